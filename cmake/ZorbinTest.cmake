@@ -1,0 +1,23 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# zorbin_add_test(<name> SOURCES a.cpp b.cpp ...), called from a tests/<folder>/tests.cmake;
+# sources are relative to that folder.
+# One test program per tests/ folder: links the support library, runs offscreen,
+# and lists its cases through CTest when the tests run (not at build time).
+function(zorbin_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(sources)
+    foreach(source ${ARG_SOURCES})
+        list(APPEND sources ${CMAKE_CURRENT_LIST_DIR}/${source})
+    endforeach()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE zorbin_testsupport ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_precompile_headers(${name} REUSE_FROM zorbin_testsupport)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORBIN_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
+                   TIMEOUT 300)
+endfunction()

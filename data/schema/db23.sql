@@ -1,0 +1,14 @@
+-- Business data, settings, window memory and the report index.
+CREATE TABLE zt_SysCfg (
+    RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+    "Key" TEXT COLLATE NOCASE,
+    "Value" TEXT COLLATE NOCASE
+);
+CREATE TABLE zt_baseInfo (
+    RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+    FX_ID TEXT COLLATE NOCASE DEFAULT '',
+    initDate TEXT,
+    flag TEXT COLLATE NOCASE,
+    bHotKey INTEGER NOT NULL DEFAULT 0,
+    nPageSize INTEGER DEFAULT 30
+);

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+#include <stdexcept>
+
+// The one way the system talks to its data files. Every statement is prepared, its values
+// are bound (positional "?" in a QVariantList, or ":name" in a Db::Named list) and a failed
+// statement throws Db::SqlError carrying the statement and the driver's message.
+//
+// A connection is addressed by its connection name: MainConnStr, AuxConnStr, LocalConnStr
+// and InitConnStr hold such names (see shell/AppGlobals.h).
+namespace Db {
+
+class SqlError : public std::runtime_error
+{
+public:
+    SqlError(const QString &statement, const QString &driverMessage);
+
+    const QString &statement() const { return m_statement; }
+    const QString &driverMessage() const { return m_driverMessage; }
+
+private:
+    QString m_statement;
+    QString m_driverMessage;
+};
+
+// Named bound values, in the order they are written (":name" placeholders). A type of its
+// own so that a braced list of plain values always means positional values.
+struct Named
+{
+    Named() = default;
+    Named(std::initializer_list<QPair<QString, QVariant>> pairs)
+        : values(pairs)
+    {
+    }
+    void add(const QString &name, const QVariant &value) { values.append({name, value}); }
+    bool isEmpty() const { return values.isEmpty(); }
+
+    QList<QPair<QString, QVariant>> values;
+};
+using Rows = QList<QSqlRecord>;
+
+// Opens (or returns the already open) connection `connName` on `filePath`, with WAL journal
+// and a busy time-out so that Kelvo and Quilldesk can share the files. Throws when the file
+// cannot be opened; never creates a missing file.
+void openConnection(const QString &connName, const QString &filePath);
+bool hasConnection(const QString &connName);
+void closeConnection(const QString &connName);
+void closeAllConnections();
+QString filePathOf(const QString &connName);
+
+// Runs a statement and returns the number of rows it changed.
+int exec(const QString &connName, const QString &sql, const QVariantList &values = {});
+int exec(const QString &connName, const QString &sql, const Named &values);
+
+// Runs a query and returns all its rows, fully read (no cursor stays open).
+Rows select(const QString &connName, const QString &sql, const QVariantList &values = {});
+Rows select(const QString &connName, const QString &sql, const Named &values);
+
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QString &connName, const QString &sql, const QVariantList &values = {});
+QVariant scalar(const QString &connName, const QString &sql, const Named &values);
+
+// True when the query returns at least one row.
+bool exists(const QString &connName, const QString &sql, const QVariantList &values = {});
+
+// INSERT of the named columns; the others keep their defaults. Returns the new rowid.
+// Table and column names must come from the program, never from user input.
+qint64 insertRow(const QString &connName, const QString &table, const Named &columns);
+
+// True when `table` has a column `column` (letter case ignored, as SQLite does).
+bool columnExists(const QString &connName, const QString &table, const QString &column);
+bool tableExists(const QString &connName, const QString &table);
+
+// Quotes an identifier for SQL text ("Key" -> "\"Key\""). Only for names the program chose.
+QString quoteName(const QString &name);
+
+// Escapes % and _ (and the escape character) for a LIKE pattern used with ESCAPE '\'.
+QString escapeLike(const QString &text);
+
+// Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were.
+double ToCurrency(double value);
+
+// Groups statements so that a failure leaves nothing half-done. Guards nest per connection:
+// only the outermost guard begins and commits; an inner guard that is destroyed without
+// commit() makes the whole outer transaction roll back.
+class Transaction
+{
+public:
+    enum class Mode { Deferred, Immediate };
+
+    explicit Transaction(const QString &connName, Mode mode = Mode::Deferred);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    QString m_connName;
+    bool m_done = false;
+};
+
+} // namespace Db

@@ -1,0 +1,174 @@
+#include "platform/text/TextUtil.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <climits>
+#include <cmath>
+
+namespace Text {
+
+namespace {
+
+int charBytes(char32_t ucs4)
+{
+    if (ucs4 < 0x80)
+        return 1;
+    // Most text is Chinese; one encoder per thread keeps byte counting cheap.
+    static thread_local QStringEncoder encoder("GBK");
+    encoder.resetState();
+    const QString one = QString::fromUcs4(&ucs4, 1);
+    const QByteArray bytes = encoder.encode(one);
+    return encoder.hasError() || bytes.isEmpty() ? 1 : int(bytes.size());
+}
+
+// Walks `text` by whole characters (surrogate pairs kept together) with their GBK widths.
+template<typename Visit>
+void forEachChar(const QString &text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype len = 1;
+        char32_t code = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            len = 2;
+        }
+        if (!visit(i, len, charBytes(code)))
+            return;
+        i += len;
+    }
+}
+
+bool isLow(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+} // namespace
+
+QByteArray toGbk(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+QString fromGbk(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GBK");
+    return decoder.decode(bytes);
+}
+
+int gbkLength(const QString &text)
+{
+    int total = 0;
+    forEachChar(text, [&](qsizetype, qsizetype, int bytes) {
+        total += bytes;
+        return true;
+    });
+    return total;
+}
+
+QString gbkLeft(const QString &text, int maxBytes)
+{
+    return gbkMid(text, 0, maxBytes);
+}
+
+QString gbkMid(const QString &text, int startByte, int byteCount)
+{
+    if (startByte < 0)
+        startByte = 0;
+    QString result;
+    int offset = 0;
+    const int end = byteCount < 0 ? INT_MAX : startByte + byteCount;
+    forEachChar(text, [&](qsizetype pos, qsizetype len, int bytes) {
+        if (offset >= end)
+            return false;
+        if (offset >= startByte && offset + bytes <= end)
+            result += text.mid(pos, len);
+        offset += bytes;
+        return true;
+    });
+    return result;
+}
+
+int gbkIndexOf(const QString &haystack, const QString &needle, int fromByte)
+{
+    int offset = 0;
+    int found = -1;
+    forEachChar(haystack, [&](qsizetype pos, qsizetype, int bytes) {
+        if (offset >= fromByte && haystack.mid(pos).startsWith(needle)) {
+            found = offset;
+            return false;
+        }
+        offset += bytes;
+        return true;
+    });
+    return found;
+}
+
+QString gbkPadRight(const QString &text, int width)
+{
+    const int length = gbkLength(text);
+    return length >= width ? text : text + QString(width - length, u' ');
+}
+
+QString gbkPadLeft(const QString &text, int width)
+{
+    const int length = gbkLength(text);
+    return length >= width ? text : QString(width - length, u' ') + text;
+}
+
+QString trimLeft(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isLow(text.at(start)))
+        ++start;
+    return text.mid(start);
+}
+
+QString trimRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isLow(text.at(end - 1)))
+        --end;
+    return text.left(end);
+}
+
+QString trim(const QString &text)
+{
+    return trimRight(trimLeft(text));
+}
+
+QString generalNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(u'e') || text.contains(u'E')) {
+        // Ordinary amounts never need an exponent; show them in plain decimals.
+        if (std::fabs(value) >= 1e-5 && std::fabs(value) < 1e15) {
+            text = QString::number(value, 'f', 15);
+            if (text.contains(u'.')) {
+                while (text.endsWith(u'0'))
+                    text.chop(1);
+                if (text.endsWith(u'.'))
+                    text.chop(1);
+            }
+        }
+    }
+    return text;
+}
+
+bool parseNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    const double parsed = trim(text).toDouble(&ok);
+    if (ok && value)
+        *value = parsed;
+    return ok && std::isfinite(parsed);
+}
+
+} // namespace Text

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text rules the system keeps from its GBK-era origins. Counting, cutting and padding in
+// "bytes" means GBK bytes: one for ASCII, two for a Chinese character.
+namespace Text {
+
+QByteArray toGbk(const QString &text);
+QString fromGbk(const QByteArray &bytes);
+
+// Number of GBK bytes of `text`. Characters GBK cannot hold count as one byte ('?').
+int gbkLength(const QString &text);
+
+// The longest prefix of `text` that fits in `maxBytes` GBK bytes; never splits a character.
+QString gbkLeft(const QString &text, int maxBytes);
+
+// Part of `text` from GBK byte offset `startByte` (0-based), at most `byteCount` bytes
+// (-1: to the end). A character cut at either end is dropped, never split.
+QString gbkMid(const QString &text, int startByte, int byteCount = -1);
+
+// GBK byte offset of the first `needle` in `haystack` at or after `fromByte`, or -1.
+int gbkIndexOf(const QString &haystack, const QString &needle, int fromByte = 0);
+
+// Pads with blanks on the right (or left) to `width` GBK bytes; longer text is unchanged.
+QString gbkPadRight(const QString &text, int width);
+QString gbkPadLeft(const QString &text, int width);
+
+// Strips leading and trailing characters up to U+0020 (control characters and the blank),
+// and nothing else: the full-width blank U+3000 stays.
+QString trim(const QString &text);
+QString trimLeft(const QString &text);
+QString trimRight(const QString &text);
+
+// The general decimal form of a number with up to 15 significant digits, no exponent for
+// ordinary amounts, no trailing zeros: 35.5, 100, 0.0001, -2.5.
+QString generalNumber(double value);
+
+// Reads a number the user typed ("12.5", " 3 "); false when it is not one.
+bool parseNumber(const QString &text, double *value);
+
+} // namespace Text

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+class TForm_main;
+class TForm_waiting;
+
+// The settings row of zt_baseInfo in memory. Fields carry the column names; they keep their
+// initial values when the table has no row, except nPageSize.
+struct TBaseSettings
+{
+    int nPageSize = 30;
+    bool negativeStock = false;
+    bool bWarningZeroCost = false;
+    bool bWarningProfitAftSnd = false;
+    bool SkipPreView = false;
+    bool bRefuseCreateOrder = false;
+    bool bSkipZeroPrice = false;
+    bool bCloseStock = false;
+    bool bSndSysAftP = false;
+    bool bHideTray = false;
+    bool bSearchGoodsNO = false;
+    QString GoodsNOTagHead;
+    QString GoodsNOTagTail;
+    bool bTradeNameAsGoodsName = false;
+    bool bAutoSpecDel = false;
+    QString sSpecDel[16]; // sSpecDel1 .. sSpecDel16
+    bool TaobaoCode2GoodsSpec = false;
+    bool bSkipTaobaoCode = false;
+    bool bIE8 = false;
+    bool FoldAdr = false;
+    QString SndBillOrder;
+};
+
+// Program-wide values, written at start-up (and BaseSettings when the main window is shown)
+// and read everywhere by these names. The connection values hold the names of the open
+// database connections: MainConnStr and AuxConnStr name the same connection to db23.db.
+extern QString AppDir;
+extern QString DbFilePath;
+extern QString LocalDbFilePath;
+extern QString InitDbFilePath;
+extern QString MainDbPath;
+extern QString MainConnStr;
+extern QString AuxConnStr;
+extern QString LocalConnStr;
+extern QString InitConnStr;
+extern bool LoginOk;
+extern TForm_main *Form_main;
+extern TForm_main *MainFormRef;
+extern TForm_waiting *Form_waiting;
+extern const QString BuildTag;
+extern QString CurrentOperator;
+extern QString CurrentRole;
+extern TBaseSettings BaseSettings;
+extern int F8KeyData;
+
+// Reads the settings row of zt_baseInfo into BaseSettings (columns missing from an old file
+// keep their initial values).
+void LoadBaseSettings();

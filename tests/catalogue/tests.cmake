@@ -1,0 +1,1 @@
+zorbin_add_test(test_catalogue SOURCES DialogWindowsTest.cpp)

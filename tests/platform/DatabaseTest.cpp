@@ -1,0 +1,152 @@
+#include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
+#include "shell/AppGlobals.h"
+#include "support/TestProgramFolder.h"
+
+#include <QFile>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Db::exec(MainConnStr, "CREATE TABLE t (RecID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "\"Key\" TEXT COLLATE NOCASE, amount REAL DEFAULT 0)");
+    }
+    int count() { return Db::scalar(MainConnStr, "SELECT count(*) FROM t").toInt(); }
+
+    TestProgramFolder folder;
+};
+
+} // namespace
+
+TEST(CurrencyTest, RoundsHalfToEvenAtFourDecimals)
+{
+    const struct
+    {
+        double in;
+        double out;
+    } cases[] = {
+        {0.00005, 0.0},     {0.00015, 0.0002},  {0.00025, 0.0002},   {0.00035, 0.0004},
+        {10.125, 10.125},   {10.12345, 10.1234}, {10.12355, 10.1236}, {-0.00025, -0.0002},
+        {35.5, 35.5},       {1.23456, 1.2346},  {0.0, 0.0},          {123456.78905, 123456.789},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Db::ToCurrency(c.in), c.out) << c.in;
+}
+
+TEST_F(DatabaseTest, BindsValuesInsteadOfPastingThem)
+{
+    const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+    Db::insertRow(MainConnStr, "t", {{"Key", hostile}, {"amount", 1.5}});
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT \"Key\" FROM t WHERE amount = ?", {1.5}).toString(),
+              hostile);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT amount FROM t WHERE \"Key\" = :k",
+                         Db::Named{{"k", hostile}})
+                  .toDouble(),
+              1.5);
+    // Text compares without regard to case, as the stored data always did.
+    EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM t WHERE \"Key\" = ?", {hostile.toUpper()}));
+}
+
+TEST_F(DatabaseTest, FailedStatementCarriesStatementAndMessage)
+{
+    try {
+        Db::exec(MainConnStr, "UPDATE no_such_table SET a = 1");
+        FAIL() << "no error";
+    } catch (const Db::SqlError &e) {
+        EXPECT_EQ(e.statement(), "UPDATE no_such_table SET a = 1");
+        EXPECT_TRUE(e.driverMessage().contains("no_such_table"));
+    }
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Db::Transaction tx(MainConnStr);
+        Db::insertRow(MainConnStr, "t", {{"Key", "a"}});
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+        Db::insertRow(MainConnStr, "t", {{"Key", "a"}});
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DatabaseTest, NestedGuardsCommitOnlyAtTheOutermostAndFailTogether)
+{
+    {
+        Db::Transaction outer(MainConnStr);
+        {
+            Db::Transaction inner(MainConnStr);
+            Db::insertRow(MainConnStr, "t", {{"Key", "inner"}});
+            inner.commit();
+        }
+        Db::insertRow(MainConnStr, "t", {{"Key", "outer"}});
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+
+    // An inner step that fails spoils the whole transaction, even if the outer commits.
+    Db::Transaction outer(MainConnStr);
+    try {
+        Db::Transaction inner(MainConnStr);
+        Db::insertRow(MainConnStr, "t", {{"Key", "lost"}});
+        throw std::runtime_error("half-way failure");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_THROW(outer.commit(), Db::SqlError);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DatabaseTest, ReportsTablesAndColumns)
+{
+    EXPECT_TRUE(Db::tableExists(MainConnStr, "T"));
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "t", "key"));
+    EXPECT_FALSE(Db::columnExists(MainConnStr, "t", "missing"));
+    EXPECT_EQ(Db::escapeLike("50%_a\\b"), "50\\%\\_a\\\\b");
+    Db::insertRow(MainConnStr, "t", {{"Key", "50%"}});
+    Db::insertRow(MainConnStr, "t", {{"Key", "500"}});
+    EXPECT_EQ(Db::select(MainConnStr, "SELECT * FROM t WHERE \"Key\" LIKE ? ESCAPE '\\'",
+                         {Db::escapeLike("50%") + "%"})
+                  .size(),
+              1);
+}
+
+TEST(DataFilesTest, CreatesFromScriptAndNeverOverwrites)
+{
+    QTemporaryDir dir;
+    const QString sql = dir.filePath("a.sql");
+    QFile f(sql);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE x (a TEXT);\nINSERT INTO x VALUES ('semi;colon');\n"
+            "INSERT INTO x VALUES ('two\nlines');\n");
+    f.close();
+    const QString db = dir.filePath("x.db");
+    QString error;
+    ASSERT_TRUE(DataFiles::createFromSql(db, {sql}, &error)) << error.toStdString();
+    Db::openConnection("x", db);
+    EXPECT_EQ(Db::scalar("x", "SELECT count(*) FROM x").toInt(), 2);
+    Db::exec("x", "DELETE FROM x");
+    Db::closeConnection("x");
+    // An existing file holds the user's data and is left alone.
+    ASSERT_TRUE(DataFiles::createFromSql(db, {sql}, &error));
+    Db::openConnection("x", db);
+    EXPECT_EQ(Db::scalar("x", "SELECT count(*) FROM x").toInt(), 0);
+    Db::closeConnection("x");
+
+    QFile bad(dir.filePath("bad.sql"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("CREATE TABLE y (a TEXT);\nINSERT INTO nowhere VALUES (1);\n");
+    bad.close();
+    EXPECT_FALSE(DataFiles::createFromSql(dir.filePath("y.db"), {bad.fileName()}, &error));
+    EXPECT_TRUE(error.contains("bad.sql:2"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("y.db")));
+}

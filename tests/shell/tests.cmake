@@ -1,0 +1,1 @@
+zorbin_add_test(test_shell SOURCES StartupTest.cpp)

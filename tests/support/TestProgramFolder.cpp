@@ -1,0 +1,87 @@
+#include "support/TestProgramFolder.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
+#include "platform/settings/Settings.h"
+#include "shell/AppGlobals.h"
+#include "shell/Startup.h"
+#include "support/SourcePaths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+// The data files are made once per test program and copied for every test.
+QString templateDir()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        QString error;
+        if (!DataFiles::createMissing(TestProgramFolder::sourceDataDir(), dir.path(), &error))
+            throw std::runtime_error("cannot create data files: " + error.toStdString());
+        made = true;
+    }
+    return dir.path();
+}
+
+} // namespace
+
+TestProgramFolder::TestProgramFolder()
+    : TestProgramFolder(Options())
+{
+}
+
+TestProgramFolder::TestProgramFolder(const Options &options)
+{
+    m_programDir = QDir(m_temp.path()).filePath(options.folderName);
+    QDir().mkpath(m_programDir);
+    if (options.withDataFiles) {
+        for (const QString &name : DataFiles::baseNames()) {
+            const QString file = name + QStringLiteral(".db");
+            QFile::copy(QDir(templateDir()).filePath(file), filePath(file));
+            QFile::setPermissions(filePath(file), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    const QString configDir = QDir(m_temp.path()).filePath(QStringLiteral("config"));
+    QDir().mkpath(configDir);
+    Settings::setFolder(configDir);
+    Clock::pin(options.now);
+
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    m_dialogs = scripted.get();
+    m_previousDialogs = installDialogs(std::move(scripted));
+
+    BaseSettings = TBaseSettings();
+    CurrentOperator.clear();
+    LoginOk = false;
+    if (options.start)
+        InitAppEnvironment(programFile());
+}
+
+TestProgramFolder::~TestProgramFolder()
+{
+    Db::closeAllConnections();
+    Clock::unpin();
+    Settings::setFolder(QString());
+    installDialogs(std::move(m_previousDialogs));
+}
+
+QString TestProgramFolder::filePath(const QString &name) const
+{
+    return QDir(m_programDir).filePath(name);
+}
+
+QString TestProgramFolder::programFile() const
+{
+    return filePath(QStringLiteral("kelvo"));
+}
+
+QString TestProgramFolder::sourceDataDir()
+{
+    return QString::fromUtf8(ZorbinSourceDataDir);
+}
