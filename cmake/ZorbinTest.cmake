@@ -21,3 +21,13 @@ function(zorbin_add_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORBIN_DATA_DIR=${CMAKE_SOURCE_DIR}/data"
                    TIMEOUT 300)
 endfunction()
+
+# zorbin_add_test_folder(<name>): one test program from every .cpp of the calling folder.
+function(zorbin_add_test_folder name)
+    file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_LIST_DIR}
+         ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    zorbin_add_test(${name} SOURCES ${sources} ${ARGN})
+endfunction()

@@ -1,1 +1,1 @@
-zorbin_add_test(test_catalogue SOURCES DialogWindowsTest.cpp)
+zorbin_add_test_folder(test_catalogue)

@@ -1,5 +1,1 @@
-zorbin_add_test(test_platform SOURCES
-    DatabaseTest.cpp
-    TextTest.cpp
-    ClockTest.cpp
-    DialogsTest.cpp)
+zorbin_add_test_folder(test_platform)

@@ -1,1 +1,1 @@
-zorbin_add_test(test_shell SOURCES StartupTest.cpp)
+zorbin_add_test_folder(test_shell)
