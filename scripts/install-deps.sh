@@ -8,15 +8,15 @@ packages=(
     # toolchain
     g++ cmake ninja-build ccache pkg-config git
     # Qt 6 and the SQLite driver
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-tools-dev
-    qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-tools-dev libxcb1-dev
+    qt6-serialport-dev libgl-dev qt6-webengine-dev
     # libraries of the platform layers
     libsqlite3-dev libsodium-dev qtkeychain-qt6-dev libxlsxwriter-dev libfreexl-dev
     libminizip-dev libzint-dev mdbtools-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
+    libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils zbar-tools
     # running
-    fonts-noto-cjk xdg-utils
+    fonts-noto-cjk fonts-droid-fallback xdg-utils
 )
 
 missing=()

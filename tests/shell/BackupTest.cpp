@@ -1,0 +1,174 @@
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "shell/AppGlobals.h"
+#include "shell/Backup.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int logRows()
+{
+    return Db::scalar(MainConnStr, "SELECT count(*) FROM zt_BakLog").toInt();
+}
+
+int countIn(const QString &dbFile, const QString &table)
+{
+    Db::openConnection("check", dbFile);
+    const int n = Db::scalar("check", "SELECT count(*) FROM " + table).toInt();
+    Db::closeConnection("check");
+    return n;
+}
+
+} // namespace
+
+TEST(BackupTest, OneCopyAndOneLogRowPerDay)
+{
+    TestProgramFolder folder;
+    ASSERT_TRUE(AutoBackupOnExit());
+    const QString target = folder.filePath("databak/20120319_Kelvo.bak");
+    EXPECT_EQ(AutoBackupTarget(), target);
+    EXPECT_TRUE(QFile::exists(target));
+
+    Db::exec(MainConnStr, "INSERT INTO zt_SysCfg (\"Key\", \"Value\") VALUES ('later', 'x')");
+    ASSERT_TRUE(AutoBackupOnExit());
+    EXPECT_EQ(logRows(), 1);
+    EXPECT_EQ(QDir(folder.filePath("databak")).entryList(QDir::Files).size(), 1);
+    // The later exit's content replaced the earlier copy.
+    EXPECT_EQ(countIn(target, "zt_SysCfg WHERE \"Key\" = 'later'"), 1);
+}
+
+TEST(BackupTest, PrunesOnlyCopiesLoggedMoreThanTenDaysAgo)
+{
+    TestProgramFolder folder;
+    const QString dir = folder.filePath("databak");
+    QDir().mkpath(dir);
+    const struct
+    {
+        const char *day;
+        bool kept;
+    } cases[] = {{"2012-03-09", true}, {"2012-03-08", false}, {"2012-02-01", false}};
+    for (const auto &c : cases) {
+        const QString file =
+            dir + "/" + QDate::fromString(c.day, "yyyy-MM-dd").toString("yyyyMMdd") + "_Kelvo.bak";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        Db::insertRow(MainConnStr, "zt_BakLog", {{"bakDate", c.day}, {"fileName", file}});
+    }
+    // A log row that points outside the backup folder never deletes that file.
+    const QString foreign = folder.filePath("important.txt");
+    QFile(foreign).open(QIODevice::WriteOnly);
+    Db::insertRow(MainConnStr, "zt_BakLog", {{"bakDate", "2012-01-01"}, {"fileName", foreign}});
+
+    ASSERT_TRUE(AutoBackupOnExit());
+    for (const auto &c : cases) {
+        const QString file =
+            dir + "/" + QDate::fromString(c.day, "yyyy-MM-dd").toString("yyyyMMdd") + "_Kelvo.bak";
+        EXPECT_EQ(QFile::exists(file), c.kept) << c.day;
+        EXPECT_EQ(Db::exists(MainConnStr, "SELECT 1 FROM zt_BakLog WHERE bakDate = ?", {c.day}),
+                  c.kept)
+            << c.day;
+    }
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_EQ(logRows(), 2); // 2012-03-09 and today
+}
+
+TEST(BackupTest, FailedCopyKeepsTheDaysEarlierCopy)
+{
+    TestProgramFolder folder;
+    ASSERT_TRUE(AutoBackupOnExit());
+    const QString target = AutoBackupTarget();
+    const qint64 size = QFileInfo(target).size();
+
+    QString error;
+    EXPECT_FALSE(CopyDatabaseFile(folder.filePath("missing.db"), target, &error));
+    EXPECT_EQ(QFileInfo(target).size(), size);
+
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bakPath = ?", {folder.filePath("nowhere/")});
+    if (!Db::exists(MainConnStr, "SELECT 1 FROM zt_baseInfo"))
+        Db::insertRow(MainConnStr, "zt_baseInfo", {{"bakPath", folder.filePath("nowhere/")}});
+    EXPECT_FALSE(AutoBackupOnExit());
+    EXPECT_FALSE(QDir(folder.filePath("nowhere")).exists());
+}
+
+TEST(BackupTest, BlankBackupPathUsesTheDefaultFolder)
+{
+    TestProgramFolder folder;
+    if (!Db::exists(MainConnStr, "SELECT 1 FROM zt_baseInfo"))
+        Db::insertRow(MainConnStr, "zt_baseInfo", {{"flag", "OK"}});
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bakPath = '   '");
+    EXPECT_EQ(AutoBackupFolder(), folder.filePath("databak"));
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bakPath = ?", {folder.filePath("bak") + "/"});
+    QDir().mkpath(folder.filePath("bak"));
+    ASSERT_TRUE(AutoBackupOnExit());
+    EXPECT_TRUE(QFile::exists(folder.filePath("bak/20120319_Kelvo.bak")));
+}
+
+TEST(BackupTest, CopyTakenWhileWritingRestoresConsistently)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "CREATE TABLE pairs (a INTEGER, b INTEGER)");
+    const QString dbPath = MainDbPath;
+    std::atomic<bool> stop = false;
+    // A second program writes pairs of rows in transactions while the copy is made.
+    std::thread writer([&] {
+        const QString conn = "writer";
+        Db::openConnection(conn, dbPath);
+        for (int i = 0; !stop && i < 2000; ++i) {
+            Db::Transaction tx(conn);
+            Db::exec(conn, "INSERT INTO pairs VALUES (?, 1)", {i});
+            Db::exec(conn, "INSERT INTO pairs VALUES (?, 2)", {i});
+            tx.commit();
+        }
+        Db::closeConnection(conn);
+    });
+    QThread::msleep(20);
+    const QString copy = folder.filePath("copy.db");
+    QString error;
+    const bool ok = CopyDatabaseFile(dbPath, copy, &error);
+    stop = true;
+    writer.join();
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(CheckRestoreFile(copy), QString());
+    ASSERT_TRUE(RestoreDatabaseFrom(copy, &error)) << error.toStdString();
+    const int rows = Db::scalar(MainConnStr, "SELECT count(*) FROM pairs").toInt();
+    EXPECT_EQ(rows % 2, 0);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM pairs WHERE b = 1").toInt(), rows / 2);
+}
+
+TEST(BackupTest, RestoreRefusesFilesThatAreNotOurDatabase)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "INSERT INTO zt_SysCfg (\"Key\", \"Value\") VALUES ('mark', 'x')");
+    const QString text = folder.filePath("notes.txt");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    const QString other = folder.filePath("other.db");
+    QFile(other).open(QIODevice::WriteOnly); // an empty file becomes a database on first write
+    Db::openConnection("other", other);
+    Db::exec("other", "CREATE TABLE x (a)");
+    Db::closeConnection("other");
+    QFile damaged(folder.filePath("damaged.db"));
+    QFile::copy(MainDbPath, damaged.fileName());
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(4096);
+    damaged.write(QByteArray(4096, '\x5a'));
+    damaged.close();
+
+    for (const QString &path : {text, other, damaged.fileName(), folder.filePath("none.db")}) {
+        QString error;
+        EXPECT_FALSE(RestoreDatabaseFrom(path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM zt_SysCfg WHERE \"Key\" = 'mark'"));
+}
