@@ -1,0 +1,285 @@
+#include "operations/CustomerTotals.h"
+
+#include "operations/GoodsLookups.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "shell/AppGlobals.h"
+
+#include <QSqlRecord>
+
+#include <cmath>
+#include <optional>
+
+namespace customertotals_detail {
+
+struct ScoreSettings
+{
+    bool bScore = false;
+    bool bIncludePostage = false;
+    double bScore_Value = 0;
+    int ScoreStyle = 0;
+};
+
+std::optional<ScoreSettings> readScoreSettings()
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT bScore,bIncludePostage,bScore_Value,ScoreStyle "
+                                    "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QSqlRecord &r = rows.first();
+    ScoreSettings settings;
+    settings.bScore = r.value(QStringLiteral("bScore")).toInt() != 0;
+    settings.bIncludePostage = r.value(QStringLiteral("bIncludePostage")).toInt() != 0;
+    settings.bScore_Value = r.value(QStringLiteral("bScore_Value")).toDouble();
+    settings.ScoreStyle = r.value(QStringLiteral("ScoreStyle")).toInt();
+    return settings;
+}
+
+// The points an order earns, as a currency amount: by the goods' points per unit, or by the
+// order amount per point (fractions kept: 25 at 2 per point is 12.5).
+double tradePoints(const ScoreSettings &settings, const QString &tradeKey,
+                   double valueIncludePostage, double goodsValue)
+{
+    if (!settings.bScore)
+        return 0;
+    if (settings.ScoreStyle == 1) {
+        // Lines whose number is no goods row (bundles) earn nothing.
+        const QVariant sum = Db::scalar(
+            MainConnStr,
+            QStringLiteral("SELECT sum(a.\"Count\" * b.nScore) FROM zt_TradeGoods a "
+                           "JOIN zt_Goods b ON a.GoodsNO = b.GoodsNO WHERE a.TradeID = ?"),
+            {tradeKey});
+        return Db::ToCurrency(sum.toDouble());
+    }
+    if (settings.bScore_Value <= 0)
+        return 0;
+    const double base = settings.bIncludePostage ? valueIncludePostage : goodsValue;
+    return Db::ToCurrency(base / settings.bScore_Value);
+}
+
+std::optional<QSqlRecord> customerRow(const QString &customerId)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT RecID,amount,score,amount_include_ship,profit,memberGrade,times "
+                       "FROM zt_Customer WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+        {customerId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+double tradeProfit(const QString &tradeKey)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT profit FROM zt_Trade WHERE ID = ? "
+                                     "ORDER BY RecID LIMIT 1"),
+                      {tradeKey})
+        .toDouble();
+}
+
+// Moves the customer's totals by one order, `sign` +1 to book it and -1 to take it out.
+// The same points and profit go in and out, so booking and taking out cancel exactly.
+void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &customerId,
+                         double valueIncludePostage, double goodsValue)
+{
+    const auto settings = readScoreSettings();
+    if (!settings)
+        return;
+    const auto customer = customerRow(customerId);
+    if (!customer)
+        return;
+    const QSqlRecord &c = *customer;
+
+    const double points = tradePoints(*settings, tradeKey, valueIncludePostage, goodsValue) * sign;
+    const double score = Db::ToCurrency(c.value(QStringLiteral("score")).toDouble() + points);
+    QString grade = c.value(QStringLiteral("memberGrade")).toString();
+    if (settings->bScore)
+        grade = GetGradeForPoints(grade, int(std::trunc(score)));
+
+    Db::Named columns{
+        {QStringLiteral("score"), score},
+        {QStringLiteral("amount"),
+         Db::ToCurrency(c.value(QStringLiteral("amount")).toDouble() + sign * goodsValue)},
+        {QStringLiteral("profit"), Db::ToCurrency(c.value(QStringLiteral("profit")).toDouble() +
+                                                  sign * tradeProfit(tradeKey))},
+        {QStringLiteral("memberGrade"), grade},
+        {QStringLiteral("amount_include_ship"),
+         Db::ToCurrency(c.value(QStringLiteral("amount_include_ship")).toDouble() +
+                        sign * valueIncludePostage)},
+        {QStringLiteral("times"), c.value(QStringLiteral("times")).toInt() + sign},
+    };
+    QString sql = QStringLiteral("UPDATE zt_Customer SET score = :score, amount = :amount, "
+                                 "profit = :profit, memberGrade = :memberGrade, "
+                                 "amount_include_ship = :amount_include_ship, times = :times");
+    if (sign > 0) {
+        sql += QStringLiteral(", LastTradeDate = :lastTradeDate");
+        columns.add(QStringLiteral("lastTradeDate"), Clock::dateText(Clock::today()));
+    }
+    sql += QStringLiteral(" WHERE RecID = :recId");
+    columns.add(QStringLiteral("recId"), c.value(QStringLiteral("RecID")));
+    Db::exec(MainConnStr, sql, columns);
+
+    if (sign > 0 && points != 0) {
+        Db::insertRow(MainConnStr, QStringLiteral("zt_CustomerScore"),
+                      {{QStringLiteral("Date"), Clock::dateTimeText(Clock::now())},
+                       {QStringLiteral("Score"), points},
+                       {QStringLiteral("Remark"), QStringLiteral("根据策略生成积分(系统)")},
+                       {QStringLiteral("Customer"), customerId}});
+    }
+}
+
+qint64 scaled(double currency)
+{
+    return std::llround(currency * 10000.0);
+}
+
+int preDepositCovers(const QString &customerId, double amount)
+{
+    const Db::Rows rows = Db::select(MainConnStr,
+                                     QStringLiteral("SELECT preDeposit FROM zt_Customer "
+                                                    "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+                                     {customerId});
+    if (rows.isEmpty())
+        return 0;
+    return scaled(Db::ToCurrency(rows.first().value(0).toDouble())) >=
+                   scaled(Db::ToCurrency(amount))
+               ? 1
+               : 0;
+}
+
+} // namespace customertotals_detail
+
+QString GetGradeForPoints(const QString &currentGrade, int points)
+{
+    if (points <= 0)
+        return currentGrade;
+    const QString found =
+        Db::scalar(MainConnStr,
+                   QStringLiteral("SELECT Grade FROM zt_member_Grade WHERE bScore = 1 "
+                                  "AND score1 < ? AND score2 > ? ORDER BY RecID LIMIT 1"),
+                   {points, points})
+            .toString();
+    if (!found.isEmpty() && found != currentGrade)
+        return found;
+    return currentGrade;
+}
+
+void AddTradeToCustomer(const QString &tradeKey, const QString &customerId,
+                        double valueIncludePostage, double goodsValue, const QString &text)
+{
+    Q_UNUSED(text);
+    Db::Transaction tx(MainConnStr);
+    customertotals_detail::shiftCustomerTotals(+1, tradeKey, customerId, valueIncludePostage,
+                                               goodsValue);
+    tx.commit();
+}
+
+void SettleTrade(const QString &tradeKey, const QString &customerName, const QString &customerId,
+                 double valueIncludePostage, double goodsValue, const QString &text)
+{
+    Q_UNUSED(customerName);
+    Db::Transaction tx(MainConnStr);
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT bFitGoods,Total,\"Count\",bOver,GoodsNO,RecID FROM zt_TradeGoods "
+                       "WHERE TradeID = ? ORDER BY RecID"),
+        {tradeKey});
+    // Lines all marked completed mean the order was settled before; booking it again would
+    // count it twice.
+    bool allOver = !lines.isEmpty();
+    for (const QSqlRecord &line : lines)
+        allOver = allOver && line.value(QStringLiteral("bOver")).toInt() != 0;
+    if (allOver) {
+        tx.commit(); // nothing written; an uncommitted guard would spoil a caller's transaction
+        return;
+    }
+
+    AddTradeToCustomer(tradeKey, customerId, valueIncludePostage, goodsValue, text);
+    for (const QSqlRecord &line : lines) {
+        const QString goodsNo = line.value(QStringLiteral("GoodsNO")).toString();
+        const double unitCost =
+            Db::ToCurrency(line.value(QStringLiteral("bFitGoods")).toInt() ? GetKitCost(goodsNo)
+                                                                           : GetUnitCost(goodsNo));
+        const double cost =
+            Db::ToCurrency(line.value(QStringLiteral("Count")).toDouble() * unitCost);
+        const double profit = Db::ToCurrency(line.value(QStringLiteral("Total")).toDouble() - cost);
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE zt_TradeGoods SET Profit = ?, bOver = 1 WHERE RecID = ?"),
+                 {profit, line.value(QStringLiteral("RecID"))});
+    }
+    tx.commit();
+}
+
+void RemoveTradeFromCustomer(const QString &tradeKey, const QString &text,
+                             const QString &customerId, double valueIncludePostage,
+                             double goodsValue)
+{
+    Q_UNUSED(text);
+    Db::Transaction tx(MainConnStr);
+    customertotals_detail::shiftCustomerTotals(-1, tradeKey, customerId, valueIncludePostage,
+                                               goodsValue);
+    tx.commit();
+}
+
+void ReopenTrade(const QString &tradeKey, const QString &text, const QString &customerId,
+                 double valueIncludePostage, double goodsValue)
+{
+    Db::Transaction tx(MainConnStr);
+    RemoveTradeFromCustomer(tradeKey, text, customerId, valueIncludePostage, goodsValue);
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET bOver = 0 WHERE TradeID = ?"),
+             {tradeKey});
+    tx.commit();
+}
+
+int HasEnoughPreDeposit(const QString &customerId, double amount)
+{
+    return customertotals_detail::preDepositCovers(customerId, amount);
+}
+
+int CheckPreDepositBalance(const QString &customerId, double amount)
+{
+    return customertotals_detail::preDepositCovers(customerId, amount);
+}
+
+void PayFromPreDeposit(double amount, const QString &chargeType, const QString &customerId,
+                       const QString &remark, const QString &tradeKey, const QString &text1,
+                       const QString &text2, const QString &text3)
+{
+    Q_UNUSED(text1);
+    Q_UNUSED(text2);
+    Q_UNUSED(text3);
+    const double value = Db::ToCurrency(amount);
+    if (value == 0 || chargeType != QStringLiteral("客户预存款"))
+        return;
+    Db::Transaction tx(MainConnStr);
+    const Db::Rows rows = Db::select(MainConnStr,
+                                     QStringLiteral("SELECT RecID,preDeposit FROM zt_Customer "
+                                                    "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+                                     {customerId});
+    if (rows.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    const double remaining = Db::ToCurrency(rows.first().value(1).toDouble() - value);
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Customer SET preDeposit = ? WHERE RecID = ?"),
+             {remaining, rows.first().value(0)});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
+                  {{QStringLiteral("Date"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("Type"), QStringLiteral("消")},
+                   {QStringLiteral("Value"), value},
+                   {QStringLiteral("Remaining"), remaining},
+                   {QStringLiteral("remark"), remark},
+                   {QStringLiteral("TradeID"), tradeKey},
+                   {QStringLiteral("Customer"), customerId}});
+    tx.commit();
+}
+
+int CountCustomerTrades(const QString &customerId)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT count(*) FROM zt_Trade WHERE CustomerID = ?"),
+                      {customerId})
+        .toInt();
+}

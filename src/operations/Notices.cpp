@@ -1,0 +1,461 @@
+#include "operations/Notices.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+#include "shell/AppGlobals.h"
+#include "shell/TextHelpers.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <cmath>
+
+namespace notices_detail {
+
+const QString kWaitingStatus = QStringLiteral("待发送");
+
+// A value cut or filled to exactly `width` GBK bytes. A character that would be split by
+// the cut is dropped and its place filled with a blank, so the columns stay aligned.
+QString fit(const QString &value, int width)
+{
+    return Text::gbkPadRight(Text::gbkLeft(value, width), width);
+}
+
+// The loose last columns: at least 4 bytes, at most 7, anything in between as it stands.
+QString fitLoose(const QString &value)
+{
+    const int length = Text::gbkLength(value);
+    if (length < 4)
+        return Text::gbkPadRight(value, 4);
+    if (length > 7)
+        return Text::gbkLeft(value, 7);
+    return value;
+}
+
+QString rule(int width)
+{
+    return QString(width, u'-') + u'\n';
+}
+
+QString chineseHeader()
+{
+    return QStringLiteral("  编号") + QString(19, u' ') + QStringLiteral("名称") +
+           QString(27, u' ') + QStringLiteral("规格") + QString(5, u' ') +
+           QStringLiteral("单位 数量 单价 折扣 金额  备注\n");
+}
+
+// The header's spelling is the one the buyers' mails have always carried.
+QString englishHeader()
+{
+    return QStringLiteral("  SN") + QString(19, u' ') + QStringLiteral("NANE") + QString(23, u' ') +
+           QStringLiteral("DESC") + QString(4, u' ') +
+           QStringLiteral("UNIT AMOUNT UNIPRICE DISCOUNT COUNT\n");
+}
+
+// Column values as the order texts show them: text as it stands, amounts in their plain
+// decimal form, dates as "yyyy-MM-dd" with the time of day unless it is midnight.
+QString textOf(const QSqlRecord &record, const QString &column)
+{
+    return record.value(column).toString();
+}
+
+QString amountOf(const QSqlRecord &record, const QString &column)
+{
+    const QVariant value = record.value(column);
+    if (value.isNull() || value.toString().isEmpty())
+        return QString();
+    return Text::generalNumber(value.toDouble());
+}
+
+QString dateTimeOf(const QSqlRecord &record, const QString &column)
+{
+    const QString stored = record.value(column).toString();
+    const QDateTime moment = Clock::parseDateTime(stored);
+    if (!moment.isValid())
+        return stored;
+    QString text = Clock::dateText(moment.date());
+    if (moment.time() != QTime(0, 0))
+        text += u' ' + Clock::timeText(moment.time());
+    return text;
+}
+
+QString placeholder(const QString &caption)
+{
+    return QStringLiteral("{.") + caption + QStringLiteral(".}");
+}
+
+// Replaces the captions in the given order, each with its value (empty when it has none).
+QString fillCaptions(QString text, const QStringList &captions,
+                     const QHash<QString, QString> &values)
+{
+    for (const QString &caption : captions)
+        text = ReplaceAllText(text, placeholder(caption), values.value(caption));
+    return text;
+}
+
+const QString kTradeColumns = QStringLiteral(
+    "TradeNO,CustomerID,CustomerName,TradeTime,sndTime,RcvTime,Shop,PostFee,TradeValue,"
+    "sndStyle,PostID,Total,RcvValue,actionURL,RcvStyle,SndTo,Adr,Zip,City,phone");
+
+Db::Rows tradeRows(const QString &tradeKey)
+{
+    return Db::select(MainConnStr,
+                      QStringLiteral("SELECT ") + kTradeColumns +
+                          QStringLiteral(" FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+                      {tradeKey});
+}
+
+Db::Rows tradeGoodsRows(const QString &tradeKey)
+{
+    return Db::select(MainConnStr,
+                      QStringLiteral("SELECT GoodsNO,GoodsName,Spec,Unit,\"Count\",Price,Dis,Total,"
+                                     "Remark FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
+                      {tradeKey});
+}
+
+// The first goods name, with "等" when the order has more lines.
+QString firstGoodsName(const Db::Rows &goods)
+{
+    QString name = textOf(goods.first(), QStringLiteral("GoodsName"));
+    if (goods.size() > 1)
+        name += QStringLiteral("等");
+    return name;
+}
+
+// Values both fillers take from the order row.
+void putTradeValues(const QSqlRecord &trade, QHash<QString, QString> &values)
+{
+    values.insert(QStringLiteral("客户网名"), textOf(trade, QStringLiteral("CustomerID")));
+    values.insert(QStringLiteral("客户姓名"), textOf(trade, QStringLiteral("CustomerName")));
+    values.insert(QStringLiteral("成交时间"), dateTimeOf(trade, QStringLiteral("TradeTime")));
+    values.insert(QStringLiteral("发货时间"), dateTimeOf(trade, QStringLiteral("sndTime")));
+    values.insert(QStringLiteral("收款时间"), dateTimeOf(trade, QStringLiteral("RcvTime")));
+    values.insert(QStringLiteral("店铺名称"), textOf(trade, QStringLiteral("Shop")));
+    values.insert(QStringLiteral("应收邮资"), amountOf(trade, QStringLiteral("PostFee")));
+    values.insert(QStringLiteral("款项合计"), amountOf(trade, QStringLiteral("TradeValue")));
+    values.insert(QStringLiteral("发货方式"), textOf(trade, QStringLiteral("sndStyle")));
+    values.insert(QStringLiteral("包裹编号"), textOf(trade, QStringLiteral("PostID")));
+    values.insert(QStringLiteral("实际收款"), amountOf(trade, QStringLiteral("RcvValue")));
+}
+
+const QStringList &mailCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("商品名称"),     QStringLiteral("我的主页"),
+        QStringLiteral("交易编码"),     QStringLiteral("客户姓名"),
+        QStringLiteral("客户网名"),     QStringLiteral("客户电话"),
+        QStringLiteral("客户地址"),     QStringLiteral("客户邮编"),
+        QStringLiteral("客户电邮"),     QStringLiteral("客户城市"),
+        QStringLiteral("成交时间"),     QStringLiteral("发货时间"),
+        QStringLiteral("收款时间"),     QStringLiteral("当前时间"),
+        QStringLiteral("店铺名称"),     QStringLiteral("可接受汇款方式"),
+        QStringLiteral("我的地址"),     QStringLiteral("我的邮编"),
+        QStringLiteral("我的电话"),     QStringLiteral("我的手机"),
+        QStringLiteral("我的姓名"),     QStringLiteral("我的网名"),
+        QStringLiteral("我的Email"),    QStringLiteral("商品数量"),
+        QStringLiteral("商品单价"),     QStringLiteral("应收邮资"),
+        QStringLiteral("款项合计"),     QStringLiteral("客户QQ"),
+        QStringLiteral("我的QQ"),       QStringLiteral("发货方式"),
+        QStringLiteral("包裹编号"),     QStringLiteral("货款合计"),
+        QStringLiteral("商品列表"),     QStringLiteral("商品列表E"),
+        QStringLiteral("实际收款"),     QStringLiteral("交易链接"),
+        QStringLiteral("当前日期"),     QStringLiteral("交易须知"),
+        QStringLiteral("收款方式"),     QStringLiteral("预存余额"),
+        QStringLiteral("收货人"),       QStringLiteral("收货地址"),
+        QStringLiteral("收货邮编"),     QStringLiteral("收货城市"),
+        QStringLiteral("收货联系电话"),
+    };
+    return captions;
+}
+
+const QStringList &smsCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("商品名称"), QStringLiteral("客户姓名"), QStringLiteral("客户网名"),
+        QStringLiteral("成交时间"), QStringLiteral("发货时间"), QStringLiteral("收款时间"),
+        QStringLiteral("店铺名称"), QStringLiteral("应收邮资"), QStringLiteral("款项合计"),
+        QStringLiteral("发货方式"), QStringLiteral("包裹编号"), QStringLiteral("实际收款"),
+    };
+    return captions;
+}
+
+QString eventName(int event)
+{
+    switch (event) {
+    case 1:
+        return QStringLiteral("登记订单");
+    case 2:
+        return QStringLiteral("确认订单");
+    case 3:
+        return QStringLiteral("收到货款");
+    case 4:
+        return QStringLiteral("已经发货");
+    case 5:
+        return QStringLiteral("确认完成");
+    default:
+        return QString();
+    }
+}
+
+// The template name or title the notice policy names for the event; empty when none.
+QString policyContent(const QString &kind, int event)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT Content FROM zt_MailPolicy WHERE Reserved1 = ? "
+                                     "AND Snd = ? ORDER BY rowid LIMIT 1"),
+                      {kind, eventName(event)})
+        .toString();
+}
+
+} // namespace notices_detail
+
+QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
+                          const QString &unit, const QString &count, const QString &price,
+                          const QString &dis, const QString &total, const QString &remark)
+{
+    namespace d = notices_detail;
+    return d::fit(goodsNo, 13) + d::fit(goodsName, 44) + d::fit(spec, 11) + d::fit(unit, 4) +
+           d::fit(count, 4) + d::fit(price, 6) + d::fit(dis, 5) + d::fitLoose(total) +
+           d::fitLoose(remark) + u'\n';
+}
+
+QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, const QString &spec,
+                          const QString &unit, const QString &count, const QString &price,
+                          const QString &dis, const QString &total)
+{
+    namespace d = notices_detail;
+    return d::fit(goodsNo, 14) + d::fit(goodsName, 36) + d::fit(spec, 9) + d::fit(unit, 6) +
+           d::fit(count, 6) + d::fit(price, 9) + d::fit(dis, 7) + d::fitLoose(total) + u'\n';
+}
+
+QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey)
+{
+    namespace d = notices_detail;
+    if (templateText.isEmpty())
+        return templateText;
+    if (tradeKey.isEmpty())
+        return QString();
+
+    QHash<QString, QString> values;
+    const QString today = Clock::dateText(Clock::today());
+    values.insert(QStringLiteral("当前日期"), today);
+    values.insert(QStringLiteral("当前时间"), today);
+
+    const Db::Rows seller = Db::select(
+        MainConnStr, QStringLiteral("SELECT nikemane,name,MS,Phone,Email,QQ,Adr,Zip,website "
+                                    "FROM zt_UserInfo ORDER BY rowid LIMIT 1"));
+    if (!seller.isEmpty()) {
+        const QSqlRecord &r = seller.first();
+        values.insert(QStringLiteral("我的网名"), d::textOf(r, QStringLiteral("nikemane")));
+        values.insert(QStringLiteral("我的姓名"), d::textOf(r, QStringLiteral("name")));
+        values.insert(QStringLiteral("我的手机"), d::textOf(r, QStringLiteral("MS")));
+        values.insert(QStringLiteral("我的电话"), d::textOf(r, QStringLiteral("Phone")));
+        values.insert(QStringLiteral("我的Email"), d::textOf(r, QStringLiteral("Email")));
+        values.insert(QStringLiteral("我的QQ"), d::textOf(r, QStringLiteral("QQ")));
+        values.insert(QStringLiteral("我的地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("我的邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("我的主页"), d::textOf(r, QStringLiteral("website")));
+    }
+
+    QString customerId;
+    QString shop;
+    const Db::Rows trade = d::tradeRows(tradeKey);
+    if (!trade.isEmpty()) {
+        const QSqlRecord &r = trade.first();
+        d::putTradeValues(r, values);
+        customerId = d::textOf(r, QStringLiteral("CustomerID"));
+        shop = d::textOf(r, QStringLiteral("Shop"));
+        values.insert(QStringLiteral("交易编码"), d::textOf(r, QStringLiteral("TradeNO")));
+        values.insert(QStringLiteral("货款合计"), d::amountOf(r, QStringLiteral("Total")));
+        values.insert(QStringLiteral("交易链接"), d::textOf(r, QStringLiteral("actionURL")));
+        values.insert(QStringLiteral("收款方式"), d::textOf(r, QStringLiteral("RcvStyle")));
+        values.insert(QStringLiteral("收货人"), d::textOf(r, QStringLiteral("SndTo")));
+        values.insert(QStringLiteral("收货地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("收货邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("收货城市"), d::textOf(r, QStringLiteral("City")));
+        values.insert(QStringLiteral("收货联系电话"), d::textOf(r, QStringLiteral("phone")));
+    }
+
+    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
+    if (!goods.isEmpty()) {
+        values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
+        values.insert(QStringLiteral("商品单价"),
+                      d::amountOf(goods.first(), QStringLiteral("Price")));
+        QString rowsCn;
+        QString rowsEn;
+        qint64 quantity = 0;
+        for (const QSqlRecord &g : goods) {
+            const QString goodsNo = d::textOf(g, QStringLiteral("GoodsNO"));
+            const QString name = d::textOf(g, QStringLiteral("GoodsName"));
+            const QString spec = d::textOf(g, QStringLiteral("Spec"));
+            const QString unit = d::textOf(g, QStringLiteral("Unit"));
+            const QString count = d::amountOf(g, QStringLiteral("Count"));
+            const QString price = d::amountOf(g, QStringLiteral("Price"));
+            const QString dis = d::amountOf(g, QStringLiteral("Dis"));
+            const QString total = d::amountOf(g, QStringLiteral("Total"));
+            rowsCn += FormatGoodsLineCn(goodsNo, name, spec, unit, count, price, dis, total,
+                                        d::textOf(g, QStringLiteral("Remark")));
+            rowsEn += FormatGoodsLineEn(goodsNo, name, spec, unit, count, price, dis, total);
+            // A fractional quantity counts to the nearest whole unit.
+            quantity += std::llround(g.value(QStringLiteral("Count")).toDouble());
+        }
+        values.insert(QStringLiteral("商品列表"),
+                      d::rule(96) + d::chineseHeader() + d::rule(96) + rowsCn + d::rule(96));
+        values.insert(QStringLiteral("商品列表E"),
+                      d::rule(93) + d::englishHeader() + d::rule(93) + rowsEn + d::rule(93));
+        values.insert(QStringLiteral("商品数量"), QString::number(quantity));
+    }
+
+    const Db::Rows customer =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT Tel,Adr,Zip,eMail,QQ,preDeposit,City FROM zt_Customer "
+                                  "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+                   {customerId});
+    if (!customer.isEmpty()) {
+        const QSqlRecord &r = customer.first();
+        values.insert(QStringLiteral("客户电话"), d::textOf(r, QStringLiteral("Tel")));
+        values.insert(QStringLiteral("客户地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("客户邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("客户电邮"), d::textOf(r, QStringLiteral("eMail")));
+        values.insert(QStringLiteral("客户QQ"), d::textOf(r, QStringLiteral("QQ")));
+        values.insert(QStringLiteral("预存余额"), d::amountOf(r, QStringLiteral("preDeposit")));
+        values.insert(QStringLiteral("客户城市"), d::textOf(r, QStringLiteral("City")));
+    }
+
+    if (!shop.isEmpty()) {
+        // The order's shop speaks for the seller; only nickname and mobile stay the seller's.
+        const Db::Rows shopRow =
+            Db::select(MainConnStr,
+                       QStringLiteral("SELECT Linkman,Tel,Email,QQ,Adr,Zip,Website FROM zt_Shop "
+                                      "WHERE Name = ? ORDER BY RecID LIMIT 1"),
+                       {shop});
+        if (!shopRow.isEmpty()) {
+            const QSqlRecord &r = shopRow.first();
+            values.insert(QStringLiteral("我的姓名"), d::textOf(r, QStringLiteral("Linkman")));
+            values.insert(QStringLiteral("我的电话"), d::textOf(r, QStringLiteral("Tel")));
+            values.insert(QStringLiteral("我的Email"), d::textOf(r, QStringLiteral("Email")));
+            values.insert(QStringLiteral("我的QQ"), d::textOf(r, QStringLiteral("QQ")));
+            values.insert(QStringLiteral("我的地址"), d::textOf(r, QStringLiteral("Adr")));
+            values.insert(QStringLiteral("我的邮编"), d::textOf(r, QStringLiteral("Zip")));
+            values.insert(QStringLiteral("我的主页"), d::textOf(r, QStringLiteral("Website")));
+        }
+    }
+
+    return d::fillCaptions(templateText, d::mailCaptions(), values);
+}
+
+QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+{
+    namespace d = notices_detail;
+    if (templateText.isEmpty())
+        return templateText;
+    if (tradeKey.isEmpty())
+        return QString();
+
+    QHash<QString, QString> values;
+    const Db::Rows trade = d::tradeRows(tradeKey);
+    if (trade.isEmpty())
+        dialogs().message(QStringLiteral("获取交易信息失败！"));
+    else
+        d::putTradeValues(trade.first(), values);
+
+    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
+    if (goods.isEmpty())
+        dialogs().message(QStringLiteral("获取商品信息失败！"));
+    else
+        values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
+
+    return d::fillCaptions(templateText, d::smsCaptions(), values);
+}
+
+void QueueTradeMail(int event, const QString &tradeKey)
+{
+    namespace d = notices_detail;
+    const QString templateName = d::policyContent(QStringLiteral("mail"), event);
+    if (templateName.isEmpty())
+        return;
+
+    const Db::Rows trade = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {tradeKey});
+    if (trade.isEmpty())
+        return;
+    const QString customerId = trade.first().value(0).toString();
+    if (customerId.isEmpty())
+        return;
+
+    const Db::Rows customer =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT eMail,Name FROM zt_Customer WHERE customerID = ? "
+                                  "ORDER BY RecID LIMIT 1"),
+                   {customerId});
+    if (customer.isEmpty())
+        return;
+    const QString address = customer.first().value(0).toString();
+    const QString name = customer.first().value(1).toString();
+    if (!address.contains(u'@'))
+        return;
+
+    const Db::Rows mailTemplate =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT Title,Content FROM zt_MailTemplate WHERE Name = ? "
+                                  "ORDER BY rowid LIMIT 1"),
+                   {templateName});
+    if (mailTemplate.isEmpty())
+        return;
+    const QString title = mailTemplate.first().value(0).toString();
+    const QString body = mailTemplate.first().value(1).toString();
+    if (title.isEmpty() || body.isEmpty())
+        return;
+
+    const QString subject = FillTradeMailTemplate(title, tradeKey);
+    const QString content = FillTradeMailTemplate(body, tradeKey);
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Mailing"),
+                  {{QStringLiteral("SndTo"), address},
+                   {QStringLiteral("Content"), content},
+                   {QStringLiteral("Name"), name},
+                   {QStringLiteral("Subject"), subject},
+                   {QStringLiteral("Type"), d::eventName(event)},
+                   {QStringLiteral("Time"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("Status"), d::kWaitingStatus}});
+}
+
+void QueueTradeSms(int event, const QString &tradeKey)
+{
+    namespace d = notices_detail;
+    const QString templateTitle = d::policyContent(QStringLiteral("sms"), event);
+    if (templateTitle.isEmpty())
+        return;
+
+    const Db::Rows trade = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {tradeKey});
+    if (trade.isEmpty())
+        return;
+    QString rest;
+    const QString mobile = ExtractMobileNumber(trade.first().value(1).toString(), rest);
+    if (mobile.isEmpty())
+        return;
+
+    const Db::Rows smsTemplate =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT Title,Content FROM zt_sms_title WHERE Title = ? "
+                                  "ORDER BY rowid LIMIT 1"),
+                   {templateTitle});
+    if (smsTemplate.isEmpty())
+        return;
+    const QString content = smsTemplate.first().value(1).toString();
+    if (smsTemplate.first().value(0).toString().isEmpty() || content.isEmpty())
+        return;
+
+    Db::insertRow(MainConnStr, QStringLiteral("zt_sms_Snding"),
+                  {{QStringLiteral("Status"), d::kWaitingStatus},
+                   {QStringLiteral("Content"), FillTradeSmsTemplate(content, tradeKey)},
+                   {QStringLiteral("Time"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("RcvNum"), mobile}});
+}

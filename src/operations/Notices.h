@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Notices to buyers: order texts filled from "{.caption.}" templates and queued for the
+// separate sending program (e-mails in zt_Mailing, SMS in zt_sms_Snding, status "待发送").
+
+// One line of the fixed-width goods table of mails, widths counted in GBK bytes, ending in a
+// line feed. The Chinese table has a remark column, the English one has none.
+QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
+                          const QString &unit, const QString &count, const QString &price,
+                          const QString &dis, const QString &total, const QString &remark);
+QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, const QString &spec,
+                          const QString &unit, const QString &count, const QString &price,
+                          const QString &dis, const QString &total);
+
+// The mail template filled with the order `tradeKey` (zt_Trade.ID), its goods, its buyer, the
+// seller and the order's shop. An empty template is returned as it is; an empty key gives the
+// empty text.
+QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey);
+
+// The SMS template filled with the order and its first goods name. Tells the user when the
+// order or its goods cannot be found and fills on.
+QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey);
+
+// Order events: 1 "登记订单", 2 "确认订单", 3 "收到货款", 4 "已经发货", 5 "确认完成".
+
+// Queues the mail that the notice policy names for `event` to the buyer's e-mail address.
+// Anything missing (policy, order, buyer, address, template) quietly queues nothing.
+void QueueTradeMail(int event, const QString &tradeKey);
+
+// Queues the SMS that the notice policy names for `event` to the mobile number in the
+// order's receiver phone; nothing when there is none.
+void QueueTradeSms(int event, const QString &tradeKey);

@@ -1,0 +1,151 @@
+#include "operations/Prices.h"
+
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "shell/AppGlobals.h"
+#include "shell/TextHelpers.h"
+
+#include <QSqlRecord>
+
+namespace prices_detail {
+
+struct PriceColumn
+{
+    const char16_t *name;
+    const char *column;
+};
+
+// The only columns a price name can lead to; SQL takes its column from here and nowhere else.
+constexpr PriceColumn kPriceColumns[] = {
+    {u"批发价", "Price_wholesale"}, {u"会员价", "Price_member"}, {u"自定价1", "price1"},
+    {u"自定价2", "price2"},         {u"自定价3", "price3"},      {u"进货价", "Price_cost"},
+};
+constexpr const char *kDefaultPriceColumn = "Price_detail";
+
+// The built-in price name behind a user's caption, or the name itself.
+QString builtInPriceName(const QString &priceName)
+{
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT DefineField FROM zt_MyField WHERE \"Type\" = 'Goods' "
+                                  "AND DefineFieldName = ? ORDER BY rowid LIMIT 1"),
+                   {priceName});
+    return rows.isEmpty() ? priceName : rows.first().value(0).toString();
+}
+
+QString priceColumn(const QString &priceName, bool withPurchasePrice)
+{
+    const QString name = builtInPriceName(priceName);
+    // Prices on orders never come from the purchase price.
+    if (!withPurchasePrice && name == QStringLiteral("进货价"))
+        return QString::fromLatin1(kDefaultPriceColumn);
+    for (const PriceColumn &entry : kPriceColumns) {
+        if (name == QString::fromUtf16(entry.name))
+            return QString::fromLatin1(entry.column);
+    }
+    return QString::fromLatin1(kDefaultPriceColumn);
+}
+
+} // namespace prices_detail
+
+QString GetPriceField(const QString &priceName)
+{
+    return prices_detail::priceColumn(priceName, true);
+}
+
+double GetGoodsPrice(bool isKit, const QString &priceName, const QString &goodsNo)
+{
+    const QString column = prices_detail::priceColumn(priceName, false);
+    const QString table = isKit ? QStringLiteral("zt_GoodsFit") : QStringLiteral("zt_Goods");
+    const QString sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
+                        QStringLiteral(" WHERE GoodsNO = ? ORDER BY RecID LIMIT 1");
+    return Db::scalar(MainConnStr, sql, {goodsNo}).toDouble();
+}
+
+QString FillGoodsDescLine(const QString &templateText, const QString &goodsNo,
+                          const QString &goodsName, const QString &count, const QString &spec,
+                          const QString &remark, const QString &stockPlace)
+{
+    if (templateText.isEmpty())
+        return templateText;
+    QString text = ReplaceAllText(templateText, QStringLiteral("{.货品编号.}"), goodsNo);
+    text = ReplaceAllText(text, QStringLiteral("{.货品名称.}"), goodsName);
+    text = ReplaceAllText(text, QStringLiteral("{.货品数量.}"), count);
+    text = ReplaceAllText(text, QStringLiteral("{.货品规格.}"), spec);
+    text = ReplaceAllText(text, QStringLiteral("{.备注.}"), remark);
+    return ReplaceAllText(text, QStringLiteral("{.所在货位.}"), stockPlace);
+}
+
+QString BuildGoodsDescText(const QString &tradeKey)
+{
+    const Db::Rows desc = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT DefineModal,bOK FROM zt_GoodsDesc ORDER BY rowid LIMIT 1"));
+    if (desc.isEmpty() || desc.first().value(1).toInt() == 0)
+        return QString();
+    const QString templateText = desc.first().value(0).toString();
+
+    const Db::Rows lines =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT GoodsNO,GoodsName,\"Count\",Spec,Remark,Stock_Place "
+                                  "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
+                   {tradeKey});
+    QString text;
+    for (const QSqlRecord &line : lines) {
+        text +=
+            FillGoodsDescLine(templateText, line.value(QStringLiteral("GoodsNO")).toString(),
+                              line.value(QStringLiteral("GoodsName")).toString(),
+                              Text::generalNumber(line.value(QStringLiteral("Count")).toDouble()),
+                              line.value(QStringLiteral("Spec")).toString(),
+                              line.value(QStringLiteral("Remark")).toString(),
+                              line.value(QStringLiteral("Stock_Place")).toString());
+    }
+    return text;
+}
+
+double GetPackageCost(const QString &package)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT cost FROM zt_packageList WHERE package = ? "
+                                     "ORDER BY RecID LIMIT 1"),
+                      {package})
+        .toDouble();
+}
+
+QString CutGoodsNoFromName(const QString &title)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT bSearchGoodsNO,GoodsNOTagHead,GoodsNOTagTail "
+                                    "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    if (rows.isEmpty())
+        return QString();
+    const QSqlRecord &r = rows.first();
+    const QString head = r.value(QStringLiteral("GoodsNOTagHead")).toString();
+    const QString tail = r.value(QStringLiteral("GoodsNOTagTail")).toString();
+    if (r.value(QStringLiteral("bSearchGoodsNO")).toInt() == 0 || head.isEmpty() || tail.isEmpty())
+        return QString();
+    const QString goodsNo =
+        TrimSpacesAndFullWidth(Text::trim(ExtractBetweenMarkers(0, title, head, 0, tail)));
+    return goodsNo == QStringLiteral("未知") ? QString() : goodsNo;
+}
+
+QString FindGoodsNoByName(const QString &title)
+{
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT GoodsNO FROM zt_Goods WHERE Name = ? OR Trade_name = ? "
+                                  "OR Trade_name2 = ? OR Trade_name3 = ?"),
+                   {title, title, title, title});
+    if (rows.size() == 1)
+        return rows.first().value(0).toString();
+    return CutGoodsNoFromName(title);
+}
+
+QString GetWaybillTemplate(const QString &style)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT Reserved FROM zt_SndStyle WHERE Style = ? "
+                                     "ORDER BY RecID LIMIT 1"),
+                      {style})
+        .toString();
+}

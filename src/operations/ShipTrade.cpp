@@ -1,0 +1,185 @@
+#include "operations/ShipTrade.h"
+
+#include "operations/GoodsLookups.h"
+#include "operations/StockPostings.h"
+#include "operations/StockReservations.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+#include "shell/AppGlobals.h"
+
+namespace shiptrade_detail {
+
+const char *const TradeMissing = "订单记录不存在！";
+
+struct Component
+{
+    QString goodsNO;
+    QString name;
+    QString spec;
+    QString unit;
+    double price = 0.0;
+    double count = 0.0;
+};
+
+QList<Component> componentsOf(const QString &kitNO)
+{
+    QList<Component> parts;
+    const QString kitId = GetKitId(kitNO);
+    // A bundle that no longer exists has no components (not those with an empty key).
+    if (kitId.isEmpty())
+        return parts;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
+                       "WHERE ID = ? ORDER BY RecID"),
+        {kitId});
+    for (const QSqlRecord &row : rows)
+        parts.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                      row.value(3).toString(), row.value(4).toDouble(), row.value(5).toDouble()});
+    return parts;
+}
+
+QString profitFormula(double profit, double received, double goodsCost, double postage,
+                      double other, double packaging)
+{
+    return Text::generalNumber(profit) + QStringLiteral("(毛利)=") + Text::generalNumber(received) +
+           QStringLiteral("(实际收款)-") + Text::generalNumber(goodsCost) +
+           QStringLiteral("(货品成本)-") + Text::generalNumber(postage) +
+           QStringLiteral("(实际邮资)-") + Text::generalNumber(other) +
+           QStringLiteral("(其它开销)-") + Text::generalNumber(packaging) +
+           QStringLiteral("(包装成本)");
+}
+
+void writeProfit(const QString &tradeID, double goodsCost, double profit, const QString &formula)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Trade SET goodsCost = ?, Profit = ?, profitCalc = ? "
+                            "WHERE ID = ?"),
+             {Db::ToCurrency(goodsCost), Db::ToCurrency(profit), formula, tradeID});
+}
+
+} // namespace shiptrade_detail
+
+bool ShipTradeFromStock(const QString &tradeID, const QString &spare)
+{
+    if (BaseSettings.bCloseStock)
+        return true;
+
+    // Bill, lines, stock, reservations and profit go in together or not at all.
+    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    const Db::Rows trades = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT CustomerName, RcvValue, otherFee, PostFee2, packagingCost, "
+                       "CustomerID, TradeNO FROM zt_Trade WHERE ID = ?"),
+        {tradeID});
+    if (trades.size() != 1) {
+        tx.commit();
+        dialogs().message(QString::fromUtf8(shiptrade_detail::TradeMissing));
+        return false;
+    }
+    const QSqlRecord &trade = trades.first();
+    const double received = trade.value(1).toDouble();
+    const double other = trade.value(2).toDouble();
+    const double postage = trade.value(3).toDouble();
+    const double packaging = trade.value(4).toDouble();
+    const QString remark = trade.value(0).toString() + u'(' + trade.value(5).toString() + u')';
+
+    const QString bill =
+        AddStockOutBill(trade.value(6).toString(), tradeID, QStringLiteral("出售"), remark, spare);
+    double goodsCost = 0.0;
+
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Price, Stock_Place, "
+                       "Remark, bFitGoods FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
+        {tradeID});
+    for (const QSqlRecord &line : lines) {
+        const QString goodsNO = line.value(0).toString();
+        const double count = line.value(4).toDouble();
+        const QString lineRemark = line.value(7).toString();
+        if (!line.value(8).toBool()) {
+            const QString spec = line.value(2).toString();
+            AddStockOutLine(bill, goodsNO, line.value(1).toString(), spec, line.value(3).toString(),
+                            count, line.value(5).toDouble(), line.value(6).toString(), lineRemark);
+            PostStockOut(goodsNO, spec, count);
+            AdjustGoodsOrderCount(1, goodsNO, spec, line.value(1).toString(), count);
+            goodsCost += GetUnitCost(goodsNO) * count;
+            continue;
+        }
+        const QList<shiptrade_detail::Component> parts = shiptrade_detail::componentsOf(goodsNO);
+        for (const shiptrade_detail::Component &part : parts) {
+            const double n = Db::ToCurrency(count * part.count);
+            AddStockOutLine(bill, part.goodsNO, part.name, part.spec, part.unit, n, part.price,
+                            LookupStockPlace(part.goodsNO), lineRemark);
+            PostStockOut(part.goodsNO, part.spec, n);
+            goodsCost += GetUnitCost(part.goodsNO) * n;
+        }
+        AdjustKitOrderCount(1, goodsNO, count);
+    }
+
+    const double profit = received - (goodsCost + other + postage + packaging);
+    shiptrade_detail::writeProfit(
+        tradeID, goodsCost, profit,
+        shiptrade_detail::profitFormula(profit, received, goodsCost, postage, other, packaging));
+    tx.commit();
+    return true;
+}
+
+QString CalcActualProfit(const QString &tradeID)
+{
+    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    const Db::Rows trades = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT RcvValue, otherFee, PostFee2, packagingCost, bSnd, drawbackValue, "
+                       "bRcv FROM zt_Trade WHERE ID = ?"),
+        {tradeID});
+    if (trades.size() != 1) {
+        tx.commit();
+        return QString::fromUtf8(shiptrade_detail::TradeMissing);
+    }
+    const QSqlRecord &trade = trades.first();
+    if (!trade.value(4).toBool() || !trade.value(6).toBool()) {
+        tx.commit();
+        return QStringLiteral("尚未收款发货，无法计算毛利。请使用预估毛利功能！");
+    }
+    const double received = trade.value(0).toDouble();
+    const double other = trade.value(1).toDouble();
+    const double postage = trade.value(2).toDouble();
+    const double packaging = trade.value(3).toDouble();
+    const double refunded = trade.value(5).toDouble();
+    double goodsCost = 0.0;
+
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, bFitGoods, GoodsNO, \"Count\", Count_sellback, Price, Dis "
+                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
+        {tradeID});
+    for (const QSqlRecord &line : lines) {
+        const QString goodsNO = line.value(2).toString();
+        const double netCount = Db::ToCurrency(line.value(3).toDouble() - line.value(4).toDouble());
+        double lineCost = 0.0;
+        if (!line.value(1).toBool()) {
+            lineCost = GetUnitCost(goodsNO) * netCount;
+        } else {
+            const QList<shiptrade_detail::Component> parts =
+                shiptrade_detail::componentsOf(goodsNO);
+            for (const shiptrade_detail::Component &part : parts)
+                lineCost += GetUnitCost(part.goodsNO) * Db::ToCurrency(netCount * part.count);
+        }
+        goodsCost += lineCost;
+
+        const double kept = Db::ToCurrency(
+            Db::ToCurrency(line.value(5).toDouble() * line.value(6).toDouble()) * netCount);
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET Profit = ? WHERE RecID = ?"),
+                 {Db::ToCurrency(kept - lineCost), line.value(0)});
+    }
+
+    const double profit = received - (goodsCost + other + postage + packaging + refunded);
+    const QString formula =
+        shiptrade_detail::profitFormula(profit, received, goodsCost, postage, other, packaging) +
+        u'-' + Text::generalNumber(refunded) + QStringLiteral("(退款)");
+    shiptrade_detail::writeProfit(tradeID, goodsCost, profit, formula);
+    tx.commit();
+    return formula;
+}

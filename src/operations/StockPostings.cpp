@@ -1,0 +1,207 @@
+#include "operations/StockPostings.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "shell/AppGlobals.h"
+#include "shell/TextHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stockpost_detail {
+
+// Line and bill amounts travel as their 15-digit decimal text and the currency column
+// takes that text, so the stored amount is the currency value of that text.
+double amountOfText(double value)
+{
+    return Db::ToCurrency(Text::generalNumber(value).toDouble());
+}
+
+// The average cost is kept to two decimals, a half rounding away from zero, judged on the
+// value's 15 significant digits, so that 12345.675 from a division is still a half.
+double averageToTwoDecimals(double value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    const double magnitude = std::fabs(value);
+    const int integerDigits = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
+    const QString text = QString::number(magnitude, 'f', std::max(3, 15 - integerDigits));
+    const int dot = text.indexOf(u'.');
+    double kept = text.left(dot + 3).toDouble();
+    if (text.at(dot + 3) >= u'5')
+        kept += 0.01;
+    return Db::ToCurrency(value < 0 ? -kept : kept);
+}
+
+QString todayText()
+{
+    return Clock::dateText(Clock::today());
+}
+
+} // namespace stockpost_detail
+
+QString LookupStockPlace(const QString &goodsNO)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT Stock_Place FROM zt_Goods WHERE GoodsNO = ? "
+                                     "ORDER BY RecID LIMIT 1"),
+                      {goodsNO})
+        .toString();
+}
+
+bool GoodsExists(const QString &goodsNO)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT count(*) FROM zt_Goods WHERE GoodsNO = ?"), {goodsNO})
+               .toLongLong() != 0;
+}
+
+void CreateGoodsRecord(const QString &goodsNO, const QString &name, const QString &spec,
+                       const QString &unit, const QString &provider, const QString &classPath,
+                       double stock, double price, bool /*unusedFlag*/)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Goods"),
+                  {{"GoodsNO", goodsNO},
+                   {"Name", name},
+                   {"pyCode", GetPinyinInitials(name)},
+                   {"Class", classPath},
+                   {"Spec", spec},
+                   {"Unit", unit},
+                   {"Provider", provider},
+                   {"Stock", Db::ToCurrency(stock)},
+                   {"Price_cost", Db::ToCurrency(price)},
+                   {"Price_aver", Db::ToCurrency(price)}});
+}
+
+void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString & /*spec*/,
+                 double quantity, double price, bool /*unusedFlag*/)
+{
+    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT RecID, Stock, Price_aver FROM zt_Goods WHERE GoodsNO = ? "
+                                  "ORDER BY RecID LIMIT 1"),
+                   {goodsNO});
+    if (rows.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    const QSqlRecord &goods = rows.first();
+    const double stock = goods.value(1).toDouble();
+    double average = goods.value(2).toDouble();
+
+    if (price > 0 || (price == 0 && !BaseSettings.bSkipZeroPrice)) {
+        if (average > 0 && stock + quantity > 0)
+            average = stockpost_detail::averageToTwoDecimals((average * stock + price * quantity) /
+                                                             (stock + quantity));
+        else
+            average = Db::ToCurrency(price);
+    }
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Goods SET Stock = ?, Price_aver = ? WHERE RecID = ?"),
+             {Db::ToCurrency(stock + quantity), average, goods.value(0)});
+    tx.commit();
+}
+
+void PostStockOut(const QString &goodsNO, const QString & /*spec*/, double quantity)
+{
+    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT RecID, Stock FROM zt_Goods WHERE GoodsNO = ? "
+                                  "ORDER BY RecID LIMIT 1"),
+                   {goodsNO});
+    if (rows.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    const double stock =
+        Db::ToCurrency(rows.first().value(1).toDouble() - Db::ToCurrency(quantity));
+    const QString today = stockpost_detail::todayText();
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Goods SET Stock = ?, Chg0 = ?, Chg = ? WHERE RecID = ?"),
+             {stock, today, today, rows.first().value(0)});
+    tx.commit();
+}
+
+QString AddStockInBill(const QString &billID, const QString &provider, const QString & /*spare*/,
+                       const QString &reason, const QString &remark, double value,
+                       const QString &dateText, const QString &operationID,
+                       const QString & /*spare2*/)
+{
+    const QString key = NewUniqueId() + billID;
+    const QDate date = Clock::parseDate(dateText);
+    Db::insertRow(MainConnStr, QStringLiteral("zt_StockIN"),
+                  {{"BillID", billID},
+                   {"Date", date.isValid() ? Clock::dateText(date) : dateText},
+                   {"Reason", reason},
+                   {"Provider", provider},
+                   {"ID", key},
+                   {"Value", stockpost_detail::amountOfText(value)},
+                   {"Remark", remark},
+                   {"OperationID", operationID},
+                   {"curStatus", QStringLiteral("已审核")}});
+    return key;
+}
+
+QString AddStockOutBill(const QString &billID, const QString &tradeID, const QString &reason,
+                        const QString &remark, const QString & /*spare*/)
+{
+    const QString key = NewUniqueId() + billID;
+    Db::insertRow(MainConnStr, QStringLiteral("zt_StockOut"),
+                  {{"TradeID", tradeID},
+                   {"BillID", billID},
+                   {"Date", stockpost_detail::todayText()},
+                   {"Reason", reason},
+                   {"Remark", remark},
+                   {"ID", key},
+                   {"Status", QStringLiteral("已审核")}});
+    return key;
+}
+
+void AddStockInLine(const QString &billKey, const QString &goodsNO, const QString &name,
+                    const QString &spec, const QString &unit, double quantity, double price,
+                    const QString &remark, const QString &place)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_StockIN_Detail"),
+                  {{"ID", billKey},
+                   {"GoodsNO", goodsNO},
+                   {"Name", name},
+                   {"Unit", unit},
+                   {"Spec", spec},
+                   {"Count", Db::ToCurrency(quantity)},
+                   {"Price", Db::ToCurrency(price)},
+                   {"money", stockpost_detail::amountOfText(quantity * price)},
+                   {"Remark", remark},
+                   {"Reserved2", place}});
+}
+
+void AddStockOutLine(const QString &billKey, const QString &goodsNO, const QString &name,
+                     const QString &spec, const QString &unit, double quantity, double price,
+                     const QString &place, const QString &remark)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_StockOut_Detail"),
+                  {{"ID", billKey},
+                   {"GoodsNO", goodsNO},
+                   {"Name", name},
+                   {"Unit", unit},
+                   {"Spec", spec},
+                   {"Count", Db::ToCurrency(quantity)},
+                   {"Price", Db::ToCurrency(price)},
+                   {"Total", stockpost_detail::amountOfText(quantity * price)},
+                   {"Remark", remark},
+                   {"Place", place}});
+}
+
+void LogStockChange(const QString &goodsNO, const QString &spec, double quantity,
+                    const QString &summary, int decreaseFlag)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_StockChgLog"),
+                  {{"_Date", stockpost_detail::todayText()},
+                   {"GoodsNO", goodsNO},
+                   {"Spec", spec},
+                   {"ChgType", decreaseFlag == 0 ? QStringLiteral("增加") : QStringLiteral("减少")},
+                   {"ChgCount", Db::ToCurrency(quantity)},
+                   {"Summary", summary}});
+}

@@ -1,0 +1,33 @@
+#include "operations/TradeLog.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "shell/AppGlobals.h"
+
+void AddTradeLog(const QString &tradeID, const QString &event)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeLog"),
+                  {{"TradeID", tradeID},
+                   {"Time", Clock::dateTimeText(Clock::now())},
+                   {"User", CurrentOperator},
+                   {"Event", event}});
+}
+
+void AddCodRecord(const QString &tradeID, const QString &packageBill, double tradeValue,
+                  const QString &sndDate, const QString &freightCorp, const QString &summary,
+                  const QString &remark, const QString &sndTo)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_COD"),
+                  {{"TradeID", tradeID},
+                   {"PackageBill", packageBill},
+                   // The amount travels as its general decimal text into a currency column.
+                   {"TradeValue", Db::ToCurrency(Text::generalNumber(tradeValue).toDouble())},
+                   {"sndDate", sndDate},
+                   {"FreightCorp", freightCorp},
+                   {"ChargeStatus", 0},
+                   {"Summary", summary},
+                   {"Remark", remark},
+                   {"SndTo", sndTo},
+                   {"Operator", CurrentOperator}});
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// Some SQL together with the values bound to its "?" placeholders, in order. Paged
+// lists pass their condition this way; the values never become part of the text.
+struct BoundSql
+{
+    QString sql;
+    QVariantList values;
+
+    bool isEmpty() const { return sql.trimmed().isEmpty(); }
+};
+
+// The statement for page `page` (from 1; below 1 counts as 1) of `table`: the `pageSize` rows
+// after those of the earlier pages in order of `keyColumn`, restricted by `condition` (which
+// may be empty). Run it with the returned values on MainConnStr. Table, field list and key
+// column come from the program, never from user input.
+BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QString &fieldList,
+                       int page, bool descending, const QString &keyColumn, int pageSize);
+
+// Number of rows of `table` that meet `condition` (all rows when it is empty), on MainConnStr.
+int CountRows(const QString &table, const BoundSql &condition);
+
+// The caption the user gave to custom goods price `priceNo` (1 to 3), or the empty text.
+QString GetUserPriceCaption(int priceNo);
+
+// "0" to "9", "A" to "F" for 0 to 15.
+QChar HexDigitChar(int value);
+
+// Form encoding of the GBK bytes of `text`: letters and digits stay, white space becomes "+",
+// every other byte "%XX".
+QString UrlEncode(const QString &text);
+
+// The file's length in whole kilobytes; 0 when it cannot be opened.
+int GetFileSizeKB(const QString &filePath);
+
+// Remembered choices in MyStyle, one row per key.
+void SaveStyleValue(const QString &key, int value, const QString &remark);
+int LoadStyleValue(const QString &key, int defaultValue);
+
+// True when an edit box's text is a number as the system accepts it: digits with at most one
+// point (not first) and an optional leading minus, 1 to 9 characters in all.
+bool IsNumericText(const QString &text);
+
+// Excel column letters for column `n` from 1: A ... Z, AA ... ZZ.
+QString ExcelColumnName(int n);

@@ -1,0 +1,326 @@
+#include "operations/ShipTrade.h"
+#include "operations/StockFixtures.h"
+
+#include "platform/db/Database.h"
+#include "shell/AppGlobals.h"
+#include "support/TestProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+using stocktest::addGoods;
+using stocktest::addKit;
+using stocktest::addLine;
+using stocktest::countRows;
+using stocktest::goodsValue;
+using stocktest::kitValue;
+
+namespace shiptest {
+
+struct Trade
+{
+    QString id;
+    double received = 100;
+    double postage = 10;
+    double other = 3;
+    double packaging = 1.5;
+    bool shipped = false;
+    bool paid = false;
+    double refunded = 0;
+};
+
+void addTrade(const Trade &t)
+{
+    Db::insertRow(MainConnStr, "zt_Trade",
+                  {{"ID", t.id},
+                   {"TradeNO", "NO-" + t.id},
+                   {"CustomerName", "张三"},
+                   {"CustomerID", "zhangsan"},
+                   {"RcvValue", t.received},
+                   {"PostFee2", t.postage},
+                   {"otherFee", t.other},
+                   {"packagingCost", t.packaging},
+                   {"bSnd", t.shipped ? 1 : 0},
+                   {"bRcv", t.paid ? 1 : 0},
+                   {"drawbackValue", t.refunded}});
+}
+
+QVariant tradeValue(const QString &id, const QString &column)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT %1 FROM zt_Trade WHERE ID = ?").arg(column), {id});
+}
+
+// Plain goods P (2 at average 10) and a bundle K of X×2 and Y×1 (2 bundles, average 5 each):
+// goods cost 20 + 20 + 10 = 50. Everything reserved as order entry would have done.
+void addShippableOrder()
+{
+    addGoods({"P", 10, 2, 10, 99, 0, "A-1"});
+    addGoods({"X", 10, 4, 5, 0, 0, "X-9"});
+    addGoods({"Y", 10, 2, 0, 5, 0, "Y-9"});
+    addKit("K", "id-k", {{"X", 2, 1.5}, {"Y", 1, 2.5}}, 0, 2);
+    addTrade({"T1"});
+    addLine("T1", {"P", 2, false, 30, 1, 0, "A-0", "plain"});
+    addLine("T1", {"K", 2, true, 40, 1, 0, "", "bundle"});
+}
+
+// Everything a shipment touches, to compare before and after a failed one.
+std::string snapshot()
+{
+    QString text;
+    const char *queries[] = {
+        "SELECT GoodsNO, Stock, OrderCount, Chg, Chg0 FROM zt_Goods ORDER BY RecID",
+        "SELECT GoodsNO, OrderCount FROM zt_GoodsFit ORDER BY RecID",
+        "SELECT * FROM zt_StockOut",
+        "SELECT * FROM zt_StockOut_Detail",
+        "SELECT goodsCost, Profit, profitCalc FROM zt_Trade ORDER BY RecID",
+        "SELECT Profit FROM zt_TradeGoods ORDER BY RecID",
+    };
+    for (const char *sql : queries) {
+        for (const QSqlRecord &row : Db::select(MainConnStr, sql)) {
+            for (int i = 0; i < row.count(); ++i)
+                text += row.value(i).toString() + u'|';
+            text += u'\n';
+        }
+        text += QStringLiteral("--\n");
+    }
+    return text.toStdString();
+}
+
+} // namespace shiptest
+
+TEST(ShipTrade, ShipsTheOrderOutOfStock)
+{
+    TestProgramFolder folder;
+    shiptest::addShippableOrder();
+
+    EXPECT_TRUE(ShipTradeFromStock("T1", "spare"));
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("T1", "goodsCost").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("T1", "Profit").toDouble(), 35.5);
+    EXPECT_EQ(shiptest::tradeValue("T1", "profitCalc").toString(),
+              "35.5(毛利)=100(实际收款)-50(货品成本)-10(实际邮资)-3(其它开销)-1.5(包装成本)");
+
+    const Db::Rows bills = Db::select(MainConnStr, "SELECT * FROM zt_StockOut");
+    ASSERT_EQ(bills.size(), 1);
+    EXPECT_EQ(bills[0].value("BillID").toString(), "NO-T1");
+    EXPECT_EQ(bills[0].value("TradeID").toString(), "T1");
+    EXPECT_EQ(bills[0].value("Reason").toString(), "出售");
+    EXPECT_EQ(bills[0].value("Remark").toString(), "张三(zhangsan)");
+    EXPECT_EQ(bills[0].value("Status").toString(), "已审核");
+    EXPECT_EQ(bills[0].value("Date").toString(), "2012-03-19");
+    EXPECT_TRUE(bills[0].value("ID").toString().endsWith("NO-T1"));
+
+    struct BillLine
+    {
+        const char *goodsNO;
+        const char *name;
+        double count;
+        double price;
+        const char *place;
+        const char *remark;
+    };
+    const BillLine expected[] = {
+        {"P", "P品名", 2, 30, "A-0", "plain"}, // the place recorded on the order line
+        {"X", "X件名", 4, 1.5, "X-9", "bundle"},
+        {"Y", "Y件名", 2, 2.5, "Y-9", "bundle"},
+    };
+    const Db::Rows lines =
+        Db::select(MainConnStr, "SELECT * FROM zt_StockOut_Detail WHERE ID = ? ORDER BY RecID",
+                   {bills[0].value("ID")});
+    ASSERT_EQ(lines.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const BillLine &e = expected[i];
+        EXPECT_EQ(lines[i].value("GoodsNO").toString(), e.goodsNO);
+        EXPECT_EQ(lines[i].value("Name").toString(), e.name);
+        EXPECT_DOUBLE_EQ(lines[i].value("Count").toDouble(), e.count) << e.goodsNO;
+        EXPECT_DOUBLE_EQ(lines[i].value("Price").toDouble(), e.price) << e.goodsNO;
+        EXPECT_DOUBLE_EQ(lines[i].value("Total").toDouble(), e.count * e.price) << e.goodsNO;
+        EXPECT_EQ(lines[i].value("Place").toString(), e.place);
+        EXPECT_EQ(lines[i].value("Remark").toString(), e.remark);
+    }
+
+    struct Stock
+    {
+        const char *goodsNO;
+        double stock;
+    };
+    for (const Stock &s : {Stock{"P", 8}, Stock{"X", 6}, Stock{"Y", 8}}) {
+        EXPECT_DOUBLE_EQ(goodsValue(s.goodsNO, "Stock").toDouble(), s.stock) << s.goodsNO;
+        EXPECT_DOUBLE_EQ(goodsValue(s.goodsNO, "OrderCount").toDouble(), 0) << s.goodsNO;
+        EXPECT_EQ(goodsValue(s.goodsNO, "Chg0").toString(), "2012-03-19");
+    }
+    EXPECT_DOUBLE_EQ(kitValue("K", "OrderCount").toDouble(), 0);
+}
+
+TEST(ShipTrade, OrdersThatCannotShip)
+{
+    struct Case
+    {
+        const char *name;
+        int copies; // zt_Trade rows with the key
+        bool closeStock;
+        bool result;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"missing", 0, false, false, "订单记录不存在！"},
+        {"duplicate key", 2, false, false, "订单记录不存在！"},
+        {"stock switched off", 1, true, true, nullptr},
+    };
+    for (const Case &c : cases) {
+        TestProgramFolder folder;
+        addGoods({"P", 10, 2, 10});
+        for (int i = 0; i < c.copies; ++i)
+            shiptest::addTrade({"T1"});
+        addLine("T1", {"P", 2});
+        BaseSettings.bCloseStock = c.closeStock;
+        const std::string before = shiptest::snapshot();
+
+        EXPECT_EQ(ShipTradeFromStock("T1"), c.result) << c.name;
+        EXPECT_EQ(shiptest::snapshot(), before) << c.name;
+        EXPECT_EQ(folder.dialogs().texts(), c.message ? QStringList{c.message} : QStringList{})
+            << c.name;
+    }
+}
+
+TEST(ShipTrade, OddLines)
+{
+    TestProgramFolder folder;
+    shiptest::addTrade({"EMPTY", 80});
+    ASSERT_TRUE(ShipTradeFromStock("EMPTY"));
+    EXPECT_EQ(countRows("zt_StockOut"), 1);
+    EXPECT_EQ(countRows("zt_StockOut_Detail"), 0);
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("EMPTY", "goodsCost").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("EMPTY", "Profit").toDouble(), 65.5);
+
+    // An unknown goods number still gets its bill line and costs nothing; a bundle that no
+    // longer exists ships nothing, not even components that happen to have an empty key.
+    Db::insertRow(MainConnStr, "zt_GoodsFit_Detail", {{"ID", ""}, {"GoodsNO", "P"}, {"Count", 1}});
+    addGoods({"P", 10, 0, 10});
+    shiptest::addTrade({"ODD", 100, 0, 0, 0});
+    addLine("ODD", {"gone", 2, false, 7});
+    addLine("ODD", {"oldkit", 1, true, 9});
+    ASSERT_TRUE(ShipTradeFromStock("ODD"));
+    const Db::Rows lines =
+        Db::select(MainConnStr, "SELECT d.GoodsNO, d.\"Count\" FROM zt_StockOut_Detail d "
+                                "JOIN zt_StockOut s ON s.ID = d.ID WHERE s.TradeID = 'ODD'");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].value(0).toString(), "gone");
+    EXPECT_DOUBLE_EQ(lines[0].value(1).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(goodsValue("P", "Stock").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("ODD", "goodsCost").toDouble(), 0);
+    EXPECT_EQ(shiptest::tradeValue("ODD", "profitCalc").toString(),
+              "100(毛利)=100(实际收款)-0(货品成本)-0(实际邮资)-0(其它开销)-0(包装成本)");
+}
+
+TEST(ShipTrade, FailureHalfWayLeavesEverythingAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        const char *trigger;
+    };
+    const Case cases[] = {
+        {"second bill line", "CREATE TRIGGER inject BEFORE INSERT ON zt_StockOut_Detail "
+                             "WHEN (SELECT count(*) FROM zt_StockOut_Detail) >= 1 "
+                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"stock of the last component",
+         "CREATE TRIGGER inject BEFORE UPDATE OF Stock ON zt_Goods WHEN NEW.GoodsNO = 'Y' "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"bundle release", "CREATE TRIGGER inject BEFORE UPDATE ON zt_GoodsFit "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"profit of the order", "CREATE TRIGGER inject BEFORE UPDATE ON zt_Trade "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+    };
+    for (const Case &c : cases) {
+        TestProgramFolder folder;
+        shiptest::addShippableOrder();
+        Db::exec(MainConnStr, c.trigger);
+        const std::string before = shiptest::snapshot();
+
+        EXPECT_THROW(ShipTradeFromStock("T1"), Db::SqlError) << c.name;
+        EXPECT_EQ(shiptest::snapshot(), before) << c.name;
+
+        // The connection is usable again and the order ships once the fault is gone.
+        Db::exec(MainConnStr, "DROP TRIGGER inject");
+        EXPECT_TRUE(ShipTradeFromStock("T1")) << c.name;
+        EXPECT_EQ(countRows("zt_StockOut_Detail"), 3) << c.name;
+    }
+}
+
+TEST(ShipTrade, ActualProfitNeedsAPaidAndShippedOrder)
+{
+    struct Case
+    {
+        const char *name;
+        int copies;
+        bool shipped;
+        bool paid;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"missing", 0, true, true, "订单记录不存在！"},
+        {"duplicate", 2, true, true, "订单记录不存在！"},
+        {"shipped, not paid", 1, true, false, "尚未收款发货，无法计算毛利。请使用预估毛利功能！"},
+        {"paid, not shipped", 1, false, true, "尚未收款发货，无法计算毛利。请使用预估毛利功能！"},
+    };
+    for (const Case &c : cases) {
+        TestProgramFolder folder;
+        addGoods({"P", 10, 0, 6});
+        for (int i = 0; i < c.copies; ++i)
+            shiptest::addTrade({"T1", 100, 10, 3, 1.5, c.shipped, c.paid});
+        addLine("T1", {"P", 3, false, 10});
+        const std::string before = shiptest::snapshot();
+
+        EXPECT_EQ(CalcActualProfit("T1"), c.result) << c.name;
+        EXPECT_EQ(shiptest::snapshot(), before) << c.name;
+        EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    }
+}
+
+TEST(ShipTrade, ActualProfitAfterReturnsAndRefund)
+{
+    TestProgramFolder folder;
+    addGoods({"P", 10, 0, 6});
+    addGoods({"X", 10, 0, 0, 5}); // no average yet: the purchase price counts
+    addKit("K", "id-k", {{"X", 2}});
+    shiptest::addTrade({"T1", 100, 10, 3, 1.5, true, true, 20});
+    addLine("T1", {"P", 3, false, 10, 0.9, 1});
+    addLine("T1", {"K", 2, true, 30, 1, 1});
+    addLine("T1", {"gone", 1, false, 4});
+
+    const QString formula = CalcActualProfit("T1");
+    // Goods cost: 2 × 6 for P, 1 bundle × 2 × 5 for K; 100 − (22 + 3 + 10 + 1.5 + 20).
+    EXPECT_EQ(formula, "43.5(毛利)=100(实际收款)-22(货品成本)-10(实际邮资)-3(其它开销)"
+                       "-1.5(包装成本)-20(退款)");
+    EXPECT_EQ(shiptest::tradeValue("T1", "profitCalc").toString(), formula);
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("T1", "goodsCost").toDouble(), 22);
+    EXPECT_DOUBLE_EQ(shiptest::tradeValue("T1", "Profit").toDouble(), 43.5);
+
+    const Db::Rows lines =
+        Db::select(MainConnStr, "SELECT Profit FROM zt_TradeGoods ORDER BY RecID");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_DOUBLE_EQ(lines[0].value(0).toDouble(), 6);  // 10 × 0.9 × 2 − 12
+    EXPECT_DOUBLE_EQ(lines[1].value(0).toDouble(), 20); // 30 × 1 − 10
+    EXPECT_DOUBLE_EQ(lines[2].value(0).toDouble(), 4);
+
+    // Nothing moved in stock; a second run gives the same figures.
+    EXPECT_DOUBLE_EQ(goodsValue("P", "Stock").toDouble(), 10);
+    EXPECT_EQ(CalcActualProfit("T1"), formula);
+}
+
+TEST(ShipTrade, ActualProfitFailingHalfWayChangesNothing)
+{
+    TestProgramFolder folder;
+    addGoods({"P", 10, 0, 6});
+    shiptest::addTrade({"T1", 100, 10, 3, 1.5, true, true});
+    addLine("T1", {"P", 3, false, 10});
+    addLine("T1", {"P", 1, false, 10});
+    Db::exec(MainConnStr, "CREATE TRIGGER inject BEFORE UPDATE ON zt_TradeGoods "
+                          "WHEN OLD.\"Count\" = 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const std::string before = shiptest::snapshot();
+
+    EXPECT_THROW(CalcActualProfit("T1"), Db::SqlError);
+    EXPECT_EQ(shiptest::snapshot(), before);
+}
