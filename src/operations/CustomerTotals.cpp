@@ -227,6 +227,21 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
                  double valueIncludePostage, double goodsValue)
 {
     Db::Transaction tx(MainConnStr);
+    // An order whose lines are all open was never finished (or was reopened already); taking
+    // it off the customer again would count it off twice.
+    const QVariant openLines = Db::scalar(
+        MainConnStr,
+        QStringLiteral("SELECT count(*) - coalesce(sum(bOver <> 0), 0) FROM zt_TradeGoods "
+                       "WHERE TradeID = ?"),
+        {tradeKey});
+    const int lineCount =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_TradeGoods WHERE TradeID = ?"),
+                   {tradeKey})
+            .toInt();
+    if (lineCount > 0 && openLines.toInt() == lineCount) {
+        tx.commit();
+        return;
+    }
     RemoveTradeFromCustomer(tradeKey, text, customerId, valueIncludePostage, goodsValue);
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET bOver = 0 WHERE TradeID = ?"),
              {tradeKey});

@@ -209,6 +209,20 @@ TEST_F(CustomerTotalsTest, ReopeningTakesOffExactlyWhatFinishingBooked)
     EXPECT_NE(totals(), before);
 }
 
+TEST_F(CustomerTotalsTest, ReopeningTwiceOrAnOpenOrderTakesOffNothing)
+{
+    const QString before = totals();
+    ReopenTrade("T1", "", "buyer", 105, 95);
+    EXPECT_EQ(totals(), before);
+    SettleTrade("T1", "张三", "buyer", 105, 95, "");
+    ReopenTrade("T1", "", "buyer", 105, 95);
+    const QString reopened = totals();
+    ReopenTrade("T1", "", "buyer", 105, 95);
+    EXPECT_EQ(totals(), reopened);
+    EXPECT_DOUBLE_EQ(customer().value("score").toDouble(), 0);
+    EXPECT_EQ(customer().value("times").toInt(), 0);
+}
+
 TEST_F(CustomerTotalsTest, ReopeningUsesTheSettingsOfItsOwnTime)
 {
     setSettings({true, true, 10, 0});

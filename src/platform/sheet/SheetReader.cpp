@@ -1,0 +1,253 @@
+#include "platform/sheet/SheetReader.h"
+
+#include "platform/sheet/SheetSource.h"
+#include "platform/text/TextUtil.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <cmath>
+
+namespace Sheet {
+
+namespace detail {
+
+void setCell(CellGrid *grid, int row, int column, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QStringList &cells = (*grid)[row];
+    if (cells.size() <= column)
+        cells.resize(column + 1);
+    cells[column] = text;
+}
+
+QString numberText(double value)
+{
+    return Text::generalNumber(value);
+}
+
+QString dateSerialText(double serial, bool dateBase1904)
+{
+    // The last day the spreadsheet programs know is 9999-12-31.
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
+        return numberText(serial);
+    double days = std::floor(serial);
+    qint64 seconds = qRound64((serial - days) * 86400.0);
+    if (seconds >= 86400) {
+        days += 1;
+        seconds = 0;
+    }
+    const QTime time = QTime(0, 0).addSecs(int(seconds));
+    if (days == 0 && seconds > 0)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+
+    QDate date;
+    if (dateBase1904)
+        date = QDate(1904, 1, 1).addDays(qint64(days));
+    else if (days >= 61)
+        date = QDate(1899, 12, 30).addDays(qint64(days));
+    else
+        // Before March 1900 the day count is off by one (it counts a 29 February 1900).
+        date = QDate(1899, 12, 31).addDays(qint64(days));
+    const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (seconds == 0)
+        return dateText;
+    return dateText + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString damagedFileMessage(const QString &path, const QString &detail)
+{
+    QString text = QStringLiteral("文件“%1”已损坏，或不是有效的Excel工作簿，无法读取。")
+                       .arg(QDir::toNativeSeparators(path));
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n（%1）").arg(detail);
+    return text;
+}
+
+} // namespace detail
+
+namespace sheetreader_detail {
+
+using detail::CellGrid;
+using detail::SheetSource;
+
+std::unique_ptr<SheetSource> openSource(const QString &path, QString *error)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
+        *error = QStringLiteral("找不到文件“%1”。").arg(shownPath);
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("无法打开文件“%1”：%2").arg(shownPath, file.errorString());
+        return nullptr;
+    }
+    const QByteArray head = file.read(8);
+    file.close();
+
+    // The content decides: a workbook saved under the other extension still opens.
+    if (head.startsWith("PK\x03\x04"))
+        return detail::openXlsx(path, error);
+    if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
+        return detail::openXls(path, error);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == u"csv" || suffix == u"txt")
+        return detail::openTextSheet(path, error);
+    if (suffix == u"xls" || suffix == u"xlsx")
+        *error = detail::damagedFileMessage(path, QString());
+    else
+        *error = QStringLiteral("文件“%1”不是Excel工作簿（.xls、.xlsx）或文本文件（.csv、.txt），"
+                                "无法读取。")
+                     .arg(shownPath);
+    return nullptr;
+}
+
+// The old provider listed sheets as "Sheet1$", quoted when the name holds blanks.
+QString plainSheetName(QString name)
+{
+    if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
+        name = name.mid(1, name.size() - 2);
+    if (name.endsWith(u'$'))
+        name.chop(1);
+    return name;
+}
+
+int findSheet(const QStringList &names, const QString &wanted)
+{
+    if (wanted.isEmpty())
+        return names.isEmpty() ? -1 : 0;
+    int index = int(names.indexOf(wanted));
+    if (index >= 0)
+        return index;
+    const QString plain = plainSheetName(wanted);
+    for (const QString &candidate : {wanted, plain}) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names.at(i).compare(candidate, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+    }
+    return -1;
+}
+
+bool rowIsBlank(const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        if (!cell.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The used part of the sheet: from its first non-empty row and column to its last ones.
+void buildTable(const CellGrid &grid, Table *table)
+{
+    int firstRow = -1;
+    int lastRow = -1;
+    int firstColumn = detail::MaxSheetColumns;
+    int lastColumn = -1;
+    for (const auto &[row, cells] : grid) {
+        for (int c = 0; c < cells.size(); ++c) {
+            if (cells.at(c).isEmpty())
+                continue;
+            if (firstRow < 0)
+                firstRow = row;
+            lastRow = row;
+            firstColumn = qMin(firstColumn, c);
+            lastColumn = qMax(lastColumn, c);
+        }
+    }
+    if (firstRow < 0)
+        return;
+    const int width = lastColumn - firstColumn + 1;
+
+    auto cellsOf = [&](const QStringList &cells) {
+        QStringList out = cells.mid(firstColumn, width);
+        out.resize(width);
+        return out;
+    };
+
+    const QStringList header = cellsOf(grid.at(firstRow));
+    for (int c = 0; c < width; ++c) {
+        const QString &title = header.at(c);
+        table->columns.append(title.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : title);
+    }
+
+    // Blank rows share one list, so a lone cell far down a sheet costs little.
+    QStringList blank;
+    blank.resize(width);
+    auto next = grid.upper_bound(firstRow);
+    for (int row = firstRow + 1; row <= lastRow; ++row) {
+        if (next != grid.end() && next->first == row) {
+            const QStringList cells = cellsOf(next->second);
+            table->rows.append(rowIsBlank(cells) ? blank : cells);
+            ++next;
+        } else {
+            table->rows.append(blank);
+        }
+    }
+}
+
+} // namespace sheetreader_detail
+
+int Table::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString Table::text(int row, const QString &column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= rows.size())
+        return QString();
+    return rows.at(row).value(c);
+}
+
+QStringList sheetNames(const QString &path, QString *error)
+{
+    QString message;
+    const auto source = sheetreader_detail::openSource(path, &message);
+    if (error)
+        *error = message;
+    return source ? source->sheetNames() : QStringList();
+}
+
+bool readTable(const QString &path, const QString &sheetName, Table *table, QString *error)
+{
+    *table = Table();
+    QString message;
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const auto source = sheetreader_detail::openSource(path, &message);
+    if (!source)
+        return fail(message);
+    const int index = sheetreader_detail::findSheet(source->sheetNames(), sheetName);
+    if (index < 0) {
+        if (sheetName.isEmpty())
+            return fail(
+                QStringLiteral("文件“%1”中没有工作表。").arg(QDir::toNativeSeparators(path)));
+        return fail(QStringLiteral("文件“%1”中没有名为“%2”的工作表。")
+                        .arg(QDir::toNativeSeparators(path), sheetName));
+    }
+    detail::CellGrid grid;
+    if (!source->readSheet(index, &grid, &message))
+        return fail(message);
+    sheetreader_detail::buildTable(grid, table);
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace Sheet

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+// Internals shared by the format readers behind Sheet::sheetNames and Sheet::readTable.
+namespace Sheet::detail {
+
+// Cells of one sheet as found in the file: row number (from 0) -> cells of that row, indexed
+// by column number (from 0). Rows that hold nothing need not be present.
+using CellGrid = std::map<int, QStringList>;
+
+// Limits of the largest sheets a spreadsheet program writes; anything beyond is damage.
+inline constexpr int MaxSheetRows = 1048576;
+inline constexpr int MaxSheetColumns = 16384;
+
+// One opened workbook or text file.
+class SheetSource
+{
+public:
+    virtual ~SheetSource() = default;
+    virtual QStringList sheetNames() const = 0;
+    // Reads sheet `index` of sheetNames(); false with *error set on damage.
+    virtual bool readSheet(int index, CellGrid *grid, QString *error) = 0;
+};
+
+// Puts `text` into `grid` at (row, column), growing the row as needed.
+void setCell(CellGrid *grid, int row, int column, const QString &text);
+
+// The text of a number as a cell gives it: up to 15 significant digits, no trailing zeros.
+QString numberText(double value);
+
+// The text of a date serial of the spreadsheet's day count: "yyyy-MM-dd" for a whole day,
+// "yyyy-MM-dd HH:mm:ss" with a time, "HH:mm:ss" for a time of day alone. Serials out of the
+// calendar's range give the number's text.
+QString dateSerialText(double serial, bool dateBase1904);
+
+// Messages for the user.
+QString damagedFileMessage(const QString &path, const QString &detail);
+
+std::unique_ptr<SheetSource> openXlsx(const QString &path, QString *error);
+std::unique_ptr<SheetSource> openXls(const QString &path, QString *error);
+std::unique_ptr<SheetSource> openTextSheet(const QString &path, QString *error);
+
+} // namespace Sheet::detail

@@ -1,0 +1,335 @@
+#include "platform/sheet/SheetReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A zip of the given parts, as a spreadsheet program would write it.
+void writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+{
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto &[name, data] : parts) {
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.toUtf8().constData(), nullptr, nullptr, 0, nullptr,
+                                      0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, data.constData(), unsigned(data.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+struct CraftedBook
+{
+    QByteArray sheetData;
+    QByteArray sharedStrings;
+    QByteArray styles;
+    bool date1904 = false;
+};
+
+// A one-sheet .xlsx made of hand-written parts, for what other programs may write.
+void writeXlsx(const QString &path, const CraftedBook &book)
+{
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QList<QPair<QString, QByteArray>> parts;
+    parts.append({"_rels/.rels",
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                  "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+                      rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    parts.append({"xl/workbook.xml",
+                  "<workbook " + main + " xmlns:r=\"" + rel + "\"><workbookPr date1904=\"" +
+                      (book.date1904 ? "1" : "0") +
+                      "\"/><sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/>"
+                      "<sheet name=\"图表\" sheetId=\"2\" r:id=\"rId9\"/></sheets></workbook>"});
+    parts.append({"xl/_rels/workbook.xml.rels",
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                  "relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"" +
+                      rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
+                      "<Relationship Id=\"rId9\" Type=\"" + rel +
+                      "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>" +
+                      "<Relationship Id=\"rId2\" Type=\"" + rel +
+                      "/sharedStrings\" Target=\"/xl/sharedStrings.xml\"/>" +
+                      "<Relationship Id=\"rId3\" Type=\"" + rel +
+                      "/styles\" Target=\"styles.xml\"/></Relationships>"});
+    parts.append({"xl/worksheets/sheet1.xml", "<worksheet " + main + "><sheetData>" +
+                                                  book.sheetData + "</sheetData></worksheet>"});
+    if (!book.sharedStrings.isEmpty())
+        parts.append(
+            {"xl/sharedStrings.xml", "<sst " + main + ">" + book.sharedStrings + "</sst>"});
+    if (!book.styles.isEmpty())
+        parts.append(
+            {"xl/styles.xml", "<styleSheet " + main + ">" + book.styles + "</styleSheet>"});
+    writeZip(path, parts);
+}
+
+QByteArray inlineCell(const QByteArray &reference, const QByteArray &text)
+{
+    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+} // namespace
+
+TEST(SheetReaderTest, SameRowsFromXlsXlsxAndCsvInEitherEncoding)
+{
+    const QStringList columns{"编号", "名称", "规格", "数量", "单价", "日期", "备注"};
+    const QList<QStringList> rows{
+        {"00123", "蓝色T恤", "XL", "3", "35.5", "2012-03-19", "首批"},
+        {"A-77", "帆布包", "", "1", "-0.125", "2012-12-31 18:30:00", ""},
+        {"00456", "毛巾, 加厚", "大号", "12", "1234.56", "", "说\"好\"的"},
+    };
+    for (const QString name : {"goods.xlsx", "goods.xls", "goods.csv", "goods-gbk.csv"}) {
+        SCOPED_TRACE(name.toStdString());
+        QString error = "stale";
+        const QStringList sheets = Sheet::sheetNames(fixture(name), &error);
+        ASSERT_EQ(sheets.size(), 1) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+
+        Sheet::Table table;
+        ASSERT_TRUE(Sheet::readTable(fixture(name), sheets.first(), &table, &error))
+            << error.toStdString();
+        EXPECT_EQ(table.columns, columns);
+        EXPECT_EQ(table.rows, rows);
+        EXPECT_EQ(table.text(2, "名称"), "毛巾, 加厚");
+        EXPECT_EQ(table.text(0, "没有这一列"), "");
+    }
+    EXPECT_EQ(Sheet::sheetNames(fixture("goods.csv")), QStringList{"goods.csv"});
+}
+
+TEST(SheetReaderTest, SheetsInWorkbookOrderAndFoundByTheirOldNames)
+{
+    for (const QString name : {"sheets.xlsx", "sheets.xls"}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(Sheet::sheetNames(fixture(name)), (QStringList{"订单", "Sheet1"}));
+
+        // The second sheet starts at B3: its first filled row names the columns.
+        for (const QString sheet : {"Sheet1", "sheet1", "Sheet1$", "'Sheet1$'"}) {
+            Sheet::Table table;
+            ASSERT_TRUE(Sheet::readTable(fixture(name), sheet, &table)) << sheet.toStdString();
+            EXPECT_EQ(table.columns, (QStringList{"交易号", "数量"}));
+            EXPECT_EQ(table.rows, QList<QStringList>{(QStringList{"T001", "2"})});
+        }
+        Sheet::Table first;
+        ASSERT_TRUE(Sheet::readTable(fixture(name), QString(), &first));
+        EXPECT_EQ(first.columns, QStringList{"编号"});
+
+        Sheet::Table none;
+        QString error;
+        EXPECT_FALSE(Sheet::readTable(fixture(name), "库存", &none, &error));
+        EXPECT_TRUE(error.contains("库存")) << error.toStdString();
+        EXPECT_TRUE(none.columns.isEmpty());
+    }
+}
+
+TEST(SheetReaderTest, DamagedOrForeignFilesGiveAMessage)
+{
+    QTemporaryDir dir;
+    const QByteArray xlsx = fileBytes(fixture("goods.xlsx"));
+    const QByteArray xls = fileBytes(fixture("goods.xls"));
+    ASSERT_FALSE(xlsx.isEmpty());
+    ASSERT_FALSE(xls.isEmpty());
+    QByteArray compoundJunk = QByteArray::fromHex("D0CF11E0A1B11AE1");
+    compoundJunk += QByteArray(600, 'x');
+
+    const QList<QPair<QString, QByteArray>> files{
+        {"empty.xlsx", QByteArray()},
+        {"letter.xls", "Dear customer, this is not a workbook."},
+        {"page.xlsx", "<html><body>export</body></html>"},
+        {"half.xlsx", xlsx.left(xlsx.size() / 2)},
+        {"half.xls", xls.left(3000)},
+        {"junk.xls", compoundJunk},
+        {"picture.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"notes.doc", "plain words"},
+    };
+    QStringList paths;
+    for (const auto &[name, bytes] : files) {
+        paths << dir.filePath(name);
+        writeFile(paths.last(), bytes);
+    }
+    paths << dir.filePath("archive.xlsx");
+    writeZip(paths.last(), {{"readme.txt", "hello"}});
+    paths << dir.filePath("missing.xlsx");
+
+    for (const QString &path : std::as_const(paths)) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_TRUE(Sheet::sheetNames(path, &error).isEmpty());
+        EXPECT_TRUE(error.contains(QFileInfo(path).fileName())) << error.toStdString();
+        Sheet::Table table;
+        error.clear();
+        EXPECT_FALSE(Sheet::readTable(path, "goods", &table, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(table.columns.isEmpty() && table.rows.isEmpty());
+    }
+}
+
+TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
+{
+    QTemporaryDir dir;
+    CraftedBook book;
+    book.sharedStrings = "<si><t>值</t></si>"
+                         "<si><r><t>蓝</t></r><r><rPr><b/></rPr><t>色</t></r>"
+                         "<rPh sb=\"0\" eb=\"1\"><t>あお</t></rPh></si>"
+                         "<si><t>第一行_x000D__x000A_第二行</t></si>";
+    book.styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d h:mm\"/>"
+                  "<numFmt numFmtId=\"165\" formatCode=\"0.00%\"/>"
+                  "<numFmt numFmtId=\"166\" formatCode=\"[Red]#,##0.00\"/>"
+                  "<numFmt numFmtId=\"167\" formatCode=\"&quot;d&quot;0\"/></numFmts>"
+                  "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+                  "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"31\"/>"
+                  "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/>"
+                  "<xf numFmtId=\"21\"/><xf numFmtId=\"167\"/></cellXfs>";
+    struct Case
+    {
+        QByteArray label;
+        QByteArray cell; // attributes and content of the B cell
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"rich text", "t=\"s\"><v>1</v>", "蓝色"},
+        {"inline", "t=\"inlineStr\"><is><r><t>半</t></r><r><t>角</t></r></is>", "半角"},
+        {"escaped", "t=\"s\"><v>2</v>", "第一行\r\n第二行"},
+        {"date", "s=\"1\"><v>40987</v>", "2012-03-19"},
+        {"chinese date", "s=\"2\"><v>40987.4375</v>", "2012-03-19 10:30:00"},
+        {"custom date", "s=\"3\"><v>40987.5</v>", "2012-03-19 12:00:00"},
+        {"percent", "s=\"4\"><v>0.125</v>", "0.125"},
+        {"red", "s=\"5\"><v>1234.5</v>", "1234.5"},
+        {"time", "s=\"6\"><v>0.75</v>", "18:00:00"},
+        {"quoted d", "s=\"7\"><v>5</v>", "5"},
+        {"float noise", "><v>35.499999999999993</v>", "35.5"},
+        {"boolean", "t=\"b\"><v>1</v>", "True"},
+        {"error", "t=\"e\"><v>#N/A</v>", ""},
+        {"formula", "t=\"str\"><f>A1&amp;\"\"</f><v>公式值</v>", "公式值"},
+    };
+    QByteArray data =
+        "<row r=\"1\">" + inlineCell("A1", "名称") + "<c r=\"B1\" t=\"s\"><v>0</v></c></row>";
+    QList<QStringList> expected;
+    int row = 2;
+    for (const Case &c : cases) {
+        const QByteArray r = QByteArray::number(row++);
+        data += "<row r=\"" + r + "\">" + inlineCell("A" + r, c.label) + "<c r=\"B" + r + "\" " +
+                c.cell + "</c></row>";
+        expected.append(QStringList{QString::fromUtf8(c.label), c.expected});
+    }
+    // A row of formatted empty cells is blank; a row and cells without positions follow on.
+    expected.append(QStringList{"", ""});
+    data += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) +
+            "\" s=\"1\"/><c r=\"B" + QByteArray::number(row) + "\" t=\"s\"><v></v></c></row>";
+    data += "<row><c t=\"inlineStr\"><is><t>无位置</t></is></c><c><v>7</v></c></row>";
+    expected.append(QStringList{"无位置", "7"});
+    book.sheetData = data;
+    writeXlsx(dir.filePath("crafted.xlsx"), book);
+
+    EXPECT_EQ(Sheet::sheetNames(dir.filePath("crafted.xlsx")), QStringList{"数据"});
+    Sheet::Table table;
+    QString error;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("crafted.xlsx"), "数据", &table, &error))
+        << error.toStdString();
+    EXPECT_EQ(table.columns, (QStringList{"名称", "值"}));
+    ASSERT_EQ(table.rowCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(table.rows.at(i), expected.at(i)) << "row " << i + 2;
+}
+
+TEST(SheetReaderTest, XlsxDateBaseHeadersAndFarCells)
+{
+    QTemporaryDir dir;
+    CraftedBook book;
+    book.date1904 = true;
+    book.styles = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+    // Untitled columns get F-names; a lone cell far down gives blank rows up to it.
+    book.sheetData =
+        "<row r=\"1\">" + inlineCell("A1", "日期") +
+        "</row>"
+        "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>39525</v></c><c r=\"C2\"><v>1</v></c></row>"
+        "<row r=\"200000\"><c r=\"B200000\"><v>2</v></c></row>";
+    writeXlsx(dir.filePath("far.xlsx"), book);
+
+    Sheet::Table table;
+    QString error;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("far.xlsx"), "数据", &table, &error))
+        << error.toStdString();
+    EXPECT_EQ(table.columns, (QStringList{"日期", "F2", "F3"}));
+    ASSERT_EQ(table.rowCount(), 199999);
+    EXPECT_EQ(table.rows.first(), (QStringList{"2012-03-19", "", "1"}));
+    EXPECT_EQ(table.rows.at(100000), (QStringList{"", "", ""}));
+    EXPECT_EQ(table.rows.last(), (QStringList{"", "2", ""}));
+
+    // Cells beyond the largest sheet and broken sheet XML are damage, not a crash.
+    for (const QByteArray &broken :
+         {QByteArray("<row r=\"1\"><c r=\"A1048577\"><v>1</v></c></row>"),
+          QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"),
+          QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")}) {
+        book.sheetData = broken;
+        writeXlsx(dir.filePath("broken.xlsx"), book);
+        Sheet::Table damaged;
+        error.clear();
+        EXPECT_FALSE(Sheet::readTable(dir.filePath("broken.xlsx"), "数据", &damaged, &error))
+            << broken.constData();
+        EXPECT_TRUE(error.contains("broken.xlsx")) << error.toStdString();
+        QFile::remove(dir.filePath("broken.xlsx"));
+    }
+}
+
+TEST(SheetReaderTest, TextFilesDecodedAndSplitAsSpreadsheetsWriteThem)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QList<QStringList> rows; // header first
+    };
+    const QByteArray chinese = "编号,名称\r\n001,毛巾\r\n";
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar ch : QStringLiteral("编号\t名称\r\n001\t毛巾\r\n"))
+        utf16 += QByteArray(reinterpret_cast<const char *>(&ch), 2);
+    const QList<Case> cases{
+        {"quoted.csv",
+         "a,b,c\n\"x, y\",\"say \"\"hi\"\"\",\"two\nlines\"\n",
+         {{"a", "b", "c"}, {"x, y", "say \"hi\"", "two\nlines"}}},
+        {"bom.csv", "\xEF\xBB\xBF" + chinese, {{"编号", "名称"}, {"001", "毛巾"}}},
+        {"gbk.csv",
+         QStringEncoder("GBK").encode(QString::fromUtf8(chinese)),
+         {{"编号", "名称"}, {"001", "毛巾"}}},
+        {"unicode.txt", utf16, {{"编号", "名称"}, {"001", "毛巾"}}},
+        {"tabs.txt", "a\tb\n1\t\n", {{"a", "b"}, {"1", ""}}},
+        {"gaps.csv", "a,b\r1,2\r\r3,4", {{"a", "b"}, {"1", "2"}, {"", ""}, {"3", "4"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        writeFile(path, c.bytes);
+        Sheet::Table table;
+        QString error;
+        ASSERT_TRUE(Sheet::readTable(path, QString::fromUtf8(c.name), &table, &error))
+            << error.toStdString();
+        EXPECT_EQ(table.columns, c.rows.first());
+        EXPECT_EQ(table.rows, c.rows.mid(1));
+    }
+}
