@@ -1,6 +1,28 @@
 #include "shell/Main.h"
 
-#include <QApplication>
+#include "catalogue/Waiting.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "shell/AppGlobals.h"
+#include "shell/MainSetup.h"
+#include "shell/MainTabStrip.h"
+#include "shell/Navigation.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace main_detail {
+
+const int PanelWidths[] = {150, 120, 200, 100, 180};
+
+} // namespace main_detail
 
 TForm_main::TForm_main(QWidget *parent)
     : QMainWindow(parent)
@@ -8,4 +30,205 @@ TForm_main::TForm_main(QWidget *parent)
     setObjectName(QStringLiteral("Form_main"));
     setWindowTitle(QStringLiteral("Zorbin V2.3(build 120319 03月19日更新)"));
     resize(1024, 700);
+    buildUi();
+    buildMenu();
+    registerCommands();
+    FormCreate();
+}
+
+TForm_main::~TForm_main()
+{
+    // The signals of the work area and the tab strip would reach a half-destroyed window while
+    // it frees its children.
+    ClientArea->disconnect(this);
+    PageControl1->disconnect(this);
+}
+
+void TForm_main::buildUi()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    CoolBar1 = new QFrame(central);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    CoolBar1->setFrameShape(QFrame::StyledPanel);
+    CoolBar1->setFixedHeight(42);
+    auto *band = new QHBoxLayout(CoolBar1);
+    band->setContentsMargins(2, 2, 2, 2);
+    ToolBar1 = new QWidget(CoolBar1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto *buttons = new QHBoxLayout(ToolBar1);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    buttons->addStretch();
+    band->addWidget(ToolBar1);
+    ToolBar1->installEventFilter(this);
+    CoolBar1->hide();
+    layout->addWidget(CoolBar1);
+
+    PageControl1 = new TMainTabStrip(central);
+    SpdClose = PageControl1->SpdClose;
+    layout->addWidget(PageControl1);
+    connect(PageControl1, &QTabBar::currentChanged, this, [this] {
+        if (m_tabSync == 0)
+            PageControl1Change();
+    });
+    connect(PageControl1, &TMainTabStrip::doubleClicked, this, &TForm_main::CloseActiveChild);
+    connect(SpdClose, &QToolButton::clicked, this, &TForm_main::SpdCloseClick);
+
+    ClientArea = new QMdiArea(central);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    // A closed window hands the front to the one used before it.
+    ClientArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    layout->addWidget(ClientArea, 1);
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, &TForm_main::childActivated);
+    setCentralWidget(central);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int width : main_detail::PanelWidths) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(m_panels.size()));
+        panel->setFixedWidth(width);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(panel);
+        m_panels << panel;
+    }
+    setStatusBar(StatusBar1);
+}
+
+void TForm_main::FormCreate()
+{
+    ApplySchemaPatches();
+}
+
+void TForm_main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Runs once the window is on the screen, so the messages of the show sit over it.
+    QMetaObject::invokeMethod(this, &TForm_main::FormShow, Qt::QueuedConnection);
+}
+
+void TForm_main::FormShow()
+{
+    if (Form_waiting)
+        Form_waiting->showText();
+
+    bool bHotKey = false;
+    try {
+        if (!LoadSettingsAtShow(&bHotKey)) {
+            dialogs().message(QStringLiteral("基本信息获取失败"));
+            AppendSettingsRow();
+        }
+        if (BaseSettings.nPageSize == 0)
+            BaseSettings.nPageSize = 30;
+        showWelcomeStatus();
+    } catch (const std::exception &) {
+        dialogs().message(QStringLiteral("出现异常，请备份好数据！"));
+        close();
+    }
+
+    try {
+        for (const QString &warning : SessionExpiryWarnings())
+            dialogs().message(warning);
+    } catch (const std::exception &) {
+        // A shop table that cannot be read has no keys to warn about.
+    }
+
+    if (Form_waiting)
+        Form_waiting->hide();
+
+    try {
+        OpenNavigationPage(this);
+        AddChildTab();
+        BuildToolbar();
+    } catch (const std::exception &e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+    F8KeyData = 4325377;
+    startSessionExtras(bHotKey);
+}
+
+void TForm_main::setExitBackup(std::function<bool()> backup)
+{
+    m_exitBackup = std::move(backup);
+}
+
+void TForm_main::closeEvent(QCloseEvent *event)
+{
+    if (m_closeWithoutAsking || m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    const bool mayClose = FormClose();
+    m_closing = false;
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm_main::FormClose()
+{
+    if (!dialogs().confirm(QStringLiteral("确定退出系统吗？"), QStringLiteral("请确认")))
+        return false;
+    if (Form_waiting)
+        Form_waiting->showText(QStringLiteral("退出中，请稍候..."));
+
+    if (m_exitBackup) {
+        try {
+            // A data file that does not answer is not copied.
+            Db::select(MainConnStr, QStringLiteral("SELECT RecID FROM zt_baseInfo"));
+            if (Form_waiting)
+                Form_waiting->showText(QStringLiteral("正在执行数据备份..."));
+            if (!m_exitBackup())
+                dialogs().message(QStringLiteral("数据备份失败，请检查您设置的备份路径是否有效!"));
+        } catch (const std::exception &) {
+            // The program ends all the same.
+        }
+    }
+
+    if (Form_waiting)
+        Form_waiting->hide();
+    stopSessionExtras();
+    return true;
+}
+
+void TForm_main::setStatusPanel(int index, const QString &text)
+{
+    if (index >= 0 && index < m_panels.size())
+        m_panels[index]->setText(text);
+}
+
+QString TForm_main::statusPanelText(int index) const
+{
+    return index >= 0 && index < m_panels.size() ? m_panels[index]->text() : QString();
+}
+
+void TForm_main::showWelcomeStatus()
+{
+    setStatusPanel(0, QStringLiteral(" 业务日期:") + Clock::dateText(Clock::today()));
+    setStatusPanel(2, QStringLiteral(" 欢迎您使用。"));
+}
+
+bool TForm_main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ToolBar1 && event->type() == QEvent::MouseButtonDblClick) {
+        ToolBar1DblClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm_main::ToolBar1DblClick()
+{
+    runMenuCommand(QStringLiteral("N209"), ToolBar1);
 }

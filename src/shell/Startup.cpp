@@ -5,6 +5,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
 #include "shell/AppGlobals.h"
+#include "shell/Login.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -13,12 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-std::function<void()> &loginRunner()
-{
-    static std::function<void()> runner;
-    return runner;
-}
 
 void makeWritable(const QString &path)
 {
@@ -77,39 +72,54 @@ QString StoredLoginPassword()
         .toString();
 }
 
-void SetLoginDialogRunner(std::function<void()> runner)
+KelvoWindows::KelvoWindows() = default;
+
+KelvoWindows::~KelvoWindows()
 {
-    loginRunner() = std::move(runner);
+    if (Form_waiting == waiting.get())
+        Form_waiting = nullptr;
+    if (Form_main == main.get()) {
+        MainFormRef = nullptr;
+        Form_main = nullptr;
+    }
+    waiting.reset();
+    main.reset();
+}
+
+bool StartKelvo(KelvoWindows &windows, const QString &programFile)
+{
+    if (!InitAppEnvironment(programFile))
+        return false;
+    QApplication::setApplicationDisplayName(QStringLiteral("Zorbin(个人版)2.3"));
+
+    if (StoredLoginPassword().isEmpty()) {
+        LoginOk = true;
+    } else {
+        // Cancelling the login ends the program before any window opens.
+        TForm_login login;
+        login.exec();
+    }
+    if (!LoginOk)
+        return false;
+
+    windows.main = std::make_unique<TForm_main>();
+    Form_main = windows.main.get();
+    windows.waiting = std::make_unique<TForm_waiting>();
+    Form_waiting = windows.waiting.get();
+    MainFormRef = Form_main;
+    // The first show sets up the session (settings, navigation page, toolbar) once the
+    // message loop runs.
+    windows.main->showMaximized();
+    return true;
 }
 
 int RunKelvo(QApplication &app)
 {
     try {
-        if (!InitAppEnvironment())
+        KelvoWindows windows;
+        if (!StartKelvo(windows))
             return 0;
-        QApplication::setApplicationDisplayName(QStringLiteral("Zorbin(个人版)2.3"));
-
-        if (StoredLoginPassword().isEmpty()) {
-            LoginOk = true;
-        } else if (loginRunner()) {
-            loginRunner()();
-        } else {
-            dialogs().error(QStringLiteral("无法打开登录窗口，程序不能启动。"));
-        }
-        if (!LoginOk)
-            return 0;
-
-        auto mainWindow = std::make_unique<TForm_main>();
-        Form_main = mainWindow.get();
-        auto waiting = std::make_unique<TForm_waiting>();
-        Form_waiting = waiting.get();
-        MainFormRef = Form_main;
-        mainWindow->showMaximized();
-        const int code = app.exec();
-        Form_waiting = nullptr;
-        MainFormRef = nullptr;
-        Form_main = nullptr;
-        return code;
+        return app.exec();
     } catch (const std::exception &e) {
         dialogs().error(QString::fromUtf8(e.what()));
         return 1;

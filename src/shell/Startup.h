@@ -3,8 +3,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QApplication;
+class TForm_main;
+class TForm_waiting;
 
 // Prepares the program-wide values for the program file `programFile` (empty: the running
 // program): AppDir, the data file paths, the connections, the program's settings key.
@@ -15,9 +18,22 @@ bool InitAppEnvironment(const QString &programFile = QString());
 // The login password row of zt_SysCfg; empty when none is set.
 QString StoredLoginPassword();
 
-// The login dialog the gate runs when a password is set; it sets LoginOk on success.
-// Installed by the login window; without one, a protected database does not open.
-void SetLoginDialogRunner(std::function<void()> runner);
+// The windows of a Kelvo session; the program-wide pointers to them are cleared when they go.
+struct KelvoWindows
+{
+    KelvoWindows();
+    ~KelvoWindows();
+    KelvoWindows(const KelvoWindows &) = delete;
+    KelvoWindows &operator=(const KelvoWindows &) = delete;
 
-// The whole start-up of Kelvo up to the message loop; returns the process exit code.
+    std::unique_ptr<TForm_main> main;
+    std::unique_ptr<TForm_waiting> waiting;
+};
+
+// Start-up up to the message loop for the program file `programFile` (empty: the running
+// program): environment, login gate, then the main window (shown) and the wait window. False
+// when the program must end at once.
+bool StartKelvo(KelvoWindows &windows, const QString &programFile = QString());
+
+// The whole start-up of Kelvo and its message loop; returns the process exit code.
 int RunKelvo(QApplication &app);

@@ -3,6 +3,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/secrets/Secrets.h"
 #include "platform/settings/Settings.h"
 #include "shell/AppGlobals.h"
 #include "shell/Startup.h"
@@ -50,11 +51,16 @@ TestProgramFolder::TestProgramFolder(const Options &options)
     const QString configDir = QDir(m_temp.path()).filePath(QStringLiteral("config"));
     QDir().mkpath(configDir);
     Settings::setFolder(configDir);
+    // Tests never touch the desktop keyring: secrets use a key file in the test's own folder.
+    Secrets::setKeyStore(Secrets::KeyStore::File);
     Clock::pin(options.now);
 
     auto scripted = std::make_unique<ScriptedDialogs>();
     m_dialogs = scripted.get();
     m_previousDialogs = installDialogs(std::move(scripted));
+    auto reports = std::make_unique<Report::CapturingReportOutput>();
+    m_reports = reports.get();
+    m_previousReports = Report::installReportOutput(std::move(reports));
 
     BaseSettings = TBaseSettings();
     CurrentOperator.clear();
@@ -69,6 +75,7 @@ TestProgramFolder::~TestProgramFolder()
     Clock::unpin();
     Settings::setFolder(QString());
     installDialogs(std::move(m_previousDialogs));
+    Report::installReportOutput(std::move(m_previousReports));
 }
 
 QString TestProgramFolder::filePath(const QString &name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/report/CapturingReportOutput.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,6 +36,8 @@ public:
     // The program file the environment was started for.
     QString programFile() const;
     ScriptedDialogs &dialogs() { return *m_dialogs; }
+    // What would have been previewed or printed.
+    Report::CapturingReportOutput &reports() { return *m_reports; }
 
     // The shipped data folder of the source tree (schema, rows, Report, navigation).
     static QString sourceDataDir();
@@ -44,4 +47,6 @@ private:
     QString m_programDir;
     ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<UserDialogs> m_previousDialogs;
+    Report::CapturingReportOutput *m_reports = nullptr;
+    std::unique_ptr<Report::ReportOutput> m_previousReports;
 };

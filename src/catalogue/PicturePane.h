@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTextBrowser;
+class QToolButton;
+
+// The pictures of one goods: a page that shows the current picture, a navigator (first,
+// previous, next, last) over the goods' rows of zt_Pic_Path and a label with the position, the
+// file size and, where the window wants it, the picture's status.
+class PicturePane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString templateName = QStringLiteral("PicJS.txt"); // in the program folder
+        QString pageFolder = QStringLiteral("PIC");         // where ShowPic.htm is written
+        bool withStatus = false;                            // the label ends with the status
+    };
+
+    explicit PicturePane(const Options &options, QWidget *parent = nullptr);
+
+    // Blanks the page and the label, reads the goods' picture rows and shows the first one.
+    void LoadGoodsPictures(const QString &goodsNo);
+    // Shows the current picture row when its file is a picture of the folder; otherwise the
+    // page and the label keep what they show.
+    void ShowCurrentPicture();
+
+    // Navigator moves; a move to another row shows that row's picture.
+    void moveTo(int index);
+    int pictureCount() const { return int(m_pictures.size()); }
+    int currentIndex() const { return m_current; }
+    // The file of the current row when it is a picture of the folder; empty otherwise.
+    QString currentPicturePath() const;
+    // The address the page was last sent to ("about:blank" or a file address).
+    QString address() const { return m_address; }
+
+    QTextBrowser *WebBrowser1 = nullptr;
+    QLabel *PictureLabel = nullptr;
+    QToolButton *NavFirst = nullptr;
+    QToolButton *NavPrior = nullptr;
+    QToolButton *NavNext = nullptr;
+    QToolButton *NavLast = nullptr;
+
+private:
+    void navigate(const QString &address, const QString &pageFile);
+
+    Options m_options;
+    Db::Rows m_pictures;
+    int m_current = -1;
+    QString m_address;
+};

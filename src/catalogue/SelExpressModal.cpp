@@ -1,0 +1,65 @@
+#include "catalogue/SelExpressModal.h"
+
+#include "catalogue/CatalogueLists.h"
+#include "catalogue/Guarded.h"
+#include "shell/ReportFiles.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_selExpressModal::TForm_selExpressModal(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("选择模板"));
+    auto *group = new QGroupBox(QStringLiteral("选择模板："), this);
+    ComboBox1 = new QComboBox(group);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(ComboBox1);
+    BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("取消[&C]"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    resize(284, 97);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_selExpressModal::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_selExpressModal::BitBtn2Click);
+}
+
+void TForm_selExpressModal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    Guarded(this, &TForm_selExpressModal::FormShow)();
+}
+
+void TForm_selExpressModal::FormShow()
+{
+    ComboBox1->addItems(WaybillStyles());
+    ComboBox1->setEditText(GetReportStyle(QStringLiteral("货运单")));
+}
+
+void TForm_selExpressModal::BitBtn1Click()
+{
+    SelTemplateStyle = ComboBox1->currentText();
+    accept();
+}
+
+void TForm_selExpressModal::BitBtn2Click()
+{
+    SelTemplateStyle.clear();
+    reject();
+}

@@ -1,0 +1,78 @@
+#include "catalogue/SelSmsModal.h"
+
+#include "catalogue/CatalogueLists.h"
+#include "catalogue/Guarded.h"
+#include "shell/DataHelpers.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm_selSmsModal::TForm_selSmsModal(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("短信模板"));
+    auto *group = new QGroupBox(QStringLiteral("选择模板："), this);
+    suiComboBox1 = new QComboBox(group);
+    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
+    suiComboBox1->setEditable(true);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(suiComboBox1);
+    BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("取消[&C]"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    resize(285, 112);
+    connect(suiComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(this, &TForm_selSmsModal::suiComboBox1Change)(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_selSmsModal::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_selSmsModal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    Guarded(this, &TForm_selSmsModal::FormShow)();
+}
+
+void TForm_selSmsModal::FormShow()
+{
+    m_loading = true;
+    suiComboBox1->addItems(SmsTemplateTitles());
+    int index = -1;
+    const QString key = SmsPickerStyleKey(CallerStage);
+    if (!key.isEmpty())
+        index = LoadStyleValue(key, -1);
+    // An index beyond the list selects nothing.
+    suiComboBox1->setCurrentIndex(index >= 0 && index < suiComboBox1->count() ? index : -1);
+    if (suiComboBox1->currentIndex() < 0)
+        suiComboBox1->setEditText(QString());
+    m_loading = false;
+}
+
+void TForm_selSmsModal::suiComboBox1Change()
+{
+    if (m_loading)
+        return;
+    const QString key = SmsPickerStyleKey(CallerStage);
+    if (!key.isEmpty())
+        SaveStyleValue(key, suiComboBox1->currentIndex(), SmsPickerStyleRemark(CallerStage));
+}
+
+void TForm_selSmsModal::BitBtn1Click()
+{
+    SelSmsTitle = suiComboBox1->currentText();
+    accept();
+}

@@ -1,0 +1,185 @@
+#include "platform/http/HttpClient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+namespace Http {
+
+namespace httpclient_detail {
+
+QByteArray formEncode(const QByteArray &bytes)
+{
+    QByteArray encoded = bytes.toPercentEncoding(QByteArrayLiteral(" "));
+    encoded.replace(' ', '+');
+    return encoded;
+}
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    for (const QByteArray &part : contentType.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.toLower().startsWith("charset=")) {
+            QByteArray name = item.mid(8).trimmed();
+            if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
+                name = name.mid(1, name.size() - 2);
+            return name;
+        }
+    }
+    return QByteArray();
+}
+
+} // namespace httpclient_detail
+
+void Form::add(const QString &name, const QString &value)
+{
+    m_fields.append({name.toUtf8(), value.toUtf8()});
+}
+
+void Form::addBytes(const QByteArray &name, const QByteArray &value)
+{
+    m_fields.append({name, value});
+}
+
+QByteArray Form::encoded() const
+{
+    QByteArray body;
+    for (const auto &[name, value] : m_fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += httpclient_detail::formEncode(name) + '=' + httpclient_detail::formEncode(value);
+    }
+    return body;
+}
+
+QByteArray Response::header(const QByteArray &name) const
+{
+    const QByteArray wanted = name.toLower();
+    for (const auto &[key, value] : headers) {
+        if (key.toLower() == wanted)
+            return value;
+    }
+    return QByteArray();
+}
+
+QString Response::text() const
+{
+    const QByteArray charset = httpclient_detail::charsetOf(header("Content-Type"));
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(body);
+    if (!utf8.hasError())
+        return asUtf8;
+    QStringDecoder gbk("GBK");
+    return gbk.isValid() ? QString(gbk.decode(body)) : asUtf8;
+}
+
+Client::Client()
+    : m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    m_manager->setCookieJar(new QNetworkCookieJar(m_manager.get()));
+}
+
+Client::~Client() = default;
+
+QNetworkCookieJar *Client::cookieJar() const
+{
+    return m_manager->cookieJar();
+}
+
+Response Client::get(const QUrl &url, int timeoutMs)
+{
+    Request request;
+    request.url = url;
+    request.timeoutMs = timeoutMs;
+    return send(request);
+}
+
+Response Client::post(const QUrl &url, const Form &form, int timeoutMs)
+{
+    Request request;
+    request.method = Request::Method::Post;
+    request.url = url;
+    request.form = form;
+    request.timeoutMs = timeoutMs;
+    return send(request);
+}
+
+Response Client::send(const Request &request)
+{
+    Response response;
+    const int attempts = qMax(1, request.attempts);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        response = sendOnce(request);
+        response.attemptsMade = attempt;
+        if (!response.failed())
+            break;
+    }
+    return response;
+}
+
+Response Client::sendOnce(const Request &request)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setTransferTimeout(qMax(1, request.timeoutMs));
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+
+    QNetworkReply *reply = nullptr;
+    if (request.method == Request::Method::Post) {
+        QByteArray body = request.body;
+        QByteArray contentType = request.contentType;
+        if (body.isEmpty() && contentType.isEmpty()) {
+            body = request.form.encoded();
+            contentType = QByteArrayLiteral("application/x-www-form-urlencoded");
+        }
+        if (!contentType.isEmpty())
+            networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        reply = m_manager->post(networkRequest, body);
+    } else {
+        reply = m_manager->get(networkRequest);
+    }
+    std::unique_ptr<QNetworkReply> owner(reply);
+
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    Response response;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.status = status.isValid() ? status.toInt() : 0;
+    if (response.status != 0) {
+        response.body = reply->readAll();
+        for (const auto &pair : reply->rawHeaderPairs())
+            response.headers.append(pair);
+    }
+    if (response.status == 0)
+        response.errorText = reply->errorString();
+    else if (response.status >= 400)
+        response.errorText =
+            QStringLiteral("HTTP %1 %2")
+                .arg(response.status)
+                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    return response;
+}
+
+QUrl joinUrl(const QString &base, const QString &pathAndQuery)
+{
+    QString text = base.trimmed();
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return QUrl(text + pathAndQuery);
+}
+
+} // namespace Http

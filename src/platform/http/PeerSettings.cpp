@@ -1,0 +1,38 @@
+#include "platform/http/PeerSettings.h"
+
+#include "platform/settings/Settings.h"
+
+namespace PeerSettings {
+
+namespace peersettings_detail {
+
+QString read(const char *key, const char *fallback)
+{
+    return Settings::value(QString::fromLatin1(key), QString::fromLatin1(fallback))
+        .toString()
+        .trimmed();
+}
+
+} // namespace peersettings_detail
+
+QString taobaoAppKey()
+{
+    return peersettings_detail::read(TaobaoAppKeyKey, "");
+}
+
+QString taobaoAuthorizeHost()
+{
+    return peersettings_detail::read(TaobaoAuthorizeHostKey, "http://container.api.taobao.com");
+}
+
+QString taobaoContainerHost()
+{
+    return peersettings_detail::read(TaobaoContainerHostKey, "http://container.api.taobao.com");
+}
+
+QString paipaiApiHost()
+{
+    return peersettings_detail::read(PaipaiApiHostKey, "http://api.paipai.com");
+}
+
+} // namespace PeerSettings

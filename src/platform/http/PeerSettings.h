@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Where the outside peers live and the keys the program presents to them. All of them are
+// settings, so that a changed host needs no new build and tests can point them at a local
+// server. A host setting holds a base address: scheme, host and optional port
+// ("http://gw.api.example.com:8080"), with the fixed paths appended by the callers.
+namespace PeerSettings {
+
+// Setting keys.
+inline constexpr const char *TaobaoAppKeyKey = "Peers/TaobaoAppKey";
+inline constexpr const char *TaobaoAuthorizeHostKey = "Peers/TaobaoAuthorizeHost";
+inline constexpr const char *TaobaoContainerHostKey = "Peers/TaobaoContainerHost";
+inline constexpr const char *PaipaiApiHostKey = "Peers/PaipaiApiHost";
+
+// The program's Taobao application key; empty until the user enters it.
+QString taobaoAppKey();
+// Host of the Taobao authorisation page ("/auth/authorize.htm").
+QString taobaoAuthorizeHost();
+// Host of the Taobao container ("/container"), which hands out session keys.
+QString taobaoContainerHost();
+// Host of the Paipai seller API.
+QString paipaiApiHost();
+
+} // namespace PeerSettings

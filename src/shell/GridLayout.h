@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Column layouts of the list windows. A list is known by its layout name ("客户档案",
+// "商品目录", "订单查询", ...). Its columns are the user's own layout (zt_DBGridSet switched on,
+// columns in zt_DBGridDetail) or else the built-in one (defaultGrid in init.db).
+struct GridColumn
+{
+    QString caption;
+    QString fieldName;
+    int width = 0;
+
+    bool operator==(const GridColumn &) const = default;
+};
+
+// The columns of a list, in order, by the rule above. An unknown name gives no column.
+QList<GridColumn> LoadGridLayout(const QString &gridName);
+
+// Stores `columns` as the user's own layout of `gridName` (shown, positions from 0) and
+// switches it on; replaces any earlier one. One transaction.
+void SaveGridLayout(const QString &gridName, const QList<GridColumn> &columns);
+
+// The fields a layout may offer for a table or view (TableFieldIndex), in table order.
+QList<GridColumn> GridFieldIndex(const QString &tableName);
+// One field of that index; nullopt when the table does not offer it.
+std::optional<GridColumn> GridFieldIndexEntry(const QString &tableName, const QString &fieldName);

@@ -1,0 +1,104 @@
+#include "shell/Key.h"
+
+#include "platform/dialogs/UserDialogs.h"
+#include "shell/AppGlobals.h"
+#include "shell/LoginPassword.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm_Key::TForm_Key(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("Form_Key"));
+    setWindowTitle(QStringLiteral("锁定用户"));
+    setFixedSize(360, 170);
+
+    auto *edition = new QLabel(QStringLiteral("个人版 V2.3"), this);
+    edition->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    auto *label = new QLabel(QStringLiteral("密码："), this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    label->setBuddy(Edit1);
+    BitBtn1 = new QPushButton(QStringLiteral("登陆[&L]"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("退出[&E]"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    auto *help = new QLabel(QStringLiteral("需要帮助？"), this);
+    help->setObjectName(QStringLiteral("Label4"));
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(edition, 0, 0, 1, 2);
+    layout->addWidget(Label3, 0, 2);
+    layout->addWidget(label, 1, 0);
+    layout->addWidget(Edit1, 1, 1, 1, 2);
+    layout->addWidget(help, 2, 0);
+    layout->addWidget(BitBtn1, 2, 1);
+    layout->addWidget(BitBtn2, 2, 2);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_Key::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_Key::BitBtn2Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm_Key::BitBtn1Click);
+}
+
+void TForm_Key::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Edit1->setFocus();
+    Label3->setText(QStringLiteral("build ") + BuildTag);
+    Locked = true;
+}
+
+void TForm_Key::BitBtn1Click()
+{
+    switch (CheckLoginPassword(Edit1->text())) {
+    case PasswordCheck::IllegalCharacters:
+        dialogs().message(QStringLiteral("非法登录被阻止！"));
+        return;
+    case PasswordCheck::Wrong:
+        dialogs().message(QStringLiteral("密码有误，请重新输入！"));
+        Edit1->setFocus();
+        return;
+    case PasswordCheck::Accepted:
+        Locked = false;
+        accept();
+        return;
+    }
+}
+
+void TForm_Key::BitBtn2Click()
+{
+    m_exitRequested = true;
+    Locked = false;
+    done(QDialog::Rejected);
+}
+
+void TForm_Key::closeEvent(QCloseEvent *event)
+{
+    if (Locked)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TForm_Key::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && Locked)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TForm_Key::reject()
+{
+    if (!Locked)
+        QDialog::reject();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login dialog: guards the start and the log-off when a password is set. Accepting sets
+// LoginOk; cancelling ends the program (the caller learns it from exitRequested()).
+class TForm_login : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_login(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BitBtn1 = nullptr; // "登陆[&L]"
+    QPushButton *BitBtn2 = nullptr; // "取消[&C]"
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    // Set when the user chose to end the program.
+    bool exitRequested() const { return m_exitRequested; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_exitRequested = false;
+};

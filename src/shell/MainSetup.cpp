@@ -1,0 +1,136 @@
+#include "shell/MainSetup.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "shell/AppGlobals.h"
+
+#include <cmath>
+
+namespace mainsetup_detail {
+
+// A patch probes a column by selecting it; only a failed probe adds the column.
+bool columnAnswers(const QString &sql)
+{
+    try {
+        Db::select(MainConnStr, sql);
+        return true;
+    } catch (const Db::SqlError &) {
+        return false;
+    }
+}
+
+} // namespace mainsetup_detail
+
+int SchemaPatchLevel()
+{
+    const QVariant level =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT FX_ID FROM zt_baseInfo LIMIT 1"));
+    bool ok = false;
+    const int value = level.toString().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void PatchSchema110727()
+{
+    try {
+        if (!mainsetup_detail::columnAnswers(
+                QStringLiteral("SELECT FoldAdr FROM zt_baseInfo LIMIT 1")))
+            Db::exec(MainConnStr, QStringLiteral("ALTER TABLE zt_baseInfo ADD COLUMN FoldAdr "
+                                                 "INTEGER NOT NULL DEFAULT 1"));
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET FX_ID = ?"),
+                 {QStringLiteral("110727")});
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET FoldAdr = 1"));
+    } catch (const std::exception &) {
+        // The level stays lower and the patch runs again at the next start.
+    }
+}
+
+void PatchSchema111031()
+{
+    try {
+        if (!mainsetup_detail::columnAnswers(QStringLiteral("SELECT Ssession FROM zt_Shop")))
+            Db::exec(MainConnStr, QStringLiteral("ALTER TABLE zt_Shop ADD COLUMN Ssession "
+                                                 "TEXT COLLATE NOCASE DEFAULT ''"));
+        if (!mainsetup_detail::columnAnswers(
+                QStringLiteral("SELECT Sgettime FROM zt_Shop LIMIT 1")))
+            Db::exec(MainConnStr, QStringLiteral("ALTER TABLE zt_Shop ADD COLUMN Sgettime TEXT"));
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET FX_ID = ?"),
+                 {QStringLiteral("111031")});
+    } catch (const std::exception &) {
+        // As above.
+    }
+}
+
+void ApplySchemaPatches()
+{
+    int level = 0;
+    try {
+        level = SchemaPatchLevel();
+    } catch (const std::exception &) {
+        return;
+    }
+    if (level < 110727)
+        PatchSchema110727();
+    if (level < 111031)
+        PatchSchema111031();
+}
+
+void StampInitDate(const QString &initDate)
+{
+    if (initDate.isEmpty() || initDate != Clock::dateText(Clock::today()))
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET initDate = ?"),
+                 {Clock::dateTimeText(Clock::now())});
+}
+
+bool LoadSettingsAtShow(bool *bHotKey)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT bHotKey, initDate FROM zt_baseInfo LIMIT 1"));
+    if (rows.isEmpty()) {
+        BaseSettings = TBaseSettings();
+        if (bHotKey)
+            *bHotKey = false;
+        return false;
+    }
+    LoadBaseSettings();
+    if (bHotKey)
+        *bHotKey = rows.first().value(0).toInt() != 0;
+    const QDate initDate = Clock::parseDate(rows.first().value(1).toString());
+    StampInitDate(initDate.isValid() ? Clock::dateText(initDate) : QString());
+    return true;
+}
+
+void AppendSettingsRow()
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_baseInfo"), {{"flag", QStringLiteral("OK")}});
+}
+
+QStringList SessionExpiryWarnings()
+{
+    QStringList warnings;
+    const Db::Rows shops = Db::select(
+        MainConnStr,
+        QStringLiteral(
+            "SELECT RecID, Name, Sgettime FROM zt_Shop WHERE \"Type\" = ? ORDER BY RecID"),
+        {QStringLiteral("淘宝网")});
+    const QDateTime now = Clock::now();
+    for (const QSqlRecord &shop : shops) {
+        const QString fetched = shop.value(QStringLiteral("Sgettime")).toString();
+        if (fetched.isEmpty())
+            continue;
+        const QDateTime fetchedAt = Clock::parseDateTime(fetched);
+        if (!fetchedAt.isValid())
+            continue;
+        const double left = now.secsTo(fetchedAt.addDays(365)) / 86400.0;
+        const int days = int(std::trunc(left));
+        const QString name = shop.value(QStringLiteral("Name")).toString();
+        if (days >= 1 && days <= 10)
+            warnings << QStringLiteral("淘宝店铺：“") + name + QStringLiteral("” Session 还有") +
+                            QString::number(days) +
+                            QStringLiteral("天到期(1年)请尽快重新获取session！");
+        else if (days < 1)
+            warnings << QStringLiteral("淘宝店铺：“") + name +
+                            QStringLiteral("” Session (1年)已到期！请重新获取Session，才能抓单！");
+    }
+    return warnings;
+}

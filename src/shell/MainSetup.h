@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The work the main window does when it is created and first shown.
+
+// Schema level of the data file: zt_baseInfo.FX_ID as an integer; 0 when empty, missing or
+// not a number (the patches are safe to repeat).
+int SchemaPatchLevel();
+
+// Adds zt_baseInfo.FoldAdr (true) and sets the level 110727. Any error stops the patch
+// silently; it is tried again at the next start.
+void PatchSchema110727();
+// Adds zt_Shop.Ssession and zt_Shop.Sgettime and sets the level 111031; errors as above.
+void PatchSchema111031();
+// Runs the patches the stored level still lacks, in order.
+void ApplySchemaPatches();
+
+// `initDate` is the stored date of the last start as "yyyy-MM-dd"; when it is empty or not
+// today, zt_baseInfo.initDate becomes now.
+void StampInitDate(const QString &initDate);
+
+// Reads the settings row into BaseSettings and stamps the start of the day. Returns false when
+// zt_baseInfo has no row (BaseSettings then keeps its initial values); `bHotKey` receives the
+// row's boss-key switch. Database errors propagate.
+bool LoadSettingsAtShow(bool *bHotKey = nullptr);
+// Appends the settings row of an empty zt_baseInfo: flag "OK", every other column its default.
+void AppendSettingsRow();
+
+// The warnings for 淘宝网 shops whose session key (valid one year from Sgettime) ends within
+// ten days or has ended, one text per shop in table order.
+QStringList SessionExpiryWarnings();

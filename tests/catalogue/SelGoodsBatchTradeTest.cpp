@@ -1,0 +1,247 @@
+#include "PickerFixtures.h"
+
+#include "catalogue/BatchLines.h"
+#include "catalogue/GoodsBrowser.h"
+#include "catalogue/RecordGrid.h"
+#include "catalogue/SelGoodsBatchTrade.h"
+#include "platform/sheet/SheetReader.h"
+#include "platform/sheet/SheetWriter.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDesktopServices>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BatchFileOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// The stored lines, one text per line: "GoodsNO|Name|Spec|Unit|Count|Price|Dis|Total|bGift|
+// bFitGoods|TradeNO|Remark", numbers in their general form, empty for none.
+QStringList storedLines()
+{
+    QStringList lines;
+    for (const QSqlRecord &line : LoadBatchLines()) {
+        QStringList cells;
+        for (const char *field : {"GoodsNO", "Name", "Spec", "Unit", "Count", "Price", "Dis",
+                                  "Total", "bGift", "bFitGoods", "TradeNO", "Remark"}) {
+            const QVariant value = line.value(QString::fromLatin1(field));
+            cells.append(value.isNull() ? QString() : RecordTableModel::valueText(value));
+        }
+        lines.append(cells.join(u'|'));
+    }
+    return lines;
+}
+
+Sheet::Table orderLineSheet(const QList<QStringList> &rows)
+{
+    Sheet::Table sheet;
+    sheet.columns = {"编号", "名称", "规格", "单位",   "数量",   "单价",
+                     "折扣", "金额", "赠品", "组合装", "交易号", "备注"};
+    sheet.rows = rows;
+    return sheet;
+}
+
+class SelGoodsBatchTradeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pickerfixtures::addGoods("G1", {{"Name", "茶杯"},
+                                        {"Spec", "大"},
+                                        {"Unit", "只"},
+                                        {"Price_detail", 10.0},
+                                        {"Price_wholesale", 8.0}});
+        Db::insertRow(
+            MainConnStr, "zt_GoodsFit",
+            {{"GoodsNO", "K1"}, {"Name", "礼盒"}, {"Unit", "盒"}, {"Price_wholesale", 50.0}});
+    }
+
+    std::unique_ptr<TForm_selgoods_batch_Trade> open()
+    {
+        auto window = std::make_unique<TForm_selgoods_batch_Trade>();
+        window->PriceType = "批发价";
+        window->show();
+        return window;
+    }
+
+    TestProgramFolder folder;
+};
+
+TEST_F(SelGoodsBatchTradeTest, ImportTakesTheTwelveColumns)
+{
+    const QList<QStringList> rows = {
+        {"G1", "", "", "", "2", "10", "0.9", "27", "是", "false", "T100", "送货上门"},
+        {"", "跳过", "", "", "1", "1", "1", "1", "", "", "", ""},
+        {"K1", "礼盒", "红", "盒", "", "50", "1", "50", "true", "True", "", ""},
+        {"X9", "", "", "", "1", "3", "1", "3", "Yes", "1", "", ""},
+        {"G1", "自填名", "小", "个", "1", "5", "1", "5", "TRUE", "否", "", ""},
+    };
+    QString error;
+    EXPECT_EQ(ImportBatchLines(orderLineSheet(rows), &error), 4) << error.toStdString();
+    EXPECT_EQ(storedLines(), (QStringList{
+                                 "G1|茶杯|大|只|2|10|0.9|27|1|0|T100|送货上门",
+                                 "K1|礼盒|红|盒||50|1|50|1|1||",
+                                 "X9||||1|3|1|3|0|0||",
+                                 "G1|自填名|小|个|1|5|1|5|0|0||",
+                             }));
+}
+
+TEST_F(SelGoodsBatchTradeTest, ImportRefusesABrokenSheetWhole)
+{
+    Sheet::Table missing = orderLineSheet({{"G1", "", "", "", "1", "1", "1", "1", "", "", ""}});
+    missing.columns.removeLast();
+    QString error;
+    EXPECT_EQ(ImportBatchLines(missing, &error), -1);
+    EXPECT_EQ(error, "表格中缺少列：备注");
+
+    const QList<QStringList> rows = {
+        {"G1", "", "", "", "1", "1", "1", "1", "", "", "", ""},
+        {"G1", "", "", "", "两个", "1", "1", "1", "", "", "", ""},
+    };
+    EXPECT_EQ(ImportBatchLines(orderLineSheet(rows), &error), -1);
+    EXPECT_EQ(error, "第2行数据的“数量”不是数字：两个");
+    EXPECT_TRUE(storedLines().isEmpty());
+}
+
+TEST_F(SelGoodsBatchTradeTest, ShippedSampleImports)
+{
+    Sheet::Table sample;
+    QString error;
+    ASSERT_TRUE(Sheet::readTable(
+        QDir(TestProgramFolder::sourceDataDir()).filePath("sample_TradeGoodsList.xls"), QString(),
+        &sample, &error))
+        << error.toStdString();
+    EXPECT_GT(ImportBatchLines(sample, &error), 0) << error.toStdString();
+}
+
+TEST_F(SelGoodsBatchTradeTest, EditingRecomputesTheAmount)
+{
+    const qint64 line =
+        AddBatchLine(Db::select(MainConnStr, "SELECT * FROM zt_Goods").first(), false, "零售价");
+    const struct
+    {
+        BatchValue value;
+        const char *text;
+        bool accepted;
+        const char *total;
+    } steps[] = {
+        {BatchValue::Dis, "0.9", true, "9"},
+        {BatchValue::Count, "3", true, "27"},
+        {BatchValue::Count, "三", false, "27"},
+        {BatchValue::Price, "0.3334", true, "0.9002"}, // 3 × 0.3334 = 1.0002, × 0.9
+        {BatchValue::Count, "-1", true, "-0.3001"},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(SetBatchLineValue(line, step.value, QString::fromUtf8(step.text)), step.accepted)
+            << step.text;
+        EXPECT_EQ(RecordTableModel::valueText(LoadBatchLines().first().value("Total")), step.total)
+            << step.text;
+    }
+}
+
+TEST_F(SelGoodsBatchTradeTest, WindowGathersEditsAndConfirmsLines)
+{
+    AddBatchLine(Db::select(MainConnStr, "SELECT * FROM zt_Goods").first(), false, "零售价");
+    auto window = open();
+    EXPECT_TRUE(storedLines().isEmpty()); // an earlier run's lines are gone
+    EXPECT_FALSE(window->Confirmed);
+
+    // Each double-click on the goods adds a line at the wholesale price.
+    RecordGrid *goods = window->Goods->DBGrid1;
+    const QRect cell = goods->visualRect(goods->model()->index(0, 0));
+    QTest::mouseDClick(goods->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(goods->viewport(), Qt::LeftButton, {}, cell.center());
+    window->PageControl3->setCurrentWidget(window->TabSheet2);
+    window->DBGrid4DblClick();
+    EXPECT_EQ(storedLines(),
+              (QStringList{"G1|茶杯|大|只|1|8|1|8|0|0||", "G1|茶杯|大|只|1|8|1|8|0|0||",
+                           "K1|礼盒||盒|1|50|1|50|0|1||"}));
+    EXPECT_EQ(window->DBGrid3->currentRow(), 2);
+
+    // Quantity 3, discount 0.9, price 10 on the first line: amount 27.
+    window->DBGrid3->setCurrentCell(0, TForm_selgoods_batch_Trade::PriceColumn);
+    folder.dialogs().answerText("10");
+    window->DBGrid3EditButtonClick();
+    window->DBGrid3->setCurrentCell(0, TForm_selgoods_batch_Trade::CountColumn);
+    folder.dialogs().answerText("3");
+    window->DBGrid3EditButtonClick();
+    window->DBGrid3->setCurrentCell(0, TForm_selgoods_batch_Trade::DisColumn);
+    folder.dialogs().answerText("0.9");
+    window->DBGrid3EditButtonClick();
+    window->DBGrid3->setCurrentCell(0, TForm_selgoods_batch_Trade::DisColumn);
+    folder.dialogs().answerText("九折");
+    window->DBGrid3EditButtonClick();
+    EXPECT_EQ(folder.dialogs().lastText(), "无效的值");
+    EXPECT_EQ(window->DBGrid3->item(0, TForm_selgoods_batch_Trade::TotalColumn)->text(), "27");
+
+    // Typed cells are stored; a double-click removes the current line.
+    window->DBGrid3->item(0, TForm_selgoods_batch_Trade::GiftColumn)->setText("true");
+    window->DBGrid3->item(0, TForm_selgoods_batch_Trade::TradeNOColumn)->setText("T1");
+    window->DBGrid3->setCurrentCell(1, 0);
+    window->DBGrid3DblClick();
+
+    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton); // 确定
+    EXPECT_TRUE(window->Confirmed);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(storedLines(),
+              (QStringList{"G1|茶杯|大|只|3|10|0.9|27|1|0|T1|", "K1|礼盒||盒|1|50|1|50|0|1||"}));
+}
+
+TEST_F(SelGoodsBatchTradeTest, ImportThroughTheWindowAndCancel)
+{
+    const QString path = folder.filePath("lines.xlsx");
+    {
+        Sheet::WorkbookWriter book(path);
+        book.addSheet("Sheet1");
+        const QStringList titles = {"编号", "名称", "规格", "单位",   "数量",   "单价",
+                                    "折扣", "金额", "赠品", "组合装", "交易号", "备注"};
+        for (int c = 0; c < titles.size(); ++c)
+            book.writeText(0, c, titles.at(c));
+        book.writeText(1, 0, "G1");
+        book.writeNumber(1, 4, 3);
+        book.writeNumber(1, 5, 10);
+        book.writeNumber(1, 6, 0.9);
+        book.writeNumber(1, 7, 27);
+        book.writeText(1, 8, "是");
+        ASSERT_TRUE(book.save());
+    }
+    auto window = open();
+    folder.dialogs().answerText(path);
+    QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(storedLines(), QStringList{"G1|茶杯|大|只|3|10|0.9|27|1|0||"});
+    EXPECT_EQ(window->DBGrid3->rowCount(), 1);
+
+    folder.dialogs().answerText(folder.filePath("nothing.xls"));
+    QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().lastText(), "您要导入的数据不存在！");
+
+    BatchFileOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    window->Label11Click();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith("/sample_TradeGoodsList.xls"));
+
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton); // 取消
+    EXPECT_FALSE(window->Confirmed);
+    EXPECT_EQ(storedLines().size(), 1); // left in the table, unread
+}
+
+} // namespace
+
+#include "SelGoodsBatchTradeTest.moc"

@@ -1,0 +1,170 @@
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "shell/AppGlobals.h"
+#include "shell/MainSetup.h"
+#include "support/TestProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data file from before the patches: no FoldAdr, no session columns.
+void makeOldFile(const QString &level)
+{
+    for (const char *sql : {
+             "DROP TABLE zt_baseInfo",
+             "CREATE TABLE zt_baseInfo (RecID INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "FX_ID TEXT DEFAULT '', flag TEXT, nPageSize INTEGER, initDate TEXT)",
+             "DROP TABLE zt_Shop",
+             "CREATE TABLE zt_Shop (RecID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, "
+             "\"Type\" TEXT)",
+         })
+        Db::exec(MainConnStr, QString::fromUtf8(sql));
+    Db::exec(MainConnStr, "INSERT INTO zt_baseInfo (FX_ID, flag) VALUES (?, 'OK')", {level});
+}
+
+QString level()
+{
+    return Db::scalar(MainConnStr, "SELECT FX_ID FROM zt_baseInfo").toString();
+}
+
+} // namespace
+
+TEST(MainSetupTest, PatchesBringAnOldFileToTheCurrentLevelOnce)
+{
+    TestProgramFolder folder;
+    makeOldFile(QString());
+
+    ApplySchemaPatches();
+    EXPECT_EQ(level(), "111031");
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT FoldAdr FROM zt_baseInfo").toInt(), 1);
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "zt_Shop", "Ssession"));
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "zt_Shop", "Sgettime"));
+    Db::exec(MainConnStr, "INSERT INTO zt_Shop (Name) VALUES ('a')");
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT Ssession FROM zt_Shop").toString(), "");
+
+    // A second start runs no patch: the user's FoldAdr stays as set.
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET FoldAdr = 0");
+    ApplySchemaPatches();
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT FoldAdr FROM zt_baseInfo").toInt(), 0);
+    EXPECT_EQ(level(), "111031");
+}
+
+TEST(MainSetupTest, FileAtTheFirstLevelGetsOnlyTheSecondPatch)
+{
+    TestProgramFolder folder;
+    makeOldFile(QStringLiteral("110727"));
+    Db::exec(MainConnStr, "ALTER TABLE zt_baseInfo ADD COLUMN FoldAdr INTEGER DEFAULT 0");
+
+    ApplySchemaPatches();
+    EXPECT_EQ(level(), "111031");
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT FoldAdr FROM zt_baseInfo").toInt(), 0);
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "zt_Shop", "Sgettime"));
+}
+
+TEST(MainSetupTest, FailedPatchStopsSilentlyAndRunsAgainNextTime)
+{
+    TestProgramFolder folder;
+    makeOldFile(QString());
+    Db::exec(MainConnStr, "DROP TABLE zt_Shop");
+
+    ApplySchemaPatches();
+    EXPECT_EQ(level(), "110727");
+
+    Db::exec(MainConnStr, "CREATE TABLE zt_Shop (RecID INTEGER PRIMARY KEY, Name TEXT)");
+    ApplySchemaPatches();
+    EXPECT_EQ(level(), "111031");
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "zt_Shop", "Ssession"));
+}
+
+TEST(MainSetupTest, ShippedFileIsAtTheCurrentLevel)
+{
+    TestProgramFolder folder;
+    EXPECT_EQ(SchemaPatchLevel(), 111031);
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET FX_ID = 'abc'");
+    EXPECT_EQ(SchemaPatchLevel(), 0);
+}
+
+TEST(MainSetupTest, SessionKeyWarningsCountWholeDaysLeftOfTheYear)
+{
+    TestProgramFolder folder;
+    const QDateTime now = Clock::now();
+    struct Case
+    {
+        const char *name;
+        const char *type;
+        double daysAgo; // negative: no Sgettime
+    };
+    const Case cases[] = {
+        {"五天店", "淘宝网", 360},   {"半天店", "淘宝网", 364.5}, {"过期店", "淘宝网", 400},
+        {"十一天店", "淘宝网", 354}, {"十天店", "淘宝网", 355},   {"空店", "淘宝网", -1},
+        {"拍拍店", "拍拍网", 364},
+    };
+    for (const Case &c : cases) {
+        const QString fetched = c.daysAgo < 0
+                                    ? QString()
+                                    : Clock::dateTimeText(now.addSecs(qint64(-c.daysAgo * 86400)));
+        Db::insertRow(MainConnStr, "zt_Shop",
+                      {{"Name", QString::fromUtf8(c.name)},
+                       {"Type", QString::fromUtf8(c.type)},
+                       {"Sgettime", fetched}});
+    }
+
+    EXPECT_EQ(SessionExpiryWarnings(),
+              QStringList({
+                  "淘宝店铺：“五天店” Session 还有5天到期(1年)请尽快重新获取session！",
+                  "淘宝店铺：“半天店” Session (1年)已到期！请重新获取Session，才能抓单！",
+                  "淘宝店铺：“过期店” Session (1年)已到期！请重新获取Session，才能抓单！",
+                  "淘宝店铺：“十天店” Session 还有10天到期(1年)请尽快重新获取session！",
+              }));
+}
+
+TEST(MainSetupTest, SettingsAtShowFillBaseSettingsAndStampTheDay)
+{
+    TestProgramFolder folder;
+    struct Case
+    {
+        QVariant stored;
+        int expected;
+    };
+    for (const Case &c : {Case{0, 30}, Case{QVariant(), 30}, Case{50, 50}, Case{-5, -5}}) {
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = ?", {c.stored});
+        bool hotKey = true;
+        EXPECT_TRUE(LoadSettingsAtShow(&hotKey));
+        EXPECT_EQ(BaseSettings.nPageSize, c.expected) << c.stored.toString().toStdString();
+        EXPECT_FALSE(hotKey);
+    }
+
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET initDate = '2012-03-18 08:00:00', "
+                          "bHotKey = 1, bCloseStock = 1");
+    bool hotKey = false;
+    LoadSettingsAtShow(&hotKey);
+    EXPECT_TRUE(hotKey);
+    EXPECT_TRUE(BaseSettings.bCloseStock);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT initDate FROM zt_baseInfo").toString(),
+              "2012-03-19 10:00:00");
+
+    // Later the same day the first start's time stays.
+    Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(17, 30)));
+    LoadSettingsAtShow();
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT initDate FROM zt_baseInfo").toString(),
+              "2012-03-19 10:00:00");
+}
+
+TEST(MainSetupTest, EmptySettingsTableKeepsTheInitialValues)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "DELETE FROM zt_baseInfo");
+    BaseSettings.bCloseStock = true;
+    BaseSettings.nPageSize = 7;
+
+    EXPECT_FALSE(LoadSettingsAtShow());
+    EXPECT_FALSE(BaseSettings.bCloseStock);
+    EXPECT_EQ(BaseSettings.nPageSize, 30);
+
+    AppendSettingsRow();
+    const Db::Rows rows = Db::select(MainConnStr, "SELECT flag, bHotKey FROM zt_baseInfo");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(0).toString(), "OK");
+    EXPECT_EQ(rows.first().value(1).toInt(), 0);
+}

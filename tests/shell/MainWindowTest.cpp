@@ -1,0 +1,158 @@
+#include "MainWindowFixture.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "shell/MainTabStrip.h"
+#include "shell/Startup.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(MainWindowTest, CreationPatchesAnOldDataFile)
+{
+    MainWindowFixture fixture;
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET FX_ID = ''");
+    fixture.create();
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT FX_ID FROM zt_baseInfo").toString(), "111031");
+    EXPECT_TRUE(fixture.folder.dialogs().shown().isEmpty());
+}
+
+TEST(MainWindowTest, FirstShowOpensTheSession)
+{
+    MainWindowFixture fixture;
+    Db::insertRow(MainConnStr, "zt_Shop",
+                  {{"Name", "小店"},
+                   {"Type", "淘宝网"},
+                   {"Sgettime", Clock::dateTimeText(Clock::now().addDays(-360))}});
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = 0");
+
+    TForm_main &main = fixture.open();
+
+    EXPECT_EQ(fixture.folder.dialogs().texts(),
+              QStringList{"淘宝店铺：“小店” Session 还有5天到期(1年)请尽快重新获取session！"});
+    EXPECT_EQ(BaseSettings.nPageSize, 30);
+    EXPECT_EQ(main.statusPanelText(0), " 业务日期:2012-03-19");
+    EXPECT_EQ(main.statusPanelText(2), " 欢迎您使用。");
+    EXPECT_EQ(fixture.tabs(), QStringList{"功能导航"});
+    EXPECT_EQ(fixture.captions(), QStringList{"功能导航"});
+    EXPECT_TRUE(Form_Navigate);
+    EXPECT_TRUE(main.CoolBar1->isVisibleTo(&main));
+    EXPECT_FALSE(fixture.waiting->isVisible());
+    EXPECT_EQ(F8KeyData, 4325377);
+
+    // A later show is no first show.
+    main.hide();
+    main.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixture.captions(), QStringList{"功能导航"});
+}
+
+TEST(MainWindowTest, EmptySettingsTableIsReportedAndRefilled)
+{
+    MainWindowFixture fixture;
+    Db::exec(MainConnStr, "DELETE FROM zt_baseInfo");
+    fixture.open();
+    EXPECT_EQ(fixture.folder.dialogs().texts(), QStringList{"基本信息获取失败"});
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT flag FROM zt_baseInfo").toString(), "OK");
+    EXPECT_EQ(BaseSettings.nPageSize, 30);
+    EXPECT_EQ(fixture.tabs(), QStringList{"功能导航"});
+}
+
+TEST(MainWindowTest, UnreadableSettingsWarnAndAskToExit)
+{
+    MainWindowFixture fixture;
+    Db::exec(MainConnStr, "DROP TABLE zt_baseInfo");
+    fixture.folder.dialogs().answer(UserDialogs::Answer::Cancel);
+    TForm_main &main = fixture.open();
+    EXPECT_EQ(fixture.folder.dialogs().texts(),
+              QStringList({"出现异常，请备份好数据！", "确定退出系统吗？"}));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(fixture.tabs(), QStringList{"功能导航"});
+}
+
+TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
+{
+    MainWindowFixture fixture;
+    TForm_main &main = fixture.open();
+    fixture.openChild("货品目录");
+    int backups = 0;
+    main.setExitBackup([&backups] {
+        ++backups;
+        return false;
+    });
+    auto &dialogs = fixture.folder.dialogs();
+    dialogs.clear();
+
+    dialogs.answer(UserDialogs::Answer::Cancel);
+    main.N151Click();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "货品目录"}));
+    EXPECT_EQ(backups, 0);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().text, "确定退出系统吗？");
+    EXPECT_EQ(dialogs.shown().first().title, "请确认");
+
+    dialogs.answer(UserDialogs::Answer::Ok);
+    main.N151Click();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(dialogs.lastText(), "数据备份失败，请检查您设置的备份路径是否有效!");
+    EXPECT_FALSE(fixture.waiting->isVisible());
+}
+
+TEST(MainWindowTest, ExitWithoutBackupJustCloses)
+{
+    MainWindowFixture fixture;
+    TForm_main &main = fixture.open();
+    fixture.folder.dialogs().answer(UserDialogs::Answer::Ok);
+    main.close();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(fixture.folder.dialogs().texts(), QStringList{"确定退出系统吗？"});
+}
+
+TEST(MainWindowTest, StartOpensTheMainWindowWithTheNavigationPage)
+{
+    MainWindowFixture fixture;
+    KelvoWindows windows;
+    ASSERT_TRUE(StartKelvo(windows, fixture.folder.programFile()));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(windows.main);
+    EXPECT_EQ(Form_main, windows.main.get());
+    EXPECT_EQ(MainFormRef, windows.main.get());
+    EXPECT_EQ(Form_waiting, windows.waiting.get());
+    EXPECT_TRUE(windows.main->isVisible());
+    EXPECT_EQ(windows.main->PageControl1->count(), 1);
+    EXPECT_EQ(windows.main->PageControl1->tabText(0), "功能导航");
+    EXPECT_TRUE(Form_Navigate);
+    EXPECT_FALSE(Form_Navigate->CppWebBrowser1->toPlainText().isEmpty());
+}
+
+TEST(MainWindowTest, UpdateEndsTheProgramWithoutTheExitQuestion)
+{
+    MainWindowFixture fixture;
+    TForm_main &main = fixture.open();
+    int backups = 0;
+    main.setExitBackup([&backups] {
+        ++backups;
+        return true;
+    });
+    auto &dialogs = fixture.folder.dialogs();
+
+    dialogs.answer(UserDialogs::Answer::Cancel);
+    main.N96Click();
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().text, "版本升级必须关闭当前运行的程序实例，确认退出吗？");
+    EXPECT_EQ(dialogs.shown().first().title, "Zorbin");
+
+    dialogs.answer(UserDialogs::Answer::Ok);
+    main.N3Click();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(backups, 0);
+}
