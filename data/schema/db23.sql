@@ -1262,6 +1262,9 @@ CREATE TABLE zt_UserInfo (
 );
 
 -- Indexes on what the lists and look-ups search.
+-- The *_RecID indexes hold the keys alone: a late page of a long list is found without reading
+-- the rows of the pages before it.
+CREATE INDEX zt_Trade_RecID ON zt_Trade (RecID);
 CREATE INDEX zt_Trade_ID ON zt_Trade (ID);
 CREATE INDEX zt_Trade_TradeNO ON zt_Trade (TradeNO);
 CREATE INDEX zt_Trade_sTradeNO ON zt_Trade (sTradeNO);
@@ -1279,11 +1282,13 @@ CREATE INDEX zt_Goods_barCode ON zt_Goods (barCode);
 CREATE INDEX zt_GoodsFit_GoodsNO ON zt_GoodsFit (GoodsNO);
 CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
+CREATE INDEX zt_Customer_RecID ON zt_Customer (RecID);
 CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
 CREATE INDEX zt_StockIN_Detail_ID ON zt_StockIN_Detail (ID);
 CREATE INDEX zt_StockIN_Detail_GoodsNO ON zt_StockIN_Detail (GoodsNO);
+CREATE INDEX zt_StockOut_RecID ON zt_StockOut (RecID);
 CREATE INDEX zt_StockOut_ID ON zt_StockOut (ID);
 CREATE INDEX zt_StockOut_BillID ON zt_StockOut (BillID);
 CREATE INDEX zt_StockOut_TradeID ON zt_StockOut (TradeID);
@@ -1299,7 +1304,7 @@ CREATE INDEX zt_COD_TradeID ON zt_COD (TradeID);
 CREATE INDEX qv_TradeLog_TradeNO ON qv_TradeLog (TradeNO);
 CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
 CREATE INDEX qv_OrderDetail_OrderID ON qv_OrderDetail (OrderID);
-CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date");
+CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date", Pointer);
 
 -- Saved queries the order, stock and return windows read.
 

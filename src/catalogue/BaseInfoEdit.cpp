@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueLists.h"
 #include "catalogue/Guarded.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "shell/DialogParts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,19 +15,12 @@ TForm_baseInfoEdit::TForm_baseInfoEdit(QWidget *owner)
     : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("编辑"));
-    auto *group = new QGroupBox(QStringLiteral("请输入："), this);
-    Edit1 = new QLineEdit(group);
+    Edit1 = new QLineEdit;
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(Edit1);
-    BitBtn1 = new QPushButton(CatalogueEditState::saveCaption(), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("关闭[&C]"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *group = NewGroupAround(QStringLiteral("请输入："), Edit1, this);
+    BitBtn1 = NewNamedButton(CatalogueEditState::saveCaption(), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn2"), this);
+    auto *buttons = NewRightAlignedRow({BitBtn1, BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

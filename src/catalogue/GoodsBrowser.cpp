@@ -238,3 +238,16 @@ bool GoodsBrowser::picturesShown() const
 {
     return PageControl2->currentIndex() == 1;
 }
+
+QList<RecordColumn> BundleGoodsColumns()
+{
+    return {
+        {QStringLiteral("编号"), QStringLiteral("GoodsNO"), 90},
+        {QStringLiteral("名称"), QStringLiteral("Name"), 160},
+        {QStringLiteral("交易名"), QStringLiteral("TradeName"), 160},
+        {QStringLiteral("单位"), QStringLiteral("Unit"), 40},
+        {QStringLiteral("规格"), QStringLiteral("Spec"), 80},
+        {QStringLiteral("零售价"), QStringLiteral("Price_detail"), 60},
+        {QStringLiteral("备注"), QStringLiteral("Remark"), 160},
+    };
+}

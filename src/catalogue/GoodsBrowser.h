@@ -2,6 +2,7 @@
 
 #include "catalogue/PagedList.h"
 #include "catalogue/PicturePane.h"
+#include "catalogue/RecordTableModel.h"
 
 #include <QWidget>
 
@@ -79,3 +80,6 @@ private:
     PagedList m_list;
     QTreeWidgetItem *m_lastNode = nullptr;
 };
+
+// The columns of the bundle list (zt_GoodsFit) the goods pickers show beside the browser.
+QList<RecordColumn> BundleGoodsColumns();

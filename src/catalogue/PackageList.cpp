@@ -4,10 +4,10 @@
 #include "catalogue/Guarded.h"
 #include "catalogue/RecordGrid.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "shell/DialogParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,26 +28,15 @@ void TForm_packageList::buildUi()
     DBGrid1->setColumns({{QStringLiteral("包装"), QStringLiteral("package"), 120},
                          {QStringLiteral("成本(元人民币)"), QStringLiteral("cost"), 100},
                          {QStringLiteral("重量(克)"), QStringLiteral("weight"), 80}});
-    const auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->installEventFilter(this);
-        return e;
-    };
-    DBEdit1 = edit("DBEdit1");
-    DBEdit2 = edit("DBEdit2");
-    DBEdit3 = edit("DBEdit3");
+    DBEdit1 = NewFilteredLineEdit(QStringLiteral("DBEdit1"), this);
+    DBEdit2 = NewFilteredLineEdit(QStringLiteral("DBEdit2"), this);
+    DBEdit3 = NewFilteredLineEdit(QStringLiteral("DBEdit3"), this);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", CatalogueEditState::newCaption());
-    BitBtn2 = button("BitBtn2", CatalogueEditState::modifyCaption());
-    BitBtn3 = button("BitBtn3", QStringLiteral("删除[&D]"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("关闭[&C]"));
+    BitBtn1 = NewNamedButton(CatalogueEditState::newCaption(), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = NewNamedButton(CatalogueEditState::modifyCaption(), QStringLiteral("BitBtn2"), this);
+    BitBtn3 = NewNamedButton(QStringLiteral("删除[&D]"), QStringLiteral("BitBtn3"), this);
+    BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
 
     auto *weightRow = new QHBoxLayout;
     weightRow->addWidget(DBEdit3);
@@ -191,22 +180,8 @@ void TForm_packageList::BitBtn3Click()
 
 bool TForm_packageList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == DBEdit1) {
-                DBEdit2->setFocus();
-                return true;
-            }
-            if (watched == DBEdit2) {
-                DBEdit3->setFocus();
-                return true;
-            }
-            if (watched == DBEdit3) {
-                (BitBtn2->isEnabled() ? BitBtn2 : BitBtn1)->setFocus();
-                return true;
-            }
-        }
-    }
+    if (FocusNextOnEnter(watched, event, {DBEdit1, DBEdit2, DBEdit3},
+                         BitBtn2->isEnabled() ? BitBtn2 : BitBtn1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueLists.h"
 #include "catalogue/Guarded.h"
+#include "shell/DialogParts.h"
 #include "shell/ReportFiles.h"
 
 #include <QComboBox>
@@ -15,20 +16,13 @@ TForm_selExpressModal::TForm_selExpressModal(QWidget *owner)
                          Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("选择模板"));
-    auto *group = new QGroupBox(QStringLiteral("选择模板："), this);
-    ComboBox1 = new QComboBox(group);
+    ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
-    auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(ComboBox1);
-    BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("取消[&C]"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *group = NewGroupAround(QStringLiteral("选择模板："), ComboBox1, this);
+    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = NewNamedButton(QStringLiteral("取消[&C]"), QStringLiteral("BitBtn2"), this);
+    auto *buttons = NewRightAlignedRow({BitBtn1, BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

@@ -22,19 +22,6 @@ namespace selgoods_detail {
 const QString LowerPageKey = QStringLiteral("SelGoods_Index");
 const QString BundleKind = QStringLiteral("组合装");
 
-QList<RecordColumn> bundleColumns()
-{
-    return {
-        {QStringLiteral("编号"), QStringLiteral("GoodsNO"), 90},
-        {QStringLiteral("名称"), QStringLiteral("Name"), 160},
-        {QStringLiteral("交易名"), QStringLiteral("TradeName"), 160},
-        {QStringLiteral("单位"), QStringLiteral("Unit"), 40},
-        {QStringLiteral("规格"), QStringLiteral("Spec"), 80},
-        {QStringLiteral("零售价"), QStringLiteral("Price_detail"), 60},
-        {QStringLiteral("备注"), QStringLiteral("Remark"), 160},
-    };
-}
-
 // A price as the openers take it: its general form, empty for none.
 QString priceText(const QVariant &value)
 {
@@ -81,7 +68,7 @@ void TForm_selgoods::buildUi()
     bundleLabel->setBuddy(suiEdit1);
     DBGrid3 = new RecordGrid(TabSheet2);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid3->setColumns(selgoods_detail::bundleColumns());
+    DBGrid3->setColumns(BundleGoodsColumns());
     DBGrid3->setTitleClickSorts(true);
     auto *bundleStatus = new QStatusBar(TabSheet2);
     bundleStatus->setSizeGripEnabled(false);

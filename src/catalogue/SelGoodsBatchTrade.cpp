@@ -60,19 +60,6 @@ const LineColumnInfo LineColumns[] = {
     {"交易号", "TradeNO", 110, false, false, false},
 };
 
-QList<RecordColumn> bundleColumns()
-{
-    return {
-        {QStringLiteral("编号"), QStringLiteral("GoodsNO"), 90},
-        {QStringLiteral("名称"), QStringLiteral("Name"), 160},
-        {QStringLiteral("交易名"), QStringLiteral("TradeName"), 160},
-        {QStringLiteral("单位"), QStringLiteral("Unit"), 40},
-        {QStringLiteral("规格"), QStringLiteral("Spec"), 80},
-        {QStringLiteral("零售价"), QStringLiteral("Price_detail"), 60},
-        {QStringLiteral("备注"), QStringLiteral("Remark"), 160},
-    };
-}
-
 QString lineText(const QSqlRecord &line, const LineColumnInfo &column)
 {
     const QVariant value = line.value(QString::fromLatin1(column.field));
@@ -191,7 +178,7 @@ void TForm_selgoods_batch_Trade::buildUi()
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     DBGrid4 = new RecordGrid(TabSheet2);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
-    DBGrid4->setColumns(bundleColumns());
+    DBGrid4->setColumns(BundleGoodsColumns());
     auto *bundleLayout = new QVBoxLayout(TabSheet2);
     bundleLayout->setContentsMargins(0, 0, 0, 0);
     bundleLayout->addWidget(DBGrid4);

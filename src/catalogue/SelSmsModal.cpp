@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueLists.h"
 #include "catalogue/Guarded.h"
 #include "shell/DataHelpers.h"
+#include "shell/DialogParts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,20 +15,13 @@ TForm_selSmsModal::TForm_selSmsModal(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("短信模板"));
-    auto *group = new QGroupBox(QStringLiteral("选择模板："), this);
-    suiComboBox1 = new QComboBox(group);
+    suiComboBox1 = new QComboBox;
     suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
     suiComboBox1->setEditable(true);
-    auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(suiComboBox1);
-    BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("取消[&C]"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    auto *group = NewGroupAround(QStringLiteral("选择模板："), suiComboBox1, this);
+    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = NewNamedButton(QStringLiteral("取消[&C]"), QStringLiteral("BitBtn2"), this);
+    auto *buttons = NewRightAlignedRow({BitBtn1, BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

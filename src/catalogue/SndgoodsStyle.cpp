@@ -4,12 +4,12 @@
 #include "catalogue/Guarded.h"
 #include "catalogue/RecordGrid.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "shell/DialogParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,15 +30,9 @@ void TForm_sndgoods_style::buildUi()
     DBGrid1->setColumns({{QStringLiteral("发货方式"), QStringLiteral("Style"), 100},
                          {QStringLiteral("联系人"), QStringLiteral("LinkMan"), 80},
                          {QStringLiteral("联系方式"), QStringLiteral("LinkStyle"), 100}});
-    const auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->installEventFilter(this);
-        return e;
-    };
-    DBEdit1 = edit("DBEdit1");
-    DBEdit2 = edit("DBEdit2");
-    DBEdit3 = edit("DBEdit3");
+    DBEdit1 = NewFilteredLineEdit(QStringLiteral("DBEdit1"), this);
+    DBEdit2 = NewFilteredLineEdit(QStringLiteral("DBEdit2"), this);
+    DBEdit3 = NewFilteredLineEdit(QStringLiteral("DBEdit3"), this);
     DBCheckBox1 = new QCheckBox(QStringLiteral("资费月结"), this);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBComboBox1 = new QComboBox(this);
@@ -46,15 +40,10 @@ void TForm_sndgoods_style::buildUi()
     DBComboBox1->setEditable(true);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", CatalogueEditState::newCaption());
-    BitBtn2 = button("BitBtn2", CatalogueEditState::modifyCaption());
-    BitBtn3 = button("BitBtn3", QStringLiteral("删除[&D]"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("关闭[&C]"));
+    BitBtn1 = NewNamedButton(CatalogueEditState::newCaption(), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = NewNamedButton(CatalogueEditState::modifyCaption(), QStringLiteral("BitBtn2"), this);
+    BitBtn3 = NewNamedButton(QStringLiteral("删除[&D]"), QStringLiteral("BitBtn3"), this);
+    BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(DBEdit1);
@@ -271,22 +260,8 @@ void TForm_sndgoods_style::BitBtn3Click()
 
 bool TForm_sndgoods_style::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == DBEdit1) {
-                DBEdit2->setFocus();
-                return true;
-            }
-            if (watched == DBEdit2) {
-                DBEdit3->setFocus();
-                return true;
-            }
-            if (watched == DBEdit3) {
-                (BitBtn1->isEnabled() ? BitBtn1 : BitBtn2)->setFocus();
-                return true;
-            }
-        }
-    }
+    if (FocusNextOnEnter(watched, event, {DBEdit1, DBEdit2, DBEdit3},
+                         BitBtn1->isEnabled() ? BitBtn1 : BitBtn2))
+        return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -22,15 +22,47 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
                        int page, bool descending, const QString &keyColumn, int pageSize)
 {
     const qint64 skipped = qint64(pageSize) * (qMax(page, 1) - 1);
+    const QString from = QStringLiteral(" FROM ") + Db::quoteName(table);
+    const QString key = Db::quoteName(keyColumn);
+    const QString order = QStringLiteral(" ORDER BY ") + key +
+                          (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const QString where = datahelpers_detail::whereClause(condition);
+    const QVariantList values = condition.isEmpty() ? QVariantList() : condition.values;
     BoundSql paged;
-    paged.sql = QStringLiteral("SELECT ") + fieldList + QStringLiteral(" FROM ") +
-                Db::quoteName(table) + datahelpers_detail::whereClause(condition) +
-                QStringLiteral(" ORDER BY ") + Db::quoteName(keyColumn) +
-                (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
-                QStringLiteral(" LIMIT ? OFFSET ?");
-    if (!condition.isEmpty())
-        paged.values = condition.values;
-    paged.values << pageSize << skipped;
+    if (skipped == 0 || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0) {
+        paged.sql = QStringLiteral("SELECT ") + fieldList + from + where + order +
+                    QStringLiteral(" LIMIT ? OFFSET ?");
+        paged.values = values;
+        paged.values << pageSize << skipped;
+        return paged;
+    }
+    // A later page of a large list starts at the key of its first row, found by stepping over
+    // the keys alone (an index), so the earlier pages' rows are never read. RecID is never
+    // empty; where it repeats (a view of bills with their lines), the rows of the first key
+    // that belong to earlier pages are passed over by count.
+    const QString also =
+        condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition.sql + u')';
+    const QString pageStart = QStringLiteral("(SELECT k FROM pagestart)");
+    const QString findStart = QStringLiteral("WITH pagestart(k) AS (SELECT ") + key + from + where +
+                              order + QStringLiteral(" LIMIT 1 OFFSET ?) ");
+    const QString rows = QStringLiteral("SELECT ") + fieldList + from + QStringLiteral(" WHERE ") +
+                         key + (descending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
+                         pageStart + also + order;
+    const QString startRepeats = QStringLiteral("(SELECT count(*) FROM (SELECT 1") + from +
+                                 QStringLiteral(" WHERE ") + key + QStringLiteral(" = ") +
+                                 pageStart + also + QStringLiteral(" LIMIT 2))");
+    const QString beforeStart =
+        QStringLiteral("(SELECT count(*)") + from + QStringLiteral(" WHERE ") + key +
+        (descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + pageStart + also + u')';
+    paged.sql = findStart + rows + QStringLiteral(" LIMIT ? OFFSET (CASE WHEN ") + startRepeats +
+                QStringLiteral(" < 2 THEN 0 ELSE ? - ") + beforeStart + QStringLiteral(" END)");
+    paged.values = values;
+    paged.values << skipped;
+    paged.values += values;
+    paged.values << pageSize;
+    paged.values += values;
+    paged.values << skipped;
+    paged.values += values;
     return paged;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/AppGlobals.h"
-#include "shell/LoginPassword.h"
+#include "shell/Login.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -60,19 +60,10 @@ void TForm_Key::showEvent(QShowEvent *event)
 
 void TForm_Key::BitBtn1Click()
 {
-    switch (CheckLoginPassword(Edit1->text())) {
-    case PasswordCheck::IllegalCharacters:
-        dialogs().message(QStringLiteral("非法登录被阻止！"));
+    if (!AcceptTypedPassword(Edit1, QStringLiteral("非法登录被阻止！")))
         return;
-    case PasswordCheck::Wrong:
-        dialogs().message(QStringLiteral("密码有误，请重新输入！"));
-        Edit1->setFocus();
-        return;
-    case PasswordCheck::Accepted:
-        Locked = false;
-        accept();
-        return;
-    }
+    Locked = false;
+    accept();
 }
 
 void TForm_Key::BitBtn2Click()

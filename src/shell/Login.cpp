@@ -49,21 +49,28 @@ TForm_login::TForm_login(QWidget *parent)
     Edit1->setFocus();
 }
 
-void TForm_login::BitBtn1Click()
+bool AcceptTypedPassword(QLineEdit *box, const QString &illegalText)
 {
-    switch (CheckLoginPassword(Edit1->text())) {
+    switch (CheckLoginPassword(box->text())) {
     case PasswordCheck::IllegalCharacters:
-        dialogs().message(QStringLiteral("密码中有单引号\"'\"或者\"=\"，登陆失败！"));
-        return;
+        dialogs().message(illegalText);
+        return false;
     case PasswordCheck::Wrong:
         dialogs().message(QStringLiteral("密码有误，请重新输入！"));
-        Edit1->setFocus();
-        return;
+        box->setFocus();
+        return false;
     case PasswordCheck::Accepted:
-        LoginOk = true;
-        accept();
-        return;
+        break;
     }
+    return true;
+}
+
+void TForm_login::BitBtn1Click()
+{
+    if (!AcceptTypedPassword(Edit1, QStringLiteral("密码中有单引号\"'\"或者\"=\"，登陆失败！")))
+        return;
+    LoginOk = true;
+    accept();
 }
 
 void TForm_login::BitBtn2Click()

@@ -31,3 +31,8 @@ protected:
 private:
     bool m_exitRequested = false;
 };
+
+// Checks the password typed into `box` against the stored one and tells the user why it is
+// refused: `illegalText` for "'" or "=", the wrong-password message (focus back to the box)
+// otherwise. True when accepted.
+bool AcceptTypedPassword(QLineEdit *box, const QString &illegalText);

@@ -266,6 +266,7 @@ private:
     void stopSessionExtras();
     void LockScreen();
     void LogOff();
+    void endWithoutBackup();
 
     QList<QLabel *> m_panels;
     QHash<QString, Binding> m_commands;

@@ -65,15 +65,21 @@ void TForm_main::LockScreen()
     }
     NavigatePageStyle = QStringLiteral("标准页面");
     if (exitRequested) {
-        // Leaving from the lock window ends the program without asking and without a copy.
-        m_closeWithoutAsking = true;
-        stopSessionExtras();
-        close();
-        QApplication::quit();
+        endWithoutBackup();
         return;
     }
     showWelcomeStatus();
     BuildToolbar();
+}
+
+void TForm_main::endWithoutBackup()
+{
+    // Leaving from the lock or login window ends the program without asking and without a
+    // copy of the data file.
+    m_closeWithoutAsking = true;
+    stopSessionExtras();
+    close();
+    QApplication::quit();
 }
 
 void TForm_main::LogOff()
@@ -94,10 +100,7 @@ void TForm_main::LogOff()
         exitRequested = login.exitRequested();
     }
     if (exitRequested) {
-        m_closeWithoutAsking = true;
-        stopSessionExtras();
-        close();
-        QApplication::quit();
+        endWithoutBackup();
         return;
     }
     showWelcomeStatus();

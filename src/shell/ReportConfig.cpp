@@ -4,6 +4,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/report/ReportOutput.h"
 #include "shell/AppGlobals.h"
+#include "shell/DialogParts.h"
 #include "shell/ReportFiles.h"
 
 #include <QFileInfo>
@@ -64,14 +65,9 @@ TForm_ReportConfig::TForm_ReportConfig(QWidget *parent)
     groupLayout->addWidget(SpeedButton1);
     groupLayout->addWidget(SpeedButton2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("关闭"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = NewNamedButton(QStringLiteral("保存"), QStringLiteral("BitBtn1"), this);
+    BitBtn2 = NewNamedButton(QStringLiteral("关闭"), QStringLiteral("BitBtn2"), this);
+    auto *buttons = NewRightAlignedRow({BitBtn1, BitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

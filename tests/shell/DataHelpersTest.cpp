@@ -88,6 +88,48 @@ TEST(DataHelpersTest, OrConditionPagesWithoutRepeatingRows)
     }
 }
 
+TEST(DataHelpersTest, RepeatedKeysNeitherRepeatNorLoseRows)
+{
+    // The out-bill view has a row per bill line under the bill's RecID, so keys repeat
+    // across page boundaries.
+    TestProgramFolder folder;
+    Db::Transaction tx(MainConnStr);
+    for (int bill = 1; bill <= 20; ++bill) {
+        const QString id = QString("B%1").arg(bill);
+        Db::insertRow(MainConnStr, "zt_StockOut", {{"RecID", bill}, {"ID", id}, {"BillID", id}});
+        for (int line = 0; line < bill % 4; ++line)
+            Db::insertRow(MainConnStr, "zt_StockOut_Detail",
+                          {{"ID", id}, {"GoodsNO", QString("G%1-%2").arg(bill).arg(line)}});
+    }
+    tx.commit();
+    const BoundSql condition{"GoodsNO <> ?", {"G6-1"}};
+    const int total = CountRows("V_stockout", condition);
+    ASSERT_EQ(total, 29);
+
+    for (const bool descending : {true, false}) {
+        for (const int size : {2, 3, 5}) {
+            QStringList seen;
+            QList<int> keys;
+            for (int page = 1; page <= total / size + 1; ++page) {
+                const BoundSql paged =
+                    BuildPagedSql("V_stockout", condition, "*", page, descending, "RecID", size);
+                for (const QSqlRecord &row : Db::select(MainConnStr, paged.sql, paged.values)) {
+                    seen << row.value("GoodsNO").toString();
+                    keys << row.value("RecID").toInt();
+                }
+            }
+            EXPECT_EQ(seen.size(), total) << descending << size;
+            EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), total) << descending << size;
+            EXPECT_FALSE(seen.contains("G6-1"));
+            QList<int> sorted = keys;
+            std::sort(sorted.begin(), sorted.end());
+            if (descending)
+                std::reverse(sorted.begin(), sorted.end());
+            EXPECT_EQ(keys, sorted) << descending << size;
+        }
+    }
+}
+
 TEST(DataHelpersTest, ConditionValuesAreBoundNotPasted)
 {
     TestProgramFolder folder;

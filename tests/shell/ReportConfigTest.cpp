@@ -1,3 +1,5 @@
+#include "ReportFolderTest.h"
+
 #include "platform/db/Database.h"
 #include "shell/AppGlobals.h"
 #include "shell/ReportConfig.h"
@@ -18,16 +20,12 @@
 
 namespace {
 
-class ReportConfigTest : public ::testing::Test
+class ReportConfigTest : public ReportFolderTest
 {
 protected:
     void SetUp() override
     {
-        const QDir source(QDir(TestProgramFolder::sourceDataDir()).filePath("Report"));
-        QDir().mkpath(folder.filePath("Report"));
-        for (const QString &name : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(name), QDir(folder.filePath("Report")).filePath(name));
-        output = &folder.reports();
+        ReportFolderTest::SetUp();
         window.show();
     }
 
@@ -79,8 +77,6 @@ protected:
             .toInt();
     }
 
-    TestProgramFolder folder;
-    Report::CapturingReportOutput *output = nullptr;
     TForm_ReportConfig window;
 };
 

@@ -1,3 +1,5 @@
+#include "ReportFolderTest.h"
+
 #include "platform/db/Database.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportRender.h"
@@ -42,19 +44,9 @@ std::optional<QString> runTool(const QString &program, const QStringList &argume
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// A program folder with the shipped Report folder, and printouts captured.
-class ReportFilesTest : public ::testing::Test
+class ReportFilesTest : public ReportFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        const QDir source(QDir(TestProgramFolder::sourceDataDir()).filePath("Report"));
-        QDir().mkpath(folder.filePath("Report"));
-        for (const QString &name : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(name), QDir(folder.filePath("Report")).filePath(name));
-        output = &folder.reports();
-    }
-
     QString reportFile(const QString &name) const
     {
         return QDir(folder.filePath("Report")).filePath(name);
@@ -134,9 +126,6 @@ protected:
         });
         return data;
     }
-
-    TestProgramFolder folder;
-    Report::CapturingReportOutput *output = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "BareSqlite.h"
+#include "Timing.h"
+
+#include "platform/datetime/Clock.h"
+#include "shell/AppGlobals.h"
+#include "shell/DocumentNumbering.h"
+
+#include <QSet>
+
+#include <stdexcept>
+
+QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    const QString type = QStringLiteral("JY");
+    const std::string dayText = Clock::dateText(Clock::today()).toStdString();
+    const std::string prefix = "JY-" + Clock::yymmdd(Clock::today()).toStdString() + "-";
+
+    // The same work by hand: the plan, the day's highest pointer, the new row, all in one
+    // immediate transaction.
+    Bare::Statement begin(db, "BEGIN IMMEDIATE");
+    Bare::Statement commit(db, "COMMIT");
+    Bare::Statement plan(db, "SELECT bDay, sPrefix FROM zt_NOPlan WHERE NOType = ? COLLATE BINARY "
+                             "ORDER BY rowid LIMIT 1");
+    Bare::Statement top(db, "SELECT max(Pointer) FROM zt_NO WHERE \"Date\" = ? AND NOType = ?");
+    Bare::Statement insert(db, "INSERT INTO zt_NO (OperationNO, \"Date\", NOType, Pointer) "
+                               "VALUES (?, ?, ?, ?)");
+    const auto bareNumber = [&] {
+        begin.run();
+        plan.bind(1, "JY");
+        if (plan.step())
+            throw std::runtime_error("the shop has a numbering plan for JY");
+        top.bindAll(dayText, "JY");
+        top.step();
+        const std::int64_t pointer = top.isNull(0) ? 1 : top.integer(0) + 1;
+        top.reset();
+        std::string number = std::to_string(pointer);
+        if (number.size() < 3)
+            number.insert(0, 3 - number.size(), '0');
+        insert.run(prefix + number, dayText, "JY", pointer);
+        commit.run();
+    };
+
+    BenchRow row;
+    row.path = QStringLiteral("document number JY, each");
+    QSet<QString> issued;
+    for (int i = 0; i < options.operations; ++i) {
+        QString number;
+        row.function.add(Timing::measure([&] { number = GetNextDocumentNo(type, true); }));
+        issued.insert(number);
+        row.bare.add(Timing::measure(bareNumber));
+    }
+    Bare::Statement check(db, "SELECT count(*), count(DISTINCT OperationNO) FROM zt_NO "
+                              "WHERE NOType = 'JY' AND \"Date\" = ?");
+    check.bind(1, dayText);
+    check.step();
+    const std::int64_t rows = check.integer(0);
+    const std::int64_t distinct = check.integer(1);
+    check.reset();
+    if (issued.size() != options.operations || rows != distinct || rows < 2 * options.operations)
+        throw std::runtime_error("document numbers were issued twice");
+    row.note = QStringLiteral("%1 numbers on one day, both sides alternating").arg(rows);
+    return {row};
+}

@@ -1,0 +1,176 @@
+#include "BareSqlite.h"
+#include "Timing.h"
+
+#include "operations/ShipTrade.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "shell/AppGlobals.h"
+#include "shell/TextHelpers.h"
+
+#include <stdexcept>
+
+namespace benchshipping_detail {
+
+// The rows ShipTradeFromStock writes, written with as few statements as SQLite allows: one
+// statement per goods for stock, shipping day, reservation and cost together.
+class BareShipper
+{
+public:
+    explicit BareShipper(sqlite3 *db)
+        : m_begin(db, "BEGIN IMMEDIATE")
+        , m_commit(db, "COMMIT")
+        , m_trade(db, "SELECT CustomerName, RcvValue, otherFee, PostFee2, packagingCost, "
+                      "CustomerID, TradeNO FROM zt_Trade WHERE ID = ?")
+        , m_bill(db, "INSERT INTO zt_StockOut (TradeID, BillID, \"Date\", Reason, Remark, ID, "
+                     "Status) VALUES (?, ?, ?, '出售', ?, ?, '已审核')")
+        , m_lines(db, "SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Price, Stock_Place, "
+                      "Remark, bFitGoods FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID")
+        , m_parts(db, "SELECT d.GoodsNO, d.Name, d.Spec, d.Unit, d.Price, d.\"Count\", "
+                      "(SELECT g.Stock_Place FROM zt_Goods g WHERE g.GoodsNO = d.GoodsNO "
+                      "ORDER BY g.RecID LIMIT 1) FROM zt_GoodsFit_Detail d WHERE d.ID = "
+                      "(SELECT f.ID FROM zt_GoodsFit f WHERE f.GoodsNO = ? ORDER BY f.RecID "
+                      "LIMIT 1) ORDER BY d.RecID")
+        , m_line(db, "INSERT INTO zt_StockOut_Detail (ID, GoodsNO, Name, Unit, Spec, \"Count\", "
+                     "Price, Total, Remark, Place) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        , m_goods(db, "UPDATE zt_Goods SET Stock = round(Stock - ?1, 4), Chg0 = ?2, Chg = ?2, "
+                      "OrderCount = max(round(OrderCount - ?3, 4), 0) WHERE RecID = "
+                      "(SELECT RecID FROM zt_Goods WHERE GoodsNO = ?4 ORDER BY RecID LIMIT 1) "
+                      "RETURNING CASE WHEN Price_aver = 0 AND Price_cost > 0 THEN Price_cost "
+                      "ELSE Price_aver END")
+        , m_kit(db, "UPDATE zt_GoodsFit SET OrderCount = max(round(OrderCount - ?1, 4), 0) "
+                    "WHERE RecID = (SELECT RecID FROM zt_GoodsFit WHERE GoodsNO = ?2 "
+                    "ORDER BY RecID LIMIT 1)")
+        , m_profit(db, "UPDATE zt_Trade SET goodsCost = ?, Profit = ?, profitCalc = ? "
+                       "WHERE ID = ?")
+    {}
+
+    void ship(const QString &tradeID)
+    {
+        struct Line
+        {
+            QString goodsNO, name, spec, unit, place, remark;
+            double count = 0, price = 0;
+            bool bundle = false;
+        };
+        m_begin.run();
+        m_trade.bind(1, tradeID);
+        if (!m_trade.step())
+            throw std::runtime_error("order missing: " + tradeID.toStdString());
+        const double received = m_trade.real(1);
+        const double other = m_trade.real(2);
+        const double postage = m_trade.real(3);
+        const double packaging = m_trade.real(4);
+        const QString remark = m_trade.qtext(0) + u'(' + m_trade.qtext(5) + u')';
+        const QString tradeNO = m_trade.qtext(6);
+        m_trade.reset();
+
+        const QString day = Clock::dateText(Clock::today());
+        const QString bill = NewUniqueId() + tradeNO;
+        m_bill.run(tradeID, tradeNO, day, remark, bill);
+
+        std::vector<Line> lines;
+        m_lines.bind(1, tradeID);
+        while (m_lines.step())
+            lines.push_back({m_lines.qtext(0), m_lines.qtext(1), m_lines.qtext(2), m_lines.qtext(3),
+                             m_lines.qtext(6), m_lines.qtext(7), m_lines.real(4), m_lines.real(5),
+                             m_lines.integer(8) != 0});
+
+        double goodsCost = 0;
+        const auto out = [&](const Line &line, double count) {
+            m_line.run(bill, line.goodsNO, line.name, line.unit, line.spec, count, line.price,
+                       Db::ToCurrency(count * line.price), line.remark, line.place);
+            m_goods.bindAll(count, day, count, line.goodsNO);
+            if (m_goods.step()) {
+                goodsCost += m_goods.real(0) * count;
+                m_goods.run();
+            }
+        };
+        for (const Line &line : lines) {
+            if (!line.bundle) {
+                out(line, line.count);
+                continue;
+            }
+            std::vector<std::pair<Line, double>> parts;
+            m_parts.bind(1, line.goodsNO);
+            while (m_parts.step())
+                parts.push_back(
+                    {{m_parts.qtext(0), m_parts.qtext(1), m_parts.qtext(2), m_parts.qtext(3),
+                      m_parts.qtext(6), line.remark, 0, m_parts.real(4), false},
+                     m_parts.real(5)});
+            for (const auto &[part, perBundle] : parts)
+                out(part, Db::ToCurrency(line.count * perBundle));
+            m_kit.run(line.count, line.goodsNO);
+        }
+
+        const double profit = received - (goodsCost + other + postage + packaging);
+        const QString formula = Text::generalNumber(profit) + QStringLiteral("(毛利)=") +
+                                Text::generalNumber(received) + QStringLiteral("(实际收款)-") +
+                                Text::generalNumber(goodsCost) + QStringLiteral("(货品成本)-") +
+                                Text::generalNumber(postage) + QStringLiteral("(实际邮资)-") +
+                                Text::generalNumber(other) + QStringLiteral("(其它开销)-") +
+                                Text::generalNumber(packaging) + QStringLiteral("(包装成本)");
+        m_profit.run(Db::ToCurrency(goodsCost), Db::ToCurrency(profit), formula, tradeID);
+        m_commit.run();
+    }
+
+private:
+    Bare::Statement m_begin;
+    Bare::Statement m_commit;
+    Bare::Statement m_trade;
+    Bare::Statement m_bill;
+    Bare::Statement m_lines;
+    Bare::Statement m_parts;
+    Bare::Statement m_line;
+    Bare::Statement m_goods;
+    Bare::Statement m_kit;
+    Bare::Statement m_profit;
+};
+
+} // namespace benchshipping_detail
+
+QList<BenchRow> BenchShipping(const BenchOptions &options)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    QStringList orders;
+    {
+        Bare::Statement open(db, "SELECT ID FROM zt_Trade WHERE TradeStatus = '收款发货' "
+                                 "ORDER BY RecID LIMIT ?");
+        open.bind(1, 2 * options.operations);
+        while (open.step())
+            orders << open.qtext(0);
+    }
+    if (orders.size() < 2)
+        throw std::runtime_error("the shop has no orders waiting to be shipped");
+
+    benchshipping_detail::BareShipper bare(db);
+    BenchRow row;
+    row.path = QStringLiteral("ship order, each");
+    for (qsizetype i = 0; i + 1 < orders.size(); i += 2) {
+        bool shipped = false;
+        row.function.add(Timing::measure([&] { shipped = ShipTradeFromStock(orders.at(i)); }));
+        if (!shipped)
+            throw std::runtime_error("ShipTradeFromStock refused " + orders.at(i).toStdString());
+        row.bare.add(Timing::measure([&] { bare.ship(orders.at(i + 1)); }));
+    }
+
+    // Each side must have written its bill and the same kind of lines.
+    Bare::Statement bills(db, "SELECT count(*), (SELECT count(*) FROM zt_StockOut_Detail d "
+                              "WHERE d.ID = s.ID) FROM zt_StockOut s WHERE s.TradeID = ?");
+    for (qsizetype i = 0; i + 1 < orders.size(); i += 2) {
+        std::int64_t lines[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            bills.bind(1, orders.at(i + side));
+            bills.step();
+            if (bills.integer(0) != 1)
+                throw std::runtime_error("no single bill for " + orders.at(i + side).toStdString());
+            lines[side] = bills.integer(1);
+            bills.reset();
+        }
+        if (lines[0] == 0 || lines[1] == 0)
+            throw std::runtime_error("a shipped order has no bill lines");
+    }
+    row.note = QStringLiteral("%1 orders each side, alternating, one transaction per order")
+                   .arg(row.function.count());
+    return {row};
+}

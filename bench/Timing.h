@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+// Plain timing loops: every operation is timed on its own and the median is reported, so a
+// stall of the (shared, busy) machine moves the figures little.
+namespace Timing {
+
+class Samples
+{
+public:
+    void add(double ms) { m_ms.push_back(ms); }
+    size_t count() const { return m_ms.size(); }
+    double median() const
+    {
+        if (m_ms.empty())
+            return 0.0;
+        std::vector<double> sorted = m_ms;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t mid = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2.0;
+    }
+    double total() const
+    {
+        double sum = 0;
+        for (const double ms : m_ms)
+            sum += ms;
+        return sum;
+    }
+
+private:
+    std::vector<double> m_ms;
+};
+
+// Milliseconds that `work` takes.
+template <typename Work> double measure(Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+} // namespace Timing
+
+// One line of the report: the project's function against the bare statement doing the same.
+struct BenchRow
+{
+    QString path;
+    Timing::Samples function;
+    Timing::Samples bare;
+    QString note;
+
+    double ratio() const
+    {
+        const double b = bare.median();
+        return b > 0 ? function.median() / b : 0.0;
+    }
+};
+
+struct BenchOptions
+{
+    int repeats = 15;       // timed runs of each page fetch
+    int operations = 10000; // numbers, shipped orders and stock-in lines of each side
+};
+
+// The hot paths, each on the open shop of MainConnStr. They change the shop (ship orders,
+// issue numbers, post stock), so the runner works on a copy unless told otherwise.
+QList<BenchRow> BenchPagedOrders(const BenchOptions &options);
+QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
+QList<BenchRow> BenchShipping(const BenchOptions &options);
+QList<BenchRow> BenchStockIn(const BenchOptions &options);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+
+class QEvent;
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QString;
+class QWidget;
+
+// Small pieces the windows build their dialogs from.
+
+// A push button with its object name, owned by `parent`.
+QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent);
+
+// A line edit with its object name whose key presses `owner` filters.
+QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);
+
+// A group box titled `title` holding `content` alone, owned by `parent`.
+QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *parent);
+
+// The buttons side by side at the right end of a row.
+QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
+
+// For an event filter: Enter or Return in one of `fields` moves the focus to the next field,
+// from the last one to `after`. True when the key was taken.
+bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
+                      QWidget *after);
