@@ -229,16 +229,12 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
     Db::Transaction tx(MainConnStr);
     // An order whose lines are all open was never finished (or was reopened already); taking
     // it off the customer again would count it off twice.
-    const QVariant openLines = Db::scalar(
+    const QVariant noneFinished = Db::scalar(
         MainConnStr,
-        QStringLiteral("SELECT count(*) - coalesce(sum(bOver <> 0), 0) FROM zt_TradeGoods "
-                       "WHERE TradeID = ?"),
+        QStringLiteral("SELECT count(*) > 0 AND coalesce(sum(bOver <> 0), 0) = 0 "
+                       "FROM zt_TradeGoods WHERE TradeID = ?"),
         {tradeKey});
-    const int lineCount =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_TradeGoods WHERE TradeID = ?"),
-                   {tradeKey})
-            .toInt();
-    if (lineCount > 0 && openLines.toInt() == lineCount) {
+    if (noneFinished.toBool()) {
         tx.commit();
         return;
     }

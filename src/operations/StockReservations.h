@@ -4,7 +4,7 @@
 
 // Stock questions and order-count reservations of goods and bundles.
 //
-// Goods and bundles are found by their number alone; the specification (colour, size)
+// Goods and bundles are found by their number alone; the colour/size spec text
 // arguments never take part in a look-up. A bundle reservation is booked on the
 // bundle and, times each component's count, on its components. OrderCount never goes
 // below 0 through these functions.

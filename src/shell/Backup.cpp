@@ -87,6 +87,11 @@ void reopenConnections()
     Db::openConnection(MainConnStr, MainDbPath);
 }
 
+QString defaultFolder()
+{
+    return QDir(AppDir).filePath(QStringLiteral("databak"));
+}
+
 } // namespace backup_detail
 
 QString AutoBackupFolder()
@@ -95,7 +100,7 @@ QString AutoBackupFolder()
         Db::scalar(MainConnStr, QStringLiteral("SELECT bakPath FROM zt_baseInfo"));
     const QString path = stored.toString();
     if (!stored.isValid() || path.trimmed().isEmpty())
-        return QDir(AppDir).filePath(QStringLiteral("databak"));
+        return backup_detail::defaultFolder();
     return QDir::fromNativeSeparators(path);
 }
 
@@ -135,7 +140,7 @@ bool AutoBackupOnExit()
     const QString target = AutoBackupTarget();
     // The default folder is ours to create; a folder the user set must exist, so that a
     // wrong path is noticed rather than silently created.
-    const QString defaultFolder = QDir(AppDir).filePath(QStringLiteral("databak"));
+    const QString defaultFolder = backup_detail::defaultFolder();
     if (QDir(AutoBackupFolder()) == QDir(defaultFolder))
         QDir().mkpath(defaultFolder);
     QString error;

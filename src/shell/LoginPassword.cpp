@@ -4,19 +4,13 @@
 #include "platform/secrets/Secrets.h"
 #include "platform/text/TextUtil.h"
 #include "shell/AppGlobals.h"
+#include "shell/Startup.h"
 
 namespace loginpassword_detail {
 
 bool hasIllegal(const QString &text)
 {
     return text.contains(u'\'') || text.contains(u'=');
-}
-
-QVariant storedValue()
-{
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT \"Value\" FROM zt_SysCfg WHERE \"Key\" = ?"),
-                      {QStringLiteral("LoginPWD")});
 }
 
 bool matches(const QString &stored, const QString &typed)
@@ -36,7 +30,7 @@ bool matches(const QString &stored, const QString &typed)
 
 bool LoginPasswordIsSet()
 {
-    return !loginpassword_detail::storedValue().toString().isEmpty();
+    return !StoredLoginPassword().isEmpty();
 }
 
 PasswordCheck CheckLoginPassword(const QString &typed)
@@ -44,7 +38,7 @@ PasswordCheck CheckLoginPassword(const QString &typed)
     const QString text = Text::trim(typed);
     if (loginpassword_detail::hasIllegal(text))
         return PasswordCheck::IllegalCharacters;
-    const QString stored = loginpassword_detail::storedValue().toString();
+    const QString stored = StoredLoginPassword();
     if (stored.isEmpty() || loginpassword_detail::matches(stored, text))
         return PasswordCheck::Accepted;
     return PasswordCheck::Wrong;
@@ -61,7 +55,7 @@ PasswordChange ChangeLoginPassword(const QString &oldPassword, const QString &ne
         return PasswordChange::IllegalCharacters;
 
     Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
-    const QString stored = loginpassword_detail::storedValue().toString();
+    const QString stored = StoredLoginPassword();
     const bool oldOk = stored.isEmpty() ? oldText.isEmpty()
                                         : (!loginpassword_detail::hasIllegal(oldText)
                                            && loginpassword_detail::matches(stored, oldText));

@@ -4,7 +4,6 @@
 #include "shell/PinyinTable.h"
 
 #include <QRandomGenerator>
-#include <QStringEncoder>
 
 #include <atomic>
 
@@ -13,10 +12,8 @@ namespace texthelpers_detail {
 // The two GBK bytes of one character, or false when it has no two-byte GBK form.
 bool gbkPair(char32_t ucs4, unsigned char *first, unsigned char *second)
 {
-    static thread_local QStringEncoder encoder("GBK");
-    encoder.resetState();
-    const QByteArray bytes = encoder.encode(QString::fromUcs4(&ucs4, 1));
-    if (encoder.hasError() || bytes.size() != 2 || static_cast<unsigned char>(bytes[0]) < 0x80)
+    const QByteArray bytes = Text::gbkCharBytes(ucs4);
+    if (bytes.size() != 2 || static_cast<unsigned char>(bytes[0]) < 0x80)
         return false;
     *first = static_cast<unsigned char>(bytes[0]);
     *second = static_cast<unsigned char>(bytes[1]);

@@ -14,12 +14,8 @@ int charBytes(char32_t ucs4)
 {
     if (ucs4 < 0x80)
         return 1;
-    // Most text is Chinese; one encoder per thread keeps byte counting cheap.
-    static thread_local QStringEncoder encoder("GBK");
-    encoder.resetState();
-    const QString one = QString::fromUcs4(&ucs4, 1);
-    const QByteArray bytes = encoder.encode(one);
-    return encoder.hasError() || bytes.isEmpty() ? 1 : int(bytes.size());
+    const QByteArray bytes = gbkCharBytes(ucs4);
+    return bytes.isEmpty() ? 1 : int(bytes.size());
 }
 
 // Walks `text` by whole characters (surrogate pairs kept together) with their GBK widths.
@@ -46,6 +42,15 @@ bool isLow(QChar c)
 }
 
 } // namespace
+
+QByteArray gbkCharBytes(char32_t ucs4)
+{
+    // Most text is Chinese; one encoder per thread keeps byte counting cheap.
+    static thread_local QStringEncoder encoder("GBK");
+    encoder.resetState();
+    const QByteArray bytes = encoder.encode(QString::fromUcs4(&ucs4, 1));
+    return encoder.hasError() ? QByteArray() : bytes;
+}
 
 QByteArray toGbk(const QString &text)
 {

@@ -10,6 +10,9 @@ namespace Text {
 QByteArray toGbk(const QString &text);
 QString fromGbk(const QByteArray &bytes);
 
+// The GBK bytes of one character; empty when GBK cannot hold it.
+QByteArray gbkCharBytes(char32_t ucs4);
+
 // Number of GBK bytes of `text`. Characters GBK cannot hold count as one byte ('?').
 int gbkLength(const QString &text);
 
