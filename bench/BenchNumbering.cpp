@@ -1,9 +1,8 @@
 #include "BareSqlite.h"
-#include "Timing.h"
-
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
 #include "platform/datetime/Clock.h"
-#include "shell/AppGlobals.h"
-#include "shell/DocumentNumbering.h"
+#include "Timing.h"
 
 #include <QSet>
 

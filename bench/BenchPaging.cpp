@@ -1,9 +1,8 @@
 #include "BareSqlite.h"
-#include "Timing.h"
-
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
+#include "Timing.h"
 
 #include <QVariant>
 

@@ -1,12 +1,11 @@
 #include "BareSqlite.h"
-#include "Timing.h"
-
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
 #include "operations/ShipTrade.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/TextHelpers.h"
+#include "Timing.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,8 @@
 #include "BareSqlite.h"
-#include "Timing.h"
-
+#include "core/AppGlobals.h"
 #include "operations/StockPostings.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
+#include "Timing.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,5 @@
+#include "core/TextHelpers.h"
 #include "ShopBuilder.h"
-
-#include "shell/TextHelpers.h"
 
 #include <cmath>
 

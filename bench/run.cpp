@@ -1,10 +1,9 @@
 #include "BareSqlite.h"
-#include "Timing.h"
-
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "shell/AppGlobals.h"
+#include "Timing.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 
 #include "catalogue/BaseInfoEdit.h"
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
-#include "catalogue/RecordGrid.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/ExportGridToExcel.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #include "catalogue/BaseInfoEdit.h"
 
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/DialogParts.h"
+#include "ui/DialogParts.h"
+#include "ui/Guarded.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "catalogue/BatchLines.h"
 
+#include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Prices.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 
 #include <QSqlRecord>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueLists.h"
 
+#include "core/AppGlobals.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 
 #include <QSqlRecord>
 

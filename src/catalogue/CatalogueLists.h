@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
-#include "shell/DataHelpers.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "catalogue/GoodsBrowser.h"
 
-#include "catalogue/Guarded.h"
-#include "catalogue/PagedListBar.h"
-#include "catalogue/RecordGrid.h"
-#include "shell/AppGlobals.h"
+#include "core/AppGlobals.h"
+#include "ui/Guarded.h"
+#include "ui/PagedListBar.h"
+#include "ui/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/PagedList.h"
 #include "catalogue/PicturePane.h"
-#include "catalogue/RecordTableModel.h"
+#include "ui/PagedList.h"
+#include "ui/RecordTableModel.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "catalogue/GoodsPictures.h"
 
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/TextHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "catalogue/PicturePane.h"
 
 #include "catalogue/GoodsPictures.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "catalogue/Provide.h"
 
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
 #include "catalogue/ProviderEdit.h"
-#include "catalogue/RecordGrid.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "shell/ExportGridToExcel.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
 
 #include <QComboBox>
 #include <QDialog>

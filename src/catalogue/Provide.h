@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DataHelpers.h"
+#include "core/DataHelpers.h"
 
 #include <QWidget>
 

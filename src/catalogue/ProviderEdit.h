@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/CatalogueEditState.h"
+#include "ui/CatalogueEditState.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "catalogue/SelCustomer.h"
 
-#include "catalogue/Guarded.h"
-#include "catalogue/PagedListBar.h"
-#include "catalogue/RecordGrid.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
+#include "ui/Guarded.h"
+#include "ui/PagedListBar.h"
+#include "ui/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/PagedList.h"
+#include "ui/PagedList.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "catalogue/SelExpressModal.h"
 
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
-#include "shell/DialogParts.h"
 #include "shell/ReportFiles.h"
+#include "ui/DialogParts.h"
+#include "ui/Guarded.h"
 
 #include <QComboBox>
 #include <QGroupBox>

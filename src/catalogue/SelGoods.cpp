@@ -1,12 +1,13 @@
 #include "catalogue/SelGoods.h"
 
 #include "catalogue/GoodsBrowser.h"
-#include "catalogue/Guarded.h"
-#include "catalogue/RecordGrid.h"
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+#include "ui/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,8 +56,8 @@ void TForm_selgoods::buildUi()
     SpeedButton4 = new QToolButton(Goods);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     SpeedButton4->setText(QStringLiteral("新建"));
-    // New goods are entered in the goods editor, which this program does not have yet.
-    SpeedButton4->setEnabled(false);
+    // New goods are entered in the goods editor of the goods subsystem.
+    SpeedButton4->setEnabled(Openers::goodsEditor().installed());
     Goods->TopBar->addWidget(SpeedButton4);
 
     TabSheet2 = new QWidget;
@@ -95,6 +96,8 @@ void TForm_selgoods::buildUi()
             Guarded(this, &TForm_selgoods::DBGrid1DblClick));
     connect(Goods->DBGrid1, &RecordGrid::enterPressed, this,
             Guarded(this, &TForm_selgoods::DBGrid1DblClick));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            Guarded(this, &TForm_selgoods::SpeedButton4Click));
     connect(suiEdit1, &QLineEdit::textChanged, this,
             Guarded(this, &TForm_selgoods::suiEdit1Change));
     connect(suiEdit1, &QLineEdit::returnPressed, this, [this] { DBGrid3->setFocus(); });
@@ -131,6 +134,12 @@ void TForm_selgoods::FormShow()
     Goods->Edit1->setFocus();
     if (PickContext == QLatin1String("Fitdetail"))
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+}
+
+void TForm_selgoods::SpeedButton4Click()
+{
+    // The list is not reloaded: a goods saved in the editor shows after the next search.
+    Openers::goodsEditor().open(this, QString());
 }
 
 void TForm_selgoods::PageControl1Change()

@@ -34,6 +34,7 @@ public:
 
     void FormShow();
     void suiEdit1Change();
+    void SpeedButton4Click(); // 新建: the goods editor for a new goods
     void PageControl1Change();
     void PageControl2Change();
     void DBGrid1DblClick(); // also Enter in the goods list

@@ -2,12 +2,12 @@
 
 #include "catalogue/BatchLines.h"
 #include "catalogue/GoodsBrowser.h"
-#include "catalogue/Guarded.h"
-#include "catalogue/RecordGrid.h"
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "catalogue/SelSmsModal.h"
 
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
-#include "shell/DataHelpers.h"
-#include "shell/DialogParts.h"
+#include "core/DataHelpers.h"
+#include "ui/DialogParts.h"
+#include "ui/Guarded.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "catalogue/SelSndStyle.h"
 
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
-#include "catalogue/RecordGrid.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
 
 #include <QVBoxLayout>
 

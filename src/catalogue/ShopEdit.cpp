@@ -1,12 +1,12 @@
 #include "catalogue/ShopEdit.h"
 
 #include "catalogue/ShopAccountCheck.h"
+#include "core/DataHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/text/TextUtil.h"
-#include "shell/DataHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "catalogue/ShopList.h"
 
-#include "catalogue/Importprocess.h"
 #include "catalogue/ShopEdit.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/ExportGridToExcel.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Importprocess.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "catalogue/ShopRecord.h"
 
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
 
 #include <QSqlRecord>
 

@@ -1,11 +1,11 @@
 #include "catalogue/ShowPic.h"
 
-#include "catalogue/Guarded.h"
 #include "catalogue/PicturePane.h"
-#include "catalogue/RecordTableModel.h"
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
+#include "ui/Guarded.h"
+#include "ui/RecordTableModel.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

@@ -1,10 +1,11 @@
 #include "catalogue/ShowTradeList.h"
 
-#include "catalogue/Guarded.h"
-#include "catalogue/RecordGrid.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
-#include "shell/ExportGridToExcel.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+#include "ui/RecordGrid.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -16,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace showtradelist_detail {
-
-TradeDetailOpener &detailOpener()
-{
-    static TradeDetailOpener opener;
-    return opener;
-}
 
 QList<RecordColumn> orderColumns()
 {
@@ -76,11 +71,6 @@ QList<RecordColumn> logColumns()
 }
 
 } // namespace showtradelist_detail
-
-void SetTradeDetailOpener(TradeDetailOpener opener)
-{
-    showtradelist_detail::detailOpener() = std::move(opener);
-}
 
 TForm_ShowTradeList::TForm_ShowTradeList(QWidget *owner)
     : QDialog(owner)
@@ -209,9 +199,9 @@ void TForm_ShowTradeList::DBGrid1DblClick()
 {
     if (DBGrid1->isEmpty())
         return;
-    const TradeDetailOpener &opener = showtradelist_detail::detailOpener();
-    if (opener)
-        opener(this, DBGrid1->currentValue(QStringLiteral("ID")).toString());
+    Openers::TradeDetailRequest request;
+    request.tradeId = DBGrid1->currentValue(QStringLiteral("ID")).toString();
+    Openers::tradeDetail().open(this, request);
 }
 
 void TForm_ShowTradeList::ExportClick()

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QAction;
 class QLabel;
 class QPlainTextEdit;
@@ -12,7 +10,8 @@ class QTabWidget;
 class RecordGrid;
 
 // The trade list viewer "交易列表": the orders of one customer, with the goods lines or the log
-// of the current order below; a double-click opens the order's detail. The opener sets the
+// of the current order below; a double-click opens the order's detail (through
+// Openers::tradeDetail, nothing while none is installed). The opener sets the
 // customer and runs it modally.
 class TForm_ShowTradeList : public QDialog
 {
@@ -53,8 +52,3 @@ private:
     QLabel *m_panels[2] = {nullptr, nullptr};
     bool m_shown = false;
 };
-
-// The order detail window belongs to order registration; it installs how it is opened for an
-// order ID. Until then a double-click on an order opens nothing.
-using TradeDetailOpener = std::function<void(QWidget *owner, const QString &tradeID)>;
-void SetTradeDetailOpener(TradeDetailOpener opener);

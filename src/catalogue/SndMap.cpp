@@ -1,10 +1,10 @@
 #include "catalogue/SndMap.h"
 
-#include "catalogue/Importprocess.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
+#include "ui/Importprocess.h"
 
 #include <QComboBox>
 #include <QFormLayout>

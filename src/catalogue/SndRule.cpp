@@ -1,8 +1,8 @@
 #include "catalogue/SndRule.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "catalogue/SndgoodsStyle.h"
 
 #include "catalogue/CatalogueLists.h"
-#include "catalogue/Guarded.h"
-#include "catalogue/RecordGrid.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/DialogParts.h"
+#include "ui/DialogParts.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

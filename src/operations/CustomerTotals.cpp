@@ -1,9 +1,9 @@
 #include "operations/CustomerTotals.h"
 
+#include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 
 #include <QSqlRecord>
 

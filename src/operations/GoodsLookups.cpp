@@ -1,7 +1,7 @@
 #include "operations/GoodsLookups.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 
 namespace goodslookup_detail {
 

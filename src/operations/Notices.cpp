@@ -1,11 +1,11 @@
 #include "operations/Notices.h"
 
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/TextHelpers.h"
 
 #include <QHash>
 #include <QSqlRecord>

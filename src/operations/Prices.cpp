@@ -1,9 +1,9 @@
 #include "operations/Prices.h"
 
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/TextHelpers.h"
 
 #include <QSqlRecord>
 

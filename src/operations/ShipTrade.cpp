@@ -1,12 +1,12 @@
 #include "operations/ShipTrade.h"
 
+#include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 
 namespace shiptrade_detail {
 

@@ -1,10 +1,10 @@
 #include "operations/StockPostings.h"
 
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
-#include "shell/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "operations/StockReservations.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 
 #include <cmath>
 

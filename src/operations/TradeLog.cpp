@@ -1,9 +1,9 @@
 #include "operations/TradeLog.h"
 
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 
 void AddTradeLog(const QString &tradeID, const QString &event)
 {

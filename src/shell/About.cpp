@@ -1,7 +1,7 @@
 #include "shell/About.h"
 
+#include "core/AppGlobals.h"
 #include "platform/settings/Settings.h"
-#include "shell/AppGlobals.h"
 
 #include <QDesktopServices>
 #include <QFrame>

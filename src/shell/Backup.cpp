@@ -1,9 +1,9 @@
 #include "shell/Backup.h"
 
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 
 #include <QDir>
 #include <QFile>

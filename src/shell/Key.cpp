@@ -1,7 +1,7 @@
 #include "shell/Key.h"
 
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 #include "shell/Login.h"
 
 #include <QCloseEvent>

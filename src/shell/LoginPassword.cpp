@@ -1,9 +1,9 @@
 #include "shell/LoginPassword.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 #include "shell/Startup.h"
 
 namespace loginpassword_detail {

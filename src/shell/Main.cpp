@@ -1,13 +1,13 @@
 #include "shell/Main.h"
 
-#include "catalogue/Waiting.h"
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 #include "shell/MainSetup.h"
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
+#include "ui/Waiting.h"
 
 #include <QCloseEvent>
 #include <QFrame>

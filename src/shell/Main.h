@@ -39,9 +39,11 @@ void ActivateOrCloseMainTab(int flag, const QString &caption);
 // Closing the child window (its close(), the tab's close button, a double-click on the tab
 // strip) frees it with its frame and tab; a window that ignores the close event stays.
 //
-// Menu commands: every item runs runMenuCommand(item name); what it runs is bound in
-// registerCommands() (MainCommands.cpp). An item with nothing bound is disabled, and so are
-// its toolbar button and navigation anchor.
+// Menu commands: every item, toolbar button and navigation anchor runs runMenuCommand(item
+// name). The shell binds its own commands when the window is created; each subsystem binds
+// its commands in its registration function (RegisterCatalogueCommands(TForm_main &), ...),
+// which the program calls after creating the window. An item with nothing bound is disabled,
+// and so are its toolbar button and navigation anchor.
 class TForm_main : public QMainWindow
 {
     Q_OBJECT
@@ -118,121 +120,6 @@ public:
     QStatusBar *StatusBar1 = nullptr;
 
 public slots:
-    // 系统[&M]
-    void N131Click(QObject *sender = nullptr);
-    void N130Click(QObject *sender = nullptr);
-    void N146Click(QObject *sender = nullptr);
-    void N55Click(QObject *sender = nullptr);
-    void N135Click(QObject *sender = nullptr);
-    void N136Click(QObject *sender = nullptr);
-    void Excel2Click(QObject *sender = nullptr);
-    void N191Click(QObject *sender = nullptr);
-    void N149Click(QObject *sender = nullptr);
-    void N150Click(QObject *sender = nullptr);
-    void N70Click(QObject *sender = nullptr);
-    void N151Click(QObject *sender = nullptr);
-    // 目录[&L]
-    void T1Click(QObject *sender = nullptr);
-    void N18Click(QObject *sender = nullptr);
-    void N23Click(QObject *sender = nullptr);
-    void N157Click(QObject *sender = nullptr);
-    void N19Click(QObject *sender = nullptr);
-    void N124Click(QObject *sender = nullptr);
-    void N160Click(QObject *sender = nullptr);
-    void N16Click(QObject *sender = nullptr);
-    void N268Click(QObject *sender = nullptr);
-    void N30Click(QObject *sender = nullptr);
-    // 客户[&C]
-    void N67Click(QObject *sender = nullptr);
-    void N108Click(QObject *sender = nullptr);
-    void N7Click(QObject *sender = nullptr);
-    void N204Click(QObject *sender = nullptr);
-    void N207Click(QObject *sender = nullptr);
-    // 销售[&B]
-    void N171Click(QObject *sender = nullptr);
-    void API1Click(QObject *sender = nullptr);
-    void N21Click(QObject *sender = nullptr);
-    void Excel1Click(QObject *sender = nullptr);
-    void N33Click(QObject *sender = nullptr);
-    void N63Click(QObject *sender = nullptr);
-    void N161Click(QObject *sender = nullptr);
-    void N163Click(QObject *sender = nullptr);
-    void N35Click(QObject *sender = nullptr);
-    void N5Click(QObject *sender = nullptr);
-    void N99Click(QObject *sender = nullptr);
-    void N105Click(QObject *sender = nullptr);
-    // 库存[&S]
-    void N46Click(QObject *sender = nullptr);
-    void N152Click(QObject *sender = nullptr);
-    void N89Click(QObject *sender = nullptr);
-    void N154Click(QObject *sender = nullptr);
-    void N86Click(QObject *sender = nullptr);
-    void N65Click(QObject *sender = nullptr);
-    void N87Click(QObject *sender = nullptr);
-    void N155Click(QObject *sender = nullptr);
-    void N59Click(QObject *sender = nullptr);
-    // 统计[&A]
-    void N61Click(QObject *sender = nullptr);
-    void N172Click(QObject *sender = nullptr);
-    void N39Click(QObject *sender = nullptr);
-    void N213Click(QObject *sender = nullptr);
-    void N214Click(QObject *sender = nullptr);
-    void N32Click(QObject *sender = nullptr);
-    void N128Click(QObject *sender = nullptr);
-    void N219Click(QObject *sender = nullptr);
-    void N221Click(QObject *sender = nullptr);
-    void N174Click(QObject *sender = nullptr);
-    void N38Click(QObject *sender = nullptr);
-    void N242Click(QObject *sender = nullptr);
-    void N250Click(QObject *sender = nullptr);
-    void N45Click(QObject *sender = nullptr);
-    void N92Click(QObject *sender = nullptr);
-    void N40Click(QObject *sender = nullptr);
-    void N127Click(QObject *sender = nullptr);
-    // 分析[&J]
-    void N97Click(QObject *sender = nullptr);
-    void N176Click(QObject *sender = nullptr);
-    void N184Click(QObject *sender = nullptr);
-    void N180Click(QObject *sender = nullptr);
-    void N264Click(QObject *sender = nullptr);
-    void N182Click(QObject *sender = nullptr);
-    void N183Click(QObject *sender = nullptr);
-    void N186Click(QObject *sender = nullptr);
-    void N28Click(QObject *sender = nullptr);
-    void N17Click(QObject *sender = nullptr);
-    void N114Click(QObject *sender = nullptr);
-    void N49Click(QObject *sender = nullptr);
-    void N229Click(QObject *sender = nullptr);
-    void N26Click(QObject *sender = nullptr);
-    void N187Click(QObject *sender = nullptr);
-    void N188Click(QObject *sender = nullptr);
-    void N251Click(QObject *sender = nullptr);
-    void N118Click(QObject *sender = nullptr);
-    // 自定义[&D]
-    void N209Click(QObject *sender = nullptr);
-    void N79Click(QObject *sender = nullptr);
-    void N57Click(QObject *sender = nullptr);
-    void N223Click(QObject *sender = nullptr);
-    void N193Click(QObject *sender = nullptr);
-    void N12Click(QObject *sender = nullptr);
-    // 服务[&T]
-    void N96Click(QObject *sender = nullptr);
-    void N159Click(QObject *sender = nullptr);
-    void N14Click(QObject *sender = nullptr);
-    void N142Click(QObject *sender = nullptr);
-    void N95Click(QObject *sender = nullptr);
-    void N15Click(QObject *sender = nullptr);
-    void N140Click(QObject *sender = nullptr);
-    // 帮助[&H]
-    void N13Click(QObject *sender = nullptr);
-    void N71Click(QObject *sender = nullptr);
-    void N66Click(QObject *sender = nullptr);
-    void N3Click(QObject *sender = nullptr);
-    void N76Click(QObject *sender = nullptr);
-    // Tray menu: 计算器 and 退出.
-    void N44Click(QObject *sender = nullptr);
-    void N93Click(QObject *sender = nullptr);
-
     void ToolBar1DblClick();
     void PageControl1Change();
     void SpdCloseClick();

@@ -1,7 +1,6 @@
-#include "shell/Main.h"
-
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
+#include "shell/Main.h"
 #include "shell/MainTabStrip.h"
 
 #include <QCloseEvent>

@@ -1,15 +1,14 @@
-#include "shell/Main.h"
-
-#include "catalogue/Waiting.h"
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 #include "shell/Backup.h"
 #include "shell/BossKey.h"
+#include "shell/changePWD.h"
 #include "shell/Key.h"
 #include "shell/Login.h"
+#include "shell/Main.h"
 #include "shell/Navigation.h"
 #include "shell/TrayIcon.h"
-#include "shell/changePWD.h"
+#include "ui/Waiting.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +20,7 @@ void TForm_main::registerSessionCommands()
 
     if (!m_tray) {
         m_tray = new TrayIcon(this);
-        connect(m_tray->calculatorAction, &QAction::triggered, this, [this] { N44Click(); });
+        connect(m_tray->calculatorAction, &QAction::triggered, this, [this] { runMenuCommand(QStringLiteral("N15")); });
     }
 
     bindAction(QStringLiteral("N135"), [this](QObject *) {

@@ -1,8 +1,8 @@
 #include "shell/Navigation.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 #include "shell/Main.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "shell/Plug.h"
 
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 
 #include <QApplication>
 #include <QClipboard>

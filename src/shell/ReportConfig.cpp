@@ -1,11 +1,11 @@
 #include "shell/ReportConfig.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/report/ReportOutput.h"
-#include "shell/AppGlobals.h"
-#include "shell/DialogParts.h"
 #include "shell/ReportFiles.h"
+#include "ui/DialogParts.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

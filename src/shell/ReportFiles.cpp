@@ -1,8 +1,8 @@
 #include "shell/ReportFiles.h"
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
-#include "shell/AppGlobals.h"
 
 #include <QDir>
 #include <QFile>

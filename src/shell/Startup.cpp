@@ -1,12 +1,12 @@
 #include "shell/Startup.h"
 
-#include "catalogue/Waiting.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
-#include "shell/AppGlobals.h"
 #include "shell/Login.h"
 #include "shell/Main.h"
+#include "ui/Waiting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +86,8 @@ KelvoWindows::~KelvoWindows()
     main.reset();
 }
 
-bool StartKelvo(KelvoWindows &windows, const QString &programFile)
+bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands,
+                const QString &programFile)
 {
     if (!InitAppEnvironment(programFile))
         return false;
@@ -104,6 +105,8 @@ bool StartKelvo(KelvoWindows &windows, const QString &programFile)
 
     windows.main = std::make_unique<TForm_main>();
     Form_main = windows.main.get();
+    if (registerCommands)
+        registerCommands(*windows.main);
     windows.waiting = std::make_unique<TForm_waiting>();
     Form_waiting = windows.waiting.get();
     MainFormRef = Form_main;
@@ -113,11 +116,11 @@ bool StartKelvo(KelvoWindows &windows, const QString &programFile)
     return true;
 }
 
-int RunKelvo(QApplication &app)
+int RunKelvo(QApplication &app, const CommandRegistration &registerCommands)
 {
     try {
         KelvoWindows windows;
-        if (!StartKelvo(windows))
+        if (!StartKelvo(windows, registerCommands))
             return 0;
         return app.exec();
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -29,10 +30,15 @@ struct KelvoWindows
     std::unique_ptr<TForm_waiting> waiting;
 };
 
+// Binds the subsystems' commands on a new main window and installs their openers: the
+// program's own sequence of registration functions, run before the window is first shown.
+using CommandRegistration = std::function<void(TForm_main &)>;
+
 // Start-up up to the message loop for the program file `programFile` (empty: the running
-// program): environment, login gate, then the main window (shown) and the wait window. False
-// when the program must end at once.
-bool StartKelvo(KelvoWindows &windows, const QString &programFile = QString());
+// program): environment, login gate, then the main window (its commands registered, shown)
+// and the wait window. False when the program must end at once.
+bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands = {},
+                const QString &programFile = QString());
 
 // The whole start-up of Kelvo and its message loop; returns the process exit code.
-int RunKelvo(QApplication &app);
+int RunKelvo(QApplication &app, const CommandRegistration &registerCommands);

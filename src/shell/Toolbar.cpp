@@ -1,8 +1,8 @@
 #include "shell/Toolbar.h"
 
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "shell/Main.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,9 @@
-#include "ShopGenerator.h"
-
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "operations/ShipTrade.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
 #include "shell/Startup.h"
+#include "ShopGenerator.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "catalogue/PackageList.h"
 #include "catalogue/Provide.h"
 #include "catalogue/ProviderEdit.h"
-#include "catalogue/RecordGrid.h"
 #include "catalogue/SndgoodsStyle.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
+#include "ui/RecordGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -273,6 +273,7 @@ TEST_F(CatalogueListsTest, SupplierModesFillTheDropDownOrReloadTheList)
 }
 } // namespace
 
+#include "catalogue/CatalogueCommands.h"
 #include "shell/Main.h"
 
 namespace {
@@ -281,6 +282,7 @@ TEST(CatalogueMenuTest, CatalogueCommandsAreEnabled)
 {
     TestProgramFolder folder;
     TForm_main main;
+    RegisterCatalogueCommands(main);
     for (const char *item : {"N19", "N124", "N160", "N30"})
         EXPECT_TRUE(main.commandReady(QString::fromLatin1(item))) << item;
 

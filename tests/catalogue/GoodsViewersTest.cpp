@@ -1,11 +1,11 @@
-#include "PickerFixtures.h"
-
 #include "catalogue/GoodsPictures.h"
 #include "catalogue/PicturePane.h"
-#include "catalogue/RecordGrid.h"
 #include "catalogue/ShowPic.h"
 #include "catalogue/ShowTradeList.h"
+#include "PickerFixtures.h"
 #include "support/TestProgramFolder.h"
+#include "ui/Openers.h"
+#include "ui/RecordGrid.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -192,12 +192,13 @@ TEST_F(ShowTradeListTest, ListsTheCustomersOrdersWithLinesAndLog)
 
     // A double-click hands the order's ID to the detail window.
     QStringList opened;
-    SetTradeDetailOpener([&](QWidget *owner, const QString &tradeID) {
-        EXPECT_EQ(owner, &viewer);
-        opened.append(tradeID);
-    });
+    Openers::tradeDetail().install(
+        [&](QWidget *owner, const Openers::TradeDetailRequest &request) {
+            EXPECT_EQ(owner, &viewer);
+            opened.append(request.tradeId);
+        });
     viewer.DBGrid1DblClick();
-    SetTradeDetailOpener({});
+    Openers::tradeDetail().uninstall();
     EXPECT_EQ(opened, QStringList{"T1"});
 
     TForm_ShowTradeList oldestFirst;
@@ -214,10 +215,11 @@ TEST_F(ShowTradeListTest, CustomerWithoutOrdersShowsEmptyPages)
     EXPECT_EQ(viewer.panelText(0), "总记录：0条");
     EXPECT_TRUE(viewer.DBGrid2->isEmpty());
     int calls = 0;
-    SetTradeDetailOpener([&](QWidget *, const QString &) { ++calls; });
+    Openers::tradeDetail().install(
+        [&](QWidget *, const Openers::TradeDetailRequest &) { ++calls; });
     viewer.DBGrid1DblClick();
     viewer.PageControl1->setCurrentIndex(1);
-    SetTradeDetailOpener({});
+    Openers::tradeDetail().uninstall();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(viewer.DBGrid3->isEmpty());
 }

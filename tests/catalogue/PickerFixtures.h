@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,9 +1,8 @@
-#include "PickerFixtures.h"
-
-#include "catalogue/PagedListBar.h"
-#include "catalogue/RecordGrid.h"
 #include "catalogue/SelCustomer.h"
+#include "PickerFixtures.h"
 #include "support/TestProgramFolder.h"
+#include "ui/PagedListBar.h"
+#include "ui/RecordGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,11 @@
-#include "PickerFixtures.h"
-
 #include "catalogue/BatchLines.h"
 #include "catalogue/GoodsBrowser.h"
-#include "catalogue/RecordGrid.h"
 #include "catalogue/SelGoodsBatchTrade.h"
+#include "PickerFixtures.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/SheetWriter.h"
 #include "support/TestProgramFolder.h"
+#include "ui/RecordGrid.h"
 
 #include <QDesktopServices>
 #include <QSqlRecord>

@@ -1,11 +1,10 @@
-#include "PickerFixtures.h"
-
 #include "catalogue/GoodsBrowser.h"
-#include "catalogue/PagedListBar.h"
-#include "catalogue/RecordGrid.h"
 #include "catalogue/SelGoods.h"
-#include "shell/DataHelpers.h"
+#include "core/DataHelpers.h"
+#include "PickerFixtures.h"
 #include "support/TestProgramFolder.h"
+#include "ui/PagedListBar.h"
+#include "ui/RecordGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
-#include "shell/AppGlobals.h"
 #include "support/LocalHttpServer.h"
 
 #include <QSqlRecord>

@@ -1,14 +1,14 @@
 #include "catalogue/Provide.h"
-#include "catalogue/RecordGrid.h"
 #include "catalogue/SelCity.h"
 #include "catalogue/SelExpressModal.h"
 #include "catalogue/SelProvider.h"
 #include "catalogue/SelSmsModal.h"
 #include "catalogue/SelSndStyle.h"
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
-#include "shell/DataHelpers.h"
 #include "support/TestProgramFolder.h"
+#include "ui/RecordGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "catalogue/SndMap.h"
 #include "catalogue/SndRule.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <QAction>

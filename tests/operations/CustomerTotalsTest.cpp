@@ -1,6 +1,6 @@
+#include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
+#include "core/AppGlobals.h"
 #include "operations/Notices.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
+#include "core/AppGlobals.h"
 #include "operations/Prices.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>

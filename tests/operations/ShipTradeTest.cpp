@@ -1,8 +1,7 @@
+#include "core/AppGlobals.h"
 #include "operations/ShipTrade.h"
 #include "operations/StockFixtures.h"
-
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "core/AppGlobals.h"
 #include "operations/StagingMarks.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSet>

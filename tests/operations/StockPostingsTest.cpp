@@ -1,8 +1,7 @@
-#include "operations/StockPostings.h"
+#include "core/AppGlobals.h"
 #include "operations/StockFixtures.h"
-
+#include "operations/StockPostings.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSet>

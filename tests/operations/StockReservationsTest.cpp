@@ -1,8 +1,7 @@
-#include "operations/StockReservations.h"
+#include "core/AppGlobals.h"
 #include "operations/StockFixtures.h"
-
+#include "operations/StockReservations.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/db/DataFiles.h"
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
+#include "platform/db/DataFiles.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>

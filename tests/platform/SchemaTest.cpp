@@ -1,5 +1,5 @@
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>

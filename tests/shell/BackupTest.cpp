@@ -1,6 +1,6 @@
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
 #include "shell/Backup.h"
 #include "support/TestProgramFolder.h"
 

@@ -1,9 +1,9 @@
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
+#include "shell/changePWD.h"
 #include "shell/Key.h"
 #include "shell/Login.h"
 #include "shell/LoginPassword.h"
-#include "shell/changePWD.h"
 #include "support/TestProgramFolder.h"
 
 #include <QLineEdit>

@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/Toolbar.h"
@@ -190,7 +189,7 @@ TEST(MainMenuTest, CommandsWithoutTheirWindowAreDisabledAndDoNothing)
     ASSERT_NE(review, nullptr);
     EXPECT_FALSE(review->isEnabled());
     EXPECT_FALSE(main.commandReady("N33"));
-    main.N33Click();
+    main.runMenuCommand("N33");
     review->trigger();
     EXPECT_EQ(fixture.captions(), QStringList{"功能导航"});
     EXPECT_EQ(main.statusPanelText(2), " 欢迎您使用。");
@@ -212,9 +211,9 @@ TEST(MainMenuTest, TabCommandPutsItsStatusAndOpensOneWindow)
     });
     EXPECT_TRUE(main.findChild<QAction *>("N214")->isEnabled());
 
-    main.N214Click();
+    main.runMenuCommand("N214");
     main.setStatusPanel(2, QString());
-    main.N214Click();
+    main.runMenuCommand("N214");
     EXPECT_EQ(made, 1);
     EXPECT_EQ(main.statusPanelText(2), " 销售汇总帐");
     EXPECT_EQ(fixture.tabs(), QStringList({"功能导航", "销售汇总账   "}));
@@ -230,8 +229,8 @@ TEST(MainMenuTest, OrderEntryRestoresItsChoicesOnlyWhenNew)
         [&seen, &fixture](QWidget *window) {
             seen << window->windowTitle() + QString::number(fixture.main->PageControl1->count());
         });
-    main.N21Click();
-    main.N21Click();
+    main.runMenuCommand("N21");
+    main.runMenuCommand("N21");
     EXPECT_EQ(seen, QStringList{"订单登记1"}); // before its tab was added
     EXPECT_EQ(main.statusPanelText(2), " 订单登记");
 }
@@ -249,7 +248,7 @@ TEST(MainMenuTest, ModalCommandPutsItsTextsAroundTheDialog)
         });
         return dialog;
     });
-    main.N18Click();
+    main.runMenuCommand("N18");
     EXPECT_EQ(during, " 商品分类目录");
     EXPECT_EQ(main.statusPanelText(2), " 欢迎使用");
     EXPECT_TRUE(main.findChildren<QDialog *>().isEmpty());
@@ -262,7 +261,7 @@ TEST(MainMenuTest, ModalCommandPutsItsTextsAroundTheDialog)
         QTimer::singleShot(0, dialog, &QDialog::reject);
         return dialog;
     });
-    main.Excel1Click();
+    main.runMenuCommand("Excel1");
     EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "订单登记"}));
 }
 
@@ -273,9 +272,9 @@ TEST(MainMenuTest, AnalysisCommandOpensAFreshWindowWithoutATab)
     fixture.openChild("货品目录");
     main.bindWindow("N97", [] { return MainWindowFixture::window("日经营历程"); });
 
-    main.N97Click();
+    main.runMenuCommand("N97");
     QWidget *first = main.activeChild();
-    main.N97Click();
+    main.runMenuCommand("N97");
     EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "日经营历程"}));
     EXPECT_NE(main.activeChild(), first);
     EXPECT_EQ(fixture.tabs(), QStringList{"功能导航"});
@@ -293,7 +292,7 @@ TEST(MainMenuTest, AboutBoxOpensFromTheHelpMenu)
             dialog->close();
         }
     });
-    main.N76Click();
+    main.runMenuCommand("N76");
     EXPECT_EQ(shown, "关于");
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "catalogue/Waiting.h"
-#include "shell/AppGlobals.h"
+#include "core/AppGlobals.h"
 #include "shell/Main.h"
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
 #include "support/TestProgramFolder.h"
+#include "ui/Waiting.h"
 
 #include <QCoreApplication>
 #include <QDir>

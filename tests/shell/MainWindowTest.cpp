@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MainTabStrip.h"
@@ -88,7 +87,7 @@ TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
     dialogs.clear();
 
     dialogs.answer(UserDialogs::Answer::Cancel);
-    main.N151Click();
+    main.runMenuCommand("N151");
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "货品目录"}));
     EXPECT_EQ(backups, 0);
@@ -97,7 +96,7 @@ TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
     EXPECT_EQ(dialogs.shown().first().title, "请确认");
 
     dialogs.answer(UserDialogs::Answer::Ok);
-    main.N151Click();
+    main.runMenuCommand("N151");
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(dialogs.lastText(), "数据备份失败，请检查您设置的备份路径是否有效!");
@@ -118,7 +117,7 @@ TEST(MainWindowTest, StartOpensTheMainWindowWithTheNavigationPage)
 {
     MainWindowFixture fixture;
     KelvoWindows windows;
-    ASSERT_TRUE(StartKelvo(windows, fixture.folder.programFile()));
+    ASSERT_TRUE(StartKelvo(windows, {}, fixture.folder.programFile()));
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(windows.main);
@@ -144,14 +143,14 @@ TEST(MainWindowTest, UpdateEndsTheProgramWithoutTheExitQuestion)
     auto &dialogs = fixture.folder.dialogs();
 
     dialogs.answer(UserDialogs::Answer::Cancel);
-    main.N96Click();
+    main.runMenuCommand("N96");
     EXPECT_TRUE(main.isVisible());
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().first().text, "版本升级必须关闭当前运行的程序实例，确认退出吗？");
     EXPECT_EQ(dialogs.shown().first().title, "Zorbin");
 
     dialogs.answer(UserDialogs::Answer::Ok);
-    main.N3Click();
+    main.runMenuCommand("N3");
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(backups, 0);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(PlugMenuTest, HiddenCatalogueItemsAndThePlugInOpenTheirDialogs)
+TEST(PlugMenuTest, ThePlugInOpensItsDialog)
 {
     MainWindowFixture fixture;
     TForm_main &main = fixture.open();
@@ -16,8 +16,6 @@ TEST(PlugMenuTest, HiddenCatalogueItemsAndThePlugInOpenTheirDialogs)
         bool visible;
         const char *caption;
     } items[] = {
-        {"N16", false, "发货方式匹配规则"},
-        {"N268", false, "国内物流设置"},
         {"N95", true, "插件管理"},
     };
     for (const auto &item : items) {

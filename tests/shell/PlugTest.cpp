@@ -1,5 +1,5 @@
+#include "core/AppGlobals.h"
 #include "platform/text/TextUtil.h"
-#include "shell/AppGlobals.h"
 #include "shell/BrowserLink.h"
 #include "shell/Plug.h"
 #include "support/TestProgramFolder.h"

@@ -1,7 +1,6 @@
-#include "ReportFolderTest.h"
-
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "shell/AppGlobals.h"
+#include "ReportFolderTest.h"
 #include "shell/ReportConfig.h"
 #include "shell/ReportFiles.h"
 #include "support/TestProgramFolder.h"

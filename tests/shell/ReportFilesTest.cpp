@@ -1,10 +1,9 @@
-#include "ReportFolderTest.h"
-
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportRender.h"
 #include "platform/report/ReportTemplate.h"
-#include "shell/AppGlobals.h"
+#include "ReportFolderTest.h"
 #include "shell/ReportFiles.h"
 #include "support/TestProgramFolder.h"
 

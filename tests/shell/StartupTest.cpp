@@ -1,6 +1,6 @@
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
-#include "shell/AppGlobals.h"
 #include "shell/Startup.h"
 #include "support/TestProgramFolder.h"
 

@@ -1,11 +1,11 @@
 #include "support/TestProgramFolder.h"
 
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
-#include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/db/DataFiles.h"
 #include "platform/secrets/Secrets.h"
 #include "platform/settings/Settings.h"
-#include "shell/AppGlobals.h"
 #include "shell/Startup.h"
 #include "support/SourcePaths.h"
 

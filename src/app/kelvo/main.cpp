@@ -1,11 +1,22 @@
+#include "catalogue/CatalogueCommands.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
 
+namespace {
+
+// Every subsystem binds its own commands, in the order of the subsystems.
+void registerSubsystems(TForm_main &main)
+{
+    RegisterCatalogueCommands(main);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     installWebEngineBrowser();
     QApplication app(argc, argv);
-    return RunKelvo(app);
+    return RunKelvo(app, registerSubsystems);
 }

@@ -15,7 +15,7 @@
 // statement throws Db::SqlError carrying the statement and the driver's message.
 //
 // A connection is addressed by its connection name: MainConnStr, AuxConnStr, LocalConnStr
-// and InitConnStr hold such names (see shell/AppGlobals.h).
+// and InitConnStr hold such names (see core/AppGlobals.h).
 namespace Db {
 
 class SqlError : public std::runtime_error

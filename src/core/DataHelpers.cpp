@@ -1,0 +1,177 @@
+#include "core/DataHelpers.h"
+
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace datahelpers_detail {
+
+// The condition goes into brackets so that an OR chain cannot escape the other terms.
+QString whereClause(const BoundSql &condition)
+{
+    return condition.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.sql + u')';
+}
+
+} // namespace datahelpers_detail
+
+BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QString &fieldList,
+                       int page, bool descending, const QString &keyColumn, int pageSize)
+{
+    const qint64 skipped = qint64(pageSize) * (qMax(page, 1) - 1);
+    const QString from = QStringLiteral(" FROM ") + Db::quoteName(table);
+    const QString key = Db::quoteName(keyColumn);
+    const QString order = QStringLiteral(" ORDER BY ") + key +
+                          (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const QString where = datahelpers_detail::whereClause(condition);
+    const QVariantList values = condition.isEmpty() ? QVariantList() : condition.values;
+    BoundSql paged;
+    if (skipped == 0 || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0) {
+        paged.sql = QStringLiteral("SELECT ") + fieldList + from + where + order +
+                    QStringLiteral(" LIMIT ? OFFSET ?");
+        paged.values = values;
+        paged.values << pageSize << skipped;
+        return paged;
+    }
+    // A later page of a large list starts at the key of its first row, found by stepping over
+    // the keys alone (an index), so the earlier pages' rows are never read. RecID is never
+    // empty; where it repeats (a view of bills with their lines), the rows of the first key
+    // that belong to earlier pages are passed over by count.
+    const QString also =
+        condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition.sql + u')';
+    const QString pageStart = QStringLiteral("(SELECT k FROM pagestart)");
+    const QString findStart = QStringLiteral("WITH pagestart(k) AS (SELECT ") + key + from + where +
+                              order + QStringLiteral(" LIMIT 1 OFFSET ?) ");
+    const QString rows = QStringLiteral("SELECT ") + fieldList + from + QStringLiteral(" WHERE ") +
+                         key + (descending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
+                         pageStart + also + order;
+    const QString startRepeats = QStringLiteral("(SELECT count(*) FROM (SELECT 1") + from +
+                                 QStringLiteral(" WHERE ") + key + QStringLiteral(" = ") +
+                                 pageStart + also + QStringLiteral(" LIMIT 2))");
+    const QString beforeStart =
+        QStringLiteral("(SELECT count(*)") + from + QStringLiteral(" WHERE ") + key +
+        (descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + pageStart + also + u')';
+    paged.sql = findStart + rows + QStringLiteral(" LIMIT ? OFFSET (CASE WHEN ") + startRepeats +
+                QStringLiteral(" < 2 THEN 0 ELSE ? - ") + beforeStart + QStringLiteral(" END)");
+    paged.values = values;
+    paged.values << skipped;
+    paged.values += values;
+    paged.values << pageSize;
+    paged.values += values;
+    paged.values << skipped;
+    paged.values += values;
+    return paged;
+}
+
+int CountRows(const QString &table, const BoundSql &condition)
+{
+    const QString sql = QStringLiteral("SELECT count(*) AS nCount FROM ") + Db::quoteName(table) +
+                        datahelpers_detail::whereClause(condition);
+    return Db::scalar(MainConnStr, sql, condition.isEmpty() ? QVariantList() : condition.values)
+        .toInt();
+}
+
+QString GetUserPriceCaption(int priceNo)
+{
+    return Db::scalar(MainConnStr,
+                      "SELECT DefineFieldName FROM zt_MyField WHERE \"Type\" = 'Goods' "
+                      "AND DefineField = ? ORDER BY rowid LIMIT 1",
+                      {QStringLiteral("自定价") + QString::number(priceNo)})
+        .toString();
+}
+
+QChar HexDigitChar(int value)
+{
+    return QLatin1Char("0123456789ABCDEF"[value & 0x0F]);
+}
+
+QString UrlEncode(const QString &text)
+{
+    const QByteArray bytes = Text::toGbk(text);
+    QString encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if ((b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+            encoded += QLatin1Char(char(b));
+        } else if (b == ' ' || (b >= '\t' && b <= '\r')) {
+            encoded += u'+';
+        } else {
+            encoded += u'%';
+            encoded += HexDigitChar(b >> 4);
+            encoded += HexDigitChar(b & 0x0F);
+        }
+    }
+    return encoded;
+}
+
+int GetFileSizeKB(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.size() / 1024);
+}
+
+void SaveStyleValue(const QString &key, int value, const QString &remark)
+{
+    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    const QVariant row = Db::scalar(MainConnStr,
+                                    "SELECT rowid AS styleRow FROM MyStyle WHERE \"Type\" = ? "
+                                    "ORDER BY rowid LIMIT 1",
+                                    {key});
+    const double stored = Db::ToCurrency(value);
+    if (row.isValid()) {
+        Db::exec(MainConnStr,
+                 "UPDATE MyStyle SET \"Type\" = ?, \"Value\" = ?, Remark = ? WHERE rowid = ?",
+                 {key, stored, remark, row});
+    } else {
+        Db::insertRow(MainConnStr, "MyStyle",
+                      {{"Type", key}, {"Value", stored}, {"Remark", remark}});
+    }
+    tx.commit();
+}
+
+int LoadStyleValue(const QString &key, int defaultValue)
+{
+    const Db::Rows rows = Db::select(AuxConnStr,
+                                     "SELECT \"Value\" FROM MyStyle WHERE \"Type\" = ? "
+                                     "ORDER BY rowid LIMIT 1",
+                                     {key});
+    if (rows.isEmpty())
+        return defaultValue;
+    return int(std::trunc(Db::ToCurrency(rows.first().value(0).toDouble())));
+}
+
+bool IsNumericText(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9 || text.startsWith(u'.'))
+        return false;
+    int points = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'.') {
+            if (++points > 1)
+                return false;
+        } else if (c == u'-') {
+            if (i != 0)
+                return false;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ExcelColumnName(int n)
+{
+    if (n < 1)
+        return QString();
+    const auto letter = [](int i) { return QChar(u'A' + i - 1); };
+    if (n <= 26)
+        return QString(letter(n));
+    return QString(letter((n - 1) / 26)) + letter((n - 1) % 26 + 1);
+}

@@ -1,0 +1,57 @@
+#include "ui/DialogParts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner)
+{
+    auto *edit = new QLineEdit(owner);
+    edit->setObjectName(name);
+    edit->installEventFilter(owner);
+    return edit;
+}
+
+QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *group = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(content);
+    return group;
+}
+
+QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
+                      QWidget *after)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (watched == fields.at(i)) {
+            (i + 1 < fields.size() ? fields.at(i + 1) : after)->setFocus();
+            return true;
+        }
+    }
+    return false;
+}

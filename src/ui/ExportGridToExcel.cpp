@@ -1,0 +1,186 @@
+#include "ui/ExportGridToExcel.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/sheet/SheetWriter.h"
+#include "platform/text/TextUtil.h"
+#include "ui/Importprocess.h"
+
+#include <QAbstractProxyModel>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QUrl>
+
+namespace exportgrid_detail {
+
+struct ExportColumn
+{
+    int column = 0; // in the model
+    QString title;
+    bool hidden = false;
+    bool asText = false;
+};
+
+QString fieldNameOf(const QAbstractItemModel *model, int column)
+{
+    const QVariant named = model->headerData(column, Qt::Horizontal, GridFieldNameRole);
+    if (named.isValid())
+        return named.toString();
+    // Sorting and filtering proxies sit between a grid and its query.
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model)) {
+        if (!proxy->sourceModel() || proxy->rowCount() == 0)
+            return QString();
+        column = proxy->mapToSource(proxy->index(0, column)).column();
+        model = proxy->sourceModel();
+        if (column < 0)
+            return QString();
+    }
+    if (const auto *query = qobject_cast<const QSqlQueryModel *>(model))
+        return query->record().fieldName(column);
+    return QString();
+}
+
+QList<ExportColumn> gridColumns(const QAbstractItemModel *dataSet, const QTableView *grid)
+{
+    QList<ExportColumn> columns;
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        ExportColumn column;
+        column.column = header->logicalIndex(visual);
+        column.title = dataSet->headerData(column.column, Qt::Horizontal).toString();
+        column.hidden = grid->isColumnHidden(column.column) || grid->columnWidth(column.column) < 1;
+        const QString field = fieldNameOf(dataSet, column.column);
+        column.asText = field.compare(u"GoodsNO", Qt::CaseInsensitive) == 0 ||
+                        field.compare(u"PostID", Qt::CaseInsensitive) == 0;
+        columns.append(column);
+    }
+    return columns;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString valueText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Text::generalNumber(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return Clock::dateText(value.toDate());
+    case QMetaType::QDateTime:
+        return Clock::dateTimeText(value.toDateTime());
+    default:
+        return value.toString();
+    }
+}
+
+QString chooseFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString path = dialogs().saveFileName(QStringLiteral("导出到Excel"),
+                                          QDir(folder).filePath(QStringLiteral("导出资料.xlsx")),
+                                          QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QLatin1String(".xlsx");
+    return path;
+}
+
+} // namespace exportgrid_detail
+
+void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
+{
+    using namespace exportgrid_detail;
+    if (!dialogs().confirm(QStringLiteral("导出需要一些时间，确定导出当前数据吗？")))
+        return;
+    if (!dataSet)
+        dataSet = grid->model();
+    if (!dataSet)
+        return;
+    // A query model hands its rows over in blocks; the export takes all of them.
+    while (dataSet->canFetchMore(QModelIndex()))
+        dataSet->fetchMore(QModelIndex());
+    const int rowCount = dataSet->rowCount();
+    if (rowCount == 0)
+        return;
+    QCoreApplication::processEvents();
+
+    const QString path = chooseFile();
+    if (path.isEmpty())
+        return;
+
+    const QList<ExportColumn> columns = gridColumns(dataSet, grid);
+    TForm_Importprocess progress(grid->window());
+    progress.ProgressBar1->setRange(0, rowCount);
+    progress.show();
+
+    // Every cell of the sheet's range is in 9-point 宋体 with thin lines; the caption row is
+    // centred on grey (the old spreadsheet palette's colour 16).
+    Sheet::CellFormat plain;
+    plain.fontName = QStringLiteral("宋体");
+    plain.fontSize = 9;
+    plain.border = true;
+    Sheet::CellFormat caption = plain;
+    caption.centred = true;
+    caption.fill = QColor(0x80, 0x80, 0x80);
+    Sheet::CellFormat text = plain;
+    text.numberFormat = QStringLiteral("@");
+
+    Sheet::WorkbookWriter book(path);
+    book.addSheet(QStringLiteral("导出资料"));
+    for (int c = 0; c < columns.size(); ++c)
+        book.writeText(0, c, columns.at(c).title, caption);
+    for (int row = 0; row < rowCount; ++row) {
+        for (int c = 0; c < columns.size(); ++c) {
+            const ExportColumn &column = columns.at(c);
+            const QVariant value =
+                column.hidden ? QVariant() : dataSet->index(row, column.column).data();
+            if (column.asText)
+                book.writeText(row + 1, c, valueText(value), text);
+            else if (isNumber(value))
+                book.writeNumber(row + 1, c, value.toDouble(), plain);
+            else
+                book.writeText(row + 1, c, valueText(value), plain);
+        }
+        progress.step();
+    }
+    QString error;
+    const bool saved = book.save(&error);
+    progress.close();
+    if (grid->model() == dataSet && grid->selectionModel())
+        grid->setCurrentIndex(dataSet->index(rowCount - 1, qMax(0, grid->currentIndex().column())));
+    if (!saved) {
+        dialogs().message(QStringLiteral("导出到Excel文件出错，文件没有写成！\n%1").arg(error));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        dialogs().info(QStringLiteral("资料已导出到：%1\n没有找到打开该文件的程序。")
+                           .arg(QDir::toNativeSeparators(path)));
+}

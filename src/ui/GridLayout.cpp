@@ -1,0 +1,82 @@
+#include "ui/GridLayout.h"
+
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+namespace gridlayout_detail {
+
+GridColumn column(const QSqlRecord &row, const char *caption, const char *field, const char *width)
+{
+    return GridColumn{row.value(QLatin1String(caption)).toString(),
+                      row.value(QLatin1String(field)).toString(),
+                      row.value(QLatin1String(width)).toInt()};
+}
+
+} // namespace gridlayout_detail
+
+QList<GridColumn> LoadGridLayout(const QString &gridName)
+{
+    QList<GridColumn> columns;
+    if (Db::exists(MainConnStr,
+                   QStringLiteral("select * from zt_DBGridSet where GridName=? and Custom=1"),
+                   {gridName})) {
+        const Db::Rows rows =
+            Db::select(MainConnStr,
+                       QStringLiteral("select * from zt_DBGridDetail where Grid=? and bShow=1 "
+                                      "order by ShowSequence"),
+                       {gridName});
+        for (const QSqlRecord &row : rows)
+            columns.append(gridlayout_detail::column(row, "byName", "Field_Name", "nLength"));
+        return columns;
+    }
+    const Db::Rows rows = Db::select(
+        InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
+        {gridName});
+    for (const QSqlRecord &row : rows)
+        columns.append(gridlayout_detail::column(row, "FieldCaption", "FieldName", "nWidth"));
+    return columns;
+}
+
+void SaveGridLayout(const QString &gridName, const QList<GridColumn> &columns)
+{
+    Db::Transaction tx(MainConnStr);
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_DBGridSet where GridName=?"), {gridName});
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_DBGridDetail where Grid=?"), {gridName});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_DBGridSet"),
+                  {{QStringLiteral("GridName"), gridName}, {QStringLiteral("Custom"), 1}});
+    for (int i = 0; i < columns.size(); ++i) {
+        const GridColumn &c = columns.at(i);
+        Db::insertRow(MainConnStr, QStringLiteral("zt_DBGridDetail"),
+                      {{QStringLiteral("Grid"), gridName},
+                       {QStringLiteral("bShow"), 1},
+                       {QStringLiteral("ShowSequence"), i},
+                       {QStringLiteral("Field_Name"), c.fieldName},
+                       {QStringLiteral("nLength"), c.width},
+                       {QStringLiteral("byName"), c.caption}});
+    }
+    tx.commit();
+}
+
+QList<GridColumn> GridFieldIndex(const QString &tableName)
+{
+    QList<GridColumn> fields;
+    const Db::Rows rows =
+        Db::select(InitConnStr, QStringLiteral("select * from TableFieldIndex where TableName=?"),
+                   {tableName});
+    for (const QSqlRecord &row : rows)
+        fields.append(gridlayout_detail::column(row, "FieldCaption", "FieldName", "nWidth"));
+    return fields;
+}
+
+std::optional<GridColumn> GridFieldIndexEntry(const QString &tableName, const QString &fieldName)
+{
+    const Db::Rows rows = Db::select(
+        InitConnStr,
+        QStringLiteral("select * from TableFieldIndex where TableName=? and FieldName=?"),
+        {tableName, fieldName});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return gridlayout_detail::column(rows.first(), "FieldCaption", "FieldName", "nWidth");
+}

@@ -1,0 +1,17 @@
+#include "ui/Openers.h"
+
+namespace Openers {
+
+Opener<QWidget *, const TradeDetailRequest &> &tradeDetail()
+{
+    static Opener<QWidget *, const TradeDetailRequest &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &goodsEditor()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
+} // namespace Openers

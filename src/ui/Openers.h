@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Named openers: how a window of a lower folder opens a window that a higher subsystem owns
+// (the goods picker's 新建 opens the goods editor; many lists open the order detail window).
+// The owning subsystem installs its opener when the program starts, in its registration
+// function; until then the opener is not installed and the command that would use it stays
+// disabled.
+//
+//     // the owner, at start-up
+//     Openers::goodsEditor().install([](QWidget *owner, const QString &goodsNo) { ... });
+//     // a user
+//     button->setEnabled(Openers::goodsEditor().installed());
+//     Openers::goodsEditor().open(this, QString());
+namespace Openers {
+
+template <typename... Args>
+class Opener
+{
+public:
+    using Function = std::function<void(Args...)>;
+
+    void install(Function function) { m_function = std::move(function); }
+    void uninstall() { m_function = nullptr; }
+    bool installed() const { return bool(m_function); }
+    // Runs the installed window; false, and nothing happens, when none is installed.
+    bool open(Args... args) const
+    {
+        if (!m_function)
+            return false;
+        m_function(args...);
+        return true;
+    }
+
+private:
+    Function m_function;
+};
+
+// How an opener wants a button of the order detail window: as the window makes it, enabled,
+// disabled, hidden, and with another caption when `caption` is not empty.
+struct DetailButton
+{
+    enum class State { AsBuilt, Enabled, Disabled, Hidden };
+    State state = State::AsBuilt;
+    QString caption;
+};
+
+// One order to show in the order detail window, and how: the stage it is seen from, view only
+// or editable, and its 保存[&S] and 取消[&C] buttons.
+struct TradeDetailRequest
+{
+    QString tradeId;
+    QString stageName;
+    bool viewOnly = false;
+    DetailButton saveButton;
+    DetailButton cancelButton;
+};
+
+// The order detail window, run modally over `owner`.
+Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
+
+// The goods editor, run modally over `owner` for the goods numbered `goodsNo` (the empty text:
+// a new goods without a preset class).
+Opener<QWidget *, const QString &> &goodsEditor();
+
+} // namespace Openers

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+// A list of one table read page by page, newest key first: the condition, its row count, the
+// number of pages, the current page and the states of the page buttons 首页, 上一页, 下一页
+// and 尾页. Every query runs on MainConnStr; the condition travels with its bound values.
+//
+//     PagedList goods("zt_Goods", "*");
+//     goods.setCondition(condition);   // counts, then loads page 1
+//     goods.nextPage();                // true when it loaded rows
+//     grid->setRows(goods.rows());
+class PagedList
+{
+public:
+    struct Buttons
+    {
+        bool first = true;
+        bool previous = true;
+        bool next = true;
+        bool last = true;
+    };
+
+    // `table`, `fieldList` and `keyColumn` come from the program, never from user input.
+    PagedList(const QString &table, const QString &fieldList,
+              const QString &keyColumn = QStringLiteral("RecID"));
+
+    // The page size the settings ask for: nPageSize, and 30 when it is not set.
+    static int configuredPageSize();
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int pageSize);
+
+    // Makes `condition` (empty: all rows) current, counts its rows, works out the number of
+    // pages and loads page 1. The button states are left as they are.
+    void setCondition(const BoundSql &condition);
+    const BoundSql &condition() const { return m_condition; }
+
+    // The page buttons. Each answers whether it loaded a page.
+    bool firstPage();
+    bool previousPage();
+    bool nextPage();
+    bool lastPage();
+    // Every row of the condition in one list, oldest first; the current page becomes 1.
+    // Page count and button states stay.
+    void showAll();
+
+    int totalRows() const { return m_totalRows; }
+    int pageCount() const { return m_pageCount; }
+    int currentPage() const { return m_currentPage; }
+    const Buttons &buttons() const { return m_buttons; }
+    // The rows of the last load.
+    const Db::Rows &rows() const { return m_rows; }
+
+    // "总记录：61条", as of the last count.
+    QString totalText() const;
+    // "总3页，当前第1页", as of the last load.
+    QString pageText() const { return m_pageText; }
+    // "当前第：31条" for the first row (`rowInList` 0) of page 2 with 30 rows a page.
+    QString positionText(int rowInList) const;
+
+private:
+    void loadCurrentPage();
+    void loaded(const Db::Rows &rows);
+
+    QString m_table;
+    QString m_fieldList;
+    QString m_keyColumn;
+    int m_pageSize = 30;
+    BoundSql m_condition;
+    int m_totalRows = 0;
+    int m_pageCount = 0;
+    int m_currentPage = 1;
+    Buttons m_buttons;
+    Db::Rows m_rows;
+    QString m_pageText;
+};
+
+// Conditions the list windows filter by. Column names come from the program; the user's text
+// is bound, and LIKE patterns escape its % and _.
+
+// Rows where any of `columns` contains `text`; empty (all rows) for an empty text.
+BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text);
+// Rows whose `column` equals `value`.
+BoundSql EqualsCondition(const QString &column, const QString &value);
+// Rows of the class path `classPath` and of its sub-classes (paths joined by ">>"), but not of
+// a sibling whose name merely begins the same way.
+BoundSql ClassPathCondition(const QString &column, const QString &classPath);
+// Rows without a class: the empty text or none at all.
+BoundSql NoClassCondition(const QString &column);

@@ -1,0 +1,139 @@
+#include "ui/PagedListBar.h"
+
+#include "ui/Guarded.h"
+#include "ui/PagedList.h"
+#include "ui/RecordGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolButton>
+
+PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
+    : QWidget(parent)
+    , m_list(list)
+    , m_grid(grid)
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const int panelWidths[2] = {120, 50};
+    for (int i = 0; i < 2; ++i) {
+        m_panels[i] = new QLabel(StatusBar1);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(panelWidths[i]);
+        StatusBar1->addWidget(m_panels[i]);
+    }
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+
+    auto makeLink = [this](const QString &text, const char *name) {
+        auto *link = new QToolButton(this);
+        link->setObjectName(QString::fromLatin1(name));
+        link->setText(text);
+        link->setAutoRaise(true);
+        return link;
+    };
+    SpeedButton15 = makeLink(QStringLiteral("首页"), "SpeedButton15");
+    SpeedButton16 = makeLink(QStringLiteral("上一页"), "SpeedButton16");
+    SpeedButton20 = makeLink(QStringLiteral("下一页"), "SpeedButton20");
+    SpeedButton21 = makeLink(QStringLiteral("尾页"), "SpeedButton21");
+    SpeedButton22 = makeLink(QStringLiteral("全部"), "SpeedButton22");
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(StatusBar1, 1);
+    layout->addWidget(Label5);
+    for (QToolButton *button :
+         {SpeedButton15, SpeedButton16, SpeedButton20, SpeedButton21, SpeedButton22})
+        layout->addWidget(button);
+
+    connect(SpeedButton15, &QToolButton::clicked, this,
+            Guarded(this, &PagedListBar::SpeedButton15Click));
+    connect(SpeedButton16, &QToolButton::clicked, this,
+            Guarded(this, &PagedListBar::SpeedButton16Click));
+    connect(SpeedButton20, &QToolButton::clicked, this,
+            Guarded(this, &PagedListBar::SpeedButton20Click));
+    connect(SpeedButton21, &QToolButton::clicked, this,
+            Guarded(this, &PagedListBar::SpeedButton21Click));
+    connect(SpeedButton22, &QToolButton::clicked, this,
+            Guarded(this, &PagedListBar::SpeedButton22Click));
+    connect(m_grid, &RecordGrid::rowMoved, this, &PagedListBar::showPosition);
+}
+
+void PagedListBar::setPageLabelVisible(bool visible)
+{
+    Label5->setVisible(visible);
+}
+
+void PagedListBar::loadFirstPage(const BoundSql &condition)
+{
+    m_list->setCondition(condition);
+    showLoaded();
+    m_panels[0]->setText(m_list->totalText());
+}
+
+void PagedListBar::SpeedButton15Click()
+{
+    const bool loaded = m_list->firstPage();
+    showButtonStates();
+    if (loaded)
+        showLoaded();
+}
+
+void PagedListBar::SpeedButton16Click()
+{
+    const bool loaded = m_list->previousPage();
+    showButtonStates();
+    if (loaded)
+        showLoaded();
+}
+
+void PagedListBar::SpeedButton20Click()
+{
+    const bool loaded = m_list->nextPage();
+    showButtonStates();
+    if (loaded)
+        showLoaded();
+}
+
+void PagedListBar::SpeedButton21Click()
+{
+    const bool loaded = m_list->lastPage();
+    showButtonStates();
+    if (loaded)
+        showLoaded();
+}
+
+void PagedListBar::SpeedButton22Click()
+{
+    m_list->showAll();
+    showLoaded();
+}
+
+QString PagedListBar::panelText(int index) const
+{
+    return index >= 0 && index < 2 ? m_panels[index]->text() : QString();
+}
+
+void PagedListBar::showLoaded()
+{
+    Label5->setText(m_list->pageText());
+    m_grid->setRows(m_list->rows());
+    emit pageLoaded();
+}
+
+void PagedListBar::showButtonStates()
+{
+    const PagedList::Buttons &buttons = m_list->buttons();
+    SpeedButton15->setEnabled(buttons.first);
+    SpeedButton16->setEnabled(buttons.previous);
+    SpeedButton20->setEnabled(buttons.next);
+    SpeedButton21->setEnabled(buttons.last);
+}
+
+void PagedListBar::showPosition(int row)
+{
+    if (row >= 0)
+        m_panels[1]->setText(m_list->positionText(row));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+
+#include <QWidget>
+
+class PagedList;
+class QLabel;
+class QStatusBar;
+class QToolButton;
+class RecordGrid;
+
+// The bottom bar of a paged list window: a status bar of two panels ("总记录：…条" and
+// "当前第：…条"), the page label and the buttons 首页, 上一页, 下一页, 尾页 and 全部. It drives
+// a PagedList and shows each loaded page in a RecordGrid.
+class PagedListBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent = nullptr);
+
+    // Some windows show no page label.
+    void setPageLabelVisible(bool visible);
+
+    // Loads page 1 of `condition` (empty: every row) and shows the row count in the first
+    // panel. The button states stay as they are.
+    void loadFirstPage(const BoundSql &condition);
+
+    void SpeedButton15Click(); // 首页
+    void SpeedButton16Click(); // 上一页
+    void SpeedButton20Click(); // 下一页
+    void SpeedButton21Click(); // 尾页
+    void SpeedButton22Click(); // 全部
+
+    QString panelText(int index) const;
+
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *Label5 = nullptr; // page label
+    QToolButton *SpeedButton15 = nullptr;
+    QToolButton *SpeedButton16 = nullptr;
+    QToolButton *SpeedButton20 = nullptr;
+    QToolButton *SpeedButton21 = nullptr;
+    QToolButton *SpeedButton22 = nullptr;
+
+signals:
+    // Rows were loaded into the grid.
+    void pageLoaded();
+
+private:
+    void showLoaded();
+    void showButtonStates();
+    void showPosition(int row);
+
+    PagedList *m_list = nullptr;
+    RecordGrid *m_grid = nullptr;
+    QLabel *m_panels[2] = {nullptr, nullptr};
+};

@@ -1,0 +1,136 @@
+#include "ui/RecordGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+namespace recordgrid_detail {
+
+// Shows numbers in their general form whatever the locale.
+class RecordDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return RecordTableModel::valueText(value);
+        default:
+            return QStyledItemDelegate::displayText(value, locale);
+        }
+    }
+};
+
+} // namespace recordgrid_detail
+
+RecordGrid::RecordGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new RecordTableModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new recordgrid_detail::RecordDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RecordGrid::titleClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    emit rowMoved(current.row());
+            });
+}
+
+void RecordGrid::setColumns(const QList<RecordColumn> &columns)
+{
+    m_model->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).width > 0)
+            setColumnWidth(i, columns.at(i).width);
+    }
+}
+
+void RecordGrid::setRows(const Db::Rows &rows)
+{
+    // Loading emits one move, to the first row, as opening a data set does.
+    QSignalBlocker blocker(selectionModel());
+    m_model->setRows(rows);
+    if (!isEmpty())
+        setCurrentIndex(m_model->index(0, qMax(0, currentIndex().column())));
+    blocker.unblock();
+    emit rowMoved(isEmpty() ? -1 : 0);
+}
+
+int RecordGrid::currentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() && index.row() < m_model->rowCount() ? index.row() : -1;
+}
+
+QVariant RecordGrid::currentValue(const QString &field) const
+{
+    const int row = currentRow();
+    return row < 0 ? QVariant() : m_model->value(row, field);
+}
+
+QSqlRecord RecordGrid::currentRecord() const
+{
+    const int row = currentRow();
+    return row < 0 ? QSqlRecord() : m_model->record(row);
+}
+
+void RecordGrid::moveTo(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
+}
+
+void RecordGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void RecordGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit gridDoubleClicked();
+}
+
+void RecordGrid::wheelEvent(QWheelEvent *event)
+{
+    if (!m_wheelMovesRow) {
+        QTableView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || isEmpty())
+        return;
+    const int row = currentRow();
+    moveTo(delta > 0 ? row - 1 : row + 1);
+}
+
+void RecordGrid::titleClicked(int section)
+{
+    if (!m_titleClickSorts || isEmpty() || section < 0 || section >= m_model->columns().size())
+        return;
+    // Sorting reloads the rows in their new order, the first one current.
+    m_model->sortByField(m_model->columns().at(section).field);
+    moveTo(0);
+}
