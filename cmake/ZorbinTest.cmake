@@ -15,6 +15,17 @@ function(zorbin_add_test name)
     target_link_libraries(${name} PRIVATE zorbin_testsupport ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_precompile_headers(${name} REUSE_FROM zorbin_testsupport)
+    # Test sources compile in batches, as the libraries do: most of a test file's cost is the
+    # headers every file shares.
+    if(ZORBIN_UNITY)
+        set_target_properties(${name} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 8)
+        # A batch includes test files whose fixtures live in anonymous namespaces, which GCC
+        # reports once per test when they are not in the main file.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

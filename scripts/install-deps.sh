@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    g++ cmake ninja-build ccache pkg-config git
+    g++ cmake ninja-build ccache mold pkg-config git
     # Qt 6 and the SQLite driver
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-tools-dev libxcb1-dev
     qt6-serialport-dev libgl-dev qt6-webengine-dev
