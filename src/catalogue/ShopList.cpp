@@ -126,14 +126,12 @@ void TForm_ShopList::buildUi()
     connect(ComboBox1, &QComboBox::activated, this,
             Guarded(this, &TForm_ShopList::ComboBox1Change));
     connect(FindButton, &QPushButton::clicked, this, Guarded(this, &TForm_ShopList::FindClick));
-    connect(RefreshLink, &QToolButton::clicked, this,
-            Guarded(this, &TForm_ShopList::LoadShopList));
+    connect(RefreshLink, &QToolButton::clicked, this, Guarded(this, &TForm_ShopList::LoadShopList));
     connect(SelectAllLink, &QToolButton::clicked, this, &TForm_ShopList::SelectAllClick);
     connect(InvertLink, &QToolButton::clicked, this, &TForm_ShopList::InvertClick);
     connect(NewButton, &QPushButton::clicked, this, Guarded(this, &TForm_ShopList::NewClick));
     connect(EditButton, &QPushButton::clicked, this, Guarded(this, &TForm_ShopList::EditClick));
-    connect(DeleteButton, &QPushButton::clicked, this,
-            Guarded(this, &TForm_ShopList::DeleteClick));
+    connect(DeleteButton, &QPushButton::clicked, this, Guarded(this, &TForm_ShopList::DeleteClick));
     connect(ExportButton, &QPushButton::clicked, this,
             Guarded(this, &TForm_ShopList::ExportToExcel));
     connect(SaveLayoutAction, &QAction::triggered, this,
@@ -199,8 +197,8 @@ QString TForm_ShopList::hiddenValue(int row, HiddenValue value) const
 {
     if (value < 0 || value >= HiddenValueCount)
         return QString();
-    return ListView1->records()->text(
-        row, QString::fromLatin1(shoplist_detail::HiddenFields[value]));
+    return ListView1->records()->text(row,
+                                      QString::fromLatin1(shoplist_detail::HiddenFields[value]));
 }
 
 void TForm_ShopList::showRemarkOfSelection()

@@ -9,8 +9,7 @@
 // it escape; whatever the work did before it failed stays done. Answers whether the work ran
 // through. For steps that are not a handler of their own: a window's first show, one part of a
 // longer handler that must go on, a start-up step.
-template <typename Work>
-bool RunGuarded(Work &&work)
+template <typename Work> bool RunGuarded(Work &&work)
 {
     try {
         std::forward<Work>(work)();
@@ -26,7 +25,5 @@ bool RunGuarded(Work &&work)
 template <typename Window, typename... Args>
 auto Guarded(Window *window, void (Window::*handler)(Args...))
 {
-    return [window, handler](Args... args) {
-        RunGuarded([&] { (window->*handler)(args...); });
-    };
+    return [window, handler](Args... args) { RunGuarded([&] { (window->*handler)(args...); }); };
 }

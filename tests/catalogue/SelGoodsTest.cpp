@@ -285,9 +285,9 @@ TEST_F(SelGoodsTest, GoodsColumnsFollowTheLayout)
     }
 
     // The user's own layout, with a field zt_Goods does not have.
-    SaveGridLayout("选择商品", {{"备注", "Remark", 100},
-                                {"无此列", "NoSuchField", 60},
-                                {"订货量", "OrderCount", 70}});
+    SaveGridLayout(
+        "选择商品",
+        {{"备注", "Remark", 100}, {"无此列", "NoSuchField", 60}, {"订货量", "OrderCount", 70}});
     auto picker = open();
     const RecordTableModel *shown = picker->Goods->DBGrid1->records();
     ASSERT_EQ(shown->columnCount(), 2);

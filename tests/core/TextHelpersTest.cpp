@@ -269,11 +269,10 @@ TEST(TextHelpersTest, CompareListTexts)
         const char *b;
         int sign;
     } cases[] = {
-        {"apple", "APPLE", 0},  // A to Z without case
-        {"Apple", "bob", -1},   {"bob's", "Bob", 1}, {"", "a", -1},
-        {"Zoo", "中", -1},      // ASCII before Chinese
-        {"李四", "张三", -1},   // GBK codes: pinyin order of common characters
-        {"无名", "张三", -1},   {"[", "a", -1},      // other bytes by their codes
+        // A to Z without regard to case, ASCII before Chinese, Chinese by its GBK codes (pinyin
+        // order of the common characters), other bytes by their codes.
+        {"apple", "APPLE", 0}, {"Apple", "bob", -1}, {"bob's", "Bob", 1},  {"", "a", -1},
+        {"Zoo", "中", -1},     {"李四", "张三", -1}, {"无名", "张三", -1}, {"[", "a", -1},
     };
     for (const auto &c : cases) {
         const int compared = CompareListTexts(QString::fromUtf8(c.a), QString::fromUtf8(c.b));

@@ -36,10 +36,7 @@ protected:
         rows::customer("Bob").name("bob").points(12.5).add();
     }
 
-    static QStringList customerFields()
-    {
-        return Db::columnNames(MainConnStr, "zt_Customer");
-    }
+    static QStringList customerFields() { return Db::columnNames(MainConnStr, "zt_Customer"); }
 
     static Db::Rows customers()
     {
@@ -111,22 +108,23 @@ TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
         grid->horizontalHeader()->moveSection(2, 0);
         grid->saveLayout();
     }
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_DBGridSet where GridName=? and "
-                                      "Custom=1",
+    EXPECT_EQ(Db::scalar(MainConnStr,
+                         "select count(*) from zt_DBGridSet where GridName=? and "
+                         "Custom=1",
                          {Grid})
                   .toInt(),
               1);
     EXPECT_EQ(LoadGridLayout(Grid),
-              (QList<GridColumn>{{"电话", "Tel", 90}, {"网名", "customerID", 100},
-                                 {"姓名", "Name", 144}}));
+              (QList<GridColumn>{
+                  {"电话", "Tel", 90}, {"网名", "customerID", 100}, {"姓名", "Name", 144}}));
     auto again = openGrid();
     EXPECT_EQ(titles(*again), (QStringList{"电话", "网名", "姓名"}));
     EXPECT_EQ(again->columnWidth(2), 144);
     // The built-in layout stays as shipped.
-    EXPECT_EQ(Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1",
-                         {Grid})
-                  .toInt(),
-              60);
+    EXPECT_EQ(
+        Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1", {Grid})
+            .toInt(),
+        60);
 
     // Saving again replaces the user's layout.
     again->setColumnWidth(0, 70);
