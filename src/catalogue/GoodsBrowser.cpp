@@ -21,18 +21,6 @@ namespace goodsbrowser_detail {
 const QString AllText = QStringLiteral("全部");
 const QString UnclassifiedText = QStringLiteral("未分类");
 
-QList<RecordColumn> goodsColumns()
-{
-    return {
-        {QStringLiteral("商品编号"), QStringLiteral("GoodsNO"), 90},
-        {QStringLiteral("商品名称"), QStringLiteral("Name"), 180},
-        {QStringLiteral("规格"), QStringLiteral("Spec"), 80},
-        {QStringLiteral("库存"), QStringLiteral("Stock"), 50, QColor(Qt::yellow)},
-        {QStringLiteral("订货量"), QStringLiteral("OrderCount"), 50, QColor(Qt::green)},
-        {QStringLiteral("零售价"), QStringLiteral("Price_detail"), 60},
-    };
-}
-
 int depthOf(const QTreeWidgetItem *node)
 {
     int depth = 0;
@@ -75,9 +63,15 @@ GoodsBrowser::GoodsBrowser(const Options &options, QWidget *parent)
     DBGrid1 = new RecordGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setToolTip(QStringLiteral("双击选择货品"));
-    DBGrid1->setColumns(goodsbrowser_detail::goodsColumns());
+    // Stock on hand on yellow, reserved by open orders on lime, wherever the layout puts them.
+    DBGrid1->useLayout(options.layoutName, m_list.fieldNames());
+    DBGrid1->records()->setFieldLook(QStringLiteral("Stock"), RecordColumn::Kind::Text,
+                                     QColor(Qt::yellow));
+    DBGrid1->records()->setFieldLook(QStringLiteral("OrderCount"), RecordColumn::Kind::Text,
+                                     QColor(Qt::green));
     DBGrid1->setWheelMovesRow(true);
-    DBGrid1->setTitleClickSorts(options.titleClickSorts);
+    DBGrid1->setTitleSort(options.titleClickSorts ? RecordGrid::TitleSort::ByField
+                                                  : RecordGrid::TitleSort::None);
 
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));

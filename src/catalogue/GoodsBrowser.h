@@ -26,6 +26,7 @@ public:
     struct Options
     {
         QString fieldList = QStringLiteral("*");
+        QString layoutName = QStringLiteral("选择商品"); // column layout of the goods list
         QStringList searchColumns;
         bool collapsePreviousNode = false; // selecting a class collapses the one before
         bool titleClickSorts = false;

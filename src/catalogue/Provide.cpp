@@ -66,7 +66,7 @@ void TForm_provide::buildUi()
                          {QStringLiteral("Email"), QStringLiteral("Email"), 120},
                          {QStringLiteral("QQ"), QStringLiteral("QQ"), 80},
                          {QStringLiteral("经营范围"), QStringLiteral("Range"), 160}});
-    DBGrid2->setTitleClickSorts(true);
+    DBGrid2->setTitleSort(RecordGrid::TitleSort::ByField);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     auto *pages = new QTabWidget(this);
@@ -99,11 +99,7 @@ void TForm_provide::buildUi()
     connect(DBGrid2, &RecordGrid::gridDoubleClicked, this,
             Guarded(this, &TForm_provide::DBGrid2DblClick));
     connect(DBGrid2, &RecordGrid::rowMoved, this, [this](int row) {
-        try {
-            storeRemark();
-        } catch (const std::exception &e) {
-            dialogs().error(QString::fromUtf8(e.what()));
-        }
+        RunGuarded([this] { storeRemark(); });
         m_loading = true;
         DBMemo1->setPlainText(DBGrid2->currentValue(QStringLiteral("Remark")).toString());
         m_loading = false;

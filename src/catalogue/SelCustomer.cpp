@@ -23,27 +23,6 @@ const QString FieldList = QStringLiteral(
 enum NodeKind { AllNode, UnclassifiedNode, ClassNode };
 constexpr int NodeKindRole = Qt::UserRole + 1;
 
-QList<RecordColumn> customerColumns()
-{
-    return {
-        {QStringLiteral("网名"), QStringLiteral("customerID"), 80},
-        {QStringLiteral("姓名"), QStringLiteral("Name"), 50},
-        {QStringLiteral("城市"), QStringLiteral("City"), 50},
-        {QStringLiteral("地址"), QStringLiteral("Adr"), 200},
-        {QStringLiteral("邮编"), QStringLiteral("Zip"), 50},
-        {QStringLiteral("电话号码"), QStringLiteral("Tel"), 100},
-        {QStringLiteral("电子邮件地址"), QStringLiteral("eMail"), 120},
-        {QStringLiteral("QQ"), QStringLiteral("QQ"), 100},
-        {QStringLiteral("手机号码"), QStringLiteral("cellphone"), 80},
-        {QStringLiteral("登记时间"), QStringLiteral("RegTime"), 70},
-        {QStringLiteral("类别"), QStringLiteral("Class"), 80},
-        {QStringLiteral("会员等级"), QStringLiteral("memberGrade"), 60},
-        {QStringLiteral("会员编号"), QStringLiteral("memberID"), 66},
-        {QStringLiteral("积分"), QStringLiteral("score"), 50},
-        {QStringLiteral("预存款"), QStringLiteral("preDeposit"), 55},
-    };
-}
-
 } // namespace selcustomer_detail
 
 BoundSql CustomerSearchCondition(const QString &text)
@@ -100,9 +79,9 @@ void TForm_selCustomer::buildUi()
 
     DBGrid1 = new RecordGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(selcustomer_detail::customerColumns());
+    DBGrid1->useLayout(QStringLiteral("选择客户"), m_list.fieldNames());
     DBGrid1->setWheelMovesRow(true);
-    DBGrid1->setTitleClickSorts(true);
+    DBGrid1->setTitleSort(RecordGrid::TitleSort::ByField);
     PageBar = new PagedListBar(&m_list, DBGrid1, this);
     PageBar->setObjectName(QStringLiteral("PageBar"));
 

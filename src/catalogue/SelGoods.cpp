@@ -70,7 +70,7 @@ void TForm_selgoods::buildUi()
     DBGrid3 = new RecordGrid(TabSheet2);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->setColumns(BundleGoodsColumns());
-    DBGrid3->setTitleClickSorts(true);
+    DBGrid3->setTitleSort(RecordGrid::TitleSort::ByField);
     auto *bundleStatus = new QStatusBar(TabSheet2);
     bundleStatus->setSizeGripEnabled(false);
     bundleStatus->addWidget(new QLabel(QStringLiteral("双击选择商品"), bundleStatus));

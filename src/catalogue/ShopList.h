@@ -8,14 +8,13 @@ class QAction;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
-class QSqlRecord;
-class QTableWidget;
-class QTableWidgetItem;
 class QTabWidget;
 class QToolButton;
+class RecordGrid;
 
 // The shops of zt_Shop in a list with tick boxes: search, sort by any column, add and change
-// through the shop editor, delete by name, export to a workbook, remembered column widths.
+// through the shop editor, delete by name, export to a workbook. Its columns are the column
+// layout "店铺目录" (the user's own, else the built-in one), whose widths it stores back.
 // A child window of the main window (caption "店铺目录").
 class TForm_ShopList : public QWidget
 {
@@ -24,21 +23,7 @@ class TForm_ShopList : public QWidget
 public:
     explicit TForm_ShopList(QWidget *owner = nullptr);
 
-    // The columns shown; each row also carries, hidden and in this order, Remark,
-    // PackageInclude, RecID, Province, City, Area, CostRate and Hot.
-    enum Column {
-        NameColumn,
-        TypeColumn,
-        WebsiteColumn,
-        LinkmanColumn,
-        AdrColumn,
-        ZipColumn,
-        TelColumn,
-        EmailColumn,
-        QQColumn,
-        SndAdrColumn,
-        ColumnCount
-    };
+    // Values every row carries besides its columns (each row holds the whole shop).
     enum HiddenValue {
         RemarkValue,
         PackageIncludeValue,
@@ -66,7 +51,7 @@ public:
     QPushButton *EditButton = nullptr;    // 修改
     QPushButton *DeleteButton = nullptr;  // 删除
     QPushButton *ExportButton = nullptr;  // 导出
-    QTableWidget *ListView1 = nullptr;
+    RecordGrid *ListView1 = nullptr;
     QAction *SaveLayoutAction = nullptr; // 保存表格布局
     QTabWidget *PageControl1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr; // remark of the selected shop
@@ -83,10 +68,12 @@ public:
     void DeleteClick();
     bool DeleteShopByName(const QString &name);
     void ExportToExcel();
+    // The columns of the layout with their widths.
     void LoadColumnWidths();
+    // 保存表格布局: the columns shown, with their widths, become the user's own layout.
     void SaveColumnWidths();
 
-    // The hidden value `value` of list row `row`.
+    // The hidden value `value` of list row `row`, as text.
     QString hiddenValue(int row, HiddenValue value) const;
 
 protected:
@@ -95,13 +82,8 @@ protected:
 
 private:
     void buildUi();
-    void addRow(const QSqlRecord &shop);
-    void fillRow(int row, const QSqlRecord &shop);
     void showRemarkOfSelection();
-    int selectedRow() const;
     static BoundSql allShops();
 
     bool m_shown = false;
-    int m_markerColumn = -1;
-    int m_marker = -1;
 };

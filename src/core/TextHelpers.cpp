@@ -163,6 +163,28 @@ QString TrimSpacesAndFullWidth(const QString &text)
     return text.mid(start, end - start);
 }
 
+int CompareListTexts(const QString &a, const QString &b)
+{
+    auto folded = [](const QString &text) {
+        QByteArray bytes = Text::toGbk(text);
+        for (char &c : bytes) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return bytes;
+    };
+    const QByteArray x = folded(a);
+    const QByteArray y = folded(b);
+    const int common = int(qMin(x.size(), y.size()));
+    for (int i = 0; i < common; ++i) {
+        const auto cx = quint8(x[i]);
+        const auto cy = quint8(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
 QString ExtractBetweenMarkers(int n, const QString &text, const QString &startMarker, int skip,
                               const QString &endMarker)
 {

@@ -34,6 +34,11 @@ QString ExtractBetweenMarkers(int n, const QString &text, const QString &startMa
 // occurrence.
 QString ReplaceAllText(const QString &text, const QString &searchText, const QString &replacement);
 
+// Order of two texts as the list windows sort them: A to Z without regard to case, everything
+// else by its GBK code, which puts common Chinese characters in pinyin order. Below 0 when `a`
+// comes first, 0 when they sort alike, above 0 otherwise.
+int CompareListTexts(const QString &a, const QString &b);
+
 // Every single quote doubled.
 QString EscapeSqlQuotes(const QString &text);
 

@@ -7,6 +7,7 @@
 #include "shell/MainSetup.h"
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
+#include "ui/Guarded.h"
 #include "ui/Waiting.h"
 
 #include <QCloseEvent>
@@ -145,13 +146,11 @@ void TForm_main::FormShow()
     if (Form_waiting)
         Form_waiting->hide();
 
-    try {
+    RunGuarded([this] {
         OpenNavigationPage(this);
         AddChildTab();
         BuildToolbar();
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    });
     F8KeyData = 4325377;
     startSessionExtras(bHotKey);
 }

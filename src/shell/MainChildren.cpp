@@ -2,6 +2,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/Main.h"
 #include "shell/MainTabStrip.h"
+#include "ui/Guarded.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -195,13 +196,8 @@ QWidget *TForm_main::openChildTab(const QString &caption, const std::function<QW
         return nullptr;
     }
     showChild(window);
-    if (afterShow) {
-        try {
-            afterShow(window);
-        } catch (const std::exception &e) {
-            dialogs().error(QString::fromUtf8(e.what()));
-        }
-    }
+    if (afterShow)
+        RunGuarded([&] { afterShow(window); });
     AddChildTab();
     return window;
 }

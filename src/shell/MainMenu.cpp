@@ -1,7 +1,7 @@
 #include "shell/Main.h"
 
-#include "platform/dialogs/UserDialogs.h"
 #include "shell/MainTabStrip.h"
+#include "ui/Guarded.h"
 
 #include <QDialog>
 #include <QHash>
@@ -312,7 +312,7 @@ void TForm_main::runMenuCommand(const QString &name, QObject *sender)
     const mainmenu_detail::Row *row = mainmenu_detail::rowOf(name);
     if (binding == m_commands.constEnd())
         return;
-    try {
+    RunGuarded([&] {
         if (binding->run || !row) {
             if (binding->run)
                 binding->run(sender);
@@ -344,9 +344,7 @@ void TForm_main::runMenuCommand(const QString &name, QObject *sender)
         case Opens::Own:
             break;
         }
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TForm_main::openModal(QWidget *window)

@@ -2,8 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "shell/Main.h"
+#include "ui/Guarded.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -127,13 +127,11 @@ void TForm_Navigate::loadPage()
     const QString style = NavigatePageStyle == navigation_detail::BlankStyle
                               ? navigation_detail::BlankStyle
                               : navigation_detail::StandardStyle;
-    try {
+    RunGuarded([&] {
         const QString file = NavigationPageFile(style);
         if (!file.isEmpty() && IsNavigationPage(QUrl::fromLocalFile(file)))
             CppWebBrowser1->setSource(QUrl::fromLocalFile(file));
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TForm_Navigate::CppWebBrowser1BeforeNavigate2(const QUrl &url)

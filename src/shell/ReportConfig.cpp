@@ -6,6 +6,7 @@
 #include "platform/report/ReportOutput.h"
 #include "shell/ReportFiles.h"
 #include "ui/DialogParts.h"
+#include "ui/Guarded.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -86,9 +87,11 @@ TForm_ReportConfig::TForm_ReportConfig(QWidget *parent)
             currentRowChanged();
     });
     connect(DBComboBox1, &QComboBox::editTextChanged, this, [this] { styleEdited(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, &TForm_ReportConfig::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &TForm_ReportConfig::SpeedButton2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_ReportConfig::BitBtn1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_ReportConfig::SpeedButton1Click));
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            Guarded(this, &TForm_ReportConfig::SpeedButton2Click));
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_ReportConfig::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_ReportConfig::BitBtn2Click);
 }
 
@@ -126,7 +129,7 @@ void TForm_ReportConfig::loadReports(int currentRow)
 {
     m_loading = true;
     DBGrid1->setRowCount(0);
-    try {
+    RunGuarded([this] {
         const Db::Rows rows =
             Db::select(AuxConnStr, QStringLiteral("select * from report order by RecNO"));
         DBGrid1->setRowCount(int(rows.size()));
@@ -134,9 +137,7 @@ void TForm_ReportConfig::loadReports(int currentRow)
             DBGrid1->setItem(i, 0, new QTableWidgetItem(rows.at(i).value("ReportName").toString()));
             DBGrid1->setItem(i, 1, new QTableWidgetItem(rows.at(i).value("Style").toString()));
         }
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    });
     m_loading = false;
     if (DBGrid1->rowCount() > 0)
         DBGrid1->setCurrentCell(qBound(0, currentRow, DBGrid1->rowCount() - 1), 0);
@@ -174,15 +175,13 @@ void TForm_ReportConfig::fillStyles()
     m_loading = true;
     DBComboBox1->clear();
     if (DBGrid1->currentRow() >= 0) {
-        try {
+        RunGuarded([this] {
             const Db::Rows rows = Db::select(
                 AuxConnStr, QStringLiteral("select * from ReportSource where ReportName=?"),
                 {currentReportName()});
             for (const QSqlRecord &row : rows)
                 DBComboBox1->addItem(row.value("Style").toString());
-        } catch (const std::exception &e) {
-            dialogs().error(QString::fromUtf8(e.what()));
-        }
+        });
     }
     DBComboBox1->setEditText(text);
     m_loading = wasLoading;
@@ -211,58 +210,46 @@ void TForm_ReportConfig::BitBtn1Click()
     change.OldStyle = OldStyle;
     change.NewStyle = DBComboBox1->currentText();
     change.StyleChanged = StyleChanged;
-    try {
-        const auto result = SaveReportStyle(change);
-        loadReports(row);
-        if (result == SaveReportStyleResult::WaybillStyleExists)
-            dialogs().info(QStringLiteral("货运方式") + change.NewStyle +
-                           QStringLiteral("已经存在！"));
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    const auto result = SaveReportStyle(change);
+    loadReports(row);
+    if (result == SaveReportStyleResult::WaybillStyleExists)
+        dialogs().info(QStringLiteral("货运方式") + change.NewStyle + QStringLiteral("已经存在！"));
 }
 
 void TForm_ReportConfig::SpeedButton1Click()
 {
-    BitBtn1Click();
+    // A style that cannot be saved is reported; the template opens all the same.
+    RunGuarded([this] { BitBtn1Click(); });
     if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0)
         return;
-    try {
-        const QString file = GetReportFile(currentReportName(), currentStyle());
-        const QString path = ReportFilePath(file);
-        if (file.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) {
-            dialogs().info(QStringLiteral("请选择要编辑的报表！"));
-            return;
-        }
-        if (!Report::reportOutput().openTemplate(path))
-            dialogs().error(QStringLiteral("没有可以打开报表文件的程序：") + path);
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
+    const QString file = GetReportFile(currentReportName(), currentStyle());
+    const QString path = ReportFilePath(file);
+    if (file.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) {
+        dialogs().info(QStringLiteral("请选择要编辑的报表！"));
+        return;
     }
+    if (!Report::reportOutput().openTemplate(path))
+        dialogs().error(QStringLiteral("没有可以打开报表文件的程序：") + path);
 }
 
 void TForm_ReportConfig::SpeedButton2Click()
 {
     if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0)
         return;
-    try {
-        QString error;
-        switch (RestoreReportTemplate(currentReportName(), currentStyle(), &error)) {
-        case RestoreReportResult::Restored:
-            dialogs().info(QStringLiteral("还原成功！"));
-            break;
-        case RestoreReportResult::NoTemplate:
-            dialogs().info(QStringLiteral("请选择要还原的报表！"));
-            break;
-        case RestoreReportResult::FileMissing:
-            dialogs().info(QStringLiteral("报表文件不存在或丢失！"));
-            break;
-        case RestoreReportResult::Failed:
-            dialogs().error(error);
-            break;
-        }
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
+    QString error;
+    switch (RestoreReportTemplate(currentReportName(), currentStyle(), &error)) {
+    case RestoreReportResult::Restored:
+        dialogs().info(QStringLiteral("还原成功！"));
+        break;
+    case RestoreReportResult::NoTemplate:
+        dialogs().info(QStringLiteral("请选择要还原的报表！"));
+        break;
+    case RestoreReportResult::FileMissing:
+        dialogs().info(QStringLiteral("报表文件不存在或丢失！"));
+        break;
+    case RestoreReportResult::Failed:
+        dialogs().error(error);
+        break;
     }
 }
 

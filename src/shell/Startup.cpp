@@ -6,6 +6,7 @@
 #include "platform/settings/Settings.h"
 #include "shell/Login.h"
 #include "shell/Main.h"
+#include "ui/Guarded.h"
 #include "ui/Waiting.h"
 
 #include <QApplication>
@@ -118,13 +119,10 @@ bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerComman
 
 int RunKelvo(QApplication &app, const CommandRegistration &registerCommands)
 {
-    try {
+    int result = 1;
+    RunGuarded([&] {
         KelvoWindows windows;
-        if (!StartKelvo(windows, registerCommands))
-            return 0;
-        return app.exec();
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-        return 1;
-    }
+        result = StartKelvo(windows, registerCommands) ? app.exec() : 0;
+    });
+    return result;
 }

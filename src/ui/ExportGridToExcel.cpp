@@ -15,6 +15,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
 
@@ -113,6 +114,28 @@ QString chooseFile()
     return path;
 }
 
+// Tells the user what became of the workbook, and opens it.
+void reportSaved(bool saved, const QString &error, const QString &path)
+{
+    if (!saved) {
+        dialogs().message(QStringLiteral("导出到Excel文件出错，文件没有写成！\n%1").arg(error));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        dialogs().info(QStringLiteral("资料已导出到：%1\n没有找到打开该文件的程序。")
+                           .arg(QDir::toNativeSeparators(path)));
+}
+
+// The text a cell of `list` shows, as its delegate writes it.
+QString shownText(const QTableView *list, const QModelIndex &index)
+{
+    const QVariant value = index.data();
+    if (const auto *delegate =
+            qobject_cast<const QStyledItemDelegate *>(list->itemDelegateForIndex(index)))
+        return delegate->displayText(value, list->locale());
+    return value.toString();
+}
+
 } // namespace exportgrid_detail
 
 void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
@@ -176,11 +199,55 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
     progress.close();
     if (grid->model() == dataSet && grid->selectionModel())
         grid->setCurrentIndex(dataSet->index(rowCount - 1, qMax(0, grid->currentIndex().column())));
-    if (!saved) {
-        dialogs().message(QStringLiteral("导出到Excel文件出错，文件没有写成！\n%1").arg(error));
+    reportSaved(saved, error, path);
+}
+
+void ExportListViewToExcel(QTableView *list)
+{
+    using namespace exportgrid_detail;
+    QAbstractItemModel *rows = list->model();
+    if (!rows)
         return;
+    const QString path = chooseFile();
+    if (path.isEmpty())
+        return;
+
+    const int rowCount = rows->rowCount();
+    TForm_Importprocess progress(list->window());
+    progress.setWindowTitle(QStringLiteral("正在导出数据，请稍候"));
+    progress.ProgressBar1->setRange(0, rowCount);
+    progress.show();
+
+    Sheet::CellFormat plain;
+    plain.fontName = QStringLiteral("宋体");
+    plain.fontSize = 10;
+    plain.border = true;
+    Sheet::CellFormat caption = plain;
+    caption.centred = true;
+    caption.fill = QColor(0x80, 0x80, 0x80);
+
+    Sheet::WorkbookWriter book(path);
+    book.addSheet(QStringLiteral("导出资料"));
+    const QHeaderView *header = list->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        book.writeText(0, visual, rows->headerData(column, Qt::Horizontal).toString(), caption);
+        book.setColumnWidth(visual, list->columnWidth(column) / 10 + 2);
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        dialogs().info(QStringLiteral("资料已导出到：%1\n没有找到打开该文件的程序。")
-                           .arg(QDir::toNativeSeparators(path)));
+    for (int row = 0; row < rowCount; ++row) {
+        for (int visual = 0; visual < header->count(); ++visual) {
+            QString text =
+                Text::trim(shownText(list, rows->index(row, header->logicalIndex(visual))));
+            // One list row stays one sheet row. (Delegates show a line feed as a line
+            // separator.)
+            text.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
+            book.writeText(row + 1, visual, text, plain);
+        }
+        progress.step();
+    }
+    progress.setWindowTitle(QStringLiteral("正在打开Excel表格，请稍候"));
+    QString error;
+    const bool saved = book.save(&error);
+    progress.close();
+    reportSaved(saved, error, path);
 }

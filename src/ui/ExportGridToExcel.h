@@ -15,3 +15,11 @@ inline constexpr int GridFieldNameRole = Qt::UserRole + 0x464E;
 // it. `dataSet` may be null for the grid's own model. Goods numbers and waybill numbers are
 // written as text, so leading zeros stay. Failures are shown to the user; nothing is thrown.
 void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid);
+
+// Exports a list as it shows it, as the list windows with tick boxes do: no question first, the
+// user chooses the file; row 1 holds every column's title (also for an empty list), then one
+// row per list row in the list's order with the texts its cells show, trimmed, line breaks as
+// blanks. Each sheet column is as wide as the list column (pixels / 10 + 2 characters); cells
+// in 10-point 宋体 with lines, the title row centred on grey. The saved file is then opened
+// with the desktop's program for it. Failures are shown to the user; nothing is thrown.
+void ExportListViewToExcel(QTableView *list);

@@ -1,6 +1,6 @@
 #include "ui/GridDesign.h"
 
-#include "platform/dialogs/UserDialogs.h"
+#include "ui/Guarded.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -99,11 +99,11 @@ TForm_GridDesign::TForm_GridDesign(QWidget *parent)
     layout->addLayout(bottom, 2, 0, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm_GridDesign::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm_GridDesign::Button1Click));
     connect(Button2, &QPushButton::clicked, this, &TForm_GridDesign::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm_GridDesign::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm_GridDesign::Button4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm_GridDesign::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_GridDesign::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_GridDesign::BitBtn2Click);
 }
 
@@ -111,7 +111,7 @@ void TForm_GridDesign::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        RunGuarded([this] { FormShow(); });
 }
 
 void TForm_GridDesign::FormShow()
@@ -119,14 +119,10 @@ void TForm_GridDesign::FormShow()
     ListView1->clear();
     ListView2->clear();
     Saved = 0;
-    try {
-        for (const GridColumn &field : GridFieldIndex(TableName))
-            griddesign_detail::addColumn(ListView1, field);
-        for (const GridColumn &column : LoadGridLayout(GridName))
-            griddesign_detail::addColumn(ListView2, column);
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    for (const GridColumn &field : GridFieldIndex(TableName))
+        griddesign_detail::addColumn(ListView1, field);
+    for (const GridColumn &column : LoadGridLayout(GridName))
+        griddesign_detail::addColumn(ListView2, column);
 }
 
 void TForm_GridDesign::Button1Click()
@@ -134,12 +130,8 @@ void TForm_GridDesign::Button1Click()
     const QTreeWidgetItem *selected = ListView1->currentItem();
     if (!selected || !selected->isSelected())
         return;
-    try {
-        if (const auto field = GridFieldIndexEntry(TableName, selected->text(1)))
-            griddesign_detail::addColumn(ListView2, *field);
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-    }
+    if (const auto field = GridFieldIndexEntry(TableName, selected->text(1)))
+        griddesign_detail::addColumn(ListView2, *field);
 }
 
 void TForm_GridDesign::Button2Click()
@@ -185,12 +177,8 @@ QList<GridColumn> TForm_GridDesign::chosenColumns() const
 
 void TForm_GridDesign::BitBtn1Click()
 {
-    try {
-        SaveGridLayout(GridName, chosenColumns());
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-        return;
-    }
+    // A layout that cannot be written leaves the dialog open and Saved at 0.
+    SaveGridLayout(GridName, chosenColumns());
     Saved = 1;
     accept();
 }

@@ -39,6 +39,21 @@ QList<GridColumn> LoadGridLayout(const QString &gridName)
     return columns;
 }
 
+QList<GridColumn> LoadGridLayout(const QString &gridName, const QStringList &fields)
+{
+    QList<GridColumn> known;
+    for (GridColumn column : LoadGridLayout(gridName)) {
+        for (const QString &field : fields) {
+            if (field.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
+                column.fieldName = field;
+                known.append(column);
+                break;
+            }
+        }
+    }
+    return known;
+}
+
 void SaveGridLayout(const QString &gridName, const QList<GridColumn> &columns)
 {
     Db::Transaction tx(MainConnStr);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,11 @@ struct GridColumn
 
 // The columns of a list, in order, by the rule above. An unknown name gives no column.
 QList<GridColumn> LoadGridLayout(const QString &gridName);
+// The same, keeping only the columns that rows of `fields` can fill (the columns of the table
+// or query behind the list): a layout may name a field the rows lack, and such a column is
+// dropped. Letter case is ignored; a kept column takes the spelling of `fields`, so its field
+// name is one the program knows.
+QList<GridColumn> LoadGridLayout(const QString &gridName, const QStringList &fields);
 
 // Stores `columns` as the user's own layout of `gridName` (shown, positions from 0) and
 // switches it on; replaces any earlier one. One transaction.

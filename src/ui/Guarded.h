@@ -3,17 +3,27 @@
 #include "platform/dialogs/UserDialogs.h"
 
 #include <exception>
+#include <utility>
 
-// A handler of a window as a slot: a failure (a database error above all) is shown to the user
-// instead of escaping into the event loop, and the window stays as the failing step left it.
+// Runs `work` and shows a failure (a database error above all) to the user instead of letting
+// it escape; whatever the work did before it failed stays done. Answers whether the work ran
+// through. For steps that are not a handler of their own: a window's first show, one part of a
+// longer handler that must go on, a start-up step.
+template <typename Work> bool RunGuarded(Work &&work)
+{
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (const std::exception &e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// A handler of a window as a slot: a failure is shown to the user instead of escaping into
+// the event loop, and the window stays as the failing step left it.
 template <typename Window, typename... Args>
 auto Guarded(Window *window, void (Window::*handler)(Args...))
 {
-    return [window, handler](Args... args) {
-        try {
-            (window->*handler)(args...);
-        } catch (const std::exception &e) {
-            dialogs().error(QString::fromUtf8(e.what()));
-        }
-    };
+    return [window, handler](Args... args) { RunGuarded([&] { (window->*handler)(args...); }); };
 }

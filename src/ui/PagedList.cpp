@@ -9,6 +9,16 @@ PagedList::PagedList(const QString &table, const QString &fieldList, const QStri
     , m_pageSize(configuredPageSize())
 {}
 
+QStringList PagedList::fieldNames() const
+{
+    if (m_fieldList.trimmed() == QLatin1String("*"))
+        return Db::columnNames(MainConnStr, m_table);
+    QStringList names;
+    for (const QString &name : m_fieldList.split(u',', Qt::SkipEmptyParts))
+        names.append(name.trimmed());
+    return names;
+}
+
 int PagedList::configuredPageSize()
 {
     return BaseSettings.nPageSize > 0 ? BaseSettings.nPageSize : 30;

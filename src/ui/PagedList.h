@@ -29,6 +29,10 @@ public:
     PagedList(const QString &table, const QString &fieldList,
               const QString &keyColumn = QStringLiteral("RecID"));
 
+    // The fields its rows carry: the names of the field list, or every column of the table
+    // for "*".
+    QStringList fieldNames() const;
+
     // The page size the settings ask for: nPageSize, and 30 when it is not set.
     static int configuredPageSize();
     int pageSize() const { return m_pageSize; }

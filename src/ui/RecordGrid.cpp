@@ -1,5 +1,7 @@
 #include "ui/RecordGrid.h"
 
+#include "ui/GridLayout.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
@@ -65,16 +67,50 @@ void RecordGrid::setRows(const Db::Rows &rows)
     // Loading emits one move, to the first row, as opening a data set does.
     QSignalBlocker blocker(selectionModel());
     m_model->setRows(rows);
-    if (!isEmpty())
-        setCurrentIndex(m_model->index(0, qMax(0, currentIndex().column())));
+    if (!isEmpty()) {
+        const QModelIndex first = m_model->index(0, qMax(0, currentIndex().column()));
+        if (m_loadSelectsFirstRow)
+            setCurrentIndex(first);
+        else
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
     blocker.unblock();
     emit rowMoved(isEmpty() ? -1 : 0);
+}
+
+void RecordGrid::useLayout(const QString &gridName, const QStringList &fields)
+{
+    m_layoutName = gridName;
+    QList<RecordColumn> columns;
+    for (const GridColumn &column : LoadGridLayout(gridName, fields))
+        columns.append({column.caption, column.fieldName, column.width});
+    setColumns(columns);
+}
+
+void RecordGrid::saveLayout() const
+{
+    QList<GridColumn> columns;
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (isColumnHidden(logical) || logical >= m_model->columns().size())
+            continue;
+        const RecordColumn &column = m_model->columns().at(logical);
+        columns.append({column.title, column.field, columnWidth(logical)});
+    }
+    SaveGridLayout(m_layoutName, columns);
 }
 
 int RecordGrid::currentRow() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() && index.row() < m_model->rowCount() ? index.row() : -1;
+}
+
+int RecordGrid::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 QVariant RecordGrid::currentValue(const QString &field) const
@@ -128,9 +164,34 @@ void RecordGrid::wheelEvent(QWheelEvent *event)
 
 void RecordGrid::titleClicked(int section)
 {
-    if (!m_titleClickSorts || isEmpty() || section < 0 || section >= m_model->columns().size())
+    if (section < 0 || section >= m_model->columns().size())
         return;
-    // Sorting reloads the rows in their new order, the first one current.
-    m_model->sortByField(m_model->columns().at(section).field);
-    moveTo(0);
+    switch (m_titleSort) {
+    case TitleSort::None:
+        return;
+    case TitleSort::ByField:
+        if (isEmpty())
+            return;
+        // Sorting reloads the rows in their new order, the first one current.
+        m_model->sortByField(m_model->columns().at(section).field);
+        moveTo(0);
+        return;
+    case TitleSort::ByShownText:
+        sortByTitle(section);
+        emit titleSorted(m_sortColumn, m_sortAscending);
+        return;
+    }
+}
+
+void RecordGrid::sortByTitle(int column)
+{
+    if (column < 0 || column >= m_model->columns().size())
+        return;
+    // Only a column sorted descending turns ascending; anything else starts descending.
+    m_sortAscending = column == m_sortColumn && !m_sortAscending;
+    m_sortColumn = column;
+    const Qt::SortOrder order = m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+    m_model->sortByShownText(column, order);
 }

@@ -2,35 +2,69 @@
 
 #include "ui/RecordTableModel.h"
 
+#include <QStringList>
 #include <QTableView>
 
-// A read-only list of records with whole-row selection, as the pickers and viewers use it.
-// Loading rows makes the first one current; every move of the current row is reported.
+// A read-only list of records with whole-row selection, as the list windows, pickers and
+// viewers use it. Loading rows makes the first one current; every move of the current row is
+// reported. Its columns may come from a column layout of the user (GridLayout), whose widths
+// the grid can store back.
 class RecordGrid : public QTableView
 {
     Q_OBJECT
 
 public:
+    // What a click on a column title does.
+    enum class TitleSort {
+        None,
+        // Sorts the loaded rows by the column's field, ascending first, as a data set does
+        // (sortText() of the model); the first row becomes current.
+        ByField,
+        // Sorts the loaded rows by the texts the column shows, descending first, then the
+        // other way at each further click; a click on another column starts descending again.
+        // The title shows the order, and keeps showing it when rows are loaded again, since the
+        // next click goes on from it. Rows keep their ticks, selection and current mark.
+        ByShownText,
+    };
+
     explicit RecordGrid(QWidget *parent = nullptr);
 
     RecordTableModel *records() const { return m_model; }
     void setColumns(const QList<RecordColumn> &columns);
     void setRows(const Db::Rows &rows);
 
+    // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else
+    // the built-in one) that rows of `fields` can fill, as text columns with the layout's
+    // titles and widths. Further looks per field through records()->setFieldLook().
+    void useLayout(const QString &gridName, const QStringList &fields);
+    const QString &layoutName() const { return m_layoutName; }
+    // Stores the columns shown, in their order and with their current widths, as the user's
+    // own layout of layoutName() (one transaction); the list opens with it from then on.
+    void saveLayout() const;
+
     bool isEmpty() const { return m_model->rowCount() == 0; }
     // The current row (from 0), or -1 for none.
     int currentRow() const;
+    // The selected row, or -1 when no row is selected (the current row need not be).
+    int selectedRow() const;
     // A field of the current row; invalid when there is none.
     QVariant currentValue(const QString &field) const;
     QSqlRecord currentRecord() const;
     // Makes `row` current when it exists.
     void moveTo(int row);
 
+    // Whether loading rows selects the first row along with making it current (the default),
+    // or only puts the current mark on it.
+    void setLoadSelectsFirstRow(bool on) { m_loadSelectsFirstRow = on; }
     // A wheel turn moves the current row by one (up when turned away from the user) instead
     // of scrolling.
     void setWheelMovesRow(bool on) { m_wheelMovesRow = on; }
-    // A click on a column title sorts the loaded rows by that column (again: the other way).
-    void setTitleClickSorts(bool on) { m_titleClickSorts = on; }
+    void setTitleSort(TitleSort sort) { m_titleSort = sort; }
+    // Sorts as a click on the title of `column` does under ByShownText.
+    void sortByTitle(int column);
+    // The column of the last ByShownText sort (-1 before any) and its order.
+    int sortColumn() const { return m_sortColumn; }
+    bool sortAscending() const { return m_sortAscending; }
 
 signals:
     // The current row changed, or rows were loaded (row -1 when the list is empty).
@@ -39,6 +73,8 @@ signals:
     void gridDoubleClicked();
     // Enter (or Return) pressed in the list.
     void enterPressed();
+    // The rows were sorted by a title click under ByShownText.
+    void titleSorted(int column, bool ascending);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -49,6 +85,10 @@ private:
     void titleClicked(int section);
 
     RecordTableModel *m_model = nullptr;
+    QString m_layoutName;
+    bool m_loadSelectsFirstRow = true;
     bool m_wheelMovesRow = false;
-    bool m_titleClickSorts = false;
+    TitleSort m_titleSort = TitleSort::None;
+    int m_sortColumn = -1;
+    bool m_sortAscending = false;
 };

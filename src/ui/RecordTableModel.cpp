@@ -1,11 +1,13 @@
 #include "ui/RecordTableModel.h"
 
+#include "core/TextHelpers.h"
 #include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
 
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <numeric>
 
 namespace recordtablemodel_detail {
 
@@ -50,12 +52,46 @@ void RecordTableModel::setColumns(const QList<RecordColumn> &columns)
     endResetModel();
 }
 
+void RecordTableModel::setFieldLook(const QString &field, RecordColumn::Kind kind,
+                                    const QColor &background)
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        RecordColumn &column = m_columns[i];
+        if (column.field.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        column.kind = kind;
+        column.background = background;
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, i), index(rowCount() - 1, i));
+    }
+}
+
 void RecordTableModel::setRows(const Db::Rows &rows)
 {
     beginResetModel();
     m_rows = rows;
+    m_ticks = QList<bool>(rows.size(), false);
     m_sortText.clear();
     endResetModel();
+}
+
+void RecordTableModel::setRecord(int row, const QSqlRecord &record)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row] = record;
+    if (!m_columns.isEmpty())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordTableModel::removeRecord(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    m_ticks.removeAt(row);
+    endRemoveRows();
 }
 
 QVariant RecordTableModel::value(int row, const QString &field) const
@@ -63,6 +99,64 @@ QVariant RecordTableModel::value(int row, const QString &field) const
     if (row < 0 || row >= m_rows.size())
         return QVariant();
     return m_rows.at(row).value(field);
+}
+
+QString RecordTableModel::text(int row, const QString &field) const
+{
+    const int column = columnOfField(field);
+    if (column >= 0)
+        return text(row, column);
+    return valueText(value(row, field));
+}
+
+QString RecordTableModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return QString();
+    const RecordColumn &shown = m_columns.at(column);
+    return shownText(shown, m_rows.at(row).value(shown.field));
+}
+
+void RecordTableModel::setTickable(bool on)
+{
+    beginResetModel();
+    m_tickable = on;
+    endResetModel();
+}
+
+bool RecordTableModel::isTicked(int row) const
+{
+    return row >= 0 && row < m_ticks.size() && m_ticks.at(row);
+}
+
+void RecordTableModel::setTicked(int row, bool ticked)
+{
+    if (row < 0 || row >= m_ticks.size() || m_ticks.at(row) == ticked)
+        return;
+    m_ticks[row] = ticked;
+    emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+}
+
+void RecordTableModel::tickAll()
+{
+    for (int row = 0; row < m_ticks.size(); ++row)
+        setTicked(row, true);
+}
+
+void RecordTableModel::invertTicks()
+{
+    for (int row = 0; row < m_ticks.size(); ++row)
+        setTicked(row, !m_ticks.at(row));
+}
+
+QList<int> RecordTableModel::tickedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_ticks.size(); ++row) {
+        if (m_ticks.at(row))
+            rows.append(row);
+    }
+    return rows;
 }
 
 QString RecordTableModel::nextSortText(const QString &current, const QString &field)
@@ -76,13 +170,81 @@ void RecordTableModel::sortByField(const QString &field)
 {
     const QString sortText = nextSortText(m_sortText, field);
     const bool descending = sortText.endsWith(QLatin1String("DESC"));
-    beginResetModel();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QSqlRecord &a, const QSqlRecord &b) {
-        const int order = recordtablemodel_detail::compareValues(a.value(field), b.value(field));
+    reorder([&](int a, int b) {
+        const int order = recordtablemodel_detail::compareValues(m_rows.at(a).value(field),
+                                                                 m_rows.at(b).value(field));
         return descending ? order > 0 : order < 0;
     });
     m_sortText = sortText;
-    endResetModel();
+}
+
+void RecordTableModel::sortByShownText(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    QStringList texts;
+    texts.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        texts.append(text(row, column));
+    reorder([&](int a, int b) {
+        const int compared = CompareListTexts(texts.at(a), texts.at(b));
+        return order == Qt::DescendingOrder ? compared > 0 : compared < 0;
+    });
+}
+
+void RecordTableModel::reorder(const std::function<bool(int, int)> &before)
+{
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), before);
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> newRowOf(order.size());
+    Db::Rows rows;
+    QList<bool> ticks;
+    rows.reserve(order.size());
+    ticks.reserve(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        newRowOf[order.at(i)] = i;
+        rows.append(m_rows.at(order.at(i)));
+        ticks.append(m_ticks.at(order.at(i)));
+    }
+    m_rows = rows;
+    m_ticks = ticks;
+    // Views keep their current and selected rows where those rows went.
+    const QModelIndexList oldIndexes = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(oldIndexes.size());
+    for (const QModelIndex &old : oldIndexes)
+        after.append(index(newRowOf.value(old.row(), old.row()), old.column()));
+    changePersistentIndexList(oldIndexes, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int RecordTableModel::columnOfField(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString RecordTableModel::shownText(const RecordColumn &column, const QVariant &value)
+{
+    switch (column.kind) {
+    case RecordColumn::Kind::Mark:
+        return value.toInt() != 0 ? QStringLiteral("√") : QStringLiteral("×");
+    case RecordColumn::Kind::Flag:
+        return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    case RecordColumn::Kind::TrueFalse:
+        if (value.isNull())
+            return QString();
+        return value.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case RecordColumn::Kind::Text:
+        break;
+    }
+    return valueText(value);
 }
 
 QString RecordTableModel::valueText(const QVariant &value)
@@ -112,18 +274,16 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant value = m_rows.at(index.row()).value(column.field);
-        switch (column.kind) {
-        case RecordColumn::Kind::Mark:
-            return value.toInt() != 0 ? QStringLiteral("√") : QStringLiteral("×");
-        case RecordColumn::Kind::Flag:
-            return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
-        case RecordColumn::Kind::Text:
-            // Numbers stay numbers, so that an export writes them as such; the grid's
-            // delegate shows them in their general form.
-            return recordtablemodel_detail::isNumeric(value) ? value : QVariant(valueText(value));
-        }
-        return QVariant();
+        // Numbers of text columns stay numbers, so that an export writes them as such; the
+        // grid's delegate shows them in their general form.
+        if (column.kind == RecordColumn::Kind::Text && recordtablemodel_detail::isNumeric(value))
+            return value;
+        return shownText(column, value);
     }
+    case Qt::CheckStateRole:
+        if (m_tickable && index.column() == 0)
+            return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
     case Qt::TextAlignmentRole:
         if (column.kind == RecordColumn::Kind::Mark)
             return QVariant(Qt::AlignLeft | Qt::AlignTop);
@@ -133,6 +293,23 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+bool RecordTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !m_tickable || !index.isValid() || index.column() != 0 ||
+        index.row() >= m_rows.size())
+        return false;
+    setTicked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_tickable && index.isValid() && index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -7,13 +7,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // One column of a record list: its title, the field it shows and how.
 struct RecordColumn
 {
     enum class Kind {
-        Text, // the field's text; numbers in their general form
-        Mark, // a yes/no field shown as "√" or "×"
-        Flag, // a yes/no field shown as "true" or "false"
+        Text,     // the field's text; numbers in their general form
+        Mark,     // a yes/no field shown as "√" or "×"
+        Flag,     // a yes/no field shown as "true" or "false"
+        TrueFalse // a yes/no field shown as "True" or "False", as a data field gives it as text
     };
 
     QString title;
@@ -23,8 +26,9 @@ struct RecordColumn
     Kind kind = Kind::Text;
 };
 
-// Rows of a query, fully read, shown under a fixed set of columns. The rows can be sorted in
-// memory by one field without a new query.
+// Rows of a query, fully read, shown under a set of columns. Every field of the rows stays
+// readable by name, shown or not. The rows can be sorted in memory without a new query, and
+// may carry a tick each (in the first column), which moves with its row.
 class RecordTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,11 +38,33 @@ public:
 
     void setColumns(const QList<RecordColumn> &columns);
     const QList<RecordColumn> &columns() const { return m_columns; }
+    // Gives every column that shows `field` (letter case ignored) this kind and background.
+    void setFieldLook(const QString &field, RecordColumn::Kind kind,
+                      const QColor &background = QColor());
 
-    // Replaces the rows; the sort text is forgotten.
+    // Replaces the rows; the sort text and the ticks are forgotten.
     void setRows(const Db::Rows &rows);
     const QSqlRecord &record(int row) const { return m_rows.at(row); }
+    // Rewrites one row, for instance from a fresh read after an edit; its tick stays.
+    void setRecord(int row, const QSqlRecord &record);
+    // Removes one row with its tick.
+    void removeRecord(int row);
+    // A field of a row, shown or not; invalid for a row or field that does not exist.
     QVariant value(int row, const QString &field) const;
+    // A field of a row as text: as its column shows it when one does, else as valueText().
+    QString text(int row, const QString &field) const;
+    // The text a cell shows.
+    QString text(int row, int column) const;
+
+    // Ticks: with `on` the first column offers a tick box per row. Loading rows unticks all.
+    void setTickable(bool on);
+    bool isTickable() const { return m_tickable; }
+    bool isTicked(int row) const;
+    void setTicked(int row, bool ticked);
+    void tickAll();
+    void invertTicks();
+    // The ticked rows, first to last.
+    QList<int> tickedRows() const;
 
     // The sort in force, as a data set states it ("Name ASC", "Stock DESC"); empty for the
     // order of the query.
@@ -48,6 +74,9 @@ public:
     void sortByField(const QString &field);
     // The sort text that follows `current` when the title of `field` is clicked.
     static QString nextSortText(const QString &current, const QString &field);
+    // Sorts by the texts `column` shows, compared as CompareListTexts does. Rows with equal
+    // texts keep their order.
+    void sortByShownText(int column, Qt::SortOrder order);
 
     // The text of a value as the lists show it.
     static QString valueText(const QVariant &value);
@@ -55,11 +84,21 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
 private:
+    // Puts the rows in the order `before` gives (a stable sort); views keep their current
+    // and selected rows.
+    void reorder(const std::function<bool(int, int)> &before);
+    int columnOfField(const QString &field) const;
+    static QString shownText(const RecordColumn &column, const QVariant &value);
+
     QList<RecordColumn> m_columns;
     Db::Rows m_rows;
+    QList<bool> m_ticks;
+    bool m_tickable = false;
     QString m_sortText;
 };

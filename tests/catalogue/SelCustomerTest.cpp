@@ -1,6 +1,8 @@
 #include "catalogue/SelCustomer.h"
-#include "PickerFixtures.h"
+#include "core/AppGlobals.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/GridLayout.h"
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 
@@ -59,7 +61,7 @@ TEST_F(SelCustomerTest, SixtyOneCustomersMakeThreePages)
 {
     BaseSettings.nPageSize = 30;
     for (int i = 1; i <= 61; ++i)
-        pickerfixtures::addCustomer(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')));
+        rows::customer(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'))).add();
     auto picker = open();
     EXPECT_EQ(pageLabel(*picker), "总3页，当前第1页");
     EXPECT_EQ(picker->PageBar->panelText(0), "总记录：61条");
@@ -92,10 +94,10 @@ TEST_F(SelCustomerTest, SixtyOneCustomersMakeThreePages)
 
 TEST_F(SelCustomerTest, SearchAndClassesFilterTheList)
 {
-    pickerfixtures::addCustomer("zhang", {{"Name", "张三"}, {"py", "ZS"}, {"Class", "老客户"}});
-    pickerfixtures::addCustomer("li", {{"Name", "李四"}, {"py", "LS"}, {"Class", ""}});
-    pickerfixtures::addCustomer("wang", {{"Name", "王五"}, {"py", "WW"}});
-    pickerfixtures::addCustomer("zhao", {{"Name", "赵六"}, {"py", "ZL"}, {"Class", "老客户"}});
+    rows::customer("zhang").name("张三").set("py", "ZS").className("老客户").add();
+    rows::customer("li").name("李四").set("py", "LS").className("").add();
+    rows::customer("wang").name("王五").set("py", "WW").add();
+    rows::customer("zhao").name("赵六").set("py", "ZL").className("老客户").add();
     Db::insertRow(MainConnStr, "zt_CustomerClass", {{"Class", "老客户"}});
     Db::insertRow(MainConnStr, "zt_CustomerClass", {{"Class", "新客户"}});
     auto picker = open();
@@ -126,23 +128,25 @@ TEST_F(SelCustomerTest, SearchAndClassesFilterTheList)
 
 TEST_F(SelCustomerTest, PickingFillsEveryMemberAndWarnsOfTheBlacklist)
 {
-    pickerfixtures::addCustomer("buyer1", {{"Name", "张三"},
-                                           {"province", "浙江省"},
-                                           {"City", "杭州市"},
-                                           {"Area", "西湖区"},
-                                           {"Adr", "文三路1号"},
-                                           {"Zip", "310000"},
-                                           {"Tel", "0571-1"},
-                                           {"cellphone", "13900000000"},
-                                           {"eMail", "a@b.c"},
-                                           {"QQ", "123"},
-                                           {"Class", "老客户"},
-                                           {"memberGrade", "金卡"},
-                                           {"memberID", "M1"},
-                                           {"Remark", "先付款"},
-                                           {"HintRemark", 1},
-                                           {"preDeposit", 12.5},
-                                           {"blacklist", 1}});
+    rows::customer("buyer1")
+        .name("张三")
+        .set("province", "浙江省")
+        .set("City", "杭州市")
+        .set("Area", "西湖区")
+        .set("Adr", "文三路1号")
+        .set("Zip", "310000")
+        .set("Tel", "0571-1")
+        .set("cellphone", "13900000000")
+        .set("eMail", "a@b.c")
+        .set("QQ", "123")
+        .className("老客户")
+        .grade("金卡")
+        .set("memberID", "M1")
+        .set("Remark", "先付款")
+        .set("HintRemark", 1)
+        .preDeposit(12.5)
+        .set("blacklist", 1)
+        .add();
     for (const char *how : {"enter", "double-click"}) {
         folder.dialogs().clear();
         auto picker = open();
@@ -184,6 +188,38 @@ TEST_F(SelCustomerTest, EmptyListPicksNothing)
     EXPECT_FALSE(picker->isVisible());
     EXPECT_TRUE(picker->SelCustomerID.isEmpty());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(SelCustomerTest, ColumnsFollowTheLayout)
+{
+    rows::customer("buyer1").name("张三").set("Tel", "0571-1").set("blacklist", 1).add();
+    {
+        // The built-in layout: today's fifteen columns.
+        auto picker = open();
+        const RecordTableModel *shown = picker->DBGrid1->records();
+        ASSERT_EQ(shown->columnCount(), 15);
+        EXPECT_EQ(shown->headerData(0, Qt::Horizontal).toString(), "网名");
+        EXPECT_EQ(shown->headerData(14, Qt::Horizontal).toString(), "预存款");
+        EXPECT_EQ(picker->DBGrid1->columnWidth(3), 200); // 地址
+    }
+
+    // The user's own layout; a field the picker does not read (py) or no table has is left
+    // out, and a field in other letter case is the picker's field.
+    SaveGridLayout("选择客户", {{"电话", "TEL", 90},
+                                {"拼音", "py", 40},
+                                {"坏", "Name) from zt_Shop --", 40},
+                                {"网名", "customerID", 120}});
+    auto picker = open();
+    const RecordTableModel *shown = picker->DBGrid1->records();
+    ASSERT_EQ(shown->columnCount(), 2);
+    EXPECT_EQ(shown->columns().at(0).field, "Tel");
+    EXPECT_EQ(shown->text(0, 0), "0571-1");
+    EXPECT_EQ(shown->text(0, 1), "buyer1");
+    EXPECT_EQ(picker->DBGrid1->columnWidth(1), 120);
+    // Hidden fields still reach the pick.
+    QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(picker->SelCustomerName, "张三");
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"该客户是黑名单客户，请注意！"});
 }
 
 } // namespace

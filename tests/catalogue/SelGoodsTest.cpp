@@ -2,7 +2,9 @@
 #include "catalogue/SelGoods.h"
 #include "core/DataHelpers.h"
 #include "PickerFixtures.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/GridLayout.h"
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 
@@ -69,11 +71,11 @@ protected:
 
 TEST_F(SelGoodsTest, ClassTreeFiltersByClassPath)
 {
-    pickerfixtures::addGoods("AB", {{"Class", "A>>B"}});
-    pickerfixtures::addGoods("ABC", {{"Class", "A>>B>>C"}});
-    pickerfixtures::addGoods("ABC2", {{"Class", "A>>BC"}});
-    pickerfixtures::addGoods("NONE");
-    pickerfixtures::addGoods("EMPTY", {{"Class", ""}});
+    rows::goods("AB").className("A>>B").add();
+    rows::goods("ABC").className("A>>B>>C").add();
+    rows::goods("ABC2").className("A>>BC").add();
+    rows::goods("NONE").add();
+    rows::goods("EMPTY").className("").add();
     auto picker = open();
     QTreeWidget *tree = picker->Goods->TreeView1;
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -103,10 +105,10 @@ TEST_F(SelGoodsTest, ClassTreeFiltersByClassPath)
 
 TEST_F(SelGoodsTest, SearchLooksThroughSevenColumns)
 {
-    pickerfixtures::addGoods("G1", {{"ProviderGoodsNO", "P-77"}});
-    pickerfixtures::addGoods("G2", {{"Name", "Tom's 茶杯"}, {"pyCode", "CB"}});
-    pickerfixtures::addGoods("G3", {{"barCode", "6901"}, {"Trade_name", "保温杯 特价"}});
-    pickerfixtures::addGoods("G4", {{"Spec", "大号"}});
+    rows::goods("G1").set("ProviderGoodsNO", "P-77").add();
+    rows::goods("G2").name("Tom's 茶杯").set("pyCode", "CB").add();
+    rows::goods("G3").barcode("6901").set("Trade_name", "保温杯 特价").add();
+    rows::goods("G4").spec("大号").add();
     auto picker = open();
     const struct
     {
@@ -129,14 +131,16 @@ TEST_F(SelGoodsTest, SearchLooksThroughSevenColumns)
 
 TEST_F(SelGoodsTest, PickingAGoodsFillsTheMembers)
 {
-    pickerfixtures::addGoods("G1", {{"Name", "茶杯"},
-                                    {"Spec", "大"},
-                                    {"Unit", "只"},
-                                    {"Price_detail", 12.5},
-                                    {"Price_cost", 30.0},
-                                    {"Class", "A>>B"},
-                                    {"Stocks_warning", 5}});
-    pickerfixtures::addGoods("G2", {{"Stocks_warning", QVariant()}});
+    rows::goods("G1")
+        .name("茶杯")
+        .spec("大")
+        .set("Unit", "只")
+        .set("Price_detail", 12.5)
+        .cost(30.0)
+        .className("A>>B")
+        .set("Stocks_warning", 5)
+        .add();
+    rows::goods("G2").set("Stocks_warning", QVariant()).add();
     auto picker = open();
     ASSERT_EQ(shownGoods(*picker), (QStringList{"G2", "G1"}));
     picker->Goods->DBGrid1->moveTo(1);
@@ -210,9 +214,9 @@ TEST_F(SelGoodsTest, EmptyListsPickNothing)
 
 TEST_F(SelGoodsTest, TitleClickSortsTheLoadedRows)
 {
-    pickerfixtures::addGoods("B", {{"Stock", 5.0}});
-    pickerfixtures::addGoods("A", {{"Stock", 10.0}});
-    pickerfixtures::addGoods("C", {{"Stock", 1.0}});
+    rows::goods("B").stock(5.0).add();
+    rows::goods("A").stock(10.0).add();
+    rows::goods("C").stock(1.0).add();
     auto picker = open();
     RecordGrid *grid = picker->Goods->DBGrid1;
     emit grid->horizontalHeader()->sectionClicked(3); // 库存
@@ -228,8 +232,8 @@ TEST_F(SelGoodsTest, PicturePageIsRememberedAndShowsThePictures)
 {
     QFile::copy(QDir(TestProgramFolder::sourceDataDir()).filePath("PicJS.txt"),
                 folder.filePath("PicJS.txt"));
-    pickerfixtures::addGoods("G1", {{"Remark", "易碎"}});
-    pickerfixtures::addGoods("G2");
+    rows::goods("G1").set("Remark", "易碎").add();
+    rows::goods("G2").add();
     pickerfixtures::addPictureFile("g2.png");
     pickerfixtures::addPictureRow("G2", "g2.png");
     pickerfixtures::addPictureRow("G2", "missing.png");
@@ -263,6 +267,40 @@ TEST_F(SelGoodsTest, PicturePageIsRememberedAndShowsThePictures)
     picker->Goods->DBGrid1->moveTo(1);
     EXPECT_EQ(pictures->address(), "about:blank");
     EXPECT_TRUE(pictures->PictureLabel->text().isEmpty());
+}
+
+TEST_F(SelGoodsTest, GoodsColumnsFollowTheLayout)
+{
+    rows::goods("G1").stock(5).orderCount(2).set("Remark", "易碎").add();
+    {
+        // The built-in layout: today's six columns, stock on yellow and reservations on lime.
+        auto picker = open();
+        const RecordTableModel *shown = picker->Goods->DBGrid1->records();
+        ASSERT_EQ(shown->columnCount(), 6);
+        EXPECT_EQ(shown->headerData(3, Qt::Horizontal).toString(), "库存");
+        EXPECT_EQ(shown->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        EXPECT_EQ(shown->index(0, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+        EXPECT_FALSE(shown->index(0, 0).data(Qt::BackgroundRole).isValid());
+        EXPECT_EQ(picker->Goods->DBGrid1->columnWidth(1), 180);
+    }
+
+    // The user's own layout, with a field zt_Goods does not have.
+    SaveGridLayout(
+        "选择商品",
+        {{"备注", "Remark", 100}, {"无此列", "NoSuchField", 60}, {"订货量", "OrderCount", 70}});
+    auto picker = open();
+    const RecordTableModel *shown = picker->Goods->DBGrid1->records();
+    ASSERT_EQ(shown->columnCount(), 2);
+    EXPECT_EQ(shown->text(0, 0), "易碎");
+    EXPECT_EQ(shown->text(0, 1), "2");
+    EXPECT_EQ(shown->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+
+    // A list that reads fewer fields drops the layout's other columns.
+    GoodsBrowser::Options options;
+    options.fieldList = "GoodsNO,Name,OrderCount";
+    GoodsBrowser narrow(options);
+    ASSERT_EQ(narrow.DBGrid1->records()->columnCount(), 1);
+    EXPECT_EQ(narrow.DBGrid1->records()->columns().at(0).field, "OrderCount");
 }
 
 } // namespace

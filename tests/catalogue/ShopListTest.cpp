@@ -1,9 +1,11 @@
-#include "ShopFixtures.h"
-
 #include "catalogue/ShopEdit.h"
 #include "catalogue/ShopList.h"
+#include "core/AppGlobals.h"
 #include "platform/sheet/SheetReader.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/GridLayout.h"
+#include "ui/RecordGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -37,18 +38,19 @@ class ShopListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        using shopfixtures::addShop;
-        addShop("杭州店", {{"Type", "淘宝网"},
-                           {"Linkman", "张三"},
-                           {"Tel", "0571-1111"},
-                           {"Remark", "老店"},
-                           {"CostRate", 0.05},
-                           {"bSndAdr", 1},
-                           {"Province", "浙江省"},
-                           {"Hot", 3}});
-        addShop("bob's shop", {{"Type", "拍拍网"}, {"Linkman", "Bob"}, {"Tel", "021-2222"}});
-        addShop("Apple", {{"Type", "其它"}, {"Linkman", "李四"}, {"Adr", "路1号\r\n2楼"}});
-        addShop("", {{"Linkman", "无名"}});
+        rows::shop("杭州店")
+            .type("淘宝网")
+            .linkman("张三")
+            .tel("0571-1111")
+            .remark("老店")
+            .set("CostRate", 0.05)
+            .set("bSndAdr", 1)
+            .set("Province", "浙江省")
+            .set("Hot", 3)
+            .add();
+        rows::shop("bob's shop").type("拍拍网").linkman("Bob").tel("021-2222").add();
+        rows::shop("Apple").type("其它").linkman("李四").address("路1号\r\n2楼").add();
+        rows::shop("").linkman("无名").add();
     }
 
     std::unique_ptr<TForm_ShopList> openList()
@@ -61,8 +63,8 @@ protected:
     static QStringList names(const TForm_ShopList &list)
     {
         QStringList result;
-        for (int row = 0; row < list.ListView1->rowCount(); ++row)
-            result.append(list.ListView1->item(row, 0)->text());
+        for (int row = 0; row < list.ListView1->records()->rowCount(); ++row)
+            result.append(list.ListView1->records()->text(row, 0));
         return result;
     }
 
@@ -82,6 +84,8 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
     }
 
+    static int shopCount() { return int(rows::countRows("zt_Shop")); }
+
     TestProgramFolder folder;
 };
 
@@ -93,11 +97,11 @@ TEST_F(ShopListTest, ListsEveryShopWithItsHiddenValues)
     EXPECT_EQ(list->windowTitle(), "店铺目录");
     EXPECT_EQ(list->ComboBox1->currentText(), "模糊查询");
     EXPECT_EQ(names(*list), (QStringList{"杭州店", "bob's shop", "Apple", ""}));
-    QTableWidget *view = list->ListView1;
-    EXPECT_EQ(view->horizontalHeaderItem(9)->text(), "启用发货地址");
-    EXPECT_EQ(view->item(0, 9)->text(), "True");
-    EXPECT_EQ(view->item(1, 9)->text(), "False");
-    EXPECT_EQ(view->item(0, 1)->text(), "淘宝网");
+    RecordGrid *view = list->ListView1;
+    EXPECT_EQ(view->records()->headerData(9, Qt::Horizontal).toString(), "启用发货地址");
+    EXPECT_EQ(view->records()->text(0, 9), "True");
+    EXPECT_EQ(view->records()->text(1, 9), "False");
+    EXPECT_EQ(view->records()->text(0, 1), "淘宝网");
     EXPECT_EQ(list->hiddenValue(0, TForm_ShopList::RemarkValue), "老店");
     EXPECT_EQ(list->hiddenValue(0, TForm_ShopList::CostRateValue), "0.05");
     EXPECT_EQ(list->hiddenValue(0, TForm_ShopList::ProvinceValue), "浙江省");
@@ -170,7 +174,7 @@ TEST_F(ShopListTest, Searches)
 TEST_F(ShopListTest, SortsDescendingThenAscending)
 {
     auto list = openList();
-    list->ListView1->item(1, 0)->setCheckState(Qt::Checked); // bob's shop
+    list->ListView1->records()->setTicked(1, true); // bob's shop
     clickHeader(*list, 0);
     EXPECT_EQ(list->SortColumn, 0);
     EXPECT_EQ(list->SortAscending, 0);
@@ -179,7 +183,7 @@ TEST_F(ShopListTest, SortsDescendingThenAscending)
     clickHeader(*list, 0);
     EXPECT_EQ(list->SortAscending, 1);
     EXPECT_EQ(names(*list), (QStringList{"", "Apple", "bob's shop", "杭州店"}));
-    EXPECT_EQ(list->ListView1->item(2, 0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(list->ListView1->records()->isTicked(2));
     EXPECT_EQ(list->hiddenValue(3, TForm_ShopList::RemarkValue), "老店");
 
     clickHeader(*list, 3); // 联系人: another column starts with descending again
@@ -187,22 +191,22 @@ TEST_F(ShopListTest, SortsDescendingThenAscending)
     EXPECT_EQ(list->SortAscending, 0);
     QStringList linkmen;
     for (int row = 0; row < 4; ++row)
-        linkmen.append(list->ListView1->item(row, 3)->text());
+        linkmen.append(list->ListView1->records()->text(row, 3));
     EXPECT_EQ(linkmen, (QStringList{"张三", "无名", "李四", "Bob"}));
 }
 
 TEST_F(ShopListTest, DeletesTickedShopsOrTheSelectedOne)
 {
     auto list = openList();
-    QTableWidget *view = list->ListView1;
+    RecordGrid *view = list->ListView1;
 
     folder.dialogs().answer(UserDialogs::Answer::No);
-    view->item(0, 0)->setCheckState(Qt::Checked);
+    view->records()->setTicked(0, true);
     QTest::mouseClick(list->DeleteButton, Qt::LeftButton);
-    EXPECT_EQ(shopfixtures::shopCount(), 4);
+    EXPECT_EQ(shopCount(), 4);
 
     // Ticks win over the selection; a shop gone meanwhile is reported and the others go.
-    view->item(1, 0)->setCheckState(Qt::Checked);
+    view->records()->setTicked(1, true);
     view->selectRow(2);
     Db::exec(MainConnStr, "delete from zt_Shop where Name=?", {"杭州店"});
     folder.dialogs().clear();
@@ -212,17 +216,17 @@ TEST_F(ShopListTest, DeletesTickedShopsOrTheSelectedOne)
               (QStringList{"确定要删除所选店铺吗？",
                            "店铺名为:\"杭州店\"的店铺不存在，可能已经被删除，删除失败！"}));
     EXPECT_EQ(names(*list), (QStringList{"杭州店", "Apple", ""}));
-    EXPECT_EQ(shopfixtures::shopCount(), 2);
+    EXPECT_EQ(shopCount(), 2);
 
     // No ticks: the selected row's shop, with the success message.
-    view->item(0, 0)->setCheckState(Qt::Unchecked);
+    view->records()->setTicked(0, false);
     view->selectRow(1);
     folder.dialogs().clear();
     folder.dialogs().answer(UserDialogs::Answer::Yes);
     QTest::mouseClick(list->DeleteButton, Qt::LeftButton);
     EXPECT_EQ(folder.dialogs().lastText(), "店铺名为:\"Apple\"的店铺，删除成功！");
     EXPECT_EQ(names(*list), (QStringList{"杭州店", ""}));
-    EXPECT_EQ(shopfixtures::shopCount(), 1);
+    EXPECT_EQ(shopCount(), 1);
 }
 
 TEST_F(ShopListTest, AShopNameWithAQuoteIsDeleted)
@@ -249,9 +253,9 @@ TEST_F(ShopListTest, EditorOpensFromTheListAndTheRowFollows)
         editor->suiButton1->click();
         editor->suiButton2->click();
     });
-    emit list->ListView1->cellDoubleClicked(2, 1);
+    emit list->ListView1->gridDoubleClicked();
     EXPECT_EQ(seenRecId, list->hiddenValue(2, TForm_ShopList::RecIDValue));
-    EXPECT_EQ(list->ListView1->item(2, 0)->text(), "Apple Store");
+    EXPECT_EQ(list->ListView1->records()->text(2, 0), "Apple Store");
     EXPECT_EQ(list->Memo1->toPlainText(), "新备注");
 
     QTimer::singleShot(0, [&] {
@@ -269,10 +273,7 @@ TEST_F(ShopListTest, EditorOpensFromTheListAndTheRowFollows)
 
 TEST_F(ShopListTest, ColumnWidthsAreRemembered)
 {
-    Db::exec(InitConnStr, "delete from defaultGrid where GridType=?", {"店铺目录"});
-    for (int pos = 0; pos < 10; ++pos)
-        Db::insertRow(InitConnStr, "defaultGrid",
-                      {{"GridType", "店铺目录"}, {"Pos", pos}, {"nWidth", 50 + pos}});
+    Db::exec(InitConnStr, "update defaultGrid set nWidth=50+Pos where GridType=?", {"店铺目录"});
     {
         auto list = openList();
         EXPECT_EQ(list->ListView1->columnWidth(0), 50);
@@ -286,11 +287,51 @@ TEST_F(ShopListTest, ColumnWidthsAreRemembered)
     EXPECT_EQ(again->ListView1->columnWidth(4), 250);
     EXPECT_EQ(again->ListView1->columnWidth(1), 51);
 
-    // Fewer rows: the other columns keep their designed widths and are not saved.
-    Db::exec(InitConnStr, "delete from defaultGrid where GridType=? and Pos>=2", {"店铺目录"});
+    // The widths became the user's own layout; the shipped one stays as it was.
+    const QList<GridColumn> own = LoadGridLayout("店铺目录");
+    ASSERT_EQ(own.size(), 10);
+    EXPECT_EQ(own.at(0), (GridColumn{"店铺名称", "Name", 133}));
+    EXPECT_EQ(own.at(9), (GridColumn{"启用发货地址", "bSndAdr", 59}));
+    EXPECT_EQ(Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=0",
+                         {"店铺目录"})
+                  .toInt(),
+              50);
+
+    // The user's layout decides the columns and their order; the rows keep every value.
+    SaveGridLayout("店铺目录", {{"电话", "Tel", 77}, {"店铺名称", "Name", 99}});
     auto fewer = openList();
-    EXPECT_EQ(fewer->ListView1->columnWidth(1), 51);
-    EXPECT_EQ(fewer->ListView1->columnWidth(2), 150);
+    RecordTableModel *shops = fewer->ListView1->records();
+    ASSERT_EQ(shops->columnCount(), 2);
+    EXPECT_EQ(shops->headerData(0, Qt::Horizontal).toString(), "电话");
+    EXPECT_EQ(fewer->ListView1->columnWidth(0), 77);
+    EXPECT_EQ(shops->text(0, 0), "0571-1111");
+    EXPECT_EQ(shops->text(0, 1), "杭州店");
+    EXPECT_EQ(fewer->hiddenValue(0, TForm_ShopList::RemarkValue), "老店");
+    EXPECT_EQ(shops->text(0, "Linkman"), "张三");
+}
+
+TEST_F(ShopListTest, TicksMarkTheRowsToDelete)
+{
+    auto list = openList();
+    RecordTableModel *shops = list->ListView1->records();
+    EXPECT_TRUE(shops->tickedRows().isEmpty());
+    QTest::mouseClick(list->SelectAllLink, Qt::LeftButton);
+    EXPECT_EQ(shops->tickedRows(), (QList<int>{0, 1, 2, 3}));
+    shops->setTicked(2, false);
+    QTest::mouseClick(list->InvertLink, Qt::LeftButton);
+    EXPECT_EQ(shops->tickedRows(), QList<int>{2});
+    // The list's tick box is the first column's.
+    EXPECT_TRUE(shops->flags(shops->index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(shops->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    folder.dialogs().answer(UserDialogs::Answer::Yes);
+    QTest::mouseClick(list->DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(names(*list), (QStringList{"杭州店", "bob's shop", ""}));
+    EXPECT_TRUE(shops->tickedRows().isEmpty());
+    // Loading again forgets the ticks.
+    shops->tickAll();
+    QTest::mouseClick(list->RefreshLink, Qt::LeftButton);
+    EXPECT_TRUE(shops->tickedRows().isEmpty());
 }
 
 TEST_F(ShopListTest, ExportsTheListAsShown)
@@ -300,7 +341,6 @@ TEST_F(ShopListTest, ExportsTheListAsShown)
     const QString path = folder.filePath("shops.xlsx");
     FileOpener opener;
     QDesktopServices::setUrlHandler("file", &opener, "open");
-    folder.dialogs().answer(UserDialogs::Answer::Ok);
     folder.dialogs().answerText(path);
     QTest::mouseClick(list->ExportButton, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("file");
@@ -315,6 +355,29 @@ TEST_F(ShopListTest, ExportsTheListAsShown)
     EXPECT_EQ(table.text(0, "店铺名称"), "杭州店");
     EXPECT_EQ(table.text(2, "地址"), "路1号  2楼");
     EXPECT_EQ(table.text(0, "启用发货地址"), "True");
+}
+
+TEST_F(ShopListTest, AnEmptyListExportsItsCaptionsOnly)
+{
+    auto list = openList();
+    search(*list, "按电话查询", "nothing");
+    ASSERT_EQ(names(*list), QStringList{});
+    const QString path = folder.filePath("empty.xlsx");
+    FileOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    folder.dialogs().answerText(path);
+    QTest::mouseClick(list->ExportButton, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    // No question first: the file choice is all the user sees.
+    ASSERT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_EQ(folder.dialogs().shown().first().kind, ScriptedDialogs::Kind::SaveFile);
+
+    Sheet::Table table;
+    QString error;
+    ASSERT_TRUE(Sheet::readTable(path, "导出资料", &table, &error)) << error.toStdString();
+    EXPECT_EQ(table.columns.size(), 10);
+    EXPECT_EQ(table.rowCount(), 0);
 }
 
 #include "ShopListTest.moc"

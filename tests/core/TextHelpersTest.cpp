@@ -260,3 +260,24 @@ TEST(TextHelpersTest, AmountToChineseCapital)
                   QString::fromUtf8(c.expected))
             << c.amount;
 }
+
+TEST(TextHelpersTest, CompareListTexts)
+{
+    const struct
+    {
+        const char *a;
+        const char *b;
+        int sign;
+    } cases[] = {
+        // A to Z without regard to case, ASCII before Chinese, Chinese by its GBK codes (pinyin
+        // order of the common characters), other bytes by their codes.
+        {"apple", "APPLE", 0}, {"Apple", "bob", -1}, {"bob's", "Bob", 1},  {"", "a", -1},
+        {"Zoo", "中", -1},     {"李四", "张三", -1}, {"无名", "张三", -1}, {"[", "a", -1},
+    };
+    for (const auto &c : cases) {
+        const int compared = CompareListTexts(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((compared > 0) - (compared < 0), c.sign) << c.a << " " << c.b;
+        const int back = CompareListTexts(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " " << c.a;
+    }
+}

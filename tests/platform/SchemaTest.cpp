@@ -129,7 +129,8 @@ TEST(SchemaTest, ShippedLayoutsNameFieldsTheirListsCanRead)
         const char *source;
     } layouts[] = {{"确认订单", "V_Tradef2"},   {"收款发货", "zt_Trade"}, {"订单查询", "V_Trade"},
                    {"订单查询", "zt_Trade"},    {"库存查询", "zt_Goods"}, {"商品目录", "zt_Goods"},
-                   {"客户档案", "zt_Customer"}, {"店铺目录", "zt_Shop"}};
+                   {"客户档案", "zt_Customer"}, {"店铺目录", "zt_Shop"},  {"选择商品", "zt_Goods"},
+                   {"选择客户", "zt_Customer"}};
     for (const auto &l : layouts) {
         const auto fields = Db::select(
             InitConnStr, "SELECT FieldName FROM defaultGrid WHERE GridType = ? ORDER BY Pos",

@@ -217,6 +217,27 @@ StockBill stockBill(const QString &id, StockBill::Kind kind)
     return StockBill(id, kind);
 }
 
+Shop::Shop(const QString &name)
+{
+    m_columns.set(QStringLiteral("Name"), name);
+}
+
+Shop &Shop::set(const QString &column, const QVariant &value)
+{
+    m_columns.set(column, value);
+    return *this;
+}
+
+qint64 Shop::add() const
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_Shop"), m_columns.named());
+}
+
+Shop shop(const QString &name)
+{
+    return Shop(name);
+}
+
 QVariant valueOf(const QString &table, const QString &keyColumn, const QVariant &key,
                  const QString &column)
 {

@@ -17,6 +17,7 @@
 //     rows::order("JY1").customer("buyer").stage("确认订单")
 //         .line(rows::line("G1", 2).price(5)).add();
 //     rows::stockBill("RK1").line("G1", 3, 4.5).add();
+//     rows::shop("杭州店").type("淘宝网").linkman("张三").add();
 namespace rows {
 
 // Columns a builder writes, in the order they were named; a later value of a column replaces
@@ -160,6 +161,24 @@ private:
     QList<Columns> m_lines;
 };
 StockBill stockBill(const QString &id, StockBill::Kind kind = StockBill::Kind::In);
+
+// A shop of zt_Shop, known by its name (which may be empty, as old data has it).
+class Shop
+{
+public:
+    explicit Shop(const QString &name);
+    Shop &type(const QString &type) { return set(QStringLiteral("Type"), type); }
+    Shop &linkman(const QString &linkman) { return set(QStringLiteral("Linkman"), linkman); }
+    Shop &tel(const QString &tel) { return set(QStringLiteral("Tel"), tel); }
+    Shop &address(const QString &adr) { return set(QStringLiteral("Adr"), adr); }
+    Shop &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    Shop &set(const QString &column, const QVariant &value);
+    qint64 add() const;
+
+private:
+    Columns m_columns;
+};
+Shop shop(const QString &name);
 
 // Reading back: one column of the first row a query over `table` finds by `keyColumn`, and
 // row counts. Table and column names come from the test.

@@ -234,13 +234,17 @@ bool tableExists(const QString &connName, const QString &table)
 
 bool columnExists(const QString &connName, const QString &table, const QString &column)
 {
+    return columnNames(connName, table).contains(column, Qt::CaseInsensitive);
+}
+
+QStringList columnNames(const QString &connName, const QString &table)
+{
+    QStringList names;
     const Rows rows = select(connName, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
                              {table});
-    for (const QSqlRecord &row : rows) {
-        if (row.value(0).toString().compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    for (const QSqlRecord &row : rows)
+        names.append(row.value(0).toString());
+    return names;
 }
 
 QString quoteName(const QString &name)

@@ -77,6 +77,8 @@ qint64 insertRow(const QString &connName, const QString &table, const Named &col
 
 // True when `table` has a column `column` (letter case ignored, as SQLite does).
 bool columnExists(const QString &connName, const QString &table, const QString &column);
+// The columns of a table or view, in table order; empty for an unknown name.
+QStringList columnNames(const QString &connName, const QString &table);
 bool tableExists(const QString &connName, const QString &table);
 
 // Quotes an identifier for SQL text ("Key" -> "\"Key\""). Only for names the program chose.

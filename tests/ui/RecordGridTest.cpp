@@ -1,0 +1,229 @@
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "ui/GridLayout.h"
+#include "ui/PagedList.h"
+#include "ui/RecordGrid.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Grid = QStringLiteral("测试列表");
+
+class RecordGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto &[pos, field, caption, width] :
+             {std::tuple{0, "customerID", "网名", 100}, std::tuple{1, "Name", "姓名", 60},
+              std::tuple{2, "Tel", "电话", 90}}) {
+            Db::insertRow(InitConnStr, "defaultGrid",
+                          {{"GridType", Grid},
+                           {"Pos", pos},
+                           {"FieldName", field},
+                           {"FieldCaption", caption},
+                           {"nWidth", width}});
+        }
+        rows::customer("zhang").name("张三").set("Tel", "0571-1").set("blacklist", 1).add();
+        rows::customer("li").name("李四").set("Tel", "021-2").add();
+        rows::customer("Bob").name("bob").points(12.5).add();
+    }
+
+    static QStringList customerFields() { return Db::columnNames(MainConnStr, "zt_Customer"); }
+
+    static Db::Rows customers()
+    {
+        return Db::select(MainConnStr, "select * from zt_Customer order by RecID");
+    }
+
+    // The grid as a list window builds it: columns of the layout, then the rows.
+    static std::unique_ptr<RecordGrid> openGrid()
+    {
+        auto grid = std::make_unique<RecordGrid>();
+        grid->useLayout(Grid, customerFields());
+        grid->setRows(customers());
+        return grid;
+    }
+
+    static QStringList titles(const RecordGrid &grid)
+    {
+        QStringList result;
+        for (const RecordColumn &column : grid.records()->columns())
+            result.append(column.title);
+        return result;
+    }
+
+    static QStringList shownIds(const RecordGrid &grid)
+    {
+        QStringList ids;
+        for (int row = 0; row < grid.records()->rowCount(); ++row)
+            ids.append(grid.records()->value(row, "customerID").toString());
+        return ids;
+    }
+
+    TestProgramFolder folder;
+};
+
+} // namespace
+
+TEST_F(RecordGridTest, ColumnsFollowTheUserLayoutElseTheBuiltInOne)
+{
+    auto builtIn = openGrid();
+    EXPECT_EQ(builtIn->layoutName(), Grid);
+    EXPECT_EQ(titles(*builtIn), (QStringList{"网名", "姓名", "电话"}));
+    EXPECT_EQ(builtIn->columnWidth(0), 100);
+    EXPECT_EQ(builtIn->columnWidth(2), 90);
+    EXPECT_EQ(builtIn->records()->text(0, 2), "0571-1");
+
+    SaveGridLayout(Grid, {{"积分", "score", 45}, {"网名", "customerID", 120}});
+    auto own = openGrid();
+    EXPECT_EQ(titles(*own), (QStringList{"积分", "网名"}));
+    EXPECT_EQ(own->columnWidth(0), 45);
+    EXPECT_EQ(own->records()->text(2, 0), "12.5");
+
+    // Switched off, the built-in layout is back.
+    Db::exec(MainConnStr, "update zt_DBGridSet set Custom=0 where GridName=?", {Grid});
+    EXPECT_EQ(titles(*openGrid()), (QStringList{"网名", "姓名", "电话"}));
+
+    // A name without any layout shows no column.
+    RecordGrid none;
+    none.useLayout("无此列表", customerFields());
+    EXPECT_EQ(none.records()->columnCount(), 0);
+}
+
+TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
+{
+    {
+        auto grid = openGrid();
+        grid->setColumnWidth(1, 144);
+        // A column dragged to the front is stored there.
+        grid->horizontalHeader()->setSectionsMovable(true);
+        grid->horizontalHeader()->moveSection(2, 0);
+        grid->saveLayout();
+    }
+    EXPECT_EQ(Db::scalar(MainConnStr,
+                         "select count(*) from zt_DBGridSet where GridName=? and "
+                         "Custom=1",
+                         {Grid})
+                  .toInt(),
+              1);
+    EXPECT_EQ(LoadGridLayout(Grid),
+              (QList<GridColumn>{
+                  {"电话", "Tel", 90}, {"网名", "customerID", 100}, {"姓名", "Name", 144}}));
+    auto again = openGrid();
+    EXPECT_EQ(titles(*again), (QStringList{"电话", "网名", "姓名"}));
+    EXPECT_EQ(again->columnWidth(2), 144);
+    // The built-in layout stays as shipped.
+    EXPECT_EQ(
+        Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1", {Grid})
+            .toInt(),
+        60);
+
+    // Saving again replaces the user's layout.
+    again->setColumnWidth(0, 70);
+    again->saveLayout();
+    EXPECT_EQ(LoadGridLayout(Grid).first(), (GridColumn{"电话", "Tel", 70}));
+    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {Grid})
+                  .toInt(),
+              3);
+}
+
+TEST_F(RecordGridTest, ALayoutFieldTheRowsLackIsDropped)
+{
+    SaveGridLayout(Grid, {{"无此列", "NoSuchField", 50},
+                          {"坏", "Name\" from zt_Shop; --", 50},
+                          {"姓名", "NAME", 70},
+                          {"电话", "Tel", 90}});
+    auto grid = openGrid();
+    EXPECT_EQ(titles(*grid), (QStringList{"姓名", "电话"}));
+    // The field takes the table's spelling.
+    EXPECT_EQ(grid->records()->columns().first().field, "Name");
+    EXPECT_EQ(grid->records()->text(0, 0), "张三");
+
+    // Fields of a query that names its columns: only those count.
+    PagedList list("zt_Customer", "RecID, customerID,Tel");
+    EXPECT_EQ(list.fieldNames(), (QStringList{"RecID", "customerID", "Tel"}));
+    RecordGrid narrow;
+    narrow.useLayout(Grid, list.fieldNames());
+    EXPECT_EQ(titles(narrow), QStringList{"电话"});
+    EXPECT_EQ(PagedList("zt_Customer", "*").fieldNames(), customerFields());
+}
+
+TEST_F(RecordGridTest, TicksAndHiddenValuesFollowTheirRows)
+{
+    auto grid = openGrid();
+    RecordTableModel *model = grid->records();
+    model->setTickable(true);
+    grid->setRows(customers());
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable);
+
+    // The view ticks through the model's check state.
+    EXPECT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model->tickedRows(), QList<int>{1});
+    model->invertTicks();
+    EXPECT_EQ(model->tickedRows(), (QList<int>{0, 2}));
+    model->tickAll();
+    EXPECT_EQ(model->tickedRows(), (QList<int>{0, 1, 2}));
+    model->setTicked(0, false);
+
+    // Fields not shown stay readable by name, as values and as the list's text.
+    EXPECT_EQ(model->value(0, "blacklist").toInt(), 1);
+    EXPECT_EQ(model->text(2, "score"), "12.5");
+    EXPECT_TRUE(model->text(0, "NoSuchField").isEmpty());
+    model->setFieldLook("blacklist", RecordColumn::Kind::TrueFalse); // not shown: no effect
+    EXPECT_EQ(model->text(0, "blacklist"), "1");
+
+    // Sorting by the shown texts: descending first; ticks, values and selection move along.
+    grid->selectRow(1); // li
+    QSignalSpy sorted(grid.get(), &RecordGrid::titleSorted);
+    grid->setTitleSort(RecordGrid::TitleSort::ByShownText);
+    emit grid->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(shownIds(*grid), (QStringList{"zhang", "li", "Bob"}));
+    grid->sortByTitle(0);
+    EXPECT_TRUE(grid->sortAscending());
+    EXPECT_EQ(shownIds(*grid), (QStringList{"Bob", "li", "zhang"}));
+    EXPECT_EQ(model->tickedRows(), (QList<int>{0, 1})); // Bob and li
+    EXPECT_EQ(grid->selectedRow(), 1);
+    EXPECT_EQ(model->value(0, "score").toDouble(), 12.5);
+    ASSERT_EQ(sorted.size(), 1);
+    EXPECT_EQ(sorted.first().at(1).toBool(), false);
+
+    // A row read again keeps its tick; a removed row takes its tick along.
+    QSqlRecord bob = model->record(0);
+    bob.setValue("Name", "Bobby");
+    model->setRecord(0, bob);
+    EXPECT_EQ(model->text(0, 1), "Bobby");
+    EXPECT_TRUE(model->isTicked(0));
+    model->removeRecord(0);
+    EXPECT_EQ(shownIds(*grid), (QStringList{"li", "zhang"}));
+    EXPECT_EQ(model->tickedRows(), QList<int>{0});
+
+    // Loading rows forgets the ticks.
+    grid->setRows(customers());
+    EXPECT_TRUE(model->tickedRows().isEmpty());
+}
+
+TEST_F(RecordGridTest, LoadingMayMarkTheFirstRowWithoutSelectingIt)
+{
+    auto grid = openGrid();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->selectedRow(), 0);
+
+    RecordGrid list;
+    list.setLoadSelectsFirstRow(false);
+    list.useLayout(Grid, customerFields());
+    QSignalSpy moved(&list, &RecordGrid::rowMoved);
+    list.setRows(customers());
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(list.selectedRow(), -1);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.first().at(0).toInt(), 0);
+}
