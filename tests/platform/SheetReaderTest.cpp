@@ -1,4 +1,5 @@
 #include "platform/sheet/SheetReader.h"
+#include "support/SourcePaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    return QString::fromUtf8(ZorbinTestSourceDir) + QStringLiteral("/platform/fixtures/") + name;
 }
 
 QByteArray fileBytes(const QString &path)

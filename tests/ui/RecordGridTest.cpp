@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString Grid = QStringLiteral("测试列表");
+const QString LayoutName = QStringLiteral("测试列表");
 
 class RecordGridTest : public ::testing::Test
 {
@@ -25,7 +25,7 @@ protected:
              {std::tuple{0, "customerID", "网名", 100}, std::tuple{1, "Name", "姓名", 60},
               std::tuple{2, "Tel", "电话", 90}}) {
             Db::insertRow(InitConnStr, "defaultGrid",
-                          {{"GridType", Grid},
+                          {{"GridType", LayoutName},
                            {"Pos", pos},
                            {"FieldName", field},
                            {"FieldCaption", caption},
@@ -47,7 +47,7 @@ protected:
     static std::unique_ptr<RecordGrid> openGrid()
     {
         auto grid = std::make_unique<RecordGrid>();
-        grid->useLayout(Grid, customerFields());
+        grid->useLayout(LayoutName, customerFields());
         grid->setRows(customers());
         return grid;
     }
@@ -76,20 +76,20 @@ protected:
 TEST_F(RecordGridTest, ColumnsFollowTheUserLayoutElseTheBuiltInOne)
 {
     auto builtIn = openGrid();
-    EXPECT_EQ(builtIn->layoutName(), Grid);
+    EXPECT_EQ(builtIn->layoutName(), LayoutName);
     EXPECT_EQ(titles(*builtIn), (QStringList{"网名", "姓名", "电话"}));
     EXPECT_EQ(builtIn->columnWidth(0), 100);
     EXPECT_EQ(builtIn->columnWidth(2), 90);
     EXPECT_EQ(builtIn->records()->text(0, 2), "0571-1");
 
-    SaveGridLayout(Grid, {{"积分", "score", 45}, {"网名", "customerID", 120}});
+    SaveGridLayout(LayoutName, {{"积分", "score", 45}, {"网名", "customerID", 120}});
     auto own = openGrid();
     EXPECT_EQ(titles(*own), (QStringList{"积分", "网名"}));
     EXPECT_EQ(own->columnWidth(0), 45);
     EXPECT_EQ(own->records()->text(2, 0), "12.5");
 
     // Switched off, the built-in layout is back.
-    Db::exec(MainConnStr, "update zt_DBGridSet set Custom=0 where GridName=?", {Grid});
+    Db::exec(MainConnStr, "update zt_DBGridSet set Custom=0 where GridName=?", {LayoutName});
     EXPECT_EQ(titles(*openGrid()), (QStringList{"网名", "姓名", "电话"}));
 
     // A name without any layout shows no column.
@@ -111,10 +111,10 @@ TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
     EXPECT_EQ(Db::scalar(MainConnStr,
                          "select count(*) from zt_DBGridSet where GridName=? and "
                          "Custom=1",
-                         {Grid})
+                         {LayoutName})
                   .toInt(),
               1);
-    EXPECT_EQ(LoadGridLayout(Grid),
+    EXPECT_EQ(LoadGridLayout(LayoutName),
               (QList<GridColumn>{
                   {"电话", "Tel", 90}, {"网名", "customerID", 100}, {"姓名", "Name", 144}}));
     auto again = openGrid();
@@ -122,22 +122,22 @@ TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
     EXPECT_EQ(again->columnWidth(2), 144);
     // The built-in layout stays as shipped.
     EXPECT_EQ(
-        Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1", {Grid})
+        Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1", {LayoutName})
             .toInt(),
         60);
 
     // Saving again replaces the user's layout.
     again->setColumnWidth(0, 70);
     again->saveLayout();
-    EXPECT_EQ(LoadGridLayout(Grid).first(), (GridColumn{"电话", "Tel", 70}));
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {Grid})
+    EXPECT_EQ(LoadGridLayout(LayoutName).first(), (GridColumn{"电话", "Tel", 70}));
+    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {LayoutName})
                   .toInt(),
               3);
 }
 
 TEST_F(RecordGridTest, ALayoutFieldTheRowsLackIsDropped)
 {
-    SaveGridLayout(Grid, {{"无此列", "NoSuchField", 50},
+    SaveGridLayout(LayoutName, {{"无此列", "NoSuchField", 50},
                           {"坏", "Name\" from zt_Shop; --", 50},
                           {"姓名", "NAME", 70},
                           {"电话", "Tel", 90}});
@@ -151,7 +151,7 @@ TEST_F(RecordGridTest, ALayoutFieldTheRowsLackIsDropped)
     PagedList list("zt_Customer", "RecID, customerID,Tel");
     EXPECT_EQ(list.fieldNames(), (QStringList{"RecID", "customerID", "Tel"}));
     RecordGrid narrow;
-    narrow.useLayout(Grid, list.fieldNames());
+    narrow.useLayout(LayoutName, list.fieldNames());
     EXPECT_EQ(titles(narrow), QStringList{"电话"});
     EXPECT_EQ(PagedList("zt_Customer", "*").fieldNames(), customerFields());
 }
@@ -219,7 +219,7 @@ TEST_F(RecordGridTest, LoadingMayMarkTheFirstRowWithoutSelectingIt)
 
     RecordGrid list;
     list.setLoadSelectsFirstRow(false);
-    list.useLayout(Grid, customerFields());
+    list.useLayout(LayoutName, customerFields());
     QSignalSpy moved(&list, &RecordGrid::rowMoved);
     list.setRows(customers());
     EXPECT_EQ(list.currentRow(), 0);
