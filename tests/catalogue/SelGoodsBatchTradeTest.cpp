@@ -63,7 +63,13 @@ class SelGoodsBatchTradeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        rows::goods("G1").name("茶杯").spec("大").unit("只").retailPrice(10).wholesalePrice(8).add();
+        rows::goods("G1")
+            .name("茶杯")
+            .spec("大")
+            .unit("只")
+            .retailPrice(10)
+            .wholesalePrice(8)
+            .add();
         rows::bundle("K1").name("礼盒").unit("盒").wholesalePrice(50).add();
     }
 

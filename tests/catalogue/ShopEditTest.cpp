@@ -180,16 +180,15 @@ TEST_F(ShopEditTest, CommissionIsCheckedBeforeAnythingChanges)
 
 TEST_F(ShopEditTest, OpensAShopInItsPlatformState)
 {
-    const qint64 recId =
-        rows::shop("淘宝小店")
-            .type("淘宝网")
-            .costRate(0.05)
-            .set("ChargeType", "快递代收")
-            .set("bSndAdr", 1)
-            .set("Ssession", Secrets::seal("6102a8c5e6f7session"))
-            .sessionFetched("2012-01-02 03:04:05")
-            .set("token", Secrets::seal("TK01"))
-            .add();
+    const qint64 recId = rows::shop("淘宝小店")
+                             .type("淘宝网")
+                             .costRate(0.05)
+                             .set("ChargeType", "快递代收")
+                             .set("bSndAdr", 1)
+                             .set("Ssession", Secrets::seal("6102a8c5e6f7session"))
+                             .sessionFetched("2012-01-02 03:04:05")
+                             .set("token", Secrets::seal("TK01"))
+                             .add();
     auto editor = openEditor("Edit", QString::number(recId));
 
     EXPECT_EQ(editor->Edit1->text(), "淘宝小店");

@@ -209,7 +209,8 @@ qint64 StockBill::add() const
         for (const auto &[column, value] : line.columns().named().values)
             columns.set(column, value);
         Db::insertRow(MainConnStr,
-                      in ? QStringLiteral("zt_StockIN_Detail") : QStringLiteral("zt_StockOut_Detail"),
+                      in ? QStringLiteral("zt_StockIN_Detail")
+                         : QStringLiteral("zt_StockOut_Detail"),
                       columns.named());
     }
     return recId;
@@ -247,19 +248,17 @@ QVariant valueOf(const QString &table, const QString &keyColumn, const QVariant 
 
 QSqlRecord record(const QString &table, const QString &keyColumn, const QVariant &key)
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT * FROM ") + Db::quoteName(table) +
-                       QStringLiteral(" WHERE ") + Db::quoteName(keyColumn) +
-                       QStringLiteral(" = ? LIMIT 1"),
-                   {key});
+    const Db::Rows rows = Db::select(MainConnStr,
+                                     QStringLiteral("SELECT * FROM ") + Db::quoteName(table) +
+                                         QStringLiteral(" WHERE ") + Db::quoteName(keyColumn) +
+                                         QStringLiteral(" = ? LIMIT 1"),
+                                     {key});
     return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
 qint64 countRows(const QString &table)
 {
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT count(*) FROM ") + Db::quoteName(table))
+    return Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM ") + Db::quoteName(table))
         .toLongLong();
 }
 

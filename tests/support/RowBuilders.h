@@ -38,8 +38,7 @@ private:
 };
 
 // What every builder has: any column by name, and a column left out.
-template<typename Self>
-class Row
+template <typename Self> class Row
 {
 public:
     Self &set(const QString &column, const QVariant &value)
@@ -154,7 +153,10 @@ public:
     Line &price(double price) { return set(QStringLiteral("Price"), price); }
     Line &discount(double factor) { return set(QStringLiteral("Dis"), factor); }
     Line &total(double total) { return set(QStringLiteral("Total"), total); }
-    Line &bundle(bool isBundle = true) { return set(QStringLiteral("bFitGoods"), isBundle ? 1 : 0); }
+    Line &bundle(bool isBundle = true)
+    {
+        return set(QStringLiteral("bFitGoods"), isBundle ? 1 : 0);
+    }
     Line &gift(bool isGift = true) { return set(QStringLiteral("bGift"), isGift ? 1 : 0); }
     Line &returned(double count) { return set(QStringLiteral("Count_sellback"), count); }
     Line &place(const QString &place) { return set(QStringLiteral("Stock_Place"), place); }
@@ -171,7 +173,10 @@ class Order : public Row<Order>
 public:
     explicit Order(const QString &id);
     Order &number(const QString &tradeNo) { return set(QStringLiteral("TradeNO"), tradeNo); }
-    Order &customer(const QString &customerId) { return set(QStringLiteral("CustomerID"), customerId); }
+    Order &customer(const QString &customerId)
+    {
+        return set(QStringLiteral("CustomerID"), customerId);
+    }
     Order &customerName(const QString &name) { return set(QStringLiteral("CustomerName"), name); }
     Order &stage(const QString &stage) { return set(QStringLiteral("TradeStatus"), stage); }
     Order &shop(const QString &shop) { return set(QStringLiteral("Shop"), shop); }
