@@ -8,6 +8,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/RecordGrid.h"
 
@@ -194,7 +195,7 @@ TEST_F(CatalogueListsTest, SupplierSearchBindsTextAndSkipsNamelessRows)
 TEST_F(CatalogueListsTest, RenamingSupplierLeavesStockBillsAlone)
 {
     Db::insertRow(MainConnStr, "zt_Provider", {{"Name", "甲厂"}});
-    Db::insertRow(MainConnStr, "zt_StockIN", {{"ID", "RKD1"}, {"Provider", "甲厂"}});
+    rows::stockBill("RKD1").provider("甲厂").add();
     TForm_provide list;
     list.OpenMode = "编辑";
     list.show();

@@ -3,6 +3,7 @@
 #include "catalogue/ShowPic.h"
 #include "catalogue/ShowTradeList.h"
 #include "PickerFixtures.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
@@ -83,12 +84,14 @@ TEST(ShowPicTest, ShowsTheGoodsRecordPicturesAndRemark)
     Db::exec(MainConnStr, "UPDATE zt_MyField SET DefineFieldName = 'VIP价' "
                           "WHERE \"Type\" = 'Goods' AND DefineField = '自定价2'");
     Db::exec(MainConnStr, "DELETE FROM zt_MyField WHERE DefineField = '自定价3'");
-    pickerfixtures::addGoods("G1", {{"Class", "杯>>茶杯"},
-                                    {"Price_detail", 12.5},
-                                    {"price2", 9.0},
-                                    {"Stocks_warning", 3},
-                                    {"Remark", "易碎品"},
-                                    {"Trade_name3", "第三名"}});
+    rows::goods("G1")
+        .className("杯>>茶杯")
+        .retailPrice(12.5)
+        .set("price2", 9.0)
+        .set("Stocks_warning", 3)
+        .remark("易碎品")
+        .set("Trade_name3", "第三名")
+        .add();
     pickerfixtures::addPictureFile("g1.png", 200);
     pickerfixtures::addPictureRow("G1", "missing.png", "旧");
     pickerfixtures::addPictureRow("G1", "g1.png", "主图");
@@ -140,19 +143,15 @@ protected:
         addTrade("T1", "buyer", "第一单");
         addTrade("T2", "other", "");
         addTrade("T3", "buyer", "第三单");
-        Db::insertRow(MainConnStr, "zt_TradeGoods",
-                      {{"TradeID", "T3"}, {"RecNO", 1}, {"GoodsNO", "G1"}, {"bGift", 1}});
-        Db::insertRow(MainConnStr, "zt_TradeGoods",
-                      {{"TradeID", "T3"}, {"RecNO", 2}, {"GoodsNO", "G2"}});
-        Db::insertRow(MainConnStr, "zt_TradeGoods", {{"TradeID", "T1"}, {"GoodsNO", "G9"}});
+        rows::line("G1", 0).recNo(1).gift().addTo("T3");
+        rows::line("G2", 0).recNo(2).addTo("T3");
+        rows::line("G9", 0).addTo("T1");
         Db::insertRow(MainConnStr, "zt_TradeLog", {{"TradeID", "T1"}, {"Event", "登记订单"}});
     }
 
     static void addTrade(const QString &id, const QString &customer, const QString &remark)
     {
-        Db::insertRow(
-            MainConnStr, "zt_Trade",
-            {{"ID", id}, {"TradeNO", id + "NO"}, {"CustomerID", customer}, {"Remark", remark}});
+        rows::order(id).number(id + "NO").customer(customer).remark(remark).add();
     }
 
     static QStringList column(const RecordGrid *grid, const QString &field)

@@ -1,13 +1,16 @@
 #include "catalogue/BatchLines.h"
 #include "catalogue/GoodsBrowser.h"
 #include "catalogue/SelGoodsBatchTrade.h"
-#include "PickerFixtures.h"
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/SheetWriter.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/RecordGrid.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -60,14 +63,14 @@ class SelGoodsBatchTradeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pickerfixtures::addGoods("G1", {{"Name", "茶杯"},
-                                        {"Spec", "大"},
-                                        {"Unit", "只"},
-                                        {"Price_detail", 10.0},
-                                        {"Price_wholesale", 8.0}});
-        Db::insertRow(
-            MainConnStr, "zt_GoodsFit",
-            {{"GoodsNO", "K1"}, {"Name", "礼盒"}, {"Unit", "盒"}, {"Price_wholesale", 50.0}});
+        rows::goods("G1")
+            .name("茶杯")
+            .spec("大")
+            .unit("只")
+            .retailPrice(10)
+            .wholesalePrice(8)
+            .add();
+        rows::bundle("K1").name("礼盒").unit("盒").wholesalePrice(50).add();
     }
 
     std::unique_ptr<TForm_selgoods_batch_Trade> open()

@@ -3,6 +3,7 @@
 #include "catalogue/ShopEdit.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/secrets/Secrets.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCheckBox>
@@ -121,7 +122,7 @@ TEST_F(ShopEditTest, AddsShopsOneAfterAnother)
     EXPECT_TRUE(editor->Edit1->isReadOnly());
     EXPECT_FALSE(editor->ComboBox1->isEnabled());
     EXPECT_TRUE(editor->CheckBox1->isEnabled());
-    ASSERT_EQ(shopfixtures::shopCount(), 1);
+    ASSERT_EQ(rows::countRows("zt_Shop"), 1);
     const QSqlRecord first = Db::select(MainConnStr, "select * from zt_Shop").first();
     EXPECT_EQ(first.value("Name").toString(), "一号店");
     EXPECT_EQ(first.value("Type").toString(), "其它");
@@ -140,7 +141,7 @@ TEST_F(ShopEditTest, AddsShopsOneAfterAnother)
 
     type(editor->Edit1, "二号店");
     clickSave(*editor);
-    ASSERT_EQ(shopfixtures::shopCount(), 2);
+    ASSERT_EQ(rows::countRows("zt_Shop"), 2);
     const QSqlRecord second =
         Db::select(MainConnStr, "select * from zt_Shop order by RecID desc").first();
     EXPECT_EQ(second.value("Name").toString(), "二号店");
@@ -152,7 +153,7 @@ TEST_F(ShopEditTest, AddsShopsOneAfterAnother)
     clickSave(*editor);
     EXPECT_EQ(folder.dialogs().lastText(), "店铺名称不能重复！");
     EXPECT_EQ(editor->suiButton1->text(), "保存");
-    EXPECT_EQ(shopfixtures::shopCount(), 2);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 2);
 }
 
 TEST_F(ShopEditTest, CommissionIsCheckedBeforeAnythingChanges)
@@ -169,24 +170,25 @@ TEST_F(ShopEditTest, CommissionIsCheckedBeforeAnythingChanges)
     EXPECT_EQ(editor->suiButton1->text(), "保存");
     EXPECT_FALSE(editor->Edit1->isReadOnly());
     EXPECT_EQ(editor->focusWidget(), editor->Edit14);
-    EXPECT_EQ(shopfixtures::shopCount(), 0);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 0);
 
     type(editor->Edit14, "");
     EXPECT_TRUE(editor->Edit14Exit());
     editor->suiButton1->click();
-    EXPECT_EQ(shopfixtures::shopCount(), 1);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 1);
 }
 
 TEST_F(ShopEditTest, OpensAShopInItsPlatformState)
 {
-    const qint64 recId =
-        shopfixtures::addShop("淘宝小店", {{"Type", "淘宝网"},
-                                           {"CostRate", 0.05},
-                                           {"ChargeType", "快递代收"},
-                                           {"bSndAdr", 1},
-                                           {"Ssession", Secrets::seal("6102a8c5e6f7session")},
-                                           {"Sgettime", "2012-01-02 03:04:05"},
-                                           {"token", Secrets::seal("TK01")}});
+    const qint64 recId = rows::shop("淘宝小店")
+                             .type("淘宝网")
+                             .costRate(0.05)
+                             .set("ChargeType", "快递代收")
+                             .set("bSndAdr", 1)
+                             .set("Ssession", Secrets::seal("6102a8c5e6f7session"))
+                             .sessionFetched("2012-01-02 03:04:05")
+                             .set("token", Secrets::seal("TK01"))
+                             .add();
     auto editor = openEditor("Edit", QString::number(recId));
 
     EXPECT_EQ(editor->Edit1->text(), "淘宝小店");
@@ -220,7 +222,7 @@ TEST_F(ShopEditTest, OpensAShopInItsPlatformState)
     EXPECT_FALSE(editor->SpeedButton10->isEnabled());
 
     // An unknown type selects nothing and changes no state.
-    const qint64 odd = shopfixtures::addShop("怪店", {{"Type", "京东"}});
+    const qint64 odd = rows::shop("怪店").type("京东").add();
     auto oddEditor = openEditor("Edit", QString::number(odd));
     EXPECT_EQ(oddEditor->ComboBox1->currentIndex(), -1);
     EXPECT_FALSE(oddEditor->cxEdit7->isReadOnly());
@@ -250,7 +252,7 @@ TEST_F(ShopEditTest, PaipaiValuesAreCheckedOnline)
     type(editor->cxEdit12, " SECRET ");
     clickSave(*editor);
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"错误的uin、spid、token或者seckey"});
-    EXPECT_EQ(shopfixtures::shopCount(), 0);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 0);
     EXPECT_EQ(editor->suiButton1->text(), "保存");
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().formValue("sign"), "0FF9540859A51A1867452D7E77FF1A5F");
@@ -259,7 +261,7 @@ TEST_F(ShopEditTest, PaipaiValuesAreCheckedOnline)
     folder.dialogs().clear();
     clickSave(*editor);
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
-    ASSERT_EQ(shopfixtures::shopCount(), 1);
+    ASSERT_EQ(rows::countRows("zt_Shop"), 1);
     const QSqlRecord row = Db::select(MainConnStr, "select * from zt_Shop").first();
     EXPECT_EQ(Secrets::open(row.value("seckey").toString()), "SECRET");
 }
@@ -281,12 +283,12 @@ TEST_F(ShopEditTest, UncheckedPaipaiValuesAreSavedOnlyWhenTheUserSaysSo)
     ASSERT_EQ(folder.dialogs().shown().size(), 2);
     EXPECT_EQ(folder.dialogs().shown()[0].text, "网络故障，无法验证账号");
     EXPECT_EQ(folder.dialogs().shown()[1].kind, ScriptedDialogs::Kind::Ask);
-    EXPECT_EQ(shopfixtures::shopCount(), 0);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 0);
     EXPECT_EQ(editor->suiButton1->text(), "保存");
 
     folder.dialogs().answer(UserDialogs::Answer::Ok);
     clickSave(*editor);
-    EXPECT_EQ(shopfixtures::shopCount(), 1);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 1);
     EXPECT_EQ(editor->suiButton1->text(), "新建");
 }
 
@@ -305,12 +307,12 @@ TEST_F(ShopEditTest, MissingPaipaiValues)
     EXPECT_EQ(folder.dialogs().shown()[0].title, "请确认");
     EXPECT_EQ(folder.dialogs().shown()[1].text, "拍拍 Token 不能为空，请设置！");
     EXPECT_EQ(editor->focusWidget(), editor->cxEdit6);
-    EXPECT_EQ(shopfixtures::shopCount(), 0);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 0);
     EXPECT_TRUE(server.requests().isEmpty());
 
     folder.dialogs().answer(UserDialogs::Answer::Ok);
     clickSave(*editor);
-    ASSERT_EQ(shopfixtures::shopCount(), 1);
+    ASSERT_EQ(rows::countRows("zt_Shop"), 1);
     const QSqlRecord row = Db::select(MainConnStr, "select * from zt_Shop").first();
     EXPECT_EQ(row.value("uin").toString(), "10001");
     EXPECT_EQ(Secrets::open(row.value("token").toString()), "");
@@ -389,7 +391,7 @@ TEST_F(ShopEditTest, EnterWalksTheBoxes)
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
     EXPECT_TRUE(editor->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(shopfixtures::shopCount(), 0);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 0);
 }
 
 #include "ShopEditTest.moc"

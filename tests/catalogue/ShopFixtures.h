@@ -6,8 +6,6 @@
 #include "platform/settings/Settings.h"
 #include "support/LocalHttpServer.h"
 
-#include <QSqlRecord>
-
 // Small helpers for the shop tests.
 namespace shopfixtures {
 
@@ -18,13 +16,6 @@ inline qint64 addShop(const QString &name, const Db::Named &more = {})
     for (const auto &[column, value] : more.values)
         columns.add(column, value);
     return Db::insertRow(MainConnStr, QStringLiteral("zt_Shop"), columns);
-}
-
-inline QSqlRecord shopRow(qint64 recId)
-{
-    const Db::Rows rows =
-        Db::select(MainConnStr, QStringLiteral("select * from zt_Shop where RecID=?"), {recId});
-    return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
 inline int shopCount()

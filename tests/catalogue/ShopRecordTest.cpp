@@ -1,7 +1,6 @@
-#include "ShopFixtures.h"
-
 #include "catalogue/ShopRecord.h"
 #include "platform/secrets/Secrets.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +46,7 @@ TEST(ShopRecordTest, SavesSecretsSealedAndReadsThemBack)
     const ShopSaveResult saved = SaveShop("Add", QString(), taobaoShop());
     ASSERT_TRUE(saved.saved()) << saved.message.toStdString();
 
-    const QSqlRecord row = shopfixtures::shopRow(saved.recId);
+    const QSqlRecord row = rows::record("zt_Shop", "RecID", saved.recId);
     EXPECT_EQ(row.value("Name").toString(), "小店");
     EXPECT_EQ(row.value("Remark").toString(), "备注");
     EXPECT_DOUBLE_EQ(row.value("CostRate").toDouble(), 0.05);
@@ -75,8 +74,11 @@ TEST(ShopRecordTest, SavesSecretsSealedAndReadsThemBack)
     EXPECT_EQ(loaded->uin, "10001");
 
     // Values the data upgrade copied in clear, and the API values no window writes.
-    const qint64 old = shopfixtures::addShop(
-        "旧店", {{"Pass", "clear"}, {"APIkey", "K1"}, {"APIsecret", Secrets::seal("S1")}});
+    const qint64 old = rows::shop("旧店")
+                           .set("Pass", "clear")
+                           .set("APIkey", "K1")
+                           .set("APIsecret", Secrets::seal("S1"))
+                           .add();
     const std::optional<ShopRecord> oldShop = LoadShop(QString::number(old));
     ASSERT_TRUE(oldShop);
     EXPECT_EQ(oldShop->Pass, "clear");
@@ -90,7 +92,7 @@ TEST(ShopRecordTest, SavesSecretsSealedAndReadsThemBack)
 TEST(ShopRecordTest, RefusesBadInputBeforeWriting)
 {
     TestProgramFolder folder;
-    const qint64 existing = shopfixtures::addShop("Tom's 店");
+    const qint64 existing = rows::shop("Tom's 店").add();
     struct Case
     {
         QString name;
@@ -115,14 +117,14 @@ TEST(ShopRecordTest, RefusesBadInputBeforeWriting)
         EXPECT_EQ(result.status, c.status) << c.name.toStdString() << c.costRate.toStdString();
         EXPECT_EQ(result.message, c.message);
     }
-    EXPECT_EQ(shopfixtures::shopCount(), 1);
+    EXPECT_EQ(rows::countRows("zt_Shop"), 1);
 
     // The shop itself is no duplicate of its own name; an empty commission counts as 0.
     ShopRecord same;
     same.Name = "Tom's 店";
     const ShopSaveResult edited = SaveShop("Edit", QString::number(existing), same);
     EXPECT_TRUE(edited.saved()) << edited.message.toStdString();
-    EXPECT_DOUBLE_EQ(shopfixtures::shopRow(existing).value("CostRate").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(rows::record("zt_Shop", "RecID", existing).value("CostRate").toDouble(), 0.0);
 
     ShopRecord gone;
     gone.Name = "别的店";
@@ -133,8 +135,10 @@ TEST(ShopRecordTest, RefusesBadInputBeforeWriting)
 TEST(ShopRecordTest, SessionIsWrittenOnlyForTaobaoWithBothValues)
 {
     TestProgramFolder folder;
-    const qint64 recId = shopfixtures::addShop(
-        "店", {{"Ssession", Secrets::seal("OLD")}, {"Sgettime", "2011-01-01 08:00:00"}});
+    const qint64 recId = rows::shop("店")
+                             .set("Ssession", Secrets::seal("OLD"))
+                             .sessionFetched("2011-01-01 08:00:00")
+                             .add();
     struct Case
     {
         QString type;
@@ -165,12 +169,12 @@ TEST(ShopRecordTest, SessionIsWrittenOnlyForTaobaoWithBothValues)
 TEST(ShopRecordTest, DeletesEveryShopOfTheName)
 {
     TestProgramFolder folder;
-    shopfixtures::addShop("Tom's 店");
-    shopfixtures::addShop("Tom's 店");
-    const qint64 other = shopfixtures::addShop("Tom");
+    rows::shop("Tom's 店").add();
+    rows::shop("Tom's 店").add();
+    const qint64 other = rows::shop("Tom").add();
     EXPECT_TRUE(DeleteShopsNamed("Tom's 店"));
     EXPECT_FALSE(DeleteShopsNamed("Tom's 店"));
     EXPECT_FALSE(DeleteShopsNamed("' or ''='"));
-    EXPECT_EQ(shopfixtures::shopCount(), 1);
-    EXPECT_FALSE(shopfixtures::shopRow(other).isEmpty());
+    EXPECT_EQ(rows::countRows("zt_Shop"), 1);
+    EXPECT_FALSE(rows::record("zt_Shop", "RecID", other).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
@@ -96,10 +97,10 @@ TEST(DataHelpersTest, RepeatedKeysNeitherRepeatNorLoseRows)
     Db::Transaction tx(MainConnStr);
     for (int bill = 1; bill <= 20; ++bill) {
         const QString id = QString("B%1").arg(bill);
-        Db::insertRow(MainConnStr, "zt_StockOut", {{"RecID", bill}, {"ID", id}, {"BillID", id}});
+        rows::StockBill out = rows::stockBill(id, rows::StockBill::Out).set("RecID", bill);
         for (int line = 0; line < bill % 4; ++line)
-            Db::insertRow(MainConnStr, "zt_StockOut_Detail",
-                          {{"ID", id}, {"GoodsNO", QString("G%1-%2").arg(bill).arg(line)}});
+            out.line(QString("G%1-%2").arg(bill).arg(line), 0);
+        out.add();
     }
     tx.commit();
     const BoundSql condition{"GoodsNO <> ?", {"G6-1"}};

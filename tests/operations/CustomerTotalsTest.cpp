@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSqlRecord>
@@ -30,28 +31,16 @@ protected:
         Db::insertRow(MainConnStr, "zt_member_Grade",
                       {{"Grade", "贵宾"}, {"bScore", 0}, {"score1", 0}, {"score2", 100000}});
         setSettings(Settings());
-        Db::insertRow(MainConnStr, "zt_Customer",
-                      {{"customerID", "buyer"},
-                       {"memberGrade", "普通"},
-                       {"score", 0.0},
-                       {"preDeposit", 100.0}});
-        Db::insertRow(MainConnStr, "zt_Goods",
-                      {{"GoodsNO", "A"}, {"Price_aver", 6.0}, {"nScore", 3.0}});
-        Db::insertRow(MainConnStr, "zt_Goods",
-                      {{"GoodsNO", "P1"}, {"Price_aver", 2.0}, {"nScore", 1.0}});
-        Db::insertRow(MainConnStr, "zt_GoodsFit", {{"ID", "K-ID"}, {"GoodsNO", "K"}});
-        Db::insertRow(MainConnStr, "zt_GoodsFit_Detail",
-                      {{"ID", "K-ID"}, {"GoodsNO", "P1"}, {"Count", 2.0}});
-        Db::insertRow(MainConnStr, "zt_Trade",
-                      {{"ID", "T1"}, {"CustomerID", "buyer"}, {"Profit", 35.5}});
-        Db::insertRow(MainConnStr, "zt_TradeGoods",
-                      {{"TradeID", "T1"}, {"GoodsNO", "A"}, {"Count", 2.0}, {"Total", 25.0}});
-        Db::insertRow(MainConnStr, "zt_TradeGoods",
-                      {{"TradeID", "T1"},
-                       {"GoodsNO", "K"},
-                       {"Count", 1.0},
-                       {"Total", 9.0},
-                       {"bFitGoods", 1}});
+        rows::customer("buyer").grade("普通").points(0).preDeposit(100).add();
+        rows::goods("A").averageCost(6).points(3).add();
+        rows::goods("P1").averageCost(2).points(1).add();
+        rows::bundle("K").part("P1", 2).add();
+        rows::order("T1")
+            .customer("buyer")
+            .profit(35.5)
+            .line(rows::line("A", 2).total(25))
+            .line(rows::line("K", 1).total(9).bundle())
+            .add();
     }
 
     void setSettings(const Settings &s)
@@ -308,9 +297,8 @@ TEST_F(CustomerTotalsTest, PaymentFromPreDepositIsLedgered)
 
 TEST_F(CustomerTotalsTest, CountsEveryOrderOfTheBuyer)
 {
-    Db::insertRow(MainConnStr, "zt_Trade",
-                  {{"ID", "T2"}, {"CustomerID", "buyer"}, {"TradeStatus", "已取消"}});
-    Db::insertRow(MainConnStr, "zt_Trade", {{"ID", "T3"}, {"CustomerID", "other"}});
+    rows::order("T2").customer("buyer").stage("已取消").add();
+    rows::order("T3").customer("other").add();
     EXPECT_EQ(CountCustomerTrades("buyer"), 2);
     EXPECT_EQ(CountCustomerTrades("nobody"), 0);
 }

@@ -1,13 +1,10 @@
 #include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
-#include "operations/StockFixtures.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
-
-using stocktest::addGoods;
-using stocktest::addKit;
 
 TEST(GoodsLookups, UnitCost)
 {
@@ -23,7 +20,7 @@ TEST(GoodsLookups, UnitCost)
         {"A", 0, 8, 8}, {"B", 0, 0, 0}, {"C", 6, 8, 6}, {"D", -2, 8, -2}, {"E", 0, -3, 0},
     };
     for (const Case &c : cases)
-        addGoods({c.number, 1, 0, c.aver, c.cost});
+        rows::goods(c.number).stock(1).averageCost(c.aver).cost(c.cost).add();
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(GetUnitCost(c.number), c.unitCost) << c.number;
     EXPECT_DOUBLE_EQ(GetUnitCost("nope"), 0);
@@ -32,11 +29,11 @@ TEST(GoodsLookups, UnitCost)
 TEST(GoodsLookups, BundleCostSkipsComponentsWithoutGoods)
 {
     TestProgramFolder folder;
-    addGoods({"X", 0, 0, 3, 9});
-    addGoods({"Y", 0, 0, 4});
-    addKit("K", "id-k", {{"X", 2}, {"Y", 1}});
-    addKit("K2", "id-k2", {{"X", 2}, {"gone", 1}});
-    addKit("K0", "id-k0", {});
+    rows::goods("X").averageCost(3).cost(9).add();
+    rows::goods("Y").averageCost(4).add();
+    rows::bundle("K").part("X", 2).part("Y", 1).add();
+    rows::bundle("K2").part("X", 2).part("gone", 1).add();
+    rows::bundle("K0").add();
 
     EXPECT_DOUBLE_EQ(GetKitCost("K"), 10);
     EXPECT_DOUBLE_EQ(GetKitCost("K2"), 6);
@@ -47,9 +44,9 @@ TEST(GoodsLookups, BundleCostSkipsComponentsWithoutGoods)
 TEST(GoodsLookups, Weights)
 {
     TestProgramFolder folder;
-    addGoods({"P", 0, 0, 0, 0, 150});
-    addGoods({"C", 0, 0, 0, 0, 100});
-    addKit("K", "id-k", {{"C", 3}});
+    rows::goods("P").weight(150).add();
+    rows::goods("C").weight(100).add();
+    rows::bundle("K").part("C", 3).add();
     Db::insertRow(MainConnStr, "zt_packageList", {{"package", "纸箱"}, {"weight", 80}});
 
     EXPECT_DOUBLE_EQ(GetGoodsOrKitWeight("P", false), 150);
@@ -57,8 +54,8 @@ TEST(GoodsLookups, Weights)
     EXPECT_DOUBLE_EQ(GetGoodsOrKitWeight("K", false), 0);
     EXPECT_DOUBLE_EQ(GetGoodsOrKitWeight("nope", true), 0);
 
-    stocktest::addLine("T1", {"P", 2});
-    stocktest::addLine("T1", {"K", 1, true});
+    rows::line("P", 2).addTo("T1");
+    rows::line("K", 1).bundle().addTo("T1");
     EXPECT_DOUBLE_EQ(GetTradeWeight("T1"), 600);
     EXPECT_DOUBLE_EQ(GetTradeWeight("no lines"), 0);
 
@@ -70,7 +67,7 @@ TEST(GoodsLookups, Weights)
 TEST(GoodsLookups, NameSpecUnit)
 {
     TestProgramFolder folder;
-    addGoods({"G'1"});
+    rows::goods("G'1").spec("G'1规格").add();
     EXPECT_EQ(GetGoodsName("G'1"), "G'1名");
     EXPECT_EQ(GetGoodsSpec("G'1"), "G'1规格");
     EXPECT_EQ(GetGoodsUnit("G'1"), "件");

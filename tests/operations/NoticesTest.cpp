@@ -2,6 +2,7 @@
 #include "operations/Notices.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSqlRecord>
@@ -32,45 +33,34 @@ protected:
                        {"Phone", "0571-5555"},
                        {"Email", "me@shop.cn"},
                        {"website", "http://me"}});
-        Db::insertRow(MainConnStr, "zt_Trade",
-                      {{"ID", "JY1abc"},
-                       {"TradeNO", "JY1"},
-                       {"CustomerID", "buyer"},
-                       {"CustomerName", "张三"},
-                       {"TradeTime", "2012-03-18 09:05:00"},
-                       {"sndTime", "2012-03-19 00:00:00"},
-                       {"PostFee", 10.0},
-                       {"TradeValue", 35.5},
-                       {"Total", 25.5},
-                       {"phone", "手机:13812345678"},
-                       {"SndTo", "张三"},
-                       {"Adr", "文一路1号"}});
-        addLine("JY1abc", "A001", "T恤", "XL", "件", 2, 12.5, 1, 25, "");
-        addLine("JY1abc", "B002", "帽子", "", "顶", 1.4, 0.5, 1, 0.5, "送的");
-        addLine("JY1abc", "C003", "袜子", "", "双", 3, 0, 1, 0, "");
-        Db::insertRow(MainConnStr, "zt_Customer",
-                      {{"customerID", "buyer"},
-                       {"Name", "张三丰"},
-                       {"eMail", "buyer@x.cn"},
-                       {"Tel", "0571-1"},
-                       {"preDeposit", 100.0}});
+        rows::order("JY1abc")
+            .number("JY1")
+            .customer("buyer")
+            .customerName("张三")
+            .tradeTime("2012-03-18 09:05:00")
+            .set("sndTime", "2012-03-19 00:00:00")
+            .postage(10)
+            .tradeValue(35.5)
+            .total(25.5)
+            .phone("手机:13812345678")
+            .receiver("张三")
+            .address("文一路1号")
+            .line(line("A001", 2, "T恤", "XL", "件").price(12.5).total(25).remark(""))
+            .line(line("B002", 1.4, "帽子", "", "顶").price(0.5).total(0.5).remark("送的"))
+            .line(line("C003", 3, "袜子", "", "双").price(0).total(0).remark(""))
+            .add();
+        rows::customer("buyer")
+            .name("张三丰")
+            .email("buyer@x.cn")
+            .tel("0571-1")
+            .preDeposit(100)
+            .add();
     }
 
-    void addLine(const QString &tradeId, const QString &no, const QString &name,
-                 const QString &spec, const QString &unit, double count, double price, double dis,
-                 double total, const QString &remark)
+    static rows::Line line(const QString &no, double count, const QString &name,
+                           const QString &spec, const QString &unit)
     {
-        Db::insertRow(MainConnStr, "zt_TradeGoods",
-                      {{"TradeID", tradeId},
-                       {"GoodsNO", no},
-                       {"GoodsName", name},
-                       {"Spec", spec},
-                       {"Unit", unit},
-                       {"Count", count},
-                       {"Price", price},
-                       {"Dis", dis},
-                       {"Total", total},
-                       {"Remark", remark}});
+        return rows::line(no, count).name(name).spec(spec).unit(unit);
     }
 
     void addPolicy(const QString &kind, const QString &event, const QString &content)
@@ -175,13 +165,13 @@ TEST_F(NoticesTest, MailTemplateGetsTheFramedGoodsTablesAndTheFirstName)
 
 TEST_F(NoticesTest, MailTemplateValues)
 {
-    Db::insertRow(MainConnStr, "zt_Trade", {{"ID", "JY2"}, {"CustomerID", "nobody"}});
-    Db::insertRow(MainConnStr, "zt_Shop", {{"Name", "小店"}, {"Linkman", "店长"}, {"Tel", ""}});
-    Db::insertRow(MainConnStr, "zt_Trade",
-                  {{"ID", "JY3"},
-                   {"Shop", "小店"},
-                   {"CustomerID", "id{.客户网名.}"},
-                   {"CustomerName", "{.店铺名称.}的客户"}});
+    rows::order("JY2").customer("nobody").add();
+    rows::shop("小店").linkman("店长").tel("").add();
+    rows::order("JY3")
+        .shop("小店")
+        .customer("id{.客户网名.}")
+        .customerName("{.店铺名称.}的客户")
+        .add();
     const struct
     {
         const char *templateText;
@@ -213,7 +203,7 @@ TEST_F(NoticesTest, MailTemplateValues)
 
 TEST_F(NoticesTest, SmsTemplateTellsWhenOrderOrGoodsAreMissing)
 {
-    Db::insertRow(MainConnStr, "zt_Trade", {{"ID", "JY2"}, {"CustomerName", "李四"}});
+    rows::order("JY2").customerName("李四").add();
     const QString templateText = "{.客户姓名.}您好，{.商品名称.}已发出，{.包裹编号.}";
     const struct
     {
@@ -290,8 +280,7 @@ TEST_F(NoticesTest, MailIsQueuedOnlyWhenEverythingItNeedsIsThere)
         addPolicy("mail", c.policyEvent, "模板");
         Db::insertRow(MainConnStr, "zt_MailTemplate",
                       {{"Name", "模板"}, {"Title", c.title}, {"Content", "正文"}});
-        Db::insertRow(MainConnStr, "zt_Customer",
-                      {{"customerID", c.customerId}, {"eMail", c.email}});
+        rows::customer(c.customerId).email(c.email).add();
         Db::exec(MainConnStr, "UPDATE zt_Trade SET CustomerID = ? WHERE ID = 'JY1abc'",
                  {c.customerId});
         QueueTradeMail(c.event, "JY1abc");

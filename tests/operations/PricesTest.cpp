@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "operations/Prices.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,18 @@ protected:
         Db::exec(MainConnStr, "DELETE FROM zt_MyField");
         Db::exec(MainConnStr, "DELETE FROM zt_GoodsDesc");
         setMarks(true, "[", "]");
-        Db::insertRow(MainConnStr, "zt_Goods",
-                      {{"GoodsNO", "A"},
-                       {"Name", "T恤"},
-                       {"Trade_name2", "夏季T恤"},
-                       {"Price_detail", 10.0},
-                       {"Price_wholesale", 8.0},
-                       {"Price_member", 9.0},
-                       {"price1", 1.0},
-                       {"price2", 2.0},
-                       {"price3", 3.0},
-                       {"Price_cost", 5.0}});
-        Db::insertRow(MainConnStr, "zt_GoodsFit",
-                      {{"GoodsNO", "K"}, {"Price_detail", 30.0}, {"Price_member", 27.0}});
+        rows::goods("A")
+            .name("T恤")
+            .set("Trade_name2", "夏季T恤")
+            .retailPrice(10)
+            .wholesalePrice(8)
+            .memberPrice(9)
+            .set("price1", 1.0)
+            .set("price2", 2.0)
+            .set("price3", 3.0)
+            .cost(5)
+            .add();
+        rows::bundle("K").retailPrice(30).memberPrice(27).add();
     }
 
     void setMarks(bool search, const QString &head, const QString &tail)
@@ -88,10 +88,8 @@ TEST_F(PricesTest, GoodsDescriptionFollowsTheTemplateLineByLine)
                                 "A", "T恤", "2", "XL", "r", "A-1"),
               "A/T恤/2/XL/r/A-1/T恤");
 
-    Db::insertRow(MainConnStr, "zt_TradeGoods",
-                  {{"TradeID", "T1"}, {"GoodsNO", "A"}, {"GoodsName", "T恤"}, {"Count", 2.0}});
-    Db::insertRow(MainConnStr, "zt_TradeGoods",
-                  {{"TradeID", "T1"}, {"GoodsNO", "B"}, {"GoodsName", "帽子"}, {"Count", 1.5}});
+    rows::line("A", 2).name("T恤").addTo("T1");
+    rows::line("B", 1.5).name("帽子").addTo("T1");
     EXPECT_EQ(BuildGoodsDescText("T1"), ""); // no template row
 
     Db::insertRow(MainConnStr, "zt_GoodsDesc",
@@ -145,7 +143,7 @@ TEST_F(PricesTest, GoodsNumberMarkedInsideTheTitle)
 
 TEST_F(PricesTest, TitleFindsTheOneGoodsOfThatNameElseTheMarkedNumber)
 {
-    Db::insertRow(MainConnStr, "zt_Goods", {{"GoodsNO", "C"}, {"Trade_name3", "Kid's [Z-9] cap"}});
+    rows::goods("C").set("Trade_name3", "Kid's [Z-9] cap").add();
     const struct
     {
         const char *title;
@@ -158,9 +156,9 @@ TEST_F(PricesTest, TitleFindsTheOneGoodsOfThatNameElseTheMarkedNumber)
         EXPECT_EQ(FindGoodsNoByName(c.title), c.goodsNo) << c.title;
 
     // Two goods answer to the same title: the marked number decides.
-    Db::insertRow(MainConnStr, "zt_Goods", {{"GoodsNO", "D"}, {"Name", "夏季T恤"}});
+    rows::goods("D").name("夏季T恤").add();
     EXPECT_EQ(FindGoodsNoByName("夏季T恤"), "");
-    Db::insertRow(MainConnStr, "zt_Goods", {{"GoodsNO", "E"}, {"Name", "Kid's [Z-9] cap"}});
+    rows::goods("E").name("Kid's [Z-9] cap").add();
     EXPECT_EQ(FindGoodsNoByName("Kid's [Z-9] cap"), "Z-9");
 }
 

@@ -1,65 +1,49 @@
 #include "core/AppGlobals.h"
 #include "operations/ShipTrade.h"
-#include "operations/StockFixtures.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
 
-using stocktest::addGoods;
-using stocktest::addKit;
-using stocktest::addLine;
-using stocktest::countRows;
-using stocktest::goodsValue;
-using stocktest::kitValue;
+using rows::bundleValue;
+using rows::countRows;
+using rows::goodsValue;
+using rows::line;
 
 namespace shiptest {
 
-struct Trade
+// An order of 张三 (zhangsan) numbered "NO-<id>": 100 received, 10 actual postage, 3 other
+// costs, 1.5 for packaging; neither shipped nor paid.
+rows::Order order(const QString &id)
 {
-    QString id;
-    double received = 100;
-    double postage = 10;
-    double other = 3;
-    double packaging = 1.5;
-    bool shipped = false;
-    bool paid = false;
-    double refunded = 0;
-};
-
-void addTrade(const Trade &t)
-{
-    Db::insertRow(MainConnStr, "zt_Trade",
-                  {{"ID", t.id},
-                   {"TradeNO", "NO-" + t.id},
-                   {"CustomerName", "张三"},
-                   {"CustomerID", "zhangsan"},
-                   {"RcvValue", t.received},
-                   {"PostFee2", t.postage},
-                   {"otherFee", t.other},
-                   {"packagingCost", t.packaging},
-                   {"bSnd", t.shipped ? 1 : 0},
-                   {"bRcv", t.paid ? 1 : 0},
-                   {"drawbackValue", t.refunded}});
+    return rows::order(id)
+        .number("NO-" + id)
+        .customerName("张三")
+        .customer("zhangsan")
+        .received(100)
+        .actualPostage(10)
+        .otherCosts(3)
+        .packagingCost(1.5);
 }
 
 QVariant tradeValue(const QString &id, const QString &column)
 {
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT %1 FROM zt_Trade WHERE ID = ?").arg(column), {id});
+    return rows::orderValue(id, column);
 }
 
 // Plain goods P (2 at average 10) and a bundle K of X×2 and Y×1 (2 bundles, average 5 each):
 // goods cost 20 + 20 + 10 = 50. Everything reserved as order entry would have done.
 void addShippableOrder()
 {
-    addGoods({"P", 10, 2, 10, 99, 0, "A-1"});
-    addGoods({"X", 10, 4, 5, 0, 0, "X-9"});
-    addGoods({"Y", 10, 2, 0, 5, 0, "Y-9"});
-    addKit("K", "id-k", {{"X", 2, 1.5}, {"Y", 1, 2.5}}, 0, 2);
-    addTrade({"T1"});
-    addLine("T1", {"P", 2, false, 30, 1, 0, "A-0", "plain"});
-    addLine("T1", {"K", 2, true, 40, 1, 0, "", "bundle"});
+    rows::goods("P").stock(10).orderCount(2).averageCost(10).cost(99).place("A-1").add();
+    rows::goods("X").stock(10).orderCount(4).averageCost(5).place("X-9").add();
+    rows::goods("Y").stock(10).orderCount(2).cost(5).place("Y-9").add();
+    rows::bundle("K").orderCount(2).part("X", 2, 1.5).part("Y", 1, 2.5).add();
+    order("T1")
+        .line(line("P", 2).price(30).place("A-0").remark("plain"))
+        .line(line("K", 2).bundle().price(40).remark("bundle"))
+        .add();
 }
 
 // Everything a shipment touches, to compare before and after a failed one.
@@ -149,7 +133,7 @@ TEST(ShipTrade, ShipsTheOrderOutOfStock)
         EXPECT_DOUBLE_EQ(goodsValue(s.goodsNO, "OrderCount").toDouble(), 0) << s.goodsNO;
         EXPECT_EQ(goodsValue(s.goodsNO, "Chg0").toString(), "2012-03-19");
     }
-    EXPECT_DOUBLE_EQ(kitValue("K", "OrderCount").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(bundleValue("K", "OrderCount").toDouble(), 0);
 }
 
 TEST(ShipTrade, OrdersThatCannotShip)
@@ -169,10 +153,10 @@ TEST(ShipTrade, OrdersThatCannotShip)
     };
     for (const Case &c : cases) {
         TestProgramFolder folder;
-        addGoods({"P", 10, 2, 10});
+        rows::goods("P").stock(10).orderCount(2).averageCost(10).add();
         for (int i = 0; i < c.copies; ++i)
-            shiptest::addTrade({"T1"});
-        addLine("T1", {"P", 2});
+            shiptest::order("T1").add();
+        line("P", 2).addTo("T1");
         BaseSettings.bCloseStock = c.closeStock;
         const std::string before = shiptest::snapshot();
 
@@ -186,7 +170,7 @@ TEST(ShipTrade, OrdersThatCannotShip)
 TEST(ShipTrade, OddLines)
 {
     TestProgramFolder folder;
-    shiptest::addTrade({"EMPTY", 80});
+    shiptest::order("EMPTY").received(80).add();
     ASSERT_TRUE(ShipTradeFromStock("EMPTY"));
     EXPECT_EQ(countRows("zt_StockOut"), 1);
     EXPECT_EQ(countRows("zt_StockOut_Detail"), 0);
@@ -195,11 +179,15 @@ TEST(ShipTrade, OddLines)
 
     // An unknown goods number still gets its bill line and costs nothing; a bundle that no
     // longer exists ships nothing, not even components that happen to have an empty key.
-    Db::insertRow(MainConnStr, "zt_GoodsFit_Detail", {{"ID", ""}, {"GoodsNO", "P"}, {"Count", 1}});
-    addGoods({"P", 10, 0, 10});
-    shiptest::addTrade({"ODD", 100, 0, 0, 0});
-    addLine("ODD", {"gone", 2, false, 7});
-    addLine("ODD", {"oldkit", 1, true, 9});
+    rows::part("P", 1).addTo("");
+    rows::goods("P").stock(10).averageCost(10).add();
+    shiptest::order("ODD")
+        .actualPostage(0)
+        .otherCosts(0)
+        .packagingCost(0)
+        .line(line("gone", 2).price(7))
+        .line(line("oldkit", 1).bundle().price(9))
+        .add();
     ASSERT_TRUE(ShipTradeFromStock("ODD"));
     const Db::Rows lines =
         Db::select(MainConnStr, "SELECT d.GoodsNO, d.\"Count\" FROM zt_StockOut_Detail d "
@@ -266,10 +254,10 @@ TEST(ShipTrade, ActualProfitNeedsAPaidAndShippedOrder)
     };
     for (const Case &c : cases) {
         TestProgramFolder folder;
-        addGoods({"P", 10, 0, 6});
+        rows::goods("P").stock(10).averageCost(6).add();
         for (int i = 0; i < c.copies; ++i)
-            shiptest::addTrade({"T1", 100, 10, 3, 1.5, c.shipped, c.paid});
-        addLine("T1", {"P", 3, false, 10});
+            shiptest::order("T1").shipped(c.shipped).paid(c.paid).add();
+        line("P", 3).price(10).addTo("T1");
         const std::string before = shiptest::snapshot();
 
         EXPECT_EQ(CalcActualProfit("T1"), c.result) << c.name;
@@ -281,13 +269,17 @@ TEST(ShipTrade, ActualProfitNeedsAPaidAndShippedOrder)
 TEST(ShipTrade, ActualProfitAfterReturnsAndRefund)
 {
     TestProgramFolder folder;
-    addGoods({"P", 10, 0, 6});
-    addGoods({"X", 10, 0, 0, 5}); // no average yet: the purchase price counts
-    addKit("K", "id-k", {{"X", 2}});
-    shiptest::addTrade({"T1", 100, 10, 3, 1.5, true, true, 20});
-    addLine("T1", {"P", 3, false, 10, 0.9, 1});
-    addLine("T1", {"K", 2, true, 30, 1, 1});
-    addLine("T1", {"gone", 1, false, 4});
+    rows::goods("P").stock(10).averageCost(6).add();
+    rows::goods("X").stock(10).cost(5).add(); // no average yet: the purchase price counts
+    rows::bundle("K").part("X", 2).add();
+    shiptest::order("T1")
+        .shipped()
+        .paid()
+        .refunded(20)
+        .line(line("P", 3).price(10).discount(0.9).returned(1))
+        .line(line("K", 2).bundle().price(30).returned(1))
+        .line(line("gone", 1).price(4))
+        .add();
 
     const QString formula = CalcActualProfit("T1");
     // Goods cost: 2 × 6 for P, 1 bundle × 2 × 5 for K; 100 − (22 + 3 + 10 + 1.5 + 20).
@@ -312,10 +304,13 @@ TEST(ShipTrade, ActualProfitAfterReturnsAndRefund)
 TEST(ShipTrade, ActualProfitFailingHalfWayChangesNothing)
 {
     TestProgramFolder folder;
-    addGoods({"P", 10, 0, 6});
-    shiptest::addTrade({"T1", 100, 10, 3, 1.5, true, true});
-    addLine("T1", {"P", 3, false, 10});
-    addLine("T1", {"P", 1, false, 10});
+    rows::goods("P").stock(10).averageCost(6).add();
+    shiptest::order("T1")
+        .shipped()
+        .paid()
+        .line(line("P", 3).price(10))
+        .line(line("P", 1).price(10))
+        .add();
     Db::exec(MainConnStr, "CREATE TRIGGER inject BEFORE UPDATE ON zt_TradeGoods "
                           "WHEN OLD.\"Count\" = 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const std::string before = shiptest::snapshot();

@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "operations/StagingMarks.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSet>
@@ -114,7 +115,7 @@ TEST_F(StagingMarksTest, UnmarkTradesShippedOnlyTakesOffShippedMarks)
 
 TEST_F(StagingMarksTest, ShopCommissionIsTheRateOfTheAmount)
 {
-    Db::insertRow(MainConnStr, "zt_Shop", {{"Name", "小店"}, {"CostRate", 0.05}});
+    rows::shop("小店").costRate(0.05).add();
     EXPECT_DOUBLE_EQ(GetShopCostRate("小店", 200), 10.0);
     EXPECT_DOUBLE_EQ(GetShopCostRate("别家", 200), 0.0);
 }
@@ -153,8 +154,8 @@ TEST_F(StagingMarksTest, NewBuyerBecomesACustomerOfTheSpider)
 
 TEST_F(StagingMarksTest, BlackListedBuyerIsRefusedOnlyWhileTheSettingsSaySo)
 {
-    Db::insertRow(MainConnStr, "zt_Customer", {{"customerID", "坏人"}, {"blacklist", 1}});
-    Db::insertRow(MainConnStr, "zt_Customer", {{"customerID", "好人"}, {"blacklist", 0}});
+    rows::customer("坏人").blacklisted().add();
+    rows::customer("好人").blacklisted(false).add();
     const struct
     {
         const char *nickname;

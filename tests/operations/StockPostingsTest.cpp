@@ -1,15 +1,14 @@
 #include "core/AppGlobals.h"
-#include "operations/StockFixtures.h"
 #include "operations/StockPostings.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
 
-using stocktest::addGoods;
-using stocktest::goodsValue;
+using rows::goodsValue;
 
 TEST(StockPostings, StockInMovingAverage)
 {
@@ -40,7 +39,7 @@ TEST(StockPostings, StockInMovingAverage)
     };
     for (const Case &c : cases) {
         TestProgramFolder folder;
-        addGoods({"G", c.stock, 2, c.aver, 7});
+        rows::goods("G").stock(c.stock).orderCount(2).averageCost(c.aver).cost(7).add();
         BaseSettings.bSkipZeroPrice = c.skipZeroPrice;
 
         PostStockIn("G", "ignored", "ignored", c.quantity, c.price);
@@ -61,7 +60,7 @@ TEST(StockPostings, StockInMovingAverage)
 TEST(StockPostings, StockOutAndUnknownGoods)
 {
     TestProgramFolder folder;
-    addGoods({"G", 3, 1, 10});
+    rows::goods("G").stock(3).orderCount(1).averageCost(10).add();
 
     PostStockOut("G", "", 4);
     EXPECT_DOUBLE_EQ(goodsValue("G", "Stock").toDouble(), -1);
@@ -73,7 +72,7 @@ TEST(StockPostings, StockOutAndUnknownGoods)
 
     PostStockOut("nope", "", 4);
     PostStockIn("nope", "", "", 4, 5);
-    EXPECT_EQ(stocktest::countRows("zt_Goods"), 1);
+    EXPECT_EQ(rows::countRows("zt_Goods"), 1);
 }
 
 TEST(StockPostings, NewGoodsRecord)
@@ -103,8 +102,8 @@ TEST(StockPostings, NewGoodsRecord)
 TEST(StockPostings, ShelfPlaceLookup)
 {
     TestProgramFolder folder;
-    addGoods({"A", 0, 0, 0, 0, 0, "B-03"});
-    addGoods({"Q'1", 0, 0, 0, 0, 0, "C'9"});
+    rows::goods("A").place("B-03").add();
+    rows::goods("Q'1").place("C'9").add();
     EXPECT_EQ(LookupStockPlace("A"), "B-03");
     EXPECT_EQ(LookupStockPlace("Q'1"), "C'9");
     EXPECT_EQ(LookupStockPlace("nope"), "");

@@ -1,28 +1,26 @@
 #include "core/AppGlobals.h"
-#include "operations/StockFixtures.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
 
-using stocktest::addGoods;
-using stocktest::addKit;
-using stocktest::goodsValue;
-using stocktest::kitValue;
+using rows::bundleValue;
+using rows::goodsValue;
 
 namespace reservetest {
 
 // Goods A: 5 available, B: 7, N: 3 on hand with 5 reserved (−2), and bundles over them.
 void addCatalogue()
 {
-    addGoods({"A", 5});
-    addGoods({"B", 8, 1});
-    addGoods({"N", 3, 5});
-    addKit("K1", "id-k1", {{"A", 2}, {"B", 1}}, 9);
-    addKit("K0", "id-k0", {});
-    addKit("KZ", "id-kz", {{"A", 0}, {"B", 1}});
-    addKit("KN", "id-kn", {{"N", 1}, {"B", 1}});
+    rows::goods("A").stock(5).add();
+    rows::goods("B").stock(8).orderCount(1).add();
+    rows::goods("N").stock(3).orderCount(5).add();
+    rows::bundle("K1").stock(9).part("A", 2).part("B", 1).add();
+    rows::bundle("K0").add();
+    rows::bundle("KZ").part("A", 0).part("B", 1).add();
+    rows::bundle("KN").part("N", 1).part("B", 1).add();
 }
 
 } // namespace reservetest
@@ -55,12 +53,12 @@ TEST(StockReservations, AvailableAndStoredStock)
 TEST(StockReservations, BundleReservationIsBookedOnBundleAndComponents)
 {
     TestProgramFolder folder;
-    addGoods({"X", 10});
-    addGoods({"Y", 10, 1});
-    addKit("K", "id-k", {{"X", 3}, {"Y", 0.5}});
+    rows::goods("X").stock(10).add();
+    rows::goods("Y").stock(10).orderCount(1).add();
+    rows::bundle("K").part("X", 3).part("Y", 0.5).add();
 
     EXPECT_DOUBLE_EQ(AdjustKitOrderCount(0, "K", 2), 2);
-    EXPECT_DOUBLE_EQ(kitValue("K", "OrderCount").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(bundleValue("K", "OrderCount").toDouble(), 2);
     EXPECT_DOUBLE_EQ(goodsValue("X", "OrderCount").toDouble(), 6);
     EXPECT_DOUBLE_EQ(goodsValue("Y", "OrderCount").toDouble(), 2);
 
@@ -80,7 +78,7 @@ TEST(StockReservations, BundleReservationIsBookedOnBundleAndComponents)
 TEST(StockReservations, GoodsReservationSteps)
 {
     TestProgramFolder folder;
-    addGoods({"A", 5, 1});
+    rows::goods("A").stock(5).orderCount(1).add();
 
     struct Step
     {
@@ -110,17 +108,17 @@ TEST(StockReservations, GoodsReservationSteps)
 TEST(StockReservations, ReleasingAnOrderReleasesEveryLine)
 {
     TestProgramFolder folder;
-    addGoods({"P", 10, 5});
-    addGoods({"X", 10, 7});
-    addKit("K", "id-k", {{"X", 2}}, 0, 3);
-    stocktest::addLine("T1", {"P", 2});
-    stocktest::addLine("T1", {"K", 3, true});
+    rows::goods("P").stock(10).orderCount(5).add();
+    rows::goods("X").stock(10).orderCount(7).add();
+    rows::bundle("K").orderCount(3).part("X", 2).add();
+    rows::line("P", 2).addTo("T1");
+    rows::line("K", 3).bundle().addTo("T1");
     Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET bGift = 1, bOver = 1 WHERE GoodsNO = 'P'");
-    stocktest::addLine("T2", {"P", 1});
+    rows::line("P", 1).addTo("T2");
 
     ReleaseTradeReservations("T1");
     EXPECT_DOUBLE_EQ(goodsValue("P", "OrderCount").toDouble(), 3);
-    EXPECT_DOUBLE_EQ(kitValue("K", "OrderCount").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(bundleValue("K", "OrderCount").toDouble(), 0);
     EXPECT_DOUBLE_EQ(goodsValue("X", "OrderCount").toDouble(), 1);
 
     ReleaseTradeReservations("no such order");
@@ -130,28 +128,28 @@ TEST(StockReservations, ReleasingAnOrderReleasesEveryLine)
 TEST(StockReservations, ReleaseFailingHalfWayChangesNothing)
 {
     TestProgramFolder folder;
-    addGoods({"P", 10, 5});
-    addGoods({"X", 10, 4});
-    addGoods({"Y", 10, 4});
-    addKit("K", "id-k", {{"X", 1}, {"Y", 1}}, 0, 4);
-    stocktest::addLine("T1", {"P", 2});
-    stocktest::addLine("T1", {"K", 2, true});
+    rows::goods("P").stock(10).orderCount(5).add();
+    rows::goods("X").stock(10).orderCount(4).add();
+    rows::goods("Y").stock(10).orderCount(4).add();
+    rows::bundle("K").orderCount(4).part("X", 1).part("Y", 1).add();
+    rows::line("P", 2).addTo("T1");
+    rows::line("K", 2).bundle().addTo("T1");
     Db::exec(MainConnStr, "CREATE TRIGGER fail_y BEFORE UPDATE ON zt_Goods WHEN NEW.GoodsNO = 'Y' "
                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
 
     EXPECT_THROW(ReleaseTradeReservations("T1"), Db::SqlError);
     EXPECT_DOUBLE_EQ(goodsValue("P", "OrderCount").toDouble(), 5);
-    EXPECT_DOUBLE_EQ(kitValue("K", "OrderCount").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(bundleValue("K", "OrderCount").toDouble(), 4);
     EXPECT_DOUBLE_EQ(goodsValue("X", "OrderCount").toDouble(), 4);
 }
 
 TEST(StockReservations, StockChecks)
 {
     TestProgramFolder folder;
-    addGoods({"A", 5, 4});
-    addKit("K24", "1", {}, 2.4);
-    addKit("K25", "2", {}, 2.5);
-    addKit("K35", "3", {}, 3.5);
+    rows::goods("A").stock(5).orderCount(4).add();
+    rows::bundle("K24").stock(2.4).add();
+    rows::bundle("K25").stock(2.5).add();
+    rows::bundle("K35").stock(3.5).add();
 
     struct Case
     {
@@ -180,8 +178,8 @@ TEST(StockReservations, StockChecks)
 TEST(StockReservations, KitIdAndNumbersWithQuotes)
 {
     TestProgramFolder folder;
-    addGoods({"O'Neil", 4, 1});
-    addKit("K'1", "id'1", {{"O'Neil", 2}});
+    rows::goods("O'Neil").stock(4).orderCount(1).add();
+    rows::bundle("K'1").id("id'1").part("O'Neil", 2).add();
 
     EXPECT_EQ(GetKitId("K'1"), "id'1");
     EXPECT_EQ(GetKitId("k'1"), "id'1"); // numbers compare without regard to case

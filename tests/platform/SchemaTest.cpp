@@ -1,5 +1,6 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -206,31 +207,24 @@ protected:
     void SetUp() override
     {
         Db::insertRow(MainConnStr, "zt_SndStyle", {{"Style", "圆通"}});
-        Db::insertRow(MainConnStr, "zt_Goods",
-                      {{"GoodsNO", "A1"}, {"Stock", 5}, {"OrderCount", 1}, {"Price_aver", 3}});
-        Db::insertRow(MainConnStr, "zt_Goods", {{"GoodsNO", "C1"}, {"Stock", 0}, {"bOutSnd", 1}});
-        Db::insertRow(MainConnStr, "zt_GoodsFit", {{"GoodsNO", "K1"}, {"Stock", 2}});
-        Db::insertRow(MainConnStr, "zt_Customer", {{"customerID", "buyer"}, {"score", 88}});
+        rows::goods("A1").stock(5).orderCount(1).averageCost(3).add();
+        rows::goods("C1").stock(0).consigned().add();
+        rows::bundle("K1").stock(2).add();
+        rows::customer("buyer").points(88).add();
     }
     void order(const QString &id, const QString &stage, const QString &customer,
                const QVariant &sndStyle = QString())
     {
-        Db::insertRow(MainConnStr, "zt_Trade",
-                      {{"ID", id},
-                       {"TradeNO", "JY-" + id},
-                       {"TradeStatus", stage},
-                       {"CustomerID", customer},
-                       {"sndStyle", sndStyle}});
+        rows::order(id)
+            .number("JY-" + id)
+            .stage(stage)
+            .customer(customer)
+            .shippingStyle(sndStyle)
+            .add();
     }
     void line(const QString &tradeId, const QString &goodsNo, double count, bool bundle = false)
     {
-        Db::insertRow(MainConnStr, "zt_TradeGoods",
-                      {{"TradeID", tradeId},
-                       {"GoodsNO", goodsNo},
-                       {"Count", count},
-                       {"Price", 10},
-                       {"Dis", 0.9},
-                       {"bFitGoods", bundle ? 1 : 0}});
+        rows::line(goodsNo, count).price(10).discount(0.9).bundle(bundle).addTo(tradeId);
     }
     QVariant reviewValue(const QString &id, const char *column)
     {
@@ -341,15 +335,13 @@ TEST_F(ReviewListTest, LineAndCustomerViews)
 TEST(SchemaTest, StockViewsJoinLinesWithTheirBills)
 {
     TestProgramFolder folder;
-    Db::insertRow(MainConnStr, "zt_StockIN",
-                  {{"ID", "i1"}, {"BillID", "RKD-1"}, {"Provider", "P"}});
-    Db::insertRow(MainConnStr, "zt_StockIN_Detail",
-                  {{"ID", "i1"}, {"GoodsNO", "A1"}, {"Count", 2}});
-    Db::insertRow(MainConnStr, "zt_StockOut", {{"ID", "o1"}, {"BillID", "CKD-1"}, {"Remark", "r"}});
-    Db::insertRow(MainConnStr, "zt_StockOut_Detail",
-                  {{"ID", "o1"}, {"GoodsNO", "A1"}, {"Count", 1}});
-    Db::insertRow(MainConnStr, "zt_StockOut_Detail",
-                  {{"ID", "o1"}, {"GoodsNO", "B1"}, {"Count", 1}});
+    rows::stockBill("i1").number("RKD-1").provider("P").line("A1", 2).add();
+    rows::stockBill("o1", rows::StockBill::Out)
+        .number("CKD-1")
+        .remark("r")
+        .line("A1", 1)
+        .line("B1", 1)
+        .add();
     Db::insertRow(MainConnStr, "zt_StockCheck", {{"ID", "c1"}, {"BillID", "PD-1"}});
     Db::insertRow(MainConnStr, "zt_StockCheck_Detail",
                   {{"BillID", "c1"}, {"GoodsNO", "A1"}, {"Stock", 3}, {"StockCheck", 4}});

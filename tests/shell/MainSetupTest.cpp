@@ -2,6 +2,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MainSetup.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -104,10 +105,10 @@ TEST(MainSetupTest, SessionKeyWarningsCountWholeDaysLeftOfTheYear)
         const QString fetched = c.daysAgo < 0
                                     ? QString()
                                     : Clock::dateTimeText(now.addSecs(qint64(-c.daysAgo * 86400)));
-        Db::insertRow(MainConnStr, "zt_Shop",
-                      {{"Name", QString::fromUtf8(c.name)},
-                       {"Type", QString::fromUtf8(c.type)},
-                       {"Sgettime", fetched}});
+        rows::shop(QString::fromUtf8(c.name))
+            .type(QString::fromUtf8(c.type))
+            .sessionFetched(fetched)
+            .add();
     }
 
     EXPECT_EQ(SessionExpiryWarnings(),

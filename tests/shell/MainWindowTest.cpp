@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "shell/MainTabStrip.h"
 #include "shell/Startup.h"
+#include "support/RowBuilders.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -23,10 +24,10 @@ TEST(MainWindowTest, CreationPatchesAnOldDataFile)
 TEST(MainWindowTest, FirstShowOpensTheSession)
 {
     MainWindowFixture fixture;
-    Db::insertRow(MainConnStr, "zt_Shop",
-                  {{"Name", "小店"},
-                   {"Type", "淘宝网"},
-                   {"Sgettime", Clock::dateTimeText(Clock::now().addDays(-360))}});
+    rows::shop("小店")
+        .type("淘宝网")
+        .sessionFetched(Clock::dateTimeText(Clock::now().addDays(-360)))
+        .add();
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = 0");
 
     TForm_main &main = fixture.open();

@@ -5,6 +5,7 @@
 #include "platform/report/ReportTemplate.h"
 #include "ReportFolderTest.h"
 #include "shell/ReportFiles.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -69,24 +70,23 @@ protected:
     // An order with three goods lines; returns its RecID.
     static qint64 addOrder()
     {
-        Db::insertRow(MainConnStr, "zt_Customer", {{"customerID", "sky_blue"}, {"score", 120}});
-        const qint64 recId = Db::insertRow(MainConnStr, "zt_Trade",
-                                           {{"ID", "T-0007"},
-                                            {"TradeNO", "JY1203190007"},
-                                            {"CustomerID", "sky_blue"},
-                                            {"CustomerName", "李四"},
-                                            {"SndTo", "李四"},
-                                            {"phone", "13800001111"},
-                                            {"Province", "浙江省"},
-                                            {"City", "杭州市"},
-                                            {"Area", "西湖区"},
-                                            {"Adr", "文三路 100 号"},
-                                            {"Shop", "小店"},
-                                            {"sndStyle", "快递"},
-                                            {"Total", 187.5},
-                                            {"PostFee", 10.0},
-                                            {"TradeValue", 197.5},
-                                            {"PrintOrder", 1}});
+        rows::customer("sky_blue").points(120).add();
+        rows::Order order = rows::order("T-0007")
+                                .number("JY1203190007")
+                                .customer("sky_blue")
+                                .customerName("李四")
+                                .receiver("李四")
+                                .phone("13800001111")
+                                .set("Province", "浙江省")
+                                .set("City", "杭州市")
+                                .set("Area", "西湖区")
+                                .address("文三路 100 号")
+                                .shop("小店")
+                                .shippingStyle("快递")
+                                .total(187.5)
+                                .postage(10)
+                                .tradeValue(197.5)
+                                .set("PrintOrder", 1);
         const struct
         {
             int recNo;
@@ -96,18 +96,15 @@ protected:
                      {2, "B-017", "纯棉手套", "M", 1, 18},
                      {3, "C-203", "小号水杯", "", 3, 33.5}};
         for (const auto &l : lines) {
-            Db::insertRow(MainConnStr, "zt_TradeGoods",
-                          {{"TradeID", "T-0007"},
-                           {"RecNO", l.recNo},
-                           {"GoodsNO", l.goodsNo},
-                           {"GoodsName", l.name},
-                           {"Spec", l.spec},
-                           {"Count", l.count},
-                           {"Price", l.price},
-                           {"Total", l.count * l.price},
-                           {"Stock_Place", QString("K%1").arg(l.recNo)}});
+            order.line(rows::line(l.goodsNo, l.count)
+                           .recNo(l.recNo)
+                           .name(l.name)
+                           .spec(l.spec)
+                           .price(l.price)
+                           .total(l.count * l.price)
+                           .place(QString("K%1").arg(l.recNo)));
         }
-        return recId;
+        return order.add();
     }
 
     // The data a delivery-note run binds: the orders, and the lines of the current order.

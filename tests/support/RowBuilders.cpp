@@ -15,17 +15,27 @@ void Columns::set(const QString &column, const QVariant &value)
     m_named.add(column, value);
 }
 
+void Columns::remove(const QString &column)
+{
+    m_named.values.removeIf([&](const QPair<QString, QVariant> &pair) {
+        return pair.first.compare(column, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QVariant Columns::value(const QString &column) const
+{
+    for (const auto &[name, value] : m_named.values) {
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 Goods::Goods(const QString &goodsNo)
 {
     m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
     m_columns.set(QStringLiteral("Name"), goodsNo + QStringLiteral("名"));
     m_columns.set(QStringLiteral("Unit"), QStringLiteral("件"));
-}
-
-Goods &Goods::set(const QString &column, const QVariant &value)
-{
-    m_columns.set(column, value);
-    return *this;
 }
 
 qint64 Goods::add() const
@@ -38,48 +48,51 @@ Goods goods(const QString &goodsNo)
     return Goods(goodsNo);
 }
 
-Bundle::Bundle(const QString &goodsNo)
-    : m_id(goodsNo + QStringLiteral("-ID"))
+Part::Part(const QString &goodsNo, double count)
 {
     m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
+    m_columns.set(QStringLiteral("Name"), goodsNo + QStringLiteral("件名"));
+    m_columns.set(QStringLiteral("Unit"), QStringLiteral("个"));
+    m_columns.set(QStringLiteral("Count"), count);
+}
+
+qint64 Part::addTo(const QString &bundleId) const
+{
+    Columns part = m_columns;
+    part.set(QStringLiteral("ID"), bundleId);
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_GoodsFit_Detail"), part.named());
+}
+
+Part part(const QString &goodsNo, double count)
+{
+    return Part(goodsNo, count);
+}
+
+Bundle::Bundle(const QString &goodsNo)
+{
+    m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
+    m_columns.set(QStringLiteral("ID"), goodsNo + QStringLiteral("-ID"));
     m_columns.set(QStringLiteral("Name"), goodsNo + QStringLiteral("名"));
 }
 
-Bundle &Bundle::id(const QString &id)
+Bundle &Bundle::part(const QString &goodsNo, double count, double price)
 {
-    m_id = id;
-    return *this;
+    return part(Part(goodsNo, count).price(price));
 }
 
-Bundle &Bundle::part(const QString &goodsNo, double count, double price, const Db::Named &more)
+Bundle &Bundle::part(const Part &part)
 {
-    Columns part;
-    part.set(QStringLiteral("GoodsNO"), goodsNo);
-    part.set(QStringLiteral("Name"), goodsNo + QStringLiteral("件名"));
-    part.set(QStringLiteral("Unit"), QStringLiteral("个"));
-    part.set(QStringLiteral("Count"), count);
-    part.set(QStringLiteral("Price"), price);
-    for (const auto &[column, value] : more.values)
-        part.set(column, value);
     m_parts.append(part);
-    return *this;
-}
-
-Bundle &Bundle::set(const QString &column, const QVariant &value)
-{
-    m_columns.set(column, value);
     return *this;
 }
 
 qint64 Bundle::add() const
 {
-    Columns bundle = m_columns;
-    bundle.set(QStringLiteral("ID"), m_id);
-    const qint64 recId = Db::insertRow(MainConnStr, QStringLiteral("zt_GoodsFit"), bundle.named());
-    for (Columns part : m_parts) {
-        part.set(QStringLiteral("ID"), m_id);
-        Db::insertRow(MainConnStr, QStringLiteral("zt_GoodsFit_Detail"), part.named());
-    }
+    const qint64 recId =
+        Db::insertRow(MainConnStr, QStringLiteral("zt_GoodsFit"), m_columns.named());
+    const QString id = m_columns.value(QStringLiteral("ID")).toString();
+    for (const Part &part : m_parts)
+        part.addTo(id);
     return recId;
 }
 
@@ -91,12 +104,6 @@ Bundle bundle(const QString &goodsNo)
 Customer::Customer(const QString &customerId)
 {
     m_columns.set(QStringLiteral("customerID"), customerId);
-}
-
-Customer &Customer::set(const QString &column, const QVariant &value)
-{
-    m_columns.set(column, value);
-    return *this;
 }
 
 qint64 Customer::add() const
@@ -118,16 +125,12 @@ Line::Line(const QString &goodsNo, double count)
     m_columns.set(QStringLiteral("Dis"), 1.0);
 }
 
-Line &Line::set(const QString &column, const QVariant &value)
-{
-    m_columns.set(column, value);
-    return *this;
-}
-
 qint64 Line::addTo(const QString &tradeId) const
 {
-    Columns line = m_columns;
+    Columns line;
     line.set(QStringLiteral("TradeID"), tradeId);
+    for (const auto &[column, value] : m_columns.named().values)
+        line.set(column, value);
     return Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), line.named());
 }
 
@@ -137,7 +140,6 @@ Line line(const QString &goodsNo, double count)
 }
 
 Order::Order(const QString &id)
-    : m_id(id)
 {
     m_columns.set(QStringLiteral("ID"), id);
     m_columns.set(QStringLiteral("TradeNO"), id);
@@ -149,17 +151,12 @@ Order &Order::line(const Line &line)
     return *this;
 }
 
-Order &Order::set(const QString &column, const QVariant &value)
-{
-    m_columns.set(column, value);
-    return *this;
-}
-
 qint64 Order::add() const
 {
     const qint64 recId = Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), m_columns.named());
+    const QString id = m_columns.value(QStringLiteral("ID")).toString();
     for (const Line &line : m_lines)
-        line.addTo(m_id);
+        line.addTo(id);
     return recId;
 }
 
@@ -168,46 +165,53 @@ Order order(const QString &id)
     return Order(id);
 }
 
+BillLine::BillLine(const QString &goodsNo, double count)
+{
+    m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
+    m_columns.set(QStringLiteral("Name"), goodsNo + QStringLiteral("名"));
+    m_columns.set(QStringLiteral("Unit"), QStringLiteral("件"));
+    m_columns.set(QStringLiteral("Count"), count);
+}
+
+BillLine billLine(const QString &goodsNo, double count)
+{
+    return BillLine(goodsNo, count);
+}
+
 StockBill::StockBill(const QString &id, Kind kind)
-    : m_id(id)
-    , m_kind(kind)
+    : m_kind(kind)
 {
     m_columns.set(QStringLiteral("ID"), id);
     m_columns.set(QStringLiteral("BillID"), id);
 }
 
-StockBill &StockBill::line(const QString &goodsNo, double count, double price,
-                           const Db::Named &more)
+StockBill &StockBill::line(const QString &goodsNo, double count, double price)
 {
-    Columns line;
-    line.set(QStringLiteral("GoodsNO"), goodsNo);
-    line.set(QStringLiteral("Name"), goodsNo + QStringLiteral("名"));
-    line.set(QStringLiteral("Unit"), QStringLiteral("件"));
-    line.set(QStringLiteral("Count"), count);
-    line.set(QStringLiteral("Price"), price);
-    for (const auto &[column, value] : more.values)
-        line.set(column, value);
-    m_lines.append(line);
-    return *this;
+    return line(BillLine(goodsNo, count).price(price));
 }
 
-StockBill &StockBill::set(const QString &column, const QVariant &value)
+StockBill &StockBill::line(const BillLine &line)
 {
-    m_columns.set(column, value);
+    m_lines.append(line);
     return *this;
 }
 
 qint64 StockBill::add() const
 {
-    const bool in = m_kind == Kind::In;
+    const bool in = m_kind == In;
     const qint64 recId = Db::insertRow(
         MainConnStr, in ? QStringLiteral("zt_StockIN") : QStringLiteral("zt_StockOut"),
         m_columns.named());
-    for (Columns line : m_lines) {
-        line.set(QStringLiteral("ID"), m_id);
+    const QString id = m_columns.value(QStringLiteral("ID")).toString();
+    for (const BillLine &line : m_lines) {
+        Columns columns;
+        columns.set(QStringLiteral("ID"), id);
+        for (const auto &[column, value] : line.columns().named().values)
+            columns.set(column, value);
         Db::insertRow(MainConnStr,
-                      in ? QStringLiteral("zt_StockIN_Detail") : QStringLiteral("zt_StockOut_Detail"),
-                      line.named());
+                      in ? QStringLiteral("zt_StockIN_Detail")
+                         : QStringLiteral("zt_StockOut_Detail"),
+                      columns.named());
     }
     return recId;
 }
@@ -220,12 +224,6 @@ StockBill stockBill(const QString &id, StockBill::Kind kind)
 Shop::Shop(const QString &name)
 {
     m_columns.set(QStringLiteral("Name"), name);
-}
-
-Shop &Shop::set(const QString &column, const QVariant &value)
-{
-    m_columns.set(column, value);
-    return *this;
 }
 
 qint64 Shop::add() const
@@ -248,11 +246,35 @@ QVariant valueOf(const QString &table, const QString &keyColumn, const QVariant 
                       {key});
 }
 
+QSqlRecord record(const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    const Db::Rows rows = Db::select(MainConnStr,
+                                     QStringLiteral("SELECT * FROM ") + Db::quoteName(table) +
+                                         QStringLiteral(" WHERE ") + Db::quoteName(keyColumn) +
+                                         QStringLiteral(" = ? LIMIT 1"),
+                                     {key});
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
 qint64 countRows(const QString &table)
 {
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT count(*) FROM ") + Db::quoteName(table))
+    return Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM ") + Db::quoteName(table))
         .toLongLong();
+}
+
+QVariant goodsValue(const QString &goodsNo, const QString &column)
+{
+    return valueOf(QStringLiteral("zt_Goods"), QStringLiteral("GoodsNO"), goodsNo, column);
+}
+
+QVariant bundleValue(const QString &goodsNo, const QString &column)
+{
+    return valueOf(QStringLiteral("zt_GoodsFit"), QStringLiteral("GoodsNO"), goodsNo, column);
+}
+
+QVariant orderValue(const QString &id, const QString &column)
+{
+    return valueOf(QStringLiteral("zt_Trade"), QStringLiteral("ID"), id, column);
 }
 
 } // namespace rows

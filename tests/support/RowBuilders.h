@@ -3,187 +3,271 @@
 #include "platform/db/Database.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 // Rows for the tests, written straight into the test program folder's main database. Each
 // builder starts from the few columns a row needs to be found and shown, takes the usual
-// columns by name, any other column through set(), and writes its row (and its dependants)
-// with add(), which answers the new RecID.
+// columns by name, any other column through set(), drops a column it would write by itself
+// through without() (the column then keeps the schema's default), and writes its row (and its
+// dependants) with add(), which answers the new RecID.
 //
 //     rows::goods("G1").stock(5).orderCount(2).add();
-//     rows::bundle("K1").part("G1", 2).part("G2", 1).add();
-//     rows::customer("buyer").set("Tel", "13900000001").add();
+//     rows::bundle("K1").part("G1", 2).part(rows::part("G2", 1).price(3)).add();
+//     rows::customer("buyer").tel("13900000001").add();
 //     rows::order("JY1").customer("buyer").stage("确认订单")
 //         .line(rows::line("G1", 2).price(5)).add();
-//     rows::stockBill("RK1").line("G1", 3, 4.5).add();
-//     rows::shop("杭州店").type("淘宝网").linkman("张三").add();
+//     rows::line("G1", 1).addTo("JY1");           // a line on its own
+//     rows::stockBill("RK1").provider("甲厂").line("G1", 3, 4.5).add();
+//     rows::shop("小店").type("淘宝网").add();
 namespace rows {
 
-// Columns a builder writes, in the order they were named; a later value of a column replaces
-// the earlier one.
+// Columns a row writes, in the order they were named; a later value of a column replaces the
+// earlier one in its place. Names compare without regard to case, as SQLite's do.
 class Columns
 {
 public:
     void set(const QString &column, const QVariant &value);
+    void remove(const QString &column);
+    QVariant value(const QString &column) const;
     const Db::Named &named() const { return m_named; }
 
 private:
     Db::Named m_named;
 };
 
+// What every builder has: any column by name, and a column left out.
+template <typename Self> class Row
+{
+public:
+    Self &set(const QString &column, const QVariant &value)
+    {
+        m_columns.set(column, value);
+        return static_cast<Self &>(*this);
+    }
+    Self &without(const QString &column)
+    {
+        m_columns.remove(column);
+        return static_cast<Self &>(*this);
+    }
+    const Columns &columns() const { return m_columns; }
+
+protected:
+    Columns m_columns;
+};
+
 // A goods of zt_Goods: name "<number>名", unit "件" unless set.
-class Goods
+class Goods : public Row<Goods>
 {
 public:
     explicit Goods(const QString &goodsNo);
     Goods &name(const QString &name) { return set(QStringLiteral("Name"), name); }
     Goods &spec(const QString &spec) { return set(QStringLiteral("Spec"), spec); }
+    Goods &unit(const QString &unit) { return set(QStringLiteral("Unit"), unit); }
     Goods &className(const QString &path) { return set(QStringLiteral("Class"), path); }
     Goods &barcode(const QString &code) { return set(QStringLiteral("barCode"), code); }
     Goods &stock(double stock) { return set(QStringLiteral("Stock"), stock); }
     Goods &orderCount(double count) { return set(QStringLiteral("OrderCount"), count); }
-    Goods &price(double price) { return set(QStringLiteral("Price"), price); }
+    Goods &retailPrice(double price) { return set(QStringLiteral("Price_detail"), price); }
+    Goods &wholesalePrice(double price) { return set(QStringLiteral("Price_wholesale"), price); }
+    Goods &memberPrice(double price) { return set(QStringLiteral("Price_member"), price); }
     Goods &averageCost(double cost) { return set(QStringLiteral("Price_aver"), cost); }
     Goods &cost(double cost) { return set(QStringLiteral("Price_cost"), cost); }
+    Goods &points(double points) { return set(QStringLiteral("nScore"), points); }
     Goods &weight(double grams) { return set(QStringLiteral("weight"), grams); }
     Goods &place(const QString &place) { return set(QStringLiteral("Stock_Place"), place); }
-    Goods &set(const QString &column, const QVariant &value);
+    Goods &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    // Consignment goods ship from elsewhere and are not held in stock.
+    Goods &consigned(bool on = true) { return set(QStringLiteral("bOutSnd"), on ? 1 : 0); }
     qint64 add() const;
-
-private:
-    Columns m_columns;
 };
 Goods goods(const QString &goodsNo);
 
-// A bundle of zt_GoodsFit with its components in zt_GoodsFit_Detail, joined by `ID` (the
-// number followed by "-ID" unless given).
-class Bundle
+// A component of a bundle (zt_GoodsFit_Detail): `count` of goods `goodsNo`, name
+// "<number>件名", unit "个" unless set.
+class Part : public Row<Part>
+{
+public:
+    Part(const QString &goodsNo, double count);
+    Part &name(const QString &name) { return set(QStringLiteral("Name"), name); }
+    Part &spec(const QString &spec) { return set(QStringLiteral("Spec"), spec); }
+    Part &unit(const QString &unit) { return set(QStringLiteral("Unit"), unit); }
+    Part &price(double price) { return set(QStringLiteral("Price"), price); }
+    // Writes the component for the bundle whose `ID` is `bundleId`.
+    qint64 addTo(const QString &bundleId) const;
+};
+Part part(const QString &goodsNo, double count);
+
+// A bundle of zt_GoodsFit with its components, joined by `ID` ("<number>-ID" unless given);
+// name "<number>名" unless set.
+class Bundle : public Row<Bundle>
 {
 public:
     explicit Bundle(const QString &goodsNo);
-    Bundle &id(const QString &id);
+    Bundle &id(const QString &id) { return set(QStringLiteral("ID"), id); }
     Bundle &name(const QString &name) { return set(QStringLiteral("Name"), name); }
+    Bundle &spec(const QString &spec) { return set(QStringLiteral("Spec"), spec); }
+    Bundle &unit(const QString &unit) { return set(QStringLiteral("Unit"), unit); }
     Bundle &stock(double stock) { return set(QStringLiteral("Stock"), stock); }
     Bundle &orderCount(double count) { return set(QStringLiteral("OrderCount"), count); }
-    Bundle &price(double price) { return set(QStringLiteral("Price"), price); }
-    // A component: `count` of goods `goodsNo` at `price`; its other columns by `more`.
-    Bundle &part(const QString &goodsNo, double count, double price = 0,
-                 const Db::Named &more = {});
-    Bundle &set(const QString &column, const QVariant &value);
+    Bundle &retailPrice(double price) { return set(QStringLiteral("Price_detail"), price); }
+    Bundle &wholesalePrice(double price) { return set(QStringLiteral("Price_wholesale"), price); }
+    Bundle &memberPrice(double price) { return set(QStringLiteral("Price_member"), price); }
+    Bundle &part(const QString &goodsNo, double count, double price = 0);
+    Bundle &part(const Part &part);
     qint64 add() const;
 
 private:
-    QString m_id;
-    Columns m_columns;
-    QList<Columns> m_parts;
+    QList<Part> m_parts;
 };
 Bundle bundle(const QString &goodsNo);
 
 // A customer of zt_Customer, known by its nickname `customerID`.
-class Customer
+class Customer : public Row<Customer>
 {
 public:
     explicit Customer(const QString &customerId);
     Customer &name(const QString &name) { return set(QStringLiteral("Name"), name); }
     Customer &grade(const QString &grade) { return set(QStringLiteral("memberGrade"), grade); }
     Customer &className(const QString &name) { return set(QStringLiteral("Class"), name); }
+    Customer &tel(const QString &tel) { return set(QStringLiteral("Tel"), tel); }
+    Customer &email(const QString &address) { return set(QStringLiteral("eMail"), address); }
     Customer &points(double score) { return set(QStringLiteral("score"), score); }
     Customer &preDeposit(double amount) { return set(QStringLiteral("preDeposit"), amount); }
-    Customer &set(const QString &column, const QVariant &value);
+    Customer &blacklisted(bool on = true) { return set(QStringLiteral("blacklist"), on ? 1 : 0); }
     qint64 add() const;
-
-private:
-    Columns m_columns;
 };
 Customer customer(const QString &customerId);
 
-// A goods line of an order (zt_TradeGoods): name "<number>品名", unit "件", discount 1.
-class Line
+// A goods line of an order (zt_TradeGoods): name "<number>品名", unit "件", discount 1 unless
+// set.
+class Line : public Row<Line>
 {
 public:
     Line(const QString &goodsNo, double count);
+    Line &name(const QString &name) { return set(QStringLiteral("GoodsName"), name); }
+    Line &spec(const QString &spec) { return set(QStringLiteral("Spec"), spec); }
+    Line &unit(const QString &unit) { return set(QStringLiteral("Unit"), unit); }
+    Line &recNo(int number) { return set(QStringLiteral("RecNO"), number); }
     Line &price(double price) { return set(QStringLiteral("Price"), price); }
     Line &discount(double factor) { return set(QStringLiteral("Dis"), factor); }
     Line &total(double total) { return set(QStringLiteral("Total"), total); }
-    Line &bundle(bool isBundle = true) { return set(QStringLiteral("bFitGoods"), isBundle ? 1 : 0); }
+    Line &bundle(bool isBundle = true)
+    {
+        return set(QStringLiteral("bFitGoods"), isBundle ? 1 : 0);
+    }
+    Line &gift(bool isGift = true) { return set(QStringLiteral("bGift"), isGift ? 1 : 0); }
     Line &returned(double count) { return set(QStringLiteral("Count_sellback"), count); }
     Line &place(const QString &place) { return set(QStringLiteral("Stock_Place"), place); }
     Line &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
-    Line &set(const QString &column, const QVariant &value);
-    // Writes the line for order `tradeId`.
+    // Writes the line for the order whose `ID` is `tradeId`.
     qint64 addTo(const QString &tradeId) const;
-
-private:
-    Columns m_columns;
 };
 Line line(const QString &goodsNo, double count);
 
 // An order of zt_Trade, known by its `ID` (also its number `TradeNO` unless set), with its
 // goods lines.
-class Order
+class Order : public Row<Order>
 {
 public:
     explicit Order(const QString &id);
     Order &number(const QString &tradeNo) { return set(QStringLiteral("TradeNO"), tradeNo); }
-    Order &customer(const QString &customerId) { return set(QStringLiteral("CustomerID"), customerId); }
+    Order &customer(const QString &customerId)
+    {
+        return set(QStringLiteral("CustomerID"), customerId);
+    }
+    Order &customerName(const QString &name) { return set(QStringLiteral("CustomerName"), name); }
     Order &stage(const QString &stage) { return set(QStringLiteral("TradeStatus"), stage); }
     Order &shop(const QString &shop) { return set(QStringLiteral("Shop"), shop); }
     Order &tradeTime(const QString &time) { return set(QStringLiteral("TradeTime"), time); }
+    Order &receiver(const QString &name) { return set(QStringLiteral("SndTo"), name); }
+    Order &phone(const QString &phone) { return set(QStringLiteral("phone"), phone); }
+    Order &address(const QString &address) { return set(QStringLiteral("Adr"), address); }
+    Order &shippingStyle(const QVariant &style) { return set(QStringLiteral("sndStyle"), style); }
     Order &total(double total) { return set(QStringLiteral("Total"), total); }
+    Order &postage(double fee) { return set(QStringLiteral("PostFee"), fee); }
+    Order &tradeValue(double value) { return set(QStringLiteral("TradeValue"), value); }
+    Order &received(double amount) { return set(QStringLiteral("RcvValue"), amount); }
+    Order &actualPostage(double fee) { return set(QStringLiteral("PostFee2"), fee); }
+    Order &otherCosts(double amount) { return set(QStringLiteral("otherFee"), amount); }
+    Order &packagingCost(double cost) { return set(QStringLiteral("packagingCost"), cost); }
+    Order &refunded(double amount) { return set(QStringLiteral("drawbackValue"), amount); }
+    Order &profit(double profit) { return set(QStringLiteral("Profit"), profit); }
+    Order &shipped(bool on = true) { return set(QStringLiteral("bSnd"), on ? 1 : 0); }
+    Order &paid(bool on = true) { return set(QStringLiteral("bRcv"), on ? 1 : 0); }
+    Order &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
     Order &line(const Line &line);
-    Order &set(const QString &column, const QVariant &value);
     qint64 add() const;
 
 private:
-    QString m_id;
-    Columns m_columns;
     QList<Line> m_lines;
 };
 Order order(const QString &id);
 
-// A stock bill: a stock-in bill (zt_StockIN with zt_StockIN_Detail) or a stock-out bill
-// (zt_StockOut with zt_StockOut_Detail), joined by `ID` (also its number unless set).
-class StockBill
+// A goods line of a stock bill (zt_StockIN_Detail or zt_StockOut_Detail): name
+// "<number>名", unit "件" unless set.
+class BillLine : public Row<BillLine>
 {
 public:
-    enum class Kind { In, Out };
+    BillLine(const QString &goodsNo, double count);
+    BillLine &name(const QString &name) { return set(QStringLiteral("Name"), name); }
+    BillLine &spec(const QString &spec) { return set(QStringLiteral("Spec"), spec); }
+    BillLine &unit(const QString &unit) { return set(QStringLiteral("Unit"), unit); }
+    BillLine &price(double price) { return set(QStringLiteral("Price"), price); }
+    BillLine &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+};
+BillLine billLine(const QString &goodsNo, double count);
+
+// A stock bill: a stock-in bill (zt_StockIN with zt_StockIN_Detail) or a stock-out bill
+// (zt_StockOut with zt_StockOut_Detail), joined by `ID` (also its number `BillID` unless set).
+class StockBill : public Row<StockBill>
+{
+public:
+    enum Kind { In, Out };
     StockBill(const QString &id, Kind kind);
-    StockBill &line(const QString &goodsNo, double count, double price = 0,
-                    const Db::Named &more = {});
-    StockBill &set(const QString &column, const QVariant &value);
+    StockBill &number(const QString &billNo) { return set(QStringLiteral("BillID"), billNo); }
+    StockBill &date(const QString &date) { return set(QStringLiteral("Date"), date); }
+    StockBill &reason(const QString &reason) { return set(QStringLiteral("Reason"), reason); }
+    StockBill &provider(const QString &name) { return set(QStringLiteral("Provider"), name); }
+    StockBill &tradeId(const QString &id) { return set(QStringLiteral("TradeID"), id); }
+    StockBill &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    StockBill &line(const QString &goodsNo, double count, double price = 0);
+    StockBill &line(const BillLine &line);
     qint64 add() const;
 
 private:
-    QString m_id;
     Kind m_kind;
-    Columns m_columns;
-    QList<Columns> m_lines;
+    QList<BillLine> m_lines;
 };
-StockBill stockBill(const QString &id, StockBill::Kind kind = StockBill::Kind::In);
+StockBill stockBill(const QString &id, StockBill::Kind kind = StockBill::In);
 
-// A shop of zt_Shop, known by its name (which may be empty, as old data has it).
-class Shop
+// A shop of zt_Shop, known by its name.
+class Shop : public Row<Shop>
 {
 public:
     explicit Shop(const QString &name);
-    Shop &type(const QString &type) { return set(QStringLiteral("Type"), type); }
-    Shop &linkman(const QString &linkman) { return set(QStringLiteral("Linkman"), linkman); }
+    Shop &type(const QString &platform) { return set(QStringLiteral("Type"), platform); }
+    Shop &costRate(double rate) { return set(QStringLiteral("CostRate"), rate); }
+    Shop &linkman(const QString &name) { return set(QStringLiteral("Linkman"), name); }
     Shop &tel(const QString &tel) { return set(QStringLiteral("Tel"), tel); }
     Shop &address(const QString &adr) { return set(QStringLiteral("Adr"), adr); }
     Shop &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
-    Shop &set(const QString &column, const QVariant &value);
+    // When the platform session was last fetched ("yyyy-MM-dd HH:mm:ss"; empty: never).
+    Shop &sessionFetched(const QString &time) { return set(QStringLiteral("Sgettime"), time); }
     qint64 add() const;
-
-private:
-    Columns m_columns;
 };
 Shop shop(const QString &name);
 
-// Reading back: one column of the first row a query over `table` finds by `keyColumn`, and
-// row counts. Table and column names come from the test.
+// Reading back. Table and column names come from the test. valueOf and record read the first
+// row whose `keyColumn` equals `key` (invalid value, empty record when there is none).
 QVariant valueOf(const QString &table, const QString &keyColumn, const QVariant &key,
                  const QString &column);
+QSqlRecord record(const QString &table, const QString &keyColumn, const QVariant &key);
 qint64 countRows(const QString &table);
+// One column of the goods, bundle or order with that number or ID.
+QVariant goodsValue(const QString &goodsNo, const QString &column);
+QVariant bundleValue(const QString &goodsNo, const QString &column);
+QVariant orderValue(const QString &id, const QString &column);
 
 } // namespace rows
