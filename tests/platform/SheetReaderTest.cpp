@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetReader.h"
+#include "support/SourcePaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -12,7 +14,9 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    // __FILE__ is relative to the build folder when ccache rewrites paths; the source tree is known.
+    return QDir::cleanPath(QString::fromUtf8(ZorbinSourceDataDir) +
+                           QStringLiteral("/../tests/platform/fixtures/") + name);
 }
 
 QByteArray fileBytes(const QString &path)
