@@ -53,8 +53,9 @@ ShopAccountResult VerifyShopAccount(Http::Client &client, const QString &uin, co
 
     Http::Request request;
     request.method = Http::Request::Method::Post;
-    request.url = Http::joinUrl(PeerSettings::paipaiApiHost(),
-                                QStringLiteral("/deal/sellerSearchDealList.xhtml"));
+    // The post carries the shop's token: over HTTPS unless the host is this machine.
+    request.url = Http::secureUrl(Http::joinUrl(
+        PeerSettings::paipaiApiHost(), QStringLiteral("/deal/sellerSearchDealList.xhtml")));
     request.form = form;
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("text/html, */*")});
     request.timeoutMs = 30000;

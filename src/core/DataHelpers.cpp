@@ -118,7 +118,7 @@ int GetFileSizeKB(const QString &filePath)
 
 void SaveStyleValue(const QString &key, int value, const QString &remark)
 {
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const QVariant row = Db::scalar(MainConnStr,
                                     "SELECT rowid AS styleRow FROM MyStyle WHERE \"Type\" = ? "
                                     "ORDER BY rowid LIMIT 1",

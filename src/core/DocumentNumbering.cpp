@@ -79,7 +79,7 @@ QString GetNextDocumentNo(const QString &typeCode, bool save)
 
     // Reading the highest number and recording the next one must not interleave with the
     // other program doing the same.
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const QDate today = Clock::today();
     const QString day = Clock::dateText(today);
     const QString kind = detail::GetNumberPlanKind(typeCode);

@@ -8,5 +8,6 @@
 //
 // The number is worked out and recorded inside one immediate transaction on MainConnStr, so
 // Kelvo and Quilldesk never issue the same number. A caller that already holds a transaction
-// on that connection should have opened it in immediate mode. Database errors propagate.
+// on that connection holds the write lock already (every Db::Transaction takes it at once).
+// Database errors propagate.
 QString GetNextDocumentNo(const QString &typeCode, bool save);

@@ -51,6 +51,14 @@ QString profitFormula(double profit, double received, double goodsCost, double p
            QStringLiteral("(包装成本)");
 }
 
+// Revoking a shipment deletes its sale bill, so the bill is what says the order is shipped.
+bool hasSaleBill(const QString &tradeID)
+{
+    return Db::exists(MainConnStr,
+                      QStringLiteral("SELECT 1 FROM zt_StockOut WHERE TradeID = ? AND Reason = ?"),
+                      {tradeID, QStringLiteral("出售")});
+}
+
 void writeProfit(const QString &tradeID, double goodsCost, double profit, const QString &formula)
 {
     Db::exec(MainConnStr,
@@ -61,13 +69,18 @@ void writeProfit(const QString &tradeID, double goodsCost, double profit, const 
 
 } // namespace shiptrade_detail
 
-bool ShipTradeFromStock(const QString &tradeID, const QString &spare)
+bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcome *outcome)
 {
-    if (BaseSettings.bCloseStock)
+    ShipOutcome ignored;
+    ShipOutcome &result = outcome ? *outcome : ignored;
+    if (BaseSettings.bCloseStock) {
+        result = ShipOutcome::StockClosed;
         return true;
+    }
 
-    // Bill, lines, stock, reservations and profit go in together or not at all.
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    // Bill, lines, stock, reservations and profit go in together or not at all, and only once:
+    // the write lock is held from the check on, so the other program cannot ship in between.
+    Db::Transaction tx(MainConnStr);
     const Db::Rows trades = Db::select(
         MainConnStr,
         QStringLiteral("SELECT CustomerName, RcvValue, otherFee, PostFee2, packagingCost, "
@@ -75,7 +88,13 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare)
         {tradeID});
     if (trades.size() != 1) {
         tx.commit();
+        result = ShipOutcome::TradeMissing;
         dialogs().message(QString::fromUtf8(shiptrade_detail::TradeMissing));
+        return false;
+    }
+    if (shiptrade_detail::hasSaleBill(tradeID)) {
+        tx.commit();
+        result = ShipOutcome::AlreadyShipped;
         return false;
     }
     const QSqlRecord &trade = trades.first();
@@ -123,12 +142,13 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare)
         tradeID, goodsCost, profit,
         shiptrade_detail::profitFormula(profit, received, goodsCost, postage, other, packaging));
     tx.commit();
+    result = ShipOutcome::Shipped;
     return true;
 }
 
 QString CalcActualProfit(const QString &tradeID)
 {
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const Db::Rows trades = Db::select(
         MainConnStr,
         QStringLiteral("SELECT RcvValue, otherFee, PostFee2, packagingCost, bSnd, drawbackValue, "

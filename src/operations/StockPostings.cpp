@@ -77,7 +77,7 @@ void CreateGoodsRecord(const QString &goodsNO, const QString &name, const QStrin
 void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString & /*spec*/,
                  double quantity, double price, bool /*unusedFlag*/)
 {
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const Db::Rows rows =
         Db::select(MainConnStr,
                    QStringLiteral("SELECT RecID, Stock, Price_aver FROM zt_Goods WHERE GoodsNO = ? "
@@ -106,7 +106,7 @@ void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString
 
 void PostStockOut(const QString &goodsNO, const QString & /*spec*/, double quantity)
 {
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const Db::Rows rows =
         Db::select(MainConnStr,
                    QStringLiteral("SELECT RecID, Stock FROM zt_Goods WHERE GoodsNO = ? "

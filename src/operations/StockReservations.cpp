@@ -70,7 +70,7 @@ double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QStr
 {
     if (goodsNO.isEmpty())
         return 0.0;
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const Db::Rows rows =
         Db::select(MainConnStr,
                    QStringLiteral("SELECT RecID, OrderCount FROM zt_Goods WHERE GoodsNO = ? "
@@ -90,7 +90,7 @@ double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QStr
 
 double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity)
 {
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const Db::Rows rows =
         Db::select(MainConnStr,
                    QStringLiteral("SELECT RecID, OrderCount, ID FROM zt_GoodsFit WHERE GoodsNO = ? "
@@ -123,7 +123,7 @@ double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantit
 
 void ReleaseTradeReservations(const QString &tradeID)
 {
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const Db::Rows lines = Db::select(
         MainConnStr,
         QStringLiteral("SELECT GoodsNO, GoodsName, Spec, \"Count\", bFitGoods FROM zt_TradeGoods "

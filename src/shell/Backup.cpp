@@ -3,89 +3,19 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/DataFiles.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "shell/BackupFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
 
 namespace backup_detail {
 
 const char *const BackupNamePattern = "^\\d{8}_Kelvo\\.bak$";
-
-class RawDb
-{
-public:
-    RawDb(const QString &path, int flags)
-    {
-        m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-        if (m_rc == SQLITE_OK)
-            sqlite3_busy_timeout(m_db, 10000);
-    }
-    ~RawDb() { sqlite3_close(m_db); }
-    RawDb(const RawDb &) = delete;
-    RawDb &operator=(const RawDb &) = delete;
-
-    bool ok() const { return m_rc == SQLITE_OK; }
-    sqlite3 *handle() const { return m_db; }
-    QString message() const
-    {
-        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    int m_rc = SQLITE_ERROR;
-};
-
-bool copyWithBackupApi(const QString &source, const QString &target, QString *error)
-{
-    RawDb from(source, SQLITE_OPEN_READONLY);
-    RawDb to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!from.ok() || !to.ok()) {
-        if (error)
-            *error = from.ok() ? to.message() : from.message();
-        return false;
-    }
-    sqlite3_backup *job = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
-    if (!job) {
-        if (error)
-            *error = to.message();
-        return false;
-    }
-    int rc = SQLITE_OK;
-    do {
-        rc = sqlite3_backup_step(job, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(job);
-    if (rc != SQLITE_DONE) {
-        if (error)
-            *error = QString::fromUtf8(sqlite3_errstr(rc));
-        return false;
-    }
-    // A copy is one self-contained file.
-    sqlite3_exec(to.handle(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    return true;
-}
-
-bool hasSqliteHeader(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-void reopenConnections()
-{
-    Db::closeConnection(MainConnStr);
-    Db::openConnection(MainConnStr, MainDbPath);
-}
 
 QString defaultFolder()
 {
@@ -112,24 +42,15 @@ QString AutoBackupTarget()
 
 bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error)
 {
+    // The copy is made beside the target and renamed over it in one step, so the earlier copy
+    // stays until the new one is complete, and a kill leaves one of the two.
     const QString temporary = targetPath + QStringLiteral(".part");
     QFile::remove(temporary);
-    if (!backup_detail::copyWithBackupApi(sourcePath, temporary, error)) {
-        QFile::remove(temporary);
+    if (!DataFiles::createUserOnlyFile(temporary, error))
         return false;
-    }
-    // rename() does not replace on every platform; remove the old copy only once the new one
-    // is complete.
-    if (QFile::exists(targetPath) && !QFile::remove(targetPath)) {
+    if (!BackupFiles::copyDatabase(sourcePath, temporary, error)
+        || !BackupFiles::replaceFile(temporary, targetPath, error)) {
         QFile::remove(temporary);
-        if (error)
-            *error = QStringLiteral("cannot replace %1").arg(targetPath);
-        return false;
-    }
-    if (!QFile::rename(temporary, targetPath)) {
-        QFile::remove(temporary);
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(targetPath);
         return false;
     }
     return true;
@@ -179,59 +100,9 @@ bool AutoBackupOnExit()
                  {row.value(0)});
     }
     tx.commit();
+    // The keeps made before restores go with the copies of their days.
+    BackupFiles::pruneKeeps(BackupFiles::keepFolder(folder.path()), today);
     return true;
-}
-
-QString CheckRestoreFile(const QString &path)
-{
-    const QString notOurs = QStringLiteral("所选文件不是本系统的数据文件，不能恢复！");
-    if (!QFileInfo(path).isFile() || !backup_detail::hasSqliteHeader(path))
-        return notOurs;
-    backup_detail::RawDb db(path, SQLITE_OPEN_READONLY);
-    if (!db.ok())
-        return notOurs;
-    sqlite3_stmt *stmt = nullptr;
-    QString check;
-    if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &stmt, nullptr)
-            == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        check = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    if (check != QStringLiteral("ok"))
-        return QStringLiteral("所选数据文件已损坏，不能恢复！");
-    for (const char *table : {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods",
-                              "zt_Customer", "zt_SysCfg"}) {
-        const QByteArray sql =
-            QByteArray("SELECT 1 FROM sqlite_master WHERE type='table' AND name='") + table + "'";
-        bool found = false;
-        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) == SQLITE_OK)
-            found = sqlite3_step(stmt) == SQLITE_ROW;
-        sqlite3_finalize(stmt);
-        if (!found)
-            return notOurs;
-    }
-    return QString();
-}
-
-bool RestoreDatabaseFrom(const QString &path, QString *error)
-{
-    const QString problem = CheckRestoreFile(path);
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return false;
-    }
-    const QString keep = MainDbPath + u'.'
-        + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".old");
-    if (!backup_detail::copyWithBackupApi(MainDbPath, keep, error))
-        return false;
-
-    Db::closeConnection(MainConnStr);
-    // Writing through the backup API into the live file keeps its WAL consistent for any
-    // other program that has it open.
-    const bool copied = backup_detail::copyWithBackupApi(path, MainDbPath, error);
-    backup_detail::reopenConnections();
-    return copied;
 }
 
 void RunManualBackup()
@@ -262,14 +133,9 @@ void RunRestore()
                                QStringLiteral("数据文件 (*.db *.bak);;所有文件 (*)"));
     if (source.isEmpty() || !QFileInfo::exists(source))
         return;
-    const QString problem = CheckRestoreFile(source);
-    if (!problem.isEmpty()) {
-        dialogs().warning(problem);
-        return;
-    }
     QString error;
     if (RestoreDatabaseFrom(source, &error))
         dialogs().info(QStringLiteral("更新成功！"));
     else
-        dialogs().error(QStringLiteral("更新过程中出现异常！请退出系统再试一次。"));
+        dialogs().warning(error);
 }

@@ -14,19 +14,27 @@ QString AutoBackupFolder();
 QString AutoBackupTarget();
 
 // The automatic copy at exit: replaces today's copy, logs it in zt_BakLog and removes copies
-// logged more than 10 days ago (only files in the backup folder that carry a backup name).
-// False when no copy could be made; today's earlier copy is then left as it was.
+// logged more than 10 days ago (only files in the backup folder that carry a backup name), and
+// the keeps of restores made more than 10 days ago. False when no copy could be made; today's
+// earlier copy is then left as it was.
 bool AutoBackupOnExit();
 
-// Copies the database file `sourcePath` to `targetPath` through a temporary file that is
-// renamed into place, so a failed copy never destroys an existing target.
+// Copies the database file `sourcePath` to `targetPath` (readable by its owner only) through
+// a temporary file that is renamed over the target in one step, so a failed or killed copy
+// never destroys an existing target.
 bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error);
 
-// Empty when `path` is a Zorbin business database that can be restored; otherwise the reason.
+// Empty when `path` can be restored: a Zorbin business database, undamaged, that holds every
+// table, view and column of the program's schema once the start-up patches have brought an
+// older shape up to date (in a copy; the file itself is never changed). Otherwise the message.
 QString CheckRestoreFile(const QString &path);
 
-// Replaces db23.db by the database `path` after checking it. The current file is kept beside
-// it as db23.db.<yyyyMMddHHmmss>.old. The connections are reopened on the restored file.
+// Replaces the content of db23.db by the database `path` after checking it as above, in one
+// transaction of the live file, so the other program sees the old data or the new, never a
+// mix, and a file of another page size restores as well. The current data is kept first in
+// the keep folder (see BackupFiles::newKeepFile), under a name no earlier keep has. Waits a few
+// seconds at most for the other program's write to end; then nothing is changed. False with
+// the message for the user in *error.
 bool RestoreDatabaseFrom(const QString &path, QString *error);
 
 // The two commands of the system menu, without the main window's status-bar work.

@@ -54,7 +54,7 @@ PasswordChange ChangeLoginPassword(const QString &oldPassword, const QString &ne
     if (loginpassword_detail::hasIllegal(newText))
         return PasswordChange::IllegalCharacters;
 
-    Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
+    Db::Transaction tx(MainConnStr);
     const QString stored = StoredLoginPassword();
     const bool oldOk = stored.isEmpty() ? oldText.isEmpty()
                                         : (!loginpassword_detail::hasIllegal(oldText)

@@ -8,11 +8,16 @@
 
 namespace mainsetup_detail {
 
+QString connOrMain(const QString &connName)
+{
+    return connName.isEmpty() ? MainConnStr : connName;
+}
+
 // A patch probes a column by selecting it; only a failed probe adds the column.
-bool columnAnswers(const QString &sql)
+bool columnAnswers(const QString &conn, const QString &sql)
 {
     try {
-        Db::select(MainConnStr, sql);
+        Db::select(conn, sql);
         return true;
     } catch (const Db::SqlError &) {
         return false;
@@ -21,58 +26,61 @@ bool columnAnswers(const QString &sql)
 
 } // namespace mainsetup_detail
 
-int SchemaPatchLevel()
+int SchemaPatchLevel(const QString &connName)
 {
     const QVariant level =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT FX_ID FROM zt_baseInfo LIMIT 1"));
+        Db::scalar(mainsetup_detail::connOrMain(connName),
+                   QStringLiteral("SELECT FX_ID FROM zt_baseInfo LIMIT 1"));
     bool ok = false;
     const int value = level.toString().trimmed().toInt(&ok);
     return ok ? value : 0;
 }
 
-void PatchSchema110727()
+void PatchSchema110727(const QString &connName)
 {
+    const QString conn = mainsetup_detail::connOrMain(connName);
     try {
         if (!mainsetup_detail::columnAnswers(
-                QStringLiteral("SELECT FoldAdr FROM zt_baseInfo LIMIT 1")))
-            Db::exec(MainConnStr, QStringLiteral("ALTER TABLE zt_baseInfo ADD COLUMN FoldAdr "
-                                                 "INTEGER NOT NULL DEFAULT 1"));
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET FX_ID = ?"),
+                conn, QStringLiteral("SELECT FoldAdr FROM zt_baseInfo LIMIT 1")))
+            Db::exec(conn, QStringLiteral("ALTER TABLE zt_baseInfo ADD COLUMN FoldAdr "
+                                          "INTEGER NOT NULL DEFAULT 1"));
+        Db::exec(conn, QStringLiteral("UPDATE zt_baseInfo SET FX_ID = ?"),
                  {QStringLiteral("110727")});
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET FoldAdr = 1"));
+        Db::exec(conn, QStringLiteral("UPDATE zt_baseInfo SET FoldAdr = 1"));
     } catch (const std::exception &) {
         // The level stays lower and the patch runs again at the next start.
     }
 }
 
-void PatchSchema111031()
+void PatchSchema111031(const QString &connName)
 {
+    const QString conn = mainsetup_detail::connOrMain(connName);
     try {
-        if (!mainsetup_detail::columnAnswers(QStringLiteral("SELECT Ssession FROM zt_Shop")))
-            Db::exec(MainConnStr, QStringLiteral("ALTER TABLE zt_Shop ADD COLUMN Ssession "
-                                                 "TEXT COLLATE NOCASE DEFAULT ''"));
+        if (!mainsetup_detail::columnAnswers(conn, QStringLiteral("SELECT Ssession FROM zt_Shop")))
+            Db::exec(conn, QStringLiteral("ALTER TABLE zt_Shop ADD COLUMN Ssession "
+                                          "TEXT COLLATE NOCASE DEFAULT ''"));
         if (!mainsetup_detail::columnAnswers(
-                QStringLiteral("SELECT Sgettime FROM zt_Shop LIMIT 1")))
-            Db::exec(MainConnStr, QStringLiteral("ALTER TABLE zt_Shop ADD COLUMN Sgettime TEXT"));
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET FX_ID = ?"),
+                conn, QStringLiteral("SELECT Sgettime FROM zt_Shop LIMIT 1")))
+            Db::exec(conn, QStringLiteral("ALTER TABLE zt_Shop ADD COLUMN Sgettime TEXT"));
+        Db::exec(conn, QStringLiteral("UPDATE zt_baseInfo SET FX_ID = ?"),
                  {QStringLiteral("111031")});
     } catch (const std::exception &) {
         // As above.
     }
 }
 
-void ApplySchemaPatches()
+void ApplySchemaPatches(const QString &connName)
 {
     int level = 0;
     try {
-        level = SchemaPatchLevel();
+        level = SchemaPatchLevel(connName);
     } catch (const std::exception &) {
         return;
     }
     if (level < 110727)
-        PatchSchema110727();
+        PatchSchema110727(connName);
     if (level < 111031)
-        PatchSchema111031();
+        PatchSchema111031(connName);
 }
 
 void StampInitDate(const QString &initDate)

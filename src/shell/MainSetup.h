@@ -5,17 +5,20 @@
 
 // The work the main window does when it is created and first shown.
 
+// The patches work on the main data file unless another connection is named (the restore
+// brings a copy of an older shape up to date with them before it replaces anything).
+
 // Schema level of the data file: zt_baseInfo.FX_ID as an integer; 0 when empty, missing or
 // not a number (the patches are safe to repeat).
-int SchemaPatchLevel();
+int SchemaPatchLevel(const QString &connName = QString());
 
 // Adds zt_baseInfo.FoldAdr (true) and sets the level 110727. Any error stops the patch
 // silently; it is tried again at the next start.
-void PatchSchema110727();
+void PatchSchema110727(const QString &connName = QString());
 // Adds zt_Shop.Ssession and zt_Shop.Sgettime and sets the level 111031; errors as above.
-void PatchSchema111031();
+void PatchSchema111031(const QString &connName = QString());
 // Runs the patches the stored level still lacks, in order.
-void ApplySchemaPatches();
+void ApplySchemaPatches(const QString &connName = QString());
 
 // `initDate` is the stored date of the last start as "yyyy-MM-dd"; when it is empty or not
 // today, zt_baseInfo.initDate becomes now.

@@ -59,6 +59,41 @@ bool runFile(sqlite3 *db, const QString &path, QString *error)
     return true;
 }
 
+Shape shapeOf(sqlite3 *db, QString *error)
+{
+    Shape shape;
+    sqlite3_stmt *tables = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                           -1, &tables, nullptr)
+        != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return {};
+    }
+    QStringList names;
+    while (sqlite3_step(tables) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
+    sqlite3_finalize(tables);
+
+    for (const QString &name : std::as_const(names)) {
+        sqlite3_stmt *columns = nullptr;
+        QStringList found;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &columns, nullptr)
+            == SQLITE_OK) {
+            const QByteArray utf8 = name.toUtf8();
+            sqlite3_bind_text(columns, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(columns) == SQLITE_ROW)
+                found << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(columns, 0)));
+        }
+        sqlite3_finalize(columns);
+        shape.insert(name, found);
+    }
+    return shape;
+}
+
 } // namespace
 
 QStringList baseNames()
@@ -83,6 +118,8 @@ bool createFromSql(const QString &dbPath, const QStringList &sqlFiles, QString *
         return true;
     const QString partial = dbPath + QStringLiteral(".partial");
     QFile::remove(partial);
+    if (!createUserOnlyFile(partial, error))
+        return false;
 
     sqlite3 *db = nullptr;
     if (sqlite3_open(QFile::encodeName(partial).constData(), &db) != SQLITE_OK) {
@@ -117,6 +154,79 @@ bool createMissing(const QString &dataDir, const QString &programDir, QString *e
             return false;
     }
     return true;
+}
+
+bool createUserOnlyFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QByteArray shippedSchema(const QString &baseName)
+{
+    QFile file(QStringLiteral(":/zorbin/schema/%1.sql").arg(baseName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Shape shapeOfSchema(const QByteArray &schema, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (schema.isEmpty() || sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        if (error)
+            *error = QStringLiteral("no schema");
+        return {};
+    }
+    Shape shape;
+    if (runScript(db, schema, error))
+        shape = shapeOf(db, error);
+    sqlite3_close(db);
+    return shape;
+}
+
+Shape shapeOfFile(const QString &path, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        if (error)
+            *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        return {};
+    }
+    const Shape shape = shapeOf(db, error);
+    sqlite3_close(db);
+    return shape;
+}
+
+QStringList missingFrom(const Shape &required, const Shape &present)
+{
+    QMap<QString, QStringList> presentByName;
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        QStringList columns;
+        for (const QString &column : it.value())
+            columns << column.toLower();
+        presentByName.insert(it.key().toLower(), columns);
+    }
+    QStringList missing;
+    for (auto it = required.cbegin(); it != required.cend(); ++it) {
+        const auto found = presentByName.constFind(it.key().toLower());
+        if (found == presentByName.cend()) {
+            missing << it.key();
+            continue;
+        }
+        for (const QString &column : it.value()) {
+            if (!found->contains(column.toLower()))
+                missing << it.key() + u'.' + column;
+        }
+    }
+    return missing;
 }
 
 } // namespace DataFiles

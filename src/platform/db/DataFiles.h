@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,27 @@ QStringList sqlFilesFor(const QString &dataDir, const QString &baseName);
 // file already exists. On failure removes the partial file, fills `error` and returns false.
 bool createFromSql(const QString &dbPath, const QStringList &sqlFiles, QString *error);
 
-// Creates <programDir>/<name>.db for every data file that is missing.
+// Creates <programDir>/<name>.db for every data file that is missing. The files are readable
+// by their owner only, like every file the programs make of the user's data.
 bool createMissing(const QString &dataDir, const QString &programDir, QString *error);
+
+// Creates the empty file `path` readable and writable by its owner only; false (with a reason)
+// when it exists already or cannot be made. SQLite fills such a file as a new database, and
+// gives its journal the same rights.
+bool createUserOnlyFile(const QString &path, QString *error);
+
+// The SQL text of the schema the program ships for `baseName`, built into the program.
+QByteArray shippedSchema(const QString &baseName);
+
+// Tables and views with their columns, by name as written.
+using Shape = QMap<QString, QStringList>;
+
+// The shape the SQL text `schema` creates; empty with *error set when it does not run.
+Shape shapeOfSchema(const QByteArray &schema, QString *error);
+// The shape of the database file `path`, opened read-only.
+Shape shapeOfFile(const QString &path, QString *error);
+// What `present` lacks of `required`, letter case ignored: "table" for a missing table or
+// view, "table.column" for a missing column.
+QStringList missingFrom(const Shape &required, const Shape &present);
 
 } // namespace DataFiles

@@ -18,6 +18,7 @@ struct TransactionState
 {
     int depth = 0;
     bool failed = false;
+    bool readOnly = false; // the outermost guard is a ReadTransaction
 };
 
 QHash<QString, TransactionState> &transactionStates()
@@ -289,14 +290,17 @@ double ToCurrency(double value)
     return nearest / 10000.0;
 }
 
-Transaction::Transaction(const QString &connName, Mode mode)
+Transaction::Transaction(const QString &connName, Mode)
     : m_connName(connName)
 {
     TransactionState &state = transactionStates()[connName];
+    if (state.depth > 0 && state.readOnly)
+        throw SqlError(QStringLiteral("BEGIN IMMEDIATE"),
+                       QStringLiteral("a writing group cannot begin inside a read-only group"));
     if (state.depth == 0) {
-        execPlain(connName, mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
-                                                    : QStringLiteral("BEGIN"));
+        execPlain(connName, QStringLiteral("BEGIN IMMEDIATE"));
         state.failed = false;
+        state.readOnly = false;
     }
     ++state.depth;
 }
@@ -339,6 +343,42 @@ void Transaction::commit()
         } catch (const SqlError &) {
         }
         throw;
+    }
+}
+
+ReadTransaction::ReadTransaction(const QString &connName)
+    : m_connName(connName)
+{
+    TransactionState &state = transactionStates()[connName];
+    if (state.depth == 0) {
+        execPlain(connName, QStringLiteral("PRAGMA query_only = 1"));
+        try {
+            execPlain(connName, QStringLiteral("BEGIN"));
+        } catch (const SqlError &) {
+            execPlain(connName, QStringLiteral("PRAGMA query_only = 0"));
+            throw;
+        }
+        state.failed = false;
+        state.readOnly = true;
+    }
+    ++state.depth;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    TransactionState &state = transactionStates()[m_connName];
+    if (--state.depth > 0 || !state.readOnly)
+        return;
+    state.readOnly = false;
+    state.failed = false;
+    try {
+        execPlain(m_connName, QStringLiteral("ROLLBACK"));
+    } catch (const SqlError &) {
+        // Nothing was written; the connection may have ended the group on its own.
+    }
+    try {
+        execPlain(m_connName, QStringLiteral("PRAGMA query_only = 0"));
+    } catch (const SqlError &) {
     }
 }
 

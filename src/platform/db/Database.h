@@ -90,15 +90,23 @@ QString escapeLike(const QString &text);
 // Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were.
 double ToCurrency(double value);
 
-// Groups statements so that a failure leaves nothing half-done. Guards nest per connection:
-// only the outermost guard begins and commits; an inner guard that is destroyed without
-// commit() makes the whole outer transaction roll back.
+// Groups statements so that a failure leaves nothing half-done. Kelvo and Quilldesk write the
+// same files, so a group that may write takes the write lock when it begins (BEGIN IMMEDIATE),
+// waiting up to the busy time-out while the other program finishes its own group; a group
+// that begins by reading and writes later could not wait, and would fail with "database is
+// locked" the moment the other program writes. Pure reads that must see one state of the data
+// use ReadTransaction instead.
+//
+// Guards nest per connection: only the outermost guard begins and commits; an inner guard that
+// is destroyed without commit() makes the whole outer transaction roll back.
 class Transaction
 {
 public:
-    enum class Mode { Deferred, Immediate };
+    // The one mode: every writing group takes the write lock at once. Kept so that call sites
+    // that name it read the same.
+    enum class Mode { Immediate };
 
-    explicit Transaction(const QString &connName, Mode mode = Mode::Deferred);
+    explicit Transaction(const QString &connName, Mode mode = Mode::Immediate);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -108,6 +116,22 @@ public:
 private:
     QString m_connName;
     bool m_done = false;
+};
+
+// Groups reads that must see one state of the data (a list and its totals) without holding
+// the write lock, so the other program may write meanwhile. The connection refuses every
+// write while the group is open, and a Transaction cannot begin inside it (it could not take
+// the write lock there); inside a Transaction it simply reads within it. Ends when destroyed.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(const QString &connName);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    QString m_connName;
 };
 
 } // namespace Db

@@ -1,6 +1,7 @@
 #include "platform/http/HttpClient.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -180,6 +181,21 @@ QUrl joinUrl(const QString &base, const QString &pathAndQuery)
     while (text.endsWith(u'/'))
         text.chop(1);
     return QUrl(text + pathAndQuery);
+}
+
+QUrl secureUrl(const QUrl &url)
+{
+    if (url.scheme().compare(QStringLiteral("http"), Qt::CaseInsensitive) != 0)
+        return url;
+    const QString host = url.host();
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
+        || QHostAddress(host).isLoopback())
+        return url;
+    QUrl secure = url;
+    secure.setScheme(QStringLiteral("https"));
+    if (secure.port() == 80)
+        secure.setPort(-1);
+    return secure;
 }
 
 } // namespace Http

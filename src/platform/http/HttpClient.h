@@ -107,4 +107,9 @@ private:
 // "/") and a path that starts with "/".
 QUrl joinUrl(const QString &base, const QString &pathAndQuery);
 
+// The address to send a secret to: `url` as it is when it is HTTPS already or names this
+// machine (a local server, as the tests run), otherwise the same address over HTTPS, so that a
+// token never crosses the network in the clear.
+QUrl secureUrl(const QUrl &url);
+
 } // namespace Http

@@ -32,7 +32,7 @@ QString taobaoContainerHost()
 
 QString paipaiApiHost()
 {
-    return peersettings_detail::read(PaipaiApiHostKey, "http://api.paipai.com");
+    return peersettings_detail::read(PaipaiApiHostKey, "https://api.paipai.com");
 }
 
 } // namespace PeerSettings

@@ -6,6 +6,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+
+#include <optional>
 
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
@@ -14,31 +17,20 @@ namespace Secrets {
 
 namespace secrets_detail {
 
-// Marks a sealed text: version 1 is base64(nonce | secretbox of the UTF-8 text).
-const QString SealPrefix = QStringLiteral("zsb1:");
+// The first sealed form, base64(nonce | secretbox of the UTF-8 text), names no key.
+const QString SealPrefixV1 = QStringLiteral("zsb1:");
+// The current form: "zsb2:" + key id + ":" + base64(nonce | secretbox).
+const QString SealPrefix = QStringLiteral("zsb2:");
 const QString KeyringEntry = QStringLiteral("installation-key");
-
-struct KeyCache
-{
-    QString source; // the key file's path, or the keyring service
-    QByteArray key;
-};
+// A keyring entry of more than one key: this mark, then the keys one after the other, the
+// sealing key first. A lone key is stored as its 32 bytes, as it always was.
+const QByteArray KeyListMark = QByteArrayLiteral("zkr1");
+constexpr int KeyBytes = crypto_secretbox_KEYBYTES;
+constexpr int KeyIdBytes = 8;
 
 [[noreturn]] void fail(const QString &text)
 {
     throw Error(text.toStdString());
-}
-
-KeyStore &currentStore()
-{
-    static KeyStore store = KeyStore::Keyring;
-    return store;
-}
-
-KeyCache &cache()
-{
-    static KeyCache cached;
-    return cached;
 }
 
 void ensureSodium()
@@ -54,146 +46,351 @@ QString keyringService()
            QString::fromUtf8(Settings::Application);
 }
 
+// The name a key goes by in sealed texts: a keyed hash that tells nothing of the key.
+QString keyId(const QByteArray &key)
+{
+    static const QByteArray label = QByteArrayLiteral("zorbin sealing key");
+    unsigned char id[KeyIdBytes];
+    crypto_generichash(id, sizeof id, reinterpret_cast<const unsigned char *>(label.constData()),
+                       quint64(label.size()),
+                       reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(id), sizeof id).toHex());
+}
+
 QByteArray newKey()
 {
-    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    QByteArray key(KeyBytes, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
     return key;
 }
 
-QByteArray readKeyFile(const QString &path)
+// The desktop keyring through QtKeychain.
+class DesktopKeyring : public Keyring
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("无法读取密钥文件：") + path);
-    const QByteArray key = QByteArray::fromBase64(file.readAll().trimmed());
-    if (key.size() != int(crypto_secretbox_KEYBYTES))
-        fail(QStringLiteral("密钥文件已损坏：") + path);
+public:
+    Answer read(const QString &entry, QByteArray *data, QString *error) override
+    {
+        QKeychain::ReadPasswordJob job(keyringService());
+        job.setAutoDelete(false);
+        job.setKey(entry);
+        const Answer answer = finish(job, error);
+        if (answer == Answer::Done)
+            *data = job.binaryData();
+        return answer;
+    }
+
+    Answer write(const QString &entry, const QByteArray &data, QString *error) override
+    {
+        QKeychain::WritePasswordJob job(keyringService());
+        job.setAutoDelete(false);
+        job.setKey(entry);
+        job.setBinaryData(data);
+        return finish(job, error);
+    }
+
+private:
+    static Answer finish(QKeychain::Job &job, QString *error)
+    {
+        bool done = false;
+        QEventLoop loop;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+            done = true;
+            loop.quit();
+        });
+        job.start();
+        if (!done)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        *error = job.errorString();
+        switch (job.error()) {
+        case QKeychain::NoError:
+            return Answer::Done;
+        case QKeychain::EntryNotFound:
+            return Answer::Missing;
+        case QKeychain::AccessDenied:
+        case QKeychain::AccessDeniedByUser:
+            return Answer::Refused;
+        default:
+            return Answer::Unavailable;
+        }
+    }
+};
+
+// What this run of the program knows of the keys. The keyring is asked once per run (it
+// may take a while to say it is not there); the key file is read whenever it is needed, so a
+// key the other program made meanwhile is found.
+struct KeyState
+{
+    KeyStore store = KeyStore::Keyring;
+    std::unique_ptr<Keyring> keyring;
+    bool keyringAsked = false;
+    Keyring::Answer keyringAnswer = Keyring::Answer::Unavailable;
+    QString keyringError;
+    QList<QByteArray> keyringKeys; // the sealing key first
+};
+
+KeyState &state()
+{
+    static KeyState keys;
+    return keys;
+}
+
+Keyring &keyring()
+{
+    KeyState &keys = state();
+    if (!keys.keyring)
+        keys.keyring = std::make_unique<DesktopKeyring>();
+    return *keys.keyring;
+}
+
+void forgetKeys()
+{
+    KeyState &keys = state();
+    keys.keyringAsked = false;
+    keys.keyringAnswer = Keyring::Answer::Unavailable;
+    keys.keyringError.clear();
+    keys.keyringKeys.clear();
+}
+
+std::optional<QList<QByteArray>> decodeKeyList(const QByteArray &data)
+{
+    if (data.size() == KeyBytes)
+        return QList<QByteArray>{data};
+    if (!data.startsWith(KeyListMark) || (data.size() - KeyListMark.size()) % KeyBytes != 0
+        || data.size() == KeyListMark.size())
+        return std::nullopt;
+    QList<QByteArray> keys;
+    for (qsizetype at = KeyListMark.size(); at < data.size(); at += KeyBytes)
+        keys.append(data.mid(at, KeyBytes));
+    return keys;
+}
+
+QByteArray encodeKeyList(const QList<QByteArray> &keys)
+{
+    if (keys.size() == 1)
+        return keys.first();
+    QByteArray data = KeyListMark;
+    for (const QByteArray &key : keys)
+        data += key;
+    return data;
+}
+
+void makeUserOnly(QFile &file)
+{
     const auto userOnly = QFile::ReadOwner | QFile::WriteOwner;
     if ((file.permissions() & ~(userOnly | QFile::ReadUser | QFile::WriteUser)) != 0)
         file.setPermissions(userOnly);
-    return key;
 }
 
-// Creates the key file, readable by the user only; a file made meanwhile by the other program
-// wins.
-QByteArray createKeyFile(const QString &path)
+// The keys of the key file, the sealing key first (one base64 key a line); none when there is
+// no file.
+QList<QByteArray> readKeyFile()
 {
+    const QString path = keyFilePath();
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("无法读取密钥文件：") + path);
+    QList<QByteArray> keys;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QByteArray key = QByteArray::fromBase64(line.trimmed());
+        if (key.size() != KeyBytes)
+            fail(QStringLiteral("密钥文件已损坏：") + path);
+        keys.append(key);
+    }
+    if (keys.isEmpty())
+        fail(QStringLiteral("密钥文件已损坏：") + path);
+    makeUserOnly(file);
+    return keys;
+}
+
+// The sealing key of the key file, which is made (readable by the user only) when missing; a
+// file made meanwhile by the other program wins.
+QByteArray keyFileSealingKey()
+{
+    const QList<QByteArray> present = readKeyFile();
+    if (!present.isEmpty())
+        return present.first();
+    const QString path = keyFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFile::ReadOwner | QFile::WriteOwner)) {
         if (QFile::exists(path))
-            return readKeyFile(path);
+            return readKeyFile().first();
         fail(QStringLiteral("无法建立密钥文件：") + path);
     }
     const QByteArray key = newKey();
-    if (file.write(key.toBase64()) < 0 || !file.flush()) {
+    if (file.write(key.toBase64() + '\n') < 0 || !file.flush()) {
         file.remove();
         fail(QStringLiteral("无法写入密钥文件：") + path);
     }
     return key;
 }
 
-enum class KeyringAnswer { Found, Missing, Unavailable, Refused };
-
-KeyringAnswer finish(QKeychain::Job &job)
+// Stores `keys` in the keyring and reads them back; Done only when the keyring holds them.
+Keyring::Answer storeInKeyring(const QList<QByteArray> &keys, QString *error)
 {
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    job.start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    switch (job.error()) {
-    case QKeychain::NoError:
-        return KeyringAnswer::Found;
-    case QKeychain::EntryNotFound:
-        return KeyringAnswer::Missing;
-    case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
-        return KeyringAnswer::Refused;
-    default:
-        return KeyringAnswer::Unavailable;
-    }
+    const Keyring::Answer written = keyring().write(KeyringEntry, encodeKeyList(keys), error);
+    if (written != Keyring::Answer::Done)
+        return written;
+    QByteArray data;
+    if (keyring().read(KeyringEntry, &data, error) != Keyring::Answer::Done
+        || decodeKeyList(data) != keys)
+        return Keyring::Answer::Unavailable;
+    state().keyringKeys = keys;
+    return Keyring::Answer::Done;
 }
 
-// The key from the keyring, a new one stored there, or nothing when no keyring answers.
-std::optional<QByteArray> keyFromKeyring()
+// Asks the keyring for its keys, once per run. When it answers and a key file exists, the
+// file's keys join the keyring's and the file goes: the keyring is where keys belong, and a
+// key that sealed texts while the keyring was away must stay at hand.
+void askKeyring(bool refresh = false)
 {
-    QKeychain::ReadPasswordJob reading(keyringService());
-    reading.setAutoDelete(false);
-    reading.setKey(KeyringEntry);
-    switch (finish(reading)) {
-    case KeyringAnswer::Found: {
-        const QByteArray key = reading.binaryData();
-        if (key.size() != int(crypto_secretbox_KEYBYTES))
+    KeyState &s = state();
+    if (s.keyringAsked && !refresh)
+        return;
+    s.keyringAsked = true;
+    s.keyringKeys.clear();
+    QByteArray data;
+    s.keyringAnswer = keyring().read(KeyringEntry, &data, &s.keyringError);
+    if (s.keyringAnswer == Keyring::Answer::Done) {
+        const auto keys = decodeKeyList(data);
+        if (!keys)
             fail(QStringLiteral("钥匙环中的密钥已损坏"));
-        return key;
-    }
-    case KeyringAnswer::Refused:
-        fail(QStringLiteral("钥匙环拒绝读取密钥：") + reading.errorString());
-    case KeyringAnswer::Unavailable:
-        return std::nullopt;
-    case KeyringAnswer::Missing:
-        break;
+        s.keyringKeys = *keys;
+    } else if (s.keyringAnswer != Keyring::Answer::Missing) {
+        return;
     }
 
-    const QByteArray key = newKey();
-    QKeychain::WritePasswordJob writing(keyringService());
-    writing.setAutoDelete(false);
-    writing.setKey(KeyringEntry);
-    writing.setBinaryData(key);
-    switch (finish(writing)) {
-    case KeyringAnswer::Found:
-        return key;
-    case KeyringAnswer::Refused:
-        fail(QStringLiteral("钥匙环拒绝保存密钥：") + writing.errorString());
-    default:
-        return std::nullopt;
+    const QList<QByteArray> fileKeys = readKeyFile();
+    QList<QByteArray> merged = s.keyringKeys;
+    for (const QByteArray &key : fileKeys) {
+        if (!merged.contains(key))
+            merged.append(key);
     }
+    if (merged == s.keyringKeys) {
+        if (!fileKeys.isEmpty())
+            QFile::remove(keyFilePath()); // moved before; the file outlived the move
+        return;
+    }
+    // Until the keyring holds them, the file keeps them.
+    QString error;
+    if (storeInKeyring(merged, &error) == Keyring::Answer::Done)
+        QFile::remove(keyFilePath());
 }
 
-QByteArray installationKey()
+bool keyringAnswers()
+{
+    const Keyring::Answer answer = state().keyringAnswer;
+    return answer == Keyring::Answer::Done || answer == Keyring::Answer::Missing;
+}
+
+QByteArray sealingKey()
 {
     ensureSodium();
-    KeyCache &cached = cache();
-    const QString path = keyFilePath();
-    if (cached.source == path)
-        return cached.key;
-
-    // A key file, once made, stays the key: data sealed under it must stay readable.
-    if (QFile::exists(path)) {
-        cached = {path, readKeyFile(path)};
-        return cached.key;
-    }
-    if (currentStore() == KeyStore::Keyring) {
-        const QString service = keyringService();
-        if (cached.source == service)
-            return cached.key;
-        if (std::optional<QByteArray> key = keyFromKeyring()) {
-            cached = {service, *key};
-            return cached.key;
+    KeyState &s = state();
+    if (s.store == KeyStore::Keyring) {
+        askKeyring();
+        if (s.keyringAnswer == Keyring::Answer::Refused)
+            fail(QStringLiteral("钥匙环拒绝提供密钥：") + s.keyringError);
+        if (keyringAnswers()) {
+            if (!s.keyringKeys.isEmpty())
+                return s.keyringKeys.first();
+            const QByteArray key = newKey();
+            QString error;
+            const Keyring::Answer stored = storeInKeyring({key}, &error);
+            if (stored == Keyring::Answer::Done)
+                return key;
+            if (stored == Keyring::Answer::Refused)
+                fail(QStringLiteral("钥匙环拒绝保存密钥：") + error);
         }
     }
-    cached = {path, createKeyFile(path)};
-    return cached.key;
+    return keyFileSealingKey();
+}
+
+// Every key at hand: the keyring's (when it answers) and the key file's.
+QList<QByteArray> keysAtHand()
+{
+    QList<QByteArray> keys;
+    if (state().store == KeyStore::Keyring) {
+        askKeyring();
+        keys = state().keyringKeys;
+    }
+    for (const QByteArray &key : readKeyFile()) {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
+std::optional<QByteArray> keyById(const QString &id)
+{
+    for (const QByteArray &key : keysAtHand()) {
+        if (keyId(key) == id)
+            return key;
+    }
+    // The other program may have moved a key into the keyring since it was asked.
+    if (state().store == KeyStore::Keyring && keyringAnswers()) {
+        askKeyring(true);
+        for (const QByteArray &key : state().keyringKeys) {
+            if (keyId(key) == id)
+                return key;
+        }
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void failNoKey()
+{
+    const KeyState &s = state();
+    if (s.store == KeyStore::Keyring && !keyringAnswers())
+        fail(QStringLiteral("钥匙环现在无法使用，保存的密文要等钥匙环恢复后才能解开"));
+    fail(QStringLiteral("保存的密文无法用本机密钥解开"));
+}
+
+std::optional<QString> openBox(const QByteArray &sealed, const QByteArray &key)
+{
+    const int overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
+    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
+                                   quint64(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                   reinterpret_cast<const unsigned char *>(key.constData())) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(message);
+}
+
+QByteArray decodeBox(const QString &base64)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < int(crypto_secretbox_NONCEBYTES
+                                                 + crypto_secretbox_MACBYTES))
+        fail(QStringLiteral("保存的密文已损坏"));
+    return decoded.decoded;
 }
 
 } // namespace secrets_detail
 
 void setKeyStore(KeyStore store)
 {
-    secrets_detail::currentStore() = store;
-    secrets_detail::cache() = {};
+    secrets_detail::state().store = store;
+    secrets_detail::forgetKeys();
 }
 
 KeyStore keyStore()
 {
-    return secrets_detail::currentStore();
+    return secrets_detail::state().store;
+}
+
+void setKeyring(std::unique_ptr<Keyring> keyring)
+{
+    secrets_detail::state().keyring = std::move(keyring);
+    secrets_detail::forgetKeys();
 }
 
 QString keyFilePath()
@@ -205,14 +402,15 @@ QString keyFilePath()
 
 bool isSealed(const QString &storedText)
 {
-    return storedText.startsWith(secrets_detail::SealPrefix);
+    return storedText.startsWith(secrets_detail::SealPrefix)
+        || storedText.startsWith(secrets_detail::SealPrefixV1);
 }
 
 QString seal(const QString &clearText)
 {
     if (clearText.isEmpty())
         return QString();
-    const QByteArray key = secrets_detail::installationKey();
+    const QByteArray key = secrets_detail::sealingKey();
     const QByteArray message = clearText.toUtf8();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
                       Qt::Uninitialized);
@@ -222,29 +420,35 @@ QString seal(const QString &clearText)
                           reinterpret_cast<const unsigned char *>(message.constData()),
                           quint64(message.size()), nonce,
                           reinterpret_cast<const unsigned char *>(key.constData()));
-    return secrets_detail::SealPrefix + QString::fromLatin1(sealed.toBase64());
+    return secrets_detail::SealPrefix + secrets_detail::keyId(key) + u':'
+        + QString::fromLatin1(sealed.toBase64());
 }
 
 QString open(const QString &storedText)
 {
+    namespace d = secrets_detail;
     if (!isSealed(storedText))
         return storedText;
-    const QByteArray key = secrets_detail::installationKey();
-    const auto decoded =
-        QByteArray::fromBase64Encoding(storedText.mid(secrets_detail::SealPrefix.size()).toLatin1(),
-                                       QByteArray::AbortOnBase64DecodingErrors);
-    const QByteArray sealed = decoded.decoded;
-    const int overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (!decoded || sealed.size() < overhead)
-        secrets_detail::fail(QStringLiteral("保存的密文已损坏"));
-    QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
-    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   quint64(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   reinterpret_cast<const unsigned char *>(key.constData())) != 0)
-        secrets_detail::fail(QStringLiteral("保存的密文无法用本机密钥解开"));
-    return QString::fromUtf8(message);
+    d::ensureSodium();
+    if (storedText.startsWith(d::SealPrefixV1)) {
+        const QByteArray sealed = d::decodeBox(storedText.mid(d::SealPrefixV1.size()));
+        for (const QByteArray &key : d::keysAtHand()) {
+            if (const auto text = d::openBox(sealed, key))
+                return *text;
+        }
+        d::failNoKey();
+    }
+    const QString rest = storedText.mid(d::SealPrefix.size());
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon != 2 * d::KeyIdBytes)
+        d::fail(QStringLiteral("保存的密文已损坏"));
+    const QByteArray sealed = d::decodeBox(rest.mid(colon + 1));
+    const auto key = d::keyById(rest.left(colon));
+    if (!key)
+        d::failNoKey();
+    if (const auto text = d::openBox(sealed, *key))
+        return *text;
+    d::fail(QStringLiteral("保存的密文已损坏"));
 }
 
 QString hashPassword(const QString &password)

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Sheet {
 
@@ -19,10 +21,15 @@ void setCell(CellGrid *grid, int row, int column, const QString &text)
 {
     if (text.isEmpty())
         return;
-    QStringList &cells = (*grid)[row];
-    if (cells.size() <= column)
-        cells.resize(column + 1);
-    cells[column] = text;
+    RowCells &cells = (*grid)[row];
+    // Readers give the cells of a row from left to right, so this appends as a rule.
+    auto at = cells.end();
+    while (at != cells.begin() && std::prev(at)->first >= column)
+        --at;
+    if (at != cells.end() && at->first == column)
+        at->second = text;
+    else
+        cells.insert(at, {column, text});
 }
 
 QString numberText(double value)
@@ -135,15 +142,6 @@ int findSheet(const QStringList &names, const QString &wanted)
     return -1;
 }
 
-bool rowIsBlank(const QStringList &cells)
-{
-    for (const QString &cell : cells) {
-        if (!cell.isEmpty())
-            return false;
-    }
-    return true;
-}
-
 // The used part of the sheet: from its first non-empty row and column to its last ones.
 void buildTable(const CellGrid &grid, Table *table)
 {
@@ -152,48 +150,99 @@ void buildTable(const CellGrid &grid, Table *table)
     int firstColumn = detail::MaxSheetColumns;
     int lastColumn = -1;
     for (const auto &[row, cells] : grid) {
-        for (int c = 0; c < cells.size(); ++c) {
-            if (cells.at(c).isEmpty())
-                continue;
-            if (firstRow < 0)
-                firstRow = row;
-            lastRow = row;
-            firstColumn = qMin(firstColumn, c);
-            lastColumn = qMax(lastColumn, c);
-        }
+        if (cells.isEmpty())
+            continue;
+        if (firstRow < 0)
+            firstRow = row;
+        lastRow = row;
+        firstColumn = qMin(firstColumn, cells.first().first);
+        lastColumn = qMax(lastColumn, cells.last().first);
     }
     if (firstRow < 0)
         return;
     const int width = lastColumn - firstColumn + 1;
 
-    auto cellsOf = [&](const QStringList &cells) {
-        QStringList out = cells.mid(firstColumn, width);
-        out.resize(width);
+    auto shifted = [&](const detail::RowCells &cells) {
+        Rows::Cells out = cells;
+        for (auto &cell : out)
+            cell.first -= firstColumn;
         return out;
     };
 
-    const QStringList header = cellsOf(grid.at(firstRow));
+    const Rows::Cells header = shifted(grid.at(firstRow));
+    auto title = header.cbegin();
     for (int c = 0; c < width; ++c) {
-        const QString &title = header.at(c);
-        table->columns.append(title.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : title);
+        if (title != header.cend() && title->first == c)
+            table->columns.append((title++)->second);
+        else
+            table->columns.append(QStringLiteral("F%1").arg(c + 1));
     }
 
-    // Blank rows share one list, so a lone cell far down a sheet costs little.
-    QStringList blank;
-    blank.resize(width);
+    table->rows.setWidth(width);
     auto next = grid.upper_bound(firstRow);
     for (int row = firstRow + 1; row <= lastRow; ++row) {
         if (next != grid.end() && next->first == row) {
-            const QStringList cells = cellsOf(next->second);
-            table->rows.append(rowIsBlank(cells) ? blank : cells);
+            table->rows.append(shifted(next->second));
             ++next;
         } else {
-            table->rows.append(blank);
+            table->rows.append({});
         }
     }
 }
 
 } // namespace sheetreader_detail
+
+Rows::Rows(const QList<QStringList> &rows)
+{
+    for (const QStringList &row : rows)
+        m_width = qMax(m_width, int(row.size()));
+    for (const QStringList &row : rows) {
+        Cells cells;
+        for (int c = 0; c < row.size(); ++c) {
+            if (!row.at(c).isEmpty())
+                cells.append({c, row.at(c)});
+        }
+        append(std::move(cells));
+    }
+}
+
+QStringList Rows::at(qsizetype row) const
+{
+    QStringList cells(m_width);
+    for (const auto &[column, text] : m_rows.at(row)) {
+        if (column < m_width)
+            cells[column] = text;
+    }
+    return cells;
+}
+
+QString Rows::cell(qsizetype row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_width)
+        return QString();
+    const Cells &cells = m_rows.at(row);
+    const auto found = std::lower_bound(
+        cells.cbegin(), cells.cend(), column,
+        [](const QPair<int, QString> &cell, int wanted) { return cell.first < wanted; });
+    return found != cells.cend() && found->first == column ? found->second : QString();
+}
+
+void Rows::append(Cells cells)
+{
+    m_cellCount += cells.size();
+    m_rows.append(std::move(cells));
+}
+
+bool operator==(const Rows &a, const Rows &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype row = 0; row < a.size(); ++row) {
+        if (a.at(row) != b.at(row))
+            return false;
+    }
+    return true;
+}
 
 int Table::columnIndex(const QString &name) const
 {
@@ -207,9 +256,9 @@ int Table::columnIndex(const QString &name) const
 QString Table::text(int row, const QString &column) const
 {
     const int c = columnIndex(column);
-    if (c < 0 || row < 0 || row >= rows.size())
+    if (c < 0)
         return QString();
-    return rows.at(row).value(c);
+    return rows.cell(row, c);
 }
 
 QStringList sheetNames(const QString &path, QString *error)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <iterator>
 
 // Reading the sheets of workbooks (.xlsx, .xls) and of text files (.csv, .txt) as tables.
 // The format is taken from the file's content, not its name. Every cell comes as text, as the
@@ -10,14 +13,91 @@
 // "yyyy-MM-dd" (with " HH:mm:ss" when they hold a time), empty cells as "".
 namespace Sheet {
 
+// The data rows of a table. Only the cells that hold text are kept, so a sheet with one cell
+// far to the right takes what its cells take, not its widest row times its rows; each row
+// still reads as a list of exactly width() cells, "" where the sheet has none.
+class Rows
+{
+public:
+    // The filled cells of one row: (column from 0, text), in column order.
+    using Cells = QList<QPair<int, QString>>;
+    using value_type = QStringList;
+    using size_type = qsizetype;
+
+    class const_iterator
+    {
+    public:
+        using value_type = QStringList;
+        using difference_type = qsizetype;
+        using iterator_category = std::forward_iterator_tag;
+        const_iterator() = default;
+        const_iterator(const Rows *rows, qsizetype index)
+            : m_rows(rows)
+            , m_index(index)
+        {}
+        QStringList operator*() const { return m_rows->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const = default;
+
+    private:
+        const Rows *m_rows = nullptr;
+        qsizetype m_index = 0;
+    };
+    using iterator = const_iterator;
+
+    Rows() = default;
+    // Rows given in full, as a caller builds a table of its own; the width is the longest row's.
+    Rows(const QList<QStringList> &rows);
+
+    qsizetype size() const { return m_rows.size(); }
+    qsizetype count() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int width() const { return m_width; }
+
+    // Row `row` (from 0) with all width() cells.
+    QStringList at(qsizetype row) const;
+    QStringList operator[](qsizetype row) const { return at(row); }
+    QStringList first() const { return at(0); }
+    QStringList last() const { return at(size() - 1); }
+    // One cell; "" outside the table.
+    QString cell(qsizetype row, int column) const;
+    // The filled cells kept, over all rows.
+    qsizetype cellCount() const { return m_cellCount; }
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    // Building: the width first, then each row's filled cells in column order.
+    void setWidth(int width) { m_width = width; }
+    void append(Cells cells);
+
+    // Same rows, cell by cell, as width() cells each.
+    friend bool operator==(const Rows &a, const Rows &b);
+
+private:
+    QList<Cells> m_rows;
+    int m_width = 0;
+    qsizetype m_cellCount = 0;
+};
+
 // A sheet read as a table: its first non-empty row names the columns, the rows below are the
 // data rows (blank rows inside the data are kept, blank rows after it are not).
 struct Table
 {
     // Column names in sheet order; a column without a title is named "F" + its number (F1, F2,
-    // ...). Every row holds exactly columns.size() cells.
+    // ...). Every row reads as exactly columns.size() cells.
     QStringList columns;
-    QList<QStringList> rows;
+    Rows rows;
 
     int rowCount() const { return int(rows.size()); }
     // Index of the first column of that name, compared without regard to case; -1 when none.

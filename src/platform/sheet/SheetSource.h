@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +11,13 @@
 // Internals shared by the format readers behind Sheet::sheetNames and Sheet::readTable.
 namespace Sheet::detail {
 
-// Cells of one sheet as found in the file: row number (from 0) -> cells of that row, indexed
-// by column number (from 0). Rows that hold nothing need not be present.
-using CellGrid = std::map<int, QStringList>;
+// The cells of one row that hold text: (column number from 0, text), in column order. Only
+// filled cells are kept, so memory follows the cells and not the widest row.
+using RowCells = QList<QPair<int, QString>>;
+
+// Cells of one sheet as found in the file: row number (from 0) -> the filled cells of that row.
+// Rows that hold nothing need not be present.
+using CellGrid = std::map<int, RowCells>;
 
 // Limits of the largest sheets a spreadsheet program writes; anything beyond is damage.
 inline constexpr int MaxSheetRows = 1048576;
@@ -27,7 +33,7 @@ public:
     virtual bool readSheet(int index, CellGrid *grid, QString *error) = 0;
 };
 
-// Puts `text` into `grid` at (row, column), growing the row as needed.
+// Puts `text` into `grid` at (row, column); an empty text is no cell.
 void setCell(CellGrid *grid, int row, int column, const QString &text);
 
 // The text of a number as a cell gives it: up to 15 significant digits, no trailing zeros.

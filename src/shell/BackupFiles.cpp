@@ -1,0 +1,168 @@
+#include "shell/BackupFiles.h"
+
+#include "core/AppGlobals.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/DataFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace BackupFiles {
+
+namespace backupfiles_detail {
+
+const char *const KeepNamePattern = "^(\\d{8})_\\d{6}_Kelvo_keep(_\\d+)?\\.bak$";
+
+// Makes a rename durable: the folder's entry is written out too.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace backupfiles_detail
+
+RawDb::RawDb(const QString &path, int flags, int busyTimeoutMs)
+{
+    m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+    if (m_rc == SQLITE_OK)
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
+}
+
+RawDb::~RawDb()
+{
+    sqlite3_close_v2(m_db);
+}
+
+QString RawDb::message() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+}
+
+bool RawDb::exec(const QString &sql, QString *error) const
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+    sqlite3_free(message);
+    return false;
+}
+
+QString RawDb::text(const QString &sql) const
+{
+    sqlite3_stmt *stmt = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+bool copyDatabase(const QString &source, const QString &target, QString *error)
+{
+    RawDb from(source, SQLITE_OPEN_READONLY);
+    RawDb to(target, SQLITE_OPEN_READWRITE);
+    if (!from.ok() || !to.ok()) {
+        if (error)
+            *error = from.ok() ? to.message() : from.message();
+        return false;
+    }
+    sqlite3_backup *job = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!job) {
+        if (error)
+            *error = to.message();
+        return false;
+    }
+    // The source is read in one step, so the copy is one committed state of it; a busy source
+    // (a checkpoint under way) is tried again for a while.
+    int rc = SQLITE_OK;
+    for (int tries = 0; tries < 200; ++tries) {
+        rc = sqlite3_backup_step(job, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(50);
+    }
+    sqlite3_backup_finish(job);
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    // A copy is one self-contained file.
+    return to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    // rename() replaces the target in one step; QFile::rename would not replace it at all.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(to, QString::fromLocal8Bit(
+                                                                    std::strerror(errno)));
+        return false;
+    }
+    backupfiles_detail::syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+QString keepFolder(const QString &backupFolder)
+{
+    const QString fallback = QDir(AppDir).filePath(QStringLiteral("databak"));
+    if (QDir(backupFolder) == QDir(fallback) || !QDir(backupFolder).exists()) {
+        QDir().mkpath(fallback);
+        return fallback;
+    }
+    return QDir::cleanPath(backupFolder);
+}
+
+QString newKeepFile(const QString &folder, QString *error)
+{
+    const QString stem = QDir(folder).filePath(
+        Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral("_Kelvo_keep"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString path =
+            stem + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".bak");
+        if (QFileInfo::exists(path))
+            continue;
+        // Made exclusively: a keep the other attempt made meanwhile is never reused.
+        if (DataFiles::createUserOnlyFile(path, error))
+            return path;
+        if (!QFileInfo::exists(path))
+            return QString();
+    }
+    if (error)
+        *error = QStringLiteral("no free name for a keep in %1").arg(folder);
+    return QString();
+}
+
+void pruneKeeps(const QString &folder, const QDate &today)
+{
+    const QRegularExpression keepName(QString::fromLatin1(backupfiles_detail::KeepNamePattern));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = keepName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QDate day = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
+        if (day.isValid() && day.daysTo(today) > 10)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+} // namespace BackupFiles

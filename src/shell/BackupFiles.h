@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+struct sqlite3;
+
+// File work shared by the backup and the restore: raw SQLite connections outside the
+// program's own, consistent copies, atomic replacement and the keeps made before a restore.
+namespace BackupFiles {
+
+// A raw connection, closed when it goes.
+class RawDb
+{
+public:
+    RawDb(const QString &path, int flags, int busyTimeoutMs = 10000);
+    ~RawDb();
+    RawDb(const RawDb &) = delete;
+    RawDb &operator=(const RawDb &) = delete;
+
+    bool ok() const { return m_rc == 0; }
+    sqlite3 *handle() const { return m_db; }
+    QString message() const;
+    // Runs statements without results; false with *error set on failure.
+    bool exec(const QString &sql, QString *error = nullptr) const;
+    // The first column of the first row of `sql` as text; empty when there is none.
+    QString text(const QString &sql) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    int m_rc = 1;
+};
+
+// Copies the database `source` (its committed state, even while the other program writes)
+// into `target`, an empty file that exists already, as one self-contained file.
+bool copyDatabase(const QString &source, const QString &target, QString *error);
+
+// Moves `from` over `to` in one step: a reader (or a kill) sees the old file or the new one,
+// never none.
+bool replaceFile(const QString &from, const QString &to, QString *error);
+
+// The folder of the keeps: the backup folder when it exists (the default one is made), else
+// the default folder AppDir/databak.
+QString keepFolder(const QString &backupFolder);
+
+// A new, empty, user-only file for a keep of the current data in `folder`, named after the
+// current time (yyyyMMdd_HHmmss_Kelvo_keep.bak, then _2, _3, ... when that is taken), so a keep
+// never replaces an earlier one. Empty with *error set when none can be made.
+QString newKeepFile(const QString &folder, QString *error);
+
+// Removes the keeps in `folder` made more than ten days before `today`, as the day's
+// backups are; other files are left alone.
+void pruneKeeps(const QString &folder, const QDate &today);
+
+} // namespace BackupFiles

@@ -1,0 +1,349 @@
+#include "shell/Backup.h"
+
+#include "core/AppGlobals.h"
+#include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
+#include "shell/BackupFiles.h"
+#include "shell/MainSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+namespace restore_detail {
+
+using BackupFiles::RawDb;
+
+const char *const NotOurs = "所选文件不是本系统的数据文件，不能恢复！";
+const char *const Damaged = "所选数据文件已损坏，不能恢复！";
+const char *const Failed = "更新过程中出现异常！请退出系统再试一次。";
+const char *const Busy = "另一个程序（如Quilldesk）正在写入数据，请稍后再试一次。现有数据没有改变。";
+// How long the restore waits for the other program's write to end.
+constexpr int LockWaitMs = 4000;
+const char *const CheckConnection = "restoreCheck";
+
+bool hasSqliteHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool copyBytes(QFile &from, QFile &to)
+{
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() && from.error() != QFile::NoError)
+            return false;
+        if (to.write(chunk) != chunk.size())
+            return false;
+    }
+    return to.flush();
+}
+
+// A private copy of the chosen file in the keep folder, worked on (checked, brought up to
+// date) instead of the file itself, and removed with its journals afterwards.
+class StagingCopy
+{
+public:
+    explicit StagingCopy(const QString &folder)
+        : m_file(QDir(folder).filePath(QStringLiteral("restore-XXXXXX.tmp")))
+    {
+    }
+    ~StagingCopy()
+    {
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(path() + QLatin1String(suffix));
+    }
+    StagingCopy(const StagingCopy &) = delete;
+    StagingCopy &operator=(const StagingCopy &) = delete;
+
+    QString path() const { return m_file.fileName(); }
+
+    // Copies `source` and the write-ahead log it may have beside it.
+    bool fill(const QString &source)
+    {
+        QFile from(source);
+        if (!m_file.open() || !from.open(QIODevice::ReadOnly) || !copyBytes(from, m_file))
+            return false;
+        // Closed before SQLite opens it: closing another handle of a file drops SQLite's locks.
+        m_file.close();
+        const QString log = source + QStringLiteral("-wal");
+        if (!QFileInfo::exists(log))
+            return true;
+        QFile logFrom(log);
+        QFile logTo(path() + QStringLiteral("-wal"));
+        return DataFiles::createUserOnlyFile(logTo.fileName(), nullptr)
+            && logFrom.open(QIODevice::ReadOnly) && logTo.open(QIODevice::WriteOnly)
+            && copyBytes(logFrom, logTo);
+    }
+
+private:
+    QTemporaryFile m_file; // made readable by its owner only
+};
+
+bool hasTable(const RawDb &db, const char *table)
+{
+    return !db.text(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                   "AND name = '%1' COLLATE NOCASE")
+                        .arg(QLatin1String(table)))
+                .isEmpty();
+}
+
+// Empty when the staging copy may replace the live data; otherwise the message.
+QString prepare(const QString &source, StagingCopy &staging)
+{
+    if (!QFileInfo(source).isFile() || !hasSqliteHeader(source))
+        return QString::fromUtf8(NotOurs);
+    if (!staging.fill(source))
+        return QString::fromUtf8(Failed);
+    {
+        // A file that starts as a database and cannot be read as one is a damaged database.
+        RawDb db(staging.path(), SQLITE_OPEN_READWRITE, 2000);
+        // One self-contained file from here on; a log copied with it is folded in.
+        if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))
+            || db.text(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))
+            return QString::fromUtf8(Damaged);
+        for (const char *table :
+             {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods", "zt_Customer", "zt_SysCfg"}) {
+            if (!hasTable(db, table))
+                return QString::fromUtf8(NotOurs);
+        }
+    }
+
+    // A copy of an older shape is brought up to date as start-up does with an old file.
+    const QString conn = QString::fromLatin1(CheckConnection);
+    try {
+        Db::openConnection(conn, staging.path());
+        ApplySchemaPatches(conn);
+    } catch (const std::exception &) {
+        Db::closeConnection(conn);
+        return QString::fromUtf8(Damaged);
+    }
+    Db::closeConnection(conn);
+    {
+        RawDb db(staging.path(), SQLITE_OPEN_READWRITE, 2000);
+        if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
+            return QString::fromUtf8(Failed);
+    }
+
+    QString error;
+    const DataFiles::Shape required =
+        DataFiles::shapeOfSchema(DataFiles::shippedSchema(QStringLiteral("db23")), &error);
+    if (required.isEmpty())
+        return QString::fromUtf8(Failed);
+    const QStringList missing =
+        DataFiles::missingFrom(required, DataFiles::shapeOfFile(staging.path(), &error));
+    if (missing.isEmpty())
+        return QString();
+    QStringList named = missing.mid(0, 8);
+    if (missing.size() > named.size())
+        named << QStringLiteral("等%1项").arg(missing.size());
+    return QStringLiteral("所选数据文件缺少本系统需要的表或字段，不能恢复！\n（缺少：%1）")
+        .arg(named.join(QStringLiteral("、")));
+}
+
+QString quoted(const QString &name)
+{
+    QString text = name;
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+QList<QStringList> rowsOf(const RawDb &db, const QString &sql)
+{
+    QList<QStringList> rows;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+        rows << row;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// Runs one CREATE statement of the restored file's schema; nothing else is run from it.
+bool runCreate(const RawDb &db, const QString &sql, QString *error)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (!sql.trimmed().startsWith(QStringLiteral("CREATE"), Qt::CaseInsensitive)
+        || sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt, &tail)
+               != SQLITE_OK
+        || !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(stmt);
+        *error = QStringLiteral("unexpected schema statement");
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        *error = db.message();
+        return false;
+    }
+    return true;
+}
+
+// Inside the live file's transaction: everything it holds makes way for the restored file's
+// tables, rows, counters, indexes, views and triggers.
+bool copyContent(const RawDb &live, QString *error)
+{
+    const QString own = QStringLiteral("name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    const QList<QStringList> present = rowsOf(
+        live, QStringLiteral("SELECT type, name FROM main.sqlite_master "
+                             "WHERE type IN ('view', 'table') AND %1 ORDER BY type = 'table'")
+                  .arg(own));
+    for (const QStringList &item : present) {
+        const QString kind = item.at(0) == QStringLiteral("view") ? QStringLiteral("VIEW")
+                                                                   : QStringLiteral("TABLE");
+        if (!live.exec(QStringLiteral("DROP %1 main.%2").arg(kind, quoted(item.at(1))), error))
+            return false;
+    }
+
+    const QList<QStringList> tables = rowsOf(
+        live, QStringLiteral("SELECT name, sql FROM restored.sqlite_master "
+                             "WHERE type = 'table' AND %1 ORDER BY rowid")
+                  .arg(own));
+    for (const QStringList &table : tables) {
+        if (!runCreate(live, table.at(1), error)
+            || !live.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored.%1")
+                              .arg(quoted(table.at(0))),
+                          error))
+            return false;
+    }
+    // The autonumber counters go with the rows, so deleted numbers are not issued again.
+    const auto hasSequence = [&](const QString &schema) {
+        return !live.text(QStringLiteral("SELECT name FROM %1.sqlite_master "
+                                         "WHERE name = 'sqlite_sequence'")
+                              .arg(schema))
+                    .isEmpty();
+    };
+    if (hasSequence(QStringLiteral("main"))
+        && !live.exec(QStringLiteral("DELETE FROM main.sqlite_sequence"), error))
+        return false;
+    if (hasSequence(QStringLiteral("restored"))
+        && !live.exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) "
+                                     "SELECT name, seq FROM restored.sqlite_sequence"),
+                      error))
+        return false;
+
+    const QList<QStringList> rest = rowsOf(
+        live, QStringLiteral("SELECT sql FROM restored.sqlite_master "
+                             "WHERE type IN ('index', 'view', 'trigger') AND sql IS NOT NULL "
+                             "ORDER BY CASE type WHEN 'index' THEN 0 WHEN 'view' THEN 1 "
+                             "ELSE 2 END, rowid"));
+    for (const QStringList &item : rest) {
+        if (!runCreate(live, item.at(0), error))
+            return false;
+    }
+    const int version = live.text(QStringLiteral("PRAGMA restored.user_version")).toInt();
+    return live.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version), error);
+}
+
+bool isBusy(const RawDb &db)
+{
+    const int code = sqlite3_extended_errcode(db.handle()) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Keeps the current data, then replaces it by the staging copy, holding the write lock from
+// before the keep to the end, so nothing the other program writes can fall between the two.
+bool replaceLive(const QString &staging, const QString &keepFolder, QString *error)
+{
+    struct Reopen
+    {
+        ~Reopen()
+        {
+            try {
+                Db::openConnection(MainConnStr, MainDbPath);
+            } catch (const std::exception &) {
+                // The next statement reports the closed connection.
+            }
+        }
+    } reopen;
+    Db::closeConnection(MainConnStr);
+
+    RawDb live(MainDbPath, SQLITE_OPEN_READWRITE, LockWaitMs);
+    QString detail;
+    sqlite3_stmt *attach = nullptr;
+    const QByteArray stagingPath = QFile::encodeName(staging);
+    bool attached = live.ok()
+        && sqlite3_prepare_v2(live.handle(), "ATTACH DATABASE ? AS restored", -1, &attach,
+                              nullptr)
+               == SQLITE_OK;
+    if (attached) {
+        sqlite3_bind_text(attach, 1, stagingPath.constData(), int(stagingPath.size()),
+                          SQLITE_TRANSIENT);
+        attached = sqlite3_step(attach) == SQLITE_DONE;
+    }
+    sqlite3_finalize(attach);
+    if (!attached) {
+        *error = QString::fromUtf8(Failed);
+        return false;
+    }
+    if (!live.exec(QStringLiteral("BEGIN IMMEDIATE"), &detail)) {
+        *error = QString::fromUtf8(isBusy(live) ? Busy : Failed);
+        return false;
+    }
+
+    QString keepError;
+    const QString keep = BackupFiles::newKeepFile(keepFolder, &keepError);
+    if (keep.isEmpty() || !BackupFiles::copyDatabase(MainDbPath, keep, &keepError)) {
+        live.exec(QStringLiteral("ROLLBACK"));
+        if (!keep.isEmpty())
+            QFile::remove(keep);
+        *error = QStringLiteral("无法保存现有数据的副本，没有恢复：%1").arg(keepError);
+        return false;
+    }
+    if (!copyContent(live, &detail) || !live.exec(QStringLiteral("COMMIT"), &detail)) {
+        live.exec(QStringLiteral("ROLLBACK"));
+        QFile::remove(keep); // nothing was replaced, so nothing needs keeping
+        *error = QString::fromUtf8(Failed);
+        return false;
+    }
+    live.exec(QStringLiteral("DETACH DATABASE restored"));
+    return true;
+}
+
+QString workFolder()
+{
+    QString backupFolder;
+    try {
+        backupFolder = AutoBackupFolder();
+    } catch (const std::exception &) {
+        backupFolder = QDir(AppDir).filePath(QStringLiteral("databak"));
+    }
+    return BackupFiles::keepFolder(backupFolder);
+}
+
+} // namespace restore_detail
+
+QString CheckRestoreFile(const QString &path)
+{
+    restore_detail::StagingCopy staging(restore_detail::workFolder());
+    return restore_detail::prepare(path, staging);
+}
+
+bool RestoreDatabaseFrom(const QString &path, QString *error)
+{
+    QString message;
+    const QString folder = restore_detail::workFolder();
+    {
+        restore_detail::StagingCopy staging(folder);
+        message = restore_detail::prepare(path, staging);
+        if (message.isEmpty() && restore_detail::replaceLive(staging.path(), folder, &message))
+            return true;
+    }
+    if (error)
+        *error = message;
+    return false;
+}

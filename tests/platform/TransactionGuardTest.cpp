@@ -1,0 +1,97 @@
+#include "platform/db/Database.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace transactionguard_detail {
+
+class TransactionGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath("data.db");
+        QFile(path).open(QIODevice::WriteOnly);
+        Db::openConnection("guard", path);
+        Db::exec("guard", "CREATE TABLE t (k TEXT, n INTEGER)");
+        Db::exec("guard", "INSERT INTO t VALUES ('a', 0)");
+    }
+    void TearDown() override { Db::closeConnection("guard"); }
+
+    int n() { return Db::scalar("guard", "SELECT n FROM t WHERE k = 'a'").toInt(); }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace transactionguard_detail
+
+using transactionguard_detail::TransactionGuardTest;
+
+// The other program holds the write lock for a while; a group that reads and then writes waits
+// for it instead of failing with "database is locked".
+TEST_F(TransactionGuardTest, AWritingGroupWaitsForTheOtherWriter)
+{
+    std::atomic<bool> holding = false;
+    std::thread other([&] {
+        Db::openConnection("other", path);
+        {
+            Db::Transaction tx("other");
+            Db::exec("other", "UPDATE t SET n = n + 100");
+            holding = true;
+            QThread::msleep(300);
+            tx.commit();
+        }
+        Db::closeConnection("other");
+    });
+    while (!holding)
+        QThread::msleep(1);
+
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_NO_THROW({
+        Db::Transaction tx("guard");
+        const int before = n();
+        Db::exec("guard", "UPDATE t SET n = ? WHERE k = 'a'", {before + 1});
+        tx.commit();
+    });
+    other.join();
+    EXPECT_GE(waited.elapsed(), 200);
+    EXPECT_EQ(n(), 101); // read after the other's commit, so nothing of it was lost
+}
+
+TEST_F(TransactionGuardTest, AReadGroupRefusesWrites)
+{
+    {
+        Db::ReadTransaction reading("guard");
+        EXPECT_EQ(n(), 0);
+        EXPECT_THROW(Db::exec("guard", "UPDATE t SET n = 5"), Db::SqlError);
+        // A writing group cannot start inside it: it could not take the write lock there.
+        EXPECT_THROW(Db::Transaction("guard"), Db::SqlError);
+        {
+            Db::ReadTransaction nested("guard");
+            EXPECT_EQ(n(), 0);
+        }
+        EXPECT_THROW(Db::exec("guard", "UPDATE t SET n = 6"), Db::SqlError);
+    }
+    // Afterwards the connection writes again, and a read group inside a writing one reads
+    // within it without spoiling it.
+    Db::exec("guard", "UPDATE t SET n = 7");
+    {
+        Db::Transaction tx("guard");
+        Db::exec("guard", "UPDATE t SET n = 8");
+        {
+            Db::ReadTransaction reading("guard");
+            EXPECT_EQ(n(), 8);
+        }
+        Db::exec("guard", "UPDATE t SET n = n + 1");
+        tx.commit();
+    }
+    EXPECT_EQ(n(), 9);
+}

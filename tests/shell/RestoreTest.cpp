@@ -1,0 +1,446 @@
+#include "core/AppGlobals.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
+#include "shell/Backup.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+// Restoring must never lose data: whatever the chosen file is and whatever the other program
+// does meanwhile, the live data afterwards is the old data or the chosen file's, complete, and
+// the old data is kept first. The other program is this test program run again as a helper.
+namespace restoretest_detail {
+
+using Counts = QMap<QString, qint64>;
+
+// Rows of every table of a connection, and whether the file is sound.
+Counts countsOf(const QString &conn)
+{
+    Counts counts;
+    const Db::Rows tables = Db::select(conn, "SELECT name FROM sqlite_master WHERE type = "
+                                             "'table' AND name NOT LIKE 'sqlite%'");
+    for (const QSqlRecord &table : tables) {
+        const QString name = table.value(0).toString();
+        counts.insert(name, Db::scalar(conn, "SELECT count(*) FROM " + Db::quoteName(name))
+                                .toLongLong());
+    }
+    return counts;
+}
+
+Counts countsOfFile(const QString &path)
+{
+    Db::openConnection("counted", path);
+    const Counts counts = countsOf("counted");
+    Db::closeConnection("counted");
+    return counts;
+}
+
+QString integrity()
+{
+    return Db::scalar(MainConnStr, "PRAGMA integrity_check").toString();
+}
+
+// A copy of the live data with a customer of its own, changed by `change` on the way.
+QString makeCopy(const QString &path, const QString &marker,
+                 const std::function<void(const QString &conn)> &change = {})
+{
+    QString error;
+    EXPECT_TRUE(CopyDatabaseFile(MainDbPath, path, &error)) << error.toStdString();
+    Db::openConnection("copy", path);
+    Db::insertRow("copy", "zt_Customer", {{"customerID", marker}});
+    if (change)
+        change("copy");
+    Db::closeConnection("copy");
+    return path;
+}
+
+QStringList keeps(const QString &folder)
+{
+    return QDir(folder).entryList({"*_Kelvo_keep*.bak"}, QDir::Files, QDir::Name);
+}
+
+bool hasCustomer(const QString &conn, const QString &id)
+{
+    return Db::exists(conn, "SELECT 1 FROM zt_Customer WHERE customerID = ?", {id});
+}
+
+class Helper
+{
+public:
+    Helper(const QString &role, const QString &signalFile)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZORBIN_RESTORE_ROLE", role);
+        env.insert("ZORBIN_RESTORE_APPDIR", AppDir);
+        env.insert("ZORBIN_RESTORE_SIGNAL", signalFile);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=RestoreHelperProcess.Runs"});
+    }
+    ~Helper()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void waitFor(const QByteArray &word)
+    {
+        ASSERT_TRUE(m_process.waitForStarted(10000));
+        while (!m_output.contains(word)) {
+            ASSERT_TRUE(m_process.waitForReadyRead(10000)) << word.constData();
+            m_output += m_process.readAllStandardOutput();
+        }
+    }
+    bool finish()
+    {
+        const bool done = m_process.waitForFinished(30000) && m_process.exitCode() == 0;
+        m_output += m_process.readAllStandardOutput();
+        return done;
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QByteArray output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+// The helper's roles, each on the program folder's main file as Quilldesk would open it.
+void holdTheWriteLock(const QString &signal)
+{
+    Db::Transaction tx(MainConnStr);
+    Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "held"}, {"Value", "1"}});
+    std::cout << "HOLDING" << std::endl;
+    for (int wait = 0; !QFile::exists(signal) && wait < 3000; ++wait)
+        QThread::msleep(5);
+    tx.commit();
+}
+
+void writePairs(const QString &signal)
+{
+    std::cout << "WRITING" << std::endl;
+    for (int i = 0; !QFile::exists(signal) && i < 100000; ++i) {
+        Db::Transaction tx(MainConnStr);
+        Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "pair"}, {"Value", i}});
+        Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "pair"}, {"Value", i}});
+        tx.commit();
+        if (i == 20)
+            std::cout << "WROTE" << std::endl;
+        QThread::msleep(3); // a program between two postings
+    }
+}
+
+void backUpAgainAndAgain()
+{
+    AutoBackupOnExit();
+    std::cout << "FIRST" << std::endl;
+    for (;;)
+        AutoBackupOnExit();
+}
+
+qint64 pairs(const QString &conn)
+{
+    return Db::scalar(conn, "SELECT count(*) FROM zt_SysCfg WHERE \"Key\" = 'pair'").toLongLong();
+}
+
+} // namespace restoretest_detail
+
+using namespace restoretest_detail;
+
+TEST(RestoreHelperProcess, Runs)
+{
+    const QString role = qEnvironmentVariable("ZORBIN_RESTORE_ROLE");
+    if (role.isEmpty())
+        GTEST_SKIP() << "runs as a helper of RestoreTest";
+    AppDir = qEnvironmentVariable("ZORBIN_RESTORE_APPDIR");
+    MainDbPath = QDir(AppDir).filePath("db23.db");
+    MainConnStr = "restoreHelper";
+    Db::openConnection(MainConnStr, MainDbPath);
+    Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
+    const QString signal = qEnvironmentVariable("ZORBIN_RESTORE_SIGNAL");
+    if (role == "hold")
+        holdTheWriteLock(signal);
+    else if (role == "write")
+        writePairs(signal);
+    else if (role == "backup")
+        backUpAgainAndAgain();
+    Db::closeConnection(MainConnStr);
+    Clock::unpin();
+}
+
+TEST(RestoreTest, EachFileIsRefusedOrRestoredWhole)
+{
+    TestProgramFolder folder;
+    rows::customer("live").add();
+    rows::goods("G1").stock(3).add();
+    rows::order("JY1").customer("live").line(rows::line("G1", 1)).add();
+
+    const QString text = folder.filePath("notes.db");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SQLite format 2, honestly");
+    }
+    // The six main tables and nothing else: numbering and goods look-ups would break.
+    const QString sixTables = folder.filePath("six.db");
+    ASSERT_TRUE(DataFiles::createUserOnlyFile(sixTables, nullptr));
+    Db::openConnection("six", sixTables);
+    for (const char *table :
+         {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods", "zt_Customer", "zt_SysCfg"})
+        Db::exec("six", Db::scalar(MainConnStr, "SELECT sql FROM sqlite_master WHERE name = ?",
+                                   {table})
+                            .toString());
+    Db::closeConnection("six");
+    const QString noNumbers = makeCopy(folder.filePath("nonumbers.db"), "nonumbers",
+                                       [](const QString &c) { Db::exec(c, "DROP TABLE zt_NO"); });
+    const QString older = makeCopy(folder.filePath("older.db"), "older", [](const QString &c) {
+        Db::exec(c, "ALTER TABLE zt_baseInfo DROP COLUMN FoldAdr");
+        Db::exec(c, "ALTER TABLE zt_Shop DROP COLUMN Ssession");
+        Db::exec(c, "ALTER TABLE zt_Shop DROP COLUMN Sgettime");
+        Db::exec(c, "UPDATE zt_baseInfo SET FX_ID = ''");
+    });
+    const QString smallPages =
+        makeCopy(folder.filePath("pages.db"), "pages", [](const QString &c) {
+            Db::exec(c, "PRAGMA journal_mode=DELETE");
+            Db::exec(c, "PRAGMA page_size=1024");
+            Db::exec(c, "VACUUM");
+            EXPECT_EQ(Db::scalar(c, "PRAGMA page_size").toInt(), 1024);
+        });
+    const QString damaged = makeCopy(folder.filePath("damaged.db"), "damaged");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(3 * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    // A copy taken while the other program writes.
+    QString whileWriting;
+    {
+        Helper writer("write", folder.filePath("stop-writing"));
+        writer.waitFor("WROTE");
+        whileWriting = makeCopy(folder.filePath("busy.db"), "busy");
+        touch(folder.filePath("stop-writing"));
+        ASSERT_TRUE(writer.finish());
+    }
+
+    const struct
+    {
+        const char *name;
+        QString file;
+        const char *message; // nullptr: restored
+    } cases[] = {
+        {"not a database", text, "所选文件不是本系统的数据文件，不能恢复！"},
+        {"another schema", folder.filePath("Local.db"), "所选文件不是本系统的数据文件，不能恢复！"},
+        {"six tables", sixTables, "所选数据文件缺少本系统需要的表或字段，不能恢复！"},
+        {"one table missing", noNumbers, "所选数据文件缺少本系统需要的表或字段，不能恢复！"},
+        {"damaged", damaged, "所选数据文件已损坏，不能恢复！"},
+        {"older shape", older, nullptr},
+        {"page size 1024", smallPages, nullptr},
+        {"taken while writing", whileWriting, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Counts before = countsOf(MainConnStr);
+        const Counts chosen = c.message ? Counts() : countsOfFile(c.file);
+        const QByteArray chosenBytes = [&] {
+            QFile file(c.file);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const int keptBefore = int(keeps(folder.filePath("databak")).size());
+
+        QString error;
+        const bool restored = RestoreDatabaseFrom(c.file, &error);
+        EXPECT_EQ(restored, c.message == nullptr) << error.toStdString();
+        EXPECT_EQ(integrity(), "ok");
+        if (c.message) {
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.message))) << error.toStdString();
+            EXPECT_EQ(countsOf(MainConnStr), before);
+            EXPECT_EQ(keeps(folder.filePath("databak")).size(), keptBefore);
+        } else {
+            EXPECT_EQ(countsOf(MainConnStr), chosen);
+            EXPECT_EQ(keeps(folder.filePath("databak")).size(), keptBefore + 1);
+        }
+        // The chosen file itself is never changed.
+        QFile file(c.file);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), chosenBytes);
+    }
+    EXPECT_TRUE(hasCustomer(MainConnStr, "busy"));
+    EXPECT_TRUE(QDir(folder.filePath("databak")).entryList({"restore-*"}).isEmpty());
+
+    // A refused file names what it lacks; the older copy was brought up to date.
+    QString error;
+    RestoreDatabaseFrom(noNumbers, &error);
+    EXPECT_TRUE(error.endsWith("（缺少：zt_NO）")) << error.toUtf8().constData();
+    ASSERT_TRUE(RestoreDatabaseFrom(older, &error)) << error.toStdString();
+    EXPECT_TRUE(hasCustomer(MainConnStr, "older"));
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "zt_baseInfo", "FoldAdr"));
+    EXPECT_TRUE(Db::columnExists(MainConnStr, "zt_Shop", "Sgettime"));
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT FX_ID FROM zt_baseInfo").toString(), "111031");
+    EXPECT_EQ(CheckRestoreFile(older), QString()) << "the chosen file itself stays as it was";
+    EXPECT_FALSE(Db::columnExists(MainConnStr, "zt_baseInfo", "nonsense"));
+}
+
+TEST(RestoreTest, EveryRestoreKeepsTheDataBeforeItUnderANewName)
+{
+    TestProgramFolder folder;
+    const QString databak = folder.filePath("databak");
+    QStringList copies;
+    for (const char *marker : {"first", "second", "third"})
+        copies << makeCopy(folder.filePath(QString::fromLatin1(marker) + ".db"), marker);
+    rows::customer("original").add();
+
+    // Three restores within one second (the clock stands still).
+    for (const QString &copy : copies) {
+        QString error;
+        ASSERT_TRUE(RestoreDatabaseFrom(copy, &error)) << error.toStdString();
+    }
+    const QStringList kept = keeps(databak);
+    ASSERT_EQ(kept, (QStringList{"20120319_100000_Kelvo_keep.bak",
+                                 "20120319_100000_Kelvo_keep_2.bak",
+                                 "20120319_100000_Kelvo_keep_3.bak"}));
+    const char *holds[] = {"original", "first", "second"};
+    for (int i = 0; i < kept.size(); ++i) {
+        Db::openConnection("kept", QDir(databak).filePath(kept[i]));
+        EXPECT_TRUE(hasCustomer("kept", holds[i])) << kept[i].toStdString();
+        Db::closeConnection("kept");
+        EXPECT_EQ(QFile::permissions(QDir(databak).filePath(kept[i])) & 0x0077, 0);
+    }
+    EXPECT_TRUE(hasCustomer(MainConnStr, "third"));
+
+    // Keeps go with the backups of their days: ten days are kept, older ones pruned.
+    Clock::pin(QDateTime(QDate(2012, 3, 29), QTime(18, 0, 0)));
+    ASSERT_TRUE(AutoBackupOnExit());
+    EXPECT_EQ(keeps(databak).size(), 3);
+    Clock::pin(QDateTime(QDate(2012, 3, 30), QTime(18, 0, 0)));
+    const QString stranger = QDir(databak).filePath("notes_keep.bak");
+    touch(stranger);
+    ASSERT_TRUE(AutoBackupOnExit());
+    EXPECT_TRUE(keeps(databak).isEmpty());
+    EXPECT_TRUE(QFile::exists(stranger));
+}
+
+TEST(RestoreTest, WaitingForTheOtherProgramIsBounded)
+{
+    TestProgramFolder folder;
+    const QString copy = makeCopy(folder.filePath("copy.db"), "copied");
+    const Counts before = countsOf(MainConnStr);
+    const QString release = folder.filePath("release");
+
+    Helper holder("hold", release);
+    holder.waitFor("HOLDING");
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    EXPECT_FALSE(RestoreDatabaseFrom(copy, &error));
+    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_TRUE(error.contains("正在写入数据")) << error.toStdString();
+    EXPECT_TRUE(keeps(folder.filePath("databak")).isEmpty());
+    EXPECT_EQ(countsOf(MainConnStr), before);
+
+    touch(release);
+    ASSERT_TRUE(holder.finish());
+    ASSERT_TRUE(RestoreDatabaseFrom(copy, &error)) << error.toStdString();
+    EXPECT_TRUE(hasCustomer(MainConnStr, "copied"));
+    EXPECT_FALSE(Db::exists(MainConnStr, "SELECT 1 FROM zt_SysCfg WHERE \"Key\" = 'held'"));
+    // The other program's write, made before the restore, is in the keep.
+    const QStringList kept = keeps(folder.filePath("databak"));
+    ASSERT_EQ(kept.size(), 1);
+    Db::openConnection("kept", QDir(folder.filePath("databak")).filePath(kept.first()));
+    EXPECT_TRUE(Db::exists("kept", "SELECT 1 FROM zt_SysCfg WHERE \"Key\" = 'held'"));
+    Db::closeConnection("kept");
+}
+
+TEST(RestoreTest, RestoringWhileTheOtherProgramWrites)
+{
+    TestProgramFolder folder;
+    const QString copy = makeCopy(folder.filePath("copy.db"), "copied");
+    Helper writer("write", folder.filePath("stop"));
+    writer.waitFor("WROTE");
+    QString error;
+    const bool restored = RestoreDatabaseFrom(copy, &error);
+    touch(folder.filePath("stop"));
+    ASSERT_TRUE(writer.finish());
+    ASSERT_TRUE(restored) << error.toStdString();
+
+    // The copy's rows, and the other program's pairs only whole.
+    EXPECT_EQ(integrity(), "ok");
+    EXPECT_TRUE(hasCustomer(MainConnStr, "copied"));
+    EXPECT_EQ(pairs(MainConnStr) % 2, 0);
+    const QStringList kept = keeps(folder.filePath("databak"));
+    ASSERT_EQ(kept.size(), 1);
+    Db::openConnection("kept", QDir(folder.filePath("databak")).filePath(kept.first()));
+    EXPECT_GT(pairs("kept"), 0);
+    EXPECT_EQ(pairs("kept") % 2, 0);
+    Db::closeConnection("kept");
+}
+
+TEST(RestoreTest, AKilledBackupLeavesTheDaysCopy)
+{
+    TestProgramFolder folder;
+    rows::customer("saved").add();
+    const QString target = AutoBackupTarget();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        Helper backup("backup", QString());
+        backup.waitFor("FIRST");
+        QThread::msleep(QRandomGenerator::global()->bounded(5, 60));
+        backup.kill();
+        ASSERT_TRUE(QFile::exists(target));
+        Db::openConnection("copy", target);
+        EXPECT_EQ(Db::scalar("copy", "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_TRUE(hasCustomer("copy", "saved"));
+        Db::closeConnection("copy");
+    }
+}
+
+TEST(RestoreTest, FilesTheProgramMakesAreTheUsersOnly)
+{
+    TestProgramFolder folder;
+    const auto userOnly = [](const QString &path) {
+        return QFileInfo::exists(path) && (QFile::permissions(path) & 0x0077) == 0;
+    };
+    QTemporaryDir made;
+    QString error;
+    ASSERT_TRUE(DataFiles::createMissing(TestProgramFolder::sourceDataDir(), made.path(), &error))
+        << error.toStdString();
+    for (const char *name : {"db23.db", "Local.db", "init.db"})
+        EXPECT_TRUE(userOnly(QDir(made.path()).filePath(name))) << name;
+
+    ASSERT_TRUE(AutoBackupOnExit());
+    EXPECT_TRUE(userOnly(AutoBackupTarget()));
+    const QString manual = folder.filePath("manual.db");
+    ASSERT_TRUE(CopyDatabaseFile(MainDbPath, manual, &error));
+    EXPECT_TRUE(userOnly(manual));
+    ASSERT_TRUE(RestoreDatabaseFrom(manual, &error)) << error.toStdString();
+    const QStringList kept = keeps(folder.filePath("databak"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(userOnly(QDir(folder.filePath("databak")).filePath(kept.first())));
+    // SQLite gives the write-ahead log the data file's rights.
+    EXPECT_TRUE(userOnly(MainDbPath + "-wal"));
+}
