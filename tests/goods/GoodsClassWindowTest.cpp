@@ -198,7 +198,7 @@ TEST_F(GoodsClassWindowTest, NewClassDialogChecksInOrder)
         {"05", "帽", "1", "2", "z", "无效的后缀起始值！"},
         {"01", "帽", "1", "2", "3", "类别代码无效!"},
         {"05", "帽", "", "", "", ""},
-        {"05", "帽", "-1", "3", "7", ""},
+        {"05", "鞋", "-1", "3", "7", ""}, // names are not checked for duplicates
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name + "/" + c.order);
