@@ -101,6 +101,48 @@ Bundle bundle(const QString &goodsNo)
     return Bundle(goodsNo);
 }
 
+GoodsClass::GoodsClass(const QString &code, const QString &name)
+{
+    m_columns.set(QStringLiteral("Code"), code);
+    m_columns.set(QStringLiteral("Name"), name);
+    m_columns.set(QStringLiteral("Code_Name"),
+                  QStringLiteral("[") + code + QStringLiteral("]-") + name);
+    m_columns.set(QStringLiteral("Father"), QString());
+    m_columns.set(QStringLiteral("Level"), 0);
+    m_columns.set(QStringLiteral("pos"), 1);
+}
+
+GoodsClass &GoodsClass::under(const QString &fatherCode, int level)
+{
+    m_columns.set(QStringLiteral("Father"), fatherCode);
+    return set(QStringLiteral("Level"), level);
+}
+
+GoodsClass &GoodsClass::ownNumbering(const QString &prefix, const QVariant &digits,
+                                     const QVariant &counter)
+{
+    m_columns.set(QStringLiteral("DefineNO"), 1);
+    m_columns.set(QStringLiteral("DefinePre"), prefix);
+    m_columns.set(QStringLiteral("DefineLen"), digits);
+    return set(QStringLiteral("DefinePos"), counter);
+}
+
+GoodsClass &GoodsClass::set(const QString &column, const QVariant &value)
+{
+    m_columns.set(column, value);
+    return *this;
+}
+
+qint64 GoodsClass::add() const
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_GoodsClass"), m_columns.named());
+}
+
+GoodsClass goodsClass(const QString &code, const QString &name)
+{
+    return GoodsClass(code, name);
+}
+
 Customer::Customer(const QString &customerId)
 {
     m_columns.set(QStringLiteral("customerID"), customerId);

@@ -123,6 +123,28 @@ private:
 };
 Bundle bundle(const QString &goodsNo);
 
+// A goods class of zt_GoodsClass: top level, Code_Name "[code]-name", running counter 1 unless
+// set; `under` makes it a subclass of `fatherCode` on level `level`.
+//
+//     rows::goodsClass("01", "服装").add();
+//     rows::goodsClass("0101", "男装").under("01", 1).add();
+class GoodsClass
+{
+public:
+    GoodsClass(const QString &code, const QString &name);
+    GoodsClass &under(const QString &fatherCode, int level);
+    GoodsClass &orderPos(const QVariant &pos) { return set(QStringLiteral("OrderPos"), pos); }
+    GoodsClass &counter(const QVariant &pos) { return set(QStringLiteral("pos"), pos); }
+    // Own numbering: prefix, digits and counter (a null QVariant leaves a column empty).
+    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits, const QVariant &counter);
+    GoodsClass &set(const QString &column, const QVariant &value);
+    qint64 add() const;
+
+private:
+    Columns m_columns;
+};
+GoodsClass goodsClass(const QString &code, const QString &name);
+
 // A customer of zt_Customer, known by its nickname `customerID`.
 class Customer : public Row<Customer>
 {

@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueCommands.h"
+#include "goods/GoodsCommands.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
 
@@ -10,6 +11,7 @@ namespace {
 void registerSubsystems(TForm_main &main)
 {
     RegisterCatalogueCommands(main);
+    RegisterGoodsCommands(main);
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+class TForm_main;
+
+// Binds the goods catalogue's menu commands (目录 > 货品分类).
+void RegisterGoodsCommands(TForm_main &main);
