@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Rows for the tests, written straight into the test program folder's main database. Each
@@ -160,6 +161,29 @@ private:
     QList<Columns> m_lines;
 };
 StockBill stockBill(const QString &id, StockBill::Kind kind = StockBill::Kind::In);
+
+// A province of the address lists in Local.db (Adr_povince) with its cities (Adr_city) and
+// their areas (Adr_area), joined by the IDs given.
+//     rows::province("33", "浙江").city("3301", "杭州", {"西湖区", "上城区"}).add();
+class Province
+{
+public:
+    Province(const QString &provinceId, const QString &name);
+    Province &city(const QString &cityId, const QString &name, const QStringList &areas = {});
+    void add() const;
+
+private:
+    struct City
+    {
+        QString id;
+        QString name;
+        QStringList areas;
+    };
+    QString m_id;
+    QString m_name;
+    QList<City> m_cities;
+};
+Province province(const QString &provinceId, const QString &name);
 
 // Reading back: one column of the first row a query over `table` finds by `keyColumn`, and
 // row counts. Table and column names come from the test.
