@@ -10,7 +10,8 @@ namespace LocalMemory {
 std::optional<QString> read(const QString &key)
 {
     const Db::Rows rows = Db::select(
-        AuxConnStr, QStringLiteral("SELECT \"Value\" FROM LocalMemory WHERE Name = ? ORDER BY rowid LIMIT 1"),
+        AuxConnStr,
+        QStringLiteral("SELECT \"Value\" FROM LocalMemory WHERE Name = ? ORDER BY rowid LIMIT 1"),
         {key});
     if (rows.isEmpty())
         return std::nullopt;

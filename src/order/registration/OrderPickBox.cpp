@@ -158,7 +158,8 @@ void OrderPickBox::focusInEvent(QFocusEvent *event)
 void OrderPickBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    if (m_trigger == Trigger::DropDownOrExit && !orderpickbox_detail::isOwnFocusMove(event->reason()))
+    if (m_trigger == Trigger::DropDownOrExit &&
+        !orderpickbox_detail::isOwnFocusMove(event->reason()))
         fill();
 }
 
@@ -171,8 +172,8 @@ void OrderPickBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool OrderPickBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick
-        && m_resetOnDoubleClick)
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick &&
+        m_resetOnDoubleClick)
         clearItems();
     return QComboBox::eventFilter(watched, event);
 }

@@ -9,7 +9,7 @@ namespace orderpickboxtables_detail {
 using Trigger = OrderPickBox::Trigger;
 
 PickBoxSpec boxSpec(const char *box, PickList list, Trigger trigger, bool reset = false,
-                 bool completion = true)
+                    bool completion = true)
 {
     PickBoxSpec result;
     result.box = QString::fromLatin1(box);
@@ -58,8 +58,9 @@ const QList<PickBoxSpec> &QuilldeskPickBoxes()
             boxSpec("suiComboBox13", PickList::ShippingStyle, Trigger::DropDown, true),
             boxSpec("suiComboBox3", PickList::ReceiverName, Trigger::Enter),
         };
-        list << address("suiComboBox6", "suiComboBox7", "suiComboBox5", Trigger::DropDown)   // 客户
-             << address("suiComboBox10", "suiComboBox11", "suiComboBox12", Trigger::DropDown); // 收货人
+        list << address("suiComboBox6", "suiComboBox7", "suiComboBox5", Trigger::DropDown) // 客户
+             << address("suiComboBox10", "suiComboBox11", "suiComboBox12",
+                        Trigger::DropDown); // 收货人
         return list;
     }();
     return boxes;
@@ -84,12 +85,15 @@ const QList<PickBoxSpec> &AddinfoPickBoxes()
         QList<PickBoxSpec> list{
             boxSpec("suiComboBox12", PickList::Shop, Trigger::DropDown, false, false),
             boxSpec("suiComboBox16", PickList::MemberGrade, Trigger::DropDown, false, false),
-            boxSpec("suiComboBox13", PickList::ShippingStyle, Trigger::DropDownOrExit, false, false),
+            boxSpec("suiComboBox13", PickList::ShippingStyle, Trigger::DropDownOrExit, false,
+                    false),
             boxSpec("suiComboBox15", PickList::PriceType, Trigger::DropDown, false, false),
             boxSpec("suiComboBox5", PickList::CustomerClass, Trigger::DropDown, false, false),
         };
-        list << address("suiComboBox2", "suiComboBox1", "suiComboBox4", Trigger::DropDown, false) // 收货人
-             << address("suiComboBox7", "suiComboBox8", "suiComboBox9", Trigger::DropDown, false); // 客户信息
+        list << address("suiComboBox2", "suiComboBox1", "suiComboBox4", Trigger::DropDown,
+                        false) // 收货人
+             << address("suiComboBox7", "suiComboBox8", "suiComboBox9", Trigger::DropDown,
+                        false); // 客户信息
         return list;
     }();
     return boxes;
@@ -102,9 +106,10 @@ const QList<PickBoxSpec> &TradeDetailPickBoxes()
         QList<PickBoxSpec> list{
             boxSpec("suiDBComboBox2", PickList::Shop, Trigger::DropDown),          // order Shop
             boxSpec("suiDBComboBox4", PickList::ShippingStyle, Trigger::DropDown), // order sndStyle
-            boxSpec("suiDBComboBox24", PickList::Packaging, Trigger::DropDown),    // order packaging
-            boxSpec("suiDBComboBox5", PickList::CustomerClass, Trigger::Enter),    // customer Class
-            boxSpec("suiDBComboBox6", PickList::MemberGrade, Trigger::Enter),      // customer memberGrade
+            boxSpec("suiDBComboBox24", PickList::Packaging, Trigger::DropDown), // order packaging
+            boxSpec("suiDBComboBox5", PickList::CustomerClass, Trigger::Enter), // customer Class
+            boxSpec("suiDBComboBox6", PickList::MemberGrade,
+                    Trigger::Enter), // customer memberGrade
         };
         // The order's receiver, then the customer's own address.
         list << address("suiDBComboBox13", "suiDBComboBox14", "suiDBComboBox15", Trigger::DropDown)
@@ -126,7 +131,8 @@ void InstallPickBoxes(QWidget *window, const QList<PickBoxSpec> &specs,
         case PickList::City: {
             OrderPickBox *province = boxIn(window, spec.provinceBox);
             if (!province)
-                throw std::logic_error("city box without its province box: " + spec.box.toStdString());
+                throw std::logic_error("city box without its province box: " +
+                                       spec.box.toStdString());
             rule = OrderPickBox::Rule::Rebuild;
             source = [province] { return LoadCityList(province->text()); };
             break;
@@ -135,15 +141,16 @@ void InstallPickBoxes(QWidget *window, const QList<PickBoxSpec> &specs,
             OrderPickBox *province = boxIn(window, spec.provinceBox);
             OrderPickBox *city = boxIn(window, spec.cityBox);
             if (!province || !city)
-                throw std::logic_error("area box without its province and city boxes: "
-                                       + spec.box.toStdString());
+                throw std::logic_error("area box without its province and city boxes: " +
+                                       spec.box.toStdString());
             rule = OrderPickBox::Rule::Rebuild;
             source = [province, city] { return LoadAreaList(province->text(), city->text()); };
             break;
         }
         case PickList::ReceiverName:
             if (!providers.receiverNames)
-                throw std::logic_error("no receiver names for the pick box " + spec.box.toStdString());
+                throw std::logic_error("no receiver names for the pick box " +
+                                       spec.box.toStdString());
             rule = OrderPickBox::Rule::Rebuild;
             source = providers.receiverNames;
             break;

@@ -12,7 +12,8 @@
 
 namespace orderpicklists_detail {
 
-QStringList firstColumn(const QString &connName, const QString &sql, const QVariantList &values = {})
+QStringList firstColumn(const QString &connName, const QString &sql,
+                        const QVariantList &values = {})
 {
     QStringList items;
     for (const QSqlRecord &row : Db::select(connName, sql, values))
@@ -32,9 +33,9 @@ QStringList LoadPickList(PickList list)
         QStringList shops = LoadPickList(PickList::Shop);
         QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(shops.begin(), shops.end(), [&collator](const QString &a, const QString &b) {
-            return collator.compare(a, b) < 0;
-        });
+        std::stable_sort(
+            shops.begin(), shops.end(),
+            [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
         return shops;
     }
     case PickList::CustomerClass:
@@ -44,7 +45,8 @@ QStringList LoadPickList(PickList list)
         return firstColumn(MainConnStr,
                            QStringLiteral("SELECT Grade FROM zt_member_Grade ORDER BY rowid"));
     case PickList::ShippingStyle:
-        return firstColumn(MainConnStr, QStringLiteral("SELECT Style FROM zt_SndStyle ORDER BY rowid"));
+        return firstColumn(MainConnStr,
+                           QStringLiteral("SELECT Style FROM zt_SndStyle ORDER BY rowid"));
     case PickList::Packaging:
         return firstColumn(MainConnStr,
                            QStringLiteral("SELECT package FROM zt_packageList ORDER BY rowid"));
@@ -64,7 +66,7 @@ QStringList LoadPickList(PickList list)
 QStringList LoadPriceTypeList()
 {
     return {QStringLiteral("零售价"), QStringLiteral("会员价"), QStringLiteral("批发价"),
-            GetUserPriceCaption(1), GetUserPriceCaption(2), GetUserPriceCaption(3)};
+            GetUserPriceCaption(1),   GetUserPriceCaption(2),   GetUserPriceCaption(3)};
 }
 
 namespace orderpicklists_detail {
@@ -74,7 +76,8 @@ std::optional<QString> provinceIdOf(const QString &province)
 {
     const Db::Rows rows = Db::select(
         LocalConnStr,
-        QStringLiteral("SELECT provinceID FROM Adr_povince WHERE province = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral(
+            "SELECT provinceID FROM Adr_povince WHERE province = ? ORDER BY rowid LIMIT 1"),
         {province});
     if (rows.isEmpty())
         return std::nullopt;
@@ -106,7 +109,8 @@ QStringList LoadAreaList(const QString &province, const QString &city)
         return {};
     const Db::Rows cities = Db::select(
         LocalConnStr,
-        QStringLiteral("SELECT cityID FROM Adr_city WHERE father = ? AND city = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral(
+            "SELECT cityID FROM Adr_city WHERE father = ? AND city = ? ORDER BY rowid LIMIT 1"),
         {*provinceId, city});
     if (cities.isEmpty())
         return {};

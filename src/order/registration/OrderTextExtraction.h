@@ -16,7 +16,7 @@ QString ToCrLfLineEnds(const QString &text);
 // tried with "：", ":" and " "; the English country labels without "："), up to the end of the
 // line; for GoodsPrice up to "元" first and, when no label finds one, up to the line end. The
 // first label that occurs with a line end after it decides, even with an empty value. Empty
-// when no label does; never "未知".
+// when no label does; never "未知". BuyerName has no labels.
 QString ExtractLabelledValue(const QString &orderText, OrderTextField field);
 
 // The TemplateName of the first keyword row (in the table's own order) of type "新建订单" whose

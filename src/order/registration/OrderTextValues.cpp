@@ -1,57 +1,53 @@
 #include "order/registration/OrderTextValues.h"
 
-#include <QHash>
+#include <QLatin1StringView>
+
+namespace ordertextvalues_detail {
+
+struct FieldEntry
+{
+    OrderTextField field;
+    const char *name;
+    QString OrderTextValues::*member;
+    bool fromTemplate; // a template item may name it
+};
+
+// In the order of OrderTextField.
+constexpr FieldEntry Fields[] = {
+    {OrderTextField::TradeNO, "TradeNO", &OrderTextValues::TradeNO, true},
+    {OrderTextField::CustomerID, "CustomerID", &OrderTextValues::CustomerID, true},
+    {OrderTextField::Email, "Email", &OrderTextValues::Email, true},
+    {OrderTextField::GoodsName, "GoodsName", &OrderTextValues::GoodsName, true},
+    {OrderTextField::GoodsCount, "GoodsCount", &OrderTextValues::GoodsCount, true},
+    {OrderTextField::GoodsPrice, "GoodsPrice", &OrderTextValues::GoodsPrice, true},
+    {OrderTextField::Postage, "Postage", &OrderTextValues::Postage, true},
+    {OrderTextField::RcvName, "RcvName", &OrderTextValues::RcvName, true},
+    {OrderTextField::RcvTel, "RcvTel", &OrderTextValues::RcvTel, true},
+    {OrderTextField::RcvMS, "RcvMS", &OrderTextValues::RcvMS, true},
+    {OrderTextField::RcvCountry, "RcvCountry", &OrderTextValues::RcvCountry, true},
+    {OrderTextField::RcvProvince, "RcvProvince", &OrderTextValues::RcvProvince, true},
+    {OrderTextField::RcvCity, "RcvCity", &OrderTextValues::RcvCity, true},
+    {OrderTextField::RcvTown, "RcvTown", &OrderTextValues::RcvTown, true},
+    {OrderTextField::RcvAdr, "RcvAdr", &OrderTextValues::RcvAdr, true},
+    {OrderTextField::RcvZip, "RcvZip", &OrderTextValues::RcvZip, true},
+    {OrderTextField::Remark, "Remark", &OrderTextValues::Remark, true},
+    {OrderTextField::GoodsNO, "GoodsNO", &OrderTextValues::GoodsNO, false},
+    {OrderTextField::QQ, "QQ", &OrderTextValues::QQ, false},
+    {OrderTextField::BuyerName, "BuyerName", &OrderTextValues::BuyerName, false},
+};
+
+} // namespace ordertextvalues_detail
 
 QString &fieldOf(OrderTextValues &values, OrderTextField field)
 {
-    switch (field) {
-    case OrderTextField::TradeNO: return values.TradeNO;
-    case OrderTextField::CustomerID: return values.CustomerID;
-    case OrderTextField::Email: return values.Email;
-    case OrderTextField::GoodsName: return values.GoodsName;
-    case OrderTextField::GoodsCount: return values.GoodsCount;
-    case OrderTextField::GoodsPrice: return values.GoodsPrice;
-    case OrderTextField::Postage: return values.Postage;
-    case OrderTextField::RcvName: return values.RcvName;
-    case OrderTextField::RcvTel: return values.RcvTel;
-    case OrderTextField::RcvMS: return values.RcvMS;
-    case OrderTextField::RcvCountry: return values.RcvCountry;
-    case OrderTextField::RcvProvince: return values.RcvProvince;
-    case OrderTextField::RcvCity: return values.RcvCity;
-    case OrderTextField::RcvTown: return values.RcvTown;
-    case OrderTextField::RcvAdr: return values.RcvAdr;
-    case OrderTextField::RcvZip: return values.RcvZip;
-    case OrderTextField::Remark: return values.Remark;
-    case OrderTextField::GoodsNO: return values.GoodsNO;
-    case OrderTextField::QQ: return values.QQ;
-    case OrderTextField::BuyerName: return values.BuyerName;
-    }
-    return values.Remark;
+    return values.*ordertextvalues_detail::Fields[int(field)].member;
 }
 
 std::optional<OrderTextField> templateFieldNamed(const QString &itemName)
 {
-    static const QHash<QString, OrderTextField> fields = {
-        {QStringLiteral("TradeNO"), OrderTextField::TradeNO},
-        {QStringLiteral("CustomerID"), OrderTextField::CustomerID},
-        {QStringLiteral("Email"), OrderTextField::Email},
-        {QStringLiteral("GoodsName"), OrderTextField::GoodsName},
-        {QStringLiteral("GoodsCount"), OrderTextField::GoodsCount},
-        {QStringLiteral("GoodsPrice"), OrderTextField::GoodsPrice},
-        {QStringLiteral("Postage"), OrderTextField::Postage},
-        {QStringLiteral("RcvName"), OrderTextField::RcvName},
-        {QStringLiteral("RcvTel"), OrderTextField::RcvTel},
-        {QStringLiteral("RcvMS"), OrderTextField::RcvMS},
-        {QStringLiteral("RcvCountry"), OrderTextField::RcvCountry},
-        {QStringLiteral("RcvProvince"), OrderTextField::RcvProvince},
-        {QStringLiteral("RcvCity"), OrderTextField::RcvCity},
-        {QStringLiteral("RcvTown"), OrderTextField::RcvTown},
-        {QStringLiteral("RcvAdr"), OrderTextField::RcvAdr},
-        {QStringLiteral("RcvZip"), OrderTextField::RcvZip},
-        {QStringLiteral("Remark"), OrderTextField::Remark},
-    };
-    const auto found = fields.constFind(itemName);
-    if (found == fields.constEnd())
-        return std::nullopt;
-    return *found;
+    for (const auto &entry : ordertextvalues_detail::Fields) {
+        if (entry.fromTemplate && itemName == QLatin1StringView(entry.name))
+            return entry.field;
+    }
+    return std::nullopt;
 }

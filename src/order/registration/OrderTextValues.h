@@ -8,26 +8,26 @@
 // starts empty; a parser that misses a marker may leave "未知" (see the parsers).
 struct OrderTextValues
 {
-    QString TradeNO;     // platform trade number
-    QString CustomerID;  // buyer's nick on the platform
+    QString TradeNO;    // platform trade number
+    QString CustomerID; // buyer's nick on the platform
     QString Email;
-    QString GoodsName;   // the one goods item
+    QString GoodsName; // the one goods item
     QString GoodsCount;
-    QString GoodsPrice;  // unit price
+    QString GoodsPrice; // unit price
     QString Postage;
-    QString RcvName;     // receiver
+    QString RcvName; // receiver
     QString RcvTel;
-    QString RcvMS;       // mobile number
+    QString RcvMS; // mobile number
     QString RcvCountry;
     QString RcvProvince;
     QString RcvCity;
     QString RcvTown;
-    QString RcvAdr;      // street address
+    QString RcvAdr; // street address
     QString RcvZip;
-    QString Remark;      // buyer's message
-    QString GoodsNO;     // labelled values only
-    QString QQ;          // labelled values and the 拍拍 page only
-    QString BuyerName;   // the 拍拍 page only
+    QString Remark;    // buyer's message
+    QString GoodsNO;   // labelled values only
+    QString QQ;        // labelled values and the 拍拍 page only
+    QString BuyerName; // the 拍拍 page only
 
     bool operator==(const OrderTextValues &) const = default;
 };

@@ -12,7 +12,8 @@ QStringList newest()
     QStringList texts;
     const Db::Rows rows = Db::select(
         MainConnStr,
-        QStringLiteral("SELECT \"Value\" FROM zt_cache WHERE \"Type\" = ? ORDER BY RecID DESC LIMIT ?"),
+        QStringLiteral(
+            "SELECT \"Value\" FROM zt_cache WHERE \"Type\" = ? ORDER BY RecID DESC LIMIT ?"),
         {CacheType, ListedCount});
     for (const QSqlRecord &row : rows)
         texts.append(row.value(0).toString());

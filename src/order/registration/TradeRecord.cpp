@@ -46,9 +46,9 @@ QString CashSaleTradeId()
 }
 
 GoodsListEntry::GoodsListEntry(const QString &name, double count)
-    : name(name), countText(Text::generalNumber(count))
-{
-}
+    : name(name)
+    , countText(Text::generalNumber(count))
+{}
 
 QString BuildGoodsList(const QList<GoodsListEntry> &lines)
 {

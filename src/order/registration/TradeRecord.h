@@ -9,7 +9,7 @@
 
 // Stage of an order (TradeStatus).
 namespace TradeStage {
-inline const QString Confirm = QStringLiteral("确认订单");   // new, awaiting review
+inline const QString Confirm = QStringLiteral("确认订单");    // new, awaiting review
 inline const QString PayAndShip = QStringLiteral("收款发货"); // settled, awaiting shipping
 inline const QString Done = QStringLiteral("交易完成");
 inline const QString Cancelled = QStringLiteral("交易取消");
@@ -54,9 +54,9 @@ QString CashSaleTradeId();
 struct GoodsListEntry
 {
     GoodsListEntry(const QString &name, const QString &countText)
-        : name(name), countText(countText)
-    {
-    }
+        : name(name)
+        , countText(countText)
+    {}
     // The quantity in its shortest decimal form (2, 1.5).
     GoodsListEntry(const QString &name, double count);
 

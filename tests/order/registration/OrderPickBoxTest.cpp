@@ -155,7 +155,10 @@ TEST_F(OrderPickBoxTest, CatalogueListsComeFromTheirTables)
 
 TEST_F(OrderPickBoxTest, CityAndAreaListsFollowTheBoxesBeforeThem)
 {
-    rows::province("33", "浙江").city("3301", "杭州", {"西湖区", "上城区"}).city("3302", "新区", {"甲镇"}).add();
+    rows::province("33", "浙江")
+        .city("3301", "杭州", {"西湖区", "上城区"})
+        .city("3302", "新区", {"甲镇"})
+        .add();
     rows::province("44", "广东").city("4401", "新区", {"乙镇", "丙镇"}).add();
     rows::province("99", "浙江").city("9901", "别处").add(); // a second province of one name
 
@@ -309,8 +312,8 @@ TEST_F(OrderPickBoxTest, ReceiverNamesComeFromTheWindowAtEveryEntry)
 
 TEST_F(OrderPickBoxTest, CompletionFollowsTheWindowTables)
 {
-    for (const auto *specs : {&QuilldeskPickBoxes(), &SellPickBoxes(), &AddinfoPickBoxes(),
-                              &TradeDetailPickBoxes()}) {
+    for (const auto *specs :
+         {&QuilldeskPickBoxes(), &SellPickBoxes(), &AddinfoPickBoxes(), &TradeDetailPickBoxes()}) {
         PickBoxHost window(*specs);
         for (const PickBoxSpec &spec : *specs) {
             const bool expected = specs != &AddinfoPickBoxes() && spec.box != "ComboBox1";
@@ -341,12 +344,8 @@ TEST(OrderPickListsTest, OnlyTheDiscountPriceKeepsTheMemberDiscount)
         double discount;
         double expected;
     } cases[] = {
-        {"折扣价", 0.85, 0.85},
-        {"会员价", 0.85, 1},
-        {"零售价", 1, 1},
-        {"折扣", 0.9, 1},
-        {"", 0.9, 1},
-        {"折扣价 ", 0.9, 1},
+        {"折扣价", 0.85, 0.85}, {"会员价", 0.85, 1}, {"零售价", 1, 1},
+        {"折扣", 0.9, 1},       {"", 0.9, 1},        {"折扣价 ", 0.9, 1},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(GradeDiscountAfterPriceTypeChange(c.priceType, c.discount), c.expected)

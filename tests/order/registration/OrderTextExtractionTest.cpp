@@ -45,7 +45,8 @@ TEST(OrderTextExtractionTest, LabelledValues)
         QString expected;
     } cases[] = {
         {"full-width colon", crlf({"收件人：张三", ""}), F::RcvName, "张三"},
-        {"colon and blank endings", crlf({"邮编:310000", "电话 0571-1234", ""}), F::RcvZip, "310000"},
+        {"colon and blank endings", crlf({"邮编:310000", "电话 0571-1234", ""}), F::RcvZip,
+         "310000"},
         {"blank ending", crlf({"邮编:310000", "电话 0571-1234", ""}), F::RcvTel, "0571-1234"},
         {"stems in order", crlf({"手机：13900000001", "手机号码：13800000000", ""}), F::RcvMS,
          "13800000000"},
@@ -57,7 +58,8 @@ TEST(OrderTextExtractionTest, LabelledValues)
         {"only the first occurrence counts", crlf({"备注：", "备注：第二", ""}), F::Remark, ""},
         {"no line end after the label", "QQ：123456", F::QQ, ""},
         {"English country label", crlf({"Country: China", ""}), F::RcvCountry, "China"},
-        {"English label with the full-width colon", crlf({"Country：China", ""}), F::RcvCountry, ""},
+        {"English label with the full-width colon", crlf({"Country：China", ""}), F::RcvCountry,
+         ""},
         {"Chinese country label", crlf({"国家：中国", ""}), F::RcvCountry, "中国"},
         {"goods number", crlf({"库存编码：G-01", ""}), F::GoodsNO, "G-01"},
         {"trimmed, full-width blank kept", crlf({"姓名：  　李四 ", ""}), F::RcvName, "　李四"},
@@ -84,9 +86,9 @@ protected:
     static void item(const QString &name, const QString &itemName, const QString &head,
                      const QString &tail)
     {
-        Db::insertRow(MainConnStr, "zt_TradeInfoTemplate",
-                      {{"TemplateName", name}, {"ItemName", itemName}, {"tagHead", head},
-                       {"tagTail", tail}});
+        Db::insertRow(
+            MainConnStr, "zt_TradeInfoTemplate",
+            {{"TemplateName", name}, {"ItemName", itemName}, {"tagHead", head}, {"tagTail", tail}});
     }
 
     TestProgramFolder folder;
@@ -106,10 +108,8 @@ TEST_F(OrderTemplateTest, KeywordChoosesTheFirstMatchingTemplate)
         QString expected;
     } cases[] = {
         {"订单编号：1", "第一个"}, // two keywords match: the row stored first wins
-        {"编号：1", "第二个"},
-        {"shop 123", ""},          // keywords match case-sensitively
-        {"Shop 123", "大小写"},
-        {"什么都没有", ""},
+        {"编号：1", "第二个"},     {"shop 123", ""}, // keywords match case-sensitively
+        {"Shop 123", "大小写"},    {"什么都没有", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FindTemplateByKeyword(c.text), c.expected) << c.text.toStdString();
@@ -120,13 +120,13 @@ TEST_F(OrderTemplateTest, TemplateItemsFillTheirFields)
     const QString name = "商城's 模板"; // a quote in the name is only a character
     item(name, "CustomerID", "买家：", "\r");
     item(name, "RcvName", "收货人[", "]");
-    item(name, "RcvAdr", "地址<", ">");          // tail missing after the head
-    item(name, "SndStyle", "快递：", "\r");      // no such field
-    item(name, "Remark", "", "\r");              // empty head
-    item(name, "rcvzip", "邮编：", "\r");        // names compare with letter case
-    item(name, "GoodsNO", "编号：", "\r");       // not a template field
+    item(name, "RcvAdr", "地址<", ">");     // tail missing after the head
+    item(name, "SndStyle", "快递：", "\r"); // no such field
+    item(name, "Remark", "", "\r");         // empty head
+    item(name, "rcvzip", "邮编：", "\r");   // names compare with letter case
+    item(name, "GoodsNO", "编号：", "\r");  // not a template field
     item(name, "TradeNO", "单号：", "\r");
-    item(name, "TradeNO", "号码：", "\r");       // a later item for a field wins
+    item(name, "TradeNO", "号码：", "\r"); // a later item for a field wins
     item("别的模板", "Email", "买家：", "\r");
 
     const QString text = crlf({"买家： nick01 ", "收货人[王五]", "地址<杭州", "快递：EMS",

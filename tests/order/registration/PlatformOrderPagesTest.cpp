@@ -26,9 +26,10 @@ QString taobaoCashSalePage()
 // A 淘宝 order page as the manual order window reads it.
 QString taobaoManualOrderPage()
 {
-    return crlf({"买家信息", "昵称：buyer01 旺旺 真实姓名：张三", "邮件：a@b.cn 发送", TaobaoAddress,
-                 "宝贝  单价(元)  数量  运费(元)  交易状态", " 纯棉T恤  -  59.00 2  等待发货",
-                 "订单编号：JY20120319", "买家留言：请发顺丰", ""});
+    return crlf({"买家信息", "昵称：buyer01 旺旺 真实姓名：张三", "邮件：a@b.cn 发送",
+                 TaobaoAddress, "宝贝  单价(元)  数量  运费(元)  交易状态",
+                 " 纯棉T恤  -  59.00 2  等待发货", "订单编号：JY20120319", "买家留言：请发顺丰",
+                 ""});
 }
 
 QString paipaiPage()
@@ -44,7 +45,8 @@ QString yiquPage()
     return crlf({"卖家联系方式 seller01", "买家用户名 buyer99（b99@mail.cn）",
                  "物品名称 复古台灯(物品号 1234567)", "数量 2", "价格 120元", "运费：15元",
                  "付款说明 已付款（物品号：1234567) 已确认）",
-                 "买家收货信息 姓名：赵六 杭州市文一路8号（联系方式：0571-5555）（邮政编码：310012）收件人地址",
+                 "买家收货信息 姓名：赵六 "
+                 "杭州市文一路8号（联系方式：0571-5555）（邮政编码：310012）收件人地址",
                  "买家备注 周末送货", ""});
 }
 
@@ -64,7 +66,8 @@ TEST(PlatformOrderPagesTest, RecognitionTriesTheRulesInOrder)
         {"拍拍 page", paipaiPage(), V::ManualOrder, "拍拍"},
         {"淘宝 page, cash sale", taobaoCashSalePage(), V::CashSale, "淘宝"},
         {"淘宝 page, manual order", taobaoManualOrderPage(), V::ManualOrder, "淘宝"},
-        {"both 易趣 and 拍拍 markers", crlf({"交易操作记录", "卖家联系方式", ""}), V::CashSale, "易趣"},
+        {"both 易趣 and 拍拍 markers", crlf({"交易操作记录", "卖家联系方式", ""}), V::CashSale,
+         "易趣"},
         {"卖家联系方式 on the last line", "交易操作记录\r\n卖家联系方式", V::CashSale, "拍拍"},
         {"the label 淘宝交易号 alone", "淘宝交易号：1", V::CashSale, "淘宝"},
         {"交易 only before the first 淘宝", "交易成功 来自淘宝", V::CashSale, ""},
@@ -98,7 +101,8 @@ TEST(PlatformOrderPagesTest, TaobaoPages)
     cashSale.GoodsPrice = "59.00";
     cashSale.Postage = "10.00";
     cashSale.TradeNO = "T123456789";
-    cashSale.Remark = "：尽快发货"; // the marker has no colon; the remark is read from the last line
+    cashSale.Remark =
+        "：尽快发货"; // the marker has no colon; the remark is read from the last line
     OrderTextValues values;
     ParseTaobaoOrderText(taobaoCashSalePage(), PlatformTextVariant::CashSale, values);
     EXPECT_EQ(values, cashSale);

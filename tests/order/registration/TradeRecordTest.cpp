@@ -35,8 +35,11 @@ TEST(TradeRecordTest, GoodsSummaryIsCutAtEightyBytesWithoutSplittingACharacter)
         {"no lines", {}, ""},
         {"exactly 80 bytes", {{repeated("a", 77), 1}}, repeated("a", 77) + "(1)"},
         {"81 bytes", {{repeated("a", 78), 1}}, repeated("a", 77) + "..."},
-        {"77th byte opens a character", {{repeated("a", 76) + "中文", 1}}, repeated("a", 76) + "..."},
-        {"77th byte closes a character", {{repeated("a", 75) + "中文", 1}},
+        {"77th byte opens a character",
+         {{repeated("a", 76) + "中文", 1}},
+         repeated("a", 76) + "..."},
+        {"77th byte closes a character",
+         {{repeated("a", 75) + "中文", 1}},
          repeated("a", 75) + "中..."},
         {"Chinese of 79 bytes", {{repeated("中", 38), 1}}, repeated("中", 38) + "(1)"},
         {"Chinese of 81 bytes", {{repeated("中", 39), 1}}, repeated("中", 38) + "..."},
@@ -88,14 +91,11 @@ TEST(TradeRecordTest, CurrencyProductRoundsHalvesToEven)
         double b;
         double expected;
     } cases[] = {
-        {3, 1.5, 4.5},
-        {0.3333, 3, 0.9999},
-        {1.2345, 0.5, 0.6172},  // 0.61725: halves go to the even neighbour
-        {1.2355, 0.5, 0.6178},  // 0.61775
-        {-1.2345, 0.5, -0.6172},
-        {0.0001, 0.0001, 0},
-        {19.99, 0.85, 16.9915},
-        {1000000, 1000000, 1e12}, // beyond 64 bits while scaled
+        {3, 1.5, 4.5},           {0.3333, 3, 0.9999},
+        {1.2345, 0.5, 0.6172}, // 0.61725: halves go to the even neighbour
+        {1.2355, 0.5, 0.6178}, // 0.61775
+        {-1.2345, 0.5, -0.6172}, {0.0001, 0.0001, 0},
+        {19.99, 0.85, 16.9915},  {1000000, 1000000, 1e12}, // beyond 64 bits while scaled
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(CurrencyProduct(c.a, c.b), c.expected) << c.a << " x " << c.b;
@@ -116,7 +116,8 @@ class TradeSideTablesTest : public ::testing::Test
 protected:
     static int localMemoryRows(const QString &key)
     {
-        return Db::scalar(AuxConnStr, "select count(*) from LocalMemory where Name = ?", {key}).toInt();
+        return Db::scalar(AuxConnStr, "select count(*) from LocalMemory where Name = ?", {key})
+            .toInt();
     }
 
     TestProgramFolder folder;
@@ -160,10 +161,14 @@ TEST_F(TradeSideTablesTest, PostageSuggestionsKeepEachTextOnceNewestFirst)
         remember(postage);
     EXPECT_EQ(newest(), QStringList({"20", "15", "12", "10", "8"}));
 
-    const qint64 before = Db::scalar(MainConnStr, "select RecID from zt_cache where \"Value\" = '5'").toLongLong();
+    const qint64 before =
+        Db::scalar(MainConnStr, "select RecID from zt_cache where \"Value\" = '5'").toLongLong();
     remember("5");
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_cache where \"Value\" = '5'").toInt(), 1);
-    EXPECT_GT(Db::scalar(MainConnStr, "select RecID from zt_cache where \"Value\" = '5'").toLongLong(), before);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "select count(*) from zt_cache where \"Value\" = '5'").toInt(), 1);
+    EXPECT_GT(
+        Db::scalar(MainConnStr, "select RecID from zt_cache where \"Value\" = '5'").toLongLong(),
+        before);
     EXPECT_EQ(newest().first(), "5");
 
     remember("0");
@@ -174,9 +179,13 @@ TEST_F(TradeSideTablesTest, PostageSuggestionsKeepEachTextOnceNewestFirst)
     Db::insertRow(MainConnStr, "zt_cache", {{"Type", "GoodsName"}, {"Value", "8"}});
     forget("8");
     EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_cache where \"Value\" = '8' and "
-                                      "\"Type\" = 'Postage1'").toInt(), 0);
+                                      "\"Type\" = 'Postage1'")
+                  .toInt(),
+              0);
     EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_cache where \"Value\" = '8' and "
-                                      "\"Type\" = 'GoodsName'").toInt(), 1);
+                                      "\"Type\" = 'GoodsName'")
+                  .toInt(),
+              1);
     EXPECT_EQ(newest(), QStringList({"5", "20", "15", "12", "10"}));
 
     remember("1'5");
