@@ -13,6 +13,9 @@
 // - setItems()/clearItems() change the list only, never the text shown;
 // - userTextChanged fires only when the user changes the text, by typing or by picking.
 //
+// Set texts and lists through these members only, never QComboBox::setEditText(),
+// setCurrentIndex() or addItem(), which would count as the user's change or move the text.
+//
 // A box fills its list from a source when its trigger comes (the drop-down, the focus arriving,
 // or the focus leaving): a fill-once list queries only while it is empty, a rebuilt list is
 // emptied and read again at every trigger. A source that throws is reported through
@@ -26,7 +29,7 @@ public:
     enum class Trigger {
         None,           // filled by the program only (fill())
         DropDown,       // when the list is dropped down
-        Enter,          // when the box gets the focus
+        Enter,          // when the box gets the focus (also as its window is activated)
         DropDownOrExit, // when dropped down or when the focus leaves the box, whichever first
     };
     enum class Rule {
