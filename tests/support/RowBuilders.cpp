@@ -276,6 +276,33 @@ qint64 Shop::add() const
 Shop shop(const QString &name)
 {
     return Shop(name);
+Province::Province(const QString &provinceId, const QString &name)
+    : m_id(provinceId), m_name(name)
+{
+}
+
+Province &Province::city(const QString &cityId, const QString &name, const QStringList &areas)
+{
+    m_cities.append({cityId, name, areas});
+    return *this;
+}
+
+void Province::add() const
+{
+    Db::insertRow(LocalConnStr, QStringLiteral("Adr_povince"),
+                  {{"provinceID", m_id}, {"province", m_name}});
+    for (const City &city : m_cities) {
+        Db::insertRow(LocalConnStr, QStringLiteral("Adr_city"),
+                      {{"cityID", city.id}, {"city", city.name}, {"father", m_id}});
+        for (const QString &area : city.areas)
+            Db::insertRow(LocalConnStr, QStringLiteral("Adr_area"),
+                          {{"area", area}, {"father", city.id}});
+    }
+}
+
+Province province(const QString &provinceId, const QString &name)
+{
+    return Province(provinceId, name);
 }
 
 QVariant valueOf(const QString &table, const QString &keyColumn, const QVariant &key,

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Rows for the tests, written straight into the test program folder's main database. Each
@@ -280,6 +281,29 @@ public:
     qint64 add() const;
 };
 Shop shop(const QString &name);
+
+// A province of the address lists in Local.db (Adr_povince) with its cities (Adr_city) and
+// their areas (Adr_area), joined by the IDs given.
+//     rows::province("33", "浙江").city("3301", "杭州", {"西湖区", "上城区"}).add();
+class Province
+{
+public:
+    Province(const QString &provinceId, const QString &name);
+    Province &city(const QString &cityId, const QString &name, const QStringList &areas = {});
+    void add() const;
+
+private:
+    struct City
+    {
+        QString id;
+        QString name;
+        QStringList areas;
+    };
+    QString m_id;
+    QString m_name;
+    QList<City> m_cities;
+};
+Province province(const QString &provinceId, const QString &name);
 
 // Reading back. Table and column names come from the test. valueOf and record read the first
 // row whose `keyColumn` equals `key` (invalid value, empty record when there is none).
