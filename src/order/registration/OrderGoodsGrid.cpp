@@ -27,9 +27,8 @@ QColor fixedColour(OrderGridPalette palette)
 
 QColor lineColour(OrderGridPalette palette)
 {
-    return palette == OrderGridPalette::Classic
-               ? QColor(160, 160, 164)
-               : QApplication::palette().color(QPalette::Window);
+    return palette == OrderGridPalette::Classic ? QColor(160, 160, 164)
+                                                : QApplication::palette().color(QPalette::Window);
 }
 
 QColor fillColour(OrderGridCellLook::Fill fill, const QColor &grid)
@@ -119,16 +118,14 @@ public:
     CellPainter(OrderGoodsGridModel *lines, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_lines(lines)
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
         const OrderGridCellLook look = m_lines->cellLook(index.row() + 1, index.column() + 1);
         painter->save();
-        painter->fillRect(option.rect,
-                          fillColour(look.fill, option.palette.color(QPalette::Base)));
+        painter->fillRect(option.rect, fillColour(look.fill, option.palette.color(QPalette::Base)));
         if (look.frame) {
             painter->setPen(Qt::darkRed);
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -149,8 +146,7 @@ public:
     FixedCells(Qt::Orientation orientation, OrderGoodsGridModel *lines, QWidget *parent)
         : QHeaderView(orientation, parent)
         , m_lines(lines)
-    {
-    }
+    {}
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
@@ -165,9 +161,8 @@ protected:
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->setPen(QApplication::palette().color(QPalette::Text));
-        const QString text = orientation() == Qt::Horizontal
-                                 ? m_lines->cell(0, logicalIndex + 1)
-                                 : m_lines->cell(logicalIndex + 1, 0);
+        const QString text = orientation() == Qt::Horizontal ? m_lines->cell(0, logicalIndex + 1)
+                                                             : m_lines->cell(logicalIndex + 1, 0);
         drawCellText(painter, rect, text);
         painter->restore();
     }
@@ -180,8 +175,7 @@ private:
 
 namespace gridview = ordergoodsgrid_detail;
 
-OrderGoodsGrid::OrderGoodsGrid(OrderGridVariant variant, OrderGoodsGridHost *host,
-                               QWidget *parent)
+OrderGoodsGrid::OrderGoodsGrid(OrderGridVariant variant, OrderGoodsGridHost *host, QWidget *parent)
     : QTableView(parent)
 {
     m_lines = new OrderGoodsGridModel(variant, host, this);
@@ -194,8 +188,7 @@ OrderGoodsGrid::~OrderGoodsGrid()
     m_lines->setPickers(nullptr);
 }
 
-template <typename Step>
-void OrderGoodsGrid::guarded(Step step)
+template <typename Step> void OrderGoodsGrid::guarded(Step step)
 {
     try {
         step();
@@ -233,6 +226,10 @@ void OrderGoodsGrid::buildUi()
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    // Fixed cells select nothing, as in a string grid.
+    horizontal->setSectionsClickable(false);
+    vertical->setSectionsClickable(false);
+    setCornerButtonEnabled(false);
     setWordWrap(false);
     setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }")
                       .arg(gridview::lineColour(traits.palette).name()));
@@ -275,21 +272,19 @@ void OrderGoodsGrid::buildUi()
         viewport()->update();
         verticalHeader()->viewport()->update();
     });
-    connect(m_lines, &OrderGoodsGridModel::columnWidthsChanged, this,
-            &OrderGoodsGrid::applyWidths);
+    connect(m_lines, &OrderGoodsGridModel::columnWidthsChanged, this, &OrderGoodsGrid::applyWidths);
     connect(m_lines, &OrderGoodsGridModel::cellChanged, this, [this](int row, int column) {
-        if (row == m_lines->currentRow() && column == m_lines->currentColumn()
-            && InplaceEditor->text() != m_lines->cell(row, column))
+        if (row == m_lines->currentRow() && column == m_lines->currentColumn() &&
+            InplaceEditor->text() != m_lines->cell(row, column))
             InplaceEditor->setText(m_lines->cell(row, column));
     });
     connect(m_lines, &OrderGoodsGridModel::linesReset, this,
             [this] { syncEditor(m_lines->currentRow(), m_lines->currentColumn()); });
-    connect(horizontal, &QHeaderView::sectionResized, this,
-            [this](int section, int, int width) {
-                if (!m_applyingWidths)
-                    m_lines->setColumnWidth(section + 1, width);
-                placeOverlays();
-            });
+    connect(horizontal, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (!m_applyingWidths)
+            m_lines->setColumnWidth(section + 1, width);
+        placeOverlays();
+    });
     connect(InplaceEditor, &QLineEdit::textEdited, this, &OrderGoodsGrid::editorTextEdited);
     connect(BitBtn4, &QToolButton::clicked, this,
             [this] { guarded([this] { m_lines->BitBtn4Click(); }); });
@@ -326,8 +321,8 @@ void OrderGoodsGrid::viewCurrentChanged(const QModelIndex &current)
 {
     if (m_syncing || !current.isValid())
         return;
-    if (current.row() + 1 == m_lines->currentRow()
-        && current.column() + 1 == m_lines->currentColumn())
+    if (current.row() + 1 == m_lines->currentRow() &&
+        current.column() + 1 == m_lines->currentColumn())
         return;
     guarded([&] { m_lines->StringGrid1SelectCell(current.row() + 1, current.column() + 1); });
 }
@@ -360,9 +355,12 @@ void OrderGoodsGrid::placeOverlays()
 
     const bool editing = m_lines->editingInPlace() && rect.isValid();
     if (editing) {
+        const bool viewHadFocus = QApplication::focusWidget() == this;
         InplaceEditor->setGeometry(rect.adjusted(0, 0, -1, -1));
         InplaceEditor->show();
         setFocusProxy(InplaceEditor);
+        if (viewHadFocus)
+            InplaceEditor->setFocus();
     } else {
         const bool hadFocus = InplaceEditor->hasFocus();
         setFocusProxy(nullptr);
@@ -442,9 +440,8 @@ void OrderGoodsGrid::moveBy(int rows, int columns)
 
 bool OrderGoodsGrid::editorKey(QKeyEvent *event)
 {
-    const bool wholeOrNone =
-        !InplaceEditor->hasSelectedText()
-        || InplaceEditor->selectedText().size() == InplaceEditor->text().size();
+    const bool wholeOrNone = !InplaceEditor->hasSelectedText() ||
+                             InplaceEditor->selectedText().size() == InplaceEditor->text().size();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -457,15 +454,15 @@ bool OrderGoodsGrid::editorKey(QKeyEvent *event)
         moveBy(1, 0);
         return true;
     case Qt::Key_Left:
-        if (wholeOrNone && (InplaceEditor->cursorPosition() == 0
-                            || InplaceEditor->hasSelectedText())) {
+        if (wholeOrNone &&
+            (InplaceEditor->cursorPosition() == 0 || InplaceEditor->hasSelectedText())) {
             moveBy(0, -1);
             return true;
         }
         return false;
     case Qt::Key_Right:
-        if (wholeOrNone && (InplaceEditor->cursorPosition() == InplaceEditor->text().size()
-                            || InplaceEditor->hasSelectedText())) {
+        if (wholeOrNone && (InplaceEditor->cursorPosition() == InplaceEditor->text().size() ||
+                            InplaceEditor->hasSelectedText())) {
             moveBy(0, 1);
             return true;
         }

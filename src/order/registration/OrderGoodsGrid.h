@@ -31,8 +31,7 @@ class OrderGoodsGrid : public QTableView, private OrderGoodsPickers
     Q_OBJECT
 
 public:
-    OrderGoodsGrid(OrderGridVariant variant, OrderGoodsGridHost *host,
-                   QWidget *parent = nullptr);
+    OrderGoodsGrid(OrderGridVariant variant, OrderGoodsGridHost *host, QWidget *parent = nullptr);
     ~OrderGoodsGrid() override;
 
     OrderGoodsGridModel *lines() const { return m_lines; }
@@ -82,8 +81,7 @@ private:
     void deleteLine();
     void enterKey();
     void typed(QChar key);
-    template <typename Step>
-    void guarded(Step step);
+    template <typename Step> void guarded(Step step);
 
     OrderGoodsGridModel *m_lines = nullptr;
     ordergoodsgrid_detail::CellsModel *m_cells = nullptr;

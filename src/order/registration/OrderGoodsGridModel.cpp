@@ -50,8 +50,7 @@ const QString OrderGoodsGridModel::Cross = QStringLiteral("×");
 
 OrderGridNumberError::OrderGridNumberError(const QString &text)
     : std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString())
-{
-}
+{}
 
 OrderGoodsGridModel::OrderGoodsGridModel(OrderGridVariant variant, OrderGoodsGridHost *host,
                                          QObject *parent)
@@ -267,8 +266,7 @@ void OrderGoodsGridModel::enterInGoodsNumber()
     if (cell(row, CountColumn).isEmpty())
         setCell(row, CountColumn, QStringLiteral("1"));
     if (cell(row, PriceColumn).isEmpty())
-        setCell(row, PriceColumn,
-                detail::numberText(GetGoodsPrice(bundle, priceType(), goodsNO)));
+        setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(bundle, priceType(), goodsNO)));
     if (cell(row, DisColumn).isEmpty())
         setCell(row, DisColumn, discountText());
     setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
@@ -597,9 +595,9 @@ OrderGridCellLook OrderGoodsGridModel::cellLook(int row, int column) const
         double countValue = 0;
         double stockValue = 0;
         // Painting cannot report a text that is no number: such a cell is simply not marked.
-        if (!count.isEmpty() && count != QLatin1String("-") && !stock.isEmpty()
-            && Text::parseNumber(count, &countValue) && Text::parseNumber(stock, &stockValue)
-            && stockValue < countValue) {
+        if (!count.isEmpty() && count != QLatin1String("-") && !stock.isEmpty() &&
+            Text::parseNumber(count, &countValue) && Text::parseNumber(stock, &stockValue) &&
+            stockValue < countValue) {
             look.fill = Fill::Red;
             look.frame = true;
         }
@@ -652,9 +650,8 @@ void OrderGoodsGridModel::SaveGridLayout()
     for (int column = 1; column < columnCount(); ++column) {
         const QString caption = m_traits.captions[column];
         const int width = m_widths[column];
-        const bool writeWidth = width > 0
-                                || (caption != QStringLiteral("折扣")
-                                    && caption != QStringLiteral("金额"));
+        const bool writeWidth =
+            width > 0 || (caption != QStringLiteral("折扣") && caption != QStringLiteral("金额"));
         const QVariant rowId = Db::scalar(
             MainConnStr,
             QStringLiteral("SELECT rowid FROM zt_GridDetail WHERE Grid = ? AND Field_Name = ? "

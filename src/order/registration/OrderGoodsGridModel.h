@@ -81,10 +81,10 @@ public:
 struct OrderGridCellLook
 {
     enum class Fill {
-        Grid,      // as the table paints it (fixed cells in their fixed colour)
+        Grid, // as the table paints it (fixed cells in their fixed colour)
         Yellow,
-        InfoTip,   // the current row
-        Red,       // available stock below the quantity
+        InfoTip, // the current row
+        Red,     // available stock below the quantity
         ButtonFace
     };
     Fill fill = Fill::Grid;

@@ -4,9 +4,15 @@ namespace ordergridtraits_detail {
 
 QStringList captions(bool withGiftAndStock)
 {
-    QStringList list{QString(),          QStringLiteral("编号"), QStringLiteral("名称"),
-                     QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("数量"),
-                     QStringLiteral("单价"), QStringLiteral("折扣"), QStringLiteral("金额")};
+    QStringList list{QString(),
+                     QStringLiteral("编号"),
+                     QStringLiteral("名称"),
+                     QStringLiteral("规格"),
+                     QStringLiteral("单位"),
+                     QStringLiteral("数量"),
+                     QStringLiteral("单价"),
+                     QStringLiteral("折扣"),
+                     QStringLiteral("金额")};
     if (withGiftAndStock)
         list << QStringLiteral("赠品");
     list << QStringLiteral("组合装") << QStringLiteral("备注");

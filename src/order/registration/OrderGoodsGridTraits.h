@@ -26,9 +26,9 @@ struct OrderGridTraits
     };
     // How the goods picker writes the current row.
     enum class PickerFill {
-        ReplaceAndNextRow,  // every cell replaced, then the next row becomes current
-        CounterAndNextRow,  // no duplicate rule and no 库存; then the next row
-        KeepCountAndPrice   // 数量 and 单价 only when empty; the row stays, 数量 becomes current
+        ReplaceAndNextRow, // every cell replaced, then the next row becomes current
+        CounterAndNextRow, // no duplicate rule and no 库存; then the next row
+        KeepCountAndPrice // 数量 and 单价 only when empty; the row stays, 数量 becomes current
     };
     // Which texts of 数量, 单价, 折扣 and 金额 bring "该项目应该为数字！" while typed.
     enum class NumberCheck {
@@ -47,9 +47,9 @@ struct OrderGridTraits
         GridOnly                 // the table's own drawing
     };
     enum class Widths {
-        Defaults,         // the default widths only
-        CustomWhenSet,    // "现款销售" rows of zt_GridDetail while zt_GridSet marks it custom
-        StoredAndSavable  // "修改订单" rows of zt_GridDetail, which the user can store
+        Defaults,        // the default widths only
+        CustomWhenSet,   // "现款销售" rows of zt_GridDetail while zt_GridSet marks it custom
+        StoredAndSavable // "修改订单" rows of zt_GridDetail, which the user can store
     };
 
     OrderGridVariant variant = OrderGridVariant::ManualOrder;
@@ -89,7 +89,7 @@ struct OrderGridTraits
     bool minusWeighsZero = true;      // a lone "-" in 数量 weighs nothing (else: an error)
     Drawing drawing = Drawing::StockAndCurrentRow;
     Widths widths = Widths::Defaults;
-    QString layoutName;          // the Grid name of its zt_GridDetail rows
+    QString layoutName; // the Grid name of its zt_GridDetail rows
     bool tracksLinesChanged = false;
 
     static OrderGridTraits of(OrderGridVariant variant);

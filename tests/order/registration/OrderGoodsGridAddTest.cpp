@@ -106,8 +106,8 @@ TEST_F(OrderGoodsGridAddTest, PickedGoodsFillTheCurrentRowPerVariant)
 TEST_F(OrderGoodsGridAddTest, PickerKeepsTheDuplicateRuleAndACancelChangesNothing)
 {
     const PickedGoods g1{"G1", "茶杯", "大", "只", ""};
-    for (OrderGridVariant variant : {OrderGridVariant::ManualOrder, OrderGridVariant::Amendment,
-                                     OrderGridVariant::CashSale}) {
+    for (OrderGridVariant variant :
+         {OrderGridVariant::ManualOrder, OrderGridVariant::Amendment, OrderGridVariant::CashSale}) {
         SCOPED_TRACE(variantName(variant));
         folder.dialogs().clear();
         auto lines = grid(variant);
@@ -168,8 +168,8 @@ TEST_F(OrderGoodsGridAddTest, UnknownOrSharedBarcodesAndAFullGridAddNothing)
     auto lines = grid(OrderGridVariant::ManualOrder);
     EXPECT_FALSE(lines->ScanBarcode("   "));
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
-    for (const QString &code : {QStringLiteral("NOPE"), QStringLiteral("SAME"),
-                                QStringLiteral("6900'01")}) {
+    for (const QString &code :
+         {QStringLiteral("NOPE"), QStringLiteral("SAME"), QStringLiteral("6900'01")}) {
         SCOPED_TRACE(code.toStdString());
         folder.dialogs().clear();
         EXPECT_FALSE(lines->ScanBarcode(code));
@@ -347,15 +347,16 @@ TEST_F(OrderGoodsGridAddTest, AmendmentWidthsAreStoredAndComeBack)
     auto third = grid(OrderGridVariant::Amendment);
     third->setColumnWidth(8, 0);
     third->SaveGridLayout();
-    EXPECT_TRUE(Db::scalar(MainConnStr,
-                           "SELECT nLength FROM zt_GridDetail WHERE Field_Name = '金额'")
-                    .isNull());
+    EXPECT_TRUE(
+        Db::scalar(MainConnStr, "SELECT nLength FROM zt_GridDetail WHERE Field_Name = '金额'")
+            .isNull());
     auto fourth = grid(OrderGridVariant::Amendment);
     fourth->LoadGridLayout();
     EXPECT_EQ(fourth->columnWidths()[8], 38);
 
     // The manual window keeps its defaults; only "修改订单" rows count here.
-    Db::insertRow(MainConnStr, "zt_GridDetail", {{"Grid", "订单登记"}, {"Field_Name", "名称"}, {"nLength", 5}});
+    Db::insertRow(MainConnStr, "zt_GridDetail",
+                  {{"Grid", "订单登记"}, {"Field_Name", "名称"}, {"nLength", 5}});
     auto manual = grid(OrderGridVariant::ManualOrder);
     manual->LoadGridLayout();
     manual->SaveGridLayout();

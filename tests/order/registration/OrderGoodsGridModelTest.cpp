@@ -331,8 +331,8 @@ TEST_F(OrderGoodsGridModelTest, EnterMovesTheCurrentCellPerVariant)
         {OrderGridVariant::CashSale, 10, 10, 10, 10}, // the last column has no next one
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(variantName(c.variant)) + " " + std::to_string(c.row) + ","
-                     + std::to_string(c.column));
+        SCOPED_TRACE(std::string(variantName(c.variant)) + " " + std::to_string(c.row) + "," +
+                     std::to_string(c.column));
         auto lines = grid(c.variant);
         lines->StringGrid1SelectCell(c.row, c.column);
         lines->StringGrid1KeyPress(QLatin1Char('\r'));
@@ -410,8 +410,8 @@ TEST_F(OrderGoodsGridModelTest, PaintingMarksShortStockQuantityAndCurrentRow)
         {OrderGridVariant::CashSale, 4, 3, grid0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(variantName(c.variant)) + " " + std::to_string(c.row) + ","
-                     + std::to_string(c.column));
+        SCOPED_TRACE(std::string(variantName(c.variant)) + " " + std::to_string(c.row) + "," +
+                     std::to_string(c.column));
         auto lines = grid(c.variant);
         const QString counts[] = {"5", "1", "abc"};
         for (int row = 1; row <= 3; ++row) {
@@ -437,15 +437,16 @@ TEST_F(OrderGoodsGridModelTest, VariantsCarryTheirGeometryAndDifferences)
     const T counter = T::of(OrderGridVariant::CashSale);
     const T amendment = T::of(OrderGridVariant::Amendment);
 
-    EXPECT_EQ(manual.captions,
-              QStringList({"", "编号", "名称", "规格", "单位", "数量", "单价", "折扣", "金额",
-                           "赠品", "组合装", "备注", "库存"}));
+    EXPECT_EQ(manual.captions, QStringList({"", "编号", "名称", "规格", "单位", "数量", "单价",
+                                            "折扣", "金额", "赠品", "组合装", "备注", "库存"}));
     EXPECT_EQ(counter.captions, QStringList({"", "编号", "名称", "规格", "单位", "数量", "单价",
                                              "折扣", "金额", "组合装", "备注"}));
     EXPECT_EQ(amendment.captions, manual.captions);
-    EXPECT_EQ(manual.defaultWidths, QList<int>({20, 100, 250, 70, 30, 28, 38, 28, 38, 45, 45, 90, 30}));
+    EXPECT_EQ(manual.defaultWidths,
+              QList<int>({20, 100, 250, 70, 30, 28, 38, 28, 38, 45, 45, 90, 30}));
     EXPECT_EQ(counter.defaultWidths, QList<int>({18, 100, 220, 70, 30, 28, 38, 28, 38, 45, 80}));
-    EXPECT_EQ(amendment.defaultWidths, QList<int>({18, 80, 300, 70, 30, 28, 38, 28, 38, 40, 40, 90, 30}));
+    EXPECT_EQ(amendment.defaultWidths,
+              QList<int>({18, 80, 300, 70, 30, 28, 38, 28, 38, 40, 40, 90, 30}));
 
     struct Row
     {
@@ -479,10 +480,9 @@ TEST_F(OrderGoodsGridModelTest, VariantsCarryTheirGeometryAndDifferences)
         {"lines changed", three([](const T &t) { return t.tracksLinesChanged; })},
     };
     const QList<int> expected[] = {
-        {13, 11, 13}, {499, 199, 499}, {19, 19, 19}, {1, 0, 1}, {1, 1, 0},  {9, -1, 9},
-        {10, 9, 10},  {11, 10, 11},    {12, -1, 12}, {0, 1, 0}, {1, 0, 1},  {1, 1, 0},
-        {1, 0, 0},    {1, 0, 1},       {1, 0, 1},    {0, 1, 0}, {1, 0, 0},  {1, 0, 1},
-        {1, 0, 0},    {0, 0, 1},       {0, 0, 1},
+        {13, 11, 13}, {499, 199, 499}, {19, 19, 19}, {1, 0, 1}, {1, 1, 0}, {9, -1, 9}, {10, 9, 10},
+        {11, 10, 11}, {12, -1, 12},    {0, 1, 0},    {1, 0, 1}, {1, 1, 0}, {1, 0, 0},  {1, 0, 1},
+        {1, 0, 1},    {0, 1, 0},       {1, 0, 0},    {1, 0, 1}, {1, 0, 0}, {0, 0, 1},  {0, 0, 1},
     };
     ASSERT_EQ(std::size(table), std::size(expected));
     for (size_t i = 0; i < std::size(table); ++i)

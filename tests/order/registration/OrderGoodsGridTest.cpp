@@ -62,7 +62,8 @@ protected:
 
     static void clickCell(OrderGoodsGrid &grid, int row, int column)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellRect(grid, row, column).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          cellRect(grid, row, column).center());
     }
 
     // The colour painted inside a cell, away from its text and frame.
@@ -74,8 +75,7 @@ protected:
     }
 
     // Runs `step` on the modal window of type W as soon as it is open.
-    template <typename W>
-    static void whenOpen(std::function<void(W *)> step)
+    template <typename W> static void whenOpen(std::function<void(W *)> step)
     {
         QTimer::singleShot(0, [step] {
             auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
@@ -149,8 +149,9 @@ TEST_F(OrderGoodsGridTest, ButtonAndGiftDropDownFollowSelectionScrollingAndResiz
 
     const auto buttonOver = [&](int row) {
         const QRect cell = cellRect(*grid, row, 1);
-        return button->isVisible() && button->x() + button->width() == cell.x() + cell.width() + 1
-               && button->y() == cell.y() + 1;
+        return button->isVisible() &&
+               button->x() + button->width() == cell.x() + cell.width() + 1 &&
+               button->y() == cell.y() + 1;
     };
     EXPECT_TRUE(buttonOver(1));
     EXPECT_FALSE(gift->isVisible());
@@ -294,12 +295,14 @@ TEST_F(OrderGoodsGridTest, AmendmentKeepsSpecOutOfTheEditorAndStoresItsWidths)
     grid->lines()->setCell(1, Grid::SpecColumn, "大");
     clickCell(*grid, 1, Grid::SpecColumn);
     EXPECT_FALSE(grid->InplaceEditor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid.get());
     EXPECT_FALSE(grid->lines()->LinesChanged());
     QTest::keyClicks(grid.get(), "x");
     EXPECT_TRUE(grid->lines()->LinesChanged());
     EXPECT_EQ(grid->lines()->cell(1, Grid::SpecColumn), "大");
     QTest::keyClick(grid.get(), Qt::Key_Right);
     EXPECT_TRUE(grid->InplaceEditor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor);
     EXPECT_EQ(grid->lines()->currentColumn(), Grid::UnitColumn);
 
     grid->horizontalHeader()->resizeSection(8, 60); // 赠品
