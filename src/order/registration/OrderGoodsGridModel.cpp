@@ -1,0 +1,674 @@
+#include "order/registration/OrderGoodsGridModel.h"
+
+#include "catalogue/BatchLines.h"
+#include "core/AppGlobals.h"
+#include "operations/GoodsLookups.h"
+#include "operations/Prices.h"
+#include "operations/StockReservations.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+
+#include <QSqlRecord>
+
+namespace ordergoodsgrid_model_detail {
+
+const QString DuplicateMessage = QStringLiteral("该货品已经存在，请直接修改数量！");
+const QString NotNumberMessage = QStringLiteral("该项目应该为数字！");
+const QString UnknownBarcodeMessage = QStringLiteral("该条码的商品不存在，请在商品目录增加！");
+const QString DeleteQuestion = QStringLiteral("确定删除该行吗？");
+const QString BundleKind = QStringLiteral("组合装");
+
+// A cell read as a number where a step needs one.
+double number(const QString &text)
+{
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        throw OrderGridNumberError(text);
+    return value;
+}
+
+// A quantity read as a whole number, as the scans raise it.
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = Text::trim(text).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString numberText(double value)
+{
+    return Text::generalNumber(value);
+}
+
+} // namespace ordergoodsgrid_model_detail
+
+namespace detail = ordergoodsgrid_model_detail;
+
+const QString OrderGoodsGridModel::Tick = QStringLiteral("√");
+const QString OrderGoodsGridModel::Cross = QStringLiteral("×");
+
+OrderGridNumberError::OrderGridNumberError(const QString &text)
+    : std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString())
+{}
+
+OrderGoodsGridModel::OrderGoodsGridModel(OrderGridVariant variant, OrderGoodsGridHost *host,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_traits(OrderGridTraits::of(variant))
+    , m_host(host)
+    , m_widths(m_traits.defaultWidths)
+{
+    m_cells.resize(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        QStringList &cells = m_cells[row];
+        for (int column = 0; column < columnCount(); ++column)
+            cells.append(QString());
+        cells[0] = row == 0 ? QString() : QString::number(row);
+    }
+    m_cells[0] = m_traits.captions;
+    // As after selecting row 1, column 1, which the windows do when they open.
+    m_pickerButton = true;
+}
+
+QString OrderGoodsGridModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QString();
+    return m_cells[row][column];
+}
+
+void OrderGoodsGridModel::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (m_cells[row][column] == text)
+        return;
+    m_cells[row][column] = text;
+    emit cellChanged(row, column);
+}
+
+void OrderGoodsGridModel::clearLines()
+{
+    for (int row = 1; row <= lastRow(); ++row)
+        for (int column = 1; column < columnCount(); ++column)
+            m_cells[row][column].clear();
+    emit linesReset();
+}
+
+void OrderGoodsGridModel::setColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= columnCount() || m_widths[column] == width)
+        return;
+    m_widths[column] = width;
+    emit columnWidthsChanged();
+}
+
+QString OrderGoodsGridModel::priceType() const
+{
+    return Text::trim(m_host->priceTypeText());
+}
+
+QString OrderGoodsGridModel::discountText() const
+{
+    return detail::numberText(m_host->memberDiscount());
+}
+
+bool OrderGoodsGridModel::isBundleLine(int row) const
+{
+    return cell(row, m_traits.fitColumn) == Tick;
+}
+
+// ---- amounts and totals
+
+bool OrderGoodsGridModel::computeAmount(int row, double *amount) const
+{
+    const QString dis = cell(row, DisColumn);
+    const QString price = cell(row, PriceColumn);
+    const QString count = cell(row, CountColumn);
+    if (dis.isEmpty() || price.isEmpty() || count.isEmpty())
+        return false;
+    *amount = detail::number(dis) * detail::number(price) * detail::number(count);
+    return true;
+}
+
+void OrderGoodsGridModel::RecalcLine(int row)
+{
+    double amount = 0;
+    if (!computeAmount(row, &amount))
+        return;
+    setCell(row, TotalColumn, detail::numberText(amount));
+    UpdateGoodsTotal();
+    UpdateWeightTotal();
+}
+
+void OrderGoodsGridModel::recomputeAmountOrZero(int row)
+{
+    try {
+        double amount = 0;
+        if (computeAmount(row, &amount))
+            setCell(row, TotalColumn, detail::numberText(amount));
+    } catch (const OrderGridNumberError &) {
+        setCell(row, TotalColumn, QStringLiteral("0"));
+    }
+}
+
+void OrderGoodsGridModel::deriveDiscountOrZero(int row)
+{
+    const QString price = cell(row, PriceColumn);
+    const QString amount = cell(row, TotalColumn);
+    const QString count = cell(row, CountColumn);
+    if (price.isEmpty() || amount.isEmpty() || count.isEmpty())
+        return;
+    try {
+        const double base = detail::number(count) * detail::number(price);
+        if (base != 0)
+            setCell(row, DisColumn, detail::numberText(detail::number(amount) / base));
+    } catch (const OrderGridNumberError &) {
+        setCell(row, TotalColumn, QStringLiteral("0"));
+    }
+}
+
+void OrderGoodsGridModel::UpdateGoodsTotal()
+{
+    double sum = 0;
+    for (int row = 1; row <= lastRow(); ++row) {
+        const QString amount = cell(row, TotalColumn);
+        double value = 0;
+        if (!amount.isEmpty() && Text::parseNumber(amount, &value))
+            sum += value;
+    }
+    m_host->showGoodsTotal(detail::numberText(sum));
+    if (!m_traits.receivable)
+        return;
+    const QString postage = m_host->postageText();
+    const double postageValue = postage.isEmpty() ? 0.0 : detail::number(postage);
+    m_host->showReceivable(detail::numberText(postageValue + sum));
+}
+
+void OrderGoodsGridModel::UpdateWeightTotal()
+{
+    double total = 0;
+    for (int row = 1; row <= lastRow(); ++row) {
+        if (!isLine(row))
+            continue;
+        const double unitWeight = GetGoodsOrKitWeight(cell(row, GoodsNOColumn), isBundleLine(row));
+        const QString count = cell(row, CountColumn);
+        double quantity = 0;
+        if (!count.isEmpty() && !(m_traits.minusWeighsZero && count == QLatin1String("-")))
+            quantity = detail::number(count);
+        total += quantity * unitWeight;
+    }
+    m_host->showWeight(detail::numberText(total));
+}
+
+// ---- selection, keys and typing
+
+void OrderGoodsGridModel::StringGrid1SelectCell(int row, int column)
+{
+    if (row < 1 || row > lastRow() || column < 1 || column >= columnCount())
+        return;
+    m_row = row;
+    m_column = column;
+    m_pickerButton = column == GoodsNOColumn;
+    if (column >= CountColumn && column <= TotalColumn)
+        recomputeAmountOrZero(row);
+    m_giftBox = m_traits.giftBox && column == m_traits.giftColumn;
+    m_giftText = m_giftBox ? cell(row, column) : QString();
+    m_editing = m_traits.specEditable || column != SpecColumn;
+    emit currentCellChanged(row, column);
+    emit overlaysChanged();
+    if (m_traits.drawing != OrderGridTraits::Drawing::GridOnly)
+        emit repaintRequested();
+}
+
+void OrderGoodsGridModel::StringGrid1KeyPress(QChar key)
+{
+    if (m_traits.tracksLinesChanged)
+        m_linesChanged = true;
+    if (key != QLatin1Char('\r'))
+        return;
+    if (m_traits.enterRule == OrderGridTraits::EnterRule::CounterWalk) {
+        if (m_column == GoodsNOColumn || m_column == TotalColumn)
+            StringGrid1SelectCell(m_row < lastRow() ? m_row + 1 : m_row, GoodsNOColumn);
+        else if (m_column + 1 < columnCount())
+            StringGrid1SelectCell(m_row, m_column + 1);
+        return;
+    }
+    if (m_column == GoodsNOColumn)
+        enterInGoodsNumber();
+    else if (m_column == CountColumn && m_row < lastRow())
+        StringGrid1SelectCell(m_row + 1, GoodsNOColumn);
+}
+
+void OrderGoodsGridModel::enterInGoodsNumber()
+{
+    const int row = m_row;
+    const QString goodsNO = cell(row, GoodsNOColumn);
+    if (goodsNO.isEmpty())
+        return;
+    const QString fields = QStringLiteral("SELECT Name, Unit, Spec FROM %1 WHERE GoodsNO = ?");
+    bool bundle = false;
+    Db::Rows found = Db::select(MainConnStr, fields.arg(QStringLiteral("zt_Goods")), {goodsNO});
+    if (found.size() != 1) {
+        found = Db::select(MainConnStr, fields.arg(QStringLiteral("zt_GoodsFit")), {goodsNO});
+        if (found.size() != 1)
+            return;
+        bundle = true;
+    }
+    if (LineExists(goodsNO, cell(row, SpecColumn)))
+        return;
+    const QSqlRecord &goods = found.first();
+    setCell(row, NameColumn, goods.value(0).toString());
+    setCell(row, UnitColumn, goods.value(1).toString());
+    if (cell(row, SpecColumn).isEmpty())
+        setCell(row, SpecColumn, goods.value(2).toString());
+    if (cell(row, CountColumn).isEmpty())
+        setCell(row, CountColumn, QStringLiteral("1"));
+    if (cell(row, PriceColumn).isEmpty())
+        setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(bundle, priceType(), goodsNO)));
+    if (cell(row, DisColumn).isEmpty())
+        setCell(row, DisColumn, discountText());
+    setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
+    setCell(row, m_traits.stockColumn,
+            detail::numberText(GetAvailableStock(bundle, goodsNO, cell(row, SpecColumn))));
+    RecalcLine(row);
+    StringGrid1SelectCell(row, CountColumn);
+}
+
+bool OrderGoodsGridModel::LineExists(const QString &goodsNO, const QString &spec)
+{
+    for (int row = 1; row <= lastRow(); ++row) {
+        if (row == m_row)
+            continue;
+        if (cell(row, GoodsNOColumn) == goodsNO && cell(row, SpecColumn) == spec) {
+            dialogs().info(detail::DuplicateMessage);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OrderGoodsGridModel::numberCheck(const QString &text) const
+{
+    using Check = OrderGridTraits::NumberCheck;
+    if (m_traits.numberCheck == Check::None || text.isEmpty())
+        return;
+    if (m_traits.numberCheck == Check::AllowMinus && text == QLatin1String("-"))
+        return;
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        dialogs().info(detail::NotNumberMessage);
+}
+
+void OrderGoodsGridModel::StringGrid1SetEditText(int row, int column, const QString &text)
+{
+    setCell(row, column, text);
+    if (m_traits.editUsesCurrentCell) {
+        row = m_row;
+        column = m_column;
+    }
+    if (row < 1 || row > lastRow())
+        return;
+    if (column == GoodsNOColumn && m_traits.lookupWhileTyping) {
+        lookupWhileTyping(row, text);
+        return;
+    }
+    if (column < CountColumn || column > TotalColumn)
+        return;
+    numberCheck(cell(row, column));
+    if (column != TotalColumn || m_traits.amountEdit == OrderGridTraits::AmountEdit::Recompute)
+        recomputeAmountOrZero(row);
+    else
+        deriveDiscountOrZero(row);
+    UpdateGoodsTotal();
+    UpdateWeightTotal();
+}
+
+void OrderGoodsGridModel::lookupWhileTyping(int row, const QString &text)
+{
+    if (text.isEmpty() || isBundleLine(row))
+        return;
+    const Db::Rows found = Db::select(
+        MainConnStr, QStringLiteral("SELECT Name, Unit, Spec FROM zt_Goods WHERE GoodsNO = ?"),
+        {text});
+    if (found.isEmpty())
+        return;
+    const QSqlRecord &goods = found.first();
+    setCell(row, NameColumn, goods.value(0).toString());
+    setCell(row, UnitColumn, goods.value(1).toString());
+    if (cell(row, SpecColumn).isEmpty())
+        setCell(row, SpecColumn, goods.value(2).toString());
+    if (cell(row, CountColumn).isEmpty())
+        setCell(row, CountColumn, QStringLiteral("1"));
+    if (cell(row, PriceColumn).isEmpty())
+        setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(false, priceType(), text)));
+    if (cell(row, DisColumn).isEmpty())
+        setCell(row, DisColumn, discountText());
+    setCell(row, m_traits.fitColumn, Cross);
+    RecalcLine(row);
+}
+
+// ---- adding lines
+
+void OrderGoodsGridModel::BitBtn4Click()
+{
+    if (m_traits.tracksLinesChanged)
+        m_linesChanged = true;
+    if (!m_pickers)
+        return;
+    const std::optional<PickedGoods> picked = m_pickers->pickGoods();
+    if (!picked || picked->goodsNO.isEmpty())
+        return;
+    if (m_traits.duplicateRule && LineExists(picked->goodsNO, picked->spec))
+        return;
+    fillPicked(*picked);
+}
+
+void OrderGoodsGridModel::fillPicked(const PickedGoods &picked)
+{
+    using Fill = OrderGridTraits::PickerFill;
+    const int row = m_row;
+    const bool bundle = picked.kind == detail::BundleKind;
+    const bool keep = m_traits.pickerFill == Fill::KeepCountAndPrice;
+    setCell(row, GoodsNOColumn, picked.goodsNO);
+    setCell(row, NameColumn, picked.name);
+    setCell(row, SpecColumn, picked.spec);
+    setCell(row, UnitColumn, picked.unit);
+    if (!keep || cell(row, CountColumn).isEmpty())
+        setCell(row, CountColumn, QStringLiteral("1"));
+    setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
+    if (!keep || cell(row, PriceColumn).isEmpty())
+        setCell(row, PriceColumn,
+                detail::numberText(GetGoodsPrice(bundle, priceType(), picked.goodsNO)));
+    setCell(row, DisColumn, discountText());
+    if (m_traits.stockColumn > 0)
+        setCell(row, m_traits.stockColumn,
+                detail::numberText(GetAvailableStock(isBundleLine(row), cell(row, GoodsNOColumn),
+                                                     cell(row, SpecColumn))));
+    RecalcLine(row);
+    if (keep)
+        StringGrid1SelectCell(row, CountColumn);
+    else if (row < lastRow())
+        StringGrid1SelectCell(row + 1, m_column);
+}
+
+int OrderGoodsGridModel::firstFreeRow() const
+{
+    for (int row = 1; row <= lastRow(); ++row)
+        if (!isLine(row))
+            return row;
+    return 0;
+}
+
+int OrderGoodsGridModel::rowOf(const QString &goodsNO, const QString &spec) const
+{
+    for (int row = 1; row <= lastRow(); ++row)
+        if (cell(row, GoodsNOColumn) == goodsNO && cell(row, SpecColumn) == spec)
+            return row;
+    return 0;
+}
+
+bool OrderGoodsGridModel::raiseCount(int row, double step)
+{
+    const std::optional<qint64> count = detail::wholeNumber(cell(row, CountColumn));
+    if (!count)
+        return false;
+    setCell(row, CountColumn, detail::numberText(double(*count) + step));
+    RecalcLine(row);
+    return true;
+}
+
+void OrderGoodsGridModel::gridFull()
+{
+    dialogs().info(QStringLiteral("货品表格已满（最多%1行），不能再添加货品！").arg(lastRow()));
+}
+
+bool OrderGoodsGridModel::ScanBarcode(const QString &boxText)
+{
+    if (!m_traits.barcode)
+        return false;
+    const QString barcode = Text::trim(boxText);
+    if (barcode.isEmpty())
+        return false;
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, Name, Unit, Spec FROM zt_Goods WHERE barCode = ?"),
+        {barcode});
+    if (found.size() != 1) {
+        dialogs().info(detail::UnknownBarcodeMessage);
+        return false;
+    }
+    const QSqlRecord &goods = found.first();
+    const QString goodsNO = goods.value(0).toString();
+    const QString spec = goods.value(3).toString();
+    if (const int row = rowOf(goodsNO, spec)) {
+        raiseCount(row, 1);
+        return true;
+    }
+    const int row = firstFreeRow();
+    if (row == 0) {
+        gridFull();
+        return false;
+    }
+    setCell(row, GoodsNOColumn, goodsNO);
+    setCell(row, NameColumn, goods.value(1).toString());
+    setCell(row, SpecColumn, spec);
+    setCell(row, UnitColumn, goods.value(2).toString());
+    setCell(row, CountColumn, QStringLiteral("1"));
+    setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(false, priceType(), goodsNO)));
+    setCell(row, DisColumn, discountText());
+    if (m_traits.giftColumn > 0)
+        setCell(row, m_traits.giftColumn, Cross);
+    else
+        setCell(row, m_traits.fitColumn, Cross);
+    RecalcLine(row);
+    return true;
+}
+
+void OrderGoodsGridModel::SpeedButton6Click()
+{
+    if (!m_traits.batchAdd || !m_pickers)
+        return;
+    if (!m_pickers->pickBatch(m_host->priceTypeText()))
+        return;
+    int notAdded = 0;
+    for (const QSqlRecord &line : LoadBatchLines()) {
+        const QString goodsNO = line.value("GoodsNO").toString();
+        const QString spec = line.value("Spec").toString();
+        const double count = line.value("Count").toDouble();
+        // A line already in the grid grows by the quantity picked, not by one.
+        if (const int row = rowOf(goodsNO, spec)) {
+            raiseCount(row, count);
+            continue;
+        }
+        const int row = firstFreeRow();
+        if (row == 0) {
+            ++notAdded;
+            continue;
+        }
+        const bool bundle = line.value("bFitGoods").toBool();
+        setCell(row, GoodsNOColumn, goodsNO);
+        setCell(row, NameColumn, line.value("Name").toString());
+        setCell(row, SpecColumn, spec);
+        setCell(row, UnitColumn, line.value("Unit").toString());
+        setCell(row, CountColumn, detail::numberText(count));
+        setCell(row, PriceColumn, detail::numberText(line.value("Price").toDouble()));
+        setCell(row, DisColumn, discountText());
+        setCell(row, m_traits.giftColumn, line.value("bGift").toBool() ? Tick : Cross);
+        setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
+        setCell(row, m_traits.stockColumn,
+                detail::numberText(GetAvailableStock(bundle, goodsNO, spec)));
+        RecalcLine(row);
+    }
+    if (notAdded > 0)
+        dialogs().info(QStringLiteral("货品表格已满（最多%1行），有%2个货品未能添加！")
+                           .arg(lastRow())
+                           .arg(notAdded));
+    UpdateGoodsTotal();
+    UpdateWeightTotal();
+}
+
+// ---- gift mark, delete, reprice
+
+void OrderGoodsGridModel::suiComboBox18Change(const QString &mark)
+{
+    if (!m_traits.giftBox)
+        return;
+    if (m_traits.tracksLinesChanged)
+        m_linesChanged = true;
+    setCell(m_row, m_traits.giftColumn, mark);
+    m_giftText = mark;
+    if (mark != Tick)
+        return;
+    setCell(m_row, DisColumn, QStringLiteral("0"));
+    setCell(m_row, TotalColumn, QStringLiteral("0"));
+    UpdateGoodsTotal();
+}
+
+void OrderGoodsGridModel::StringGrid1DblClick()
+{
+    if (!dialogs().confirm(detail::DeleteQuestion))
+        return;
+    if (m_traits.tracksLinesChanged)
+        m_linesChanged = true;
+    if (m_traits.moveRowsOnDelete) {
+        for (int row = m_row; row < lastRow(); ++row)
+            for (int column = 1; column < columnCount(); ++column)
+                setCell(row, column, cell(row + 1, column));
+        for (int column = 1; column < columnCount(); ++column)
+            setCell(lastRow(), column, QString());
+    } else {
+        for (int column = 1; column < columnCount(); ++column)
+            setCell(m_row, column, QString());
+    }
+    UpdateGoodsTotal();
+    UpdateWeightTotal();
+}
+
+void OrderGoodsGridModel::RepriceLines()
+{
+    if (!m_traits.reprice)
+        return;
+    for (int row = 1; row <= lastRow() && isLine(row); ++row) {
+        setCell(row, PriceColumn,
+                detail::numberText(
+                    GetGoodsPrice(isBundleLine(row), priceType(), cell(row, GoodsNOColumn))));
+        RecalcLine(row);
+    }
+}
+
+// ---- painting
+
+OrderGridCellLook OrderGoodsGridModel::cellLook(int row, int column) const
+{
+    using Drawing = OrderGridTraits::Drawing;
+    using Fill = OrderGridCellLook::Fill;
+    OrderGridCellLook look;
+    if (row < 1 || row > lastRow() || column < 0 || column >= columnCount())
+        return look;
+    switch (m_traits.drawing) {
+    case Drawing::GridOnly:
+        return look;
+    case Drawing::ButtonFaceAndCurrentRow:
+        if (row == m_row)
+            look.fill = Fill::InfoTip;
+        else if (column == CountColumn)
+            look.fill = Fill::ButtonFace;
+        return look;
+    case Drawing::StockAndCurrentRow:
+        break;
+    }
+    if (column == 0)
+        return look;
+    if (row == m_row) {
+        look.fill = Fill::InfoTip;
+        return look;
+    }
+    if (column == CountColumn) {
+        look.fill = Fill::Yellow;
+        return look;
+    }
+    if (column == m_traits.stockColumn && isLine(row)) {
+        const QString count = cell(row, CountColumn);
+        const QString stock = cell(row, column);
+        double countValue = 0;
+        double stockValue = 0;
+        // Painting cannot report a text that is no number: such a cell is simply not marked.
+        if (!count.isEmpty() && count != QLatin1String("-") && !stock.isEmpty() &&
+            Text::parseNumber(count, &countValue) && Text::parseNumber(stock, &stockValue) &&
+            stockValue < countValue) {
+            look.fill = Fill::Red;
+            look.frame = true;
+        }
+    }
+    return look;
+}
+
+// ---- column widths
+
+void OrderGoodsGridModel::LoadGridLayout()
+{
+    using Widths = OrderGridTraits::Widths;
+    if (m_traits.widths == Widths::Defaults)
+        return;
+    QStringList loadable;
+    if (m_traits.widths == Widths::CustomWhenSet) {
+        if (!Db::exists(MainConnStr,
+                        QStringLiteral("SELECT 1 FROM zt_GridSet WHERE GridName = ? "
+                                       "AND Custom <> 0"),
+                        {m_traits.layoutName}))
+            return;
+        // 组合装 always keeps its default width here.
+        loadable = m_traits.captions.mid(1);
+        loadable.removeAll(QStringLiteral("组合装"));
+    } else {
+        loadable = m_traits.captions.mid(1);
+    }
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT Field_Name, nLength FROM zt_GridDetail WHERE Grid = ?"),
+        {m_traits.layoutName});
+    bool changed = false;
+    for (const QSqlRecord &row : rows) {
+        const QString caption = row.value(0).toString();
+        // A row stored without a width (折扣 or 金额 at 0) keeps the default.
+        if (!loadable.contains(caption) || row.value(1).isNull())
+            continue;
+        const int column = int(m_traits.captions.indexOf(caption));
+        m_widths[column] = row.value(1).toInt();
+        changed = true;
+    }
+    if (changed)
+        emit columnWidthsChanged();
+}
+
+void OrderGoodsGridModel::SaveGridLayout()
+{
+    if (m_traits.widths != OrderGridTraits::Widths::StoredAndSavable)
+        return;
+    Db::Transaction transaction(MainConnStr);
+    for (int column = 1; column < columnCount(); ++column) {
+        const QString caption = m_traits.captions[column];
+        const int width = m_widths[column];
+        const bool writeWidth =
+            width > 0 || (caption != QStringLiteral("折扣") && caption != QStringLiteral("金额"));
+        const QVariant rowId = Db::scalar(
+            MainConnStr,
+            QStringLiteral("SELECT rowid FROM zt_GridDetail WHERE Grid = ? AND Field_Name = ? "
+                           "ORDER BY rowid LIMIT 1"),
+            {m_traits.layoutName, caption});
+        if (!rowId.isValid()) {
+            Db::Named columns{{QStringLiteral("Grid"), m_traits.layoutName},
+                              {QStringLiteral("Field_Name"), caption}};
+            if (writeWidth)
+                columns.add(QStringLiteral("nLength"), width);
+            Db::insertRow(MainConnStr, QStringLiteral("zt_GridDetail"), columns);
+        } else if (writeWidth) {
+            Db::exec(MainConnStr,
+                     QStringLiteral("UPDATE zt_GridDetail SET Grid = ?, Field_Name = ?, "
+                                    "nLength = ? WHERE rowid = ?"),
+                     {m_traits.layoutName, caption, width, rowId});
+        }
+    }
+    transaction.commit();
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "order/registration/OrderGoodsGridTraits.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+#include <stdexcept>
+
+// The goods lines of an order as the manual order window, the cash sale and the amendment
+// dialog hold them (and later, unchanged, the companion's registration window): rows of text
+// cells at fixed column positions, every rule of typing, picking, scanning, batch-adding,
+// pricing, totalling and deleting lines, and nothing of the screen. OrderGoodsGrid shows it.
+//
+// Cells are addressed (row, column). Row 0 holds the captions, column 0 the row numbers;
+// lines are rows 1 to traits().lineRows, and a row is a line exactly when its 编号 is not
+// empty. Lines need not be contiguous. Numbers the grid writes are the shortest decimal text
+// at 15 significant digits ("53.73"); "√" marks a gift or a bundle, "×" or "" none.
+//
+// Messages ("该货品已经存在，请直接修改数量！", ...) are shown through dialogs(). A text that
+// is not a number where a step needs one throws OrderGridNumberError, and a database failure
+// throws Db::SqlError, wherever the rules say that the step stops: the window's guarded
+// handler shows it, and the cells written before stay.
+
+// What the grid reads from the window that holds it, and what it reports back.
+class OrderGoodsGridHost
+{
+public:
+    virtual ~OrderGoodsGridHost() = default;
+
+    // The text of the window's price-type list (执行价格) as it stands. New lines are priced by
+    // its trimmed form; the batch picker gets it untrimmed.
+    virtual QString priceTypeText() const = 0;
+    // The member discount factor that new lines take as 折扣 (1: none).
+    virtual double memberDiscount() const = 0;
+    // The postage box (应收邮资); empty counts as 0. Only asked where the traits have a
+    // receivable.
+    virtual QString postageText() const { return QString(); }
+
+    // The goods total (sum of 金额): 货款合计, or in the cash sale 合计应收 (which the window
+    // copies into 实际结算).
+    virtual void showGoodsTotal(const QString &text) = 0;
+    // Postage + goods total: 合计应收 / 应收合计. Never called in the cash sale.
+    virtual void showReceivable(const QString &text) { Q_UNUSED(text) }
+    // The reference weight of the lines.
+    virtual void showWeight(const QString &text) = 0;
+};
+
+// One pick of the goods picker.
+struct PickedGoods
+{
+    QString goodsNO;
+    QString name;
+    QString spec;
+    QString unit;
+    QString kind; // "组合装" for a bundle
+};
+
+// The modal pickers the grid opens. OrderGoodsGrid runs TForm_selgoods and
+// TForm_selgoods_batch_Trade; tests give their own.
+class OrderGoodsPickers
+{
+public:
+    virtual ~OrderGoodsPickers() = default;
+    // nullopt when the picker was closed without a pick.
+    virtual std::optional<PickedGoods> pickGoods() = 0;
+    // True when the batch picker was confirmed; its lines are then in Quilldesk_batch.
+    virtual bool pickBatch(const QString &priceType) = 0;
+};
+
+class OrderGridNumberError : public std::runtime_error
+{
+public:
+    explicit OrderGridNumberError(const QString &text);
+};
+
+// How one cell is painted over the table's own drawing.
+struct OrderGridCellLook
+{
+    enum class Fill {
+        Grid, // as the table paints it (fixed cells in their fixed colour)
+        Yellow,
+        InfoTip, // the current row
+        Red,     // available stock below the quantity
+        ButtonFace
+    };
+    Fill fill = Fill::Grid;
+    bool frame = false;
+
+    bool operator==(const OrderGridCellLook &) const = default;
+};
+
+class OrderGoodsGridModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Columns at the same place in every variant; the others are in traits().
+    enum Column {
+        GoodsNOColumn = 1,
+        NameColumn,
+        SpecColumn,
+        UnitColumn,
+        CountColumn,
+        PriceColumn,
+        DisColumn,
+        TotalColumn
+    };
+    static const QString Tick;  // "√"
+    static const QString Cross; // "×"
+
+    // `host` must outlive the grid.
+    OrderGoodsGridModel(OrderGridVariant variant, OrderGoodsGridHost *host,
+                        QObject *parent = nullptr);
+
+    const OrderGridTraits &traits() const { return m_traits; }
+    void setPickers(OrderGoodsPickers *pickers) { m_pickers = pickers; }
+
+    // Cells. setCell writes as the program does (the saves' loaders, the pasted-order
+    // analysis): no rule runs. Writes outside the grid are ignored.
+    int rowCount() const { return m_traits.lineRows + 1; }
+    int columnCount() const { return m_traits.columnCount; }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    bool isLine(int row) const { return !cell(row, GoodsNOColumn).isEmpty(); }
+    // Empties every line cell (作废); captions and row numbers stay.
+    void clearLines();
+
+    // The current cell, as last selected; row 1, column 1 at first.
+    int currentRow() const { return m_row; }
+    int currentColumn() const { return m_column; }
+    // What the table shows over the current cell.
+    bool editingInPlace() const { return m_editing; }
+    bool pickerButtonShown() const { return m_pickerButton; }
+    bool giftBoxShown() const { return m_giftBox; }
+    QString giftBoxText() const { return m_giftText; }
+
+    // Amendment: set by every key press, the picker button, the gift mark and a delete.
+    bool LinesChanged() const { return m_linesChanged; }
+    void setLinesChanged(bool changed) { m_linesChanged = changed; }
+
+    // Column widths by column, column 0 included.
+    const QList<int> &columnWidths() const { return m_widths; }
+    void setColumnWidth(int column, int width);
+
+    OrderGridCellLook cellLook(int row, int column) const;
+
+    // The line's 金额 := 折扣 × 单价 × 数量 when all three are filled, then both totals;
+    // nothing at all when one is empty. Throws when one is not a number.
+    void RecalcLine(int row);
+    // Sum of 金额 to the host, and postage + sum as the receivable.
+    void UpdateGoodsTotal();
+    // Σ 数量 × unit weight of the lines to the host.
+    void UpdateWeightTotal();
+    // True (with the message) when a row other than the current one holds that number and
+    // spec.
+    bool LineExists(const QString &goodsNO, const QString &spec);
+
+    // The table's events.
+    void StringGrid1SelectCell(int row, int column);
+    // A character typed in the grid; only Enter ('\r') acts.
+    void StringGrid1KeyPress(QChar key);
+    // The edited cell's new text, at every keystroke.
+    void StringGrid1SetEditText(int row, int column, const QString &text);
+    // "...": the goods picker for the current row.
+    void BitBtn4Click();
+    // Enter in the barcode box with its text; true when the box is to be emptied.
+    bool ScanBarcode(const QString &boxText);
+    // "批量添加>>".
+    void SpeedButton6Click();
+    // A mark chosen in the gift drop-down.
+    void suiComboBox18Change(const QString &mark);
+    // Double click or pop-up "删除": asks, then deletes the current line.
+    void StringGrid1DblClick();
+    // The cash sale's button beside the price type: every line up to the first empty row is
+    // priced again.
+    void RepriceLines();
+
+    // Column widths stored for the variant (none for the manual order window).
+    void LoadGridLayout();
+    // Stores the present widths as "修改订单" rows of zt_GridDetail, in one transaction.
+    void SaveGridLayout();
+
+signals:
+    void cellChanged(int row, int column);
+    void linesReset();
+    void currentCellChanged(int row, int column);
+    // The editor, the picker button or the gift drop-down changed.
+    void overlaysChanged();
+    void repaintRequested();
+    void columnWidthsChanged();
+
+private:
+    int lastRow() const { return m_traits.lineRows; }
+    QString priceType() const;
+    QString discountText() const;
+    bool isBundleLine(int row) const;
+    // 金额 of the row from the three other cells; false when one is empty.
+    bool computeAmount(int row, double *amount) const;
+    void recomputeAmountOrZero(int row);
+    void deriveDiscountOrZero(int row);
+    void numberCheck(const QString &text) const;
+    void enterInGoodsNumber();
+    void lookupWhileTyping(int row, const QString &text);
+    int firstFreeRow() const;
+    int rowOf(const QString &goodsNO, const QString &spec) const;
+    // Raises 数量 of the row by `step` when it is a whole number; false when it is not.
+    bool raiseCount(int row, double step);
+    void fillPicked(const PickedGoods &picked);
+    void gridFull();
+
+    OrderGridTraits m_traits;
+    OrderGoodsGridHost *m_host;
+    OrderGoodsPickers *m_pickers = nullptr;
+    QVector<QStringList> m_cells;
+    QList<int> m_widths;
+    int m_row = 1;
+    int m_column = 1;
+    bool m_editing = true;
+    bool m_pickerButton = false;
+    bool m_giftBox = false;
+    QString m_giftText;
+    bool m_linesChanged = false;
+};
