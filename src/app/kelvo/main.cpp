@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueCommands.h"
+#include "customer/CustomerCommands.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
 
@@ -10,6 +11,7 @@ namespace {
 void registerSubsystems(TForm_main &main)
 {
     RegisterCatalogueCommands(main);
+    RegisterCustomerCommands(main);
 }
 
 } // namespace
