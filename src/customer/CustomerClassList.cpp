@@ -8,7 +8,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -172,8 +171,7 @@ void TForm_customerclassList::BitBtn4Click()
 
 bool TForm_customerclassList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FocusNextOnEnter(watched, event, {suiDBEdit1},
-                         BitBtn1->isEnabled() ? BitBtn1 : BitBtn2))
+    if (FocusNextOnEnter(watched, event, {suiDBEdit1}, BitBtn1->isEnabled() ? BitBtn1 : BitBtn2))
         return true;
     return QDialog::eventFilter(watched, event);
 }

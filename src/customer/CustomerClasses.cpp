@@ -15,7 +15,8 @@ bool classExists(const QString &name)
 
 Db::Rows LoadCustomerClasses()
 {
-    return Db::select(MainConnStr, QStringLiteral("select Class from zt_CustomerClass order by rowid"));
+    return Db::select(MainConnStr,
+                      QStringLiteral("select Class from zt_CustomerClass order by rowid"));
 }
 
 CustomerClassResult AddCustomerClass(const QString &name, QString *stored)

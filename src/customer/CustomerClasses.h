@@ -12,7 +12,7 @@ Db::Rows LoadCustomerClasses();
 
 enum class CustomerClassResult {
     Saved,
-    EmptyName,     // adding: "客户类别名称不能为空！"; modifying: "类别不能为空！"
+    EmptyName, // adding: "客户类别名称不能为空！"; modifying: "类别不能为空！"
     DuplicateName, // adding: "客户类别重复，添加失败！"; modifying: "类别名称重复，修改失败！"
 };
 

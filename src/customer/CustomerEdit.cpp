@@ -91,11 +91,11 @@ void TForm_customerEdit::buildUi()
     suiDBComboBox7->addItems({QStringLiteral("豁达，易沟通"), QStringLiteral("细心，易沟通"),
                               QStringLiteral("过于计较"), QStringLiteral("未知")});
     suiDBComboBox8 = new DropDownComboBox(QStringLiteral("suiDBComboBox8"), this);
-    suiDBComboBox8->addItems({QStringLiteral("强"), QStringLiteral("中"), QStringLiteral("弱"),
-                              QStringLiteral("未知")});
+    suiDBComboBox8->addItems(
+        {QStringLiteral("强"), QStringLiteral("中"), QStringLiteral("弱"), QStringLiteral("未知")});
     suiDBComboBox9 = new DropDownComboBox(QStringLiteral("suiDBComboBox9"), this);
-    suiDBComboBox9->addItems({QStringLiteral("低"), QStringLiteral("中"), QStringLiteral("高"),
-                              QStringLiteral("未知")});
+    suiDBComboBox9->addItems(
+        {QStringLiteral("低"), QStringLiteral("中"), QStringLiteral("高"), QStringLiteral("未知")});
     suiDBComboBox10 = new DropDownComboBox(QStringLiteral("suiDBComboBox10"), this);
     suiDBComboBox10->addItems({QStringLiteral("好"), QStringLiteral("良"), QStringLiteral("一般"),
                                QStringLiteral("差"), QStringLiteral("未知")});
@@ -168,8 +168,8 @@ void TForm_customerEdit::buildUi()
     QLabel *creditCaption = pair(0, QStringLiteral("欠款额度："), suiDBEdit5);
     QLabel *creditHint = customeredit_detail::hint(QStringLiteral("*挂账最高额度"), this);
     grid->addWidget(creditHint, row++, 2, 1, 2);
-    for (QWidget *hidden : {static_cast<QWidget *>(creditCaption), static_cast<QWidget *>(suiDBEdit5),
-                            static_cast<QWidget *>(creditHint)})
+    for (QWidget *hidden : {static_cast<QWidget *>(creditCaption),
+                            static_cast<QWidget *>(suiDBEdit5), static_cast<QWidget *>(creditHint)})
         hidden->hide();
     grid->addWidget(customeredit_detail::separator(this), row++, 0, 1, 4);
     pair(0, QStringLiteral("风格："), suiDBComboBox7);
@@ -216,13 +216,12 @@ void TForm_customerEdit::buildUi()
     }
 
     m_entry.setButton(BitBtn1);
-    m_entry.setFields({DBEdit1,        DBEdit2,        DBComboBox1,     suiDBComboBox2,
-                       suiDBComboBox3, suiDBComboBox4, DBEdit3,         DBEdit5,
-                       DBEdit8,        suiDBEdit3,     DBEdit6,         DBEdit9,
-                       DBComboBox2,    suiDBEdit2,     suiDBComboBox7,  suiDBComboBox8,
-                       suiDBComboBox9, suiDBComboBox10, suiDBEdit5,     suiDBComboBox5,
-                       suiDBComboBox6, suiDBComboBox11, DBMemo1,        suiDBCheckBox2,
-                       suiDBCheckBox1});
+    m_entry.setFields(
+        {DBEdit1,        DBEdit2,         DBComboBox1,     suiDBComboBox2, suiDBComboBox3,
+         suiDBComboBox4, DBEdit3,         DBEdit5,         DBEdit8,        suiDBEdit3,
+         DBEdit6,        DBEdit9,         DBComboBox2,     suiDBEdit2,     suiDBComboBox7,
+         suiDBComboBox8, suiDBComboBox9,  suiDBComboBox10, suiDBEdit5,     suiDBComboBox5,
+         suiDBComboBox6, suiDBComboBox11, DBMemo1,         suiDBCheckBox2, suiDBCheckBox1});
     m_entry.setAlwaysReadOnlyFields({suiDBEdit1, suiDBEdit4});
 
     connect(BitBtn1, &QPushButton::clicked, this,

@@ -101,9 +101,12 @@ void TForm_CustomerGrade::buildUi()
 
     m_state.setButtons(BitBtn1, BitBtn2, {BitBtn3});
     m_state.setFields({DBEdit1, DBComboBox1, suiDBCheckBox1, suiDBEdit1, suiDBEdit2});
-    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_CustomerGrade::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, &TForm_CustomerGrade::BitBtn2Click));
-    connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TForm_CustomerGrade::BitBtn3Click));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerGrade::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerGrade::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerGrade::BitBtn3Click));
     connect(DBGrid1, &RecordGrid::rowMoved, this, [this] {
         // Moving to another grade drops a pending one.
         if (m_state.isEditing()) {
@@ -171,9 +174,8 @@ QPushButton *TForm_CustomerGrade::saveButton() const
 
 bool TForm_CustomerGrade::CheckGradeName()
 {
-    const GradeNameCheck check =
-        CheckGradeNameText(DBEdit1->text(), m_state.mode() == CatalogueEditState::Mode::Adding,
-                           m_nameBefore);
+    const GradeNameCheck check = CheckGradeNameText(
+        DBEdit1->text(), m_state.mode() == CatalogueEditState::Mode::Adding, m_nameBefore);
     if (check == GradeNameCheck::Passed)
         return true;
     dialogs().message(GradeNameMessage(check));

@@ -20,9 +20,9 @@ public:
     explicit TForm_CustomerGrade(QWidget *owner = nullptr);
 
     void FormShow();
-    void BitBtn1Click(); // 新建[&N] / 保存[&S]
-    void BitBtn2Click(); // 修改[&M] / 保存[&S]
-    void BitBtn3Click(); // 删除[&D]
+    void BitBtn1Click();        // 新建[&N] / 保存[&S]
+    void BitBtn2Click();        // 修改[&M] / 保存[&S]
+    void BitBtn3Click();        // 删除[&D]
     void DBComboBox1KeyPress(); // Enter in the style box: steer the discount box
     void DBEdit2Click();        // a click into the discount or a band box
 
@@ -31,12 +31,12 @@ public:
     bool CheckDiscount();
 
     RecordGrid *DBGrid1 = nullptr;
-    QLineEdit *DBEdit1 = nullptr;     // 会员等级
-    QComboBox *DBComboBox1 = nullptr; // 执行价格
-    QLineEdit *DBEdit2 = nullptr;     // 优惠折扣
+    QLineEdit *DBEdit1 = nullptr;        // 会员等级
+    QComboBox *DBComboBox1 = nullptr;    // 执行价格
+    QLineEdit *DBEdit2 = nullptr;        // 优惠折扣
     QCheckBox *suiDBCheckBox1 = nullptr; // 积分
-    QLineEdit *suiDBEdit1 = nullptr;  // score1
-    QLineEdit *suiDBEdit2 = nullptr;  // score2
+    QLineEdit *suiDBEdit1 = nullptr;     // score1
+    QLineEdit *suiDBEdit2 = nullptr;     // score2
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn3 = nullptr;

@@ -73,8 +73,9 @@ Db::Named typedColumns(const CustomerEntry &entry, const QString &nickname)
     };
 }
 
-// True when a row other than `editRecId` carries `nickname` (any row, for a new customer).
-bool nicknameTaken(const QString &nickname, const QString &editRecId)
+} // namespace customerrecord_detail
+
+bool IsCustomerNicknameTaken(const QString &nickname, const QString &editRecId)
 {
     const QVariant first =
         Db::scalar(MainConnStr,
@@ -86,14 +87,24 @@ bool nicknameTaken(const QString &nickname, const QString &editRecId)
     return QString::number(first.toLongLong()) != editRecId;
 }
 
-} // namespace customerrecord_detail
+std::optional<QSqlRecord> FindCustomerByNickname(const QString &nickname)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("select * from zt_Customer where customerID = ? order by RecID limit 1"),
+        {nickname});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
 
 std::optional<LoadedCustomer> ReadCustomerForEdit(const QString &customerId)
 {
     using customerrecord_detail::moneyText;
     using customerrecord_detail::text;
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("select * from zt_Customer where customerID = ?"), {customerId});
+    const Db::Rows rows =
+        Db::select(MainConnStr, QStringLiteral("select * from zt_Customer where customerID = ?"),
+                   {customerId});
     if (rows.size() != 1)
         return std::nullopt;
     const QSqlRecord &row = rows.first();
@@ -135,8 +146,7 @@ std::optional<LoadedCustomer> ReadCustomerForEdit(const QString &customerId)
 void RenameCustomerID(const QString &oldId, const QString &newId)
 {
     Db::Transaction tx(MainConnStr);
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set CustomerID = ? where CustomerID = ?"),
+    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set CustomerID = ? where CustomerID = ?"),
              {newId, oldId});
     Db::exec(MainConnStr,
              QStringLiteral("update zt_CustomerScore set Customer = ? where Customer = ?"),
@@ -158,7 +168,7 @@ CustomerSaveResult SaveCustomer(const CustomerEntry &entry, const QString &editC
     }
 
     Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
-    if (customerrecord_detail::nicknameTaken(nickname, editRecId)) {
+    if (IsCustomerNicknameTaken(nickname, editRecId)) {
         result.status = CustomerSaveResult::Status::DuplicateNickname;
         tx.commit();
         return result;
@@ -198,9 +208,9 @@ CustomerSaveResult SaveCustomer(const CustomerEntry &entry, const QString &editC
 
 std::optional<QString> ReadCustomerRemark(const QString &recId)
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr, QStringLiteral("select RecID, Remark from zt_Customer where RecID = ?"),
-                   {recId});
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("select RecID, Remark from zt_Customer where RecID = ?"),
+        {recId});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first().value(QStringLiteral("Remark")).toString();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSqlRecord>
+
 #include <array>
 #include <optional>
 
@@ -41,6 +43,13 @@ struct CustomerEntry
     bool HintRemark = false;
     bool blacklist = false;
 };
+
+// The identity rule's look-up: true when a row other than the one of `editRecId` (RecID as
+// decimal text; empty for a new customer, for which any row counts) carries `nickname`.
+bool IsCustomerNicknameTaken(const QString &nickname, const QString &editRecId);
+
+// The first row (by RecID) carrying `nickname`, all columns; nullopt when there is none.
+std::optional<QSqlRecord> FindCustomerByNickname(const QString &nickname);
 
 // The one row carrying `customerId`, with its RecID as decimal text; nullopt when no row or
 // more than one row carries it.

@@ -29,7 +29,8 @@ Db::Rows LoadMemberGrades()
 
 QStringList MemberGradeStyles()
 {
-    QStringList styles{QStringLiteral("会员价"), QStringLiteral("批发价"), QStringLiteral("零售价")};
+    QStringList styles{QStringLiteral("会员价"), QStringLiteral("批发价"),
+                       QStringLiteral("零售价")};
     for (int n = 1; n <= 3; ++n)
         styles.append(GetUserPriceCaption(n));
     return styles;
@@ -94,11 +95,12 @@ qint64 SaveMemberGrade(const MemberGradeRecord &grade)
     if (grade.RecID == 0)
         return Db::insertRow(MainConnStr, QStringLiteral("zt_member_Grade"), columns);
     columns.add(QStringLiteral("RecID"), grade.RecID);
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_member_Grade set Grade = :Grade, Style = :Style, Dis = :Dis, "
-                            "bScore = :bScore, score1 = :score1, score2 = :score2 "
-                            "where RecID = :RecID"),
-             columns);
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("update zt_member_Grade set Grade = :Grade, Style = :Style, Dis = :Dis, "
+                       "bScore = :bScore, score1 = :score1, score2 = :score2 "
+                       "where RecID = :RecID"),
+        columns);
     return grade.RecID;
 }
 

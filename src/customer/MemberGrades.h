@@ -14,9 +14,9 @@ struct MemberGradeRecord
     qint64 RecID = 0; // 0: a new grade
     QString Grade;    // as typed
     QString Style;
-    QString Dis;      // number text
+    QString Dis; // number text
     bool bScore = false;
-    QString score1;   // number text; empty stores no value
+    QString score1; // number text; empty stores no value
     QString score2;
 };
 

@@ -79,14 +79,36 @@ TEST_F(CustomerClassesTest, RenamingMovesTheCustomersOfTheClass)
         QStringList customers;
         int customerUpdates;
     } cases[] = {
-        {"批发", "零售", CustomerClassResult::DuplicateName, {"批发", "零售"},
-         {"批发", "批发", "零售"}, 0},
-        {"批发", "  ", CustomerClassResult::EmptyName, {"批发", "零售"}, {"批发", "批发", "零售"}, 0},
-        {"批发", " 批发 ", CustomerClassResult::Saved, {"批发", "零售"}, {"批发", "批发", "零售"}, 0},
-        {"批发", " 批发商", CustomerClassResult::Saved, {"批发商", "零售"},
-         {"批发商", "批发商", "零售"}, 2},
-        {"零售", "o'neil", CustomerClassResult::Saved, {"批发商", "o'neil"},
-         {"批发商", "批发商", "o'neil"}, 3},
+        {"批发",
+         "零售",
+         CustomerClassResult::DuplicateName,
+         {"批发", "零售"},
+         {"批发", "批发", "零售"},
+         0},
+        {"批发",
+         "  ",
+         CustomerClassResult::EmptyName,
+         {"批发", "零售"},
+         {"批发", "批发", "零售"},
+         0},
+        {"批发",
+         " 批发 ",
+         CustomerClassResult::Saved,
+         {"批发", "零售"},
+         {"批发", "批发", "零售"},
+         0},
+        {"批发",
+         " 批发商",
+         CustomerClassResult::Saved,
+         {"批发商", "零售"},
+         {"批发商", "批发商", "零售"},
+         2},
+        {"零售",
+         "o'neil",
+         CustomerClassResult::Saved,
+         {"批发商", "o'neil"},
+         {"批发商", "批发商", "o'neil"},
+         3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.to);
@@ -127,7 +149,8 @@ TEST_F(CustomerClassesTest, WindowAddsModifiesAndDeletes)
     {
         const char *name;
         const char *message;
-    } adds[] = {{" ", "客户类别名称不能为空！"}, {" 零售", "客户类别重复，添加失败！"}, {" 代理 ", ""}};
+    } adds[] = {
+        {" ", "客户类别名称不能为空！"}, {" 零售", "客户类别重复，添加失败！"}, {" 代理 ", ""}};
     for (const auto &add : adds) {
         SCOPED_TRACE(add.name);
         folder.dialogs().clear();

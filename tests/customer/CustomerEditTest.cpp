@@ -107,8 +107,14 @@ TEST_F(CustomerEditTest, SeveralNewCustomersInOneOpening)
 
 TEST_F(CustomerEditTest, ExistingCustomerIsShownSavedAndItsNicknameStaysTaken)
 {
-    rows::customer("Buyer").name("李四").set("Tel", "123").points(12.5).preDeposit(8)
-        .set("HintRemark", 1).set("Remark", "先打电话").add();
+    rows::customer("Buyer")
+        .name("李四")
+        .set("Tel", "123")
+        .points(12.5)
+        .preDeposit(8)
+        .set("HintRemark", 1)
+        .set("Remark", "先打电话")
+        .add();
     rows::order("JY1").customer("Buyer").add();
     auto editor = openEditor("Buyer");
     EXPECT_EQ(editor->DBEdit1->text(), "Buyer");
@@ -220,13 +226,13 @@ TEST_F(CustomerEditTest, EnterWalksTheFieldsUntilABoxIsDisabled)
     auto editor = openEditor();
     editor->DBEdit1->setFocus();
     const QList<QWidget *> chain = {
-        editor->DBEdit2,         editor->DBComboBox1,     editor->suiDBComboBox2,
-        editor->suiDBComboBox3,  editor->suiDBComboBox4,  editor->DBEdit3,
-        editor->DBEdit5,         editor->DBEdit8,         editor->suiDBEdit3,
-        editor->DBEdit6,         editor->DBEdit9,         editor->DBComboBox2,
-        editor->suiDBEdit2,      editor->suiDBEdit1,      editor->suiDBEdit4,
-        editor->suiDBComboBox7,  editor->suiDBComboBox8,  editor->suiDBComboBox9,
-        editor->suiDBComboBox10, editor->suiDBComboBox5,  editor->suiDBComboBox6,
+        editor->DBEdit2,         editor->DBComboBox1,    editor->suiDBComboBox2,
+        editor->suiDBComboBox3,  editor->suiDBComboBox4, editor->DBEdit3,
+        editor->DBEdit5,         editor->DBEdit8,        editor->suiDBEdit3,
+        editor->DBEdit6,         editor->DBEdit9,        editor->DBComboBox2,
+        editor->suiDBEdit2,      editor->suiDBEdit1,     editor->suiDBEdit4,
+        editor->suiDBComboBox7,  editor->suiDBComboBox8, editor->suiDBComboBox9,
+        editor->suiDBComboBox10, editor->suiDBComboBox5, editor->suiDBComboBox6,
         editor->suiDBComboBox11, editor->BitBtn1};
     for (QWidget *next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -275,8 +281,9 @@ TEST_F(CustomerEditTest, AddressListsAreRebuiltAtEachDropDown)
 
 TEST_F(CustomerEditTest, DefinedFieldsShowTheirCaptionsAndChoices)
 {
-    Db::exec(MainConnStr, "update zt_MyField set DefineFieldName = '', ItemForSelect1 = 'A', "
-                          "ItemForSelect2 = ' ', ItemForSelect3 = 'B' where DefineField = '自定义1'");
+    Db::exec(MainConnStr,
+             "update zt_MyField set DefineFieldName = '', ItemForSelect1 = 'A', "
+             "ItemForSelect2 = ' ', ItemForSelect3 = 'B' where DefineField = '自定义1'");
     Db::exec(MainConnStr,
              "update zt_MyField set DefineFieldName = '生日' where DefineField = '自定义3'");
     rows::customer("buyer").set("Reserved1", "C").add();

@@ -23,7 +23,8 @@ protected:
 
     static QSqlRecord customerRow(qint64 recId)
     {
-        return Db::select(MainConnStr, "select * from zt_Customer where RecID = ?", {recId}).first();
+        return Db::select(MainConnStr, "select * from zt_Customer where RecID = ?", {recId})
+            .first();
     }
 
     // The nicknames a table's rows carry, compared by exact text.
@@ -144,8 +145,8 @@ TEST_F(CustomerRecordTest, RenameCarriesOrdersAndLedgers)
     {
         const char *from;
         const char *to;
-    } cases[] = {{"Buyer", "buyer"}, {"buyer", "new buyer"}, {"o'neil", "o'neil 2"},
-                 {"a%_b", "o'neil"}};
+    } cases[] = {
+        {"Buyer", "buyer"}, {"buyer", "new buyer"}, {"o'neil", "o'neil 2"}, {"a%_b", "o'neil"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.to);
         for (const char *table : {"zt_Customer", "zt_Trade", "zt_CustomerScore", "zt_preDeposit"})
@@ -232,6 +233,31 @@ TEST_F(CustomerRecordTest, ReadingExpectsExactlyOneRow)
     EXPECT_TRUE(rows::valueOf("zt_Customer", "customerID", "plain", "ArrearageValue").isNull());
 }
 
+TEST_F(CustomerRecordTest, NicknameLookUpsIgnoreLetterCase)
+{
+    const qint64 first = rows::customer("o'Neil").name("甲").add();
+    const qint64 second = rows::customer("O'NEIL").name("乙").add();
+    const QString firstId = QString::number(first);
+    const struct
+    {
+        const char *nickname;
+        QString editRecId;
+        bool taken;
+    } cases[] = {{"o'neil", "", true},
+                 {"o'neil", firstId, false},
+                 {"o'neil", QString::number(second), true},
+                 {"oneil", "", false},
+                 {"o_neil", "", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nickname);
+        EXPECT_EQ(IsCustomerNicknameTaken(c.nickname, c.editRecId), c.taken);
+    }
+    const auto found = FindCustomerByNickname("O'neil");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->value("Name").toString(), "甲");
+    EXPECT_FALSE(FindCustomerByNickname("o%").has_value());
+}
+
 TEST_F(CustomerRecordTest, RemarkIsReadByRecId)
 {
     const qint64 recId = rows::customer("buyer").set("Remark", "爱砍价").add();
@@ -252,7 +278,9 @@ TEST_F(CustomerRecordTest, DefinedFieldsTakeCaptionsAndNonBlankChoices)
                    {"ItemForSelect4", " 秋"},
                    {"ItemForSelect5", "冬"}});
     Db::insertRow(MainConnStr, "zt_MyField",
-                  {{"Type", "Customer"}, {"DefineField", "自定义2"}, {"DefineFieldName", ""},
+                  {{"Type", "Customer"},
+                   {"DefineField", "自定义2"},
+                   {"DefineFieldName", ""},
                    {"ItemForSelect1", " "}});
     Db::insertRow(MainConnStr, "zt_MyField",
                   {{"Type", "Goods"}, {"DefineField", "自定义3"}, {"DefineFieldName", "货品"}});
@@ -272,8 +300,8 @@ TEST_F(CustomerRecordTest, AddressListsFollowProvinceAndCity)
     {
         const char *province;
         const char *city;
-        int cities;          // -1: not checked
-        const char *area;    // one area the list holds, or "" for an empty list
+        int cities;       // -1: not checked
+        const char *area; // one area the list holds, or "" for an empty list
     } cases[] = {
         {"", "", 0, ""},
         {"", "石家庄市", 0, ""},

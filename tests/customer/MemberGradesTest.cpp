@@ -81,10 +81,10 @@ TEST_F(MemberGradesTest, DiscountCheckAndStyleKind)
         const char *text;
         DiscountCheck check;
     } cases[] = {
-        {"0.8", DiscountCheck::Accepted}, {"1", DiscountCheck::Accepted},
-        {"0", DiscountCheck::Zero},       {"1.2", DiscountCheck::OutOfRange},
+        {"0.8", DiscountCheck::Accepted},    {"1", DiscountCheck::Accepted},
+        {"0", DiscountCheck::Zero},          {"1.2", DiscountCheck::OutOfRange},
         {"-0.1", DiscountCheck::OutOfRange}, {"abc", DiscountCheck::NotNumber},
-        {"", DiscountCheck::NotNumber},   {"0.8折", DiscountCheck::NotNumber},
+        {"", DiscountCheck::NotNumber},      {"0.8折", DiscountCheck::NotNumber},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -114,8 +114,8 @@ TEST_F(MemberGradesTest, BandsExcludeTheirBounds)
     {
         int points;
         const char *grade;
-    } cases[] = {{0, "普通"}, {100, "普通"}, {101, "银卡"}, {500, "普通"}, {501, "金卡"},
-                 {1000, "普通"}};
+    } cases[] = {{0, "普通"},   {100, "普通"}, {101, "银卡"},
+                 {500, "普通"}, {501, "金卡"}, {1000, "普通"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.points);
         EXPECT_EQ(GetGradeForPoints("普通", c.points), c.grade);
@@ -208,6 +208,24 @@ TEST_F(MemberGradesTest, DiscountIsCheckedBeforeTheSave)
     EXPECT_EQ(gradeRow("折扣卡").value("Dis").toDouble(), 0);
 }
 
+// A band box that holds no number is refused before anything is written; adding goes on.
+TEST_F(MemberGradesTest, BandThatIsNoNumberIsRefused)
+{
+    TForm_CustomerGrade window;
+    open(window);
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    window.DBEdit1->setText("银卡");
+    window.DBEdit2->setText("1");
+    window.suiDBEdit1->setText("一百");
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().lastText(), "“一百”不是有效的数值");
+    EXPECT_EQ(window.BitBtn1->text(), "保存[&S]");
+    EXPECT_EQ(rows::countRows("zt_member_Grade"), 0);
+    window.suiDBEdit1->clear();
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(gradeRow("银卡").value("score1").isNull());
+}
+
 TEST_F(MemberGradesTest, ModifyingChecksTheNameAndLeavesTheCustomers)
 {
     rows::memberGrade("金卡").style("折扣").discount(0.8).add();
@@ -236,7 +254,8 @@ TEST_F(MemberGradesTest, ModifyingChecksTheNameAndLeavesTheCustomers)
     window.DBEdit1->setText("白金卡");
     QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
     EXPECT_TRUE(gradeRow("金卡").isEmpty());
-    EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "memberGrade").toString(), "金卡");
+    EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "memberGrade").toString(),
+              "金卡");
 
     // A click into the discount box of a price grade sets it to 1.
     window.DBGrid1->moveTo(1);
@@ -261,7 +280,8 @@ TEST_F(MemberGradesTest, DeletingAsksAndLeavesTheCustomers)
     EXPECT_EQ(rows::countRows("zt_member_Grade"), 0);
     EXPECT_EQ(folder.dialogs().shown().last().text, "确定删除吗？");
     EXPECT_EQ(folder.dialogs().shown().last().title, "请确认");
-    EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "memberGrade").toString(), "金卡");
+    EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "memberGrade").toString(),
+              "金卡");
 
     // An empty list: nothing to ask.
     folder.dialogs().clear();
