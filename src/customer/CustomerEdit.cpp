@@ -265,10 +265,7 @@ void TForm_customerEdit::FormShow()
     }
 
     m_entry.beginEditing();
-    CustomerEntry blank;
-    blank.score = QStringLiteral("0");
-    blank.preDeposit = QStringLiteral("0");
-    showEntry(blank);
+    showBlankEntry();
     if (EditCustomerID.isEmpty())
         return;
     const std::optional<LoadedCustomer> loaded = ReadCustomerForEdit(EditCustomerID);
@@ -309,6 +306,14 @@ void TForm_customerEdit::showEntry(const CustomerEntry &e)
     DBMemo1->setPlainText(e.Remark);
     suiDBCheckBox2->setChecked(e.HintRemark);
     suiDBCheckBox1->setChecked(e.blacklist);
+}
+
+void TForm_customerEdit::showBlankEntry()
+{
+    CustomerEntry blank;
+    blank.score = QStringLiteral("0");
+    blank.preDeposit = QStringLiteral("0");
+    showEntry(blank);
 }
 
 CustomerEntry TForm_customerEdit::typedEntry() const
@@ -379,10 +384,7 @@ void TForm_customerEdit::startNew()
     EditRecID.clear();
     m_entry.beginEditing();
     DBEdit1->setFocus();
-    CustomerEntry blank;
-    blank.score = QStringLiteral("0");
-    blank.preDeposit = QStringLiteral("0");
-    showEntry(blank);
+    showBlankEntry();
 }
 
 void TForm_customerEdit::SetEditorReadOnly(bool readOnly)

@@ -84,6 +84,7 @@ private:
     void buildUi();
     void watch(QWidget *field);
     void showEntry(const CustomerEntry &entry);
+    void showBlankEntry(); // the balances read "0"
     CustomerEntry typedEntry() const;
     void save();
     void startNew();
