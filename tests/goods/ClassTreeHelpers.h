@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -12,6 +15,16 @@
 
 // Clicking through class trees and the dialogs their windows run modally.
 namespace classtreehelpers {
+
+// Every goods as "number=class path", in the order they were added.
+inline QStringList goodsPaths()
+{
+    QStringList paths;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, "SELECT GoodsNO, Class FROM zt_Goods ORDER BY RecID"))
+        paths << row.value(0).toString() + "=" + row.value(1).toString();
+    return paths;
+}
 
 inline QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
 {

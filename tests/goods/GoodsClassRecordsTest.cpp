@@ -1,3 +1,4 @@
+#include "ClassTreeHelpers.h"
 #include "core/AppGlobals.h"
 #include "goods/GoodsClassRecords.h"
 #include "platform/db/Database.h"
@@ -10,14 +11,7 @@
 
 namespace {
 
-QStringList goodsPaths()
-{
-    QStringList paths;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, "SELECT GoodsNO, Class FROM zt_Goods ORDER BY RecID"))
-        paths << row.value(0).toString() + "=" + row.value(1).toString();
-    return paths;
-}
+using namespace classtreehelpers;
 
 TEST(GoodsClassRecordsTest, ClassCodeProposalTakesTheFirstFreeNumberOfItsLevel)
 {

@@ -22,15 +22,6 @@ namespace {
 
 using namespace classtreehelpers;
 
-QStringList goodsPaths()
-{
-    QStringList paths;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, "SELECT GoodsNO, Class FROM zt_Goods ORDER BY RecID"))
-        paths << row.value(0).toString() + "=" + row.value(1).toString();
-    return paths;
-}
-
 class GoodsClassWindowTest : public ::testing::Test
 {
 protected:

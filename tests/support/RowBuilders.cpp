@@ -158,6 +158,42 @@ Customer customer(const QString &customerId)
     return Customer(customerId);
 }
 
+qint64 customerClass(const QString &name)
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_CustomerClass"),
+                         {{QStringLiteral("Class"), name}});
+}
+
+MemberGrade::MemberGrade(const QString &grade)
+{
+    m_columns.set(QStringLiteral("Grade"), grade);
+    m_columns.set(QStringLiteral("Style"), QStringLiteral("零售价"));
+    m_columns.set(QStringLiteral("Dis"), 1.0);
+}
+
+MemberGrade &MemberGrade::band(double from, double to)
+{
+    set(QStringLiteral("bScore"), 1);
+    set(QStringLiteral("score1"), from);
+    return set(QStringLiteral("score2"), to);
+}
+
+MemberGrade &MemberGrade::set(const QString &column, const QVariant &value)
+{
+    m_columns.set(column, value);
+    return *this;
+}
+
+qint64 MemberGrade::add() const
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_member_Grade"), m_columns.named());
+}
+
+MemberGrade memberGrade(const QString &grade)
+{
+    return MemberGrade(grade);
+}
+
 Line::Line(const QString &goodsNo, double count)
 {
     m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
@@ -276,6 +312,8 @@ qint64 Shop::add() const
 Shop shop(const QString &name)
 {
     return Shop(name);
+}
+
 Province::Province(const QString &provinceId, const QString &name)
     : m_id(provinceId), m_name(name)
 {

@@ -163,6 +163,26 @@ public:
 };
 Customer customer(const QString &customerId);
 
+// A customer class of zt_CustomerClass; answers its rowid.
+qint64 customerClass(const QString &name);
+
+// A member grade of zt_member_Grade: style "零售价" and discount 1 unless set.
+class MemberGrade
+{
+public:
+    explicit MemberGrade(const QString &grade);
+    MemberGrade &style(const QString &style) { return set(QStringLiteral("Style"), style); }
+    MemberGrade &discount(double factor) { return set(QStringLiteral("Dis"), factor); }
+    // Graded by points strictly between `from` and `to`.
+    MemberGrade &band(double from, double to);
+    MemberGrade &set(const QString &column, const QVariant &value);
+    qint64 add() const;
+
+private:
+    Columns m_columns;
+};
+MemberGrade memberGrade(const QString &grade);
+
 // A goods line of an order (zt_TradeGoods): name "<number>品名", unit "件", discount 1 unless
 // set.
 class Line : public Row<Line>

@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueCommands.h"
+#include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
@@ -12,6 +13,7 @@ void registerSubsystems(TForm_main &main)
 {
     RegisterCatalogueCommands(main);
     RegisterGoodsCommands(main);
+    RegisterCustomerCommands(main);
 }
 
 } // namespace

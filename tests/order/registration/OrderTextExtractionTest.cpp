@@ -8,12 +8,6 @@
 
 namespace {
 
-// Lines joined with CR LF, as the pasted text arrives at the parsers.
-QString crlf(const QStringList &lines)
-{
-    return lines.join("\r\n");
-}
-
 } // namespace
 
 TEST(OrderTextExtractionTest, PastedLineEndsBecomeCrLf)

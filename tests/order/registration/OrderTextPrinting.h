@@ -3,8 +3,15 @@
 #include "order/registration/OrderTextValues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
+
+// Lines joined with CR LF, as pasted text arrives at the parsers.
+inline QString crlf(const QStringList &lines)
+{
+    return lines.join("\r\n");
+}
 
 // Readable failures: texts and order text values printed as UTF-8.
 inline void PrintTo(const QString &text, std::ostream *os)

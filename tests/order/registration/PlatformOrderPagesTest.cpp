@@ -7,11 +7,6 @@
 
 namespace {
 
-QString crlf(const QStringList &lines)
-{
-    return lines.join("\r\n");
-}
-
 const QString TaobaoAddress =
     "收货地址：张三 ，13800000000，0571-88888888，浙江省 杭州市 西湖区 文三路1号，310000";
 

@@ -1,0 +1,12 @@
+#include "customer/CustomerCommands.h"
+
+#include "customer/CustomerClassList.h"
+#include "customer/CustomerGrade.h"
+#include "shell/Main.h"
+
+void RegisterCustomerCommands(TForm_main &main)
+{
+    TForm_main *owner = &main;
+    main.bindWindow(QStringLiteral("N67"), [owner] { return new TForm_customerclassList(owner); });
+    main.bindWindow(QStringLiteral("N108"), [owner] { return new TForm_CustomerGrade(owner); });
+}

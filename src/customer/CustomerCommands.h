@@ -1,0 +1,6 @@
+#pragma once
+
+class TForm_main;
+
+// Binds the customer menu commands built so far: 客户 > 客户分类 and 会员等级.
+void RegisterCustomerCommands(TForm_main &main);
