@@ -1,6 +1,8 @@
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
+#include "order/registration/OrderRegistrationCommands.h"
+#include "order/review/OrderReviewCommands.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
 
@@ -14,6 +16,8 @@ void registerSubsystems(TForm_main &main)
     RegisterCatalogueCommands(main);
     RegisterGoodsCommands(main);
     RegisterCustomerCommands(main);
+    RegisterOrderRegistrationCommands(main);
+    RegisterOrderReviewCommands(main);
 }
 
 } // namespace
