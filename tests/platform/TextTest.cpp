@@ -33,12 +33,36 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
     {
         double in;
         const char *out;
-    } cases[] = {{35.5, "35.5"}, {100, "100"}, {0.0001, "0.0001"}, {-2.5, "-2.5"},
-                 {0.1 + 0.2, "0.3"}, {0, "0"}, {123456789.123, "123456789.123"}};
+    } cases[] = {{35.5, "35.5"},
+                 {100, "100"},
+                 {0.0001, "0.0001"},
+                 {-2.5, "-2.5"},
+                 {0.1 + 0.2, "0.3"},
+                 {0, "0"},
+                 {123456789.123, "123456789.123"}};
     for (const auto &c : cases)
         EXPECT_EQ(Text::generalNumber(c.in), c.out) << c.in;
     double v = 0;
     EXPECT_TRUE(Text::parseNumber(" 12.5 ", &v));
     EXPECT_EQ(v, 12.5);
     EXPECT_FALSE(Text::parseNumber("12a", &v));
+}
+
+TEST(GbkCompareTest, LettersFoldToCapitalsEverythingElseByGbkBytes)
+{
+    const struct
+    {
+        const char *a;
+        const char *b;
+        int sign;
+    } cases[] = {
+        {"abc", "ABC", 0}, {"abc", "abd", -1}, {"ax", "_x", -1}, // "A" before "_"
+        {"ab", "abc", -1}, {"", "", 0},        {"啊", "吧", -1}, // GBK: pinyin order
+        {"Z", "啊", -1},   {"×", "√", -1},
+    };
+    for (const auto &c : cases) {
+        const int compared =
+            Text::gbkCompareUpperFolded(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ(compared > 0 ? 1 : (compared < 0 ? -1 : 0), c.sign) << c.a << " " << c.b;
+    }
 }

@@ -137,7 +137,8 @@ public:
     GoodsClass &orderPos(const QVariant &pos) { return set(QStringLiteral("OrderPos"), pos); }
     GoodsClass &counter(const QVariant &pos) { return set(QStringLiteral("pos"), pos); }
     // Own numbering: prefix, digits and counter (a null QVariant leaves a column empty).
-    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits, const QVariant &counter);
+    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits,
+                             const QVariant &counter);
     GoodsClass &set(const QString &column, const QVariant &value);
     qint64 add() const;
 
@@ -159,6 +160,7 @@ public:
     Customer &points(double score) { return set(QStringLiteral("score"), score); }
     Customer &preDeposit(double amount) { return set(QStringLiteral("preDeposit"), amount); }
     Customer &blacklisted(bool on = true) { return set(QStringLiteral("blacklist"), on ? 1 : 0); }
+    Customer &times(int trades) { return set(QStringLiteral("times"), trades); }
     qint64 add() const;
 };
 Customer customer(const QString &customerId);
@@ -240,6 +242,14 @@ public:
     Order &shipped(bool on = true) { return set(QStringLiteral("bSnd"), on ? 1 : 0); }
     Order &paid(bool on = true) { return set(QStringLiteral("bRcv"), on ? 1 : 0); }
     Order &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    Order &payTime(const QString &time) { return set(QStringLiteral("PayTime"), time); }
+    Order &buyerMessage(const QString &text) { return set(QStringLiteral("CustomerNeeds"), text); }
+    Order &platformNumbers(const QString &numbers)
+    {
+        return set(QStringLiteral("sTradeNO"), numbers);
+    }
+    Order &mark(const QString &mark) { return set(QStringLiteral("flag"), mark); }
+    Order &notConfirmed(bool on = true) { return set(QStringLiteral("bNOConfirm"), on ? 1 : 0); }
     Order &line(const Line &line);
     qint64 add() const;
 

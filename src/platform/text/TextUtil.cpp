@@ -19,14 +19,13 @@ int charBytes(char32_t ucs4)
 }
 
 // Walks `text` by whole characters (surrogate pairs kept together) with their GBK widths.
-template<typename Visit>
-void forEachChar(const QString &text, Visit visit)
+template <typename Visit> void forEachChar(const QString &text, Visit visit)
 {
     for (qsizetype i = 0; i < text.size();) {
         qsizetype len = 1;
         char32_t code = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
-            && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             len = 2;
         }
@@ -110,6 +109,28 @@ int gbkIndexOf(const QString &haystack, const QString &needle, int fromByte)
         return true;
     });
     return found;
+}
+
+int gbkCompareUpperFolded(const QString &a, const QString &b)
+{
+    const auto folded = [](const QString &text) {
+        QByteArray bytes = toGbk(text);
+        for (char &c : bytes) {
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        }
+        return bytes;
+    };
+    const QByteArray x = folded(a);
+    const QByteArray y = folded(b);
+    const qsizetype common = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const auto cx = quint8(x[i]);
+        const auto cy = quint8(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
 }
 
 QString gbkPadRight(const QString &text, int width)
