@@ -33,13 +33,8 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
     {
         double in;
         const char *out;
-    } cases[] = {{35.5, "35.5"},
-                 {100, "100"},
-                 {0.0001, "0.0001"},
-                 {-2.5, "-2.5"},
-                 {0.1 + 0.2, "0.3"},
-                 {0, "0"},
-                 {123456789.123, "123456789.123"}};
+    } cases[] = {{35.5, "35.5"}, {100, "100"}, {0.0001, "0.0001"}, {-2.5, "-2.5"},
+                 {0.1 + 0.2, "0.3"}, {0, "0"}, {123456789.123, "123456789.123"}};
     for (const auto &c : cases)
         EXPECT_EQ(Text::generalNumber(c.in), c.out) << c.in;
     double v = 0;

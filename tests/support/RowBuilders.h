@@ -137,8 +137,7 @@ public:
     GoodsClass &orderPos(const QVariant &pos) { return set(QStringLiteral("OrderPos"), pos); }
     GoodsClass &counter(const QVariant &pos) { return set(QStringLiteral("pos"), pos); }
     // Own numbering: prefix, digits and counter (a null QVariant leaves a column empty).
-    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits,
-                             const QVariant &counter);
+    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits, const QVariant &counter);
     GoodsClass &set(const QString &column, const QVariant &value);
     qint64 add() const;
 

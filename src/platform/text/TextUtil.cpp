@@ -19,13 +19,14 @@ int charBytes(char32_t ucs4)
 }
 
 // Walks `text` by whole characters (surrogate pairs kept together) with their GBK widths.
-template <typename Visit> void forEachChar(const QString &text, Visit visit)
+template<typename Visit>
+void forEachChar(const QString &text, Visit visit)
 {
     for (qsizetype i = 0; i < text.size();) {
         qsizetype len = 1;
         char32_t code = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-            text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             len = 2;
         }
