@@ -72,7 +72,10 @@ QHash<QString, int> LoadGoodsWidths(const QString &grid)
 void SaveGoodsWidths(const QString &grid, const QList<QPair<QString, int>> &columns)
 {
     Db::Transaction tx(MainConnStr);
-    for (const auto &[caption, width] : columns) {
+    for (const auto &[shown, width] : columns) {
+        // A caption-less column is stored under the empty text, never NULL, so it is found
+        // again.
+        const QString caption = shown.isNull() ? QString::fromUtf8("") : shown;
         const int stored = width == 0 ? 6 : width;
         const QVariant row = Db::scalar(
             MainConnStr,

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +135,23 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
     EXPECT_EQ(window->ComboBox1->currentIndex(), 4);
     EXPECT_TRUE(lastBrowser->silent);
+    // Operations not built yet stay off, rows or not.
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             window->SpeedButton3, window->suiButton1, window->SpeedButton5, window->suiButton3,
+             window->suiButton2, window->BitBtn7, window->SpeedButton7})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+
+    // With two rows selected the upper one is current; the position names the row whose
+    // selection changed.
+    QItemSelectionModel *selection = window->ListView2->selectionModel();
+    OrderListModel *rows = window->ListView2->rows();
+    window->ListView2->selectOnly(1);
+    selection->select(rows->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(window->ListView2->currentKey(), QStringLiteral("B"));
+    EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：3条"));
+    selection->select(rows->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(window->ListView2->currentKey(), QStringLiteral("A"));
+    EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
 
     window->ListView2->Condition = {QStringLiteral("TradeStatus=? and ID=?"), {"确认订单", "B"}};
     window->QueryStagePage();
@@ -215,6 +234,10 @@ TEST_F(ContactTest, CurrentOrderFillsThePanelAndNoMatchKeepsIt)
     auto window = open();
     EXPECT_EQ(window->suiEdit1->text(), QStringLiteral("买家甲"));
     EXPECT_EQ(window->suiEdit2->text(), QStringLiteral("P1,P2"));
+    window->SpeedButton15->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("P1,P2"));
+    window->SpeedButton14->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("买家甲"));
     EXPECT_EQ(window->suiComboBox1->currentText(), QStringLiteral("加急"));
     EXPECT_TRUE(window->suiCheckBox2->isChecked());
     EXPECT_TRUE(window->suiCheckBox4->isChecked());

@@ -152,7 +152,7 @@ TEST(OrderAgeTest, DaysFromOneDayOnElseHours)
 }
 
 // Sorts `cells` as the list does: pairs compared by the rule, stable.
-QStringList sorted(const OrderSortState &sort, QStringList cells)
+QStringList sortedCells(const OrderSortState &sort, QStringList cells)
 {
     std::stable_sort(cells.begin(), cells.end(), [&](const QString &a, const QString &b) {
         const QString firstA = sort.column == 0 ? a : QStringLiteral("x");
@@ -210,7 +210,7 @@ TEST(OrderSortTest, TitleClicksSortAsThePartsSay)
          {s("×"), s("√")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sorted(c.sort, c.cells), c.expected) << c.what;
+        EXPECT_EQ(sortedCells(c.sort, c.cells), c.expected) << c.what;
 }
 
 TEST(OrderSortTest, ClosenessWithinAHundredthOfAThousandth)

@@ -16,7 +16,7 @@
 
 namespace {
 
-int countOf(const char *sql)
+int gridRowCount(const char *sql)
 {
     return Db::scalar(MainConnStr, QString::fromUtf8(sql)).toInt();
 }
@@ -302,10 +302,16 @@ TEST_F(ReviewListTest, ASavedConfigurationListsTheWholeStage)
 
 TEST_F(ReviewListTest, SavingTheLayoutStoresExactlyTheColumnsOnShow)
 {
+    Db::insertRow(MainConnStr, QStringLiteral("zt_DBGridDetail"),
+                  {{QStringLiteral("Grid"), QStringLiteral("确认订单")},
+                   {QStringLiteral("Field_Name"), QStringLiteral("Zip")},
+                   {QStringLiteral("bShow"), 0},
+                   {QStringLiteral("ShowSequence"), 9}});
     list.setColumnWidth(1, 77);
     list.SaveLayout();
-    EXPECT_EQ(countOf("select count(*) from zt_DBGridSet where GridName='确认订单' and Custom=1"),
-              1);
+    EXPECT_EQ(
+        gridRowCount("select count(*) from zt_DBGridSet where GridName='确认订单' and Custom=1"),
+        1);
     const Db::Rows stored = Db::select(
         MainConnStr, QStringLiteral("select Field_Name, byName, nLength, ShowSequence, bShow "
                                     "from zt_DBGridDetail where Grid='确认订单' order by "
@@ -424,7 +430,7 @@ TEST(OrderGoodsListTest, ReviewLinesWithImagesAndRememberedWidths)
     goods.setColumnWidth(2, 190);
     goods.SaveGoodsColumnWidths();
     EXPECT_EQ(folder.dialogs().lastText(), QStringLiteral("当前表格布局被保存！"));
-    EXPECT_EQ(countOf("select count(*) from zt_GridDetail where Grid='确认订单'"), 14);
+    EXPECT_EQ(gridRowCount("select count(*) from zt_GridDetail where Grid='确认订单'"), 14);
     EXPECT_EQ(Db::scalar(MainConnStr, QStringLiteral("select nLength from zt_GridDetail where "
                                                      "Grid='确认订单' and Field_Name='名称'"))
                   .toInt(),
@@ -443,6 +449,33 @@ TEST(OrderGoodsListTest, ReviewLinesWithImagesAndRememberedWidths)
     goods.ColumnClick(5);
     EXPECT_EQ(goods.lines()->cell(0, 1), QStringLiteral("G1"));
     EXPECT_EQ(goods.lines()->cell(3, 1), QStringLiteral("G2"));
+}
+
+TEST_F(SearchListTest, ASavedConfigurationShowsTheFirstPageOfTheCondition)
+{
+    for (const char *id : {"A", "B", "C"})
+        rows::order(id).stage("交易完成").add();
+    list.SetupColumns();
+    list.setPageSize(2);
+    list.Condition = {QStringLiteral("ID<>?"), {"B"}};
+    list.QueryFirstPage();
+    list.lastPage();
+    ASSERT_EQ(list.CurrentPage, 1);
+
+    QString table;
+    QTimer::singleShot(0, [&] {
+        auto *designer = qobject_cast<TForm_GridDesign *>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        table = designer->TableName;
+        designer->BitBtn1Click();
+    });
+    EXPECT_TRUE(list.ConfigureColumns());
+    EXPECT_EQ(table, QStringLiteral("V_Trade"));
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("C"));
+    EXPECT_EQ(list.rows()->rowCount(), 2);
+    EXPECT_EQ(
+        gridRowCount("select count(*) from zt_DBGridSet where GridName='订单查询' and Custom=1"),
+        1);
 }
 
 TEST(OrderGoodsListTest, SearchLinesShowBundlesAndReturns)
