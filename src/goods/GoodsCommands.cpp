@@ -1,5 +1,6 @@
 #include "goods/GoodsCommands.h"
 
+#include "goods/EditGoods.h"
 #include "goods/GoodsClass.h"
 #include "shell/Main.h"
 
@@ -8,4 +9,6 @@ void RegisterGoodsCommands(TForm_main &main)
     TForm_main *owner = &main;
     // Modal; the shell shows " 商品分类目录" in the status bar while it runs.
     main.bindWindow(QStringLiteral("N18"), [owner] { return new TForm_GoodsClass(owner); });
+    // The goods picker's 新建.
+    InstallGoodsEditorOpener();
 }
