@@ -1,6 +1,7 @@
 #include "goods/GoodsCommands.h"
 
 #include "goods/GoodsClass.h"
+#include "goods/GoodsFit.h"
 #include "shell/Main.h"
 
 void RegisterGoodsCommands(TForm_main &main)
@@ -8,4 +9,6 @@ void RegisterGoodsCommands(TForm_main &main)
     TForm_main *owner = &main;
     // Modal; the shell shows " 商品分类目录" in the status bar while it runs.
     main.bindWindow(QStringLiteral("N18"), [owner] { return new TForm_GoodsClass(owner); });
+    // A child window with its tab.
+    main.bindWindow(QStringLiteral("N157"), [] { return new TForm_GoodsFit; });
 }
