@@ -2,6 +2,7 @@
 
 #include "goods/EditGoods.h"
 #include "goods/GoodsClass.h"
+#include "goods/GoodsFit.h"
 #include "shell/Main.h"
 
 void RegisterGoodsCommands(TForm_main &main)
@@ -11,4 +12,6 @@ void RegisterGoodsCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N18"), [owner] { return new TForm_GoodsClass(owner); });
     // The goods picker's 新建.
     InstallGoodsEditorOpener();
+    // A child window with its tab.
+    main.bindWindow(QStringLiteral("N157"), [] { return new TForm_GoodsFit; });
 }
