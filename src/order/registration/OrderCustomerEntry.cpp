@@ -66,25 +66,24 @@ GradePricing LookupGradePricing(const QString &grade)
 QStringList ReceiverNamesOf(const QString &nickname)
 {
     QStringList names;
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT SndTo FROM zt_Trade WHERE CustomerID = ? GROUP BY SndTo "
-                       "ORDER BY min(RecID)"),
-        {nickname});
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT SndTo FROM zt_Trade WHERE CustomerID = ? GROUP BY SndTo "
+                                  "ORDER BY min(RecID)"),
+                   {nickname});
     for (const QString &name : ordercustomerentry_detail::firstColumnOf(rows))
         if (!name.isEmpty())
             names.append(name);
     return names;
 }
 
-std::optional<ReceiverAddress> ReceiverFromHistory(const QString &nickname,
-                                                   const QString &receiver)
+std::optional<ReceiverAddress> ReceiverFromHistory(const QString &nickname, const QString &receiver)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT phone, province, City, Area, Adr, Zip FROM zt_Trade "
-                       "WHERE CustomerID = ? AND SndTo = ? ORDER BY RecID LIMIT 1"),
-        {nickname, receiver});
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT phone, province, City, Area, Adr, Zip FROM zt_Trade "
+                                  "WHERE CustomerID = ? AND SndTo = ? ORDER BY RecID LIMIT 1"),
+                   {nickname, receiver});
     if (rows.isEmpty())
         return std::nullopt;
     const QSqlRecord &row = rows.first();
@@ -102,10 +101,9 @@ QString ShopNameForPlatformType(const QString &platformType)
         return platformType;
     if (shops.size() == 1)
         return shops.first();
-    const QStringList ofType = firstColumnOf(
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Name FROM zt_Shop WHERE \"Type\" = ? ORDER BY rowid"),
-                   {platformType}));
+    const QStringList ofType = firstColumnOf(Db::select(
+        MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop WHERE \"Type\" = ? ORDER BY rowid"),
+        {platformType}));
     return ofType.value(0);
 }
 
@@ -310,8 +308,7 @@ void OrderCustomerEntry::listOrders()
     list.exec();
 }
 
-void OrderCustomerEntry::fillReceiverFromHistory(const QString &nickname,
-                                                 const QString &receiver)
+void OrderCustomerEntry::fillReceiverFromHistory(const QString &nickname, const QString &receiver)
 {
     const std::optional<ReceiverAddress> earlier = ReceiverFromHistory(nickname, receiver);
     if (!earlier)

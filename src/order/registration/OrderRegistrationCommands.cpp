@@ -6,8 +6,9 @@
 void RegisterOrderRegistrationCommands(TForm_main &main)
 {
     // 手工新建: the remembered choices are loaded once more after the show.
-    main.bindWindow(QStringLiteral("N21"), [] { return new TForm_Quilldesk; },
-                    [](QWidget *window) {
-                        static_cast<TForm_Quilldesk *>(window)->RestoreRememberedChoices();
-                    });
+    main.bindWindow(
+        QStringLiteral("N21"), [] { return new TForm_Quilldesk; },
+        [](QWidget *window) {
+            static_cast<TForm_Quilldesk *>(window)->RestoreRememberedChoices();
+        });
 }

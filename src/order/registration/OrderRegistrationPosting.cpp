@@ -59,11 +59,11 @@ QString lineMessage(int row, const QString &what)
 // The first customer row of the nickname (letter case ignored, as the column compares).
 std::optional<QSqlRecord> customerRow(const QString &nickname)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM zt_Customer "
-                       "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
-        {nickname});
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM zt_Customer "
+                                  "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+                   {nickname});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -89,8 +89,8 @@ OrderCheckResult checkLines(const OrderDraft &draft)
         if (!isNumber(line.total))
             return stopAt(lineMessage(row, QStringLiteral("金额必须为数字！")));
         if (BaseSettings.bRefuseCreateOrder) {
-            const QString key =
-                (line.bundle ? QStringLiteral("K:") : QStringLiteral("G:")) + line.goodsNO.toCaseFolded();
+            const QString key = (line.bundle ? QStringLiteral("K:") : QStringLiteral("G:")) +
+                                line.goodsNO.toCaseFolded();
             asked[key] += count;
             if (asked[key] > GetAvailableStock(line.bundle, line.goodsNO, line.spec))
                 return stopAt(lineMessage(row, QStringLiteral("可用库存不足，操作被取消！")));
@@ -335,8 +335,7 @@ RegisteredOrder WriteOrderDraft(const OrderDraft &draft)
          {QStringLiteral("TradeStatus"), TradeStage::Confirm},
          {QStringLiteral("Shop"), draft.shop},
          {QStringLiteral("ChargeType"), draft.chargeType},
-         {QStringLiteral("Remark"),
-          draft.remark + QLatin1Char(' ') + Text::trim(draft.longRemark)},
+         {QStringLiteral("Remark"), draft.remark + QLatin1Char(' ') + Text::trim(draft.longRemark)},
          {QStringLiteral("regTime"), Clock::dateTimeText(Clock::now())},
          {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
          {QStringLiteral("sndStyle"), draft.sndStyle},

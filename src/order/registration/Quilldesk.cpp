@@ -109,20 +109,33 @@ void TForm_Quilldesk::wire()
 void TForm_Quilldesk::wireEnterOrder()
 {
     const QList<QPair<QWidget *, QWidget *>> order{
-        {Edit7, ComboBox2},          {ComboBox2, Edit11},
-        {Edit11, Edit9},             {Edit9, suiEdit8},
-        {suiEdit8, suiComboBox6},    {suiComboBox6, suiComboBox7},
-        {suiComboBox7, suiComboBox5}, {suiComboBox5, Edit14},
-        {Edit14, Edit15},            {Edit15, ComboBox1},
-        {suiEdit5, ComboBox1},       {ComboBox1, ComboBox4},
-        {ComboBox4, suiComboBox2},   {suiComboBox2, Edit18},
+        {Edit7, ComboBox2},
+        {ComboBox2, Edit11},
+        {Edit11, Edit9},
+        {Edit9, suiEdit8},
+        {suiEdit8, suiComboBox6},
+        {suiComboBox6, suiComboBox7},
+        {suiComboBox7, suiComboBox5},
+        {suiComboBox5, Edit14},
+        {Edit14, Edit15},
+        {Edit15, ComboBox1},
+        {suiEdit5, ComboBox1},
+        {ComboBox1, ComboBox4},
+        {ComboBox4, suiComboBox2},
+        {suiComboBox2, Edit18},
         {Edit18, suiEdit7},
-        {suiEdit7, suiEdit2},        {suiEdit2, suiComboBox1},
-        {suiEdit10, suiComboBox1},   {suiComboBox1, suiComboBox13},
-        {Edit22, suiComboBox13},     {suiComboBox3, suiEdit3},
-        {suiEdit3, suiComboBox10},   {suiComboBox10, suiComboBox11},
-        {suiComboBox11, suiComboBox12}, {suiComboBox12, suiEdit4},
-        {suiEdit4, BitBtn1},         {suiEdit9, BitBtn1},
+        {suiEdit7, suiEdit2},
+        {suiEdit2, suiComboBox1},
+        {suiEdit10, suiComboBox1},
+        {suiComboBox1, suiComboBox13},
+        {Edit22, suiComboBox13},
+        {suiComboBox3, suiEdit3},
+        {suiEdit3, suiComboBox10},
+        {suiComboBox10, suiComboBox11},
+        {suiComboBox11, suiComboBox12},
+        {suiComboBox12, suiEdit4},
+        {suiEdit4, BitBtn1},
+        {suiEdit9, BitBtn1},
         {suiEdit6, BitBtn1},
     };
     for (const auto &[from, to] : order) {
@@ -355,13 +368,13 @@ void TForm_Quilldesk::N1Click()
 void TForm_Quilldesk::suiButton2Click()
 {
     PageControl1->setCurrentIndex(0);
-    for (QLineEdit *edit : {suiEdit11, Edit22, Edit6, Edit7, Edit11, Edit9, suiEdit8, Edit14,
-                            Edit15, suiEdit9, suiEdit6, suiEdit7, suiEdit2, suiEdit3, suiEdit4,
-                            suiEdit5})
+    for (QLineEdit *edit :
+         {suiEdit11, Edit22, Edit6, Edit7, Edit11, Edit9, suiEdit8, Edit14, Edit15, suiEdit9,
+          suiEdit6, suiEdit7, suiEdit2, suiEdit3, suiEdit4, suiEdit5})
         edit->clear();
-    for (OrderPickBox *box : {ComboBox2, suiComboBox6, suiComboBox7, suiComboBox5, ComboBox4,
-                              suiComboBox1, suiComboBox13, suiComboBox3, suiComboBox10,
-                              suiComboBox11, suiComboBox12})
+    for (OrderPickBox *box :
+         {ComboBox2, suiComboBox6, suiComboBox7, suiComboBox5, ComboBox4, suiComboBox1,
+          suiComboBox13, suiComboBox3, suiComboBox10, suiComboBox11, suiComboBox12})
         box->setText(QString());
     suiComboBox2->setText(quilldesk_detail::PriceTypeAtClear);
     Edit18->setText(QStringLiteral("0"));

@@ -89,19 +89,19 @@ public:
     QPushButton *Button2 = nullptr;
     QLineEdit *Edit7 = nullptr; // 姓名
     QToolButton *SpeedButton5 = nullptr;
-    OrderPickBox *ComboBox2 = nullptr; // 类别
-    QLineEdit *Edit11 = nullptr;       // 电话
-    QLineEdit *Edit9 = nullptr;        // Email
-    QLineEdit *suiEdit8 = nullptr;     // QQ/MSN
-    QLineEdit *Edit15 = nullptr;       // 邮编
+    OrderPickBox *ComboBox2 = nullptr;    // 类别
+    QLineEdit *Edit11 = nullptr;          // 电话
+    QLineEdit *Edit9 = nullptr;           // Email
+    QLineEdit *suiEdit8 = nullptr;        // QQ/MSN
+    QLineEdit *Edit15 = nullptr;          // 邮编
     OrderPickBox *suiComboBox6 = nullptr; // 省/州
     QPushButton *suiButton3 = nullptr;
     OrderPickBox *suiComboBox7 = nullptr; // 市/县
     OrderPickBox *suiComboBox5 = nullptr; // 镇/区
     QLineEdit *Edit14 = nullptr;          // 地址
     // Page 收货人.
-    OrderPickBox *suiComboBox3 = nullptr; // 姓名
-    QLineEdit *suiEdit3 = nullptr;        // 电话
+    OrderPickBox *suiComboBox3 = nullptr;  // 姓名
+    QLineEdit *suiEdit3 = nullptr;         // 电话
     OrderPickBox *suiComboBox10 = nullptr; // 省/州
     QPushButton *suiButton1 = nullptr;
     OrderPickBox *suiComboBox11 = nullptr; // 城市
@@ -111,10 +111,10 @@ public:
     // Page 长备注.
     QPlainTextEdit *Memo1 = nullptr;
 
-    OrderPickBox *ComboBox4 = nullptr;    // 会员等级
-    OrderPickBox *suiComboBox2 = nullptr; // 执行价格
-    QLineEdit *suiEdit9 = nullptr;        // 客户备注
-    OrderPickBox *suiComboBox1 = nullptr; // 结算方式
+    OrderPickBox *ComboBox4 = nullptr;     // 会员等级
+    OrderPickBox *suiComboBox2 = nullptr;  // 执行价格
+    QLineEdit *suiEdit9 = nullptr;         // 客户备注
+    OrderPickBox *suiComboBox1 = nullptr;  // 结算方式
     OrderPickBox *suiComboBox13 = nullptr; // 发货方式
     QLineEdit *suiEdit6 = nullptr;         // 备注
     QToolButton *SpeedButton14 = nullptr;  // 更多

@@ -134,6 +134,9 @@ void TForm_Quilldesk::buildHeader(QGridLayout *grid)
     Edit21->setReadOnly(true);
     suiEdit1 = edit(panel, "suiEdit1");
     asFaceText(suiEdit1);
+    ComboBox1->setMinimumWidth(130);
+    Edit21->setMinimumWidth(110);
+    suiEdit1->setMinimumWidth(135);
 
     int at = 0;
     for (const auto &[caption, field] :
@@ -206,6 +209,8 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
     grid->addWidget(suiComboBox5, 5, 1);
     grid->addWidget(captionFor(QStringLiteral("地址："), Edit14, page), 5, 3);
     grid->addWidget(Edit14, 5, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
     return page;
 }
 
@@ -244,6 +249,8 @@ QWidget *TForm_Quilldesk::buildReceiverPage()
     grid->addWidget(captionFor(QStringLiteral("地址："), suiEdit4, page), 3, 0);
     grid->addWidget(suiEdit4, 3, 1, 1, 3);
     grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     return page;
 }
 

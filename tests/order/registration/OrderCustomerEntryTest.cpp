@@ -216,6 +216,53 @@ TEST_F(OrderCustomerEntryTest, UnknownOrBlankNicknameAndTheShortcuts)
     }
 }
 
+TEST_F(OrderCustomerEntryTest, RemarkHintAndPreDepositOfferNeedTheirValues)
+{
+    const struct
+    {
+        const char *nickname;
+        bool hint;
+        QString remark;
+        double preDeposit;
+        QStringList manualLookUp;
+        QStringList cashLookUp;
+        QStringList picker;
+    } cases[] = {
+        {"hint, no remark",
+         true,
+         "",
+         5,
+         {"该客户存在预存款，金额为：5，采用预存款结算吗？"},
+         {"该客户存在预存款，金额为：5，采用预存款结算吗？"},
+         {"该客户存在预存款，金额为：5，采用预存款结算吗？"}},
+        {"remark, no hint", false, "备注", 0, {}, {}, {}},
+        {"hint and remark", true, "备注", -3, {"备注"}, {}, {"备注"}},
+    };
+    for (const auto &c : cases) {
+        Db::exec(MainConnStr, "DELETE FROM zt_Customer");
+        rows::customer(c.nickname)
+            .set("HintRemark", c.hint ? 1 : 0)
+            .set("Remark", c.remark)
+            .preDeposit(c.preDeposit)
+            .add();
+        for (Variant variant : {Variant::ManualOrder, Variant::CashSale}) {
+            folder.dialogs().clear();
+            OrderCustomerEntry entry(variant, fields);
+            fields.texts[Field::Nickname] = c.nickname;
+            entry.lookUp();
+            EXPECT_EQ(folder.dialogs().texts(),
+                      variant == Variant::ManualOrder ? c.manualLookUp : c.cashLookUp)
+                << c.nickname;
+            folder.dialogs().clear();
+            whenOpen<TForm_selCustomer>([](TForm_selCustomer *picker) {
+                QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
+            });
+            entry.pick();
+            EXPECT_EQ(folder.dialogs().texts(), c.picker) << c.nickname;
+        }
+    }
+}
+
 TEST_F(OrderCustomerEntryTest, GradeRuleSetsPriceTypeAndDiscount)
 {
     rows::memberGrade("批发户").style("批发价").discount(1).add();
@@ -265,9 +312,8 @@ TEST_F(OrderCustomerEntryTest, PickerReplacesEveryFieldInEachVariantsOrder)
         fields.texts[Field::Tel] = "13900000001";
         fields.texts[Field::Province] = "上海";
         OrderCustomerEntry entry(c.variant, fields);
-        whenOpen<TForm_selCustomer>([](TForm_selCustomer *picker) {
-            QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
-        });
+        whenOpen<TForm_selCustomer>(
+            [](TForm_selCustomer *picker) { QTest::keyClick(picker->DBGrid1, Qt::Key_Return); });
         folder.dialogs().answer(Answer::Ok);
         entry.pick();
         EXPECT_EQ(fields.texts[Field::Nickname], "buyer");
@@ -324,8 +370,15 @@ TEST_F(OrderCustomerEntryTest, CountButtonListsTheCustomersOrdersNewestFirst)
 
 TEST_F(OrderCustomerEntryTest, ReceiverHistoryListsEachReceiverOnceAndFillsTheAddress)
 {
-    rows::order("R1").customer("buyer").receiver("李四").phone("021-1").address("漕溪路2号")
-        .set("province", "上海").set("City", "上海市").set("Area", "徐汇区").set("Zip", "200000")
+    rows::order("R1")
+        .customer("buyer")
+        .receiver("李四")
+        .phone("021-1")
+        .address("漕溪路2号")
+        .set("province", "上海")
+        .set("City", "上海市")
+        .set("Area", "徐汇区")
+        .set("Zip", "200000")
         .add();
     rows::order("R2").customer("buyer").receiver("李四").phone("021-1").add();
     rows::order("R3").customer("buyer").receiver("王五").add();

@@ -93,7 +93,8 @@ protected:
 
 TEST_F(OrderRegistrationPostingTest, WritesTheOrderItsLinesTheNewCustomerAndTheSideRows)
 {
-    Db::insertRow(MainConnStr, "zt_sms_title", {{"Title", "登记订单"}, {"Content", "{.客户姓名.}好"}});
+    Db::insertRow(MainConnStr, "zt_sms_title",
+                  {{"Title", "登记订单"}, {"Content", "{.客户姓名.}好"}});
     Db::insertRow(MainConnStr, "zt_MailTemplate",
                   {{"Name", "登记订单"}, {"Title", "订单"}, {"Content", "已登记"}});
     CurrentOperator = QStringLiteral("小王");
@@ -243,8 +244,7 @@ TEST_F(OrderRegistrationPostingTest, DuplicateTestLooksForLongNumbersInsideStore
         {"订单号码", true}, // eight bytes
         {"订单", false},    // four bytes
         {"12%456", false},  // a typed % is a character, not a wildcard
-        {"1_3456", false},
-        {"999999", false},
+        {"1_3456", false},  {"999999", false},
     };
     for (const auto &c : cases) {
         folder.dialogs().clear();
@@ -351,8 +351,7 @@ TEST_F(OrderRegistrationPostingTest, ExistingCustomerWithAnotherNameAsksAndKeeps
         .set("RegTime", "2011-01-01")
         .add();
     rows::order("JY0").customer("Buyer").add();
-    const QString question =
-        "客户目录已存在一个同网名客户。\r姓名为：李四。确认他们是同一客户吗？";
+    const QString question = "客户目录已存在一个同网名客户。\r姓名为：李四。确认他们是同一客户吗？";
 
     OrderDraft d = draft();
     d.tel.clear();
@@ -405,14 +404,34 @@ TEST_F(OrderRegistrationPostingTest, BlacklistAndPreDepositQuestions)
         bool registered;
         OrderDraftField focus;
     } cases[] = {
-        {"blacklist declined", "担保交易", "23", {Answer::No}, {blacklist}, false,
+        {"blacklist declined",
+         "担保交易",
+         "23",
+         {Answer::No},
+         {blacklist},
+         false,
          OrderDraftField::Nickname},
-        {"pre-deposit covers", "客户预存款", "20", {Answer::Yes}, {blacklist}, true,
+        {"pre-deposit covers",
+         "客户预存款",
+         "20",
+         {Answer::Yes},
+         {blacklist},
+         true,
          OrderDraftField::None},
-        {"pre-deposit short, declined", "客户预存款", "20.01", {Answer::Yes, Answer::No},
-         {blacklist, preDeposit}, false, OrderDraftField::None},
-        {"pre-deposit short, accepted", "客户预存款", "23", {Answer::Yes, Answer::Yes},
-         {blacklist, preDeposit}, true, OrderDraftField::None},
+        {"pre-deposit short, declined",
+         "客户预存款",
+         "20.01",
+         {Answer::Yes, Answer::No},
+         {blacklist, preDeposit},
+         false,
+         OrderDraftField::None},
+        {"pre-deposit short, accepted",
+         "客户预存款",
+         "23",
+         {Answer::Yes, Answer::Yes},
+         {blacklist, preDeposit},
+         true,
+         OrderDraftField::None},
     };
     for (const auto &c : cases) {
         folder.dialogs().clear();

@@ -45,7 +45,10 @@ protected:
         return window;
     }
 
-    static void remember(const QString &key, const QString &value) { LocalMemory::write(key, value); }
+    static void remember(const QString &key, const QString &value)
+    {
+        LocalMemory::write(key, value);
+    }
 
     static QColor textColour(const QWidget *widget, QPalette::ColorRole role)
     {
@@ -205,10 +208,9 @@ TEST_F(QuilldeskTest, ClearingEmptiesEveryFieldAndBringsTheChoicesBack)
     EXPECT_EQ(textColour(window->suiComboBox1->lineEdit(), QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(window->SpeedButton5->text(), "1笔订单");
     EXPECT_EQ(textColour(window->SpeedButton5, QPalette::ButtonText), QColor(Qt::red));
-    for (QLineEdit *edit :
-         {window->suiEdit11, window->Edit22, window->Edit11, window->Edit9, window->suiEdit8,
-          window->Edit14, window->Edit15, window->suiEdit9, window->suiEdit6, window->suiEdit3,
-          window->suiEdit4, window->suiEdit5})
+    for (QLineEdit *edit : {window->suiEdit11, window->Edit22, window->Edit11, window->Edit9,
+                            window->suiEdit8, window->Edit14, window->Edit15, window->suiEdit9,
+                            window->suiEdit6, window->suiEdit3, window->suiEdit4, window->suiEdit5})
         edit->setText("x");
     for (OrderPickBox *box :
          {window->ComboBox2, window->suiComboBox6, window->suiComboBox7, window->suiComboBox5,
@@ -227,11 +229,10 @@ TEST_F(QuilldeskTest, ClearingEmptiesEveryFieldAndBringsTheChoicesBack)
     Db::insertRow(MainConnStr, "zt_cache", {{"Type", "Postage1"}, {"Value", "12"}});
 
     window->suiButton2->click();
-    for (QLineEdit *edit :
-         {window->suiEdit11, window->Edit22, window->Edit6, window->Edit7, window->Edit11,
-          window->Edit9, window->suiEdit8, window->Edit14, window->Edit15, window->suiEdit9,
-          window->suiEdit6, window->suiEdit7, window->suiEdit2, window->suiEdit3, window->suiEdit4,
-          window->suiEdit5})
+    for (QLineEdit *edit : {window->suiEdit11, window->Edit22, window->Edit6, window->Edit7,
+                            window->Edit11, window->Edit9, window->suiEdit8, window->Edit14,
+                            window->Edit15, window->suiEdit9, window->suiEdit6, window->suiEdit7,
+                            window->suiEdit2, window->suiEdit3, window->suiEdit4, window->suiEdit5})
         EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
     for (OrderPickBox *box :
          {window->ComboBox2, window->suiComboBox6, window->suiComboBox7, window->suiComboBox5,
@@ -261,16 +262,26 @@ TEST_F(QuilldeskTest, EnterMovesTheFocusAlongTheFixedOrder)
     auto window = open();
     TForm_Quilldesk *w = window.get();
     const QList<QPair<QWidget *, QWidget *>> customerPage{
-        {w->Edit7, w->ComboBox2},        {w->ComboBox2, w->Edit11},
-        {w->Edit11, w->Edit9},           {w->Edit9, w->suiEdit8},
-        {w->suiEdit8, w->suiComboBox6},  {w->suiComboBox6, w->suiComboBox7},
-        {w->suiComboBox7, w->suiComboBox5}, {w->suiComboBox5, w->Edit14},
-        {w->Edit14, w->Edit15},          {w->Edit15, w->ComboBox1},
-        {w->ComboBox1, w->ComboBox4},    {w->ComboBox4, w->suiComboBox2},
-        {w->suiComboBox2, w->Edit18},    {w->suiEdit7, w->suiEdit2},
-        {w->suiEdit2, w->suiComboBox1},  {w->suiEdit10, w->suiComboBox1},
-        {w->suiComboBox1, w->suiComboBox13}, {w->Edit22, w->suiComboBox13},
-        {w->suiEdit9, w->BitBtn1},       {w->suiEdit6, w->BitBtn1},
+        {w->Edit7, w->ComboBox2},
+        {w->ComboBox2, w->Edit11},
+        {w->Edit11, w->Edit9},
+        {w->Edit9, w->suiEdit8},
+        {w->suiEdit8, w->suiComboBox6},
+        {w->suiComboBox6, w->suiComboBox7},
+        {w->suiComboBox7, w->suiComboBox5},
+        {w->suiComboBox5, w->Edit14},
+        {w->Edit14, w->Edit15},
+        {w->Edit15, w->ComboBox1},
+        {w->ComboBox1, w->ComboBox4},
+        {w->ComboBox4, w->suiComboBox2},
+        {w->suiComboBox2, w->Edit18},
+        {w->suiEdit7, w->suiEdit2},
+        {w->suiEdit2, w->suiComboBox1},
+        {w->suiEdit10, w->suiComboBox1},
+        {w->suiComboBox1, w->suiComboBox13},
+        {w->Edit22, w->suiComboBox13},
+        {w->suiEdit9, w->BitBtn1},
+        {w->suiEdit6, w->BitBtn1},
     };
     for (const auto &[from, to] : customerPage) {
         from->setFocus();
@@ -279,9 +290,9 @@ TEST_F(QuilldeskTest, EnterMovesTheFocusAlongTheFixedOrder)
     }
     w->PageControl1->setCurrentIndex(1);
     const QList<QPair<QWidget *, QWidget *>> receiverPage{
-        {w->suiComboBox3, w->suiEdit3},      {w->suiEdit3, w->suiComboBox10},
+        {w->suiComboBox3, w->suiEdit3},       {w->suiEdit3, w->suiComboBox10},
         {w->suiComboBox10, w->suiComboBox11}, {w->suiComboBox11, w->suiComboBox12},
-        {w->suiComboBox12, w->suiEdit4},     {w->suiEdit4, w->BitBtn1},
+        {w->suiComboBox12, w->suiEdit4},      {w->suiEdit4, w->BitBtn1},
         {w->suiEdit5, w->ComboBox1},
     };
     for (const auto &[from, to] : receiverPage) {
@@ -356,8 +367,7 @@ TEST_F(QuilldeskTest, NicknameFindsTheCustomerAndThePickerReplacesTheFields)
 
 TEST_F(QuilldeskTest, ReceiverNameOffersEarlierReceiversAndFillsTheirAddress)
 {
-    rows::order("R1").customer("buyer").receiver("李四").phone("021-1").address("漕溪路2号")
-        .add();
+    rows::order("R1").customer("buyer").receiver("李四").phone("021-1").address("漕溪路2号").add();
     rows::order("R2").customer("buyer").receiver("李四").add();
     auto window = open();
     window->Edit6->setText("buyer");
@@ -404,8 +414,7 @@ TEST_F(QuilldeskTest, RegisterPostsTheOrderAndClearsOrStopsAtTheField)
     EXPECT_EQ(order.value("Adr").toString(), "收货地址");
     EXPECT_EQ(order.value("sTradeNO").toString(), "T123456789");
     EXPECT_EQ(order.value("Shop").toString(), "小店");
-    EXPECT_EQ(rows::valueOf("zt_TradeGoods", "TradeID", order.value("ID"), "Total").toDouble(),
-              10);
+    EXPECT_EQ(rows::valueOf("zt_TradeGoods", "TradeID", order.value("ID"), "Total").toDouble(), 10);
     // Ready for the next order.
     EXPECT_EQ(window->Edit6->text(), "");
     EXPECT_EQ(window->StringGrid1->lines()->cell(1, Grid::GoodsNOColumn), "");
@@ -450,6 +459,15 @@ TEST_F(QuilldeskTest, MenuOpensOneWindowWithItsTab)
     main.runMenuCommand("N21");
     EXPECT_EQ(main.findChildren<TForm_Quilldesk *>().size(), 1);
     EXPECT_EQ(main.statusPanelText(2), " 订单登记");
+
+    // Closing frees the window; the menu then opens a fresh one.
+    window->ComboBox1->setText("临时");
+    window->close();
+    QTRY_VERIFY(main.findChildren<TForm_Quilldesk *>().isEmpty());
+    main.runMenuCommand("N21");
+    window = qobject_cast<TForm_Quilldesk *>(main.activeChild());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ComboBox1->text(), "小店");
     Form_main = nullptr;
     MainFormRef = nullptr;
 }
