@@ -166,6 +166,10 @@ Customer customer(const QString &customerId);
 // A customer class of zt_CustomerClass; answers its rowid.
 qint64 customerClass(const QString &name);
 
+// A package kind of zt_packageList with its cost (a null QVariant leaves the cost empty);
+// answers its rowid.
+qint64 package(const QString &name, const QVariant &cost);
+
 // A member grade of zt_member_Grade: style "零售价" and discount 1 unless set.
 class MemberGrade
 {
@@ -240,6 +244,7 @@ public:
     Order &shipped(bool on = true) { return set(QStringLiteral("bSnd"), on ? 1 : 0); }
     Order &paid(bool on = true) { return set(QStringLiteral("bRcv"), on ? 1 : 0); }
     Order &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    Order &packaging(const QString &package) { return set(QStringLiteral("packaging"), package); }
     Order &line(const Line &line);
     qint64 add() const;
 

@@ -73,7 +73,6 @@ void TForm_Profit::showEvent(QShowEvent *event)
 
 void TForm_Profit::FormShow()
 {
-    m_amounts = ProfitEstimate();
     m_otherFees = 0;
     m_amounts = ReadProfitEstimate(TradeID);
     if (!m_amounts.found)

@@ -22,12 +22,12 @@ public:
     void FormShow();
     void Edit1Change(); // the other fees typed
 
-    QLabel *Label1 = nullptr; // 应收货款
-    QLabel *Label2 = nullptr; // 应收邮资
-    QLabel *Label3 = nullptr; // 货品成本
-    QLabel *Label4 = nullptr; // 包装成本
-    QLabel *Label5 = nullptr; // 预估毛利, red bold
-    QLineEdit *Edit1 = nullptr; // 其它费用
+    QLabel *Label1 = nullptr;       // 应收货款
+    QLabel *Label2 = nullptr;       // 应收邮资
+    QLabel *Label3 = nullptr;       // 货品成本
+    QLabel *Label4 = nullptr;       // 包装成本
+    QLabel *Label5 = nullptr;       // 预估毛利, red bold
+    QLineEdit *Edit1 = nullptr;     // 其它费用
     QPushButton *BitBtn1 = nullptr; // 确定[&O]
 
 protected:

@@ -21,11 +21,11 @@ ProfitEstimate ReadProfitEstimate(const QString &tradeId)
     result.goodsAmount = order.value(QStringLiteral("Total")).toDouble();
     result.postage = order.value(QStringLiteral("PostFee")).toDouble();
 
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, \"Count\", Count_sellback FROM zt_TradeGoods "
-                       "WHERE TradeID = ? ORDER BY RecID"),
-        {tradeId});
+    const Db::Rows lines =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT GoodsNO, \"Count\", Count_sellback FROM zt_TradeGoods "
+                                  "WHERE TradeID = ? ORDER BY RecID"),
+                   {tradeId});
     for (const QSqlRecord &line : lines) {
         const double kept = line.value(QStringLiteral("Count")).toDouble() -
                             line.value(QStringLiteral("Count_sellback")).toDouble();

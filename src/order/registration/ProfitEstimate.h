@@ -7,11 +7,11 @@
 // double precision, unrounded.
 struct ProfitEstimate
 {
-    bool found = false; // the order exists; otherwise every amount is 0
-    double goodsAmount = 0;  // Total
-    double postage = 0;      // PostFee
-    double goodsCost = 0;    // unit cost x (Count - Count_sellback) over the lines
-    double packageCost = 0;  // cost of the order's package; 0 without one or without a cost
+    bool found = false;     // the order exists; otherwise every amount is 0
+    double goodsAmount = 0; // Total
+    double postage = 0;     // PostFee
+    double goodsCost = 0;   // unit cost x (Count - Count_sellback) over the lines
+    double packageCost = 0; // cost of the order's package; 0 without one or without a cost
 
     double estimate(double otherFees) const
     {

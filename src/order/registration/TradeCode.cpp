@@ -31,9 +31,10 @@ void TForm_tradeCode::buildUi()
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto *note = new QLabel(QStringLiteral("*订单源码是根据订单生成的文本信息，该信息可以被《Zorbin》"
-                                           "的订单分析识别，用户根据实际需要灵活运用。"),
-                            this);
+    auto *note =
+        new QLabel(QStringLiteral("*订单源码是根据订单生成的文本信息，该信息可以被《Zorbin》"
+                                  "的订单分析识别，用户根据实际需要灵活运用。"),
+                   this);
     note->setObjectName(QStringLiteral("Label1"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: gray;"));

@@ -33,8 +33,7 @@ QString goodsTable(const Db::Rows &lines)
     const QString rule = QString(104, u'-');
     QString table = lineBreak + rule + lineBreak;
     table += QStringLiteral(" 编号") + QString(37, u' ') + QStringLiteral("名称") +
-             QString(47, u' ') + QStringLiteral("数量") + QString(2, u' ') +
-             QStringLiteral("单价");
+             QString(47, u' ') + QStringLiteral("数量") + QString(2, u' ') + QStringLiteral("单价");
     table += lineBreak + rule + lineBreak;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QSqlRecord &line = lines.at(i);
@@ -77,7 +76,8 @@ QString BuildTradeCodeText(const QString &tradeId)
         {tradeId});
     const QSqlRecord first = lines.isEmpty() ? QSqlRecord() : lines.first();
 
-    const QString separator = QString(46, u'-') + QStringLiteral("以下不可识别") + QString(46, u'-');
+    const QString separator =
+        QString(46, u'-') + QStringLiteral("以下不可识别") + QString(46, u'-');
     const QString entries[] = {
         QStringLiteral("用户名：") + fieldText(order, "CustomerID"),
         QStringLiteral("姓名：") + fieldText(order, "SndTo"),

@@ -125,7 +125,8 @@ Row readRow(const QSqlRecord &record, const ColumnOf<Row> (&columns)[N])
 {
     Row row;
     for (const auto &column : columns)
-        row.*column.member = shownValue(record.value(QString::fromLatin1(column.name)), column.kind);
+        row.*column.member =
+            shownValue(record.value(QString::fromLatin1(column.name)), column.kind);
     return row;
 }
 
@@ -190,9 +191,8 @@ QString TradeDetailValueProblem(TradeDetailValueKind kind, const QString &text)
         return QString();
     case TradeDetailValueKind::Number: {
         double number = 0;
-        if (trimmed.isEmpty() ||
-            (Text::parseNumber(trimmed, &number) &&
-             std::fabs(number) <= tradedetailsave_detail::currencyLimit))
+        if (trimmed.isEmpty() || (Text::parseNumber(trimmed, &number) &&
+                                  std::fabs(number) <= tradedetailsave_detail::currencyLimit))
             return QString();
         return QStringLiteral("“%1”不是有效的数值").arg(trimmed);
     }
@@ -225,8 +225,7 @@ void SaveTradeDetail(const TradeDetailEdits &edits)
         order.CustomerID = nickname;
 
     Db::Transaction transaction(MainConnStr);
-    writeChanges("zt_Trade", "ID", edits.loadedOrder->ID, *edits.loadedOrder, order,
-                 orderColumns);
+    writeChanges("zt_Trade", "ID", edits.loadedOrder->ID, *edits.loadedOrder, order, orderColumns);
     if (edits.loadedCustomer)
         writeChanges("zt_Customer", "RecID", edits.loadedCustomer->RecID.toLongLong(),
                      *edits.loadedCustomer, edits.customer, customerColumns);

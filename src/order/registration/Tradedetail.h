@@ -47,15 +47,15 @@ public:
     QPushButton *BitBtn2 = nullptr; // 取消[&C]
 
     void FormShow();
-    void TabSheet2Show(); // 收货人和客户, first showing
-    void TabSheet4Show(); // 日志, first showing
-    void suitempDBEdit5Exit(); // leaving 应收货款
-    void suitempDBEdit4Exit(); // leaving 应收邮资
-    void SpeedButton1Click(); // 复制上面的收货人信息到下面的客户信息
-    void SpeedButton3Click(); // 复制下面的客户信息到上面的收货人信息
+    void TabSheet2Show();       // 收货人和客户, first showing
+    void TabSheet4Show();       // 日志, first showing
+    void suitempDBEdit5Exit();  // leaving 应收货款
+    void suitempDBEdit4Exit();  // leaving 应收邮资
+    void SpeedButton1Click();   // 复制上面的收货人信息到下面的客户信息
+    void SpeedButton3Click();   // 复制下面的客户信息到上面的收货人信息
     void suitempBitBtn3Click(); // 保存[&S]
     void suitempBitBtn2Click(); // 取消[&C]
-    void BitBtn1Click(); // 源码[&C] (hidden): the order text window
+    void BitBtn1Click();        // 源码[&C] (hidden): the order text window
 
     // The rows as the window holds them, pending changes included.
     const TradeDetailOrder &heldOrder() const { return m_order; }
@@ -114,8 +114,9 @@ private:
     QHash<QWidget *, QWidget *> m_enterChain;
 
     // Field groups of the locks.
-    QList<QWidget *> m_orderFields;      // tab 1 outside the settlement group
-    QList<QWidget *> m_settlementFields; // 结算金额, 结算日期, 支付交易号, 实际邮资, 其他费用, 退款金额
+    QList<QWidget *> m_orderFields; // tab 1 outside the settlement group
+    QList<QWidget *>
+        m_settlementFields; // 结算金额, 结算日期, 支付交易号, 实际邮资, 其他费用, 退款金额
     QList<QWidget *> m_receiverFields;
     QList<QWidget *> m_customerFields;
     QLineEdit *m_tradeNo = nullptr;       // 交易编号

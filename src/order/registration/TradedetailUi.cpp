@@ -28,8 +28,7 @@ class FieldRows
 public:
     explicit FieldRows(QGridLayout *grid)
         : m_grid(grid)
-    {
-    }
+    {}
 
     void add(const QString &caption, QWidget *field, int places = 1)
     {
@@ -71,8 +70,7 @@ public:
     GoodsLineDelegate(const TForm_tradedetail *window, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_window(window)
-    {
-    }
+    {}
 
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
@@ -202,9 +200,8 @@ void TForm_tradedetail::buildUi()
         if (!m_showingValues)
             m_order.Remark = m_remark->toPlainText();
     });
-    m_bindings.append({m_remark, TradeDetailValueKind::Text, [this]() -> QString & {
-                           return m_order.Remark;
-                       }});
+    m_bindings.append(
+        {m_remark, TradeDetailValueKind::Text, [this]() -> QString & { return m_order.Remark; }});
     auto *remarkLayout = new QVBoxLayout(pages[2]);
     remarkLayout->addWidget(m_remark);
 
@@ -283,11 +280,13 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     rows.add(QStringLiteral("合计应收："), tradeValue);
     rows.add(QStringLiteral("付款时间："),
              addEdit("DBEdit6", Kind::DateTime, field(&TradeDetailOrder::PayTime)));
-    QLineEdit *otherFee = addEdit("suitempDBEdit7", Kind::Number, field(&TradeDetailOrder::otherFee));
+    QLineEdit *otherFee =
+        addEdit("suitempDBEdit7", Kind::Number, field(&TradeDetailOrder::otherFee));
     rows.add(QStringLiteral("其他费用："), otherFee);
     QLineEdit *rcvTime = addEdit("suitempDBEdit8", Kind::Text, field(&TradeDetailOrder::RcvTime));
     rows.add(QStringLiteral("结算日期："), rcvTime);
-    m_chargeType = addBox("suiDBComboBox1", field(&TradeDetailOrder::ChargeType), ChargeType::all());
+    m_chargeType =
+        addBox("suiDBComboBox1", field(&TradeDetailOrder::ChargeType), ChargeType::all());
     rows.add(QStringLiteral("结算方式："), m_chargeType);
     m_receivedValue = addEdit("suitempDBEdit9", Kind::Number, field(&TradeDetailOrder::RcvValue));
     rows.add(QStringLiteral("结算金额："), m_receivedValue);
@@ -295,7 +294,8 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     rows.add(QStringLiteral("支付交易号："), rcvId);
     OrderPickBox *sndStyle = addBox("suiDBComboBox4", field(&TradeDetailOrder::sndStyle));
     rows.add(QStringLiteral("发货方式："), sndStyle);
-    QLineEdit *postFee2 = addEdit("suitempDBEdit11", Kind::Number, field(&TradeDetailOrder::PostFee2));
+    QLineEdit *postFee2 =
+        addEdit("suitempDBEdit11", Kind::Number, field(&TradeDetailOrder::PostFee2));
     rows.add(QStringLiteral("实际邮资："), postFee2);
     QLineEdit *sndTime = addEdit("suitempDBEdit12", Kind::Text, field(&TradeDetailOrder::sndTime));
     rows.add(QStringLiteral("发货日期："), sndTime);
@@ -312,8 +312,8 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     rows.add(QStringLiteral("退款金额："), drawback);
 
     // 原单号, 关联套餐, 付款时间 and 包裹重量 stay out of the locks: always editable.
-    m_orderFields = {tradeTime, shop, needs, m_goodsAmount, m_postage, tradeValue, m_chargeType,
-                     sndStyle, sndTime, postId, weight, packaging};
+    m_orderFields = {tradeTime,    shop,     needs,   m_goodsAmount, m_postage, tradeValue,
+                     m_chargeType, sndStyle, sndTime, postId,        weight,    packaging};
     m_settlementFields = {m_receivedValue, rcvTime, rcvId, postFee2, otherFee, drawback};
 
     DBGrid1 = new RecordGrid;
@@ -421,8 +421,8 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
          addEdit("DBEdit12", Kind::Text, orderField(&TradeDetailOrder::CustomerID)), 1},
         {QStringLiteral("姓名："),
          addEdit("DBEdit13", Kind::Text, customerField(&TradeDetailCustomer::Name)), 1},
-        {QStringLiteral("类别："), addBox("suiDBComboBox5", customerField(&TradeDetailCustomer::Class)),
-         1},
+        {QStringLiteral("类别："),
+         addBox("suiDBComboBox5", customerField(&TradeDetailCustomer::Class)), 1},
         {QStringLiteral("电话："),
          addEdit("DBEdit14", Kind::Text, customerField(&TradeDetailCustomer::Tel)), 1},
         {QStringLiteral("邮编："),
