@@ -72,6 +72,7 @@ void applyButton(QPushButton *button, const Openers::DetailButton &wanted)
         button->setEnabled(false);
         break;
     case State::Hidden:
+        // Every opener that hides a button disables it too.
         button->setEnabled(false);
         button->setHidden(true);
         break;
