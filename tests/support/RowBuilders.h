@@ -167,6 +167,10 @@ Customer customer(const QString &customerId);
 // A customer class of zt_CustomerClass; answers its rowid.
 qint64 customerClass(const QString &name);
 
+// A package kind of zt_packageList with its cost (a null QVariant leaves the cost empty);
+// answers its rowid.
+qint64 package(const QString &name, const QVariant &cost);
+
 // A member grade of zt_member_Grade: style "零售价" and discount 1 unless set.
 class MemberGrade
 {
@@ -249,6 +253,7 @@ public:
     }
     Order &mark(const QString &mark) { return set(QStringLiteral("flag"), mark); }
     Order &notConfirmed(bool on = true) { return set(QStringLiteral("bNOConfirm"), on ? 1 : 0); }
+    Order &packaging(const QString &package) { return set(QStringLiteral("packaging"), package); }
     Order &line(const Line &line);
     qint64 add() const;
 

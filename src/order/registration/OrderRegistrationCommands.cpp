@@ -1,7 +1,9 @@
 #include "order/registration/OrderRegistrationCommands.h"
 
 #include "order/registration/Quilldesk.h"
+#include "order/registration/Tradedetail.h"
 #include "shell/Main.h"
+#include "ui/Openers.h"
 
 void RegisterOrderRegistrationCommands(TForm_main &main)
 {
@@ -11,4 +13,5 @@ void RegisterOrderRegistrationCommands(TForm_main &main)
         [](QWidget *window) {
             static_cast<TForm_Quilldesk *>(window)->RestoreRememberedChoices();
         });
+    Openers::tradeDetail().install(&OpenTradeDetail);
 }
