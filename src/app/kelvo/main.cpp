@@ -3,6 +3,7 @@
 #include "goods/GoodsCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
+#include "order/shipping/ShippingCommands.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
 
@@ -18,6 +19,7 @@ void registerSubsystems(TForm_main &main)
     RegisterCustomerCommands(main);
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
+    RegisterShippingCommands(main);
 }
 
 } // namespace
