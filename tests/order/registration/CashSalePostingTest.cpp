@@ -388,6 +388,11 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
          {"G1:该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，可以在系统设置中"
           "设置“允许负库存。”"},
          SaleField::None},
+        {"a short line below an emptied row",
+         [](SaleDraft &d) { d.lines << saleLine(3, "G1", "9", "10", "1", "90"); }, {},
+         {"G1:该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，可以在系统设置中"
+          "设置“允许负库存。”"},
+         SaleField::None},
     };
     for (const Case &c : cases) {
         folder.dialogs().clear();

@@ -390,7 +390,15 @@ TEST_F(SellTest, AMissingDisplayIsNamedOnceAnUnsetOneIsSilent)
     window = open();
     EXPECT_EQ(folder.dialogs().texts(), QStringList({"没有找到顾客显示屏设备“" + missing + "”！"}));
     EXPECT_EQ(display.record()->links, 0);
+
+    // The window sells as usual.
+    folder.dialogs().clear();
     addLine(*window);
+    window->Edit3->setText("buyer");
+    window->suiComboBox6->setText("现金收款");
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList({"售出成功！"}));
+    EXPECT_EQ(rows::countRows("zt_Trade"), 1);
     window->close();
     EXPECT_TRUE(display.record()->calls.isEmpty());
 }
