@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of Kelvo as a new user sees it, on a virtual display (Xvfb) with the
-# desktop language set to English: the main window with its navigation page, the shop list,
-# and a message box asked from the shop list.
+# desktop language set to English: the main window with its navigation page (main-window.png),
+# the shop list (shop-list.png), a message of the shop list (message-box.png), the exit
+# question (exit-question.png) and the file dialog of 数据备份 (file-dialog.png).
 #
 #   scripts/screenshots.sh [build folder] [output folder]
 #
@@ -67,14 +68,32 @@ shot() {
 
 shot main-window
 
-# 目录[&L] › 店铺目录, the first item of the menu.
+# 目录[&L] › 店铺目录: the menu opens on its first item.
 xdotool key alt+l
 sleep 0.5
-xdotool key Down Return
+xdotool key Return
 shot shop-list
 
-# Ctrl+E asks "确定退出系统吗？" over the window in front; Escape answers 取消.
-xdotool key ctrl+e
+# 查询 with the search box empty: the shop list's message, centred over the list.
+xdotool mousemove 335 109 click 1
 shot message-box
+xdotool key Return
+sleep 0.5
+
+# Ctrl+E from the list asks "确定退出系统吗？" with 确定 and 取消; Escape answers 取消.
+xdotool mousemove 640 400 click 1
+sleep 0.3
+xdotool key ctrl+e
+shot exit-question
+xdotool key Escape
+sleep 0.5
+
+# 系统[&M] › 数据备份 (the menu opens on it): Qt's own file dialog, in Chinese.
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key alt+m
+sleep 0.5
+xdotool key Return
+shot file-dialog
 xdotool key Escape
 sleep 0.5

@@ -122,8 +122,7 @@ void TForm_main::registerCommands()
     // 帮助[&H]
     bindAction(QStringLiteral("N13"), [](QObject *) { maincommands_detail::openWebSite(); });
     bindAction(QStringLiteral("N71"), [](QObject *) { maincommands_detail::openManual(); });
-    bindAction(QStringLiteral("N66"),
-               [](QObject *) { maincommands_detail::openProgramFolder(); });
+    bindAction(QStringLiteral("N66"), [](QObject *) { maincommands_detail::openProgramFolder(); });
     bindAction(QStringLiteral("N3"), [this](QObject *) { updateVersion(); });
     bindWindow(QStringLiteral("N76"), [this] { return new TForm_About(this); });
 }

@@ -179,7 +179,8 @@ void TForm_Navigate::refreshLinks()
             format.clearProperty(QTextFormat::AnchorHref);
             format.setForeground(grey);
             format.setFontUnderline(false);
-            format.setProperty(navigation_detail::LinkFormatProperty, QVariant::fromValue<QTextFormat>(link));
+            format.setProperty(navigation_detail::LinkFormatProperty,
+                               QVariant::fromValue<QTextFormat>(link));
         }
         cursor.setPosition(run.position);
         cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);

@@ -124,7 +124,8 @@ TForm_Plug::TForm_Plug(QWidget *parent)
                        "再把下面两个书签加入浏览器。在包含了商品和收货地址信息的淘宝订单页面"
                        "点击书签，它复制该页面的内容并打开上述链接：“订单登记-Zorbin”登记订单，"
                        "“打印快递单-Zorbin”打印快递单。")
-            .arg(QString::fromLatin1(CompanionUrlScheme), QString::fromLatin1(CompanionDesktopFile)),
+            .arg(QString::fromLatin1(CompanionUrlScheme),
+                 QString::fromLatin1(CompanionDesktopFile)),
         about);
     explanation->setObjectName(QStringLiteral("Explanation"));
     explanation->setWordWrap(true);

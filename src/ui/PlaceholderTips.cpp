@@ -20,8 +20,7 @@ int textRoom(const QLineEdit *box)
     option.initFrom(box);
     option.rect = box->rect();
     option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box)
-                        : 0;
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
     const QRect contents = box->style()
                                ->subElementRect(QStyle::SE_LineEditContents, &option, box)
                                .marginsRemoved(box->textMargins());
@@ -64,8 +63,8 @@ void UpdatePlaceholderTip(QLineEdit *box)
     if (!box->toolTip().isEmpty() && !ours)
         return;
     const QString placeholder = box->placeholderText();
-    const bool cut = !placeholder.isEmpty() &&
-                     box->fontMetrics().horizontalAdvance(placeholder) > textRoom(box);
+    const bool cut =
+        !placeholder.isEmpty() && box->fontMetrics().horizontalAdvance(placeholder) > textRoom(box);
     if (cut && box->toolTip() != placeholder) {
         box->setToolTip(placeholder);
         box->setProperty(GivenTipProperty, placeholder);

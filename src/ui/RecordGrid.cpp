@@ -52,8 +52,8 @@ public:
         QStyleOptionViewItem tick = cell;
         const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, &cell, widget);
         const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, &cell, widget);
-        tick.rect = QStyle::alignedRect(cell.direction, Qt::AlignCenter, QSize(width, height),
-                                        cell.rect);
+        tick.rect =
+            QStyle::alignedRect(cell.direction, Qt::AlignCenter, QSize(width, height), cell.rect);
         tick.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
         tick.state |= check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, widget);

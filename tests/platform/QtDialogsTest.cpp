@@ -36,7 +36,7 @@ protected:
     }
 
     // Runs `look` on the modal dialog that `ask` opens, then closes it.
-    template<typename Dialog>
+    template <typename Dialog>
     void whileShown(const std::function<void(Dialog *)> &look, const std::function<void()> &ask)
     {
         bool seen = false;
@@ -96,9 +96,9 @@ TEST_F(QtDialogsTest, QtsOwnTextsAreChineseOnAnEnglishDesktop)
         [&] { qt.saveFileName("数据备份", folder.filePath("2012-03-19.db"), "数据文件 (*.db)"); });
     ASSERT_EQ(labels.size(), 3);
     for (const QString &label : labels) {
-        EXPECT_TRUE(std::any_of(label.begin(), label.end(),
-                                [](QChar c) { return c.script() == QChar::Script_Han; }))
-            << label.toStdString();
+        EXPECT_TRUE(std::any_of(label.begin(), label.end(), [](QChar c) {
+            return c.script() == QChar::Script_Han;
+        })) << label.toStdString();
     }
     EXPECT_FALSE(labels.contains("Look in:"));
     EXPECT_TRUE(buttons.contains("取消")) << buttons.join(',').toStdString();

@@ -190,7 +190,8 @@ TEST(MainFirstUseTest, CommandsThatCannotRunSayWhatIsMissing)
     TForm_main &main = fixture.open();
     ScriptedDialogs &shown = fixture.folder.dialogs();
     const QString settingsFile = QDir::toNativeSeparators(Settings::open()->fileName());
-    const QString manual = QDir::toNativeSeparators(fixture.folder.filePath("Zorbin2.3用户手册.doc"));
+    const QString manual =
+        QDir::toNativeSeparators(fixture.folder.filePath("Zorbin2.3用户手册.doc"));
 
     // 计算器: none on the path, then a setting naming a program that is not there.
     const QByteArray path = qgetenv("PATH");
@@ -204,12 +205,13 @@ TEST(MainFirstUseTest, CommandsThatCannotRunSayWhatIsMissing)
     Settings::setValue("Calculator", fixture.folder.filePath("no-calculator"));
     main.runMenuCommand("N15");
     EXPECT_TRUE(shown.lastText().startsWith("计算器程序无法启动："));
-    EXPECT_TRUE(shown.lastText().contains(QDir::toNativeSeparators(fixture.folder.filePath("no-calculator"))));
+    EXPECT_TRUE(shown.lastText().contains(
+        QDir::toNativeSeparators(fixture.folder.filePath("no-calculator"))));
 
     // 官方网站 without an address; 用户手册 without its file.
     main.runMenuCommand("N13");
-    EXPECT_EQ(shown.lastText(),
-              "没有设置官方网站的网址。\n请在设置文件 " + settingsFile + " 中把 Maker/WebSite 设为网址。");
+    EXPECT_EQ(shown.lastText(), "没有设置官方网站的网址。\n请在设置文件 " + settingsFile +
+                                    " 中把 Maker/WebSite 设为网址。");
     main.runMenuCommand("N71");
     EXPECT_EQ(shown.lastText(), "找不到用户手册文件：" + manual + "\n请把用户手册放到这个位置。");
     EXPECT_EQ(shown.shown().size(), 4);
@@ -229,11 +231,11 @@ TEST(MainFirstUseTest, CommandsThatCannotRunSayWhatIsMissing)
 
     // Without a program for them, each says which one is missing.
     main.runMenuCommand("N71");
-    EXPECT_EQ(shown.lastText(), "没有可以打开用户手册的程序：" + manual
-                                    + "\n请在桌面设置中为 .doc 文件选择打开程序。");
+    EXPECT_EQ(shown.lastText(), "没有可以打开用户手册的程序：" + manual +
+                                    "\n请在桌面设置中为 .doc 文件选择打开程序。");
     main.runMenuCommand("N66");
-    EXPECT_EQ(shown.lastText(), "没有可以打开文件夹的程序：" + QDir::toNativeSeparators(AppDir)
-                                    + "\n请在桌面设置中选择默认的文件管理器。");
+    EXPECT_EQ(shown.lastText(), "没有可以打开文件夹的程序：" + QDir::toNativeSeparators(AppDir) +
+                                    "\n请在桌面设置中选择默认的文件管理器。");
     main.runMenuCommand("N13");
     EXPECT_TRUE(shown.lastText().startsWith("没有可以打开网页的浏览器：https://zorbin.example/"));
     for (const UserDialogs::Icon icon : {shown.shown().first().icon, shown.shown().last().icon})

@@ -70,8 +70,10 @@ void centreOver(QWidget *dialog, const QWidget *asking)
     QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
     if (const QScreen *screen = asking->screen()) {
         const QRect room = screen->availableGeometry();
-        topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - frame.width())));
-        topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - frame.height())));
+        topLeft.setX(
+            qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - frame.width())));
+        topLeft.setY(
+            qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - frame.height())));
     }
     dialog->move(topLeft);
 }
@@ -79,16 +81,14 @@ void centreOver(QWidget *dialog, const QWidget *asking)
 // A Qt dialog that opens as a child of the asking window's frame and centred over the asking
 // window itself (a child window of the work area, say), not wherever the desktop puts a new
 // window.
-template<typename Dialog>
-class Centred : public Dialog
+template <typename Dialog> class Centred : public Dialog
 {
 public:
-    template<typename... Args>
+    template <typename... Args>
     explicit Centred(QWidget *asking, Args &&...args)
         : Dialog(std::forward<Args>(args)...)
         , m_asking(asking)
-    {
-    }
+    {}
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -186,8 +186,8 @@ void QtUserDialogs::message(const QString &text, const QString &title, Icon icon
     box.exec();
 }
 
-UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title,
-                                       Buttons buttons, Icon icon)
+UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title, Buttons buttons,
+                                       Icon icon)
 {
     using namespace userdialogs_detail;
     QMessageBox::StandardButtons qtButtons;
@@ -206,8 +206,7 @@ UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title
         break;
     }
     QWidget *asking = askingWindow();
-    Centred<QMessageBox> box(asking, toQt(icon), titleOr(title), text, qtButtons,
-                             frameOf(asking));
+    Centred<QMessageBox> box(asking, toQt(icon), titleOr(title), text, qtButtons, frameOf(asking));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;
