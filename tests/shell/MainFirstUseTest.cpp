@@ -4,6 +4,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
 #include "shell/Key.h"
+#include "shell/Login.h"
 #include "shell/ReportConfig.h"
 #include "shell/ReportFiles.h"
 
@@ -155,6 +156,20 @@ TEST(MainFirstUseTest, NavigationPageFillsTheWorkAreaAfterBackupRestoreAndLock)
     fillsWorkArea("lock");
     EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "客户管理"}));
     EXPECT_EQ(main.activeChild(), Form_Navigate);
+
+    // A log-off after the lock replaces the navigation page instead of adding a second one.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *login = qobject_cast<TForm_login *>(w); login && login->isVisible()) {
+                login->BitBtn1->click();
+                return;
+            }
+        }
+    });
+    main.runMenuCommand("N150");
+    fillsWorkArea("log-off");
+    EXPECT_EQ(fixture.captions(), QStringList{"功能导航"});
+    EXPECT_EQ(fixture.tabs(), QStringList{"功能导航"});
 }
 
 TEST(MainFirstUseTest, StatusBarShowsTheTextOfTheWindowInFront)
