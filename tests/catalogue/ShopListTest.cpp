@@ -179,10 +179,13 @@ TEST_F(ShopListTest, Searches)
     EXPECT_EQ(offered, (QStringList{"Apple", "bob's shop", "杭州店"}));
     EXPECT_TRUE(list->Edit_Find->currentText().isEmpty());
 
-    // Enter in the search box searches.
+    // Enter in the search box searches, whether the key reaches the box or its line edit.
     list->Edit_Find->setEditText("杭州");
     QTest::keyClick(list->Edit_Find->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(names(*list), QStringList{"杭州店"});
+    list->Edit_Find->setEditText("bob");
+    QTest::keyClick(list->Edit_Find, Qt::Key_Return);
+    EXPECT_EQ(names(*list), QStringList{"bob's shop"});
 }
 
 TEST_F(ShopListTest, SortsDescendingThenAscending)
