@@ -173,9 +173,9 @@ public:
     void LoadGoodsColumnWidths();
 
     // Merging and splitting.
-    void suiButton1Click();   // 合并定单: the ticked orders into one
+    void suiButton1Click();    // 合并定单: the ticked orders into one
     void SpeedButton25Click(); // 自动合并: every group of one customer, receiver and address
-    void suiButton3Click();   // 拆分订单: the current order in two
+    void suiButton3Click();    // 拆分订单: the current order in two
 
 protected:
     void showEvent(QShowEvent *event) override;

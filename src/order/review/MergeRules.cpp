@@ -20,8 +20,7 @@ double fromUnits(qint64 units)
 
 } // namespace mergerules_detail
 
-MergedValues MergeOrderValues(const QList<MergeSource> &orders,
-                              std::optional<double> chosenPostage)
+MergedValues MergeOrderValues(const QList<MergeSource> &orders, std::optional<double> chosenPostage)
 {
     using namespace mergerules_detail;
     MergedValues merged;

@@ -11,12 +11,12 @@
 // The values of one merged order that the merge combines.
 struct MergeSource
 {
-    double total = 0;  // Total
-    double weight = 0; // weight
-    QString remark;         // Remark
-    QString customerNeeds;  // CustomerNeeds
+    double total = 0;        // Total
+    double weight = 0;       // weight
+    QString remark;          // Remark
+    QString customerNeeds;   // CustomerNeeds
     QString platformNumbers; // sTradeNO
-    double postage = 0; // PostFee
+    double postage = 0;      // PostFee
 };
 
 // The target's combined values.

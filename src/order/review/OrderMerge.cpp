@@ -77,9 +77,8 @@ MergeProposal CollectMergeProposal(const QStringList &tickedKeys)
     MergeProposal proposal;
     QList<MergeSource> sources;
     for (const QString &key : tickedKeys) {
-        const Db::Rows found =
-            readOrder(key, MergeSourceFields +
-                               QStringLiteral(",SndTo,province,City,Area,Adr,phone,Zip"));
+        const Db::Rows found = readOrder(
+            key, MergeSourceFields + QStringLiteral(",SndTo,province,City,Area,Adr,phone,Zip"));
         if (found.isEmpty())
             continue;
         const QSqlRecord &order = found.first();
@@ -114,9 +113,10 @@ void MoveMergedOrder(const QString &fromKey, const QString &toKey)
 
 void RenumberTradeLines(const QString &tradeKey)
 {
-    const Db::Rows lines = Db::select(
-        MainConnStr, QStringLiteral("select RecID from zt_TradeGoods where TradeID=? order by RecID"),
-        {tradeKey});
+    const Db::Rows lines =
+        Db::select(MainConnStr,
+                   QStringLiteral("select RecID from zt_TradeGoods where TradeID=? order by RecID"),
+                   {tradeKey});
     int number = 0;
     for (const QSqlRecord &line : lines)
         Db::exec(MainConnStr, QStringLiteral("update zt_TradeGoods set RecNO=? where RecID=?"),

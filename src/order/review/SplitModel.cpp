@@ -58,10 +58,10 @@ bool SplitModel::load(const QString &tradeId)
     m_sourceTradeNo = fieldText(order, "TradeNO");
     mainNumbers = fieldText(order, "sTradeNO");
     mainMark = fieldText(order, "flag");
-    const Db::Rows lines =
-        Db::select(MainConnStr,
-                   QStringLiteral("select * from zt_TradeGoods where TradeID=? order by RecNO,RecID"),
-                   {tradeId});
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("select * from zt_TradeGoods where TradeID=? order by RecNO,RecID"),
+        {tradeId});
     for (const QSqlRecord &record : lines) {
         SourceLine line;
         line.goodsNo = fieldText(record, "GoodsNO");
@@ -304,8 +304,8 @@ SplitOrder SplitModel::toSplitOrder() const
 QStringList SplitModel::markNames()
 {
     QStringList names;
-    const Db::Rows marks = Db::select(
-        MainConnStr, QStringLiteral("select sFlag from zt_TradeFlag order by rowid"));
+    const Db::Rows marks =
+        Db::select(MainConnStr, QStringLiteral("select sFlag from zt_TradeFlag order by rowid"));
     for (const QSqlRecord &mark : marks) {
         const QString name = mark.value(0).toString();
         if (!name.isEmpty())

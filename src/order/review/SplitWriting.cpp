@@ -14,16 +14,15 @@
 namespace splitwriting_detail {
 
 // Copied from the source order to the new one as they stand.
-const char *const CopiedColumns[] = {
-    "CustomerID", "CustomerName", "CustomerNeeds", "SndTo",     "province", "City",
-    "Area",       "Adr",          "Zip",           "phone",     "TradeStatus", "Shop",
-    "ChargeType", "sndStyle",     "PriceSpec",     "PriceDis",  "RcvID",    "Remark",
-    "Days"};
+const char *const CopiedColumns[] = {"CustomerID", "CustomerName", "CustomerNeeds", "SndTo",
+                                     "province",   "City",         "Area",          "Adr",
+                                     "Zip",        "phone",        "TradeStatus",   "Shop",
+                                     "ChargeType", "sndStyle",     "PriceSpec",     "PriceDis",
+                                     "RcvID",      "Remark",       "Days"};
 
 // Appends one line of `tradeId` numbered `number`; `newOrder` lines carry the columns only a
 // new order's lines are given.
-void addLine(const QString &tradeId, int number, const SplitLine &line, double total,
-             bool newOrder)
+void addLine(const QString &tradeId, int number, const SplitLine &line, double total, bool newOrder)
 {
     Db::Named columns{{"TradeID", tradeId},
                       {"RecNO", number},
@@ -64,10 +63,9 @@ QString WriteSplit(const SplitOrder &split)
 QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
 {
     using namespace splitwriting_detail;
-    const Db::Rows found =
-        Db::select(MainConnStr,
-                   QStringLiteral("select * from zt_Trade where ID=? order by RecID limit 1"),
-                   {split.sourceId});
+    const Db::Rows found = Db::select(
+        MainConnStr, QStringLiteral("select * from zt_Trade where ID=? order by RecID limit 1"),
+        {split.sourceId});
     if (found.isEmpty())
         return QString();
     const QSqlRecord &source = found.first();
@@ -80,9 +78,8 @@ QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
         goods.append(GoodsListEntry(line.name, line.countText));
     }
 
-    Db::Named header{{"ID", newId},
-                     {"TradeNO", newTradeNo},
-                     {"sTradeNO", split.created.platformNumbers}};
+    Db::Named header{
+        {"ID", newId}, {"TradeNO", newTradeNo}, {"sTradeNO", split.created.platformNumbers}};
     for (const char *column : CopiedColumns)
         header.add(QString::fromLatin1(column), source.value(QLatin1String(column)));
     header.add(QStringLiteral("TradeTime"),
@@ -117,7 +114,7 @@ void RewriteSplitSource(const SplitOrder &split, const QString &newTradeNo)
              QStringLiteral("update zt_Trade set Total=?,PostFee=?,TradeValue=?,GoodsList=?,"
                             "sTradeNO=?,flag=? where ID=?"),
              {Db::ToCurrency(split.source.total), Db::ToCurrency(split.source.postage),
-              Db::ToCurrency(split.source.due), BuildGoodsList(goods),
-              split.source.platformNumbers, Text::trim(split.source.mark), split.sourceId});
+              Db::ToCurrency(split.source.due), BuildGoodsList(goods), split.source.platformNumbers,
+              Text::trim(split.source.mark), split.sourceId});
     AddTradeLog(split.sourceId, QStringLiteral("被分拆订单：") + newTradeNo);
 }

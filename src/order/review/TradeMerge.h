@@ -16,14 +16,14 @@ class TForm_TradeMerge : public QDialog
 public:
     explicit TForm_TradeMerge(QWidget *owner = nullptr);
 
-    QComboBox *ComboBox1 = nullptr; // 收件人
-    QComboBox *ComboBox2 = nullptr; // 邮资
-    QComboBox *ComboBox3 = nullptr; // 州省
-    QComboBox *ComboBox4 = nullptr; // 市县
-    QComboBox *ComboBox5 = nullptr; // 区镇
-    QComboBox *ComboBox6 = nullptr; // 地址
-    QComboBox *ComboBox7 = nullptr; // 电话
-    QComboBox *ComboBox8 = nullptr; // 邮编
+    QComboBox *ComboBox1 = nullptr;  // 收件人
+    QComboBox *ComboBox2 = nullptr;  // 邮资
+    QComboBox *ComboBox3 = nullptr;  // 州省
+    QComboBox *ComboBox4 = nullptr;  // 市县
+    QComboBox *ComboBox5 = nullptr;  // 区镇
+    QComboBox *ComboBox6 = nullptr;  // 地址
+    QComboBox *ComboBox7 = nullptr;  // 电话
+    QComboBox *ComboBox8 = nullptr;  // 邮编
     QPlainTextEdit *Memo1 = nullptr; // 客户备注
     QPlainTextEdit *Memo2 = nullptr; // 客服备注
     QPushButton *Button1 = nullptr;  // 确定

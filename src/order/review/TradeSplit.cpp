@@ -27,14 +27,13 @@ struct ColumnSpec
     int width;
 };
 
-const ColumnSpec SourceColumns[] = {{"", 18},      {"编号", 80},     {"名称", 220},
-                                    {"规格", 60},   {"单位", 30},     {"数量", 28},
-                                    {"单价", 38},   {"折扣", 28},     {"金额", 38},
-                                    {"赠品", 40},   {"组合装", 40},   {"备注", 70},
+const ColumnSpec SourceColumns[] = {{"", 18},         {"编号", 80},    {"名称", 220},  {"规格", 60},
+                                    {"单位", 30},     {"数量", 28},    {"单价", 38},   {"折扣", 28},
+                                    {"金额", 38},     {"赠品", 40},    {"组合装", 40}, {"备注", 70},
                                     {"剩余数量", 50}, {"分拆数量", 50}};
-const ColumnSpec NewColumns[] = {{"", 18},    {"编号", 80},  {"名称", 250}, {"规格", 70},
-                                 {"单位", 30}, {"数量", 50},  {"单价", 38},  {"折扣", 28},
-                                 {"金额", 38}, {"赠品", 40},  {"组合装", 40}, {"备注", 100}};
+const ColumnSpec NewColumns[] = {{"", 18},     {"编号", 80}, {"名称", 250},  {"规格", 70},
+                                 {"单位", 30}, {"数量", 50}, {"单价", 38},   {"折扣", 28},
+                                 {"金额", 38}, {"赠品", 40}, {"组合装", 40}, {"备注", 100}};
 
 // The mark boxes fill their list when first dropped down.
 class MarkBox : public QComboBox
@@ -56,7 +55,8 @@ public:
     }
 };
 
-template <size_t N> QTableWidget *grid(QWidget *parent, const char *name, const ColumnSpec (&columns)[N])
+template <size_t N>
+QTableWidget *grid(QWidget *parent, const char *name, const ColumnSpec (&columns)[N])
 {
     auto *table = new QTableWidget(0, int(N), parent);
     table->setObjectName(QString::fromLatin1(name));
@@ -112,14 +112,14 @@ QToolButton *flatButton(QWidget *parent, const QString &text, const char *name)
     return button;
 }
 
-QWidget *headerBar(QWidget *parent, const QString &title, const QString &colour,
-                   QLineEdit *numbers, const char *name)
+QWidget *headerBar(QWidget *parent, const QString &title, const QString &colour, QLineEdit *numbers,
+                   const char *name)
 {
     auto *bar = new QWidget(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setAutoFillBackground(true);
-    bar->setStyleSheet(QStringLiteral("#%1 { background: %2; }")
-                           .arg(QString::fromLatin1(name), colour));
+    bar->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; }").arg(QString::fromLatin1(name), colour));
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(new QLabel(title, bar));
@@ -224,9 +224,9 @@ void TForm_TradeSplit::buildUi()
                                       {SpeedButton3, SpeedButton4})),
                       1);
     layout->addLayout(middle);
-    layout->addWidget(
-        frame(Panel4, StringGrid2, totalsRow(suiEdit1, suiEdit2, suiEdit3, suiComboBox2, {SpeedButton2})),
-        1);
+    layout->addWidget(frame(Panel4, StringGrid2,
+                            totalsRow(suiEdit1, suiEdit2, suiEdit3, suiComboBox2, {SpeedButton2})),
+                      1);
     layout->addLayout(buttons);
 }
 

@@ -64,19 +64,25 @@ TEST_F(AutoMergeTest, GroupsByCustomerReceiverAndAddress)
              stageOrder("A", "li", "张三", "一路");
              stageOrder("B", "li", "张三", "二路");
          },
-         {"A", "B"}, 0, 0},
+         {"A", "B"},
+         0,
+         0},
         {"two customers at one address",
          [] {
              stageOrder("A", "li", "张三", "一路");
              stageOrder("B", "wang", "张三", "一路");
          },
-         {"A", "B"}, 0, 0},
+         {"A", "B"},
+         0,
+         0},
         {"letter case does not count",
          [] {
              stageOrder("A", "li", "Zhang", "Road 1");
              stageOrder("B", "Li", "ZHANG", "road 1");
          },
-         {"A"}, 1, 1},
+         {"A"},
+         1,
+         1},
         {"a missing text is the empty text on both sides",
          [missing] {
              stageOrder("A", missing, "张三", "一路");
@@ -84,14 +90,22 @@ TEST_F(AutoMergeTest, GroupsByCustomerReceiverAndAddress)
              stageOrder("C", "li", missing, missing);
              stageOrder("D", "li", "", "");
          },
-         {"A", "C"}, 2, 2},
+         {"A", "C"},
+         2,
+         2},
         {"other stages stay out",
          [] {
              stageOrder("A", "li", "张三", "一路");
-             rows::order("B").customer("li").receiver("张三").address("一路")
-                 .stage("收款发货").add();
+             rows::order("B")
+                 .customer("li")
+                 .receiver("张三")
+                 .address("一路")
+                 .stage("收款发货")
+                 .add();
          },
-         {"A", "B"}, 0, 0},
+         {"A", "B"},
+         0,
+         0},
         {"an order merged away is not visited again",
          [] {
              stageOrder("A", "li", "张三", "一路");
@@ -99,7 +113,9 @@ TEST_F(AutoMergeTest, GroupsByCustomerReceiverAndAddress)
              stageOrder("C", "li", "张三", "一路");
              stageOrder("D", "li", "张三", "一路");
          },
-         {"A", "B"}, 1, 2},
+         {"A", "B"},
+         1,
+         2},
     };
     for (const Case &c : cases) {
         Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade"));
@@ -126,14 +142,44 @@ TEST_F(AutoMergeTest, GroupsByCustomerReceiverAndAddress)
 TEST_F(AutoMergeTest, TargetTakesSumsLargestPostageLinesAndLog)
 {
     using automergetest_detail::stageOrder;
-    rows::order("A").customer("li").receiver("张三").address("一路").stage("确认订单")
-        .shop("甲店").total(10).postage(5).weight(100).remark(" a ").buyerMessage("m1 ")
-        .platformNumbers("P1").line(rows::line("G1", 1).recNo(1)).add();
-    rows::order("B").customer("li").receiver("张三").address("一路").stage("确认订单")
-        .shop("乙店").total(20.5).postage(8).weight(50).remark("b").buyerMessage("m2")
-        .line(rows::line("G2", 1).recNo(1)).line(rows::line("G3", 1).recNo(2)).add();
-    rows::order("C").customer("li").receiver("张三").address("一路").stage("确认订单")
-        .total(30).postage(6).platformNumbers("P3").line(rows::line("G4", 1).recNo(1)).add();
+    rows::order("A")
+        .customer("li")
+        .receiver("张三")
+        .address("一路")
+        .stage("确认订单")
+        .shop("甲店")
+        .total(10)
+        .postage(5)
+        .weight(100)
+        .remark(" a ")
+        .buyerMessage("m1 ")
+        .platformNumbers("P1")
+        .line(rows::line("G1", 1).recNo(1))
+        .add();
+    rows::order("B")
+        .customer("li")
+        .receiver("张三")
+        .address("一路")
+        .stage("确认订单")
+        .shop("乙店")
+        .total(20.5)
+        .postage(8)
+        .weight(50)
+        .remark("b")
+        .buyerMessage("m2")
+        .line(rows::line("G2", 1).recNo(1))
+        .line(rows::line("G3", 1).recNo(2))
+        .add();
+    rows::order("C")
+        .customer("li")
+        .receiver("张三")
+        .address("一路")
+        .stage("确认订单")
+        .total(30)
+        .postage(6)
+        .platformNumbers("P3")
+        .line(rows::line("G4", 1).recNo(1))
+        .add();
     AddTradeLog(QStringLiteral("B"), QStringLiteral("录入订单"));
     AutoMergeCounts counts;
     AutoMergeStage(QStringLiteral("确认订单"), counts);
@@ -150,15 +196,14 @@ TEST_F(AutoMergeTest, TargetTakesSumsLargestPostageLinesAndLog)
     EXPECT_EQ(target.value("sTradeNO").toString(), "P1,,P3");
     EXPECT_EQ(target.value("SndTo").toString(), "张三");
     const Db::Rows lines = Db::select(
-        MainConnStr,
-        "select GoodsNO,RecNO from zt_TradeGoods where TradeID='A' order by RecNO");
+        MainConnStr, "select GoodsNO,RecNO from zt_TradeGoods where TradeID='A' order by RecNO");
     QStringList numbered;
     for (const QSqlRecord &line : lines)
         numbered << line.value(0).toString() + u':' + line.value(1).toString();
     EXPECT_EQ(numbered, QStringList({"G1:1", "G2:2", "G3:3", "G4:4"}));
     QStringList events;
-    for (const QSqlRecord &row : Db::select(
-             MainConnStr, "select TradeID,Event from zt_TradeLog order by RecID"))
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, "select TradeID,Event from zt_TradeLog order by RecID"))
         events << row.value(0).toString() + u' ' + row.value(1).toString();
     EXPECT_EQ(events, QStringList({"A 录入订单（合并前）", "A 合并订单"}));
 }

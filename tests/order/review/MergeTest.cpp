@@ -36,10 +36,11 @@ QStringList logEvents(const QString &tradeId)
 QStringList lineNumbers(const QString &tradeId)
 {
     QStringList lines;
-    for (const QSqlRecord &row : Db::select(
-             MainConnStr,
-             QStringLiteral("select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecID"),
-             {tradeId}))
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral(
+                        "select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecID"),
+                    {tradeId}))
         lines << row.value(0).toString() + u':' + row.value(1).toString();
     return lines;
 }
@@ -48,16 +49,46 @@ QStringList lineNumbers(const QString &tradeId)
 // the lower one (B) likewise.
 void twoOrdersOfOneBuyer()
 {
-    rows::order("A").customer("li").stage("确认订单").shop("甲店").receiver("张三")
-        .province("浙江").city("杭州").area("西湖区").address("文三路1号").phone("1301")
-        .zip("310000").total(20).postage(5).weight(100).remark(" x ").buyerMessage(" 快 ")
+    rows::order("A")
+        .customer("li")
+        .stage("确认订单")
+        .shop("甲店")
+        .receiver("张三")
+        .province("浙江")
+        .city("杭州")
+        .area("西湖区")
+        .address("文三路1号")
+        .phone("1301")
+        .zip("310000")
+        .total(20)
+        .postage(5)
+        .weight(100)
+        .remark(" x ")
+        .buyerMessage(" 快 ")
         .platformNumbers("P1")
-        .line(rows::line("G1", 1).recNo(1)).line(rows::line("G2", 1).recNo(2)).add();
-    rows::order("B").customer("li").stage("确认订单").shop("乙店").receiver("李四")
-        .province("江苏").city("南京").area("玄武区").address("中山路2号").phone("1302")
-        .zip("210000").total(30).postage(8).weight(50).remark("y").buyerMessage("发顺丰")
+        .line(rows::line("G1", 1).recNo(1))
+        .line(rows::line("G2", 1).recNo(2))
+        .add();
+    rows::order("B")
+        .customer("li")
+        .stage("确认订单")
+        .shop("乙店")
+        .receiver("李四")
+        .province("江苏")
+        .city("南京")
+        .area("玄武区")
+        .address("中山路2号")
+        .phone("1302")
+        .zip("210000")
+        .total(30)
+        .postage(8)
+        .weight(50)
+        .remark("y")
+        .buyerMessage("发顺丰")
         .platformNumbers("P2")
-        .line(rows::line("G3", 1).recNo(1)).line(rows::line("G4", 1).recNo(2)).add();
+        .line(rows::line("G3", 1).recNo(1))
+        .line(rows::line("G4", 1).recNo(2))
+        .add();
     AddTradeLog(QStringLiteral("A"), QStringLiteral("录入订单"));
     AddTradeLog(QStringLiteral("B"), QStringLiteral("录入订单"));
 }
@@ -105,19 +136,50 @@ TEST(MergeRulesTest, CombinesInVisitingOrder)
     const Case cases[] = {
         {"remarks trimmed, messages as stored",
          {source(20, " x ", " a ", "A", 5), source(30, "y", "b\r\n", "B", 8)},
-         8.5, "xy", " a b\r\n", "A,B", 50, 8.5, 58.5},
+         8.5,
+         "xy",
+         " a b\r\n",
+         "A,B",
+         50,
+         8.5,
+         58.5},
         {"empty number first leaves nothing, later a comma",
          {source(1, "", "", "", 5), source(1, "", "", "A", 5), source(1, "", "", "B", 5),
           source(1, "", "", "", 5)},
-         std::nullopt, "", "", "A,B,", 4, 5, 9},
-        {"largest postage", {source(1, "", "", "", 5), source(2, "", "", "", 8),
-                             source(3, "", "", "", 6)},
-         std::nullopt, "", "", "", 6, 8, 14},
-        {"currency sums", {source(0.1, "", "", "", 0.1), source(0.2, "", "", "", 0.2)},
-         std::nullopt, "", "", "", 0.3, 0.2, 0.5},
-        {"remark control characters", {source(0, "\tx\r\n", "", "", 0),
-                                        source(0, "\x01y", "", "", 0)},
-         std::nullopt, "xy", "", "", 0, 0, 0},
+         std::nullopt,
+         "",
+         "",
+         "A,B,",
+         4,
+         5,
+         9},
+        {"largest postage",
+         {source(1, "", "", "", 5), source(2, "", "", "", 8), source(3, "", "", "", 6)},
+         std::nullopt,
+         "",
+         "",
+         "",
+         6,
+         8,
+         14},
+        {"currency sums",
+         {source(0.1, "", "", "", 0.1), source(0.2, "", "", "", 0.2)},
+         std::nullopt,
+         "",
+         "",
+         "",
+         0.3,
+         0.2,
+         0.5},
+        {"remark control characters",
+         {source(0, "\tx\r\n", "", "", 0), source(0, "\x01y", "", "", 0)},
+         std::nullopt,
+         "xy",
+         "",
+         "",
+         0,
+         0,
+         0},
     };
     for (const Case &c : cases) {
         const MergedValues merged = MergeOrderValues(c.orders, c.chosen);

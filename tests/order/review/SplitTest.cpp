@@ -79,12 +79,33 @@ void sourceOrder()
 {
     rows::goods("G1").place("A-1").add();
     rows::goods("G2").place("B-2").add();
-    rows::order("S").number("N1").customer("li").customerName("李").stage("确认订单")
-        .shop("甲店").receiver("张三").address("一路").phone("1301").province("浙江")
-        .city("杭州").area("西湖区").zip("310000").tradeTime("2012-03-18 09:30:00")
-        .remark("老客户").buyerMessage("快").platformNumbers("P1").mark("红").postage(5)
-        .total(24).tradeValue(29).set("ChargeType", "担保交易").set("sndStyle", "圆通")
-        .set("RcvID", "R1").set("Days", 3).set("PriceSpec", "零售价").set("PriceDis", 0.9)
+    rows::order("S")
+        .number("N1")
+        .customer("li")
+        .customerName("李")
+        .stage("确认订单")
+        .shop("甲店")
+        .receiver("张三")
+        .address("一路")
+        .phone("1301")
+        .province("浙江")
+        .city("杭州")
+        .area("西湖区")
+        .zip("310000")
+        .tradeTime("2012-03-18 09:30:00")
+        .remark("老客户")
+        .buyerMessage("快")
+        .platformNumbers("P1")
+        .mark("红")
+        .postage(5)
+        .total(24)
+        .tradeValue(29)
+        .set("ChargeType", "担保交易")
+        .set("sndStyle", "圆通")
+        .set("RcvID", "R1")
+        .set("Days", 3)
+        .set("PriceSpec", "零售价")
+        .set("PriceDis", 0.9)
         .line(rows::line("G1", 2).recNo(1).price(10).total(20).remark("红色").place("old"))
         .line(rows::line("G2", 1).recNo(2).price(4).total(4))
         .add();
@@ -140,7 +161,9 @@ TEST_F(SplitModelTest, MovesGoodsInStockAndBuildsTheNewLines)
     rows::goods("G2").stock(0).add();
     rows::goods("G3").stock(1).add();
     rows::goods("G4").stock(-2).add();
-    rows::order("S").stage("确认订单").postage(0)
+    rows::order("S")
+        .stage("确认订单")
+        .postage(0)
         .line(rows::line("G1", 2).recNo(1).price(1))
         .line(rows::line("G2", 1).recNo(2).price(10))
         .line(rows::line("G3", 3).recNo(3).price(100))
@@ -162,7 +185,8 @@ TEST_F(SplitModelTest, MovesConsignmentGoodsWhole)
     rows::goods("G1").consigned().add();
     rows::goods("G2").add();
     rows::goods("K1").consigned().add();
-    rows::order("S").stage("确认订单")
+    rows::order("S")
+        .stage("确认订单")
         .line(rows::line("G1", 3).recNo(1))
         .line(rows::line("G2", 2).recNo(2))
         .line(rows::line("K1", 1).recNo(3).bundle())
@@ -176,7 +200,9 @@ TEST_F(SplitModelTest, MovesConsignmentGoodsWhole)
 
 TEST_F(SplitModelTest, TypedQuantitiesAndPostagesKeepTotalsCurrent)
 {
-    rows::order("S").stage("确认订单").postage(5)
+    rows::order("S")
+        .stage("确认订单")
+        .postage(5)
         .line(rows::line("G1", 3).recNo(1).price(12.5).discount(0.8))
         .line(rows::line("G2", 1).recNo(2).price(4))
         .add();
@@ -190,7 +216,10 @@ TEST_F(SplitModelTest, TypedQuantitiesAndPostagesKeepTotalsCurrent)
         QString total;
     };
     const Case cases[] = {
-        {0, "1", "2", "24"}, {0, "", "3", "34"}, {0, "abc", "3", "34"}, {0, "0.5", "2.5", "29"},
+        {0, "1", "2", "24"},
+        {0, "", "3", "34"},
+        {0, "abc", "3", "34"},
+        {0, "0.5", "2.5", "29"},
     };
     for (const Case &c : cases) {
         model.setMoved(c.row, c.typed);
@@ -215,7 +244,9 @@ TEST_F(SplitModelTest, TypedQuantitiesAndPostagesKeepTotalsCurrent)
 
 TEST_F(SplitModelTest, BuildCopiesOnlyMovedLinesAndBuildsAfresh)
 {
-    rows::order("S").stage("确认订单").mark("蓝")
+    rows::order("S")
+        .stage("确认订单")
+        .mark("蓝")
         .line(rows::line("G1", 3).recNo(1).remark("备"))
         .line(rows::line("G2", 2).recNo(2))
         .line(rows::line("G3", 2).recNo(3))
@@ -238,7 +269,9 @@ TEST_F(SplitModelTest, BuildCopiesOnlyMovedLinesAndBuildsAfresh)
 
 TEST_F(SplitModelTest, DiscardRestoresEveryLine)
 {
-    rows::order("S").stage("确认订单").postage(5)
+    rows::order("S")
+        .stage("确认订单")
+        .postage(5)
         .line(rows::line("G1", 3).recNo(1).price(2))
         .line(rows::line("G2", 2).recNo(2).price(3))
         .add();
@@ -259,7 +292,9 @@ TEST_F(SplitModelTest, DiscardRestoresEveryLine)
 
 TEST_F(SplitModelTest, ConfirmationRefusals)
 {
-    rows::order("S").stage("确认订单").postage(5)
+    rows::order("S")
+        .stage("确认订单")
+        .postage(5)
         .line(rows::line("G1", 3).recNo(1).name("杯子"))
         .line(rows::line("G2", 2).recNo(2).name("盘子"))
         .add();
@@ -343,10 +378,11 @@ TEST_F(SplitWritingTest, WritesTheNewOrderAndRewritesTheSource)
     const QSqlRecord created = rows::record("zt_Trade", "ID", newId);
     EXPECT_EQ(created.value("TradeNO").toString(), number);
     EXPECT_EQ(created.value("sTradeNO").toString(), "P2");
-    for (const char *column : {"CustomerID", "CustomerName", "CustomerNeeds", "SndTo", "province",
-                               "City", "Area", "Adr", "Zip", "phone", "TradeTime", "TradeStatus",
-                               "Shop", "ChargeType", "sndStyle", "PriceSpec", "PriceDis",
-                               "RcvID", "Remark", "Days"})
+    for (const char *column :
+         {"CustomerID", "CustomerName", "CustomerNeeds", "SndTo",      "province",
+          "City",       "Area",         "Adr",           "Zip",        "phone",
+          "TradeTime",  "TradeStatus",  "Shop",          "ChargeType", "sndStyle",
+          "PriceSpec",  "PriceDis",     "RcvID",         "Remark",     "Days"})
         EXPECT_EQ(created.value(column), rows::orderValue("S", column)) << column;
     EXPECT_EQ(created.value("TradeStatus").toString(), "确认订单");
     EXPECT_EQ(created.value("Total").toDouble(), 10);
@@ -399,7 +435,8 @@ TEST_F(SplitWritingTest, MovingEveryLineEmptiesTheSource)
 TEST_F(SplitWritingTest, BundleLineMovesAsOneLine)
 {
     rows::bundle("K1").part("G1", 2).part("G2", 1).add();
-    rows::order("S").stage("确认订单")
+    rows::order("S")
+        .stage("确认订单")
         .line(rows::line("K1", 2).recNo(1).bundle().price(30))
         .line(rows::line("G3", 1).recNo(2).gift())
         .add();
