@@ -130,8 +130,9 @@ QList<BundlePart> bundleParts(const QString &bundleNO)
 
 QString shortStockMessage(const QString &goodsNO)
 {
-    return goodsNO + QStringLiteral(":该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，"
-                                    "可以在系统设置中设置“允许负库存。”");
+    return goodsNO +
+           QStringLiteral(":该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，"
+                          "可以在系统设置中设置“允许负库存。”");
 }
 
 // Adds `count` to what the sale asks of `goodsNO` and checks the whole against its stock.
@@ -254,20 +255,19 @@ SoldLines sellLines(const SaleDraft &draft, const QString &tradeId, const QStrin
         for (const BundlePart &part : bundleParts(line.goodsNO)) {
             const double count = CurrencyProduct(part.count, n.count);
             const QString place = LookupStockPlace(part.goodsNO);
-            insertSaleLine(
-                tradeId, recNo++,
-                {{QStringLiteral("GoodsNO"), part.goodsNO},
-                 {QStringLiteral("GoodsName"), part.name},
-                 {QStringLiteral("Stock_Place"), place},
-                 {QStringLiteral("Spec"), part.spec},
-                 {QStringLiteral("Unit"), part.unit},
-                 {QStringLiteral("Price"), Db::ToCurrency(part.price)},
-                 {QStringLiteral("Count"), count},
-                 {QStringLiteral("Dis"), Db::ToCurrency(n.dis)},
-                 {QStringLiteral("Total"),
-                  CurrencyProduct(CurrencyProduct(count, part.price), n.dis)},
-                 {QStringLiteral("TradeNO"), QString()},
-                 {QStringLiteral("Remark"), orderRemark}});
+            insertSaleLine(tradeId, recNo++,
+                           {{QStringLiteral("GoodsNO"), part.goodsNO},
+                            {QStringLiteral("GoodsName"), part.name},
+                            {QStringLiteral("Stock_Place"), place},
+                            {QStringLiteral("Spec"), part.spec},
+                            {QStringLiteral("Unit"), part.unit},
+                            {QStringLiteral("Price"), Db::ToCurrency(part.price)},
+                            {QStringLiteral("Count"), count},
+                            {QStringLiteral("Dis"), Db::ToCurrency(n.dis)},
+                            {QStringLiteral("Total"),
+                             CurrencyProduct(CurrencyProduct(count, part.price), n.dis)},
+                            {QStringLiteral("TradeNO"), QString()},
+                            {QStringLiteral("Remark"), orderRemark}});
             AddStockOutLine(billKey, part.goodsNO, part.name, part.spec, part.unit, count,
                             part.price, place, QString());
             PostStockOut(part.goodsNO, part.spec, count);
@@ -390,9 +390,8 @@ PostedSale WriteCashSale(const SaleDraft &draft)
         writeSaleCustomer(draft);
     sale.tradeId = CashSaleTradeId();
 
-    const QString billKey =
-        AddStockOutBill(sale.tradeNo, sale.tradeId, StockOutReason,
-                        name + QLatin1Char('(') + nickname + QLatin1Char(')'));
+    const QString billKey = AddStockOutBill(sale.tradeNo, sale.tradeId, StockOutReason,
+                                            name + QLatin1Char('(') + nickname + QLatin1Char(')'));
     const SoldLines sold = sellLines(draft, sale.tradeId, billKey);
 
     const bool later = collectedLater(chargeType);

@@ -59,7 +59,7 @@ struct SaleDraft
     QString priceSpec; // 执行价格, stored as it stands
     QString otherCost; // empty or no number counts as 0
     QString remark;
-    QString saleDate; // 日期 "yyyy-MM-dd", stored as it stands
+    QString saleDate;       // 日期 "yyyy-MM-dd", stored as it stands
     bool anonymous = false; // 不记录客户信息: no customer row is checked or written
 
     // The grid rows whose 编号 is filled, in row order.

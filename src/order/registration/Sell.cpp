@@ -76,7 +76,8 @@ TForm_sell::TForm_sell(QWidget *parent)
 {
     buildUi();
     CustomerEntryFields &fields = *this;
-    m_customer = std::make_unique<OrderCustomerEntry>(OrderCustomerEntry::Variant::CashSale, fields);
+    m_customer =
+        std::make_unique<OrderCustomerEntry>(OrderCustomerEntry::Variant::CashSale, fields);
     wire();
     RunGuarded([this] { FormCreate(); });
 }
@@ -107,16 +108,12 @@ void TForm_sell::wire()
     connect(BitBtn5, &QPushButton::clicked, this, Guarded(this, &TForm_sell::BitBtn5Click));
     StringGrid1->attachBarcodeBox(suiEdit2);
 
-    connect(suiCheckBox1, &QCheckBox::toggled, this,
-            Guarded(this, &TForm_sell::suiCheckBox1Click));
+    connect(suiCheckBox1, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::suiCheckBox1Click));
     // The shop is remembered only when the user ticks or clears the box.
-    connect(suiCheckBox3, &QCheckBox::clicked, this,
-            Guarded(this, &TForm_sell::suiCheckBox3Click));
-    connect(suiCheckBox2, &QCheckBox::toggled, this,
-            Guarded(this, &TForm_sell::suiCheckBox2Click));
+    connect(suiCheckBox3, &QCheckBox::clicked, this, Guarded(this, &TForm_sell::suiCheckBox3Click));
+    connect(suiCheckBox2, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::suiCheckBox2Click));
     connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::CheckBox1Click));
-    connect(suiCheckBox5, &QCheckBox::toggled, this,
-            Guarded(this, &TForm_sell::suiCheckBox5Click));
+    connect(suiCheckBox5, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::suiCheckBox5Click));
     connect(Edit15, &QLineEdit::textChanged, this, Guarded(this, &TForm_sell::Edit15Change));
 
     // The waybill window belongs to shipping; without it the button cannot work.
@@ -127,8 +124,8 @@ void TForm_sell::wire()
 void TForm_sell::wireEnterOrder()
 {
     const QList<QPair<QWidget *, QWidget *>> order{
-        {Edit8, Edit4},  {Edit4, Edit5},        {Edit5, Edit6},
-        {Edit6, Edit7},  {Edit7, suiComboBox1}, {suiComboBox1, Edit14},
+        {Edit8, Edit4},         {Edit4, Edit5},           {Edit5, Edit6},
+        {Edit6, Edit7},         {Edit7, suiComboBox1},    {suiComboBox1, Edit14},
         {Edit14, suiComboBox6}, {suiEdit4, suiComboBox6}, {suiComboBox6, BitBtn1},
     };
     for (const auto &[from, to] : order) {
@@ -222,8 +219,7 @@ void TForm_sell::FormCreate()
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
-        dialogs().message(QStringLiteral("没有找到顾客显示屏设备“") + path +
-                          QStringLiteral("”！"));
+        dialogs().message(QStringLiteral("没有找到顾客显示屏设备“") + path + QStringLiteral("”！"));
         return;
     }
     DisplayLibrary = Devices::newPoleDisplayLink();

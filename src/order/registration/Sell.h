@@ -53,10 +53,10 @@ public:
     void FormShow();
     void FormClose();
 
-    void BitBtn1Click(); // 售出[&S]
-    void BitBtn5Click(); // 作废[&E]
+    void BitBtn1Click();       // 售出[&S]
+    void BitBtn5Click();       // 作废[&E]
     void SpeedButton10Click(); // 包裹单套打
-    void SpeedButton1Click(); // 打开钱箱
+    void SpeedButton1Click();  // 打开钱箱
     void PrintSaleReceipt(const QString &tradeId);
 
     // The boxes.

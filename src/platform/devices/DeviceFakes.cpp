@@ -29,9 +29,8 @@ void RecordingPoleDisplayLink::com_rest()
 ScopedPoleDisplay::ScopedPoleDisplay()
     : m_record(std::make_shared<PoleDisplayRecord>())
 {
-    m_previous = installPoleDisplayLinkFactory([record = m_record] {
-        return std::make_unique<RecordingPoleDisplayLink>(record);
-    });
+    m_previous = installPoleDisplayLinkFactory(
+        [record = m_record] { return std::make_unique<RecordingPoleDisplayLink>(record); });
 }
 
 ScopedPoleDisplay::~ScopedPoleDisplay()

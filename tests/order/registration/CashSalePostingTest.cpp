@@ -14,8 +14,8 @@ namespace cashsalepostingtest {
 
 using Answer = UserDialogs::Answer;
 
-SaleDraftLine saleLine(int row, const QString &goodsNO, const QString &count,
-                       const QString &price, const QString &dis, const QString &total)
+SaleDraftLine saleLine(int row, const QString &goodsNO, const QString &count, const QString &price,
+                       const QString &dis, const QString &total)
 {
     SaleDraftLine line;
     line.row = row;
@@ -346,36 +346,58 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
         SaleField focus;
     };
     const QList<Case> cases{
-        {"no amount due", [](SaleDraft &d) { d.due.clear(); }, {}, {"应收款应该为数字！"},
+        {"no amount due",
+         [](SaleDraft &d) { d.due.clear(); },
+         {},
+         {"应收款应该为数字！"},
          SaleField::Due},
-        {"received no number", [](SaleDraft &d) { d.received = "十八"; }, {},
-         {"实收款应该为数字！"}, SaleField::Received},
+        {"received no number",
+         [](SaleDraft &d) { d.received = "十八"; },
+         {},
+         {"实收款应该为数字！"},
+         SaleField::Received},
         {"same value written otherwise, declined",
-         [](SaleDraft &d) { d.received = "18.00"; }, {Answer::Cancel},
-         {"实收款和应收款不符，请确认！"}, SaleField::Received},
-        {"money without a settlement type", [](SaleDraft &d) { d.chargeType = " "; }, {},
-         {"请选择有效的结算方式！"}, SaleField::ChargeType},
+         [](SaleDraft &d) { d.received = "18.00"; },
+         {Answer::Cancel},
+         {"实收款和应收款不符，请确认！"},
+         SaleField::Received},
+        {"money without a settlement type",
+         [](SaleDraft &d) { d.chargeType = " "; },
+         {},
+         {"请选择有效的结算方式！"},
+         SaleField::ChargeType},
         {"anonymous from a pre-deposit",
          [](SaleDraft &d) {
              d.anonymous = true;
              d.chargeType = "客户预存款";
          },
-         {}, {"不记录客户信息的销售不能用客户预存款结算！"}, SaleField::ChargeType},
-        {"no nickname", [](SaleDraft &d) { d.nickname = "  "; }, {},
-         {"客户网名/编号不能为空，请重新输入！"}, SaleField::Nickname},
-        {"another customer's nickname", [](SaleDraft &d) { d.nickname = "known"; },
+         {},
+         {"不记录客户信息的销售不能用客户预存款结算！"},
+         SaleField::ChargeType},
+        {"no nickname",
+         [](SaleDraft &d) { d.nickname = "  "; },
+         {},
+         {"客户网名/编号不能为空，请重新输入！"},
+         SaleField::Nickname},
+        {"another customer's nickname",
+         [](SaleDraft &d) { d.nickname = "known"; },
          {Answer::No},
          {"客户目录已存在一个同网名客户。\r姓名为：王五。确认他们是同一客户吗？",
           "网名不能重复，请重新输入！"},
          SaleField::Nickname},
-        {"blacklisted, declined", [](SaleDraft &d) { d.nickname = "black"; }, {Answer::No},
-         {"该客户是黑名单客户，是否继续交易？"}, SaleField::Nickname},
+        {"blacklisted, declined",
+         [](SaleDraft &d) { d.nickname = "black"; },
+         {Answer::No},
+         {"该客户是黑名单客户，是否继续交易？"},
+         SaleField::Nickname},
         {"too little pre-deposit, declined",
          [](SaleDraft &d) {
              d.nickname = "poor";
              d.chargeType = "客户预存款";
          },
-         {Answer::No}, {"该客户的预存余额不足，是否继续交易？"}, SaleField::None},
+         {Answer::No},
+         {"该客户的预存余额不足，是否继续交易？"},
+         SaleField::None},
         {"a sale of nothing without a settlement type",
          [](SaleDraft &d) {
              d.lines.clear();
@@ -383,13 +405,18 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
              d.received = "0";
              d.chargeType.clear();
          },
-         {}, {"结算方式不能为空！"}, SaleField::ChargeType},
-        {"a short line", [](SaleDraft &d) { d.lines.first().count = "11"; }, {},
+         {},
+         {"结算方式不能为空！"},
+         SaleField::ChargeType},
+        {"a short line",
+         [](SaleDraft &d) { d.lines.first().count = "11"; },
+         {},
          {"G1:该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，可以在系统设置中"
           "设置“允许负库存。”"},
          SaleField::None},
         {"a short line below an emptied row",
-         [](SaleDraft &d) { d.lines << saleLine(3, "G1", "9", "10", "1", "90"); }, {},
+         [](SaleDraft &d) { d.lines << saleLine(3, "G1", "9", "10", "1", "90"); },
+         {},
          {"G1:该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，可以在系统设置中"
           "设置“允许负库存。”"},
          SaleField::None},
@@ -434,23 +461,37 @@ TEST_F(CashSalePostingTest, LineStockChecksEveryRowAndCountsRowsOfOneGoodsTogeth
     const QList<Case> cases{
         {"enough", {saleLine(1, "G1", "10", "1", "1", "10")}, false, {}},
         {"a short line below an emptied row",
-         {saleLine(1, "G1", "1", "1", "1", "1"), saleLine(3, "G2", "11", "1", "1", "11")}, false,
+         {saleLine(1, "G1", "1", "1", "1", "1"), saleLine(3, "G2", "11", "1", "1", "11")},
+         false,
          "G2" + shortOf},
         {"two rows of one goods",
-         {saleLine(1, "G1", "6", "1", "1", "6"), saleLine(2, "g1", "5", "1", "1", "5")}, false,
+         {saleLine(1, "G1", "6", "1", "1", "6"), saleLine(2, "g1", "5", "1", "1", "5")},
+         false,
          "g1" + shortOf},
         {"a bundle asks its parts", {bundleLine(1, "K1", "4")}, false, "B" + shortOf},
         {"a bundle and a goods share the part",
-         {bundleLine(1, "K1", "3"), saleLine(2, "B", "2", "1", "1", "2")}, false, "B" + shortOf},
+         {bundleLine(1, "K1", "3"), saleLine(2, "B", "2", "1", "1", "2")},
+         false,
+         "B" + shortOf},
         {"short but negative stock allowed",
-         {bundleLine(1, "K1", "4"), saleLine(2, "G1", "99", "1", "1", "99")}, true, {}},
-        {"unknown goods", {saleLine(1, "G9", "1", "1", "1", "1")}, true,
+         {bundleLine(1, "K1", "4"), saleLine(2, "G1", "99", "1", "1", "99")},
+         true,
+         {}},
+        {"unknown goods",
+         {saleLine(1, "G9", "1", "1", "1", "1")},
+         true,
          "编号为“G9”的商品库存不足（货品目录里不存在），销售失败！"},
-        {"unknown bundle", {bundleLine(1, "K9", "1")}, true,
+        {"unknown bundle",
+         {bundleLine(1, "K9", "1")},
+         true,
          "编号为“K9”的商品库存不足，销售失败！"},
-        {"a part missing from the catalogue", {bundleLine(1, "K2", "1")}, true,
+        {"a part missing from the catalogue",
+         {bundleLine(1, "K2", "1")},
+         true,
          "编号为“NOPART”的商品库存不足（货品目录里不存在），销售失败！"},
-        {"a quantity that is no number", {saleLine(4, "G1", "两", "1", "1", "1")}, true,
+        {"a quantity that is no number",
+         {saleLine(4, "G1", "两", "1", "1", "1")},
+         true,
          "第【4】行货品的数量必须为数字！"},
         {"empty cells count as nothing", {saleLine(1, "G1", "", "", "", "")}, false, {}},
     };
@@ -490,8 +531,7 @@ TEST_F(CashSalePostingTest, ReceiptPrintsTheSaleAndIsLoggedOnlyWhenShown)
 
     EXPECT_EQ(PrintCashSaleReceipt(id), ReceiptResult::Shown);
     ASSERT_EQ(folder.reports().shown().size(), 1);
-    const QString texts =
-        folder.reports().shown().first().report.pages.first().texts().join('\n');
+    const QString texts = folder.reports().shown().first().report.pages.first().texts().join('\n');
     for (const char *expected : {"单号：JY-120319-001", "结算方式：现金收款", "G1名"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << texts.toStdString();
     EXPECT_EQ(rowTexts(Db::select(MainConnStr, "SELECT TradeID, Event FROM zt_TradeLog")),

@@ -93,14 +93,14 @@ TEST_F(SellTest, ShowingFillsTheWindowAndReadsTheRememberedChoices)
     EXPECT_EQ(window->StringGrid1->lines()->currentColumn(), 1);
     EXPECT_EQ(window->StringGrid1->lines()->columnWidths(),
               OrderGridTraits::of(OrderGridVariant::CashSale).defaultWidths);
-    for (QCheckBox *box : {window->suiCheckBox3, window->suiCheckBox2, window->CheckBox1,
-                           window->suiCheckBox5})
+    for (QCheckBox *box :
+         {window->suiCheckBox3, window->suiCheckBox2, window->CheckBox1, window->suiCheckBox5})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_FALSE(window->SpeedButton2->isVisible());
     EXPECT_FALSE(window->SpeedButton2->isEnabled());
     EXPECT_FALSE(window->RichEdit1->isVisible());
-    EXPECT_EQ(window->suiComboBox6->items(),
-              QStringList({"现金收款", "银行收款", "担保交易", "欠款计应收", "客户预存款", "", ""}));
+    EXPECT_EQ(window->suiComboBox6->items(), QStringList({"现金收款", "银行收款", "担保交易",
+                                                          "欠款计应收", "客户预存款", "", ""}));
     // Without the shipping subsystem the waybill button cannot work.
     EXPECT_FALSE(window->SpeedButton10->isEnabled());
     // Showing used no number and wrote no choice.
@@ -116,8 +116,8 @@ TEST_F(SellTest, ShowingFillsTheWindowAndReadsTheRememberedChoices)
     window = open();
     EXPECT_EQ(window->suiComboBox3->text(), "旧店");
     EXPECT_EQ(window->suiComboBox6->text(), "银行收款");
-    for (QCheckBox *box : {window->suiCheckBox3, window->suiCheckBox2, window->CheckBox1,
-                           window->suiCheckBox5})
+    for (QCheckBox *box :
+         {window->suiCheckBox3, window->suiCheckBox2, window->CheckBox1, window->suiCheckBox5})
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
 }
 
@@ -226,13 +226,41 @@ TEST_F(SellTest, CustomerEntryPricingAndTheAnonymousColouringAreWired)
     window->suiCheckBox1->setChecked(true);
     for (QLineEdit *edit : {window->Edit3, window->Edit4, window->Edit5, window->Edit6,
                             window->Edit7, window->Edit8}) {
-        EXPECT_EQ(edit->palette().color(QPalette::Base),
-                  window->palette().color(QPalette::Button));
+        EXPECT_EQ(edit->palette().color(QPalette::Base), window->palette().color(QPalette::Button));
         EXPECT_FALSE(edit->isReadOnly());
     }
     window->suiCheckBox1->setChecked(false);
     EXPECT_EQ(window->Edit8->palette().color(QPalette::Base), white);
     EXPECT_EQ(window->Edit8->text(), "张三");
+}
+
+TEST_F(SellTest, ScannedGoodsReachTheAmountsAndTheDisplayAndRepriceFollowsThePriceType)
+{
+    rows::goods("G2").name("茶壶").barcode("690123").retailPrice(30).memberPrice(25).add();
+    Devices::ScopedPoleDisplay display;
+    Settings::setValue(Devices::PoleDisplayPathKey, deviceFile("ttyS0"));
+    auto window = open();
+    display.record()->sent.clear();
+    window->suiComboBox2->setText("零售价");
+
+    for (int scan = 0; scan < 2; ++scan) {
+        QTest::keyClicks(window->suiEdit2, "690123");
+        pressEnter(window->suiEdit2);
+    }
+    const Grid *lines = window->StringGrid1->lines();
+    EXPECT_EQ(lines->cell(1, Grid::GoodsNOColumn), "G2");
+    EXPECT_EQ(lines->cell(1, Grid::CountColumn), "2");
+    EXPECT_EQ(window->Edit15->text(), "60");
+    EXPECT_EQ(window->Edit14->text(), "60");
+    EXPECT_EQ(window->suiEdit2->text(), "");
+    EXPECT_EQ(display.record()->sent, QList<QByteArray>({"\x1bQA30\r", "\x1bQA60\r"}));
+
+    window->suiComboBox2->setText("会员价");
+    QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(lines->cell(1, Grid::PriceColumn), "25");
+    EXPECT_EQ(window->Edit15->text(), "50");
+    EXPECT_EQ(display.record()->sent.last(), QByteArray("\x1bQA50\r"));
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 TEST_F(SellTest, VoidClearsTheSaleButKeepsTheCustomer)
@@ -366,8 +394,7 @@ TEST_F(SellTest, PoleDisplayFollowsTheAmountDue)
         window->Edit15->setText("12.5");
         window->Edit15->clear();
         window->Edit15->setText("abc");
-        EXPECT_EQ(display.record()->sent,
-                  QList<QByteArray>({"\x1bQA0\r", "\x1bQA12.5\r"}))
+        EXPECT_EQ(display.record()->sent, QList<QByteArray>({"\x1bQA0\r", "\x1bQA12.5\r"}))
             << c.what;
         window->close();
         EXPECT_EQ(display.record()->calls.last(), "com_rest") << c.what;
