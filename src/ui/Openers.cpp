@@ -14,4 +14,16 @@ Opener<QWidget *, const QString &> &goodsEditor()
     return opener;
 }
 
+Opener<QWidget *, const QString &> &goodsSalesList()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &goodsStockMoves()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
 } // namespace Openers

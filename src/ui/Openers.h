@@ -68,4 +68,10 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 // a new goods without a preset class).
 Opener<QWidget *, const QString &> &goodsEditor();
 
+// The stock subsystem's popups of one goods, run modally over `owner` for the goods numbered
+// `goodsNo`: its order lines (货品销售明细) and its stock-in, stock-out, count and adjustment
+// records (出入库记录).
+Opener<QWidget *, const QString &> &goodsSalesList();
+Opener<QWidget *, const QString &> &goodsStockMoves();
+
 } // namespace Openers
