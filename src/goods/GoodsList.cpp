@@ -56,9 +56,21 @@ QToolButton *makeLink(QWidget *parent, const char *name, const QString &caption)
 QLabel *legend(QWidget *parent, const QColor &colour, const QString &text)
 {
     auto *label = new QLabel(parent);
-    label->setText(QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
-                       .arg(colour.name(), text.toHtmlEscaped()));
+    label->setText(
+        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
+            .arg(colour.name(), text.toHtmlEscaped()));
     return label;
+}
+
+// Expands `node` and the loaded nodes below it; a class whose subclasses are not read yet
+// stays closed, so it keeps its expand button.
+void expandLoaded(QTreeWidgetItem *node)
+{
+    if (!node || node->childCount() == 0)
+        return;
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        expandLoaded(node->child(i));
 }
 
 bool isEnterKey(QEvent *event)
@@ -336,8 +348,7 @@ void TForm_GoodsList::FormShow()
     GoodsClassTree(treeStyle()).addTopClasses(m_allNode);
     m_unclassifiedNode = new QTreeWidgetItem({UnclassifiedNodeText});
     TreeView1->addTopLevelItem(m_unclassifiedNode);
-    GoodsClassTree::expandWithDescendants(m_allNode);
-    GoodsClassTree::expandWithDescendants(m_unclassifiedNode);
+    expandLoaded(m_allNode);
 
     ListView2->FilterCondition = {};
     ApplyGoodsFilter();
@@ -386,7 +397,7 @@ QString TForm_GoodsList::GetNodeClassPath(QTreeWidgetItem *node) const
 void TForm_GoodsList::OpenClassNode(QTreeWidgetItem *node)
 {
     if (GoodsClassTree(goodslist_detail::treeStyle()).openClassNode(node))
-        GoodsClassTree::expandWithDescendants(node);
+        goodslist_detail::expandLoaded(node);
 }
 
 void TForm_GoodsList::TreeView1Click()

@@ -36,20 +36,24 @@ QStringList nonEmptyValues(const QString &sql)
 
 // The detail rows' fields, in the panel's order.
 const char *const DetailFields[GoodsDetailRows] = {
-    "Class",    "GoodsNO",        "Name",          "Spec",       "Unit",
-    "Price_detail", "Price_cost", "Price_member",  "Price_wholesale",
-    "price1",   "price2",         "price3",        "Status",     "Stock_Place",
-    "Provider", "producingArea",  "KeepTime",      "Stocks_warning",
-    "weight",   "nDedute",        "nScore",        "barCode",    "Stock",
-    "pyCode",   "Remark",         "Trade_name",    "Trade_name2", "Trade_name3"};
+    "Class",         "GoodsNO",      "Name",
+    "Spec",          "Unit",         "Price_detail",
+    "Price_cost",    "Price_member", "Price_wholesale",
+    "price1",        "price2",       "price3",
+    "Status",        "Stock_Place",  "Provider",
+    "producingArea", "KeepTime",     "Stocks_warning",
+    "weight",        "nDedute",      "nScore",
+    "barCode",       "Stock",        "pyCode",
+    "Remark",        "Trade_name",   "Trade_name2",
+    "Trade_name3"};
 
 } // namespace goodslistdata_detail
 
 QStringList GoodsSearchModes()
 {
-    return {QStringLiteral("显示全部"),   QStringLiteral("按名称查询"),
-            QStringLiteral("按编号查询"), QStringLiteral("按规格查询"),
-            QStringLiteral("按仓位查询"), QStringLiteral("按状态查询"),
+    return {QStringLiteral("显示全部"),     QStringLiteral("按名称查询"),
+            QStringLiteral("按编号查询"),   QStringLiteral("按规格查询"),
+            QStringLiteral("按仓位查询"),   QStringLiteral("按状态查询"),
             QStringLiteral("按供应商查询"), QStringLiteral("模糊查询")};
 }
 
@@ -114,19 +118,19 @@ LayoutListSpec GoodsListSpec()
     LayoutListSpec spec;
     spec.table = goodslistdata_detail::Table;
     spec.gridName = QStringLiteral("商品目录");
-    spec.hiddenValues = {QStringLiteral("RecID"),  QStringLiteral("GoodsNO"),
-                         QStringLiteral("flag"),   QStringLiteral("Status"),
+    spec.hiddenValues = {QStringLiteral("RecID"),   QStringLiteral("GoodsNO"),
+                         QStringLiteral("flag"),    QStringLiteral("Status"),
                          QStringLiteral("bOutSnd"), QStringLiteral("bEdit")};
     spec.hiddenColumnCount = 6;
     spec.keyColumn = QStringLiteral("GoodsNO");
     spec.descending = false;
     spec.tieBreaker = QStringLiteral("RecID");
     spec.links = PageLinkRules::Catalogue;
-    spec.numericFields = {QStringLiteral("Stocks_warning"), QStringLiteral("Price_detail"),
-                          QStringLiteral("Price_cost"),     QStringLiteral("Price_member"),
+    spec.numericFields = {QStringLiteral("Stocks_warning"),  QStringLiteral("Price_detail"),
+                          QStringLiteral("Price_cost"),      QStringLiteral("Price_member"),
                           QStringLiteral("Price_wholesale"), QStringLiteral("Stock"),
-                          QStringLiteral("OrderCount"),     QStringLiteral("Price_aver"),
-                          QStringLiteral("Price1"),         QStringLiteral("Price2"),
+                          QStringLiteral("OrderCount"),      QStringLiteral("Price_aver"),
+                          QStringLiteral("Price1"),          QStringLiteral("Price2"),
                           QStringLiteral("Price3")};
     spec.layoutSavedMessage = QStringLiteral("配置完毕，重新打开该界面后生效！");
     return spec;
@@ -157,11 +161,11 @@ QStringList GoodsDetailCaptions()
     for (int n = 1; n <= 3; ++n)
         captions.append(u' ' + GetUserPriceCaption(n));
     captions << QStringLiteral(" 状态") << QStringLiteral(" 仓位") << QStringLiteral(" 供应商")
-             << QStringLiteral(" 产地") << QStringLiteral(" 保质期")
-             << QStringLiteral(" 警戒库存") << QStringLiteral(" 重量") << QStringLiteral(" 提成")
-             << QStringLiteral(" 积分") << QStringLiteral(" 条码") << QStringLiteral(" 初始库存")
-             << QStringLiteral(" 拼音码") << QStringLiteral(" 备注") << QStringLiteral(" 交易名1")
-             << QStringLiteral(" 交易名2") << QStringLiteral(" 交易名3");
+             << QStringLiteral(" 产地") << QStringLiteral(" 保质期") << QStringLiteral(" 警戒库存")
+             << QStringLiteral(" 重量") << QStringLiteral(" 提成") << QStringLiteral(" 积分")
+             << QStringLiteral(" 条码") << QStringLiteral(" 初始库存") << QStringLiteral(" 拼音码")
+             << QStringLiteral(" 备注") << QStringLiteral(" 交易名1") << QStringLiteral(" 交易名2")
+             << QStringLiteral(" 交易名3");
     return captions;
 }
 
@@ -180,10 +184,9 @@ std::optional<QStringList> ReadGoodsDetail(const QString &goodsNo)
 
 std::optional<GoodsMemos> ReadGoodsMemos(qint64 recId)
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, Remark, Description FROM zt_Goods WHERE RecID = ?"),
-                   {recId});
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, Remark, Description FROM zt_Goods WHERE RecID = ?"), {recId});
     if (rows.isEmpty())
         return std::nullopt;
     return GoodsMemos{rows.first().value(QStringLiteral("Remark")).toString(),

@@ -135,9 +135,9 @@ void LayoutList::SetupColumns()
     for (int i = 0; i < m_spec.hiddenValues.size(); ++i) {
         const QString field = tableSpelling(tableFields, m_spec.hiddenValues.at(i));
         // A hidden value the table lacks reads as empty.
-        selected.append(field.isEmpty() ? QStringLiteral("NULL AS ") +
-                                              Db::quoteName(m_spec.hiddenValues.at(i))
-                                        : Db::quoteName(field));
+        selected.append(field.isEmpty()
+                            ? QStringLiteral("NULL AS ") + Db::quoteName(m_spec.hiddenValues.at(i))
+                            : Db::quoteName(field));
         if (i < m_spec.hiddenColumnCount)
             columns.append({m_spec.hiddenValues.at(i), m_spec.hiddenValues.at(i), 0});
     }
@@ -204,12 +204,11 @@ bool LayoutList::RefreshRow(int row, qint64 recId, bool withHiddenValues)
 {
     if (row < 0 || row >= records()->rowCount())
         return false;
-    const Db::Rows fresh = Db::select(MainConnStr,
-                                      QStringLiteral("SELECT ") + SelectFields +
-                                          QStringLiteral(" FROM ") +
-                                          Db::quoteName(m_spec.table) +
-                                          QStringLiteral(" WHERE RecID = ?"),
-                                      {recId});
+    const Db::Rows fresh =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM ") +
+                       Db::quoteName(m_spec.table) + QStringLiteral(" WHERE RecID = ?"),
+                   {recId});
     if (fresh.isEmpty())
         return false;
     QSqlRecord record = records()->record(row);

@@ -180,8 +180,8 @@ void LayoutList::showAll()
     QString order = QStringLiteral(" ORDER BY ") + Db::quoteName(m_spec.keyColumn) +
                     direction(m_spec.descending);
     if (!m_spec.tieBreaker.isEmpty())
-        order += QStringLiteral(", ") + Db::quoteName(m_spec.tieBreaker) +
-                 direction(m_spec.descending);
+        order +=
+            QStringLiteral(", ") + Db::quoteName(m_spec.tieBreaker) + direction(m_spec.descending);
     PageSql.sql = QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM ") +
                   Db::quoteName(m_spec.table) + whereClause(FilterCondition) + order;
     PageSql.values = FilterCondition.isEmpty() ? QVariantList() : FilterCondition.values;
@@ -210,6 +210,6 @@ QString LayoutList::pageText() const
 
 QString LayoutList::positionText(int row) const
 {
-    return QStringLiteral("当前第：") +
-           QString::number(row + 1 + (CurrentPage - 1) * m_pageSize) + QStringLiteral("条");
+    return QStringLiteral("当前第：") + QString::number(row + 1 + (CurrentPage - 1) * m_pageSize) +
+           QStringLiteral("条");
 }

@@ -19,8 +19,8 @@ protected:
         if (!condition.isEmpty())
             sql += " WHERE " + condition.sql;
         QStringList numbers;
-        for (const QSqlRecord &row : Db::select(MainConnStr, sql + " ORDER BY RecID",
-                                                condition.values))
+        for (const QSqlRecord &row :
+             Db::select(MainConnStr, sql + " ORDER BY RecID", condition.values))
             numbers << row.value(0).toString();
         return numbers;
     }
@@ -118,17 +118,15 @@ TEST_F(GoodsListDataTest, RowColoursByRuleOrder)
         QColor text;
     };
     const Case cases[] = {
-        {{"0", "0", "0", "正常"}, QColor()},
-        {{"1", "0", "0", ""}, teal},
-        {{"1", "0", "0", "缺货"}, blue},
-        {{"1", "1", "0", ""}, green},
-        {{"1", "1", "1", ""}, red},
-        {{"1", "0", "0", "停产"}, maroon},
+        {{"0", "0", "0", "正常"}, QColor()}, {{"1", "0", "0", ""}, teal},
+        {{"1", "0", "0", "缺货"}, blue},     {{"1", "1", "0", ""}, green},
+        {{"1", "1", "1", ""}, red},          {{"1", "0", "0", "停产"}, maroon},
         {{"0", "0", "1", "停产"}, maroon},
     };
     for (const Case &c : cases) {
         const LayoutRowColours colours = GoodsRowColours(c.flags);
-        EXPECT_EQ(colours.text, c.text) << c.flags.flag.toStdString() << c.flags.Status.toStdString();
+        EXPECT_EQ(colours.text, c.text)
+            << c.flags.flag.toStdString() << c.flags.Status.toStdString();
         EXPECT_FALSE(colours.background.isValid());
     }
 }

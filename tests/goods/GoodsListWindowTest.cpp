@@ -123,6 +123,7 @@ TEST_F(GoodsListWindowTest, MenuCommandOpensOneWindow)
 
 TEST_F(GoodsListWindowTest, OpeningSearchModesAndSuggestions)
 {
+    rows::goodsClass("01", "服装").add();
     rows::goods("G1").name("Tee恤").spec("XL").add();
     rows::goods("G2").name("裤子").spec("L").add();
     rows::goods("G3").name("帽子").spec("XL").add();
@@ -136,6 +137,8 @@ TEST_F(GoodsListWindowTest, OpeningSearchModesAndSuggestions)
     EXPECT_EQ(window->ListView2->firstSelectedRow(), 0);
     EXPECT_EQ(detailValue(*window, 2), "Tee恤");
     EXPECT_TRUE(window->TreeView1->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(classtreehelpers::childTexts(window->TreeView1->topLevelItem(0)),
+              QStringList{"服装"});
     EXPECT_EQ(classtreehelpers::topTexts(window->TreeView1), (QStringList{"全部", "未分类"}));
 
     // Modes 1 to 6 only fill the suggestions.
@@ -280,8 +283,11 @@ TEST_F(GoodsListWindowTest, ClassTreeFiltersAndPresetsNewGoods)
         QString preset;
     };
     const Case cases[] = {
-        {"跑鞋", "鞋>>运动>>跑鞋"}, {"运动袜", "鞋>>运动袜"}, {"运动", ""},
-        {"全部", ""},               {"未分类", ""},
+        {"跑鞋", "鞋>>运动>>跑鞋"},
+        {"运动袜", "鞋>>运动袜"},
+        {"运动", ""},
+        {"全部", ""},
+        {"未分类", ""},
     };
     for (const Case &c : cases) {
         QTreeWidgetItem *node = findNode(tree, c.node);
@@ -466,8 +472,8 @@ TEST_F(GoodsListWindowTest, ExportWritesTheConfiguredAndHiddenColumns)
 {
     GoodsListExportOpener opened;
     QTemporaryDir dir;
-    SaveGridLayout("商品目录", {{"编号", "GoodsNO", 60}, {"名称", "Name", 90},
-                                {"库存", "Stock", 50}});
+    SaveGridLayout("商品目录",
+                   {{"编号", "GoodsNO", 60}, {"名称", "Name", 90}, {"库存", "Stock", 50}});
     rows::goods("00123").name("T恤").stock(7.5).add();
     auto window = openWindow();
     folder.dialogs().answerText(dir.filePath("goods.xlsx"));

@@ -106,8 +106,11 @@ protected:
     static QString buttons(const LayoutList &list)
     {
         const LayoutList::PageButtons &b = list.pageButtons();
-        return QString("%1%2%3%4").arg(int(b.first)).arg(int(b.previous)).arg(int(b.next)).arg(
-            int(b.last));
+        return QString("%1%2%3%4")
+            .arg(int(b.first))
+            .arg(int(b.previous))
+            .arg(int(b.next))
+            .arg(int(b.last));
     }
 
     TestProgramFolder folder;
@@ -154,8 +157,9 @@ TEST_F(LayoutListTest, LayoutFieldsAreCheckedAndQuoted)
          {"Name"}},
         {{{"库存", "Stock", 40}, {"价", "price1", 40}}, {"Stock", "price1"}},
         // Nothing shown: the built-in layout stands in.
-        {{}, {"GoodsNO", "Name", "Spec", "Unit", "Class", "Price_detail", "Price_member",
-              "Price_wholesale", "Stock", "OrderCount", "Stock_Place", "Status"}},
+        {{},
+         {"GoodsNO", "Name", "Spec", "Unit", "Class", "Price_detail", "Price_member",
+          "Price_wholesale", "Stock", "OrderCount", "Stock_Place", "Status"}},
     };
     for (const Case &c : cases) {
         useOwnLayout("商品目录", c.layout);
@@ -187,9 +191,9 @@ TEST_F(LayoutListTest, PageLinksFollowTheirRules)
         const char *buttons;
     };
     const QList<Step> catalogue = {
-        {Next, 2, true, "1111"},     {Next, 3, true, "1101"},  {Next, 3, false, "1101"},
+        {Next, 2, true, "1111"},     {Next, 3, true, "1101"},     {Next, 3, false, "1101"},
         {Previous, 2, true, "1111"}, {Previous, 1, true, "1011"}, {Previous, 1, false, "1011"},
-        {Last, 3, true, "1100"},     {First, 1, true, "0011"}, {Filter, 1, true, "0011"},
+        {Last, 3, true, "1100"},     {First, 1, true, "0011"},    {Filter, 1, true, "0011"},
     };
     const QList<Step> customerFile = {
         {Next, 2, true, "1111"},     {Next, 3, true, "1100"},     {Next, 3, false, "1100"},
@@ -208,11 +212,21 @@ TEST_F(LayoutListTest, PageLinksFollowTheirRules)
             QSignalSpy loads(list.get(), &LayoutList::pageLoaded);
             bool loaded = true;
             switch (step.move) {
-            case Next: loaded = list->nextPage(); break;
-            case Previous: loaded = list->previousPage(); break;
-            case First: loaded = list->firstPage(); break;
-            case Last: loaded = list->lastPage(); break;
-            case Filter: list->ApplyFilter({}); break;
+            case Next:
+                loaded = list->nextPage();
+                break;
+            case Previous:
+                loaded = list->previousPage();
+                break;
+            case First:
+                loaded = list->firstPage();
+                break;
+            case Last:
+                loaded = list->lastPage();
+                break;
+            case Filter:
+                list->ApplyFilter({});
+                break;
             }
             SCOPED_TRACE(step.move);
             EXPECT_EQ(list->CurrentPage, step.page);
@@ -279,8 +293,10 @@ TEST_F(LayoutListTest, AnEmptyFilterHasNoPageToGoTo)
 // tolerance, the first column and the others as text without regard to the case of A to Z.
 TEST_F(LayoutListTest, TitleSortOrdersTheLoadedRows)
 {
-    useOwnLayout("商品目录", {{"编号", "GoodsNO", 60}, {"库存", "Stock", 60},
-                              {"名称", "Name", 60}, {"价", "Price1", 60}});
+    useOwnLayout("商品目录", {{"编号", "GoodsNO", 60},
+                              {"库存", "Stock", 60},
+                              {"名称", "Name", 60},
+                              {"价", "Price1", 60}});
     rows::goods("9").name("b").stock(20).set("price1", 12.5).add();
     rows::goods("10").name("B2").stock(100).set("price1", 12.3).add();
     rows::goods("8").name("a").stock(20.00001).set("price1", 12.50001).add();
@@ -406,8 +422,12 @@ TEST_F(LayoutListTest, LayoutSaveKeepsTheShownColumnsWithTheirWidths)
 {
     useOwnLayout("商品目录", {{"编号", "GoodsNO", 60}, {"名称", "Name", 80}});
     Db::insertRow(MainConnStr, "zt_DBGridDetail",
-                  {{"Grid", "商品目录"}, {"bShow", 0}, {"ShowSequence", 2},
-                   {"Field_Name", "Spec"}, {"nLength", "50"}, {"byName", "规格"}});
+                  {{"Grid", "商品目录"},
+                   {"bShow", 0},
+                   {"ShowSequence", 2},
+                   {"Field_Name", "Spec"},
+                   {"nLength", "50"},
+                   {"byName", "规格"}});
     auto list = openList(goodsSpec());
     list->setColumnWidth(1, 144);
     list->SaveLayout();
