@@ -9,6 +9,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "shell/Main.h"
 #include "support/RowBuilders.h"
+#include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
@@ -221,6 +222,38 @@ TEST_F(GoodsListWindowTest, PagesOfTwentyOnGoodsNumberOrder)
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 44);
     window->ListView2->selectRow(4);
     EXPECT_EQ(bar->panelText(1), "当前第：45条");
+}
+
+// A fuzzy search restricts every page as a whole: goods found through different columns,
+// with goods not found between them, come in pages of 30, 30 and 10 without repeats.
+TEST_F(GoodsListWindowTest, FuzzySearchPagesHoldEveryFoundGoodsOnce)
+{
+    BaseSettings.nPageSize = 30;
+    for (int i = 1; i <= 70; ++i) {
+        const QString number = QString("F%1").arg(i, 2, 10, QChar('0'));
+        if (i % 3 == 0)
+            rows::goods(number).name("裤").remark("衬衫配").add();
+        else
+            rows::goods(number).name("衬衫").add();
+        rows::goods(number + "X").name("帽").add();
+    }
+    auto window = openWindow();
+    search(*window, GoodsFuzzy, "衬衫");
+    EXPECT_EQ(window->ListBar->panelText(0), "总记录：70条");
+    QStringList all = numbers(*window);
+    EXPECT_EQ(all.size(), 30);
+    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    EXPECT_EQ(numbers(*window).size(), 30);
+    all += numbers(*window);
+    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    EXPECT_EQ(numbers(*window).size(), 10);
+    all += numbers(*window);
+    EXPECT_EQ(window->ListBar->Label5->text(), "总3页，当前第3页");
+    QStringList expected;
+    for (int i = 1; i <= 70; ++i)
+        expected << QString("F%1").arg(i, 2, 10, QChar('0'));
+    EXPECT_EQ(all, expected);
+    EXPECT_FALSE(window->ListBar->NextLink->isEnabled());
 }
 
 TEST_F(GoodsListWindowTest, AnEmptyCatalogue)
@@ -487,6 +520,20 @@ TEST_F(GoodsListWindowTest, ExportWritesTheConfiguredAndHiddenColumns)
                                           "Status", "bOutSnd", "bEdit"}));
     ASSERT_EQ(table.rows.size(), 1);
     EXPECT_EQ(table.rows.first().mid(0, 5), (QStringList{"00123", "T恤", "7.5", "1", "00123"}));
+    // The titles over A1:I1 grey and centred; the goods number a text cell; 宋体 9 throughout.
+    using sheetlook::lookOf;
+    EXPECT_EQ(lookOf(file, "A1").fill, "FF808080");
+    EXPECT_EQ(lookOf(file, "I1").fill, "FF808080");
+    EXPECT_EQ(lookOf(file, "I1").align, "center");
+    EXPECT_FALSE(lookOf(file, "J1").found);
+    for (const QString &reference : {"A2", "E2"}) {
+        const sheetlook::CellLook goodsNo = lookOf(file, reference);
+        EXPECT_EQ(goodsNo.numberFormat, 49) << reference.toStdString();
+        EXPECT_EQ(goodsNo.font, "宋体");
+        EXPECT_EQ(goodsNo.fontSize, 9);
+        EXPECT_TRUE(goodsNo.bordered);
+    }
+    EXPECT_EQ(lookOf(file, "C2").numberFormat, 0) << "the stock is no text column";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
+#include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/GridDesign.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -529,6 +531,26 @@ TEST_F(LayoutListTest, ExportWritesEveryColumnInTheCallersStyle)
     EXPECT_EQ(table.columns, (QStringList{"编号", "库存", "RecID", "GoodsNO", "flag"}));
     ASSERT_EQ(table.rows.size(), 1);
     EXPECT_EQ(table.rows.first(), (QStringList{"00123", "12.5", "1", "00123", "0"}));
+    // Grey centred titles over A1:E1, every cell framed in the caller's font; text columns
+    // formatted as text, numbers as numbers.
+    using sheetlook::lookOf;
+    for (const QString &reference : {"A1", "E1"}) {
+        const sheetlook::CellLook title = lookOf(file, reference);
+        EXPECT_EQ(title.fill, "FF808080") << reference.toStdString();
+        EXPECT_EQ(title.align, "center") << reference.toStdString();
+    }
+    EXPECT_FALSE(lookOf(file, "F1").found);
+    const sheetlook::CellLook number = lookOf(file, "A2");
+    EXPECT_EQ(number.numberFormat, 49);
+    EXPECT_EQ(number.font, "宋体");
+    EXPECT_EQ(number.fontSize, 9);
+    EXPECT_TRUE(number.bordered);
+    EXPECT_EQ(number.fill, "");
+    EXPECT_EQ(lookOf(file, "B2").numberFormat, 0);
+    EXPECT_TRUE(QRegularExpression(R"(<c r="B2" s="\d+"><v>12.5</v></c>)")
+                    .match(QString::fromUtf8(sheetlook::zipPart(file, "xl/worksheets/sheet1.xml")))
+                    .hasMatch())
+        << "the stock is a number";
 
     // A file that cannot be written is reported.
     folder.dialogs().clear();
