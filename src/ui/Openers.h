@@ -87,4 +87,10 @@ struct PackageBillRequest
 // The waybill overprint window (货运单套打), run modally over `owner`.
 Opener<QWidget *, const PackageBillRequest &> &packageBill();
 
+// The stock subsystem's popups of one goods, run modally over `owner` for the goods numbered
+// `goodsNo`: its order lines (货品销售明细) and its stock-in, stock-out, count and adjustment
+// records (出入库记录).
+Opener<QWidget *, const QString &> &goodsSalesList();
+Opener<QWidget *, const QString &> &goodsStockMoves();
+
 } // namespace Openers
