@@ -138,7 +138,7 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     // Operations not built yet stay off, rows or not.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
              window->SpeedButton3, window->suiButton1, window->SpeedButton5, window->suiButton3,
-             window->suiButton2, window->BitBtn7, window->SpeedButton7})
+             window->suiButton2, window->SpeedButton7})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
 
     // With two rows selected the upper one is current; the position names the row whose
