@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,7 +82,10 @@ TForm_TradeSearch::TForm_TradeSearch(QWidget *owner)
 {
     setObjectName(QStringLiteral("Form_TradeSearch"));
     setWindowTitle(tradesearch_detail::Caption);
-    setStyleSheet(QStringLiteral("TForm_TradeSearch { background: rgb(231, 231, 231); }"));
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, QColor(231, 231, 231));
+    setPalette(shade);
+    setAutoFillBackground(true);
     resize(1163, 512);
     buildUi();
     connectHandlers();
