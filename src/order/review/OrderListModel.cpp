@@ -213,6 +213,15 @@ void OrderListModel::clear()
     endRemoveRows();
 }
 
+void OrderListModel::removeOrderRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
 QString OrderListModel::cell(int row, int cell) const
 {
     if (row < 0 || row >= m_rows.size() || cell < 0 || cell >= m_rows.at(row).cells.size())
