@@ -166,6 +166,11 @@ public:
     void suiComboBox1Change(const QString &text);
     void suiCheckBox2Click(bool checked);
 
+    // Quick search and filter tree.
+    void ComboBox1Change();
+    void BitBtn7Click();
+    void TreeView1Click();
+
     // Column configuration and layouts.
     void N1Click();
     void N2Click();

@@ -137,7 +137,7 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_TRUE(lastBrowser->silent);
     // Operations not built yet stay off, rows or not.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->SpeedButton3, window->SpeedButton5, window->suiButton2, window->BitBtn7,
+             window->SpeedButton3, window->SpeedButton5, window->suiButton2,
              window->SpeedButton7})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     // Merging and splitting are built: on with rows.
