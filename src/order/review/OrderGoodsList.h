@@ -7,7 +7,8 @@
 // The goods list under an order list: the lines of the current order, their column widths
 // remembered per window in zt_GridDetail (grid "确认订单", "订单查询" or "收款发货", by caption).
 // The review list sorts by a title click and draws its images and red lines; the search list
-// does neither; the shipping list sorts and draws its short-of-stock images. The review list's average-cost column is never wider than 1 pixel (kept hidden).
+// does neither; the shipping list sorts and draws its short-of-stock images. The review
+// list's average-cost column is never wider than 1 pixel (kept hidden).
 class OrderGoodsList : public QTableView
 {
     Q_OBJECT

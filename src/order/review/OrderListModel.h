@@ -20,8 +20,8 @@
 // "1" or "0"), all eight in zero-width columns.
 //
 // Rows carry a tick each (in the first column) and, in the review and shipping lists, an
-// image. Rows are
-// coloured by their flags and the window's marks (OrderListRules); a ticked row turns yellow.
+// image. Rows are coloured by their flags and the window's marks (OrderListRules); a ticked
+// row turns yellow.
 class OrderListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,10 +42,10 @@ public:
         RefundCell = 3,       // search
         StageCell = 4,        // search
         TradeStyleCell = 5,   // search
-        ReceivedCell = 2,     // shipping: bRcv
-        ShippedCell = 3,      // shipping: bSnd
-        PickedCell = 4,       // shipping: bPackage
-        ChargeTypeCell = 5,   // shipping
+        ReceivedCell = 2,            // shipping: bRcv
+        ShippedCell = 3,             // shipping: bSnd
+        PickedCell = 4,              // shipping: bPackage
+        ChargeTypeCell = 5,          // shipping
         WaybillPrintedCell = 6,      // shipping: PrintExpressCHK not 0
         DeliveryNotePrintedCell = 7, // shipping: PrintSndBillCHK not 0
     };

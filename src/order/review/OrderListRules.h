@@ -47,7 +47,6 @@ inline const QColor OrderGreen = QColor(0, 128, 0);
 inline const QColor OrderGray = QColor(128, 128, 128);
 inline const QColor OrderYellow = QColor(255, 255, 0);
 inline const QColor OrderMaroon = QColor(128, 0, 0);
-inline const QColor OrderTeal = QColor(0, 128, 128);
 
 // What a review row shows of its order, from its hidden cells.
 struct ReviewRowFlags

@@ -41,9 +41,7 @@ void SoldItemsWebTab::showBuyer(const QString &key)
 {
     if (!m_browser)
         return;
-    requestPageText([this, key](const QString &text) {
-        RunGuarded([&] { pageRead(key, text); });
-    });
+    requestPageText([this, key](const QString &text) { RunGuarded([&] { pageRead(key, text); }); });
 }
 
 void SoldItemsWebTab::pageRead(const QString &key, const QString &text)

@@ -49,7 +49,8 @@ TForm_gatheringconsigment::~TForm_gatheringconsigment() = default;
 
 void TForm_gatheringconsigment::connectHandlers()
 {
-    connect(Label7, &QToolButton::clicked, this, Guarded(this, &TForm_gatheringconsigment::Label7Click));
+    connect(Label7, &QToolButton::clicked, this,
+            Guarded(this, &TForm_gatheringconsigment::Label7Click));
     connect(Label6, &QToolButton::clicked, this, &TForm_gatheringconsigment::Label6Click);
     connect(Label8, &QToolButton::clicked, this, &TForm_gatheringconsigment::Label8Click);
     connect(SpeedButton4, &QToolButton::clicked, this,

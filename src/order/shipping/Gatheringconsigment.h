@@ -53,12 +53,12 @@ public:
     QString CustomerNote;
 
     // Top bar (Panel1).
-    QComboBox *ComboBox1 = nullptr; // search mode
-    QComboBox *Edit_Find = nullptr; // search text with its suggestions
-    QPushButton *BitBtn7 = nullptr; // 查询
-    QToolButton *Label7 = nullptr;  // 刷新
-    QToolButton *Label6 = nullptr;  // 全选
-    QToolButton *Label8 = nullptr;  // 反选
+    QComboBox *ComboBox1 = nullptr;       // search mode
+    QComboBox *Edit_Find = nullptr;       // search text with its suggestions
+    QPushButton *BitBtn7 = nullptr;       // 查询
+    QToolButton *Label7 = nullptr;        // 刷新
+    QToolButton *Label6 = nullptr;        // 全选
+    QToolButton *Label8 = nullptr;        // 反选
     QToolButton *SpeedButton4 = nullptr;  // 修改物流
     QToolButton *SpeedButton8 = nullptr;  // 配货汇总单
     QToolButton *SpeedButton19 = nullptr; // 导出

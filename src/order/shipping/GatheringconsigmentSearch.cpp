@@ -56,7 +56,8 @@ void TForm_gatheringconsigment::addTreeChildren(QTreeWidgetItem *root)
         auto *child = new QTreeWidgetItem(root, {text});
         if (!styles)
             continue;
-        for (const QString &state : {QStringLiteral("货运单未打印"), QStringLiteral("货运单已打印")})
+        for (const QString &state :
+             {QStringLiteral("货运单未打印"), QStringLiteral("货运单已打印")})
             new QTreeWidgetItem(child, {state});
     }
     root->setExpanded(true);

@@ -233,18 +233,18 @@ QWidget *TForm_gatheringconsigment::buildMarkBar()
     row->addWidget(new QLabel(QStringLiteral("标记："), Panel7));
     row->addWidget(suiComboBox1);
     row->addSpacing(12);
-    suiCheckBox1 = stateBox(Panel7, row, "suiCheckBox1", QStringLiteral("已收款"),
-                            QStringLiteral("green"),
-                            QStringLiteral("该状态不能修改，要修改请点击“收到货款”按钮"));
-    suiCheckBox2 = stateBox(Panel7, row, "suiCheckBox2", QStringLiteral("已配货"),
-                            QStringLiteral("teal"),
-                            QStringLiteral("该状态不能修改，要修改请点击“打单配货”按钮"));
-    suiCheckBox3 = stateBox(Panel7, row, "suiCheckBox3", QStringLiteral("已出库"),
-                            QStringLiteral("blue"),
-                            QStringLiteral("该状态不能修改，要修改请点击“发货出库”按钮"));
-    suiCheckBox4 = stateBox(Panel7, row, "suiCheckBox4", QStringLiteral("快递代收"),
-                            QStringLiteral("maroon"),
-                            QStringLiteral("该状态不能修改，要修改请点击“发货出库”按钮"));
+    suiCheckBox1 =
+        stateBox(Panel7, row, "suiCheckBox1", QStringLiteral("已收款"), QStringLiteral("green"),
+                 QStringLiteral("该状态不能修改，要修改请点击“收到货款”按钮"));
+    suiCheckBox2 =
+        stateBox(Panel7, row, "suiCheckBox2", QStringLiteral("已配货"), QStringLiteral("teal"),
+                 QStringLiteral("该状态不能修改，要修改请点击“打单配货”按钮"));
+    suiCheckBox3 =
+        stateBox(Panel7, row, "suiCheckBox3", QStringLiteral("已出库"), QStringLiteral("blue"),
+                 QStringLiteral("该状态不能修改，要修改请点击“发货出库”按钮"));
+    suiCheckBox4 =
+        stateBox(Panel7, row, "suiCheckBox4", QStringLiteral("快递代收"), QStringLiteral("maroon"),
+                 QStringLiteral("该状态不能修改，要修改请点击“发货出库”按钮"));
     row->addStretch();
     return Panel7;
 }

@@ -6,18 +6,19 @@
 namespace shippingconditions_detail {
 
 const char *const SearchModes[] = {
-    "显示全部",       "按交易编号查询",     "按商品名称查询",         "按商品编号查询",
-    "按客户网名查询", "按客户/收货人姓名查询", "按客户Email查询",     "按客户电话号码查询",
-    "按客户所在城市查询", "按客户地址查询", "按客户QQ/MSN查询",       "按所在店铺查询",
-    "按邮件包裹编号查询", "按支付交易号查询", "按发货方式查询",       "按商品条码查询",
-    "按备注查询",     "模糊查询"};
+    "显示全部",           "按交易编号查询",     "按商品名称查询",
+    "按商品编号查询",     "按客户网名查询",     "按客户/收货人姓名查询",
+    "按客户Email查询",    "按客户电话号码查询", "按客户所在城市查询",
+    "按客户地址查询",     "按客户QQ/MSN查询",   "按所在店铺查询",
+    "按邮件包裹编号查询", "按支付交易号查询",   "按发货方式查询",
+    "按商品条码查询",     "按备注查询",         "模糊查询"};
 constexpr int ModeCount = int(std::size(SearchModes));
 constexpr int FuzzyMode = 17;
 
 // The fields the fuzzy search looks through, in this order.
-const char *const FuzzyFields[] = {
-    "TradeNO", "CustomerID", "CustomerName", "Shop", "RcvID",         "PostID", "sndStyle",
-    "sTradeNO", "SndTo",     "phone",        "City", "Adr", "CustomerNeeds", "Zip",    "Remark"};
+const char *const FuzzyFields[] = {"TradeNO", "CustomerID", "CustomerName",  "Shop",  "RcvID",
+                                   "PostID",  "sndStyle",   "sTradeNO",      "SndTo", "phone",
+                                   "City",    "Adr",        "CustomerNeeds", "Zip",   "Remark"};
 
 QString like(const QString &field)
 {
@@ -243,9 +244,9 @@ std::optional<SuggestionQuery> SearchSuggestionQuery(int mode)
     case 13:
         return ofStage("RcvID", false);
     case 14:
-        return SuggestionQuery{{QStringLiteral("select Style from zt_SndStyle order by RecID desc"),
-                                {}},
-                               QStringLiteral("Style")};
+        return SuggestionQuery{
+            {QStringLiteral("select Style from zt_SndStyle order by RecID desc"), {}},
+            QStringLiteral("Style")};
     case 15:
         return recentOf("zt_Goods", "barCode");
     case 16:

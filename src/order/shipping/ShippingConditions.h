@@ -22,8 +22,8 @@ BoundSql StageListSql(const QString &fieldList);
 struct ShippingTreeNode
 {
     QString text;
-    QString parentText; // empty for a root
-    int level = 0;      // 0 for a root
+    QString parentText;    // empty for a root
+    int level = 0;         // 0 for a root
     bool designed = false; // one of the eight nodes the tree starts with
 };
 

@@ -83,8 +83,7 @@ std::optional<ShippingOrderInfo> ReadShippingOrder(const QString &key)
 
 void StoreOrderRemark(const QString &key, const QString &remark)
 {
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set Remark=? where ID=?"),
-             {remark, key});
+    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set Remark=? where ID=?"), {remark, key});
 }
 
 void StoreOrderShippingStyle(const QString &key, const QString &style)

@@ -30,9 +30,9 @@ struct ShippingOrderInfo
     QString sndStyle;
     QString sndTime;
     QString postId;
-    bool paid = false;      // bRcv
-    bool shipped = false;   // bSnd
-    bool picked = false;    // bPackage
+    bool paid = false;             // bRcv
+    bool shipped = false;          // bSnd
+    bool picked = false;           // bPackage
     qint64 waybillPrints = 0;      // PrintExpressCHK
     qint64 deliveryNotePrints = 0; // PrintSndBillCHK
 };

@@ -81,10 +81,9 @@ TEST_F(GatheringconsigmentPaneTest, TheSelectedOrderFillsThePane)
     EXPECT_EQ(rows::orderValue("A", "flag").toString(), QStringLiteral("急"));
     EXPECT_EQ(rows::orderValue("B", "flag").toString(), QString());
 
-    for (const auto &[button, text] :
-         {std::pair{window->SpeedButton14, "买家甲"}, std::pair{window->SpeedButton15,
-                                                                 "2012-03-18 顺丰  SF123"},
-          std::pair{window->SpeedButton3, "SF123"}}) {
+    for (const auto &[button, text] : {std::pair{window->SpeedButton14, "买家甲"},
+                                       std::pair{window->SpeedButton15, "2012-03-18 顺丰  SF123"},
+                                       std::pair{window->SpeedButton3, "SF123"}}) {
         button->click();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(text));
     }
@@ -208,8 +207,11 @@ TEST_F(GatheringconsigmentPaneTest, RowColoursFollowPaymentShipmentAndCashOnDeli
     {
         const char *id;
         QColor font;
-    } cases[] = {{"A", OrderGreen}, {"B", OrderBlue}, {"C", OrderMaroon},
-                 {"D", OrderMaroon}, {"E", QColor()}};
+    } cases[] = {{"A", OrderGreen},
+                 {"B", OrderBlue},
+                 {"C", OrderMaroon},
+                 {"D", OrderMaroon},
+                 {"E", QColor()}};
     for (const auto &c : cases) {
         const int row = int(listed.indexOf(QString::fromLatin1(c.id)));
         EXPECT_EQ(list->rowColours(row, false).font, c.font) << c.id;

@@ -32,9 +32,20 @@ protected:
             .shippingStyle("顺丰")
             .set("PrintExpressCHK", 1)
             .add();
-        rows::order("B").number("JY-2").customer("乙").shop("未收款").stage("收款发货").paid().add();
+        rows::order("B")
+            .number("JY-2")
+            .customer("乙")
+            .shop("未收款")
+            .stage("收款发货")
+            .paid()
+            .add();
         rows::order("C").number("JY-3").customer("丙").stage("确认订单").waybill("P-3").add();
-        rows::order("D").number("JY-4").customer("丁").stage("收款发货").shippingStyle("顺丰").add();
+        rows::order("D")
+            .number("JY-4")
+            .customer("丁")
+            .stage("收款发货")
+            .shippingStyle("顺丰")
+            .add();
     }
 
     static QTreeWidgetItem *node(TForm_gatheringconsigment &window, const QStringList &path)
@@ -44,7 +55,8 @@ protected:
             QTreeWidgetItem *next = nullptr;
             const int count = item ? item->childCount() : window.TreeView1->topLevelItemCount();
             for (int i = 0; i < count && !next; ++i) {
-                QTreeWidgetItem *candidate = item ? item->child(i) : window.TreeView1->topLevelItem(i);
+                QTreeWidgetItem *candidate =
+                    item ? item->child(i) : window.TreeView1->topLevelItem(i);
                 if (candidate->text(0) == text)
                     next = candidate;
             }

@@ -124,9 +124,10 @@ TEST_F(GatheringconsigmentTest, AnEmptyStageCountsNothingAndEmptiesTheGoods)
 TEST_F(GatheringconsigmentTest, DaysAndRemark2AreWorkedOut)
 {
     // The clock is pinned at 2012-03-19 10:00:00.
-    SaveGridLayout(QStringLiteral("收款发货"), {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 80},
-                                                 {QStringLiteral("处理天"), QStringLiteral("Days"), 50},
-                                                 {QStringLiteral("备注"), QStringLiteral("Remark2"), 90}});
+    SaveGridLayout(QStringLiteral("收款发货"),
+                   {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 80},
+                    {QStringLiteral("处理天"), QStringLiteral("Days"), 50},
+                    {QStringLiteral("备注"), QStringLiteral("Remark2"), 90}});
     const struct
     {
         const char *id;
@@ -261,7 +262,8 @@ TEST_F(GatheringconsigmentTest, LayoutSaveAndColumnConfiguration)
     window->N8->trigger();
     const QList<GridColumn> saved = LoadGridLayout(QStringLiteral("收款发货"));
     ASSERT_EQ(saved.size(), 15);
-    EXPECT_EQ(saved.at(2), (GridColumn{QStringLiteral("客户网名"), QStringLiteral("CustomerID"), 133}));
+    EXPECT_EQ(saved.at(2),
+              (GridColumn{QStringLiteral("客户网名"), QStringLiteral("CustomerID"), 133}));
     EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 
     // The designer is given V_Trade and the layout; a save drops the filter.

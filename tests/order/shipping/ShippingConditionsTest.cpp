@@ -148,8 +148,8 @@ TEST_F(ShippingConditionsTest, TreeNodesFilterInsideTheStage)
     for (const auto &c : cases) {
         const std::optional<BoundSql> sql = TreeNodeListSql(c.node, Fields);
         ASSERT_TRUE(sql.has_value()) << c.node.text.toStdString();
-        EXPECT_EQ(keysOf(*sql), c.keys) << c.node.text.toStdString() << " under "
-                                        << c.node.parentText.toStdString();
+        EXPECT_EQ(keysOf(*sql), c.keys)
+            << c.node.text.toStdString() << " under " << c.node.parentText.toStdString();
     }
     for (const char *text : {"状态", "店铺", "无此节点"})
         EXPECT_FALSE(TreeNodeListSql(node(text, "", 0, true), Fields).has_value()) << text;
@@ -184,9 +184,9 @@ TEST_F(ShippingConditionsTest, SuggestionsAndTreeChildren)
 
     rows::shop("甲店").add();
     rows::shop("乙店").add();
-    Db::exec(MainConnStr, QStringLiteral("insert into zt_SndStyle (Style) values ('EMS'), ('顺丰')"));
     Db::exec(MainConnStr,
-             QStringLiteral("update zt_TradeFlag set sFlag='加急' where tag=2"));
+             QStringLiteral("insert into zt_SndStyle (Style) values ('EMS'), ('顺丰')"));
+    Db::exec(MainConnStr, QStringLiteral("update zt_TradeFlag set sFlag='加急' where tag=2"));
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("店铺")), (QStringList{"甲店", "乙店"}));
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("订单标记")), QStringList{"加急"});
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("货运方式")), (QStringList{"EMS", "顺丰"}));

@@ -91,8 +91,8 @@ TEST(ShippingSortTest, CloseValuesCompareEqual)
     EXPECT_EQ(compare(OrderSortKind::Age, "2天", "48小时"), 0);
     const int numbers[] = {5, 6, 7, 8, 10, 11};
     for (int column = 0; column < 13; ++column) {
-        const bool number = std::find(std::begin(numbers), std::end(numbers), column) !=
-                            std::end(numbers);
+        const bool number =
+            std::find(std::begin(numbers), std::end(numbers), column) != std::end(numbers);
         EXPECT_EQ(GoodsColumnSortKind(OrderListProfile::Shipping, column),
                   number ? OrderSortKind::Number : OrderSortKind::Text)
             << column;
@@ -115,12 +115,18 @@ TEST(ShippingColoursTest, LaterRulesWin)
         {"plain", {}, false, {}},
         {"paid green", {true, false, {}, {}}, false, {OrderGreen, {}}},
         {"paid and shipped blue", {true, true, {}, {}}, false, {OrderBlue, {}}},
-        {"paid cash on delivery maroon", {true, false, u8("快递代收"), {}}, false,
+        {"paid cash on delivery maroon",
+         {true, false, u8("快递代收"), {}},
+         false,
          {OrderMaroon, {}}},
-        {"shipped cash on delivery maroon", {false, true, u8("快递代收"), {}}, false,
+        {"shipped cash on delivery maroon",
+         {false, true, u8("快递代收"), {}},
+         false,
          {OrderMaroon, {}}},
         {"mark colours", {true, false, {}, u8("急")}, false, {blue, red}},
-        {"ticked with a mark: its font on yellow", {true, false, {}, u8("急")}, true,
+        {"ticked with a mark: its font on yellow",
+         {true, false, {}, u8("急")},
+         true,
          {blue, OrderYellow}},
         {"an unknown mark", {false, true, {}, u8("无")}, false, {OrderBlue, {}}},
         {"ticked", {}, true, {{}, OrderYellow}},
@@ -147,7 +153,9 @@ TEST(ShippingNotesTest, NotePaneTextsAndColours)
          {{2, 6, OrderGray}, {11, 23, OrderGray}, {0, 2, OrderGreen}}},
         {"a ) right after the (", u8("a()b"), QString(), {{1, 2, OrderGray}}},
         {"no ) : to the end", u8("x(yz"), QString(), {{1, 3, OrderGray}}},
-        {"nested: each ( to the next )", u8("((a)"), QString(),
+        {"nested: each ( to the next )",
+         u8("((a)"),
+         QString(),
          {{0, 4, OrderGray}, {1, 3, OrderGray}}},
         {"note not found", u8("abc"), u8("zz"), {}},
         {"the note's first place only", u8("ab ab"), u8("ab"), {{0, 2, OrderGreen}}},

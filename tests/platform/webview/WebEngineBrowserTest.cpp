@@ -26,8 +26,8 @@ TEST(WebEngineBrowserTest, ReadsTheBodyAndSubmitsTheBuyerQuery)
     LocalHttpServer server;
     server.setHandler([](const LocalHttpServer::Request &request) {
         LocalHttpServer::Reply reply;
-        reply.body = request.path() == "/sold" ? SoldPage
-                                               : QByteArray("<html><body>ok</body></html>");
+        reply.body =
+            request.path() == "/sold" ? SoldPage : QByteArray("<html><body>ok</body></html>");
         return reply;
     });
     QWidget host;
@@ -50,7 +50,8 @@ TEST(WebEngineBrowserTest, ReadsTheBodyAndSubmitsTheBuyerQuery)
     for (int i = 0; i < 300 && !answered; ++i)
         QTest::qWait(100);
     ASSERT_TRUE(answered);
-    EXPECT_TRUE(body.contains(QStringLiteral("已卖出的宝贝 &amp; more&nbsp;"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("已卖出的宝贝 &amp; more&nbsp;")))
+        << body.toStdString();
 
     const QString nick = QStringLiteral("买\"家'\\</script><b>x");
     loads.clear();
