@@ -263,6 +263,8 @@ public:
     Order &mark(const QString &mark) { return set(QStringLiteral("flag"), mark); }
     Order &notConfirmed(bool on = true) { return set(QStringLiteral("bNOConfirm"), on ? 1 : 0); }
     Order &packaging(const QString &package) { return set(QStringLiteral("packaging"), package); }
+    Order &chargeType(const QString &type) { return set(QStringLiteral("ChargeType"), type); }
+    Order &waybill(const QString &postId) { return set(QStringLiteral("PostID"), postId); }
     Order &line(const Line &line);
     qint64 add() const;
 

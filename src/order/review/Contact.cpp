@@ -5,7 +5,7 @@
 #include "order/review/OrderListData.h"
 #include "order/review/OrderSearchConditions.h"
 #include "order/review/OrderWindowParts.h"
-#include "platform/http/EmbeddedBrowser.h"
+#include "order/review/SoldItemsWebTab.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 #include "ui/ShowMemo.h"
@@ -477,13 +477,8 @@ void TForm_contact::FormCreate()
     RunGuarded([this] { LoadGoodsColumnWidths(); });
     new QTreeWidgetItem(TreeView1, {QStringLiteral("店铺")});
     new QTreeWidgetItem(TreeView1, {QStringLiteral("订单标记")});
-    m_browser = createEmbeddedBrowser(TabSheet2);
-    CppWebBrowser1 = m_browser.get();
-    if (m_browser) {
-        m_browser->setSilent(true);
-        if (QWidget *view = m_browser->widget())
-            TabSheet2->layout()->addWidget(view);
-    }
+    m_webTab = new SoldItemsWebTab(TabSheet2);
+    CppWebBrowser1 = m_webTab->browser();
 }
 
 void TForm_contact::restoreSizes()

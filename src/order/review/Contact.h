@@ -10,6 +10,7 @@
 
 class EmbeddedBrowser;
 class OrderGoodsList;
+class SoldItemsWebTab;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -196,7 +197,6 @@ private:
     void connectHandlers();
     void FormCreate();
     void restoreSizes();
-    void webPageRead(const QString &key, const QString &bodyText);
     void enableOperation(QObject *control, bool on);
     void listLoaded(int count);
     void storeSize(const QString &key, int size);
@@ -205,6 +205,6 @@ private:
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;
     QSet<QObject *> m_builtOperations;
-    std::unique_ptr<EmbeddedBrowser> m_browser;
+    SoldItemsWebTab *m_webTab = nullptr;
     bool m_shown = false;
 };

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QSqlRecord>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -38,8 +39,24 @@ protected:
 
 QString viewNameOf(OrderListProfile profile)
 {
+    if (profile == OrderListProfile::Shipping)
+        return QStringLiteral("zt_Trade");
     return profile == OrderListProfile::Review ? QStringLiteral("V_Tradef2")
                                                : QStringLiteral("V_Trade");
+}
+
+// The built-in columns of a layout, whatever the user stored.
+QList<GridColumn> builtInLayout(const QString &gridName)
+{
+    QList<GridColumn> columns;
+    const Db::Rows rows = Db::select(
+        InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
+        {gridName});
+    for (const QSqlRecord &row : rows)
+        columns.append({row.value(QStringLiteral("FieldCaption")).toString(),
+                        row.value(QStringLiteral("FieldName")).toString(),
+                        row.value(QStringLiteral("nWidth")).toInt()});
+    return columns;
 }
 
 } // namespace orderlist_detail
@@ -50,8 +67,9 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     , m_pages(std::make_unique<PagedList>(orderlist_detail::viewNameOf(profile), QString()))
 {
     m_pages->setShowAllNewestFirst(true);
-    GridName = profile == OrderListProfile::Review ? QStringLiteral("确认订单")
-                                                   : QStringLiteral("订单查询");
+    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
+               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
+                                                     : QStringLiteral("收款发货");
     setModel(m_model);
     setItemDelegate(new orderlist_detail::HighlightDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -84,8 +102,20 @@ QString OrderList::designerTableName() const
 void OrderList::SetupColumns()
 {
     QStringList fields = Db::columnNames(MainConnStr, viewName());
-    fields << QStringLiteral("Remark2") << QStringLiteral("Days");
-    Columns = LoadGridLayout(GridName, fields);
+    if (profile() == OrderListProfile::Shipping) {
+        // Every configured column is shown; one the table lacks stays empty instead of failing
+        // each load. A layout without a shown column falls back to the built-in one, and the
+        // key needs one column at least.
+        m_model->setReadableFields(fields);
+        Columns = LoadGridLayout(GridName);
+        if (Columns.isEmpty())
+            Columns = orderlist_detail::builtInLayout(GridName);
+        if (Columns.isEmpty())
+            Columns = {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 110}};
+    } else {
+        fields << QStringLiteral("Remark2") << QStringLiteral("Days");
+        Columns = LoadGridLayout(GridName, fields);
+    }
     ColumnCount = int(Columns.size());
     m_model->setColumns(Columns);
     FieldList = m_model->fieldList();
@@ -267,6 +297,7 @@ void OrderList::ColumnClick(int column)
                                      : OrderSortKind::Text;
     // A column sorted descending turns ascending; anything else starts descending.
     Sort.ascending = m_sortedColumn == column && m_sortedDescending;
+    Sort.emptyNumberIsZero = profile() == OrderListProfile::Shipping;
     m_sortedColumn = column;
     m_sortedDescending = !Sort.ascending;
     m_model->sortRows(Sort);
@@ -282,6 +313,8 @@ bool OrderList::ConfigureColumns()
         return false;
     m_model->clear();
     SetupColumns();
+    if (profile() == OrderListProfile::Shipping)
+        return true;
     if (profile() == OrderListProfile::Review) {
         PageSql = {QStringLiteral("select ") + FieldList +
                        QStringLiteral(" from V_Tradef2 where TradeStatus=?"),
