@@ -32,4 +32,10 @@ Opener<QWidget *, const QString &> &goodsStockMoves()
     return opener;
 }
 
+Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify()
+{
+    static Opener<QWidget *, const CustomerNotifyRequest &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -93,4 +93,15 @@ Opener<QWidget *, const PackageBillRequest &> &packageBill();
 Opener<QWidget *, const QString &> &goodsSalesList();
 Opener<QWidget *, const QString &> &goodsStockMoves();
 
+// One customer to write to: the address shown as the recipient (also when empty) and the
+// nickname whose values fill the mail templates of type "客户管理".
+struct CustomerNotifyRequest
+{
+    QString MailTo;
+    QString CustomerID;
+};
+
+// The customer mail window (通知客户) of the messaging subsystem, run modally over `owner`.
+Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify();
+
 } // namespace Openers

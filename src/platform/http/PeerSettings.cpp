@@ -40,4 +40,14 @@ QString taobaoTradeHost()
     return peersettings_detail::read(TaobaoTradeHostKey, "https://trade.taobao.com");
 }
 
+QString qqWebChatHost()
+{
+    return peersettings_detail::read(QqWebChatHostKey, "");
+}
+
+QString wangwangHost()
+{
+    return peersettings_detail::read(WangwangHostKey, "");
+}
+
 } // namespace PeerSettings

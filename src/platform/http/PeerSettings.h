@@ -14,6 +14,8 @@ inline constexpr const char *TaobaoAuthorizeHostKey = "Peers/TaobaoAuthorizeHost
 inline constexpr const char *TaobaoContainerHostKey = "Peers/TaobaoContainerHost";
 inline constexpr const char *PaipaiApiHostKey = "Peers/PaipaiApiHost";
 inline constexpr const char *TaobaoTradeHostKey = "Peers/TaobaoTradeHost";
+inline constexpr const char *QqWebChatHostKey = "Peers/QqWebChatHost";
+inline constexpr const char *WangwangHostKey = "Peers/WangwangHost";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
@@ -25,5 +27,9 @@ QString taobaoContainerHost();
 QString paipaiApiHost();
 // Host of the Taobao seller pages ("/trade/itemlist/list_sold_items.htm").
 QString taobaoTradeHost();
+// Host of the QQ messenger's web chat ("/msgrd"); empty until the user enters it.
+QString qqWebChatHost();
+// Host of the Wangwang contact page ("/wangwang.asp"); empty until the user enters it.
+QString wangwangHost();
 
 } // namespace PeerSettings
