@@ -95,8 +95,8 @@ void TForm_addinfo::wireFlags()
     const auto order = [this] { OrderChanged = true; };
     for (QLineEdit *edit : {suiEdit4, suiEdit6, suiEdit7, suiEdit8, suiEdit9, suiEdit10})
         connect(edit, &QLineEdit::textChanged, this, customer);
-    for (OrderPickBox *box : {suiComboBox5, suiComboBox7, suiComboBox8, suiComboBox9,
-                              suiComboBox16})
+    for (OrderPickBox *box :
+         {suiComboBox5, suiComboBox7, suiComboBox8, suiComboBox9, suiComboBox16})
         connect(box, &OrderPickBox::userTextChanged, this, customer);
     for (QLineEdit *edit :
          {suiEdit5, suiEdit1, suiEdit2, suiEdit3, suiEdit11, suiEdit12, suiEdit13, suiEdit15})
@@ -369,12 +369,10 @@ OrderAmendment TForm_addinfo::amendment() const
     a.orderChanged = OrderChanged;
     a.linesChanged = LinesChanged;
     a.linesLocked = m_linesLocked;
-    a.customer = AmendmentCustomer{suiEdit4->text(),      suiComboBox5->text(),
-                                   suiComboBox7->text(),  suiComboBox8->text(),
-                                   suiComboBox9->text(),  suiEdit6->text(),
-                                   suiEdit7->text(),      suiEdit8->text(),
-                                   suiEdit9->text(),      suiComboBox16->text(),
-                                   suiEdit10->text()};
+    a.customer = AmendmentCustomer{
+        suiEdit4->text(),     suiComboBox5->text(),  suiComboBox7->text(), suiComboBox8->text(),
+        suiComboBox9->text(), suiEdit6->text(),      suiEdit7->text(),     suiEdit8->text(),
+        suiEdit9->text(),     suiComboBox16->text(), suiEdit10->text()};
     AmendmentOrderFields &o = a.order;
     o.receiverName = suiEdit5->text();
     o.province = suiComboBox2->text();
@@ -412,8 +410,7 @@ OrderAmendment TForm_addinfo::amendment() const
         line.dis = lines->cell(row, Grid::DisColumn);
         line.total = lines->cell(row, Grid::TotalColumn);
         line.gift = lines->cell(row, traits.giftColumn) == Grid::Tick;
-        line.bundle =
-            !line.goodsNO.isEmpty() && lines->cell(row, traits.fitColumn) == Grid::Tick;
+        line.bundle = !line.goodsNO.isEmpty() && lines->cell(row, traits.fitColumn) == Grid::Tick;
         line.remark = lines->cell(row, traits.remarkColumn);
         a.lines.append(line);
     }

@@ -83,8 +83,10 @@ void TForm_addinfo::buildUi()
     auto *people = new QVBoxLayout;
     people->addWidget(buildReceiver());
     auto *copy = new QHBoxLayout;
-    SpeedButton1 = flatButton(this, "SpeedButton1", QStringLiteral("复制上面的收货人信息到下面的客户信息"));
-    SpeedButton2 = flatButton(this, "SpeedButton2", QStringLiteral("复制下面的客户信息到上面的收货人信息"));
+    SpeedButton1 =
+        flatButton(this, "SpeedButton1", QStringLiteral("复制上面的收货人信息到下面的客户信息"));
+    SpeedButton2 =
+        flatButton(this, "SpeedButton2", QStringLiteral("复制下面的客户信息到上面的收货人信息"));
     copy->addWidget(SpeedButton1);
     copy->addWidget(SpeedButton2);
     copy->addStretch(1);

@@ -37,7 +37,7 @@ QString numberTextOf(const QSqlRecord &row, const char *column)
 QString markOf(const QSqlRecord &row, const char *column)
 {
     return row.value(QString::fromLatin1(column)).toInt() != 0 ? OrderGoodsGridModel::Tick
-                                                                : QString();
+                                                               : QString();
 }
 
 // A cell the checks have let through.
@@ -72,11 +72,11 @@ class StockBesidesOrder
 public:
     explicit StockBesidesOrder(const QString &tradeId)
     {
-        const Db::Rows lines = Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT GoodsNO, \"Count\", bFitGoods FROM zt_TradeGoods "
-                           "WHERE TradeID = ? ORDER BY RecID"),
-            {tradeId});
+        const Db::Rows lines =
+            Db::select(MainConnStr,
+                       QStringLiteral("SELECT GoodsNO, \"Count\", bFitGoods FROM zt_TradeGoods "
+                                      "WHERE TradeID = ? ORDER BY RecID"),
+                       {tradeId});
         for (const QSqlRecord &line : lines) {
             const QString goodsNO = line.value(0).toString();
             const double count = line.value(1).toDouble();
@@ -194,21 +194,21 @@ int appendBundleParts(const QString &tradeId, int recNo, const OrderDraftLine &l
         const double partPrice = part.value(4).toDouble();
         const double partCount = CurrencyProduct(part.value(5).toDouble(), count);
         const double reserved = AdjustGoodsOrderCount(0, goodsNO, spec, name, partCount);
-        insertLine(tradeId, recNo++,
-                   {{QStringLiteral("GoodsNO"), goodsNO},
-                    {QStringLiteral("GoodsName"), name},
-                    {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
-                    {QStringLiteral("Spec"), spec},
-                    {QStringLiteral("Unit"), part.value(3).toString()},
-                    {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
-                    {QStringLiteral("Count"), partCount},
-                    {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-                    {QStringLiteral("Total"),
-                     CurrencyProduct(CurrencyProduct(partCount, partPrice), dis)},
-                    {QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {}))},
-                    {QStringLiteral("OrderCount"), Db::ToCurrency(reserved)},
-                    {QStringLiteral("bGift"), line.gift ? 1 : 0},
-                    {QStringLiteral("Remark"), line.remark}});
+        insertLine(
+            tradeId, recNo++,
+            {{QStringLiteral("GoodsNO"), goodsNO},
+             {QStringLiteral("GoodsName"), name},
+             {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
+             {QStringLiteral("Spec"), spec},
+             {QStringLiteral("Unit"), part.value(3).toString()},
+             {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
+             {QStringLiteral("Count"), partCount},
+             {QStringLiteral("Dis"), Db::ToCurrency(dis)},
+             {QStringLiteral("Total"), CurrencyProduct(CurrencyProduct(partCount, partPrice), dis)},
+             {QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {}))},
+             {QStringLiteral("OrderCount"), Db::ToCurrency(reserved)},
+             {QStringLiteral("bGift"), line.gift ? 1 : 0},
+             {QStringLiteral("Remark"), line.remark}});
     }
     return recNo;
 }
@@ -295,7 +295,8 @@ void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLi
         }
     }
     if (lines) {
-        assignments << QStringLiteral("GoodsList = :GoodsList") << QStringLiteral("weight = :weight");
+        assignments << QStringLiteral("GoodsList = :GoodsList")
+                    << QStringLiteral("weight = :weight");
         values.add(QStringLiteral(":GoodsList"), lines->goodsList);
         values.add(QStringLiteral(":weight"), Db::ToCurrency(lines->weight));
     }
@@ -357,9 +358,10 @@ OrderAmendmentRecord ReadOrderForAmendment(const QString &tradeId)
         if (!customers.isEmpty()) {
             const QSqlRecord &c = customers.first();
             record.customer = AmendmentCustomer{
-                textOf(c, "Name"), textOf(c, "Class"), textOf(c, "province"), textOf(c, "City"),
-                textOf(c, "Area"), textOf(c, "Adr"),   textOf(c, "Zip"),      textOf(c, "QQ"),
-                textOf(c, "Tel"),  textOf(c, "memberGrade"), textOf(c, "eMail")};
+                textOf(c, "Name"),        textOf(c, "Class"), textOf(c, "province"),
+                textOf(c, "City"),        textOf(c, "Area"),  textOf(c, "Adr"),
+                textOf(c, "Zip"),         textOf(c, "QQ"),    textOf(c, "Tel"),
+                textOf(c, "memberGrade"), textOf(c, "eMail")};
         }
     }
 

@@ -385,8 +385,7 @@ RegisteredOrder WriteOrderDraft(const OrderDraft &draft)
     return order;
 }
 
-std::optional<QString> FindDraftLineFault(const QList<OrderDraftLine> &lines,
-                                          DraftLineRules rules,
+std::optional<QString> FindDraftLineFault(const QList<OrderDraftLine> &lines, DraftLineRules rules,
                                           const AvailableStockLookup &available)
 {
     using namespace orderregistrationposting_detail;

@@ -139,6 +139,5 @@ using AvailableStockLookup =
 // The message of the first failing check ("第【2】行货品的数量必须为数字！"); nullopt when
 // every line passes. With bRefuseCreateOrder set, the rows of one goods share its available
 // stock as `available` gives it. Shows nothing and writes nothing.
-std::optional<QString> FindDraftLineFault(const QList<OrderDraftLine> &lines,
-                                          DraftLineRules rules,
+std::optional<QString> FindDraftLineFault(const QList<OrderDraftLine> &lines, DraftLineRules rules,
                                           const AvailableStockLookup &available);

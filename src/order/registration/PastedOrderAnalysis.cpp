@@ -66,9 +66,8 @@ OrderTextValues analyse(const QString &orderText, PastedOrderWindow window, QStr
     // The mobile number goes after the telephone. Without one the telephone stays as found:
     // nothing of it is replaced by what follows a mobile number inside it.
     if (isFound(values.RcvMS))
-        values.RcvTel = isFound(values.RcvTel)
-                            ? values.RcvTel + QLatin1Char(' ') + values.RcvMS
-                            : values.RcvMS;
+        values.RcvTel =
+            isFound(values.RcvTel) ? values.RcvTel + QLatin1Char(' ') + values.RcvMS : values.RcvMS;
     else if (values.RcvTel == NotFoundText)
         values.RcvTel.clear();
 
@@ -160,9 +159,10 @@ void WritePastedOrderLine(OrderGoodsGridModel &lines, const PastedOrder &order)
     lines.setCell(row, Grid::PriceColumn, order.goodsPrice);
     lines.setCell(row, Grid::DisColumn, QStringLiteral("1"));
     const bool bundle = lines.cell(row, traits.fitColumn) == Grid::Tick;
-    lines.setCell(row, traits.stockColumn,
-                  Text::generalNumber(GetAvailableStock(bundle, lines.cell(row, Grid::GoodsNOColumn),
-                                                        lines.cell(row, Grid::SpecColumn))));
+    lines.setCell(
+        row, traits.stockColumn,
+        Text::generalNumber(GetAvailableStock(bundle, lines.cell(row, Grid::GoodsNOColumn),
+                                              lines.cell(row, Grid::SpecColumn))));
     lines.RecalcLine(row);
     lines.UpdateGoodsTotal();
     lines.UpdateWeightTotal();

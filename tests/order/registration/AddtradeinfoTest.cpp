@@ -59,7 +59,13 @@ protected:
             .set("Adr", "文三路1号")
             .set("Zip", "310000")
             .add();
-        rows::goods("G1").stock(9).orderCount(2).retailPrice(12).wholesalePrice(10).weight(50).add();
+        rows::goods("G1")
+            .stock(9)
+            .orderCount(2)
+            .retailPrice(12)
+            .wholesalePrice(10)
+            .weight(50)
+            .add();
         rows::goods("G2").stock(20).wholesalePrice(3).add();
         rows::bundle("K1").wholesalePrice(25).part("G2", 2).add();
         rows::order("T1")
@@ -97,8 +103,7 @@ protected:
 
     static bool flags(const TForm_addinfo &d, bool customer, bool order, bool lines)
     {
-        return d.CustomerChanged == customer && d.OrderChanged == order &&
-               d.LinesChanged == lines;
+        return d.CustomerChanged == customer && d.OrderChanged == order && d.LinesChanged == lines;
     }
 
     TestProgramFolder folder;

@@ -18,11 +18,11 @@ namespace amendmentpostingtest {
 QStringList snapshot()
 {
     QStringList rows;
-    for (const char *sql : {"SELECT * FROM zt_TradeGoods ORDER BY RecID",
-                            "SELECT GoodsNO, Stock, OrderCount FROM zt_Goods ORDER BY RecID",
-                            "SELECT GoodsNO, OrderCount FROM zt_GoodsFit ORDER BY RecID",
-                            "SELECT * FROM zt_Customer ORDER BY RecID",
-                            "SELECT * FROM zt_Trade ORDER BY RecID"}) {
+    for (const char *sql :
+         {"SELECT * FROM zt_TradeGoods ORDER BY RecID",
+          "SELECT GoodsNO, Stock, OrderCount FROM zt_Goods ORDER BY RecID",
+          "SELECT GoodsNO, OrderCount FROM zt_GoodsFit ORDER BY RecID",
+          "SELECT * FROM zt_Customer ORDER BY RecID", "SELECT * FROM zt_Trade ORDER BY RecID"}) {
         for (const QSqlRecord &row : Db::select(MainConnStr, QString::fromLatin1(sql))) {
             QStringList cells;
             for (int i = 0; i < row.count(); ++i)
@@ -50,9 +50,8 @@ QStringList storedLines(const QString &tradeId)
     return lines;
 }
 
-OrderDraftLine gridLine(int row, const QString &goodsNO, const QString &count,
-                        const QString &price, const QString &dis = "1",
-                        const QString &total = QString())
+OrderDraftLine gridLine(int row, const QString &goodsNO, const QString &count, const QString &price,
+                        const QString &dis = "1", const QString &total = QString())
 {
     OrderDraftLine line;
     line.row = row;
@@ -281,8 +280,8 @@ TEST_F(OrderAmendmentPostingTest, RewrittenLinesRunWithoutGapsAndBundlesBecomeTh
 
     ASSERT_EQ(SaveOrderAmendment(amendment), std::nullopt);
 
-    EXPECT_EQ(storedLines("T1"), (QStringList{"1 G1 2 20", "2 G2 6 54", "3 G3 2 9", "4 G2 2 3.6",
-                                              "5  1 9.5"}));
+    EXPECT_EQ(storedLines("T1"),
+              (QStringList{"1 G1 2 20", "2 G2 6 54", "3 G3 2 9", "4 G2 2 3.6", "5  1 9.5"}));
     const Db::Rows parts = Db::select(
         MainConnStr,
         "SELECT Spec, Price, Dis, curStock, OrderCount, bGift, bFitGoods, Remark, Stock_Place "
@@ -377,10 +376,10 @@ TEST_F(OrderAmendmentPostingTest, EveryCheckRunsBeforeAnythingIsWritten)
          Field::Discount},
         {"postage", [](OrderAmendment &a) { a.order.postage = "八元"; }, "应收邮资应该为数字！",
          Field::Postage},
-        {"goods total", [](OrderAmendment &a) { a.order.goodsTotal = "x"; },
-         "货款合计必须为数字！", Field::GoodsTotal},
-        {"receivable", [](OrderAmendment &a) { a.order.receivable = "x"; },
-         "应收合计必须为数字！", Field::Receivable},
+        {"goods total", [](OrderAmendment &a) { a.order.goodsTotal = "x"; }, "货款合计必须为数字！",
+         Field::GoodsTotal},
+        {"receivable", [](OrderAmendment &a) { a.order.receivable = "x"; }, "应收合计必须为数字！",
+         Field::Receivable},
     };
     BaseSettings.bRefuseCreateOrder = true;
     for (const auto &c : cases) {

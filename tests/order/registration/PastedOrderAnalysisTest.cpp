@@ -30,15 +30,24 @@ using Grid = OrderGoodsGridModel;
 
 QMap<QString, QString> fieldsOf(const PastedOrder &o)
 {
-    return {{"platform", o.platform}, {"shop", o.shop},
-            {"nickname", o.nickname}, {"name", o.name},
-            {"tel", o.tel},           {"email", o.email},
-            {"qq", o.qq},             {"province", o.province},
-            {"city", o.city},         {"town", o.town},
-            {"address", o.address},   {"zip", o.zip},
-            {"remark", o.remark},     {"buyerName", o.buyerName},
-            {"goodsNO", o.goodsNO},   {"goodsName", o.goodsName},
-            {"goodsCount", o.goodsCount}, {"goodsPrice", o.goodsPrice}};
+    return {{"platform", o.platform},
+            {"shop", o.shop},
+            {"nickname", o.nickname},
+            {"name", o.name},
+            {"tel", o.tel},
+            {"email", o.email},
+            {"qq", o.qq},
+            {"province", o.province},
+            {"city", o.city},
+            {"town", o.town},
+            {"address", o.address},
+            {"zip", o.zip},
+            {"remark", o.remark},
+            {"buyerName", o.buyerName},
+            {"goodsNO", o.goodsNO},
+            {"goodsName", o.goodsName},
+            {"goodsCount", o.goodsCount},
+            {"goodsPrice", o.goodsPrice}};
 }
 
 QString paipaiPage()
@@ -63,14 +72,16 @@ protected:
 
     static void templateRows()
     {
-        Db::insertRow(MainConnStr, "zt_TradeInfoTemplateIndex",
-                      {{"TemplateType", "新建订单"}, {"KewWord", "我的小店"}, {"TemplateName", "小店"}});
-        for (const auto &[item, head, tail] :
-             QList<std::tuple<QString, QString, QString>>{{"CustomerID", "买家:", "\r"},
-                                                          {"RcvName", "收件:", "\r"}})
-            Db::insertRow(
-                MainConnStr, "zt_TradeInfoTemplate",
-                {{"TemplateName", "小店"}, {"ItemName", item}, {"tagHead", head}, {"tagTail", tail}});
+        Db::insertRow(
+            MainConnStr, "zt_TradeInfoTemplateIndex",
+            {{"TemplateType", "新建订单"}, {"KewWord", "我的小店"}, {"TemplateName", "小店"}});
+        for (const auto &[item, head, tail] : QList<std::tuple<QString, QString, QString>>{
+                 {"CustomerID", "买家:", "\r"}, {"RcvName", "收件:", "\r"}})
+            Db::insertRow(MainConnStr, "zt_TradeInfoTemplate",
+                          {{"TemplateName", "小店"},
+                           {"ItemName", item},
+                           {"tagHead", head},
+                           {"tagTail", tail}});
     }
 
     TestProgramFolder folder;
@@ -87,14 +98,21 @@ TEST_F(PastedOrderAnalysisTest, TextsGiveTheFieldsOfEachWindow)
         QString text;
         QMap<QString, QString> expected;
     } cases[] = {
-        {"telephone and mobile lines", Window::ManualOrder,
+        {"telephone and mobile lines",
+         Window::ManualOrder,
          crlf({"网名： buyer ", "电话：0571-888", "手机：13900001111", "邮编： 310000 ", ""}),
          {{"nickname", "buyer"}, {"tel", "0571-888 13900001111"}, {"zip", "310000"}}},
-        {"a mobile line alone", Window::CashSale, crlf({"手机：13900001111", ""}),
+        {"a mobile line alone",
+         Window::CashSale,
+         crlf({"手机：13900001111", ""}),
          {{"tel", "13900001111"}}},
-        {"a telephone holding a mobile number stays whole", Window::ManualOrder,
-         crlf({"电话：010-12345678 13900001111", ""}), {{"tel", "010-12345678 13900001111"}}},
-        {"a 拍拍 page", Window::ManualOrder, paipaiPage(),
+        {"a telephone holding a mobile number stays whole",
+         Window::ManualOrder,
+         crlf({"电话：010-12345678 13900001111", ""}),
+         {{"tel", "010-12345678 13900001111"}}},
+        {"a 拍拍 page",
+         Window::ManualOrder,
+         paipaiPage(),
          {{"platform", "拍拍"},
           {"shop", "拍拍"},
           {"nickname", "12345678"},
@@ -108,7 +126,9 @@ TEST_F(PastedOrderAnalysisTest, TextsGiveTheFieldsOfEachWindow)
           {"goodsName", "纯棉T恤"},
           {"goodsCount", "2"},
           {"goodsPrice", "59.00"}}},
-        {"a 淘宝 page without 收货地址", Window::ManualOrder, taobaoPageWithoutAddress(),
+        {"a 淘宝 page without 收货地址",
+         Window::ManualOrder,
+         taobaoPageWithoutAddress(),
          {{"platform", "淘宝"},
           {"name", "未知"},
           {"address", "未知"},
@@ -117,16 +137,20 @@ TEST_F(PastedOrderAnalysisTest, TextsGiveTheFieldsOfEachWindow)
           {"province", ""},
           {"city", ""},
           {"town", ""}}},
-        {"a template of the cash sale, its nick tag missing", Window::CashSale,
+        {"a template of the cash sale, its nick tag missing",
+         Window::CashSale,
          crlf({"我的小店 订单", "收件: 张三", ""}),
          {{"nickname", "未知"}, {"name", "张三"}}},
-        {"the manual order window reads labels, not templates", Window::ManualOrder,
+        {"the manual order window reads labels, not templates",
+         Window::ManualOrder,
          crlf({"我的小店 订单", "收件: 张三", "姓名：李五", ""}),
          {{"nickname", ""}, {"name", "李五"}}},
-        {"commas leave the price in the manual order window", Window::ManualOrder,
+        {"commas leave the price in the manual order window",
+         Window::ManualOrder,
          crlf({"交易名称： 大衣 ", "单价：1,280.00元", "数量： 2 ", ""}),
          {{"goodsName", "大衣"}, {"goodsPrice", "1280.00"}, {"goodsCount", "2"}}},
-        {"the cash sale keeps them and trims", Window::CashSale,
+        {"the cash sale keeps them and trims",
+         Window::CashSale,
          crlf({"交易名称： 大衣 ", "单价：1,280.00元", "数量： 2 ", ""}),
          {{"goodsName", "大衣"}, {"goodsPrice", "1,280.00"}, {"goodsCount", "2"}}},
     };
