@@ -14,4 +14,10 @@ Opener<QWidget *, const QString &> &goodsEditor()
     return opener;
 }
 
+Opener<QWidget *, TradeReceipt &> &tradeReceipt()
+{
+    static Opener<QWidget *, TradeReceipt &> opener;
+    return opener;
+}
+
 } // namespace Openers
