@@ -77,8 +77,8 @@ void TForm_contact::TreeView1Click()
     }
     const QString parent = node->parent() ? node->parent()->text(0) : QString();
     // A node without a filter of its own lists the condition on show again.
-    if (const auto condition = FilterTreeCondition(OrderListProfile::Review, node->text(0),
-                                                   parent, Clock::today(), ListView2->Stage))
+    if (const auto condition = FilterTreeCondition(OrderListProfile::Review, node->text(0), parent,
+                                                   Clock::today(), ListView2->Stage))
         ListView2->Condition = *condition;
     QueryStagePage();
 }

@@ -14,20 +14,32 @@ const char *const ReviewKinds[] = {
     "按客户所在城市查询", "按客户地址查询",   "按客户QQ/MSN查询", "按商品条码查询",
     "按所在店铺查询",     "按支付交易号查询", "按备注查询",       "模糊查询"};
 
-const char *const SearchKinds[] = {
-    "显示全部",           "按交易编号查询",     "按商品名称查询",         "按商品编号查询",
-    "按客户网名查询",     "按客户/收货人姓名查询", "按客户Email地址查询", "按客户电话号码查询",
-    "按客户所在城市查询", "按客户地址查询",     "按客户QQ/MSN查询",       "按所在店铺查询",
-    "按邮件包裹编号查询", "按接受汇款方式查询", "按支付交易号查询",       "按发货方式查询",
-    "按商品条码查询",     "按备注查询",         "模糊查询"};
+const char *const SearchKinds[] = {"显示全部",
+                                   "按交易编号查询",
+                                   "按商品名称查询",
+                                   "按商品编号查询",
+                                   "按客户网名查询",
+                                   "按客户/收货人姓名查询",
+                                   "按客户Email地址查询",
+                                   "按客户电话号码查询",
+                                   "按客户所在城市查询",
+                                   "按客户地址查询",
+                                   "按客户QQ/MSN查询",
+                                   "按所在店铺查询",
+                                   "按邮件包裹编号查询",
+                                   "按接受汇款方式查询",
+                                   "按支付交易号查询",
+                                   "按发货方式查询",
+                                   "按商品条码查询",
+                                   "按备注查询",
+                                   "模糊查询"};
 
 // Columns of the fuzzy search, in the order they are tested.
-const char *const ReviewFuzzyColumns[] = {"TradeNO", "CustomerID", "CustomerName", "Shop",
-                                          "SndTo",   "phone",      "CustomerNeeds", "City",
-                                          "Adr",     "Zip",        "RcvID",         "sTradeNO",
-                                          "Remark"};
+const char *const ReviewFuzzyColumns[] = {
+    "TradeNO", "CustomerID", "CustomerName", "Shop",  "SndTo",    "phone", "CustomerNeeds",
+    "City",    "Adr",        "Zip",          "RcvID", "sTradeNO", "Remark"};
 const char *const SearchFuzzyColumns[] = {
-    "TradeNO", "CustomerID", "CustomerName", "Shop", "PostID", "sndStyle",      "SndTo",   "phone",
+    "TradeNO", "CustomerID", "CustomerName", "Shop", "PostID",        "sndStyle", "SndTo", "phone",
     "City",    "RcvID",      "Adr",          "Zip",  "CustomerNeeds", "sTradeNO", "Remark"};
 
 const QString LikeEscape = QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -58,8 +70,9 @@ BoundSql fuzzy(const char *const *columns, int count, const QString &qualifier, 
 // Orders whose buyer's customer record has `column` holding `text`.
 BoundSql customerHolds(const QString &orderColumn, const QString &column, const QString &text)
 {
-    return {orderColumn + QStringLiteral(" IN (SELECT customerID FROM zt_Customer WHERE "
-                                         "zt_Customer.") +
+    return {orderColumn +
+                QStringLiteral(" IN (SELECT customerID FROM zt_Customer WHERE "
+                               "zt_Customer.") +
                 column + LikeEscape + u')',
             {pattern(text)}};
 }
@@ -223,8 +236,8 @@ BoundSql dayRange(const QString &column, const QDate &from, const QDate &to)
     return {text + QStringLiteral(">=? AND ") + text + QStringLiteral("<=?"), {day(from), day(to)}};
 }
 
-std::optional<BoundSql> reviewNode(const QString &node, const QString &parent,
-                                   const QDate &today, const QString &stage)
+std::optional<BoundSql> reviewNode(const QString &node, const QString &parent, const QDate &today,
+                                   const QString &stage)
 {
     BoundSql clause;
     const QDate monthStart(today.year(), today.month(), 1);
@@ -408,8 +421,9 @@ BoundSql FindListQuery(OrderListProfile window, int kind, const QString &stage)
     case 13:
         return {QStringLiteral("SELECT Name FROM zt_Accounts ORDER BY RecID DESC"), {}};
     case 14:
-        return {QStringLiteral("SELECT RcvID FROM zt_Trade WHERE TradeStatus=? ORDER BY RecID DESC"),
-                {QStringLiteral("收款发货")}};
+        return {
+            QStringLiteral("SELECT RcvID FROM zt_Trade WHERE TradeStatus=? ORDER BY RecID DESC"),
+            {QStringLiteral("收款发货")}};
     case 15:
         return {QStringLiteral("SELECT Style FROM zt_SndStyle ORDER BY RecID DESC"), {}};
     case 16:

@@ -28,8 +28,8 @@ QStringList FilterTreeShopNames()
 QStringList FilterTreeMarkNames()
 {
     QStringList names;
-    for (const QSqlRecord &row : Db::select(
-             MainConnStr, QStringLiteral("SELECT sFlag FROM zt_TradeFlag ORDER BY rowid"))) {
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, QStringLiteral("SELECT sFlag FROM zt_TradeFlag ORDER BY rowid"))) {
         const QString name = row.value(0).toString();
         if (!name.isEmpty())
             names.append(name);
@@ -119,7 +119,7 @@ Db::Rows DeliveryNoteGoodsLines(const QString &key)
         order = QStringLiteral("Stock_Place, RecNO");
     else if (BaseSettings.SndBillOrder == QStringLiteral("货品编号"))
         order = QStringLiteral("GoodsNO, RecNO");
-    return Db::select(MainConnStr,
-                      QStringLiteral("SELECT * FROM V_TradeGoods WHERE TradeID=? ORDER BY ") + order,
-                      {key});
+    return Db::select(
+        MainConnStr, QStringLiteral("SELECT * FROM V_TradeGoods WHERE TradeID=? ORDER BY ") + order,
+        {key});
 }

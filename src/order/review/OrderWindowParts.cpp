@@ -74,8 +74,7 @@ void OnSearchKindChange(QComboBox *kindBox, std::function<void()> changed)
 {
     QObject::connect(kindBox, &QComboBox::activated, kindBox, [changed] { RunGuarded(changed); });
     if (QLineEdit *edit = kindBox->lineEdit())
-        QObject::connect(edit, &QLineEdit::textEdited, kindBox,
-                         [changed] { RunGuarded(changed); });
+        QObject::connect(edit, &QLineEdit::textEdited, kindBox, [changed] { RunGuarded(changed); });
 }
 
 void SetFindList(QComboBox *findBox, const QStringList &values)

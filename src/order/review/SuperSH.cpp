@@ -45,7 +45,8 @@ void append(BoundSql &condition, const QString &sql, const QVariantList &values)
     condition.values += values;
 }
 
-void appendRange(BoundSql &condition, const QString &column, const AdvancedCriteria::DateRange &range)
+void appendRange(BoundSql &condition, const QString &column,
+                 const AdvancedCriteria::DateRange &range)
 {
     if (!range.on)
         return;
@@ -71,6 +72,8 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items = {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
+    // The fixed lists open empty: a ticked criterion wants a choice.
+    box->setCurrentIndex(-1);
     return box;
 }
 

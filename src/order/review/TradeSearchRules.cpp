@@ -19,7 +19,8 @@ SearchEnables SearchEnableRules(const SearchOrderState &order)
     enables.refund = finished;
     // Back to processing while the postage is not settled, and the money is still to come or
     // was never collected by a carrier or booked as owed.
-    enables.backToProcessing = finished && is(order.postStatus, {"邮资待付", "准备付", "邮资现付"}) &&
+    enables.backToProcessing = finished &&
+                               is(order.postStatus, {"邮资待付", "准备付", "邮资现付"}) &&
                                (is(order.cashStatus, {"待收款", "准备收"}) ||
                                 !is(order.chargeType, {"快递代收", "欠款计应收"}));
     enables.receivable = finished && onCredit;

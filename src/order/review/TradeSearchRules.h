@@ -19,10 +19,10 @@ struct SearchOrderState
 struct SearchEnables
 {
     // Side buttons.
-    bool confirmPayment = false; // 确认到款 (SpeedButton10)
-    bool returnToStock = false;  // 退货入库 (suiButton1)
-    bool refund = false;         // 补偿退款 (suiButton2)
-    bool receivable = false;     // 收应收款 (suiButton3)
+    bool confirmPayment = false;   // 确认到款 (SpeedButton10)
+    bool returnToStock = false;    // 退货入库 (suiButton1)
+    bool refund = false;           // 补偿退款 (suiButton2)
+    bool receivable = false;       // 收应收款 (suiButton3)
     bool backToProcessing = false; // 返回处理 (SpeedButton4)
     // Context menu entries.
     bool deleteOrder = false;          // 删除 (N22)

@@ -156,7 +156,7 @@ QWidget *TForm_TradeSearch::buildTopBar()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget *widget : std::initializer_list<QWidget *>{ComboBox1, Edit_Find, BitBtn1,
-                                                             SpeedButton8, Label7, Label6, Label8})
+                                                            SpeedButton8, Label7, Label6, Label8})
         layout->addWidget(widget);
     layout->addStretch();
     layout->addWidget(SpeedButton1);

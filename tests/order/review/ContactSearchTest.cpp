@@ -74,7 +74,8 @@ protected:
 
     int storedKind() const
     {
-        return rows::valueOf("MyStyle", "Type", QStringLiteral("Contact_SelIndex"), "Value").toInt();
+        return rows::valueOf("MyStyle", "Type", QStringLiteral("Contact_SelIndex"), "Value")
+            .toInt();
     }
 
     TestProgramFolder folder;
@@ -116,9 +117,9 @@ TEST_F(ContactSearchTest, KindChoicesAreRememberedAndReloadOnlyForTheWholeStage)
     // 模糊查询 only stores the choice.
     choose(15);
     EXPECT_EQ(storedKind(), 15);
-    EXPECT_EQ(rows::valueOf("MyStyle", "Type", QStringLiteral("Contact_SelIndex"), "Remark")
-                  .toString(),
-              QStringLiteral("确认订单-默认查询条件"));
+    EXPECT_EQ(
+        rows::valueOf("MyStyle", "Type", QStringLiteral("Contact_SelIndex"), "Remark").toString(),
+        QStringLiteral("确认订单-默认查询条件"));
     EXPECT_EQ(keys(), QStringList{"A"});
     EXPECT_EQ(window->Edit_Find->count(), 0);
 

@@ -20,9 +20,9 @@ QStringList idsOf(const QString &view, const BoundSql &condition)
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition.sql;
     QStringList ids;
-    for (const QSqlRecord &row : Db::select(MainConnStr, sql + QStringLiteral(" ORDER BY ID"),
-                                            condition.isEmpty() ? QVariantList()
-                                                                : condition.values))
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, sql + QStringLiteral(" ORDER BY ID"),
+                    condition.isEmpty() ? QVariantList() : condition.values))
         ids << row.value(0).toString();
     return ids;
 }
@@ -207,9 +207,8 @@ TEST_F(SearchFixture, TreeNodesPickTheirOrders)
         {OrderListProfile::Search, "O'Neil店", "店铺", Saturday, ids({"R1", "S1"})},
     };
     for (const auto &c : cases) {
-        const auto condition =
-            FilterTreeCondition(c.window, QString::fromUtf8(c.node), QString::fromUtf8(c.parent),
-                                c.today);
+        const auto condition = FilterTreeCondition(c.window, QString::fromUtf8(c.node),
+                                                   QString::fromUtf8(c.parent), c.today);
         ASSERT_TRUE(condition.has_value()) << c.node;
         const QString view = c.window == OrderListProfile::Review ? QStringLiteral("V_Tradef2")
                                                                   : QStringLiteral("V_Trade");
@@ -321,8 +320,8 @@ TEST_F(SearchFixture, AdvancedCriteriaPickTheirOrders)
         QStringList expected;
     };
     QList<Case> cases;
-    cases.append({"month to today", month(),
-                  ids({"C1", "P1", "P2", "R1", "R2", "R3", "R4", "S1", "V1"})});
+    cases.append(
+        {"month to today", month(), ids({"C1", "P1", "P2", "R1", "R2", "R3", "R4", "S1", "V1"})});
     AdvancedCriteria c = month();
     c.tradeDate = {true, QDate(2012, 3, 25), Saturday};
     cases.append({"start after end", c, {}});
@@ -370,8 +369,7 @@ TEST_F(SearchFixture, AdvancedCriteriaPickTheirOrders)
 
     for (const Case &k : cases) {
         ASSERT_FALSE(CheckAdvancedCriteria(k.criteria)) << k.name;
-        EXPECT_EQ(idsOf(QStringLiteral("V_Trade"), AdvancedSearchCondition(k.criteria)),
-                  k.expected)
+        EXPECT_EQ(idsOf(QStringLiteral("V_Trade"), AdvancedSearchCondition(k.criteria)), k.expected)
             << k.name;
     }
 }
@@ -389,7 +387,10 @@ TEST(AdvancedCriteriaTest, TheFirstFailedCheckNamesItsMessageAndControl)
         const char *message;
         const char *control;
     } cases[] = {
-        {with([](AdvancedCriteria &c) { c.classOn = true; c.customerClass = QStringLiteral(" "); }),
+        {with([](AdvancedCriteria &c) {
+             c.classOn = true;
+             c.customerClass = QStringLiteral(" ");
+         }),
          "客户类别不能为空！", "ComboBox2"},
         {with([](AdvancedCriteria &c) { c.shopOn = true; }), "店铺不能为空！", "ComboBox6"},
         {with([](AdvancedCriteria &c) { c.chargeOn = true; }), "结算方式不能为空！",
@@ -468,9 +469,9 @@ TEST(SearchEnableRulesTest, SideButtonsAndMenuEntriesFollowTheOrder)
     for (const auto &c : cases) {
         const SearchEnables got = SearchEnableRules(c.order);
         const Expect e = c.e;
-        const SearchEnables want{e.confirm, e.stockReturn, e.refund,    e.receivable,
-                                 e.back,    e.del,         e.restore,   e.menuBack,
-                                 e.menuReceivable,         e.reverse,   e.receipt};
+        const SearchEnables want{e.confirm,        e.stockReturn, e.refund,  e.receivable,
+                                 e.back,           e.del,         e.restore, e.menuBack,
+                                 e.menuReceivable, e.reverse,     e.receipt};
         EXPECT_EQ(got, want) << c.order.stage.toStdString() << " "
                              << c.order.chargeType.toStdString() << " "
                              << c.order.cashStatus.toStdString() << " "

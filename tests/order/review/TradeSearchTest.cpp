@@ -62,8 +62,7 @@ void clickNode(QTreeWidget *tree, const QString &caption)
     QTreeWidgetItem *node = treeNode(tree, caption);
     ASSERT_NE(node, nullptr) << caption.toStdString();
     tree->scrollToItem(node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                      tree->visualItemRect(node).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
 class TradeSearchTest : public ::testing::Test
@@ -406,9 +405,8 @@ TEST_F(TradeSearchTest, LayoutsFlagsAndMarksAreStored)
 
     window->ListView2->setColumnWidth(0, 123);
     window->N41->trigger();
-    EXPECT_EQ(Db::scalar(MainConnStr,
-                         QStringLiteral("select nLength from zt_DBGridDetail where "
-                                        "Grid='订单查询' and ShowSequence=0"))
+    EXPECT_EQ(Db::scalar(MainConnStr, QStringLiteral("select nLength from zt_DBGridDetail where "
+                                                     "Grid='订单查询' and ShowSequence=0"))
                   .toInt(),
               123);
     window->ListView1->setColumnWidth(2, 211);
@@ -445,9 +443,9 @@ TEST_F(TradeSearchTest, QuickSearchStoresTheKindAndSearchesOnEnter)
     // Choosing a kind stores it and offers its recent values.
     window->ComboBox1->setCurrentIndex(1);
     emit window->ComboBox1->activated(1);
-    EXPECT_EQ(rows::valueOf("MyStyle", "Type", QStringLiteral("TradeSearch_SelIndex"), "Value")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        rows::valueOf("MyStyle", "Type", QStringLiteral("TradeSearch_SelIndex"), "Value").toInt(),
+        1);
     EXPECT_EQ(rows::valueOf("MyStyle", "Type", QStringLiteral("TradeSearch_SelIndex"), "Remark")
                   .toString(),
               QStringLiteral("订单查询-默认查询条件"));
@@ -467,9 +465,9 @@ TEST_F(TradeSearchTest, QuickSearchStoresTheKindAndSearchesOnEnter)
     // Typed kind text stores -1 and searches fuzzily.
     window->ComboBox1->lineEdit()->clear();
     QTest::keyClicks(window->ComboBox1->lineEdit(), QStringLiteral("zz"));
-    EXPECT_EQ(rows::valueOf("MyStyle", "Type", QStringLiteral("TradeSearch_SelIndex"), "Value")
-                  .toInt(),
-              -1);
+    EXPECT_EQ(
+        rows::valueOf("MyStyle", "Type", QStringLiteral("TradeSearch_SelIndex"), "Value").toInt(),
+        -1);
     window->Edit_Find->setEditText(QStringLiteral("1390C"));
     window->BitBtn1->click();
     EXPECT_EQ(keys(*window), QStringList{"C"});
@@ -547,6 +545,17 @@ TEST_F(TradeSearchTest, AdvancedSearchAppliesItsConditionAndEnablesThePages)
     EXPECT_EQ(folder.dialogs().lastText(), QStringLiteral("交易额应该为数字！"));
     EXPECT_EQ(focused, QStringLiteral("suiEdit1"));
     EXPECT_EQ(keys(*window).size(), 3);
+
+    // Stage and settlement type open without a choice: ticked, they ask for one.
+    whenUp<TForm_SuperSH>([&](TForm_SuperSH *dialog) {
+        EXPECT_EQ(dialog->suiComboBox1->currentText(), QString());
+        dialog->CheckBox7->setChecked(true);
+        dialog->BitBtn1Click();
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+    });
+    window->SpeedButton8->click();
+    EXPECT_EQ(folder.dialogs().lastText(), QStringLiteral("当前状态不能为空！"));
+    EXPECT_EQ(focused, QStringLiteral("CheckBox7"));
 
     // Confirming at once lists the month to today.
     whenUp<TForm_SuperSH>([](TForm_SuperSH *dialog) { dialog->BitBtn1->click(); });
