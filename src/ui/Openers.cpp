@@ -14,6 +14,12 @@ Opener<QWidget *, const QString &> &goodsEditor()
     return opener;
 }
 
+Opener<QWidget *, const PackageBillRequest &> &packageBill()
+{
+    static Opener<QWidget *, const PackageBillRequest &> opener;
+    return opener;
+}
+
 Opener<QWidget *, TradeReceipt &> &tradeReceipt()
 {
     static Opener<QWidget *, TradeReceipt &> opener;

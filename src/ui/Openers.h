@@ -68,6 +68,25 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 // a new goods without a preset class).
 Opener<QWidget *, const QString &> &goodsEditor();
 
+// What the waybill overprint window prints for one receiver; it needs no order. `ShopName`
+// chooses the sender block. Fields left empty print empty.
+struct PackageBillRequest
+{
+    QString ReceiverNick;
+    QString ReceiverName;
+    QString Address;
+    QString Zip;
+    QString Phone;
+    QString ShopName;
+    QString City;
+    QString GoodsText;
+    QString Area;
+    QString Province;
+};
+
+// The waybill overprint window (货运单套打), run modally over `owner`.
+Opener<QWidget *, const PackageBillRequest &> &packageBill();
+
 // The receipt dialog "收款结算" of one order, as the payments subsystem runs it. The caller fills
 // the inputs from the order row, each as the field's text; the dialog books a payment from the
 // customer's pre-deposit itself on its OK. After a passed OK, Confirmed is 1 and Total, PostFee,
