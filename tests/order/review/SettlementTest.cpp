@@ -59,7 +59,7 @@ QStringList settledColumns(const QString &id)
     return shown;
 }
 
-// Records the questions the checks ask and answers them from a list (確認 once the list is
+// Records the questions the checks ask and answers them from a list (确认 once the list is
 // used up).
 struct AskLog
 {
