@@ -6,6 +6,7 @@
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/PastedOrderAnalysis.h"
 #include "order/registration/Quilldesk.h"
+#include "order/registration/Sell.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -316,6 +317,35 @@ TEST_F(PastedOrderWindowTest, TheManualOrderWindowAnalysesTheClipboard)
     window->SpeedButton2->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"内容不能为空！"});
     EXPECT_EQ(window->Edit7->text(), "留下");
+}
+
+TEST_F(PastedOrderWindowTest, TheCashSaleAnalysesTheClipboardIntoItsCurrentRow)
+{
+    rows::goods("G7").name("纯棉T恤").stock(4).add();
+    rows::shop("拍拍小店").type("拍拍网").add();
+    auto window = std::make_unique<TForm_sell>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_FALSE(window->SpeedButton2->isVisible());
+
+    QGuiApplication::clipboard()->setText(paipaiPage());
+    window->SpeedButton2->click();
+
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_EQ(window->Edit3->text(), "12345678");
+    EXPECT_EQ(window->Edit8->text(), "李四");
+    EXPECT_EQ(window->Edit6->text(), "深圳市南山区科技园");
+    EXPECT_EQ(window->Edit7->text(), "518000");
+    EXPECT_EQ(window->suiComboBox3->text(), "拍拍小店");
+    const Grid *lines = window->StringGrid1->lines();
+    EXPECT_EQ(lines->cell(lines->currentRow(), Grid::NameColumn), "纯棉T恤");
+
+    // An empty clipboard changes nothing.
+    QGuiApplication::clipboard()->clear();
+    window->SpeedButton2->click();
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"内容不能为空！"});
+    EXPECT_EQ(window->Edit8->text(), "李四");
 }
 
 } // namespace pastedordertest
