@@ -32,6 +32,12 @@ Opener<QWidget *, const QString &> &goodsStockMoves()
     return opener;
 }
 
+Opener<QWidget *, TradeReceipt &> &tradeReceipt()
+{
+    static Opener<QWidget *, TradeReceipt &> opener;
+    return opener;
+}
+
 Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify()
 {
     static Opener<QWidget *, const CustomerNotifyRequest &> opener;
