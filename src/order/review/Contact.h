@@ -183,6 +183,10 @@ public:
     void SpeedButton25Click(); // 自动合并: every group of one customer, receiver and address
     void suiButton3Click();    // 拆分订单: the current order in two
 
+    // The exports of the order list and of the goods lines.
+    void SpeedButton19Click();
+    void Excel1Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -201,6 +205,7 @@ private:
     void listLoaded(int count);
     void storeSize(const QString &key, int size);
     void bindMergeAndSplit();
+    void bindExports();
 
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;
