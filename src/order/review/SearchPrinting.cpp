@@ -52,11 +52,11 @@ struct Sender
 Sender senderOf(const QString &shop)
 {
     Sender sender;
-    const Db::Rows shops =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Linkman, Tel, Province, City, Area, Adr, Zip FROM zt_Shop "
-                                  "WHERE Name = ? AND bSndAdr <> 0 ORDER BY rowid LIMIT 1"),
-                   {shop});
+    const Db::Rows shops = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT Linkman, Tel, Province, City, Area, Adr, Zip FROM zt_Shop "
+                       "WHERE Name = ? AND bSndAdr <> 0 ORDER BY rowid LIMIT 1"),
+        {shop});
     Db::Rows rows = shops;
     if (rows.isEmpty())
         rows = Db::select(MainConnStr,
@@ -105,10 +105,11 @@ std::optional<DeliveryNoteOrder> ReadDeliveryNoteOrder(const QString &tradeId)
 void CountDeliveryNote(const QString &tradeId)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET PrintSndBillCHK = coalesce(PrintSndBillCHK, 0) + 1, "
-                            "bPackage = 1 WHERE ID = ?"),
-             {tradeId});
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE zt_Trade SET PrintSndBillCHK = coalesce(PrintSndBillCHK, 0) + 1, "
+                       "bPackage = 1 WHERE ID = ?"),
+        {tradeId});
     AddTradeLog(tradeId, QStringLiteral("打印发货单"));
     transaction.commit();
 }
@@ -133,11 +134,11 @@ Report::ReportData DeliveryNoteData(const QList<qint64> &recIds,
     Report::ReportData data;
     Db::Rows orders;
     if (!recIds.isEmpty())
-        orders = Db::select(MainConnStr,
-                            QStringLiteral("SELECT * FROM V_TradeCustomer WHERE RecID IN (") +
-                                placeholders(recIds.size()) +
-                                QStringLiteral(") ORDER BY RecID DESC"),
-                            values(recIds));
+        orders =
+            Db::select(MainConnStr,
+                       QStringLiteral("SELECT * FROM V_TradeCustomer WHERE RecID IN (") +
+                           placeholders(recIds.size()) + QStringLiteral(") ORDER BY RecID DESC"),
+                       values(recIds));
     data.setRows(QStringLiteral("D1"), orders);
     data.setDetail(QStringLiteral("D2"), [lines](const QSqlRecord &order) {
         return lines(order.value(QStringLiteral("ID")).toString());
@@ -191,7 +192,8 @@ Db::Named WaybillRowValues(const QSqlRecord &order)
     for (int i = 0; i < 6; ++i)
         row.add(QStringLiteral("RcvZip%1").arg(i + 1), rcvDigits.at(i));
     row.add(QStringLiteral("GoodsValue"), AmountToChineseCapital(text(order, "Total")));
-    row.add(QStringLiteral("Goods"), BuildGoodsDescText(order.value(QStringLiteral("ID")).toString()));
+    row.add(QStringLiteral("Goods"),
+            BuildGoodsDescText(order.value(QStringLiteral("ID")).toString()));
     for (const char *column : {"CustomerID", "Remark", "TradeNO", "Shop", "sTradeNO", "RcvID"})
         row.add(QLatin1String(column), text(order, column));
     row.add(QStringLiteral("Reserved2"), text(order, "weight"));
@@ -207,10 +209,11 @@ void WriteWaybillRow(const QSqlRecord &order)
 void CountWaybillPrint(const QString &tradeId)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET PrintExpressCHK = coalesce(PrintExpressCHK, 0) + 1 "
-                            "WHERE ID = ?"),
-             {tradeId});
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE zt_Trade SET PrintExpressCHK = coalesce(PrintExpressCHK, 0) + 1 "
+                       "WHERE ID = ?"),
+        {tradeId});
     AddTradeLog(tradeId, QStringLiteral("打印货运单"));
     transaction.commit();
 }
@@ -235,8 +238,8 @@ void ClearWaybillRows()
 Report::ReportData WaybillData()
 {
     Report::ReportData data;
-    data.setRows(QStringLiteral("D3"),
-                 Db::select(LocalConnStr,
-                            QStringLiteral("SELECT * FROM Express ORDER BY RecID DESC")));
+    data.setRows(
+        QStringLiteral("D3"),
+        Db::select(LocalConnStr, QStringLiteral("SELECT * FROM Express ORDER BY RecID DESC")));
     return data;
 }

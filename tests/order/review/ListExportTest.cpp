@@ -68,8 +68,9 @@ class ListExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return std::make_unique<NoBrowser>(); });
+        setEmbeddedBrowserFactory([](QWidget *) -> std::unique_ptr<EmbeddedBrowser> {
+            return std::make_unique<NoBrowser>();
+        });
     }
     void TearDown() override { setEmbeddedBrowserFactory({}); }
 
@@ -88,8 +89,14 @@ protected:
 TEST_F(ListExportTest, SearchOrderExportFollowsTheSortAndEndsWithTheHiddenValues)
 {
     rows::order("A").stage("交易完成").total(5).add();
-    rows::order("B").stage("交易取消").total(30).mark("加急").refunded(2.5)
-        .set("bDrawback", 1).set("TradeStyle", "现款销售").add();
+    rows::order("B")
+        .stage("交易取消")
+        .total(30)
+        .mark("加急")
+        .refunded(2.5)
+        .set("bDrawback", 1)
+        .set("TradeStyle", "现款销售")
+        .add();
     rows::order("C").stage("确认订单").total(12).add();
     TForm_TradeSearch window;
     window.show();
@@ -105,9 +112,9 @@ TEST_F(ListExportTest, SearchOrderExportFollowsTheSortAndEndsWithTheHiddenValues
     const Sheet::Table table = readBack(path);
     const int columns = window.ListView2->rows()->columnCount();
     ASSERT_EQ(table.columns.size(), columns);
-    EXPECT_EQ(lastColumns(table.columns, 6),
-              (QStringList{"ID", "flag", "bDrawback", "drawbackValue", "TradeStatus",
-                           "TradeStyle"}));
+    EXPECT_EQ(
+        lastColumns(table.columns, 6),
+        (QStringList{"ID", "flag", "bDrawback", "drawbackValue", "TradeStatus", "TradeStyle"}));
     ASSERT_EQ(table.rows.size(), 3);
     QStringList totals;
     for (const QStringList &row : table.rows)
@@ -115,8 +122,7 @@ TEST_F(ListExportTest, SearchOrderExportFollowsTheSortAndEndsWithTheHiddenValues
     EXPECT_EQ(totals, (QStringList{"30", "12", "5"}));
     EXPECT_EQ(lastColumns(table.rows.at(0), 6),
               (QStringList{"B", "加急", "1", "2.5", "交易取消", "现款销售"}));
-    EXPECT_EQ(lastColumns(table.rows.at(2), 6),
-              (QStringList{"A", "", "0", "0", "交易完成", ""}));
+    EXPECT_EQ(lastColumns(table.rows.at(2), 6), (QStringList{"A", "", "0", "0", "交易完成", ""}));
 
     const QString last = QString(QChar(u'A' + columns - 1));
     for (const QString &cell : {QStringLiteral("A1"), last + "1"}) {
@@ -136,8 +142,7 @@ TEST_F(ListExportTest, SearchOrderExportFollowsTheSortAndEndsWithTheHiddenValues
         EXPECT_NE(body.numberFormat, 49) << cell.toStdString();
     }
     // Each value is written as text, the way the list shows it: amounts too.
-    const QString sheet =
-        QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
+    const QString sheet = QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(QRegularExpression(R"(<c r="G2" s="\d+" t="s">)").match(sheet).hasMatch())
         << sheet.toStdString();
 }
@@ -155,7 +160,8 @@ TEST_F(ListExportTest, ReviewExportsHeaderOnlyWhenEmptyAndGoodsWithTextColumns)
     EXPECT_EQ(emptyTable.columns.size(), empty.ListView2->rows()->columnCount());
 
     rows::goods("00123").averageCost(4).stock(9).add();
-    rows::order("R1").stage("确认订单")
+    rows::order("R1")
+        .stage("确认订单")
         .line(rows::line("00123", 2).spec("0012").unit("007").price(5).total(10))
         .add();
     TForm_contact window;
@@ -169,8 +175,7 @@ TEST_F(ListExportTest, ReviewExportsHeaderOnlyWhenEmptyAndGoodsWithTextColumns)
     EXPECT_EQ(table.columns.mid(0, 5), (QStringList{"序", "编号", "名称", "规格", "单位"}));
     // The caption-less cost column: an empty, framed header cell (read back under its number).
     EXPECT_EQ(table.columns.last(), "F14");
-    const QString sheet =
-        QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
+    const QString sheet = QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(QRegularExpression(R"(<c r="N1" s="\d+"/>)").match(sheet).hasMatch())
         << sheet.toStdString();
     EXPECT_EQ(sheetlook::lookOf(path, "N1").fill, "FF808080");

@@ -146,7 +146,8 @@ TEST_F(SearchPrintTest, DeliveryNotesOfTickedOrdersCountEachAndBecomeTheListQuer
     window->N10->trigger();
 
     // Ticked orders get neither the receiver warning nor the reprint question.
-    EXPECT_TRUE(folder.dialogs().shown().isEmpty()) << folder.dialogs().texts().join('|').toStdString();
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty())
+        << folder.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(counter("A", "PrintSndBillCHK"), 1);
     EXPECT_EQ(counter("B", "PrintSndBillCHK"), 2);
     EXPECT_EQ(counter("C", "PrintSndBillCHK"), 1);
@@ -186,10 +187,24 @@ TEST(SearchPrintCurrentOrderTest, DeliveryNoteOfTheCurrentOrder)
     };
     const QList<Case> cases = {
         {"receiver differs", "别人", 0, std::nullopt, false, false, {differ}, 1, true},
-        {"reprint cancelled", "张三", 1, UserDialogs::Answer::Cancel, false, false, {again}, 1,
+        {"reprint cancelled",
+         "张三",
+         1,
+         UserDialogs::Answer::Cancel,
+         false,
+         false,
+         {again},
+         1,
          false},
-        {"reprint confirmed", "别人", 2, UserDialogs::Answer::Ok, false, false, {differ, again},
-         3, true},
+        {"reprint confirmed",
+         "别人",
+         2,
+         UserDialogs::Answer::Ok,
+         false,
+         false,
+         {differ, again},
+         3,
+         true},
         {"template missing", "别人", 0, std::nullopt, true, false, {"该模板不存在"}, 0, false},
         {"order vanished", "张三", 0, std::nullopt, false, true, {"订单不存在!"}, -1, false},
     };
@@ -197,8 +212,11 @@ TEST(SearchPrintCurrentOrderTest, DeliveryNoteOfTheCurrentOrder)
         SCOPED_TRACE(c.name);
         TestProgramFolder folder;
         installTemplates(folder);
-        rows::order("A").customerName("张三").receiver(c.receiver)
-            .set("PrintSndBillCHK", c.printedBefore).add();
+        rows::order("A")
+            .customerName("张三")
+            .receiver(c.receiver)
+            .set("PrintSndBillCHK", c.printedBefore)
+            .add();
         TForm_TradeSearch window;
         window.show();
         ASSERT_EQ(window.ListView2->currentKey(), "A");
@@ -268,12 +286,23 @@ TEST(SearchPrintLinesTest, DeliveryNoteLinesFollowTheSettingAndSkipPreviewPrints
 TEST_F(SearchPrintTest, WaybillRowsTakeTheOrderTheSenderAndTheCapitalAmount)
 {
     CurrentOperator = "老王";
-    rows::shop("自有地址店").linkman("店长").tel("0571-1").address("店址")
-        .set("Zip", "310000").set("Province", "浙江").set("bSndAdr", 1).add();
+    rows::shop("自有地址店")
+        .linkman("店长")
+        .tel("0571-1")
+        .address("店址")
+        .set("Zip", "310000")
+        .set("Province", "浙江")
+        .set("bSndAdr", 1)
+        .add();
     rows::shop("无地址店").linkman("不用").set("Zip", "999999").add();
     Db::insertRow(MainConnStr, "zt_UserInfo",
-                  {{"name", "卖家"}, {"Phone", "138"}, {"Adr", "卖家址"}, {"Zip", "1000001"},
-                   {"City", "北京"}, {"Province", "北京"}, {"Area", "东城"}});
+                  {{"name", "卖家"},
+                   {"Phone", "138"},
+                   {"Adr", "卖家址"},
+                   {"Zip", "1000001"},
+                   {"City", "北京"},
+                   {"Province", "北京"},
+                   {"Area", "东城"}});
     Db::insertRow(MainConnStr, "zt_UserInfo", {{"name", "第二行"}});
     struct Case
     {
@@ -286,14 +315,26 @@ TEST_F(SearchPrintTest, WaybillRowsTakeTheOrderTheSenderAndTheCapitalAmount)
     };
     const QStringList none(6, QString());
     const QList<Case> cases = {
-        {"Z6", "自有地址店", "123456", {"1", "2", "3", "4", "5", "6"}, "店长",
+        {"Z6",
+         "自有地址店",
+         "123456",
+         {"1", "2", "3", "4", "5", "6"},
+         "店长",
          {"3", "1", "0", "0", "0", "0"}},
         {"Z5", "无地址店", "12345", none, "卖家", none},
         {"Z7", "", "1234567", none, "卖家", none},
     };
     for (const Case &c : cases)
-        rows::order(c.id).shop(c.shop).zip(c.zip).receiver("收件人").phone("139")
-            .total(1005.3).weight(750).remark("轻放").platformNumbers("P1").add();
+        rows::order(c.id)
+            .shop(c.shop)
+            .zip(c.zip)
+            .receiver("收件人")
+            .phone("139")
+            .total(1005.3)
+            .weight(750)
+            .remark("轻放")
+            .platformNumbers("P1")
+            .add();
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -320,8 +361,8 @@ TEST_F(SearchPrintTest, WaybillRowsTakeTheOrderTheSenderAndTheCapitalAmount)
         EXPECT_TRUE(row.value("SndCountry").isNull());
         EXPECT_EQ(counter(c.id, "PrintExpressCHK"), 1);
     }
-    const QSqlRecord seller = Db::select(LocalConnStr, "SELECT * FROM Express WHERE TradeNO='Z7'")
-                                  .value(0);
+    const QSqlRecord seller =
+        Db::select(LocalConnStr, "SELECT * FROM Express WHERE TradeNO='Z7'").value(0);
     EXPECT_EQ(seller.value("SndTel").toString(), "138");
     EXPECT_EQ(seller.value("SndCity").toString(), "北京");
     EXPECT_EQ(seller.value("SndZip").toString(), "1000001");
@@ -357,9 +398,8 @@ TEST_F(SearchPrintTest, WaybillBatchPrintsTheTickedOrdersInListOrderAfterTheStyl
     folder.dialogs().answer(UserDialogs::Answer::No);
     pickWaybillStyle(QString());
     window->N12->trigger();
-    EXPECT_EQ(folder.dialogs().texts(),
-              (QStringList{"客户买家B的订单已经打印，确定重新打印吗？",
-                           "客户买家C的订单已经打印，确定重新打印吗？"}));
+    EXPECT_EQ(folder.dialogs().texts(), (QStringList{"客户买家B的订单已经打印，确定重新打印吗？",
+                                                     "客户买家C的订单已经打印，确定重新打印吗？"}));
     EXPECT_EQ(expressRows(), 1);
     EXPECT_EQ(logCount("打印货运单"), 0);
     EXPECT_EQ(counter("A", "PrintExpressCHK"), 0);
@@ -399,10 +439,25 @@ TEST_F(SearchPrintTest, WaybillBatchPrintsTheTickedOrdersInListOrderAfterTheStyl
 TEST_F(SearchPrintTest, TheCurrentOrdersWaybillGoesToTheOverprintWindowAndIsCounted)
 {
     Db::insertRow(MainConnStr, "zt_SndStyle", {{"Style", "邮政"}, {"Reserved", "邮政包裹详情单"}});
-    rows::order("A").customer("买家").customerName("张三").receiver("李四").address("某路1号")
-        .zip("310000").phone("139").city("杭州").area("西湖").province("浙江").shop("小店")
-        .remark("易碎").weight(1200).total(88).shippingStyle("邮政").platformNumbers("P9")
-        .set("RcvID", "PAY1").set("PrintExpressCHK", 1).add();
+    rows::order("A")
+        .customer("买家")
+        .customerName("张三")
+        .receiver("李四")
+        .address("某路1号")
+        .zip("310000")
+        .phone("139")
+        .city("杭州")
+        .area("西湖")
+        .province("浙江")
+        .shop("小店")
+        .remark("易碎")
+        .weight(1200)
+        .total(88)
+        .shippingStyle("邮政")
+        .platformNumbers("P9")
+        .set("RcvID", "PAY1")
+        .set("PrintExpressCHK", 1)
+        .add();
     auto window = open();
 
     // Without the overprint window nothing happens.
@@ -426,13 +481,13 @@ TEST_F(SearchPrintTest, TheCurrentOrdersWaybillGoesToTheOverprintWindowAndIsCoun
     window->N12->trigger();
     ASSERT_EQ(opened.size(), 1);
     const Openers::PackageBillRequest &r = opened.first();
-    const QStringList got{r.ReceiverNick, r.ReceiverName, r.Address,  r.Zip,     r.Phone,
-                          r.City,         r.Area,         r.Province, r.Remark,  r.ShopName,
-                          r.TradeNO,      r.Weight,       r.ShippingStyle, r.GoodsValue,
-                          r.PlatformOrderNo, r.PaymentNo, r.GoodsValueSmall};
+    const QStringList got{
+        r.ReceiverNick,  r.ReceiverName, r.Address,         r.Zip,       r.Phone,          r.City,
+        r.Area,          r.Province,     r.Remark,          r.ShopName,  r.TradeNO,        r.Weight,
+        r.ShippingStyle, r.GoodsValue,   r.PlatformOrderNo, r.PaymentNo, r.GoodsValueSmall};
     EXPECT_EQ(got, (QStringList{"买家", "李四", "某路1号", "310000", "139", "杭州", "西湖", "浙江",
-                                "易碎", "小店", "A", "1200", "邮政包裹详情单", "捌拾捌圆整",
-                                "P9", "PAY1", ""}));
+                                "易碎", "小店", "A", "1200", "邮政包裹详情单", "捌拾捌圆整", "P9",
+                                "PAY1", ""}));
     EXPECT_EQ(counter("A", "PrintExpressCHK"), 2);
     EXPECT_EQ(logCount("打印货运单"), 1);
     EXPECT_EQ(expressRows(), 0);
@@ -441,7 +496,10 @@ TEST_F(SearchPrintTest, TheCurrentOrdersWaybillGoesToTheOverprintWindowAndIsCoun
 TEST_F(SearchPrintTest, CashSaleReceiptIsOfferedForCashSalesAndPrintsLinesInTableOrder)
 {
     rows::customer("顾客").name("王五").add();
-    rows::order("CASH").customer("顾客").set("TradeStyle", "现款销售").stage("交易完成")
+    rows::order("CASH")
+        .customer("顾客")
+        .set("TradeStyle", "现款销售")
+        .stage("交易完成")
         .line(rows::line("G9", 1).recNo(2))
         .line(rows::line("G8", 1).recNo(1))
         .add();
