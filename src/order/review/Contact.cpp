@@ -92,6 +92,7 @@ TForm_contact::TForm_contact(QWidget *owner)
     connectHandlers();
     bindMergeAndSplit();
     bindExports();
+    bindSettleAndCancel();
     FormCreate();
 }
 

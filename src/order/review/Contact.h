@@ -186,6 +186,11 @@ public:
     // The exports of the order list and of the goods lines.
     void SpeedButton19Click();
     void Excel1Click();
+    // Settling and cancelling.
+    void suiButton2Click();    // 审核结算: the ticked orders in a batch, else the current one
+    void SpeedButton5Click();  // 交易取消 (and N10): the ticked orders, else the current one
+    void CancelOrder(int row); // cancels the order of list row `row` and removes the row
+    void SpeedButton12Click(); // 批量取消: the waiting orders older than some days
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -206,6 +211,7 @@ private:
     void storeSize(const QString &key, int size);
     void bindMergeAndSplit();
     void bindExports();
+    void bindSettleAndCancel();
 
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;

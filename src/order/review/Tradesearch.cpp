@@ -90,6 +90,7 @@ TForm_TradeSearch::TForm_TradeSearch(QWidget *owner)
     buildUi();
     connectHandlers();
     bindPrintingAndExport();
+    bindOperation(N22, [this] { N22Click(); });
     FormCreate();
 }
 

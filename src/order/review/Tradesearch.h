@@ -181,6 +181,8 @@ public:
     void N21Click(); // 订单源码
     void SpeedButton3Click();
     void Excel1Click();
+    // 删除: the current order, when cancelled or finished, with its goods lines.
+    void N22Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
