@@ -28,9 +28,9 @@ BoundSql classCondition(const GoodsClassNode &node)
 GoodsDeletion DeleteGoodsByNo(qint64 recId)
 {
     Db::Transaction tx(MainConnStr);
-    const Db::Rows goods = Db::select(
-        MainConnStr, QStringLiteral("SELECT GoodsNO, Stock FROM zt_Goods WHERE RecID = ?"),
-        {recId});
+    const Db::Rows goods =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT GoodsNO, Stock FROM zt_Goods WHERE RecID = ?"), {recId});
     if (goods.isEmpty())
         return GoodsDeletion::Missing;
     if (std::trunc(goods.first().value(QStringLiteral("Stock")).toDouble()) > 0)
@@ -82,8 +82,7 @@ int DeleteClassGoods(const GoodsClassNode &node)
     const int deleted =
         condition.isEmpty()
             ? Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Goods"))
-            : Db::exec(MainConnStr,
-                       QStringLiteral("DELETE FROM zt_Goods WHERE ") + condition.sql,
+            : Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Goods WHERE ") + condition.sql,
                        condition.values);
     tx.commit();
     return deleted;
@@ -105,9 +104,9 @@ int MoveClassGoods(const GoodsClassNode &node, const QString &newPath)
     QVariantList values{newPath};
     values += condition.values;
     Db::Transaction tx(MainConnStr);
-    const int moved = Db::exec(
-        MainConnStr, QStringLiteral("UPDATE zt_Goods SET Class = ? WHERE ") + condition.sql,
-        values);
+    const int moved =
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE zt_Goods SET Class = ? WHERE ") + condition.sql, values);
     tx.commit();
     return moved;
 }

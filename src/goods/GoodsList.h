@@ -68,6 +68,9 @@ public:
     void SpeedButton2Click(); // 导出
     void Label3Click();       // 全选
     void Label6Click();       // 反选
+
+    // --- deleting goods, moving the goods of a class, labels
+
     void SpeedButton13Click(); // 删除
     void N4Click();            // 删除分类下的商品
     void N15Click();           // 转移分类下的商品
@@ -129,7 +132,7 @@ public:
     QTableWidget *StringGrid1 = nullptr; // 商品信息
     QTabWidget *PageControl1 = nullptr;
     PicturePane *Pictures = nullptr;
-    QLabel *Label15 = nullptr;             // position and size of the picture shown
+    QLabel *Label15 = nullptr;            // position and size of the picture shown
     QToolButton *SpeedButton6 = nullptr;  // 导入
     QToolButton *SpeedButton8 = nullptr;  // 打开
     QToolButton *SpeedButton10 = nullptr; // 删除

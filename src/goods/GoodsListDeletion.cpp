@@ -18,8 +18,7 @@ namespace goodslistdeletion_detail {
 const QString RecIdField = QStringLiteral("RecID");
 
 // The goods a node of the class tree stands for.
-GoodsClassNode nodeGoods(const TForm_GoodsList &window, QTreeWidgetItem *node,
-                         bool unclassified)
+GoodsClassNode nodeGoods(const TForm_GoodsList &window, QTreeWidgetItem *node, bool unclassified)
 {
     if (unclassified)
         return {GoodsClassNode::Kind::Unclassified, QString()};
@@ -76,8 +75,7 @@ void TForm_GoodsList::N4Click()
     if (dialogs().ask(QStringLiteral("删除后将不能恢复，确定删除吗？"), QStringLiteral("请确认"),
                       UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok)
         return;
-    DeleteClassGoods(
-        goodslistdeletion_detail::nodeGoods(*this, node, node == m_unclassifiedNode));
+    DeleteClassGoods(goodslistdeletion_detail::nodeGoods(*this, node, node == m_unclassifiedNode));
     LoadGoodsPage();
 }
 
@@ -115,7 +113,6 @@ void TForm_GoodsList::SpeedButton7Click()
     if (row < 0)
         return;
     TForm_PrintBarCode dialog(this);
-    dialog.GoodsRecID =
-        ListView2->hiddenValue(row, goodslistdeletion_detail::RecIdField).toInt();
+    dialog.GoodsRecID = ListView2->hiddenValue(row, goodslistdeletion_detail::RecIdField).toInt();
     dialog.exec();
 }

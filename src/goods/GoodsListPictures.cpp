@@ -10,7 +10,6 @@
 #include "ui/LayoutList.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 
 void TForm_GoodsList::LoadGoodsPictures(const QString &goodsNo)

@@ -93,9 +93,9 @@ PictureImportResult ImportGoodsPicture(const QString &goodsNo, const QString &so
 
     PictureImportResult result;
     try {
-        result.recId = Db::insertRow(MainConnStr, QStringLiteral("zt_Pic_Path"),
-                                     {{QStringLiteral("GoodsNO"), Text::trim(goodsNo)},
-                                      {QStringLiteral("PicIndex"), name}});
+        result.recId = Db::insertRow(
+            MainConnStr, QStringLiteral("zt_Pic_Path"),
+            {{QStringLiteral("GoodsNO"), Text::trim(goodsNo)}, {QStringLiteral("PicIndex"), name}});
     } catch (const std::exception &e) {
         QFile::remove(target);
         return failed(QString::fromUtf8(e.what()));

@@ -44,9 +44,9 @@ TEST_F(GoodsDeletionTest, StockAndOpenOrdersDecide)
     const struct
     {
         const char *what;
-        QVariant stock;       // invalid: no stock stored
-        const char *stage;    // of an order holding the goods; empty: none
-        bool closeStock;      // stock management switched off
+        QVariant stock;    // invalid: no stock stored
+        const char *stage; // of an order holding the goods; empty: none
+        bool closeStock;   // stock management switched off
         GoodsDeletion result;
     } cases[] = {
         {"no stock", 0, "", false, GoodsDeletion::Deleted},
@@ -72,7 +72,10 @@ TEST_F(GoodsDeletionTest, StockAndOpenOrdersDecide)
         const qint64 recId = goods.add();
         rows::picture(number, number + ".png");
         if (*c.stage)
-            rows::order("JY" + number).stage(QString::fromUtf8(c.stage)).line(rows::line(number, 1)).add();
+            rows::order("JY" + number)
+                .stage(QString::fromUtf8(c.stage))
+                .line(rows::line(number, 1))
+                .add();
         BaseSettings.bCloseStock = c.closeStock;
 
         EXPECT_EQ(DeleteGoodsByNo(recId), c.result) << c.what;

@@ -56,8 +56,7 @@ TEST_F(GoodsLabelsTest, OneRowPerGoodsReplacingTheLastRun)
     WriteLabelCopies(GoodsLabel{"OLD", "旧", "", "", "", "", ""}, 3);
 
     EXPECT_EQ(WriteGoodsLabels({bare, gone, shirt}), 2);
-    EXPECT_EQ(labelRows(),
-              (QStringList{"T2|||0|0||", "T1|衬衫|红;XL|12.5|30|6901234567892|A-01"}));
+    EXPECT_EQ(labelRows(), (QStringList{"T2|||0|0||", "T1|衬衫|红;XL|12.5|30|6901234567892|A-01"}));
     const auto label = ReadGoodsLabel(shirt);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->Price_detail, "12.5");

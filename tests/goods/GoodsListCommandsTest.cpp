@@ -410,8 +410,7 @@ TEST_F(GoodsListCommandsTest, LabelsOfTheTickedGoods)
     Db::exec(AuxConnStr, "DELETE FROM reportSource WHERE ReportName = '商品标签'");
     window->N21->trigger();
     EXPECT_EQ(labelNames().size(), 2);
-    EXPECT_EQ(folder.dialogs().texts(),
-              QStringList{"没有配置商品标签的报表模板，标签没有打印！"});
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"没有配置商品标签的报表模板，标签没有打印！"});
     EXPECT_EQ(folder.reports().shown().size(), 1);
 }
 
@@ -454,8 +453,7 @@ TEST_F(GoodsListCommandsTest, LabelCopiesOfTheSelectedGoods)
         QTest::mouseClick(dialog.suiButton2, Qt::LeftButton);
     });
     window->SpeedButton7->click();
-    EXPECT_EQ(shown,
-              (QStringList{"G2", "衬衫", "红", "6901234567892", "12.5", "10", "A-01", "1"}));
+    EXPECT_EQ(shown, (QStringList{"G2", "衬衫", "红", "6901234567892", "12.5", "10", "A-01", "1"}));
     EXPECT_EQ(rows::goodsValue("G2", "Name").toString(), "衬衫");
     ASSERT_EQ(folder.reports().shown().size(), 1);
     EXPECT_EQ(folder.reports().shown().first().report.pages.size(), 4);

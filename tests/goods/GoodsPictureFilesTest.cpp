@@ -27,10 +27,7 @@ protected:
         return QDir(folder.path()).filePath("../chosen/" + name);
     }
 
-    static qint64 pictureRows()
-    {
-        return rows::countRows("zt_Pic_Path");
-    }
+    static qint64 pictureRows() { return rows::countRows("zt_Pic_Path"); }
 
     TestProgramFolder folder;
 };
@@ -94,17 +91,17 @@ TEST_F(GoodsPictureFilesTest, SizeAndTypeDecideWhatIsImported)
         qint64 size;
         Outcome outcome;
     } cases[] = {
-        {"exact.png", "PNG", 512000, Outcome::Imported},    // 500K
-        {"upper.png", "PNG", 513023, Outcome::Imported},    // still 500K in whole kilobytes
-        {"over.png", "PNG", 513024, Outcome::TooLarge},     // 501K
+        {"exact.png", "PNG", 512000, Outcome::Imported}, // 500K
+        {"upper.png", "PNG", 513023, Outcome::Imported}, // still 500K in whole kilobytes
+        {"over.png", "PNG", 513024, Outcome::TooLarge},  // 501K
         {"large.png", "PNG", 520000, Outcome::TooLarge},
         {"small.bmp", "BMP", 0, Outcome::Imported},
         {"small.gif", "", 0, Outcome::Imported},
         {"small.ico", "ICO", 0, Outcome::Imported},
         {"small.jpeg", "JPEG", 0, Outcome::Imported},
-        {"picture.txt", "PNG", 0, Outcome::NotAPicture},     // a picture, but not by its name
-        {"notes.jpg", "", 0, Outcome::NotAPicture},         // the name, but no picture
-        {"drawing.emf", "", 0, Outcome::NotAPicture},       // metafiles are left out
+        {"picture.txt", "PNG", 0, Outcome::NotAPicture}, // a picture, but not by its name
+        {"notes.jpg", "", 0, Outcome::NotAPicture},      // the name, but no picture
+        {"drawing.emf", "", 0, Outcome::NotAPicture},    // metafiles are left out
         {"gone.png", nullptr, 0, Outcome::SourceMissing},
     };
     for (const auto &c : cases) {
@@ -181,10 +178,8 @@ TEST_F(GoodsPictureFilesTest, DeletionTouchesOnlyPlainNamesOfThePictureFolder)
         const char *file; // relative to the program folder
         bool fileGoes;
     } cases[] = {
-        {"a.png", "PIC/a.png", true},
-        {"missing.png", "", false},
-        {"../db23.db", "db23.db", false},
-        {"../outside.png", "outside.png", false},
+        {"a.png", "PIC/a.png", true},          {"missing.png", "", false},
+        {"../db23.db", "db23.db", false},      {"../outside.png", "outside.png", false},
         {"sub/b.png", "PIC/sub/b.png", false},
     };
     for (const auto &c : cases) {
