@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -130,5 +131,57 @@ struct TradeReceipt
 
 // The receipt dialog, run modally over `owner`.
 Opener<QWidget *, TradeReceipt &> &tradeReceipt();
+
+// The stock subsystem's summary of order lines whose goods number is unknown (无效货品), run
+// modally over `owner`.
+Opener<QWidget *> &invalidGoods();
+
+// The messaging subsystem's SMS window "手机短信" for one order: the number found (may be
+// empty), the order whose values fill the template, and the opener's context ("订单审核",
+// "订单查询", "发货出库"), which selects the remembered template.
+struct SmsRequest
+{
+    QString PhoneNumbers;
+    QString TradeID;
+    QString CallerStage;
+};
+Opener<QWidget *, const SmsRequest &> &orderSms();
+
+// One row of the bulk SMS window "短信批量发送"; the window numbers the rows from 1 and writes
+// each row's result when it sends.
+struct BulkSmsRow
+{
+    QString phone;
+    QString text;
+    QString nickname;
+    QString tradeNo;
+    QString tradeId;
+};
+Opener<QWidget *, const QList<BulkSmsRow> &> &bulkSms();
+
+// The notice mail window "通知" of one order: the kind of template offered ("JYTX" 交易提醒,
+// "CJTZ" 成交通知, "SKTZ" 收款通知, "FHTZ" 发货通知), the subject, the recipient and the order
+// whose data fill the template. The window sets Sent when the user sent the mail, and leaves it
+// false when closed without.
+struct NoticeMail
+{
+    QString TemplateCode;
+    QString MailSubject;
+    QString MailTo;
+    QString TradeID;
+    bool Sent = false;
+};
+Opener<QWidget *, NoticeMail &> &noticeMail();
+
+// One customer to write to: the address shown as the recipient (also when empty) and the
+// nickname whose values fill the mail templates of type "客户管理".
+struct CustomerNotifyRequest
+{
+    QString MailTo;
+    QString CustomerID;
+};
+
+// The customer mail window (通知客户) of the messaging subsystem, run modally over `owner`.
+Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify();
 
 } // namespace Openers
