@@ -68,4 +68,22 @@ Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify()
     return opener;
 }
 
+Opener<QWidget *, TradeReturnGoods &> &tradeReturnGoods()
+{
+    static Opener<QWidget *, TradeReturnGoods &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney()
+{
+    static Opener<QWidget *, TradeReturnMoney &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &tradeChargeAR()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -184,4 +184,37 @@ struct CustomerNotifyRequest
 // The customer mail window (通知客户) of the messaging subsystem, run modally over `owner`.
 Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify();
 
+// The return-into-stock dialog "退货入库" of the payments subsystem. The caller sets TradeID and
+// TradeNO; the dialog books the return itself (stock-in bill, stock, line profits, the order's
+// refund, cost and profit, the log). After a booked return Done is 1, RefundAmount holds the
+// refund owed to the customer and ReturnBillNo the bill's number; otherwise Done stays 0.
+struct TradeReturnGoods
+{
+    QString TradeID;
+    QString TradeNO;
+    int Done = 0;
+    double RefundAmount = 0;
+    QString ReturnBillNo;
+};
+Opener<QWidget *, TradeReturnGoods &> &tradeReturnGoods();
+
+// The refund dialog "退款记帐" of the payments subsystem. The caller fills the order's values; the
+// dialog writes nothing. After a confirmed OK Confirmed is 1 and RefundAmount holds the amount
+// the caller books; otherwise Confirmed stays 0.
+struct TradeReturnMoney
+{
+    QString TradeID;
+    QString TradeNO;
+    QString CustomerID;
+    QString CustomerName;
+    QString ShopName;
+    int Confirmed = 0;
+    double RefundAmount = 0;
+};
+Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
+
+// The receivable write-off dialog "核销应收款" of the payments subsystem for the order `TradeID`;
+// its buttons write the order themselves and nothing is read back.
+Opener<QWidget *, const QString &> &tradeChargeAR();
+
 } // namespace Openers
