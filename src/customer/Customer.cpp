@@ -365,7 +365,7 @@ void TForm_Customer::connectHandlers()
     // The mail window comes with the messaging; the contact pages need their hosts.
     SpeedButton8->setEnabled(Openers::customerNotify().installed());
     N22->setEnabled(Openers::customerNotify().installed());
-    SpeedButton3->setEnabled(!PeerSettings::qqWebChatHost().isEmpty());
+    SpeedButton3->setEnabled(!PeerSettings::qqChatHost().isEmpty());
     SpeedButton15->setEnabled(!PeerSettings::wangwangHost().isEmpty());
     bindCommand(CustomerFileCommand::TidyUp, SpeedButton16, nullptr);
     bindCommand(CustomerFileCommand::MergeCustomers, SpeedButton4, nullptr);

@@ -10,7 +10,6 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/text/TextUtil.h"
-#include "shell/About.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/LayoutList.h"
 #include "ui/Openers.h"
@@ -255,7 +254,7 @@ void TForm_Customer::SpeedButton8Click()
 
 void TForm_Customer::SpeedButton3Click()
 {
-    const QString host = PeerSettings::qqWebChatHost();
+    const QString host = PeerSettings::qqChatHost();
     if (selectedCustomerRow() < 0 || host.isEmpty())
         return;
     const auto qq = ReadCustomerQQ(selectedCustomerId());
@@ -269,7 +268,7 @@ void TForm_Customer::SpeedButton3Click()
         dialogs().message(QStringLiteral("该客户QQ信息不存在！"));
         return;
     }
-    QDesktopServices::openUrl(QqChatUrl(host, number, MakerWebSite()));
+    QDesktopServices::openUrl(QqChatUrl(host, number, PeerSettings::makerSite()));
 }
 
 void TForm_Customer::SpeedButton15Click()

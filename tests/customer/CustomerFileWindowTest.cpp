@@ -566,15 +566,18 @@ TEST_F(CustomerFileWindowTest, ContactLinksAndTheMailWindow)
     rows::customer("noqq").set("QQ", " ").add();
     rows::customer("letters").set("QQ", "qq12345").add();
     {
+        // Hosts emptied in the settings: the links stay off.
+        Settings::setValue(PeerSettings::QqChatHostKey, "");
+        Settings::setValue(PeerSettings::WangwangHostKey, "");
         auto closed = openWindow();
         EXPECT_FALSE(closed->SpeedButton3->isEnabled()) << "no host set";
         EXPECT_FALSE(closed->SpeedButton15->isEnabled());
         EXPECT_FALSE(closed->SpeedButton8->isEnabled()) << "no mail window installed";
         EXPECT_FALSE(closed->N22->isEnabled());
     }
-    Settings::setValue(PeerSettings::QqWebChatHostKey, "http://chat.example.com");
+    Settings::setValue(PeerSettings::QqChatHostKey, "http://chat.example.com");
     Settings::setValue(PeerSettings::WangwangHostKey, "http://ww.example.com");
-    Settings::setValue("Maker/WebSite", "http://www.shop.cn");
+    Settings::setValue(PeerSettings::MakerSiteKey, "http://www.shop.cn");
     QList<Openers::CustomerNotifyRequest> mails;
     Openers::customerNotify().install(
         [&](QWidget *, const Openers::CustomerNotifyRequest &request) { mails << request; });
