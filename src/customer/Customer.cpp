@@ -400,6 +400,11 @@ void TForm_Customer::FormCreate()
     auto *grades = new QTreeWidgetItem(TreeView1, {MemberGradeRootText});
     for (const QString &grade : MemberGradeNames())
         new QTreeWidgetItem(grades, {grade});
+    SetupCustomerColumns();
+}
+
+void TForm_Customer::SetupCustomerColumns()
+{
     ListView1->SetupColumns();
 }
 
@@ -488,6 +493,31 @@ void TForm_Customer::ComboBox1Change()
     Edit_Find->addItems(CustomerSearchSuggestions(mode));
     Edit_Find->setCurrentIndex(-1);
     Edit_Find->setEditText(QString());
+}
+
+void TForm_Customer::SpeedButton20Click()
+{
+    ListBar->firstClick();
+}
+
+void TForm_Customer::SpeedButton21Click()
+{
+    ListBar->previousClick();
+}
+
+void TForm_Customer::SpeedButton22Click()
+{
+    ListBar->nextClick();
+}
+
+void TForm_Customer::SpeedButton23Click()
+{
+    ListBar->lastClick();
+}
+
+void TForm_Customer::SpeedButton24Click()
+{
+    ListBar->allClick();
 }
 
 void TForm_Customer::Label7Click()

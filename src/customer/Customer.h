@@ -48,7 +48,14 @@ public:
     void N8Click();             // 配置显示列
     void Splitter1Moved();
     void Splitter2Moved();
+    void SpeedButton20Click(); // 首页
+    void SpeedButton21Click(); // 上一页
+    void SpeedButton22Click(); // 下一页
+    void SpeedButton23Click(); // 尾页
+    void SpeedButton24Click(); // 全部
 
+    // The list's columns from layout "客户档案", once, when the window is created.
+    void SetupCustomerColumns();
     // Counts the customers of the list's FilterCondition and shows page 1.
     void CountCustomerPages();
     // Runs PageSql again and shows its rows; the first row is selected.

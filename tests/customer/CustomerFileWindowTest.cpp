@@ -330,6 +330,61 @@ TEST_F(CustomerFileWindowTest, PagesOfTwentyNewestFirst)
     EXPECT_TRUE(window->N19->isEnabled());
 }
 
+// A fuzzy search over several columns pages without repeating a row; the links at the ends
+// stop without loading and leave 刷新 on the same page.
+TEST_F(CustomerFileWindowTest, SearchPagesAndTheLinksAtTheEnds)
+{
+    BaseSettings.nPageSize = 20;
+    const char *const columns[] = {"Name", "City", "Remark"};
+    for (int i = 1; i <= 45; ++i)
+        rows::customer(QString("m%1").arg(i, 2, 10, QChar('0')))
+            .set(columns[i % 3], QString("王%1").arg(i))
+            .add();
+    for (int i = 1; i <= 10; ++i)
+        rows::customer(QString("z%1").arg(i)).add();
+    auto window = openWindow();
+    LayoutListBar *bar = window->ListBar;
+
+    search(*window, CustomerFuzzy, "王");
+    EXPECT_EQ(bar->panelText(0), "总记录：45条");
+    EXPECT_EQ(bar->Label5->text(), "总3页，当前第1页");
+    QStringList seen = nicknames(*window);
+    window->SpeedButton22Click();
+    seen += nicknames(*window);
+    window->SpeedButton22Click();
+    seen += nicknames(*window);
+    EXPECT_EQ(bar->Label5->text(), "总3页，当前第3页");
+    EXPECT_EQ(seen.size(), 45);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), 45);
+    for (const QString &nickname : seen)
+        EXPECT_TRUE(nickname.startsWith('m')) << nickname.toStdString();
+
+    // A one-page filter enables all four links; 上一页 or 下一页 there loads nothing.
+    const struct
+    {
+        const char *link;
+        QString states;
+    } ends[] = {{"SpeedButton21", "0011"}, {"SpeedButton22", "1100"}};
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.link);
+        search(*window, CustomerByNickname, "z");
+        const QStringList page = nicknames(*window);
+        ASSERT_EQ(page.size(), 10);
+        window->ListView1->records()->setTicked(0, true);
+        QTest::mouseClick(window->findChild<QToolButton *>(end.link), Qt::LeftButton);
+        EXPECT_TRUE(window->ListView1->records()->isTicked(0)) << "the page is not loaded again";
+        EXPECT_EQ(QString("%1%2%3%4")
+                      .arg(int(bar->FirstLink->isEnabled()))
+                      .arg(int(bar->PreviousLink->isEnabled()))
+                      .arg(int(bar->NextLink->isEnabled()))
+                      .arg(int(bar->LastLink->isEnabled())),
+                  end.states);
+        QTest::mouseClick(window->Label7, Qt::LeftButton);
+        EXPECT_EQ(nicknames(*window), page);
+        EXPECT_EQ(bar->Label5->text(), "总1页，当前第1页");
+    }
+}
+
 TEST_F(CustomerFileWindowTest, RowsAreColouredTickedAndSortedByNumber)
 {
     SaveGridLayout("客户档案", {{"客户网名", "customerID", 90},
