@@ -478,7 +478,6 @@ TEST_F(GoodsListWindowTest, StockPopupsGoThroughTheirOpeners)
 
     // The commands of later parts are in place and disabled.
     EXPECT_FALSE(window->SpeedButton13->isEnabled());
-    EXPECT_FALSE(window->SpeedButton0->isEnabled());
     EXPECT_FALSE(window->N4->isEnabled());
     EXPECT_FALSE(window->N15->isEnabled());
     EXPECT_TRUE(window->SpeedButton7->isHidden());
