@@ -32,4 +32,10 @@ Opener<QWidget *, const QString &> &goodsStockMoves()
     return opener;
 }
 
+Opener<QWidget *, TradeReceipt &> &tradeReceipt()
+{
+    static Opener<QWidget *, TradeReceipt &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -183,6 +183,12 @@ public:
     void SpeedButton25Click(); // 自动合并: every group of one customer, receiver and address
     void suiButton3Click();    // 拆分订单: the current order in two
 
+    // Settling and cancelling.
+    void suiButton2Click();    // 审核结算: the ticked orders in a batch, else the current one
+    void SpeedButton5Click();  // 交易取消 (and N10): the ticked orders, else the current one
+    void CancelOrder(int row); // cancels the order of list row `row` and removes the row
+    void SpeedButton12Click(); // 批量取消: the waiting orders older than some days
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -201,6 +207,7 @@ private:
     void listLoaded(int count);
     void storeSize(const QString &key, int size);
     void bindMergeAndSplit();
+    void bindSettleAndCancel();
 
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;

@@ -174,6 +174,8 @@ public:
     void BitBtn1Click();
     void TreeView1Click();
     void SpeedButton8Click();
+    // 删除: the current order, when cancelled or finished, with its goods lines.
+    void N22Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
