@@ -37,8 +37,8 @@ TForm_EditGoodsPrice::TForm_EditGoodsPrice(QWidget *owner)
     suiComboBox1 = newTypingBox(QStringLiteral("suiComboBox1"), this);
     suiComboBox3 = newTypingBox(QStringLiteral("suiComboBox3"), this);
     suiComboBox2 = newTypingBox(QStringLiteral("suiComboBox2"), this);
-    suiComboBox2->addItems({QStringLiteral("+"), QStringLiteral("*"), QStringLiteral("-"),
-                            QStringLiteral("/")});
+    suiComboBox2->addItems(
+        {QStringLiteral("+"), QStringLiteral("*"), QStringLiteral("-"), QStringLiteral("/")});
     suiComboBox2->setCurrentIndex(-1);
     suiComboBox2->setEditText(QString());
     suiEdit2 = NewFilteredLineEdit(QStringLiteral("suiEdit2"), this);

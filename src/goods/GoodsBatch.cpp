@@ -48,7 +48,8 @@ void stepProgress(const GoodsBatchProgress &progress)
 void writeGoodsColumn(const QString &column, const QVariant &value, qint64 recId)
 {
     Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Goods SET ") + column + QStringLiteral(" = ? WHERE RecID = ?"),
+             QStringLiteral("UPDATE zt_Goods SET ") + column +
+                 QStringLiteral(" = ? WHERE RecID = ?"),
              {value, recId});
 }
 
@@ -121,8 +122,9 @@ QString numberClash(const QList<Renumbering> &plan)
     for (const Renumbering &step : plan)
         renumbered.insert(step.recId);
     QSet<QString> heldByOthers;
-    for (const QSqlRecord &row : Db::select(
-             MainConnStr, QStringLiteral("SELECT RecID, GoodsNO FROM zt_Goods WHERE GoodsNO <> ''"))) {
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral("SELECT RecID, GoodsNO FROM zt_Goods WHERE GoodsNO <> ''"))) {
         if (!renumbered.contains(row.value(0).toLongLong()))
             heldByOthers.insert(numberKey(row.value(1).toString()));
     }
@@ -336,10 +338,9 @@ QString CreateGoodsBarcodes(const GoodsNumberRule &rule, const BoundSql &filter,
 void CopyGoodsNumbersToBarcodes(const BoundSql &filter, const GoodsBatchProgress &progress)
 {
     using namespace goodsbatch_detail;
-    walkGoods(QStringLiteral("barCode"), QStringLiteral("GoodsNO"), filter, progress,
-              [](const QSqlRecord &row) -> std::optional<QVariant> {
-                  return row.value(1).toString();
-              });
+    walkGoods(
+        QStringLiteral("barCode"), QStringLiteral("GoodsNO"), filter, progress,
+        [](const QSqlRecord &row) -> std::optional<QVariant> { return row.value(1).toString(); });
 }
 
 void EditGoodsNames(const GoodsNameRule &rule, const BoundSql &filter,

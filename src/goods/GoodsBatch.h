@@ -69,8 +69,8 @@ QString EditGoodsPrices(const GoodsPriceRule &rule, const BoundSql &filter,
 struct GoodsNumberRule
 {
     QString Prefix;
-    QString DigitsText; // least number of digits of the running suffix
-    QString StartText;  // suffix of the first goods
+    QString DigitsText;                // least number of digits of the running suffix
+    QString StartText;                 // suffix of the first goods
     int ApplyMode = BatchNotConfirmed; // 1: only goods without a number (barcode)
 };
 
@@ -126,7 +126,7 @@ struct TradeNameRule
 {
     QString Prefix;
     QString Suffix;
-    QString TargetField; // "Trade_name", "Trade_name2" or "Trade_name3"
+    QString TargetField;               // "Trade_name", "Trade_name2" or "Trade_name3"
     int ApplyMode = BatchNotConfirmed; // 1: only goods whose chosen trade name is empty
 };
 

@@ -55,12 +55,11 @@ void CreateStockWarnings(int days)
     // Days count as calendar-day boundaries from the order time to today, so with 7 days the
     // orders of today and of the six days before count.
     Db::exec(MainConnStr,
-             QStringLiteral(
-                 "UPDATE zt_Goods SET Stocks_warning = coalesce(("
-                 "SELECT sum(v.Goodscount) FROM V_TradeGoodsList v "
-                 "WHERE v.TradeStatus = :stage "
-                 "AND julianday(:today) - julianday(date(v.TradeTime)) < :days "
-                 "AND v.GoodsNO = zt_Goods.GoodsNO), 0)"),
+             QStringLiteral("UPDATE zt_Goods SET Stocks_warning = coalesce(("
+                            "SELECT sum(v.Goodscount) FROM V_TradeGoodsList v "
+                            "WHERE v.TradeStatus = :stage "
+                            "AND julianday(:today) - julianday(date(v.TradeTime)) < :days "
+                            "AND v.GoodsNO = zt_Goods.GoodsNO), 0)"),
              Db::Named{{QStringLiteral(":stage"), QStringLiteral("交易完成")},
                        {QStringLiteral(":today"), Clock::dateText(Clock::today())},
                        {QStringLiteral(":days"), days}});

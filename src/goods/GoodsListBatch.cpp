@@ -25,7 +25,8 @@
 namespace goodslistbatch_detail {
 
 // Runs `work` under the progress window owned by `owner`; answers the work's refusal.
-QString underProgress(QWidget *owner, const std::function<QString(const GoodsBatchProgress &)> &work)
+QString underProgress(QWidget *owner,
+                      const std::function<QString(const GoodsBatchProgress &)> &work)
 {
     TForm_Importprocess progress(owner);
     progress.show();
@@ -192,4 +193,5 @@ void TForm_GoodsList::N14Click()
     });
 }
 
-void TForm_GoodsList::N31Click() {}
+void TForm_GoodsList::N31Click()
+{}

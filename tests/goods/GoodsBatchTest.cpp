@@ -84,7 +84,9 @@ TEST_F(GoodsBatchTest, EveryCommandChangesTheWholeFilterAndNothingElse)
         {"barcodes from numbers", "barCode",
          [](const BoundSql &filter) { CopyGoodsNumbersToBarcodes(filter); }},
         {"names", "Name",
-         [](const BoundSql &filter) { EditGoodsNames({"新", "", "", 1}, filter); }},
+         [](const BoundSql &filter) {
+             EditGoodsNames({"新", "", "", 1}, filter);
+         }},
         {"trade names", "Trade_name2",
          [](const BoundSql &filter) {
              CreateTradeNames({"T", "", "Trade_name2", BatchAllGoods}, filter);
@@ -105,8 +107,8 @@ TEST_F(GoodsBatchTest, EveryCommandChangesTheWholeFilterAndNothingElse)
         for (const auto &filter : filters) {
             SCOPED_TRACE(std::string(command.name) + " over " + filter.name);
             Db::Transaction undo(MainConnStr); // never committed: each case starts afresh
-            const QString read = "SELECT RecID, GoodsNO, " + command.column +
-                                 " FROM zt_Goods ORDER BY RecID";
+            const QString read =
+                "SELECT RecID, GoodsNO, " + command.column + " FROM zt_Goods ORDER BY RecID";
             const Db::Rows before = Db::select(MainConnStr, read);
             command.run(filter.filter);
             const Db::Rows after = Db::select(MainConnStr, read);
@@ -132,7 +134,8 @@ TEST_F(GoodsBatchTest, PriceFormulasWriteCurrencyResults)
         QString targetColumn;
         double result;
     } cases[] = {
-        {priceRule("会员价", "零售价", "*", "0.85"), "Price_detail", 19.99, "Price_member", 16.9915},
+        {priceRule("会员价", "零售价", "*", "0.85"), "Price_detail", 19.99, "Price_member",
+         16.9915},
         {priceRule("零售价", "零售价", "/", "6"), "Price_detail", 7, "Price_detail", 1.1666},
         {priceRule("零售价", "进货价", "*", "1.3"), "Price_cost", 12.34, "Price_detail", 16.042},
         {priceRule("批发价", "零售价", "/", "3"), "Price_detail", 2, "Price_wholesale", 0.6666},
@@ -179,8 +182,8 @@ TEST_F(GoodsBatchTest, PriceRulesAreCheckedInOrder)
     Db::exec(MainConnStr, "UPDATE zt_MyField SET DefineFieldName = '批发二' "
                           "WHERE \"Type\" = 'Goods' AND DefineField = '自定价2'");
     Db::exec(MainConnStr, "DELETE FROM zt_MyField WHERE DefineField IN ('自定价1', '自定价3')");
-    EXPECT_EQ(GoodsPriceCaptions(), QStringList({"零售价", "会员价", "批发价", "", "批发二", "",
-                                                 "进货价"}));
+    EXPECT_EQ(GoodsPriceCaptions(),
+              QStringList({"零售价", "会员价", "批发价", "", "批发二", "", "进货价"}));
     using P = GoodsPriceRuleProblem;
     const struct
     {
@@ -232,8 +235,8 @@ TEST_F(GoodsBatchTest, SuffixesArePaddedWithZeros)
         int digits;
         const char *number;
     } cases[] = {
-        {8, 4, "A0008"}, {12, 1, "A12"}, {100, 2, "A100"}, {0, 0, "A0"}, {-5, 3, "A0-5"},
-        {7, -2, "A7"},
+        {8, 4, "A0008"}, {12, 1, "A12"},  {100, 2, "A100"},
+        {0, 0, "A0"},    {-5, 3, "A0-5"}, {7, -2, "A7"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SuffixedNumber("A", c.counter, c.digits), c.number) << c.counter;
@@ -291,14 +294,12 @@ TEST_F(GoodsBatchTest, NumbersHeldElsewhereRefuseTheWholeRun)
         int applyMode;
         QString message;
     } cases[] = {
-        {"goods outside the filter",
-         [] { rows::goods("g99").className("鞋").add(); }, GoodsClassFilter("服装"),
-         BatchAllGoods, "编号“G99”已被其他货品使用，没有做任何修改！"},
+        {"goods outside the filter", [] { rows::goods("g99").className("鞋").add(); },
+         GoodsClassFilter("服装"), BatchAllGoods, "编号“G99”已被其他货品使用，没有做任何修改！"},
         {"bundle", [] { rows::bundle("G99").add(); }, GoodsClassFilter("服装"), BatchAllGoods,
          "编号“G99”已被组合装货品使用，没有做任何修改！"},
-        {"goods skipped by the run",
-         [] { rows::goods("G100").className("服装").add(); }, GoodsClassFilter("服装"),
-         BatchEmptyOnly, "编号“G100”已被其他货品使用，没有做任何修改！"},
+        {"goods skipped by the run", [] { rows::goods("G100").className("服装").add(); },
+         GoodsClassFilter("服装"), BatchEmptyOnly, "编号“G100”已被其他货品使用，没有做任何修改！"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,8 +483,7 @@ TEST_F(GoodsBatchTest, SharedBarcodesAreMarked)
     int total = -1;
     int steps = 0;
     EXPECT_TRUE(MarkDuplicateBarcodes({[&](int rows) { total = rows; }, [&] { ++steps; }}));
-    EXPECT_EQ(column("flag"),
-              QStringList({"A=1", "B=0", "C=1", "D=0", "E=1", "F=1", "G=0"}));
+    EXPECT_EQ(column("flag"), QStringList({"A=1", "B=0", "C=1", "D=0", "E=1", "F=1", "G=0"}));
     EXPECT_EQ(total, 2);
     EXPECT_EQ(steps, 2);
 
@@ -506,12 +506,32 @@ TEST_F(GoodsBatchTest, ReorderLevelsSumCompletedSalesOfTheLastDays)
     rows::goods("G1").set("Stocks_warning", 1).add();
     rows::goods("G2").set("Stocks_warning", 9).add();
     rows::goods("G3").add();
-    rows::order("T1").stage("交易完成").tradeTime("2012-03-19 09:00:00").line(rows::line("G1", 12)).add();
-    rows::order("T2").stage("交易完成").tradeTime("2012-03-13 23:59:59").line(rows::line("G1", 8)).add();
-    rows::order("T3").stage("交易完成").tradeTime("2012-03-12 00:00:00").line(rows::line("G1", 5)).add();
-    rows::order("T4").stage("等待发货").tradeTime("2012-03-19 08:00:00").line(rows::line("G1", 3)).add();
-    rows::order("T5").stage("交易完成").tradeTime("2012-03-18").line(rows::line("G3", 2))
-        .line(rows::line("G3", 1)).add();
+    rows::order("T1")
+        .stage("交易完成")
+        .tradeTime("2012-03-19 09:00:00")
+        .line(rows::line("G1", 12))
+        .add();
+    rows::order("T2")
+        .stage("交易完成")
+        .tradeTime("2012-03-13 23:59:59")
+        .line(rows::line("G1", 8))
+        .add();
+    rows::order("T3")
+        .stage("交易完成")
+        .tradeTime("2012-03-12 00:00:00")
+        .line(rows::line("G1", 5))
+        .add();
+    rows::order("T4")
+        .stage("等待发货")
+        .tradeTime("2012-03-19 08:00:00")
+        .line(rows::line("G1", 3))
+        .add();
+    rows::order("T5")
+        .stage("交易完成")
+        .tradeTime("2012-03-18")
+        .line(rows::line("G3", 2))
+        .line(rows::line("G3", 1))
+        .add();
 
     const struct
     {

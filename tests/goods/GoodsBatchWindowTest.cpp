@@ -55,9 +55,8 @@ protected:
         QStringList result;
         const LayoutList *list = window.ListView2;
         for (int row = 0; row < list->records()->rowCount(); ++row)
-            result << list->hiddenValue(row, "GoodsNO") + (list->hiddenValue(row, "flag") == "1"
-                                                               ? QString("*")
-                                                               : QString());
+            result << list->hiddenValue(row, "GoodsNO") +
+                          (list->hiddenValue(row, "flag") == "1" ? QString("*") : QString());
         return result;
     }
 
@@ -359,7 +358,8 @@ TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
                  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
              });
          },
-         "Price_detail", {"A1=15", "A2=30", "A3=45", "B1=0"}},
+         "Price_detail",
+         {"A1=15", "A2=30", "A3=45", "B1=0"}},
         {"N13",
          [] {
              onNextDialog<TForm_EditGoodsName>([](TForm_EditGoodsName &dialog) {
@@ -368,7 +368,8 @@ TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
                  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
              });
          },
-         "Name", {"A1=新A1名", "A2=新A2名", "A3=新A3名", "B1=B1名"}},
+         "Name",
+         {"A1=新A1名", "A2=新A2名", "A3=新A3名", "B1=B1名"}},
         {"N14",
          [] {
              onNextDialog<TForm_EditTradeName>([](TForm_EditTradeName &dialog) {
@@ -377,7 +378,8 @@ TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
                  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
              });
          },
-         "Trade_name3", {"A1=新A1名 款", "A2=新A2名 款", "A3=新A3名 款", "B1="}},
+         "Trade_name3",
+         {"A1=新A1名 款", "A2=新A2名 款", "A3=新A3名 款", "B1="}},
         {"N2", [] {}, "barCode", {"A1=A1", "A2=A2", "A3=A3", "B1="}},
         {"N5",
          [] {
@@ -388,7 +390,8 @@ TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
                  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
              });
          },
-         "barCode", {"A1=6900001", "A2=6900002", "A3=6900003", "B1="}},
+         "barCode",
+         {"A1=6900001", "A2=6900002", "A3=6900003", "B1="}},
         {"N11",
          [] {
              onNextDialog<TForm_CreateNO>([](TForm_CreateNO &dialog) {
@@ -398,7 +401,8 @@ TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
                  QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
              });
          },
-         "barCode", {"C01=6900001", "C02=6900002", "C03=6900003", "B1="}},
+         "barCode",
+         {"C01=6900001", "C02=6900002", "C03=6900003", "B1="}},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.action);
@@ -480,8 +484,11 @@ TEST_F(GoodsBatchWindowTest, DuplicateBarcodesAreListedAndMarked)
 TEST_F(GoodsBatchWindowTest, ReorderLevelDialogChecksTheDays)
 {
     rows::goods("G1").set("Stocks_warning", 4).add();
-    rows::order("T1").stage("交易完成").tradeTime("2012-03-18 12:00:00")
-        .line(rows::line("G1", 6)).add();
+    rows::order("T1")
+        .stage("交易完成")
+        .tradeTime("2012-03-18 12:00:00")
+        .line(rows::line("G1", 6))
+        .add();
     auto window = openWindow();
 
     onNextDialog<TForm_EditStockWarning>([this](TForm_EditStockWarning &dialog) {
