@@ -11,13 +11,14 @@
 #include "platform/http/PeerSettings.h"
 #include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
 #include "ui/LayoutList.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
 #include <QDesktopServices>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
