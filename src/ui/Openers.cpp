@@ -38,4 +38,28 @@ Opener<QWidget *, TradeReceipt &> &tradeReceipt()
     return opener;
 }
 
+Opener<QWidget *> &invalidGoods()
+{
+    static Opener<QWidget *> opener;
+    return opener;
+}
+
+Opener<QWidget *, const SmsRequest &> &orderSms()
+{
+    static Opener<QWidget *, const SmsRequest &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QList<BulkSmsRow> &> &bulkSms()
+{
+    static Opener<QWidget *, const QList<BulkSmsRow> &> opener;
+    return opener;
+}
+
+Opener<QWidget *, NoticeMail &> &noticeMail()
+{
+    static Opener<QWidget *, NoticeMail &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -121,5 +122,44 @@ struct TradeReceipt
 
 // The receipt dialog, run modally over `owner`.
 Opener<QWidget *, TradeReceipt &> &tradeReceipt();
+
+// The stock subsystem's summary of order lines whose goods number is unknown (无效货品), run
+// modally over `owner`.
+Opener<QWidget *> &invalidGoods();
+
+// The messaging subsystem's SMS window "手机短信" for one order: the number found (may be
+// empty), the order whose values fill the template, and the opener's context ("订单审核",
+// "订单查询"), which selects the remembered template.
+struct SmsRequest
+{
+    QString PhoneNumbers;
+    QString TradeID;
+    QString CallerStage;
+};
+Opener<QWidget *, const SmsRequest &> &orderSms();
+
+// One row of the bulk SMS window "短信批量发送"; the window numbers the rows from 1 and writes
+// each row's result when it sends.
+struct BulkSmsRow
+{
+    QString phone;
+    QString text;
+    QString nickname;
+    QString tradeNo;
+    QString tradeId;
+};
+Opener<QWidget *, const QList<BulkSmsRow> &> &bulkSms();
+
+// The notice mail window "通知": TemplateCode "JYTX" (交易提醒) or "CJTZ" (成交通知). The window
+// sets Sent when the user sent the mail, and leaves it false when closed without.
+struct NoticeMail
+{
+    QString TemplateCode;
+    QString MailSubject;
+    QString MailTo;
+    QString TradeID;
+    bool Sent = false;
+};
+Opener<QWidget *, NoticeMail &> &noticeMail();
 
 } // namespace Openers

@@ -92,6 +92,8 @@ TForm_contact::TForm_contact(QWidget *owner)
     connectHandlers();
     bindMergeAndSplit();
     bindSettleAndCancel();
+    bindOrderEdits();
+    bindContact();
     FormCreate();
 }
 
