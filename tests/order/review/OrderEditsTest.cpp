@@ -246,6 +246,7 @@ TEST_F(OrderEditsTest, AmendmentNeedsTheOrderStillInTheStageAndLogsASave)
         dialog->reject();
     });
     window->SpeedButton3->click();
+    QApplication::processEvents(); // the watcher finds no dialog
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"该订单不存在，操作失败！"});
     EXPECT_FALSE(opened);
     EXPECT_TRUE(tradeLog("A").isEmpty());
