@@ -62,4 +62,28 @@ Opener<QWidget *, NoticeMail &> &noticeMail()
     return opener;
 }
 
+Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify()
+{
+    static Opener<QWidget *, const CustomerNotifyRequest &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReturnGoods &> &tradeReturnGoods()
+{
+    static Opener<QWidget *, TradeReturnGoods &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney()
+{
+    static Opener<QWidget *, TradeReturnMoney &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &tradeChargeAR()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -47,12 +47,12 @@ QString qqChatHost()
 
 QString makerSite()
 {
-    return peersettings_detail::read(MakerSiteKey, "http://www.zorbin.cn");
+    return peersettings_detail::read(MakerSiteKey, "https://www.zorbin.cn");
 }
 
 QString wangwangHost()
 {
-    return peersettings_detail::read(WangwangHostKey, "http://www.zorbin.cn");
+    return peersettings_detail::read(WangwangHostKey, "https://www.zorbin.cn");
 }
 
 } // namespace PeerSettings
