@@ -221,6 +221,14 @@ void RecordTableModel::reorder(const std::function<bool(int, int)> &before)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+bool RecordTableModel::isYesNoCell(const QModelIndex &index) const
+{
+    const RecordColumn::Kind kind = m_columns.at(index.column()).kind;
+    // The first column of a list with ticks keeps its text beside the row's tick.
+    return (kind == RecordColumn::Kind::Flag || kind == RecordColumn::Kind::TrueFalse) &&
+           !(m_tickable && index.column() == 0);
+}
+
 int RecordTableModel::columnOfField(const QString &field) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -273,6 +281,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     const RecordColumn &column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
+        if (isYesNoCell(index))
+            return QVariant();
         const QVariant value = m_rows.at(index.row()).value(column.field);
         // Numbers of text columns stay numbers, so that an export writes them as such; the
         // grid's delegate shows them in their general form.
@@ -283,10 +293,23 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (m_tickable && index.column() == 0)
             return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        if (isYesNoCell(index)) {
+            const QVariant value = m_rows.at(index.row()).value(column.field);
+            // As its text: TrueFalse shows nothing for a null, Flag shows it unticked.
+            if (value.isNull() && column.kind == RecordColumn::Kind::TrueFalse)
+                return QVariant();
+            return value.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        }
+        return QVariant();
+    case GridCellTextRole:
+        if (isYesNoCell(index))
+            return shownText(column, m_rows.at(index.row()).value(column.field));
         return QVariant();
     case Qt::TextAlignmentRole:
         if (column.kind == RecordColumn::Kind::Mark)
             return QVariant(Qt::AlignLeft | Qt::AlignTop);
+        if (isYesNoCell(index))
+            return QVariant(Qt::AlignCenter);
         return QVariant();
     case Qt::BackgroundRole:
         return column.background.isValid() ? QVariant(column.background) : QVariant();

@@ -232,6 +232,11 @@ public:
     Order &receiver(const QString &name) { return set(QStringLiteral("SndTo"), name); }
     Order &phone(const QString &phone) { return set(QStringLiteral("phone"), phone); }
     Order &address(const QString &address) { return set(QStringLiteral("Adr"), address); }
+    Order &province(const QString &name) { return set(QStringLiteral("province"), name); }
+    Order &city(const QString &name) { return set(QStringLiteral("City"), name); }
+    Order &area(const QString &name) { return set(QStringLiteral("Area"), name); }
+    Order &zip(const QString &zip) { return set(QStringLiteral("Zip"), zip); }
+    Order &weight(double grams) { return set(QStringLiteral("weight"), grams); }
     Order &shippingStyle(const QVariant &style) { return set(QStringLiteral("sndStyle"), style); }
     Order &total(double total) { return set(QStringLiteral("Total"), total); }
     Order &postage(double fee) { return set(QStringLiteral("PostFee"), fee); }

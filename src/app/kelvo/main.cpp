@@ -4,8 +4,10 @@
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
 #include "order/shipping/ShippingCommands.h"
+#include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "ui/PlaceholderTips.h"
 
 #include <QApplication>
 
@@ -28,5 +30,9 @@ int main(int argc, char *argv[])
 {
     installWebEngineBrowser();
     QApplication app(argc, argv);
+    // Qt's own buttons and dialogs speak Chinese whatever the desktop's language is.
+    if (!InstallQtChinese())
+        qWarning("Qt's Chinese translation qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
+    InstallPlaceholderTips();
     return RunKelvo(app, registerSubsystems);
 }

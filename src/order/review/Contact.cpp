@@ -95,6 +95,7 @@ TForm_contact::TForm_contact(QWidget *owner)
     resize(990, 464);
     buildUi();
     connectHandlers();
+    bindMergeAndSplit();
     FormCreate();
 }
 

@@ -173,6 +173,11 @@ public:
     void N40Click();
     void LoadGoodsColumnWidths();
 
+    // Merging and splitting.
+    void suiButton1Click();    // 合并定单: the ticked orders into one
+    void SpeedButton25Click(); // 自动合并: every group of one customer, receiver and address
+    void suiButton3Click();    // 拆分订单: the current order in two
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -190,6 +195,7 @@ private:
     void enableOperation(QObject *control, bool on);
     void listLoaded(int count);
     void storeSize(const QString &key, int size);
+    void bindMergeAndSplit();
 
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;

@@ -238,7 +238,7 @@ void OrderListModel::clear()
     endRemoveRows();
 }
 
-void OrderListModel::removeRecord(int row)
+void OrderListModel::removeOrderRow(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;

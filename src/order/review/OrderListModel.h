@@ -78,8 +78,8 @@ public:
     // Rewrites the hidden cells of `row` after the key from `record`.
     void refreshHidden(int row, const QSqlRecord &record);
     void clear();
-    // Takes `row` out of the list; ticks and selections of the other rows stay.
-    void removeRecord(int row);
+    // Removes `row` (an order that left the list).
+    void removeOrderRow(int row);
 
     QString cell(int row, int cell) const;
     void setCell(int row, int cell, const QString &text);

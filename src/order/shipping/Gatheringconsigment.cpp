@@ -178,7 +178,7 @@ QList<int> TForm_gatheringconsigment::actionRows() const
 
 void TForm_gatheringconsigment::removeOrderRow(int row)
 {
-    ListView2->rows()->removeRecord(row);
+    ListView2->rows()->removeOrderRow(row);
 }
 
 QString TForm_gatheringconsigment::statusPanelText(int panel) const
