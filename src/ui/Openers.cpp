@@ -14,4 +14,10 @@ Opener<QWidget *, const QString &> &goodsEditor()
     return opener;
 }
 
+Opener<QWidget *, const NoticeMailRequest &> &noticeMail()
+{
+    static Opener<QWidget *, const NoticeMailRequest &> opener;
+    return opener;
+}
+
 } // namespace Openers

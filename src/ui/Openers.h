@@ -68,4 +68,17 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 // a new goods without a preset class).
 Opener<QWidget *, const QString &> &goodsEditor();
 
+// One notice mail of an order: the kind of template offered ("JYTX" 交易提醒, "SKTZ" 收款通知,
+// "FHTZ" 发货通知), the subject, the recipient and the order whose data fill the template.
+struct NoticeMailRequest
+{
+    QString templateCode;
+    QString subject;
+    QString mailTo;
+    QString tradeId;
+};
+
+// The notice mail window, run modally over `owner`.
+Opener<QWidget *, const NoticeMailRequest &> &noticeMail();
+
 } // namespace Openers
