@@ -195,6 +195,61 @@ TEST_F(ShipConfirmationTest, NothingSelectedNothingTickedDoesNothing)
     EXPECT_EQ(rows::orderValue("T1", "bSnd").toInt(), 0);
 }
 
+TEST_F(ShipConfirmationTest, AnOrderThatLeftTheStageOpensNoDialog)
+{
+    order("T1").add();
+    auto window = openBound();
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET TradeStatus = '确认订单'");
+    int opened = 0;
+    whenShown<TForm_SndGoods>([&](TForm_SndGoods *) { ++opened; });
+    window->BitBtn2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_EQ(rows::orderValue("T1", "bSnd").toInt(), 0);
+}
+
+TEST_F(ShipConfirmationTest, AFailedShipmentIsShownAndLeavesTheOrder)
+{
+    order("T1").add();
+    order("T2").add();
+    auto window = openBound();
+    Db::exec(MainConnStr, "CREATE TRIGGER fail_second AFTER UPDATE OF bSnd ON zt_Trade "
+                          "WHEN new.ID = 'T2' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    window->ListView2->selectOnly(rowOf(*window, "T2"));
+    whenShown<TForm_SndGoods>(
+        [](TForm_SndGoods *dialog) { QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton); }, true);
+    window->BitBtn2->click();
+    ASSERT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_EQ(folder.dialogs().shown().at(0).title, "错误");
+    EXPECT_TRUE(folder.dialogs().lastText().contains("disk full"));
+    EXPECT_EQ(rows::orderValue("T2", "bSnd").toInt(), 0);
+    EXPECT_EQ(keys(*window).size(), 2);
+
+    // In a batch the orders shipped before the failure stay shipped; the dialog stays open.
+    folder.dialogs().clear();
+    tick(*window, {"T1", "T2"});
+    bool stillOpen = false;
+    whenShown<TForm_SndGoods2>([&](TForm_SndGoods2 *dialog) {
+        // T1 first.
+        if (ShipGrid::RowKey(dialog->StringGrid1, 0) != "T1") {
+            const QString other = cell(dialog->StringGrid1, 0, 1);
+            setCell(dialog->StringGrid1, 0, 1, cell(dialog->StringGrid1, 1, 1));
+            setCell(dialog->StringGrid1, 1, 1, other);
+            ShipGrid::SetRowKey(dialog->StringGrid1, 0, "T1");
+            ShipGrid::SetRowKey(dialog->StringGrid1, 1, "T2");
+        }
+        QTest::mouseClick(dialog->SpeedButton2, Qt::LeftButton);
+        stillOpen = dialog->isVisible();
+    });
+    window->BitBtn2->click();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(folder.dialogs().lastText().contains("disk full"));
+    EXPECT_EQ(rows::orderValue("T1", "bSnd").toInt(), 1);
+    EXPECT_EQ(rows::orderValue("T2", "bSnd").toInt(), 0);
+    EXPECT_EQ(rows::countRows("zt_StockOut"), 1);
+}
+
 TEST_F(ShipConfirmationTest, LocateBoxShipsTheOrderItFinds)
 {
     order("T1").number("JY-1").add();
@@ -209,6 +264,7 @@ TEST_F(ShipConfirmationTest, LocateBoxShipsTheOrderItFinds)
 
 TEST_F(ShipConfirmationTest, BatchListsQualifyingOrdersAndFinishesTheTicked)
 {
+    rows::courier("月结快递", true);
     order("PAID").receiver("李四").packaging("纸箱").set("weight", 250).add();
     order("COD").chargeType("快递代收").paid(false).add();
     order("EARLIER").shipped().add();
@@ -229,6 +285,9 @@ TEST_F(ShipConfirmationTest, BatchListsQualifyingOrdersAndFinishesTheTicked)
                                     cell(grid, 0, 7), cell(grid, 0, 8), cell(grid, 0, 9)};
             EXPECT_EQ(first, (QStringList{"1", "buyer", "李四", "2012-03-19", "顺丰", "W-PAID",
                                           "纸箱", "", "250"}));
+            // A monthly courier and empty postage and weight cells.
+            setCell(grid, 0, 5, "月结快递");
+            setCell(grid, 0, 9, "");
             QTest::mouseClick(dialog->SpeedButton2, Qt::LeftButton);
             EXPECT_EQ(dialog->Confirmed, 1);
         },
@@ -237,8 +296,12 @@ TEST_F(ShipConfirmationTest, BatchListsQualifyingOrdersAndFinishesTheTicked)
 
     EXPECT_EQ(listed, QStringList{"PAID"});
     EXPECT_EQ(rows::orderValue("PAID", "TradeStatus").toString(), "交易完成");
-    EXPECT_DOUBLE_EQ(rows::orderValue("PAID", "weight").toDouble(), 250);
-    EXPECT_EQ(rows::orderValue("PAID", "PostStatus").toString(), "邮资现付");
+    const QSqlRecord paid = rows::record("zt_Trade", "ID", "PAID");
+    EXPECT_DOUBLE_EQ(paid.value("weight").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(paid.value("PostFee2").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(paid.value("Cash_PostFee").toDouble(), 0);
+    EXPECT_EQ(paid.value("PostStatus").toString(), "邮资待付");
+    EXPECT_EQ(paid.value("sndStyle").toString(), "月结快递");
     // Shipped before and paid: finished without a grid row.
     EXPECT_EQ(rows::orderValue("EARLIER", "TradeStatus").toString(), "交易完成");
     EXPECT_EQ(rows::orderValue("COD", "bSnd").toInt(), 0);
