@@ -71,8 +71,7 @@ OrderGoodsModel::Line OrderGoodsModel::lineOf(const QSqlRecord &record) const
     } else if (m_profile == OrderListProfile::Shipping) {
         line.cells << text("Remark") << plainNumber(value("Stock"))
                    << plainNumber(value("OrderCount")) << tick(value("bGift"));
-        line.image =
-            ShippingGoodsLinePicture(value("Stock").toDouble(), value("Count").toDouble());
+        line.image = ShippingGoodsLinePicture(value("Stock").toDouble(), value("Count").toDouble());
     } else {
         line.cells << tick(value("bFitGoods")) << tick(value("bGift")) << text("Remark")
                    << text("Count_sellback");

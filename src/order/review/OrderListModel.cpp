@@ -84,8 +84,8 @@ QStringList OrderListModel::hiddenCaptions(OrderListProfile profile)
                 QStringLiteral("通知客户"),   QStringLiteral("建议警告"),
                 QStringLiteral("未人工确认"), QStringLiteral("已收款")};
     if (profile == OrderListProfile::Shipping)
-        return {QStringLiteral("ID"),     QStringLiteral("标记"),     QStringLiteral("已收款"),
-                QStringLiteral("已发货"), QStringLiteral("已配货"),   QStringLiteral("结算方式"),
+        return {QStringLiteral("ID"),     QStringLiteral("标记"),   QStringLiteral("已收款"),
+                QStringLiteral("已发货"), QStringLiteral("已配货"), QStringLiteral("结算方式"),
                 QStringLiteral("货运单"), QStringLiteral("配货单")};
     return {QStringLiteral("ID"),          QStringLiteral("flag"),
             QStringLiteral("bDrawback"),   QStringLiteral("drawbackValue"),
@@ -103,7 +103,7 @@ void OrderListModel::setColumns(const QList<GridColumn> &columns)
 QString OrderListModel::fieldList() const
 {
     using namespace orderlistmodel_detail;
-    QString fields = QString::fromLatin1(m_profile == OrderListProfile::Review ? ReviewFields
+    QString fields = QString::fromLatin1(m_profile == OrderListProfile::Review   ? ReviewFields
                                          : m_profile == OrderListProfile::Search ? SearchFields
                                                                                  : ShippingFields);
     for (const GridColumn &column : m_columns) {
@@ -331,9 +331,9 @@ RowColours OrderListModel::rowColours(int row, bool highlighted) const
             {on(BundleCell), on(NotConfirmedCell), on(PaidCell), hidden(row, MarkCell)}, m_marks,
             highlighted);
     if (m_profile == OrderListProfile::Shipping)
-        return ShippingRowColours({on(ReceivedCell), on(ShippedCell), hidden(row, ChargeTypeCell),
-                                   hidden(row, MarkCell)},
-                                  m_marks, highlighted);
+        return ShippingRowColours(
+            {on(ReceivedCell), on(ShippedCell), hidden(row, ChargeTypeCell), hidden(row, MarkCell)},
+            m_marks, highlighted);
     return SearchRowColours(
         {on(ReturnedCell), hidden(row, RefundCell), hidden(row, StageCell), hidden(row, MarkCell)},
         m_marks, highlighted);

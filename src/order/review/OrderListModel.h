@@ -42,6 +42,7 @@ public:
         RefundCell = 3,       // search
         StageCell = 4,        // search
         TradeStyleCell = 5,   // search
+
         ReceivedCell = 2,            // shipping: bRcv
         ShippedCell = 3,             // shipping: bSnd
         PickedCell = 4,              // shipping: bPackage

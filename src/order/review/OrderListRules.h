@@ -92,11 +92,11 @@ bool GoodsLineBelowCost(const QString &price, const QString &discount, const QSt
 // Pictures of the row image lists; NoPicture draws none.
 enum OrderPicture {
     NoPicture = -1,
-    StockShortPicture = 0,   // bulb
-    GoodsErrorPicture = 2,   // an order with goods short of stock or unknown
-    RepeatBuyerPicture = 3,  // further open orders of the same buyer
-    InvalidGoodsPicture = 4, // red cross: goods not in the catalogue
-    ConsignedPicture = 5,    // handshake
+    StockShortPicture = 0,     // bulb
+    GoodsErrorPicture = 2,     // an order with goods short of stock or unknown
+    RepeatBuyerPicture = 3,    // further open orders of the same buyer
+    InvalidGoodsPicture = 4,   // red cross: goods not in the catalogue
+    ConsignedPicture = 5,      // handshake
     WaybillPrintedPicture = 6, // shipping: the waybill has been printed
 };
 

@@ -26,8 +26,11 @@ namespace gatheringconsigmentpane_detail {
 
 void setCaptionColour(QPushButton *button, bool red)
 {
+    // Only the enabled looks: a button not yet bound keeps its greyed caption.
     QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, red ? QColor(Qt::red) : QColor(Qt::black));
+    const QColor colour = red ? QColor(Qt::red) : QColor(Qt::black);
+    colours.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    colours.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     button->setPalette(colours);
 }
 

@@ -75,8 +75,14 @@ TEST_F(GatheringconsigmentPaneTest, TheSelectedOrderFillsThePane)
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：2条"));
     EXPECT_EQ(window->statusPanelText(3), QStringLiteral("交易编号：JY-1"));
     EXPECT_EQ(window->ListView2->toolTip(), QStringLiteral("备注：\r\n标记：急"));
-    EXPECT_EQ(window->BitBtn4->palette().color(QPalette::ButtonText), QColor(Qt::red));
-    EXPECT_EQ(window->BitBtn5->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    EXPECT_EQ(window->BitBtn4->palette().color(QPalette::Active, QPalette::ButtonText),
+              QColor(Qt::red));
+    EXPECT_EQ(window->BitBtn5->palette().color(QPalette::Active, QPalette::ButtonText),
+              QColor(Qt::black));
+    // Not bound yet: the caption stays greyed as every disabled button's.
+    EXPECT_FALSE(window->BitBtn4->isEnabled());
+    EXPECT_EQ(window->BitBtn4->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              window->suiButton1->palette().color(QPalette::Disabled, QPalette::ButtonText));
     // Showing the order stored nothing.
     EXPECT_EQ(rows::orderValue("A", "flag").toString(), QStringLiteral("急"));
     EXPECT_EQ(rows::orderValue("B", "flag").toString(), QString());
