@@ -14,6 +14,12 @@ Opener<QWidget *, const QString &> &goodsEditor()
     return opener;
 }
 
+Opener<QWidget *, const PackageBillRequest &> &packageBill()
+{
+    static Opener<QWidget *, const PackageBillRequest &> opener;
+    return opener;
+}
+
 Opener<QWidget *, const NoticeMailRequest &> &noticeMail()
 {
     static Opener<QWidget *, const NoticeMailRequest &> opener;

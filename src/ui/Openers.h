@@ -68,6 +68,25 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 // a new goods without a preset class).
 Opener<QWidget *, const QString &> &goodsEditor();
 
+// What the waybill overprint window prints for one receiver; it needs no order. `ShopName`
+// chooses the sender block. Fields left empty print empty.
+struct PackageBillRequest
+{
+    QString ReceiverNick;
+    QString ReceiverName;
+    QString Address;
+    QString Zip;
+    QString Phone;
+    QString ShopName;
+    QString City;
+    QString GoodsText;
+    QString Area;
+    QString Province;
+};
+
+// The waybill overprint window (货运单套打), run modally over `owner`.
+Opener<QWidget *, const PackageBillRequest &> &packageBill();
+
 // One notice mail of an order: the kind of template offered ("JYTX" 交易提醒, "SKTZ" 收款通知,
 // "FHTZ" 发货通知), the subject, the recipient and the order whose data fill the template.
 struct NoticeMailRequest
