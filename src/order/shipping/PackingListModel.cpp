@@ -1,6 +1,7 @@
 #include "order/shipping/PackingListModel.h"
 
 #include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 
 #include <QApplication>
@@ -96,8 +97,11 @@ bool PackingListModel::setData(const QModelIndex &index, const QVariant &value, 
                                             PackingColumn::Remark};
     PackingRow &row = m_rows[index.row()];
     const QString text = value.toString();
-    if (!UpdatePackingCell(row.recId, columns[index.column()], text))
+    if (!UpdatePackingCell(row.recId, columns[index.column()], text)) {
+        dialogs().message(headerData(index.column(), Qt::Horizontal).toString() +
+                          QStringLiteral("必须是数字！"));
         return false;
+    }
     switch (index.column()) {
     case NameColumn:
         row.name = text;

@@ -6,7 +6,7 @@
 
 // The packing list (TradePackage) as the ship dialog's grid shows it: 商品编号 (read-only),
 // 名称, 规格, 单位, 数量, 校验量 and 备注. An edited cell is stored at once; a quantity that
-// is not a number is not taken.
+// is not a number is refused with a message.
 class PackingListModel : public QAbstractTableModel
 {
     Q_OBJECT

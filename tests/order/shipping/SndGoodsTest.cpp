@@ -98,6 +98,13 @@ TEST_F(SndGoodsTest, ShowsThePackingListAndTheOrdersValues)
         EXPECT_EQ(shown, expected[row]) << row;
     }
     EXPECT_FALSE(list->flags(list->index(0, PackingListModel::NoColumn)) & Qt::ItemIsEditable);
+    // Edits are stored at once; a quantity that is not a number is refused.
+    EXPECT_TRUE(list->setData(list->index(0, PackingListModel::CountColumn), "2.5"));
+    EXPECT_FALSE(list->setData(list->index(0, PackingListModel::CheckColumn), "x"));
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"校验量必须是数字！"});
+    folder.dialogs().clear();
+    EXPECT_DOUBLE_EQ(ReadTradePackage().at(0).count, 2.5);
+    EXPECT_DOUBLE_EQ(ReadTradePackage().at(0).checkedCount, 0);
     EXPECT_TRUE(list->flags(list->index(0, PackingListModel::CountColumn)) & Qt::ItemIsEditable);
 
     EXPECT_EQ(dialog->DateTimePicker1->date(), QDate(2012, 3, 19));
