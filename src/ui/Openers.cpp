@@ -20,6 +20,24 @@ Opener<QWidget *, const PackageBillRequest &> &packageBill()
     return opener;
 }
 
+Opener<QWidget *, const QString &> &goodsSalesList()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &goodsStockMoves()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReceipt &> &tradeReceipt()
+{
+    static Opener<QWidget *, TradeReceipt &> opener;
+    return opener;
+}
+
 Opener<QWidget *, const NoticeMailRequest &> &noticeMail()
 {
     static Opener<QWidget *, const NoticeMailRequest &> opener;

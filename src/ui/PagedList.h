@@ -48,9 +48,15 @@ public:
     bool previousPage();
     bool nextPage();
     bool lastPage();
-    // Every row of the condition in one list, oldest first; the current page becomes 1.
-    // Page count and button states stay.
+    // Every row of the condition in one list, oldest first (newest first when asked for);
+    // the current page becomes 1. Page count and button states stay.
     void showAll();
+    // Whether showAll() lists the newest key first, as the pages do.
+    void setShowAllNewestFirst(bool on) { m_allNewestFirst = on; }
+    // A list whose columns the user configures reads other fields from then on.
+    void setFieldList(const QString &fieldList) { m_fieldList = fieldList; }
+    // The statement of the last load (a page or every row), with its values.
+    const BoundSql &lastQuery() const { return m_lastQuery; }
 
     int totalRows() const { return m_totalRows; }
     int pageCount() const { return m_pageCount; }
@@ -81,6 +87,8 @@ private:
     Buttons m_buttons;
     Db::Rows m_rows;
     QString m_pageText;
+    bool m_allNewestFirst = false;
+    BoundSql m_lastQuery;
 };
 
 // Conditions the list windows filter by. Column names come from the program; the user's text

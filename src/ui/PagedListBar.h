@@ -12,7 +12,8 @@ class RecordGrid;
 
 // The bottom bar of a paged list window: a status bar of two panels ("总记录：…条" and
 // "当前第：…条"), the page label and the buttons 首页, 上一页, 下一页, 尾页 and 全部. It drives
-// a PagedList and shows each loaded page in a RecordGrid.
+// a PagedList and shows each loaded page in a RecordGrid; without a grid (a null one) the
+// window shows the rows itself at pageLoaded() and reports its row moves to showPosition().
 class PagedListBar : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     void SpeedButton22Click(); // 全部
 
     QString panelText(int index) const;
+    // "当前第：…条" for list row `row` (from 0) of the page on show; nothing for -1.
+    void showPosition(int row);
 
     QStatusBar *StatusBar1 = nullptr;
     QLabel *Label5 = nullptr; // page label
@@ -50,7 +53,6 @@ signals:
 private:
     void showLoaded();
     void showButtonStates();
-    void showPosition(int row);
 
     PagedList *m_list = nullptr;
     RecordGrid *m_grid = nullptr;

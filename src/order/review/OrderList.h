@@ -2,9 +2,13 @@
 
 #include "core/DataHelpers.h"
 #include "order/review/OrderListModel.h"
+#include "platform/db/Database.h"
 
 #include <QTableView>
 
+#include <memory>
+
+class PagedList;
 class QComboBox;
 
 // The order list shared by the review window (profile Review: grid "确认订单" over V_Tradef2,
@@ -24,18 +28,8 @@ class OrderList : public QTableView
     Q_OBJECT
 
 public:
-    // States of the page buttons 首页, 上一页, 下一页, 尾页 (all enabled at first).
-    struct PageButtons
-    {
-        bool first = true;
-        bool previous = true;
-        bool next = true;
-        bool last = true;
-
-        bool operator==(const PageButtons &) const = default;
-    };
-
     explicit OrderList(OrderListProfile profile, QWidget *parent = nullptr);
+    ~OrderList() override;
 
     OrderListModel *rows() const { return m_model; }
     OrderListProfile profile() const { return m_model->profile(); }
@@ -53,10 +47,7 @@ public:
     // The configured columns, in display order; ColumnCount of them.
     QList<GridColumn> Columns;
     int ColumnCount = 0;
-    // Search: the pages of the condition and the one on show (from 1), and the order count of
-    // the last count.
-    int PageCount = 0;
-    int CurrentPage = 1;
+    // The order count of the last count.
     int RecordCount = 0;
     // The last title sort.
     OrderSortState Sort;
@@ -78,18 +69,21 @@ public:
     int QueryFirstPage();
     // Runs PageSql and fills the list, rows in the query's order; selects the first row.
     void LoadListRows();
+
+    // Search: the pages of V_Trade under the condition. A PagedListBar drives them (首页 to
+    // 尾页, and 全部: every order of the condition, newest first); after each load showPage()
+    // lists what was read, and PageSql becomes its statement.
+    PagedList &pages() const { return *m_pages; }
+    void showPage();
+    // Search: the pages of the condition and the one on show (from 1).
+    int PageCount() const;
+    int CurrentPage() const;
     // Rewrites `row` from its order in the view (nothing when the order is gone).
     void RefreshRow(int row);
 
-    // The page buttons; each answers whether it loaded a page.
-    bool firstPage();
-    bool previousPage();
-    bool nextPage();
-    bool lastPage();
-    const PageButtons &pageButtons() const { return m_pageButtons; }
-    int pageSize() const { return m_pageSize; }
+    int pageSize() const;
     // The page size is the setting nPageSize (30 when not set) unless set here.
-    void setPageSize(int size) { m_pageSize = qMax(1, size); }
+    void setPageSize(int size);
     // "总记录：N条" of the last count.
     QString totalText() const;
     // Position text of list row `row`: within the list for the review and shipping lists,
@@ -140,11 +134,10 @@ protected:
 
 private:
     void selectionMoved(const QItemSelection &selected, const QItemSelection &deselected);
-    void loadPage();
+    void showRecords(const Db::Rows &records);
 
     OrderListModel *m_model = nullptr;
-    PageButtons m_pageButtons;
-    int m_pageSize = 30;
+    std::unique_ptr<PagedList> m_pages;
     int m_sortedColumn = -1;
     bool m_sortedDescending = false;
 };
