@@ -317,12 +317,12 @@ void TForm_SndGoods::suitempBitBtn3Click()
     if (BitBtn1->isEnabled())
         SaveShippingNotice(TradeID, *postage, ShipDate, ShipRemark, ShipStyle, WaybillNo);
 
-    Openers::NoticeMailRequest request;
-    request.templateCode = QStringLiteral("FHTZ");
-    request.subject = QStringLiteral("来自“") + ShopName + QStringLiteral("”的发货通知");
-    request.mailTo = recipient;
-    request.tradeId = TradeID;
-    Openers::noticeMail().open(this, request);
+    Openers::NoticeMail mail;
+    mail.TemplateCode = QStringLiteral("FHTZ");
+    mail.MailSubject = QStringLiteral("来自“") + ShopName + QStringLiteral("”的发货通知");
+    mail.MailTo = recipient;
+    mail.TradeID = TradeID;
+    Openers::noticeMail().open(this, mail);
     AddTradeLog(TradeID, QStringLiteral("发货通知"));
 }
 

@@ -338,10 +338,10 @@ TEST_F(SndGoodsTest, WeightIsThePackageAndTheGoods)
 
 TEST_F(SndGoodsTest, NoticeStoresTheValuesOpensTheMailWindowAndLogs)
 {
-    QList<Openers::NoticeMailRequest> requests;
-    Openers::noticeMail().install([&](QWidget *, const Openers::NoticeMailRequest &request) {
+    QList<Openers::NoticeMail> requests;
+    Openers::noticeMail().install([&](QWidget *, Openers::NoticeMail &request) {
         // The order holds the typed values by the time the mail is written.
-        EXPECT_EQ(rows::orderValue(request.tradeId, "PostID").toString(), "SF009");
+        EXPECT_EQ(rows::orderValue(request.TradeID, "PostID").toString(), "SF009");
         requests.append(request);
     });
     auto dialog = open();
@@ -350,10 +350,10 @@ TEST_F(SndGoodsTest, NoticeStoresTheValuesOpensTheMailWindowAndLogs)
     type(dialog->suiEdit1, "SF009");
     QTest::mouseClick(dialog->BitBtn3, Qt::LeftButton);
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests.at(0).templateCode, "FHTZ");
-    EXPECT_EQ(requests.at(0).subject, "来自“小店”的发货通知");
-    EXPECT_EQ(requests.at(0).mailTo, "buyer@x.cn");
-    EXPECT_EQ(requests.at(0).tradeId, "T1");
+    EXPECT_EQ(requests.at(0).TemplateCode, "FHTZ");
+    EXPECT_EQ(requests.at(0).MailSubject, "来自“小店”的发货通知");
+    EXPECT_EQ(requests.at(0).MailTo, "buyer@x.cn");
+    EXPECT_EQ(requests.at(0).TradeID, "T1");
     const QSqlRecord order = rows::record("zt_Trade", "ID", "T1");
     EXPECT_DOUBLE_EQ(order.value("PostFee2").toDouble(), 0);
     EXPECT_EQ(order.value("sndTime").toString(), "2012-03-19");
@@ -368,7 +368,7 @@ TEST_F(SndGoodsTest, AShippedOrderCannotBeConfirmedAndItsNoticeOnlyLogs)
 {
     Db::exec(MainConnStr, "UPDATE zt_Trade SET bSnd = 1, PostID = 'OLD'");
     int opened = 0;
-    Openers::noticeMail().install([&](QWidget *, const Openers::NoticeMailRequest &) { ++opened; });
+    Openers::noticeMail().install([&](QWidget *, Openers::NoticeMail &) { ++opened; });
     auto dialog = open(false);
     EXPECT_FALSE(dialog->BitBtn1->isEnabled());
     type(dialog->suiEdit1, "NEW");
