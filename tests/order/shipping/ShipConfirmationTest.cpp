@@ -110,6 +110,8 @@ TEST_F(ShipConfirmationTest, OneOrderShipsFinishesAndLeavesTheList)
             EXPECT_TRUE(dialog->NotYetShipped);
             dialog->suiNumberEdit1->setText("12");
             dialog->suiEdit1->setText("SF1");
+            // A courier that is not in the list pays the postage now.
+            dialog->suiComboBox1->setEditText("别家");
             QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
         },
         true);
@@ -118,6 +120,11 @@ TEST_F(ShipConfirmationTest, OneOrderShipsFinishesAndLeavesTheList)
     EXPECT_EQ(shownTrade, "T1");
     const QSqlRecord shipped = rows::record("zt_Trade", "ID", "T1");
     EXPECT_EQ(shipped.value("PostID").toString(), "SF1");
+    EXPECT_EQ(shipped.value("sndStyle").toString(), "别家");
+    EXPECT_EQ(shipped.value("PostStatus").toString(), "邮资现付");
+    EXPECT_DOUBLE_EQ(shipped.value("Cash_PostFee").toDouble(), 12);
+    EXPECT_EQ(rows::valueOf("zt_TradeLog", "TradeID", "T1", "Event").toString(),
+              "发货确认交易完成");
     EXPECT_EQ(shipped.value("TradeStatus").toString(), "交易完成");
     EXPECT_EQ(shipped.value("CashStatus").toString(), "收款完毕");
     EXPECT_DOUBLE_EQ(shipped.value("CashMoney").toDouble(), 30);
