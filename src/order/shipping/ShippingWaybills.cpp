@@ -120,6 +120,7 @@ void TForm_gatheringconsigment::BitBtn5Click()
             const QString key = rowKey(row);
             if (const auto order = ReadDeliveryNoteOrder(key)) {
                 MarkDeliveryNote(key, place++);
+                ListView2->rows()->setHidden(row, OrderListModel::PickedCell, QStringLiteral("1"));
                 printed << order->recId;
             }
             RefreshOrderRow(row);
@@ -134,6 +135,7 @@ void TForm_gatheringconsigment::BitBtn5Click()
         if (order->printed > 0 && !printAgain())
             return;
         MarkDeliveryNote(key, std::nullopt);
+        ListView2->rows()->setHidden(current, OrderListModel::PickedCell, QStringLiteral("1"));
         RefreshOrderRow(current);
         printed << order->recId;
     }

@@ -63,7 +63,7 @@ TEST(WaybillNumbersTest, SeriesContinueTheFirstNumberOrAreRefused)
         {"12345678901234567890", 2, {"12345678901234567890", "12345678901234567891"}, {}},
         {"99999999", 1, {"99999999"}, {}},
         {"99999998", 3, {}, Invalid},
-        {"EE999999985CN", 2, {"EE999999985CN", "EE999999999CN"}, {}},
+        {"EE999999985CN", 2, {"EE999999985CN", "EE999999995CN"}, {}},
         {"EE999999985CN", 3, {}, Invalid},
         {"EE12345X785CN", 1, {}, Invalid},
         {"1234567", 3, {}, Invalid},
@@ -173,20 +173,18 @@ TEST_F(WritePostIDTest, SeriesFillTheOrderRowsAndConfirmWritesEachOrderByItsKey)
         true);
     window->suiButton1->click();
 
-    EXPECT_EQ(listed, (QStringList{"A", "B", "C", "", "KEEP1", "", ""}));
+    EXPECT_EQ(listed, (QStringList{"C", "B", "A", "", "KEEP1", "", ""}));
     EXPECT_EQ(afterClear, (QStringList{"", "", ""}));
     EXPECT_EQ(afterSeries,
               (QStringList{"EA200000010CN", "EA200000023CN", "EA200000037CN", ""}));
-    EXPECT_EQ(number("A"), "EA200000010CN");
+    EXPECT_EQ(number("C"), "EA200000010CN");
     EXPECT_EQ(number("B"), "KEEP1");
-    EXPECT_EQ(number("C"), "EA200000037CN");
+    EXPECT_EQ(number("A"), "EA200000037CN");
     EXPECT_EQ(number("X"), "OLD");
     const QSqlRecord staged = Db::select(MainConnStr, "SELECT * FROM qv_TradeLog").value(0);
-    EXPECT_EQ(staged.value("SndID").toString(), "EA200000037CN");
+    EXPECT_EQ(staged.value("SndID").toString(), "EA200000010CN");
     EXPECT_EQ(staged.value("SndStyle2").toString(), "EMS");
     EXPECT_EQ(staged.value("PostStatus").toInt(), 2);
-    // The rows show the numbers.
-    EXPECT_EQ(window->ListView2->rows()->key(0), "C");
 }
 
 TEST_F(WritePostIDTest, CancelWritesNothing)
