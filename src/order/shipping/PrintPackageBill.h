@@ -66,15 +66,15 @@ public:
     QLineEdit *Edit4 = nullptr;    // 邮编
     QLineEdit *Edit2 = nullptr;    // 电话
     // The parcel.
-    QLineEdit *Edit9 = nullptr;     // 内装品
-    QLineEdit *Edit10 = nullptr;    // 货品额 (capital words)
-    QLineEdit *suiEdit14 = nullptr; // 货品额 (figures)
-    QLineEdit *suiEdit12 = nullptr; // 店铺
-    QLineEdit *suiEdit11 = nullptr; // 订单号
-    QLineEdit *suiEdit13 = nullptr; // 重量
-    QLineEdit *suiEdit10 = nullptr; // 备注
-    QLineEdit *suiEdit15 = nullptr; // 原始单号
-    QLineEdit *suiEdit16 = nullptr; // 支付号
+    QLineEdit *Edit9 = nullptr;        // 内装品
+    QLineEdit *Edit10 = nullptr;       // 货品额 (capital words)
+    QLineEdit *suiEdit14 = nullptr;    // 货品额 (figures)
+    QLineEdit *suiEdit12 = nullptr;    // 店铺
+    QLineEdit *suiEdit11 = nullptr;    // 订单号
+    QLineEdit *suiEdit13 = nullptr;    // 重量
+    QLineEdit *suiEdit10 = nullptr;    // 备注
+    QLineEdit *suiEdit15 = nullptr;    // 原始单号
+    QLineEdit *suiEdit16 = nullptr;    // 支付号
     QComboBox *suiComboBox1 = nullptr; // 套打模板
     QPushButton *BitBtn1 = nullptr;    // 确定[&O]
     QPushButton *BitBtn2 = nullptr;    // 关闭[&C]

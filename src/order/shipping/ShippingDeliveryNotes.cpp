@@ -41,10 +41,9 @@ BoundSql ShippingDeliveryNoteSelection(const QList<qint64> &recIds, const QStrin
     QVariantList values{ShippingStage};
     for (qint64 recId : recIds)
         values << recId;
-    const QString which = recIds.isEmpty()
-                              ? QStringLiteral("RecID = -1")
-                              : QStringLiteral("RecID IN (") + recIdMarks(recIds.size()) +
-                                    QStringLiteral(")");
+    const QString which = recIds.isEmpty() ? QStringLiteral("RecID = -1")
+                                           : QStringLiteral("RecID IN (") +
+                                                 recIdMarks(recIds.size()) + QStringLiteral(")");
     return {QStringLiteral("SELECT ") + fieldList +
                 QStringLiteral(" FROM V_TradeCustomer WHERE TradeStatus = ? AND ") + which +
                 QStringLiteral(" ORDER BY RecID"),

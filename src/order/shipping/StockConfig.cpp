@@ -65,12 +65,11 @@ BoundSql PickingSummarySql(const QString &mark, const QString &sndBillOrder)
         condition = QStringLiteral(" AND zt_Trade.flag = ?");
         values << mark;
     }
-    QString sql = QStringLiteral(
-                      "SELECT GoodsNO, GoodsName, Spec, Stock_Place, sum(\"Count\") AS \"Count\" "
-                      "FROM zt_TradeGoods WHERE TradeID IN (SELECT ID FROM zt_Trade WHERE "
-                      "zt_Trade.TradeStatus = ? AND zt_Trade.bSnd = 0") +
-                  condition +
-                  QStringLiteral(") GROUP BY GoodsNO, GoodsName, Spec, Stock_Place");
+    QString sql =
+        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Stock_Place, sum(\"Count\") AS \"Count\" "
+                       "FROM zt_TradeGoods WHERE TradeID IN (SELECT ID FROM zt_Trade WHERE "
+                       "zt_Trade.TradeStatus = ? AND zt_Trade.bSnd = 0") +
+        condition + QStringLiteral(") GROUP BY GoodsNO, GoodsName, Spec, Stock_Place");
     if (sndBillOrder == QStringLiteral("货品仓位"))
         sql += QStringLiteral(" ORDER BY Stock_Place");
     else if (sndBillOrder == QStringLiteral("货品编号"))

@@ -30,7 +30,7 @@ public:
     explicit TForm_StockConfig(QWidget *owner = nullptr);
 
     void ComboBox1DropDown();
-    void BitBtn1Click();     // 确定
+    void BitBtn1Click();      // 确定
     void SpeedButton3Click(); // 导出
     void LoadPickingSummary(const QString &mark);
 

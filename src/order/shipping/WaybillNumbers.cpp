@@ -128,8 +128,7 @@ bool HasValidShippingStyle(const QString &tradeId)
                       {tradeId});
 }
 
-void SaveWaybillNumbers(const QList<WaybillNumberEntry> &entries,
-                        const std::function<void()> &step)
+void SaveWaybillNumbers(const QList<WaybillNumberEntry> &entries, const std::function<void()> &step)
 {
     Db::Transaction transaction(MainConnStr);
     for (const WaybillNumberEntry &entry : entries) {

@@ -116,9 +116,8 @@ void TForm_WritePostID::setCell(int row, int column, const QString &text)
 
 void TForm_WritePostID::ensureRows(int lastRow)
 {
-    const int first = StringGrid1->rowCount() > 1 && StringGrid1->item(1, 0)
-                          ? StringGrid1->rowCount()
-                          : 1;
+    const int first =
+        StringGrid1->rowCount() > 1 && StringGrid1->item(1, 0) ? StringGrid1->rowCount() : 1;
     if (lastRow >= StringGrid1->rowCount())
         StringGrid1->setRowCount(lastRow + 1);
     for (int row = first; row <= lastRow; ++row) {

@@ -74,9 +74,7 @@ TEST_F(PickingSummaryTest, MarksChooseTheOrdersAndTheSettingTheOrder)
         {"无", "货品仓位", {"G1||5|A-1", "G2||1|B-2", "K1||1|Z-0"}},
         {"加急", "", {"G1||4|C-3"}},
         {"O'Neil", "", {"G3||5|"}},
-        {"不限",
-         "货品编号",
-         {"G1||5|A-1", "G1||4|C-3", "G2||1|B-2", "G3||5|", "K1||1|Z-0"}},
+        {"不限", "货品编号", {"G1||5|A-1", "G1||4|C-3", "G2||1|B-2", "G3||5|", "K1||1|Z-0"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mark);
@@ -124,8 +122,7 @@ TEST_F(PickingSummaryTest, WithoutDroppingDownEveryMarkCountsFromTheShippingWind
         shown = gridRows(*summary);
     });
     window->SpeedButton8->click();
-    EXPECT_EQ(shown,
-              (QStringList{"G3||5|", "G1||5|A-1", "G2||1|B-2", "G1||4|C-3", "K1||1|Z-0"}));
+    EXPECT_EQ(shown, (QStringList{"G3||5|", "G1||5|A-1", "G2||1|B-2", "G1||4|C-3", "K1||1|Z-0"}));
 }
 
 TEST(PickingSummarySqlTest, ValuesAreBound)

@@ -92,10 +92,7 @@ protected:
         ShippingWindowTest::TearDown();
         BaseSettings.bSndSysAftP = false;
     }
-    static QString number(const QString &id)
-    {
-        return rows::orderValue(id, "PostID").toString();
-    }
+    static QString number(const QString &id) { return rows::orderValue(id, "PostID").toString(); }
 };
 
 TEST_F(WritePostIDTest, NoOrderOrNoValidStyleKeepsTheWindowShut)
@@ -112,7 +109,8 @@ TEST_F(WritePostIDTest, NoOrderOrNoValidStyleKeepsTheWindowShut)
     bool opened = false;
     whenShown<TForm_WritePostID>([&opened](TForm_WritePostID *) { opened = true; });
     window->suiButton1->click(); // the selected row B is ticked and checked
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{"请先填写有效的物流方式！【点击右上的修改物流】"});
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"请先填写有效的物流方式！【点击右上的修改物流】"});
     EXPECT_TRUE(window->ListView2->rows()->isTicked(0));
     QApplication::processEvents();
     EXPECT_FALSE(opened);
@@ -175,8 +173,7 @@ TEST_F(WritePostIDTest, SeriesFillTheOrderRowsAndConfirmWritesEachOrderByItsKey)
 
     EXPECT_EQ(listed, (QStringList{"C", "B", "A", "", "KEEP1", "", ""}));
     EXPECT_EQ(afterClear, (QStringList{"", "", ""}));
-    EXPECT_EQ(afterSeries,
-              (QStringList{"EA200000010CN", "EA200000023CN", "EA200000037CN", ""}));
+    EXPECT_EQ(afterSeries, (QStringList{"EA200000010CN", "EA200000023CN", "EA200000037CN", ""}));
     EXPECT_EQ(number("C"), "EA200000010CN");
     EXPECT_EQ(number("B"), "KEEP1");
     EXPECT_EQ(number("A"), "EA200000037CN");

@@ -176,17 +176,22 @@ TEST_F(WaybillPrintTest, TheSelectedOrderGoesToTheOverprintWindowAndIsCountedWha
     QStringList shown;
     folder.dialogs().answer(UserDialogs::Answer::Ok);
     whenModal<TForm_PrintPackageBill>([&shown](TForm_PrintPackageBill *bill) {
-        shown = QStringList{bill->suiEdit9->text(),  bill->Edit1->text(),
-                            bill->Edit4->text(),     bill->Edit10->text(),
-                            bill->suiEdit14->text(), bill->suiEdit12->text(),
-                            bill->suiEdit11->text(), bill->suiEdit13->text(),
-                            bill->suiEdit15->text(), bill->suiEdit16->text(),
+        shown = QStringList{bill->suiEdit9->text(),
+                            bill->Edit1->text(),
+                            bill->Edit4->text(),
+                            bill->Edit10->text(),
+                            bill->suiEdit14->text(),
+                            bill->suiEdit12->text(),
+                            bill->suiEdit11->text(),
+                            bill->suiEdit13->text(),
+                            bill->suiEdit15->text(),
+                            bill->suiEdit16->text(),
                             bill->suiComboBox1->currentText()};
         bill->BitBtn2->click();
     });
     window->BitBtn4->click();
-    EXPECT_EQ(shown, (QStringList{"买家", "李四", "310000", "捌拾捌圆整", "88", "小店", "A",
-                                  "1200", "P9", "PAY1", "邮政包裹详情单"}));
+    EXPECT_EQ(shown, (QStringList{"买家", "李四", "310000", "捌拾捌圆整", "88", "小店", "A", "1200",
+                                  "P9", "PAY1", "邮政包裹详情单"}));
     EXPECT_TRUE(folder.reports().shown().isEmpty());
     EXPECT_EQ(counter("A", "PrintExpressCHK"), 2);
     EXPECT_EQ(logCount("打印货运单"), 1);
