@@ -4,6 +4,7 @@
 #include "order/review/SearchPrinting.h"
 #include "order/shipping/WaybillBuffer.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "shell/ReportFiles.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
@@ -266,7 +267,9 @@ void TForm_PrintPackageBill::suitempBitBtn1Click()
     row.RcvID = suiEdit16->text();
     EnsureExpressGoodsValueSmall();
     WriteOverprintRow(row);
-    PrintWaybillBuffer(this, suiComboBox1->currentText(), false);
+    const QString failure = PrintWaybillBuffer(this, suiComboBox1->currentText(), false);
+    if (!failure.isEmpty())
+        dialogs().message(failure);
 }
 
 void TForm_PrintPackageBill::suitempBitBtn2Click()

@@ -73,7 +73,9 @@ void TForm_gatheringconsigment::BitBtn4Click()
     }
     if (style.isEmpty())
         return;
-    PrintWaybillBuffer(this, style, true);
+    const QString failure = PrintWaybillBuffer(this, style, true);
+    if (!failure.isEmpty())
+        dialogs().message(failure);
 }
 
 void TForm_gatheringconsigment::printSelectedWaybill()

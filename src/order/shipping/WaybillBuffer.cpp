@@ -4,7 +4,6 @@
 #include "order/review/OrderListModel.h"
 #include "order/review/SearchPrinting.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "shell/ReportFiles.h"
 
 void EnsureExpressGoodsValueSmall()
@@ -69,16 +68,13 @@ void WriteOverprintRow(const OverprintRow &row)
     transaction.commit();
 }
 
-bool PrintWaybillBuffer(QWidget *owner, const QString &style, bool newestFirst)
+QString PrintWaybillBuffer(QWidget *owner, const QString &style, bool newestFirst)
 {
     // An empty style would fall back to the chosen one; it names no template.
-    if (style.isEmpty() || !ReportTemplateExists(WaybillReport, style)) {
-        dialogs().message(MissingTemplateText);
-        return false;
-    }
+    if (style.isEmpty() || !ReportTemplateExists(WaybillReport, style))
+        return MissingTemplateText;
     QString error;
     if (PrintReport(WaybillReport, WaybillData(newestFirst), owner, style, &error))
-        return true;
-    dialogs().message(error.isEmpty() ? MissingTemplateText : error);
-    return false;
+        return QString();
+    return error.isEmpty() ? MissingTemplateText : error;
 }

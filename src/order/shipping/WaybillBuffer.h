@@ -33,6 +33,7 @@ struct OverprintRow
 void WriteOverprintRow(const OverprintRow &row);
 
 // Prints the buffer with the waybill template of `style`: the rows newest first for a run,
-// in table order for the overprint. Without the style's template row or file the user is told
-// "该模板不存在" and nothing prints; false then, and when the report could not be shown.
-bool PrintWaybillBuffer(QWidget *owner, const QString &style, bool newestFirst);
+// in table order for the overprint. Empty when the report came out; otherwise what to tell the
+// user: "该模板不存在" without the style's template row or file (nothing prints), or why the
+// template could not be read.
+QString PrintWaybillBuffer(QWidget *owner, const QString &style, bool newestFirst);
