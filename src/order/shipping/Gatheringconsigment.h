@@ -219,6 +219,13 @@ public:
     void PageControl1Change();
     void N56Click();
 
+    // Printing, the picking summary and the waybill numbers (ShippingWaybills.cpp).
+    void bindPrintingOperations();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void SpeedButton8Click();
+    void suiButton1Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -241,6 +248,7 @@ private:
     void addTreeChildren(QTreeWidgetItem *root);
     void webSearchStep();
     void setNotePane(const QString &text);
+    void printSelectedWaybill();
 
     QList<QLabel *> m_panels;
     QString m_notePaneText;
