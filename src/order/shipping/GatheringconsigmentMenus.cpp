@@ -44,7 +44,8 @@ void TForm_gatheringconsigment::bindMenuTools()
         if (onLine)
             RunGuarded([this] { ListView1DblClick(); });
     });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { RunGuarded([this] { PopupMenu1Popup(); }); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { RunGuarded([this] { PopupMenu1Popup(); }); });
 }
 
 void TForm_gatheringconsigment::PopupMenu1Popup()

@@ -5,5 +5,9 @@
 
 void RegisterShippingCommands(TForm_main &main)
 {
-    main.bindWindow(QStringLiteral("N63"), [] { return new TForm_gatheringconsigment; });
+    main.bindWindow(QStringLiteral("N63"), [] {
+        auto *window = new TForm_gatheringconsigment;
+        window->bindMenuTools();
+        return window;
+    });
 }
