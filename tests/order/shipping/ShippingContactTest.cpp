@@ -12,7 +12,7 @@
 
 namespace shippingcontacttest_detail {
 
-QStringList tradeLog(const QString &tradeId)
+QStringList contactLog(const QString &tradeId)
 {
     QStringList events;
     for (const QSqlRecord &row :
@@ -61,7 +61,7 @@ protected:
         Openers::bulkSms().install(
             [this](QWidget *, const QList<Openers::BulkSmsRow> &rows) { bulk << rows; });
         Openers::noticeMail().install([this](QWidget *, Openers::NoticeMail &mail) {
-            logAtOpening << tradeLog(mail.TradeID).join(u',');
+            logAtOpening << contactLog(mail.TradeID).join(u',');
             mails << mail;
         });
     }
@@ -111,7 +111,7 @@ TEST_F(ShippingContactTest, NoticeMailsLogBeforeOrAfterTheWindowWhetherSentOrNot
     window->N27->trigger();
     ASSERT_EQ(mails.size(), 3);
     EXPECT_EQ(logAtOpening, (QStringList{"交易提醒", "交易提醒", "交易提醒,收款通知"}));
-    EXPECT_EQ(tradeLog("T1"), (QStringList{"交易提醒", "收款通知", "发货通知"}));
+    EXPECT_EQ(contactLog("T1"), (QStringList{"交易提醒", "收款通知", "发货通知"}));
     const char *codes[] = {"JYTX", "SKTZ", "FHTZ"};
     const char *subjects[] = {"来自“小店”的交易提醒", "来自“小店”的收款通知",
                               "来自“小店”的发货通知"};
@@ -127,7 +127,7 @@ TEST_F(ShippingContactTest, NoticeMailsLogBeforeOrAfterTheWindowWhetherSentOrNot
     window->N27->trigger();
     ASSERT_EQ(mails.size(), 4);
     EXPECT_EQ(mails.last().MailTo, QString());
-    EXPECT_EQ(tradeLog("T2"), QStringList{"发货通知"});
+    EXPECT_EQ(contactLog("T2"), QStringList{"发货通知"});
 }
 
 TEST_F(ShippingContactTest, BulkSmsTakesTheTickedBuyersWithAMobileLastRowFirst)

@@ -11,6 +11,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
+#include "ui/RecordGrid.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -19,7 +20,7 @@
 
 namespace shippingmenustest_detail {
 
-QStringList tradeLog(const QString &tradeId)
+QStringList menusLog(const QString &tradeId)
 {
     QStringList events;
     for (const QSqlRecord &row :
@@ -31,7 +32,7 @@ QStringList tradeLog(const QString &tradeId)
 }
 
 // "GoodsNO:RecNO" of an order's lines by RecID.
-QString lineOrder(const QString &tradeId)
+QString menusLineOrder(const QString &tradeId)
 {
     QStringList shown;
     for (const QSqlRecord &row :
@@ -150,7 +151,7 @@ TEST_F(ShippingMenusTest, RefundsAddUpLogAndRecomputeTheProfit)
     for (int i = 0; i < 3; ++i)
         window->N48->trigger();
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 14.75);
-    EXPECT_EQ(tradeLog("T1"), (QStringList{"退款：5", "退款：7.5", "退款：2.25"}));
+    EXPECT_EQ(menusLog("T1"), (QStringList{"退款：5", "退款：7.5", "退款：2.25"}));
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "Profit").toDouble(), 85.25);
     ASSERT_EQ(refundDialogs.size(), 3);
     EXPECT_EQ(refundDialogs.first().TradeID, "T1");
@@ -163,7 +164,7 @@ TEST_F(ShippingMenusTest, RefundsAddUpLogAndRecomputeTheProfit)
     Db::exec(MainConnStr, QStringLiteral("update zt_Trade set Profit=999 where ID='T1'"));
     window->N48->trigger();
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 14.75);
-    EXPECT_EQ(tradeLog("T1").size(), 3);
+    EXPECT_EQ(menusLog("T1").size(), 3);
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "Profit").toDouble(), 85.25);
 }
 
@@ -228,7 +229,7 @@ TEST_F(ShippingMenusTest, LineMovesSwapNeighboursOfTheOrderOnly)
 
     lines->selectRow(1);
     window->N51->trigger();
-    EXPECT_EQ(lineOrder("A"), "G1:2 G2:1 G3:3");
+    EXPECT_EQ(menusLineOrder("A"), "G1:2 G2:1 G3:3");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 1);
     EXPECT_EQ(lines->selectedLine(), -1);
     EXPECT_EQ(lines->selectedGoodsNo(), QString());
@@ -239,13 +240,13 @@ TEST_F(ShippingMenusTest, LineMovesSwapNeighboursOfTheOrderOnly)
     window->N51->trigger();
     lines->selectRow(2);
     window->N52->trigger();
-    EXPECT_EQ(lineOrder("A"), "G1:2 G2:1 G3:3");
+    EXPECT_EQ(menusLineOrder("A"), "G1:2 G2:1 G3:3");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 0);
 
     lines->selectRow(1); // G1, now second
     window->N52->trigger();
-    EXPECT_EQ(lineOrder("A"), "G1:3 G2:1 G3:2");
-    EXPECT_EQ(lineOrder("B"), "H1:1 H2:2");
+    EXPECT_EQ(menusLineOrder("A"), "G1:3 G2:1 G3:2");
+    EXPECT_EQ(menusLineOrder("B"), "H1:1 H2:2");
     EXPECT_EQ(rows::orderValue("B", "bEditSort").toInt(), 0);
 }
 
@@ -264,7 +265,7 @@ TEST_F(ShippingMenusTest, ALineWithoutPositionIsNotMoved)
     window->N51->trigger();
     lines->selectRow(unnumbered);
     window->N52->trigger();
-    EXPECT_EQ(lineOrder("A"), "G1:1 G2:");
+    EXPECT_EQ(menusLineOrder("A"), "G1:1 G2:");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 0);
 }
 

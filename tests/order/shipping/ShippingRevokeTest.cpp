@@ -11,7 +11,7 @@
 
 namespace shippingrevoketest_detail {
 
-QStringList tradeLog(const QString &tradeId)
+QStringList revokeLog(const QString &tradeId)
 {
     QStringList events;
     for (const QSqlRecord &row :
@@ -23,7 +23,7 @@ QStringList tradeLog(const QString &tradeId)
 }
 
 // The ledger rows of an order as "Type Value Remaining remark".
-QStringList ledger(const QString &tradeId)
+QStringList revokeLedger(const QString &tradeId)
 {
     QStringList rows;
     for (const QSqlRecord &row : Db::select(
@@ -38,7 +38,7 @@ QStringList ledger(const QString &tradeId)
     return rows;
 }
 
-void paidOrder(const QString &id, const QString &chargeType, double received,
+void revokePaidOrder(const QString &id, const QString &chargeType, double received,
                const QString &customer = QStringLiteral("buyer"))
 {
     rows::order(id)
@@ -53,7 +53,7 @@ void paidOrder(const QString &id, const QString &chargeType, double received,
         .add();
 }
 
-void payment(const QString &tradeId, double value, double remaining,
+void revokePayment(const QString &tradeId, double value, double remaining,
              const QString &customer = QStringLiteral("buyer"))
 {
     Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
@@ -74,27 +74,27 @@ using namespace shippingrevoketest_detail;
 
 using ShippingRevokeTest = ShippingWindowTest;
 
-void expectBackInReview(const QString &id)
+void revokeExpectBackInReview(const QString &id)
 {
     EXPECT_EQ(rows::orderValue(id, "TradeStatus").toString(), QStringLiteral("确认订单"));
     EXPECT_EQ(rows::orderValue(id, "RcvValue").toDouble(), 0.0);
     EXPECT_FALSE(rows::orderValue(id, "bRcv").toBool());
     EXPECT_TRUE(rows::orderValue(id, "RcvTime").isNull());
-    EXPECT_EQ(tradeLog(id), (QStringList{"撤销结算", "驳回上阶段到订单审核"}));
+    EXPECT_EQ(revokeLog(id), (QStringList{"撤销结算", "驳回上阶段到订单审核"}));
 }
 
 TEST_F(ShippingRevokeTest, PreDepositPaymentGoesBackToTheBalanceWithItsLedgerRow)
 {
     rows::customer("buyer").preDeposit(20).add();
-    paidOrder("T1", "客户预存款", 80);
-    payment("T1", 80, 20);
+    revokePaidOrder("T1", "客户预存款", 80);
+    revokePayment("T1", 80, 20);
 
     EXPECT_EQ(ReturnOrderToReview("T1"), QString());
 
-    expectBackInReview("T1");
+    revokeExpectBackInReview("T1");
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), 100.0);
     const QString today = Clock::dateText(Clock::today());
-    EXPECT_EQ(ledger("T1"), (QStringList{"消 80 20  buyer 2026-12-01",
+    EXPECT_EQ(revokeLedger("T1"), (QStringList{"消 80 20  buyer 2026-12-01",
                                          "返 80 100 撤销订单号:NO-T1的结算 buyer " + today}));
 }
 
@@ -117,15 +117,15 @@ TEST_F(ShippingRevokeTest, NoRefundWithoutThePreDepositPaymentItsLedgerRowOrItsC
         const QString buyer = QStringLiteral("buyer-") + id;
         if (c.customer)
             rows::customer(buyer).preDeposit(20).add();
-        paidOrder(id, QString::fromUtf8(c.chargeType), 80, buyer);
+        revokePaidOrder(id, QString::fromUtf8(c.chargeType), 80, buyer);
         if (c.ledgerRow)
-            payment(id, 80, 20, buyer);
-        const QStringList ledgerBefore = ledger(id);
+            revokePayment(id, 80, 20, buyer);
+        const QStringList ledgerBefore = revokeLedger(id);
 
         EXPECT_EQ(ReturnOrderToReview(id), QString()) << c.chargeType;
 
-        expectBackInReview(id);
-        EXPECT_EQ(ledger(id), ledgerBefore) << c.chargeType;
+        revokeExpectBackInReview(id);
+        EXPECT_EQ(revokeLedger(id), ledgerBefore) << c.chargeType;
         if (c.customer)
             EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", buyer, "preDeposit").toDouble(),
                       20.0);
@@ -135,12 +135,12 @@ TEST_F(ShippingRevokeTest, NoRefundWithoutThePreDepositPaymentItsLedgerRowOrItsC
 TEST_F(ShippingRevokeTest, RefusalsWriteNothing)
 {
     rows::customer("buyer").preDeposit(20).add();
-    paidOrder("GONE", "客户预存款", 80); // left the stage after the list was read
+    revokePaidOrder("GONE", "客户预存款", 80); // left the stage after the list was read
     Db::exec(MainConnStr, QStringLiteral("update zt_Trade set TradeStatus='交易完成' where ID='GONE'"));
-    paidOrder("SHIPPED", "客户预存款", 80);
+    revokePaidOrder("SHIPPED", "客户预存款", 80);
     Db::exec(MainConnStr, QStringLiteral("update zt_Trade set bSnd=1 where ID='SHIPPED'"));
-    payment("GONE", 80, 20);
-    payment("SHIPPED", 80, 20);
+    revokePayment("GONE", 80, 20);
+    revokePayment("SHIPPED", 80, 20);
 
     EXPECT_EQ(ReturnOrderToReview("GONE"), QStringLiteral("无效的订单！"));
     EXPECT_EQ(ReturnOrderToReview("NONE"), QStringLiteral("无效的订单！"));
@@ -154,7 +154,7 @@ TEST_F(ShippingRevokeTest, RefusalsWriteNothing)
     for (const char *id : {"GONE", "SHIPPED"}) {
         EXPECT_EQ(rows::orderValue(id, "RcvValue").toDouble(), 80.0);
         EXPECT_TRUE(rows::orderValue(id, "bRcv").toBool());
-        EXPECT_TRUE(tradeLog(id).isEmpty());
+        EXPECT_TRUE(revokeLog(id).isEmpty());
     }
     EXPECT_EQ(rows::countRows("zt_preDeposit"), 2);
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), 20.0);
@@ -163,8 +163,8 @@ TEST_F(ShippingRevokeTest, RefusalsWriteNothing)
 TEST_F(ShippingRevokeTest, FailureAtTheStageUpdateLeavesEverythingAsBefore)
 {
     rows::customer("buyer").preDeposit(20).add();
-    paidOrder("T1", "客户预存款", 80);
-    payment("T1", 80, 20);
+    revokePaidOrder("T1", "客户预存款", 80);
+    revokePayment("T1", 80, 20);
     Db::exec(MainConnStr,
              QStringLiteral("create trigger refuse_stage before update of TradeStatus on zt_Trade "
                             "begin select raise(abort, 'disk full'); end"));
@@ -176,13 +176,13 @@ TEST_F(ShippingRevokeTest, FailureAtTheStageUpdateLeavesEverythingAsBefore)
     EXPECT_EQ(rows::orderValue("T1", "RcvValue").toDouble(), 80.0);
     EXPECT_TRUE(rows::orderValue("T1", "bRcv").toBool());
     EXPECT_EQ(rows::orderValue("T1", "TradeStatus").toString(), QStringLiteral("收款发货"));
-    EXPECT_TRUE(tradeLog("T1").isEmpty());
+    EXPECT_TRUE(revokeLog("T1").isEmpty());
 }
 
 TEST_F(ShippingRevokeTest, WindowTakesTheReturnedRowOutAndKeepsARefusedOne)
 {
-    paidOrder("A", "银行收款", 10);
-    paidOrder("B", "银行收款", 10);
+    revokePaidOrder("A", "银行收款", 10);
+    revokePaidOrder("B", "银行收款", 10);
     Db::exec(MainConnStr, QStringLiteral("update zt_Trade set bSnd=1 where ID='A'"));
     auto window = open();
     window->bindMenuTools();
@@ -258,6 +258,30 @@ TEST_F(ShippingRevokeTest, MenusHoldTheirItemsInOrderWithoutShortcuts)
                             window->N58, window->QQ1, window->N28, window->N51, window->N52,
                             window->N45, window->Excel1})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+using ShippingMenuMirrorTest = shipping_test::ShippingWindowTest;
+
+TEST_F(ShippingMenuMirrorTest, PrintItemsRunThePrintButtonsOnceBound)
+{
+    rows::order("A").stage("收款发货").add();
+    auto window = open();
+    window->bindMenuTools();
+    emit window->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(window->N21->isEnabled());
+    EXPECT_FALSE(window->N23->isEnabled());
+
+    QStringList ran;
+    window->bindOperation(window->BitBtn5, [&] { ran << "BitBtn5"; });
+    window->bindOperation(window->BitBtn4, [&] { ran << "BitBtn4"; });
+    emit window->PopupMenu1->aboutToShow();
+    window->N21->trigger();
+    window->N23->trigger();
+    EXPECT_EQ(ran, (QStringList{"BitBtn5", "BitBtn4"}));
 }
 
 } // namespace
