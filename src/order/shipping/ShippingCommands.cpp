@@ -11,6 +11,7 @@ void RegisterShippingCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N63"), [] {
         auto *window = new TForm_gatheringconsigment;
         BindShipConfirmation(*window);
+        window->bindMenuTools();
         return window;
     });
     // 服务 > 打印快递单: a blank waybill with the sender filled in.
