@@ -179,6 +179,9 @@ qint64 customerClass(const QString &name);
 // answers its rowid.
 qint64 package(const QString &name, const QVariant &cost);
 
+// A courier of zt_SndStyle, settled monthly when `monthly`; answers its rowid.
+qint64 courier(const QString &style, bool monthly = false);
+
 // A member grade of zt_member_Grade: style "零售价" and discount 1 unless set.
 class MemberGrade
 {
