@@ -2,6 +2,7 @@
 
 #include "ui/RecordTableModel.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTableView>
 
@@ -32,6 +33,8 @@ public:
     RecordTableModel *records() const { return m_model; }
     void setColumns(const QList<RecordColumn> &columns);
     void setRows(const Db::Rows &rows);
+    // Rows read as a set (a page of a list).
+    void setRowSet(const Db::RowSet &rows);
 
     // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else
     // the built-in one) that rows of `fields` can fill, as text columns with the layout's
@@ -83,6 +86,8 @@ protected:
 
 private:
     void titleClicked(int section);
+    // After a load: the first row current, and one move reported.
+    void makeFirstRowCurrent(QSignalBlocker &blocker);
 
     RecordTableModel *m_model = nullptr;
     QString m_layoutName;
