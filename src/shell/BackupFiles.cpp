@@ -74,7 +74,115 @@ QString RawDb::text(const QString &sql) const
     return value;
 }
 
-bool copyDatabase(const QString &source, const QString &target, QString *error)
+namespace backupfiles_detail {
+
+// The file's bytes from SQLite's own handle of it: a descriptor of our own would drop the
+// process's locks on the file when closed.
+bool readFile(sqlite3_file *file, qint64 offset, char *buffer, int size, QString *error)
+{
+    if (file->pMethods->xRead(file, buffer, size, offset) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot read the data file");
+    return false;
+}
+
+bool writeAll(int fd, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+enum class FastCopy { Done, Retry, Failed };
+
+// Copies the committed state of the database file in large blocks, then syncs once. Under a
+// read transaction begun when the write-ahead log held nothing the file lacks, the file cannot
+// change: a checkpoint would have to wait for the reader, and the other program's writes go to
+// the log. Retry when the other program wrote between the checkpoint and the read.
+FastCopy copyWholeFile(const RawDb &from, const QString &target, QString *error)
+{
+    sqlite3 *db = from.handle();
+    sqlite3_int64 versionBefore = 0;
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK ||
+            sqlite3_step(stmt) != SQLITE_ROW) {
+            sqlite3_finalize(stmt);
+            return FastCopy::Retry;
+        }
+        versionBefore = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    int logFrames = 0;
+    int copiedFrames = 0;
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                  &copiedFrames) != SQLITE_OK ||
+        logFrames != copiedFrames)
+        return FastCopy::Retry;
+
+    if (!from.exec(QStringLiteral("BEGIN")))
+        return FastCopy::Retry;
+    struct End
+    {
+        const RawDb &db;
+        ~End() { db.exec(QStringLiteral("ROLLBACK")); }
+    } end{from};
+    // The read transaction begins with the first read; data_version tells whether another
+    // connection committed since the checkpoint.
+    if (from.text(QStringLiteral("PRAGMA data_version")).toLongLong() != versionBefore)
+        return FastCopy::Retry;
+
+    // The database's own length; the file holds it whole once the log is folded in.
+    const qint64 size = from.text(QStringLiteral("PRAGMA page_count")).toLongLong() *
+                        from.text(QStringLiteral("PRAGMA page_size")).toLongLong();
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 fileSize = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK ||
+        size <= 0 || fileSize < size)
+        return FastCopy::Retry;
+
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return FastCopy::Failed;
+    }
+    constexpr qint64 BlockSize = 8 << 20;
+    QByteArray buffer(int(qMin<qint64>(BlockSize, qMax<qint64>(size, 1))), Qt::Uninitialized);
+    bool ok = true;
+    for (qint64 offset = 0; ok && offset < size; offset += BlockSize) {
+        const int length = int(qMin<qint64>(BlockSize, size - offset));
+        ok = readFile(file, offset, buffer.data(), length, error);
+        // The copy is one self-contained file: its header says so (no write-ahead log).
+        if (ok && offset == 0 && length >= 20 && buffer.at(18) == 2 && buffer.at(19) == 2) {
+            buffer[18] = 1;
+            buffer[19] = 1;
+        }
+        ok = ok && writeAll(fd, buffer.constData(), length, error);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ::close(fd);
+    return ok ? FastCopy::Done : FastCopy::Failed;
+}
+
+// The same through SQLite's backup, page by page: for a file that will not be still.
+bool copyPageByPage(const QString &source, const QString &target, QString *error)
 {
     RawDb from(source, SQLITE_OPEN_READONLY);
     RawDb to(target, SQLITE_OPEN_READWRITE);
@@ -106,6 +214,32 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
     }
     // A copy is one self-contained file.
     return to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
+}
+
+} // namespace backupfiles_detail
+
+bool copyDatabase(const QString &source, const QString &target, QString *error, bool *inBlocks)
+{
+    if (inBlocks)
+        *inBlocks = false;
+    {
+        RawDb from(source, SQLITE_OPEN_READWRITE);
+        if (from.ok()) {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                const backupfiles_detail::FastCopy result =
+                    backupfiles_detail::copyWholeFile(from, target, error);
+                if (result == backupfiles_detail::FastCopy::Done) {
+                    if (inBlocks)
+                        *inBlocks = true;
+                    return true;
+                }
+                if (result == backupfiles_detail::FastCopy::Failed)
+                    return false;
+                sqlite3_sleep(20); // the other program was writing just then
+            }
+        }
+    }
+    return backupfiles_detail::copyPageByPage(source, target, error);
 }
 
 bool replaceFile(const QString &from, const QString &to, QString *error)

@@ -32,8 +32,12 @@ private:
 };
 
 // Copies the database `source` (its committed state, even while the other program writes)
-// into `target`, an empty file that exists already, as one self-contained file.
-bool copyDatabase(const QString &source, const QString &target, QString *error);
+// into `target`, an empty file that exists already, as one self-contained file, synced once at
+// the end. The file is copied in large blocks under a read transaction when it can be caught
+// with its log folded in; a file the other program keeps writing is copied page by page by
+// SQLite's backup instead. `inBlocks`, when given, tells which way it went.
+bool copyDatabase(const QString &source, const QString &target, QString *error,
+                  bool *inBlocks = nullptr);
 
 // Moves `from` over `to` in one step: a reader (or a kill) sees the old file or the new one,
 // never none.

@@ -153,9 +153,12 @@ std::shared_ptr<const Shape> makeShape(sqlite3_stmt *stmt, bool hasRow)
         QString table = text16(sqlite3_column_table_name16(stmt, i));
         table.remove(u'"');
         const int valueType = hasRow ? sqlite3_column_type(stmt, i) : -1;
-        QSqlField field(name, QMetaType(fieldType(text16(sqlite3_column_decltype16(stmt, i)),
-                                                  valueType)),
-                        table);
+        const QString declared = text16(sqlite3_column_decltype16(stmt, i));
+        if (declared.isEmpty()) {
+            shape->looseColumns.append(i);
+            shape->looseTypes.append(valueType);
+        }
+        QSqlField field(name, QMetaType(fieldType(declared, valueType)), table);
         field.setSqlType(valueType);
         shape->record.append(field);
         shape->names.append(name);
@@ -165,6 +168,17 @@ std::shared_ptr<const Shape> makeShape(sqlite3_stmt *stmt, bool hasRow)
     for (int i = columns - 1; i >= 0; --i)
         shape->firstByName.insert(shape->names.at(i).toCaseFolded(), i);
     return shape;
+}
+
+// Whether `shape` types the current row's columns as makeShape would.
+bool fits(const Shape &shape, sqlite3_stmt *stmt, bool hasRow)
+{
+    for (int i = 0; i < shape.looseColumns.size(); ++i) {
+        const int valueType = hasRow ? sqlite3_column_type(stmt, shape.looseColumns.at(i)) : -1;
+        if (valueType != shape.looseTypes.at(i))
+            return false;
+    }
+    return true;
 }
 
 void finalizeAll(Connection &connection)
@@ -360,7 +374,8 @@ std::shared_ptr<const Shape> Run::shape()
     // SQLite prepares a statement again by itself after a schema change, and its columns
     // may have changed with it.
     const int reprepares = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (!m_cached->shape || m_cached->reprepares != reprepares) {
+    if (!m_cached->shape || m_cached->reprepares != reprepares ||
+        !statements_detail::fits(*m_cached->shape, m_stmt, m_rowSeen)) {
         m_cached->shape = statements_detail::makeShape(m_stmt, m_rowSeen);
         m_cached->reprepares = reprepares;
     }

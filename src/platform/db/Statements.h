@@ -26,6 +26,9 @@ struct Shape
     QStringList tables; // the table each column comes from, where it comes from one
     QHash<QString, int> firstByName; // case-folded name -> first column of that name
     QSqlRecord record;               // the fields, without values
+    // Columns without a declared type take their field type from the first row's value.
+    QList<int> looseColumns;
+    QList<int> looseTypes;
 
     // The column a name finds in a QSqlRecord of these columns, or -1.
     int indexOf(const QString &name) const;
