@@ -6,9 +6,9 @@
 
 namespace pagedlist_detail {
 
-// A count that needs more of SQLite's steps than this (a few milliseconds) goes on in the
-// background; small lists are counted at once.
-constexpr int CountStepsAtOnce = 100000;
+// A count that needs more of SQLite's steps than this (about a millisecond of work, more when
+// the steps read pages from disk) goes on in the background; small lists are counted at once.
+constexpr int CountStepsAtOnce = 20000;
 
 // The rows the text index finds for the MATCH text bound first.
 QString candidates(const TextIndex &index)

@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/BackgroundQuery.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statements.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDateTime>
@@ -206,6 +207,19 @@ TEST(StatementCacheTest, KeptStatementsStayRightAcrossChangesAndConnections)
         EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM kept").toInt(), 2);
     }
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM kept").toInt(), 3);
+
+    // Two runs of one text at once (a read within a read) each get a statement of their own.
+    {
+        Db::detail::Run outer(Db::detail::connection(MainConnStr),
+                              "SELECT a FROM kept ORDER BY a");
+        outer.bind(QVariantList());
+        ASSERT_TRUE(outer.step());
+        EXPECT_EQ(outer.value(0).toInt(), 1);
+        EXPECT_EQ(Db::select(MainConnStr, "SELECT a FROM kept ORDER BY a").size(), 3);
+        ASSERT_TRUE(outer.step());
+        EXPECT_EQ(outer.value(0).toInt(), 3);
+    }
+    EXPECT_EQ(Db::select(MainConnStr, "SELECT a FROM kept ORDER BY a").size(), 3);
 
     Db::exec(MainConnStr, "DROP TABLE kept");
     EXPECT_THROW(Db::select(MainConnStr, all), Db::SqlError);
