@@ -10,11 +10,15 @@ packages=(
     # Qt 6 and the SQLite driver
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-tools-dev libxcb1-dev
     qt6-serialport-dev libgl-dev qt6-webengine-dev
+    # Qt's own texts in Chinese (qtbase_zh_CN.qm)
+    qt6-translations-l10n
     # libraries of the platform layers
     libsqlite3-dev libsodium-dev qtkeychain-qt6-dev libxlsxwriter-dev libfreexl-dev
     libminizip-dev libzint-dev mdbtools-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils zbar-tools
+    # screenshots under a virtual display (scripts/screenshots.sh)
+    xvfb xauth xdotool imagemagick sqlite3
     # running
     fonts-noto-cjk fonts-droid-fallback xdg-utils
 )

@@ -63,6 +63,9 @@ void TForm_ShopList::buildUi()
     Edit_Find->setEditable(true);
     Edit_Find->setInsertPolicy(QComboBox::NoInsert);
     Edit_Find->setMinimumWidth(160);
+    // On the desktop the key goes to the combo box, which hands it to its line edit without
+    // passing the line edit's filters: watch both.
+    Edit_Find->installEventFilter(this);
     Edit_Find->lineEdit()->installEventFilter(this);
 
     auto makeButton = [this](const QString &text, const char *name) {
@@ -162,7 +165,8 @@ void TForm_ShopList::showEvent(QShowEvent *event)
 
 bool TForm_ShopList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Edit_Find->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == Edit_Find || watched == Edit_Find->lineEdit())
+        && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             RunGuarded([this] { FindClick(); });

@@ -1,6 +1,8 @@
 #include "goods/GoodsCommands.h"
 
+#include "goods/EditGoods.h"
 #include "goods/GoodsClass.h"
+#include "goods/GoodsFit.h"
 #include "shell/Main.h"
 
 void RegisterGoodsCommands(TForm_main &main)
@@ -8,4 +10,8 @@ void RegisterGoodsCommands(TForm_main &main)
     TForm_main *owner = &main;
     // Modal; the shell shows " 商品分类目录" in the status bar while it runs.
     main.bindWindow(QStringLiteral("N18"), [owner] { return new TForm_GoodsClass(owner); });
+    // The goods picker's 新建.
+    InstallGoodsEditorOpener();
+    // A child window with its tab.
+    main.bindWindow(QStringLiteral("N157"), [] { return new TForm_GoodsFit; });
 }

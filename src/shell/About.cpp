@@ -80,13 +80,17 @@ TForm_About::TForm_About(QWidget *parent)
     about_detail::setColour(Label5, QColor(0, 0, 128));
 
     auto *rights = new QLabel(QStringLiteral("版权所有 © Tessaly软件"), this);
-    auto *phone = new QLabel(QStringLiteral("联系电话：") + MakerSupportPhone(), this);
+    PhoneLine = new QLabel(this);
+    PhoneLine->setObjectName(QStringLiteral("PhoneLine"));
     about_detail::setColour(rights, Qt::black);
-    about_detail::setColour(phone, Qt::black);
+    about_detail::setColour(PhoneLine, Qt::black);
 
-    auto *siteLine = new QHBoxLayout;
-    siteLine->addWidget(new QLabel(QStringLiteral("发布网站："), this));
-    Label2 = new QLabel(MakerWebSite(), this);
+    SiteLine = new QWidget(this);
+    SiteLine->setObjectName(QStringLiteral("SiteLine"));
+    auto *siteLine = new QHBoxLayout(SiteLine);
+    siteLine->setContentsMargins(0, 0, 0, 0);
+    siteLine->addWidget(new QLabel(QStringLiteral("发布网站："), SiteLine));
+    Label2 = new QLabel(SiteLine);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setCursor(Qt::PointingHandCursor);
     about_detail::setColour(Label2, Qt::gray);
@@ -108,8 +112,9 @@ TForm_About::TForm_About(QWidget *parent)
     layout->addWidget(panel);
     layout->addWidget(Label5);
     layout->addWidget(rights);
-    layout->addWidget(phone);
-    layout->addLayout(siteLine);
+    layout->addWidget(PhoneLine);
+    layout->addWidget(SiteLine);
+    layout->addStretch();
     layout->addWidget(bevel);
     layout->addLayout(buttons);
 }
@@ -123,6 +128,13 @@ void TForm_About::showEvent(QShowEvent *event)
 void TForm_About::FormShow()
 {
     Label5->setText(QStringLiteral("Zorbin（个人版） 版本：2.3  build ") + BuildTag);
+    // A contact line whose setting is empty would show a bare caption: it stays hidden.
+    const QString phone = MakerSupportPhone().trimmed();
+    PhoneLine->setText(QStringLiteral("联系电话：") + phone);
+    PhoneLine->setVisible(!phone.isEmpty());
+    const QString site = MakerWebSite().trimmed();
+    Label2->setText(site);
+    SiteLine->setVisible(!site.isEmpty());
 }
 
 bool TForm_About::eventFilter(QObject *watched, QEvent *event)

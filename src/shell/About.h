@@ -22,6 +22,9 @@ public:
     QLabel *Label5 = nullptr;
     QLabel *Label2 = nullptr;
     QPushButton *BitBtn1 = nullptr;
+    // The contact lines, shown only while their settings hold a value.
+    QLabel *PhoneLine = nullptr;
+    QWidget *SiteLine = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

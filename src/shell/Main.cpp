@@ -31,6 +31,8 @@ TForm_main::TForm_main(QWidget *parent)
     setObjectName(QStringLiteral("Form_main"));
     setWindowTitle(QStringLiteral("Zorbin V2.3(build 120319 03月19日更新)"));
     resize(1024, 700);
+    // Program-wide messages open centred over this window.
+    setProgramWindow(this);
     buildUi();
     buildMenu();
     registerCommands();

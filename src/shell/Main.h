@@ -78,6 +78,9 @@ public:
     void AddChildTab();
     void CloseActiveChild();
     void CloseOtherChildren();
+    // Maximises the child window in front again when the windows freed around it left it
+    // restored (it fills the work area, as every child window does).
+    void keepChildrenMaximised();
 
     // Shows `window` as a child window of the work area, maximised and in front; it frees
     // itself when closed. Takes ownership.
@@ -160,6 +163,8 @@ private:
     std::function<bool()> m_exitBackup;
     TrayIcon *m_tray = nullptr;
     BossKey *m_bossKey = nullptr;
+    // The child window whose status text panel 2 shows.
+    QPointer<QMdiSubWindow> m_statusFrame;
     bool m_shown = false;
     bool m_closing = false;
     bool m_closeWithoutAsking = false;

@@ -14,6 +14,7 @@ namespace mainchildren_detail {
 
 const QString NavigationCaption = QStringLiteral("功能导航");
 const QString OrderEntryCaption = QStringLiteral("订单登记");
+const char *const StatusTextProperty = "statusText";
 
 // The tab text of a child window: its caption and three blanks that leave room for the close
 // button; the navigation page has no close button and no blanks.
@@ -142,6 +143,9 @@ void TForm_main::AddChildTab()
 {
     QMdiSubWindow *frame = ClientArea->currentSubWindow();
     if (frame) {
+        // The window keeps the status text of the command that opened it, shown again
+        // whenever its tab comes to the front.
+        frame->setProperty(mainchildren_detail::StatusTextProperty, statusPanelText(2));
         ++m_tabSync;
         const int index = PageControl1->addTab(
             mainchildren_detail::tabTextOf(mainchildren_detail::captionOf(frame)));
@@ -170,6 +174,25 @@ void TForm_main::CloseOtherChildren()
         // Freed without its close handler: nothing may stop a bulk close.
         delete frame;
     }
+    keepChildrenMaximised();
+}
+
+void TForm_main::keepChildrenMaximised()
+{
+    // The work area keeps only the window in front maximised and maximises each window it
+    // brings forward while the one in front is. A window freed in bulk hands its front place
+    // on without that state, and the window behind would come up small.
+    QMdiSubWindow *front = ClientArea->currentSubWindow();
+    if (!front) {
+        const QList<QMdiSubWindow *> used =
+            ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (used.isEmpty())
+            return;
+        front = used.last();
+        ClientArea->setActiveSubWindow(front);
+    }
+    if (!front->isMinimized() && !front->isMaximized())
+        front->showMaximized();
 }
 
 QMdiSubWindow *TForm_main::showChild(QWidget *window)
@@ -218,8 +241,17 @@ QWidget *TForm_main::activeChild() const
 
 void TForm_main::childActivated(QMdiSubWindow *window)
 {
-    if (window)
-        activateOrCloseTab(1, mainchildren_detail::captionOf(window));
+    if (!window)
+        return;
+    activateOrCloseTab(1, mainchildren_detail::captionOf(window));
+    // Only another window in front changes the text: the same window coming back after a
+    // dialog keeps what the dialog's command wrote last.
+    if (window != m_statusFrame) {
+        m_statusFrame = window;
+        const QVariant text = window->property(mainchildren_detail::StatusTextProperty);
+        if (text.isValid())
+            setStatusPanel(2, text.toString());
+    }
 }
 
 void TForm_main::PageControl1Change()

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "shell/MainTabStrip.h"
+#include "shell/Navigation.h"
 #include "ui/Guarded.h"
 
 #include <QDialog>
@@ -302,6 +303,10 @@ void TForm_main::updateCommandState(const QString &name)
     for (const QPointer<QToolButton> &button : std::as_const(ToolButtons)) {
         if (button && button->property("command").toString() == name)
             button->setEnabled(ready);
+    }
+    for (QWidget *window : childWindows()) {
+        if (auto *page = qobject_cast<TForm_Navigate *>(window))
+            page->refreshLinks();
     }
 }
 

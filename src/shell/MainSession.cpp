@@ -49,6 +49,7 @@ void TForm_main::LockScreen()
 {
     // A blank page in front of the work while the lock window waits.
     NavigatePageStyle = QStringLiteral("空白页面");
+    const QPointer<TForm_Navigate> page = Form_Navigate;
     QPointer<TForm_Navigate> cover = OpenNavigationPage(this);
     bool exitRequested = false;
     {
@@ -57,11 +58,12 @@ void TForm_main::LockScreen()
         exitRequested = lock.exitRequested();
     }
     if (cover) {
-        if (QWidget *frame = cover->parentWidget())
-            frame->deleteLater();
-        else
-            cover->deleteLater();
+        QWidget *frame = cover->parentWidget();
+        delete (frame ? frame : cover.data());
     }
+    // The page behind the cover is the navigation page again (a log-off replaces it).
+    Form_Navigate = page;
+    keepChildrenMaximised();
     NavigatePageStyle = QStringLiteral("标准页面");
     if (exitRequested) {
         endWithoutBackup();
@@ -108,6 +110,7 @@ void TForm_main::LogOff()
         Form_waiting->hide();
     OpenNavigationPage(this);
     AddChildTab();
+    keepChildrenMaximised();
     BuildToolbar();
 }
 

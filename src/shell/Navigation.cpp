@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 QPointer<TForm_Navigate> Form_Navigate;
@@ -32,6 +35,35 @@ const Anchor Anchors[] = {
     {"#XSHZZ", "N214"},   {"#RKMXZ", "N32"},  {"#CKMXZ", "N128"}, {"#RKHZZ", "N219"},
     {"#CKHZZ", "N221"},   {"#JCKBB", "N174"},
 };
+
+// Character-format property of a greyed link: the link's own format, put back once its
+// command can run.
+constexpr int LinkFormatProperty = QTextFormat::UserProperty + 0x4E4C;
+
+struct LinkRun
+{
+    int position;
+    int length;
+    QTextCharFormat format;
+};
+
+// The runs of text of `document` that are links to an anchor of the table, or were until
+// they were greyed.
+QList<LinkRun> anchorRuns(const QTextDocument *document)
+{
+    QList<LinkRun> runs;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() || format.hasProperty(LinkFormatProperty))
+                runs.append({fragment.position(), fragment.length(), format});
+        }
+    }
+    return runs;
+}
 
 // The file of a local address, made absolute and free of "..", or empty.
 QString localFile(const QUrl &url)
@@ -117,7 +149,43 @@ TForm_Navigate::TForm_Navigate(TForm_main *main, QWidget *parent)
     layout->addWidget(CppWebBrowser1);
     connect(CppWebBrowser1, &QTextBrowser::anchorClicked, this,
             &TForm_Navigate::CppWebBrowser1BeforeNavigate2);
+    connect(CppWebBrowser1, &QTextBrowser::sourceChanged, this, &TForm_Navigate::refreshLinks);
     loadPage();
+}
+
+void TForm_Navigate::refreshLinks()
+{
+    if (!m_main)
+        return;
+    QTextDocument *document = CppWebBrowser1->document();
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::WindowText);
+    QTextCursor cursor(document);
+    for (const navigation_detail::LinkRun &run : navigation_detail::anchorRuns(document)) {
+        const bool greyed = run.format.hasProperty(navigation_detail::LinkFormatProperty);
+        const QTextCharFormat link =
+            greyed ? run.format.property(navigation_detail::LinkFormatProperty)
+                         .value<QTextFormat>()
+                         .toCharFormat()
+                   : run.format;
+        const QString command = NavigationAnchorCommand(link.anchorHref());
+        if (command.isEmpty())
+            continue;
+        const bool ready = m_main->commandReady(command);
+        if (ready == !greyed)
+            continue;
+        QTextCharFormat format = link;
+        if (!ready) {
+            format.setAnchor(false);
+            format.clearProperty(QTextFormat::AnchorHref);
+            format.setForeground(grey);
+            format.setFontUnderline(false);
+            format.setProperty(navigation_detail::LinkFormatProperty,
+                               QVariant::fromValue<QTextFormat>(link));
+        }
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
 }
 
 void TForm_Navigate::loadPage()

@@ -34,6 +34,11 @@ public:
     // and runs the command of an anchor of the page.
     void CppWebBrowser1BeforeNavigate2(const QUrl &url);
 
+    // Shows each link of the page whose command cannot run yet (nothing bound to it) greyed
+    // and not as a link, as its menu item is disabled, and each other link as the page has it.
+    // Runs whenever a page is shown; the main window calls it when a command is bound.
+    void refreshLinks();
+
     NavigationBrowser *CppWebBrowser1 = nullptr;
 
 protected:

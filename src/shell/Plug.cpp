@@ -116,15 +116,21 @@ TForm_Plug::TForm_Plug(QWidget *parent)
 
     auto *about = new QGroupBox(QStringLiteral("说明"), this);
     auto *aboutLayout = new QVBoxLayout(about);
-    for (const QString &line : {QStringLiteral("安装插件后，在浏览器的右键菜单中将"),
-                                QStringLiteral("出现两个菜单选项“订单登记-Zorbin”和"),
-                                QStringLiteral("\"打印快递单-Zorbin\"，在特定页面，如："),
-                                QStringLiteral("包含了商品和收货地址信息的淘宝订单信息"),
-                                QStringLiteral("页面，可以快速地通过右键调用对应的功能"),
-                                QStringLiteral("模块，从而提高效率。")})
-        aboutLayout->addWidget(new QLabel(line, about));
+    // What is installed here: browsers on this desktop have no context-menu extensions, so
+    // the way in is a link handler and two bookmarklets.
+    auto *explanation = new QLabel(
+        QStringLiteral("“安装”把本程序登记为浏览器中 %1: 链接的处理程序（桌面文件 %2），"
+                       "由它启动订单登记程序 Quilldesk；“卸载”取消这项登记。\n"
+                       "再把下面两个书签加入浏览器。在包含了商品和收货地址信息的淘宝订单页面"
+                       "点击书签，它复制该页面的内容并打开上述链接：“订单登记-Zorbin”登记订单，"
+                       "“打印快递单-Zorbin”打印快递单。")
+            .arg(QString::fromLatin1(CompanionUrlScheme),
+                 QString::fromLatin1(CompanionDesktopFile)),
+        about);
+    explanation->setObjectName(QStringLiteral("Explanation"));
+    explanation->setWordWrap(true);
+    aboutLayout->addWidget(explanation);
 
-    // Linux browsers have no context-menu extensions: the two entries are bookmarklets.
     auto *marks = new QGroupBox(QStringLiteral("浏览器书签"), this);
     auto *marksLayout = new QGridLayout(marks);
     const struct

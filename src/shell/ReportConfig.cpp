@@ -8,6 +8,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -229,7 +230,9 @@ void TForm_ReportConfig::SpeedButton1Click()
         return;
     }
     if (!Report::reportOutput().openTemplate(path))
-        dialogs().error(QStringLiteral("没有可以打开报表文件的程序：") + path);
+        dialogs().warning(QStringLiteral("没有可以打开报表文件的程序：%1\n请在桌面设置中为 .%2 "
+                                         "文件选择打开程序。")
+                              .arg(QDir::toNativeSeparators(path), QFileInfo(path).suffix()));
 }
 
 void TForm_ReportConfig::SpeedButton2Click()

@@ -23,6 +23,10 @@ TForm_changePWD::TForm_changePWD(QWidget *parent)
     };
     Edit1 = makeBox("Edit1");
     Edit1->setPlaceholderText(QStringLiteral("首次设置无须设置填写旧密码！"));
+    // Wide enough for the longer of its two hints.
+    Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(
+                               QStringLiteral("首次设置或者密码为空无须设置填写旧密码！")) +
+                           24);
     Edit2 = makeBox("Edit2");
     Edit3 = makeBox("Edit3");
     BitBtn1 = new QPushButton(QStringLiteral("确认[&O]"), this);

@@ -130,6 +130,8 @@ void reportSaved(bool saved, const QString &error, const QString &path)
 QString shownText(const QTableView *list, const QModelIndex &index)
 {
     const QVariant value = index.data();
+    if (!value.isValid() && index.data(GridCellTextRole).isValid())
+        return index.data(GridCellTextRole).toString();
     if (const auto *delegate =
             qobject_cast<const QStyledItemDelegate *>(list->itemDelegateForIndex(index)))
         return delegate->displayText(value, list->locale());
@@ -183,8 +185,10 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
     for (int row = 0; row < rowCount; ++row) {
         for (int c = 0; c < columns.size(); ++c) {
             const ExportColumn &column = columns.at(c);
-            const QVariant value =
-                column.hidden ? QVariant() : dataSet->index(row, column.column).data();
+            const QModelIndex cell = dataSet->index(row, column.column);
+            QVariant value = column.hidden ? QVariant() : cell.data();
+            if (!column.hidden && !value.isValid())
+                value = cell.data(GridCellTextRole);
             if (column.asText)
                 book.writeText(row + 1, c, valueText(value), text);
             else if (isNumber(value))

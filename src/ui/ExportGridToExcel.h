@@ -9,6 +9,10 @@ class QTableView;
 // that are not SQL query models (those give their record's field names themselves).
 inline constexpr int GridFieldNameRole = Qt::UserRole + 0x464E;
 
+// Data role under which a cell that shows no text (a yes/no value shown as a tick) gives the
+// text it stands for; the exports write that text.
+inline constexpr int GridCellTextRole = Qt::UserRole + 0x4354;
+
 // Exports the rows of `dataSet` in the column layout of `grid` (its column order, titles and
 // hidden columns) to a new .xlsx workbook with the sheet "导出资料", after asking whether to
 // go ahead and where to save; the saved file is then opened with the desktop's program for

@@ -2,19 +2,62 @@
 
 #include "ui/GridLayout.h"
 
+#include "ui/ExportGridToExcel.h"
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 namespace recordgrid_detail {
 
-// Shows numbers in their general form whatever the locale.
+// Yes/no fields the column designer offers for lists; a layout that shows one shows it as a
+// tick, as every list shows a yes/no column.
+const char *const YesNoLayoutFields[] = {"bSndAdr", "blacklist"};
+
+bool isYesNoLayoutField(const QString &field)
+{
+    for (const char *name : YesNoLayoutFields) {
+        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Shows numbers in their general form whatever the locale, and the tick of a yes/no cell in
+// the middle of its cell.
 class RecordDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const QVariant check = index.data(Qt::CheckStateRole);
+        if (!check.isValid() || !index.data(GridCellTextRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        QStyleOptionViewItem tick = cell;
+        const int width = style->pixelMetric(QStyle::PM_IndicatorWidth, &cell, widget);
+        const int height = style->pixelMetric(QStyle::PM_IndicatorHeight, &cell, widget);
+        tick.rect =
+            QStyle::alignedRect(cell.direction, Qt::AlignCenter, QSize(width, height), cell.rect);
+        tick.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+        tick.state |= check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, widget);
+    }
 
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
@@ -55,11 +98,24 @@ RecordGrid::RecordGrid(QWidget *parent)
 
 void RecordGrid::setColumns(const QList<RecordColumn> &columns)
 {
+    applyColumns(columns, true);
+}
+
+void RecordGrid::applyColumns(const QList<RecordColumn> &columns, bool widenToTitles)
+{
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).width > 0)
-            setColumnWidth(i, columns.at(i).width);
+        const int width = columns.at(i).width;
+        if (width > 0)
+            setColumnWidth(i, widenToTitles ? qMax(width, titleWidth(i)) : width);
     }
+}
+
+int RecordGrid::titleWidth(int column) const
+{
+    return m_model->columns().value(column).title.isEmpty()
+               ? 0
+               : horizontalHeader()->sectionSizeHint(column);
 }
 
 void RecordGrid::setRows(const Db::Rows &rows)
@@ -94,9 +150,13 @@ void RecordGrid::useLayout(const QString &gridName, const QStringList &fields)
 {
     m_layoutName = gridName;
     QList<RecordColumn> columns;
-    for (const GridColumn &column : LoadGridLayout(gridName, fields))
+    for (const GridColumn &column : LoadGridLayout(gridName, fields)) {
         columns.append({column.caption, column.fieldName, column.width});
-    setColumns(columns);
+        if (recordgrid_detail::isYesNoLayoutField(column.fieldName))
+            columns.last().kind = RecordColumn::Kind::TrueFalse;
+    }
+    // The widths of a layout are the user's (or the shipped) choice and stay as stored.
+    applyColumns(columns, false);
 }
 
 void RecordGrid::saveLayout() const

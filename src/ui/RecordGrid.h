@@ -31,14 +31,18 @@ public:
     explicit RecordGrid(QWidget *parent = nullptr);
 
     RecordTableModel *records() const { return m_model; }
+    // Columns with their widths; a width is widened to what the column's title needs, so no
+    // title is cut.
     void setColumns(const QList<RecordColumn> &columns);
     void setRows(const Db::Rows &rows);
     // Rows read as a set (a page of a list).
     void setRowSet(const Db::RowSet &rows);
 
     // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else
-    // the built-in one) that rows of `fields` can fill, as text columns with the layout's
-    // titles and widths. Further looks per field through records()->setFieldLook().
+    // the built-in one) that rows of `fields` can fill, with the layout's titles and widths
+    // (kept as stored, also when narrower than a title):
+    // text columns, and ticks for the yes/no fields lists offer (启用发货地址, 黑名单).
+    // Further looks per field through records()->setFieldLook().
     void useLayout(const QString &gridName, const QStringList &fields);
     const QString &layoutName() const { return m_layoutName; }
     // Stores the columns shown, in their order and with their current widths, as the user's
@@ -88,6 +92,9 @@ private:
     void titleClicked(int section);
     // After a load: the first row current, and one move reported.
     void makeFirstRowCurrent(QSignalBlocker &blocker);
+    void applyColumns(const QList<RecordColumn> &columns, bool widenToTitles);
+    // The width the title of `column` needs in the header.
+    int titleWidth(int column) const;
 
     RecordTableModel *m_model = nullptr;
     QString m_layoutName;

@@ -267,6 +267,14 @@ void RecordTableModel::findSetColumns()
         m_setColumns.append(m_set.columnIndex(column.field));
 }
 
+bool RecordTableModel::isYesNoCell(const QModelIndex &index) const
+{
+    const RecordColumn::Kind kind = m_columns.at(index.column()).kind;
+    // The first column of a list with ticks keeps its text beside the row's tick.
+    return (kind == RecordColumn::Kind::Flag || kind == RecordColumn::Kind::TrueFalse) &&
+           !(m_tickable && index.column() == 0);
+}
+
 int RecordTableModel::columnOfField(const QString &field) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -319,6 +327,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     const RecordColumn &column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
+        if (isYesNoCell(index))
+            return QVariant();
         const QVariant value = cellValue(index.row(), index.column());
         // Numbers of text columns stay numbers, so that an export writes them as such; the
         // grid's delegate shows them in their general form.
@@ -329,10 +339,23 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (m_tickable && index.column() == 0)
             return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        if (isYesNoCell(index)) {
+            const QVariant value = cellValue(index.row(), index.column());
+            // As its text: TrueFalse shows nothing for a null, Flag shows it unticked.
+            if (value.isNull() && column.kind == RecordColumn::Kind::TrueFalse)
+                return QVariant();
+            return value.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        }
+        return QVariant();
+    case GridCellTextRole:
+        if (isYesNoCell(index))
+            return shownText(column, cellValue(index.row(), index.column()));
         return QVariant();
     case Qt::TextAlignmentRole:
         if (column.kind == RecordColumn::Kind::Mark)
             return QVariant(Qt::AlignLeft | Qt::AlignTop);
+        if (isYesNoCell(index))
+            return QVariant(Qt::AlignCenter);
         return QVariant();
     case Qt::BackgroundRole:
         return column.background.isValid() ? QVariant(column.background) : QVariant();

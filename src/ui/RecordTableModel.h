@@ -13,11 +13,14 @@
 // One column of a record list: its title, the field it shows and how.
 struct RecordColumn
 {
+    // Flag and TrueFalse show a yes/no field as a tick (a check state, not text); their text
+    // (text(), a sort by the shown texts, an export) is "true"/"false" or "True"/"False", as a
+    // data field gives it. Mark keeps the order lines' own marks.
     enum class Kind {
         Text,     // the field's text; numbers in their general form
-        Mark,     // a yes/no field shown as "√" or "×"
-        Flag,     // a yes/no field shown as "true" or "false"
-        TrueFalse // a yes/no field shown as "True" or "False", as a data field gives it as text
+        Mark,     // a yes/no field shown as the text "√" or "×"
+        Flag,     // a yes/no field shown as a tick; text "true" or "false"
+        TrueFalse // a yes/no field shown as a tick; text "True" or "False"
     };
 
     QString title;
@@ -29,7 +32,9 @@ struct RecordColumn
 
 // Rows of a query, fully read, shown under a set of columns. Every field of the rows stays
 // readable by name, shown or not. The rows can be sorted in memory without a new query, and
-// may carry a tick each (in the first column), which moves with its row.
+// may carry a tick each (in the first column), which moves with its row. A yes/no column
+// (Flag, TrueFalse) holds a check state that the user cannot change, and its text under
+// GridCellTextRole.
 class RecordTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -109,6 +114,8 @@ private:
         int setRow = -1;
         mutable std::optional<QSqlRecord> record;
     };
+    // Whether the cell shows the check state of a yes/no value instead of text.
+    bool isYesNoCell(const QModelIndex &index) const;
 
     QList<RecordColumn> m_columns;
     QList<Row> m_rows;

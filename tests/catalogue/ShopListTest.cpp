@@ -114,6 +114,20 @@ TEST_F(ShopListTest, ListsEveryShopWithItsHiddenValues)
     EXPECT_EQ(list->Memo1->toPlainText(), "老店");
 }
 
+TEST_F(ShopListTest, SendAddressColumnHoldsACheckStateNotText)
+{
+    auto list = openList();
+    const QAbstractItemModel *model = list->ListView1->model();
+    ASSERT_EQ(model->headerData(9, Qt::Horizontal).toString(), "启用发货地址");
+    EXPECT_EQ(model->index(0, 9).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(model->index(1, 9).data(Qt::CheckStateRole), Qt::Unchecked);
+    for (int row = 0; row < model->rowCount(); ++row)
+        EXPECT_FALSE(model->index(row, 9).data(Qt::DisplayRole).isValid()) << row;
+    // Sorting by it goes by its text, "True" before "False" when descending.
+    list->ListView1->sortByTitle(9);
+    EXPECT_EQ(names(*list).first(), "杭州店");
+}
+
 TEST_F(ShopListTest, Searches)
 {
     auto list = openList();
@@ -165,10 +179,13 @@ TEST_F(ShopListTest, Searches)
     EXPECT_EQ(offered, (QStringList{"Apple", "bob's shop", "杭州店"}));
     EXPECT_TRUE(list->Edit_Find->currentText().isEmpty());
 
-    // Enter in the search box searches.
+    // Enter in the search box searches, whether the key reaches the box or its line edit.
     list->Edit_Find->setEditText("杭州");
     QTest::keyClick(list->Edit_Find->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(names(*list), QStringList{"杭州店"});
+    list->Edit_Find->setEditText("bob");
+    QTest::keyClick(list->Edit_Find, Qt::Key_Return);
+    EXPECT_EQ(names(*list), QStringList{"bob's shop"});
 }
 
 TEST_F(ShopListTest, SortsDescendingThenAscending)

@@ -42,3 +42,22 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
     EXPECT_EQ(v, 12.5);
     EXPECT_FALSE(Text::parseNumber("12a", &v));
 }
+
+TEST(GbkCompareTest, LettersFoldToCapitalsEverythingElseByGbkBytes)
+{
+    const struct
+    {
+        const char *a;
+        const char *b;
+        int sign;
+    } cases[] = {
+        {"abc", "ABC", 0}, {"abc", "abd", -1}, {"ax", "_x", -1}, // "A" before "_"
+        {"ab", "abc", -1}, {"", "", 0},        {"啊", "吧", -1}, // GBK: pinyin order
+        {"Z", "啊", -1},   {"×", "√", -1},
+    };
+    for (const auto &c : cases) {
+        const int compared =
+            Text::gbkCompareUpperFolded(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ(compared > 0 ? 1 : (compared < 0 ? -1 : 0), c.sign) << c.a << " " << c.b;
+    }
+}

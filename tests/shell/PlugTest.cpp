@@ -330,3 +330,19 @@ TEST(PlugTest, BookmarkletsCopyThePageAndOpenTheSchemeUrl)
     EXPECT_TRUE(texts.contains("打印快递单-Zorbin"));
     EXPECT_EQ(plug.windowTitle(), "插件管理");
 }
+
+TEST(PlugTest, ExplanationDescribesTheLinkHandlerAndTheBookmarklets)
+{
+    TestProgramFolder folder;
+    TForm_Plug plug;
+    const auto *explanation = plug.findChild<QLabel *>("Explanation");
+    ASSERT_TRUE(explanation);
+    const QString text = explanation->text();
+    for (const char *part : {"zorbin-quilldesk:", "zorbin-quilldesk.desktop", "Quilldesk", "书签",
+                             "订单登记-Zorbin", "打印快递单-Zorbin"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    QStringList all;
+    for (const QLabel *label : plug.findChildren<QLabel *>())
+        all << label->text();
+    EXPECT_FALSE(all.join('\n').contains("右键")) << "no context menu is installed here";
+}

@@ -164,6 +164,12 @@ qint64 customerClass(const QString &name)
                          {{QStringLiteral("Class"), name}});
 }
 
+qint64 package(const QString &name, const QVariant &cost)
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_packageList"),
+                         {{QStringLiteral("package"), name}, {QStringLiteral("cost"), cost}});
+}
+
 MemberGrade::MemberGrade(const QString &grade)
 {
     m_columns.set(QStringLiteral("Grade"), grade);

@@ -159,12 +159,17 @@ public:
     Customer &points(double score) { return set(QStringLiteral("score"), score); }
     Customer &preDeposit(double amount) { return set(QStringLiteral("preDeposit"), amount); }
     Customer &blacklisted(bool on = true) { return set(QStringLiteral("blacklist"), on ? 1 : 0); }
+    Customer &times(int trades) { return set(QStringLiteral("times"), trades); }
     qint64 add() const;
 };
 Customer customer(const QString &customerId);
 
 // A customer class of zt_CustomerClass; answers its rowid.
 qint64 customerClass(const QString &name);
+
+// A package kind of zt_packageList with its cost (a null QVariant leaves the cost empty);
+// answers its rowid.
+qint64 package(const QString &name, const QVariant &cost);
 
 // A member grade of zt_member_Grade: style "零售价" and discount 1 unless set.
 class MemberGrade
@@ -227,6 +232,11 @@ public:
     Order &receiver(const QString &name) { return set(QStringLiteral("SndTo"), name); }
     Order &phone(const QString &phone) { return set(QStringLiteral("phone"), phone); }
     Order &address(const QString &address) { return set(QStringLiteral("Adr"), address); }
+    Order &province(const QString &name) { return set(QStringLiteral("province"), name); }
+    Order &city(const QString &name) { return set(QStringLiteral("City"), name); }
+    Order &area(const QString &name) { return set(QStringLiteral("Area"), name); }
+    Order &zip(const QString &zip) { return set(QStringLiteral("Zip"), zip); }
+    Order &weight(double grams) { return set(QStringLiteral("weight"), grams); }
     Order &shippingStyle(const QVariant &style) { return set(QStringLiteral("sndStyle"), style); }
     Order &total(double total) { return set(QStringLiteral("Total"), total); }
     Order &postage(double fee) { return set(QStringLiteral("PostFee"), fee); }
@@ -240,6 +250,15 @@ public:
     Order &shipped(bool on = true) { return set(QStringLiteral("bSnd"), on ? 1 : 0); }
     Order &paid(bool on = true) { return set(QStringLiteral("bRcv"), on ? 1 : 0); }
     Order &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    Order &payTime(const QString &time) { return set(QStringLiteral("PayTime"), time); }
+    Order &buyerMessage(const QString &text) { return set(QStringLiteral("CustomerNeeds"), text); }
+    Order &platformNumbers(const QString &numbers)
+    {
+        return set(QStringLiteral("sTradeNO"), numbers);
+    }
+    Order &mark(const QString &mark) { return set(QStringLiteral("flag"), mark); }
+    Order &notConfirmed(bool on = true) { return set(QStringLiteral("bNOConfirm"), on ? 1 : 0); }
+    Order &packaging(const QString &package) { return set(QStringLiteral("packaging"), package); }
     Order &line(const Line &line);
     qint64 add() const;
 

@@ -227,3 +227,57 @@ TEST_F(RecordGridTest, LoadingMayMarkTheFirstRowWithoutSelectingIt)
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.first().at(0).toInt(), 0);
 }
+
+TEST_F(RecordGridTest, YesNoColumnsHoldACheckStateAndTheirTextForExport)
+{
+    RecordGrid grid;
+    grid.setColumns({{"网名", "customerID", 80},
+                     {"黑名单", "blacklist", 40, QColor(), RecordColumn::Kind::TrueFalse},
+                     {"黑名单", "blacklist", 40, QColor(), RecordColumn::Kind::Flag},
+                     {"黑名单", "blacklist", 40, QColor(), RecordColumn::Kind::Mark}});
+    grid.setRows(customers());
+    const RecordTableModel *model = grid.records();
+    const auto cell = [&](int row, int column, int role) {
+        return model->index(row, column).data(role);
+    };
+    struct Case
+    {
+        int column;
+        QVariant display, check, text;
+    };
+    const Case zhang[] = {{1, QVariant(), Qt::Checked, "True"},
+                          {2, QVariant(), Qt::Checked, "true"},
+                          {3, "√", QVariant(), QVariant()}};
+    for (const Case &c : zhang) {
+        EXPECT_EQ(cell(0, c.column, Qt::DisplayRole), c.display) << c.column;
+        EXPECT_EQ(cell(0, c.column, Qt::CheckStateRole), c.check) << c.column;
+        EXPECT_EQ(cell(0, c.column, GridCellTextRole), c.text) << c.column;
+    }
+    EXPECT_EQ(cell(1, 1, Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(model->text(1, 1), "False");
+    // The user cannot tick a yes/no value.
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable);
+
+    // A list with ticks keeps its tick in the first column; a yes/no field there shows text.
+    grid.records()->setTickable(true);
+    grid.records()->setFieldLook("customerID", RecordColumn::Kind::TrueFalse);
+    EXPECT_EQ(cell(0, 0, Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_TRUE(cell(0, 0, Qt::DisplayRole).isValid());
+
+    // A layout that shows a yes/no field the column designer offers shows it as a tick.
+    SaveGridLayout(LayoutName, {{"网名", "customerID", 80}, {"黑名单", "blacklist", 50}});
+    auto laidOut = openGrid();
+    EXPECT_EQ(laidOut->records()->index(0, 1).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_FALSE(laidOut->records()->index(0, 1).data(Qt::DisplayRole).isValid());
+}
+
+TEST_F(RecordGridTest, ColumnsAreNeverNarrowerThanTheirTitles)
+{
+    RecordGrid grid;
+    const QString longTitle = "成本(元人民币)重量(克)";
+    grid.setColumns({{longTitle, "Name", 20}, {"网名", "customerID", 300}});
+    EXPECT_EQ(grid.columnWidth(0), grid.horizontalHeader()->sectionSizeHint(0));
+    EXPECT_GT(grid.columnWidth(0),
+              grid.horizontalHeader()->fontMetrics().horizontalAdvance(longTitle));
+    EXPECT_EQ(grid.columnWidth(1), 300);
+}

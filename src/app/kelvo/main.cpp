@@ -3,8 +3,11 @@
 #include "goods/GoodsCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
+#include "order/shipping/ShippingCommands.h"
+#include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "ui/PlaceholderTips.h"
 
 #include <QApplication>
 
@@ -18,6 +21,7 @@ void registerSubsystems(TForm_main &main)
     RegisterCustomerCommands(main);
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
+    RegisterShippingCommands(main);
 }
 
 } // namespace
@@ -26,5 +30,9 @@ int main(int argc, char *argv[])
 {
     installWebEngineBrowser();
     QApplication app(argc, argv);
+    // Qt's own buttons and dialogs speak Chinese whatever the desktop's language is.
+    if (!InstallQtChinese())
+        qWarning("Qt's Chinese translation qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
+    InstallPlaceholderTips();
     return RunKelvo(app, registerSubsystems);
 }

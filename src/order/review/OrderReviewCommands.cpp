@@ -1,8 +1,9 @@
 #include "order/review/OrderReviewCommands.h"
 
+#include "order/review/Contact.h"
 #include "shell/Main.h"
 
 void RegisterOrderReviewCommands(TForm_main &main)
 {
-    Q_UNUSED(main);
+    main.bindWindow(QStringLiteral("N33"), [] { return new TForm_contact; });
 }

@@ -3,14 +3,27 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 
-namespace {
+#include <utility>
+
+namespace userdialogs_detail {
 
 std::unique_ptr<UserDialogs> &current()
 {
     static std::unique_ptr<UserDialogs> dialogs;
     return dialogs;
+}
+
+QPointer<QWidget> &programWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
 }
 
 QString titleOr(const QString &title)
@@ -35,7 +48,93 @@ QMessageBox::Icon toQt(UserDialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-} // namespace
+// The child window in front of the work area of `window`, or `window` itself.
+QWidget *frontChildOf(QWidget *window)
+{
+    const auto areas = window->findChildren<QMdiArea *>();
+    for (QMdiArea *area : areas) {
+        QMdiSubWindow *front = area->currentSubWindow();
+        if (front && front->isVisible() && !front->isMinimized())
+            return front;
+    }
+    return window;
+}
+
+// Moves `dialog` so that its centre lies on the centre of `asking`, kept on the screen.
+void centreOver(QWidget *dialog, const QWidget *asking)
+{
+    if (!asking || !asking->isVisible())
+        return;
+    const QRect area(asking->mapToGlobal(QPoint(0, 0)), asking->size());
+    const QRect frame = dialog->frameGeometry();
+    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    if (const QScreen *screen = asking->screen()) {
+        const QRect room = screen->availableGeometry();
+        topLeft.setX(
+            qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() - frame.width())));
+        topLeft.setY(
+            qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() - frame.height())));
+    }
+    dialog->move(topLeft);
+}
+
+// A Qt dialog that opens as a child of the asking window's frame and centred over the asking
+// window itself (a child window of the work area, say), not wherever the desktop puts a new
+// window.
+template <typename Dialog> class Centred : public Dialog
+{
+public:
+    template <typename... Args>
+    explicit Centred(QWidget *asking, Args &&...args)
+        : Dialog(std::forward<Args>(args)...)
+        , m_asking(asking)
+    {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        Dialog::showEvent(event);
+        if (!event->spontaneous())
+            centreOver(this, m_asking);
+    }
+
+private:
+    QPointer<QWidget> m_asking;
+};
+
+QWidget *frameOf(QWidget *asking)
+{
+    return asking ? asking->window() : nullptr;
+}
+
+// Qt's own file dialog rather than the desktop's: its texts follow the program's Chinese
+// translation whatever the desktop's language is.
+QString runFileDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace userdialogs_detail
+
+void setProgramWindow(QWidget *window)
+{
+    userdialogs_detail::programWindow() = window;
+}
+
+QWidget *askingWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    QWidget *window = QApplication::activeWindow();
+    if (!window || !window->isVisible()) {
+        QWidget *program = userdialogs_detail::programWindow();
+        window = program && program->isVisible() ? program->window() : nullptr;
+    }
+    return window ? userdialogs_detail::frontChildOf(window) : nullptr;
+}
 
 void UserDialogs::info(const QString &text, const QString &title)
 {
@@ -64,28 +163,33 @@ bool UserDialogs::confirmYesNo(const QString &text, const QString &title)
 
 UserDialogs &dialogs()
 {
-    if (!current())
-        current() = std::make_unique<QtUserDialogs>();
-    return *current();
+    auto &current = userdialogs_detail::current();
+    if (!current)
+        current = std::make_unique<QtUserDialogs>();
+    return *current;
 }
 
 std::unique_ptr<UserDialogs> installDialogs(std::unique_ptr<UserDialogs> dialogs)
 {
-    std::unique_ptr<UserDialogs> previous = std::move(current());
-    current() = std::move(dialogs);
+    auto &current = userdialogs_detail::current();
+    std::unique_ptr<UserDialogs> previous = std::move(current);
+    current = std::move(dialogs);
     return previous;
 }
 
 void QtUserDialogs::message(const QString &text, const QString &title, Icon icon)
 {
-    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QMessageBox> box(asking, toQt(icon), titleOr(title), text, QMessageBox::Ok,
+                             frameOf(asking));
     box.exec();
 }
 
-UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title,
-                                       Buttons buttons, Icon icon)
+UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title, Buttons buttons,
+                                       Icon icon)
 {
+    using namespace userdialogs_detail;
     QMessageBox::StandardButtons qtButtons;
     switch (buttons) {
     case Buttons::Ok:
@@ -101,7 +205,8 @@ UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title
         qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(toQt(icon), titleOr(title), text, qtButtons, QApplication::activeWindow());
+    QWidget *asking = askingWindow();
+    Centred<QMessageBox> box(asking, toQt(icon), titleOr(title), text, qtButtons, frameOf(asking));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;
@@ -117,28 +222,46 @@ UserDialogs::Answer QtUserDialogs::ask(const QString &text, const QString &title
 std::optional<QString> QtUserDialogs::input(const QString &title, const QString &prompt,
                                             const QString &initial, bool password)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
-                              password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QInputDialog> box(asking, frameOf(asking));
+    box.setWindowTitle(titleOr(title));
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 QString QtUserDialogs::openFileName(const QString &caption, const QString &dir,
                                     const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
 }
 
 QString QtUserDialogs::saveFileName(const QString &caption, const QString &dir,
                                     const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return runFileDialog(dialog);
 }
 
 QString QtUserDialogs::directory(const QString &caption, const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
 }

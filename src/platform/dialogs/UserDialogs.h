@@ -55,7 +55,17 @@ UserDialogs &dialogs();
 // Installs `dialogs` (takes ownership) and returns the previous one.
 std::unique_ptr<UserDialogs> installDialogs(std::unique_ptr<UserDialogs> dialogs);
 
-// Real message boxes and file dialogs, parented to the active window.
+// The program's main window: the asking window of program-wide messages, and of any box asked
+// while no window of the program is active. Null while there is none.
+void setProgramWindow(QWidget *window);
+
+// The window that asks a box to open, over which it opens centred: the modal dialog in front;
+// else, in the active window (or the program's main window), the child window in front of its
+// work area, or the window itself. Null when the program shows no window.
+QWidget *askingWindow();
+
+// Real message boxes and file dialogs (Qt's own, in Chinese once its translation is loaded),
+// parented to the asking window and centred over it.
 class QtUserDialogs : public UserDialogs
 {
 public:

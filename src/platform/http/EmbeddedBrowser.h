@@ -26,11 +26,27 @@ public:
     virtual void navigate(const QUrl &url) = 0;
     // The address of the page now shown, as the address bar would show it.
     virtual QString currentAddress() const = 0;
+    // Hands the HTML inside the body of the page now shown to `done` (the empty text when no
+    // page is shown). An engine answers later, once the page has been asked.
+    virtual void requestBodyHtml(std::function<void(const QString &html)> done) { done(QString()); }
+    // Sets every input named `inputName` of each form named `formName` (names without regard
+    // to letter case) to `value`, as text, and submits those forms. Nothing happens on a page
+    // without such a form.
+    virtual void submitForm(const QString &formName, const QString &inputName, const QString &value)
+    {
+        Q_UNUSED(formName);
+        Q_UNUSED(inputName);
+        Q_UNUSED(value);
+    }
 
 signals:
     // A page (or a frame of one) has finished loading; `address` is the current address.
     void documentComplete(const QString &address);
 };
+
+// The page script behind submitForm(). The three texts travel as one JSON array, so that
+// quotes, backslashes or markup in them arrive as plain text and never as script.
+QString FormSubmitScript(const QString &formName, const QString &inputName, const QString &value);
 
 using EmbeddedBrowserFactory = std::function<std::unique_ptr<EmbeddedBrowser>(QWidget *parent)>;
 

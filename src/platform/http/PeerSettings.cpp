@@ -35,4 +35,9 @@ QString paipaiApiHost()
     return peersettings_detail::read(PaipaiApiHostKey, "https://api.paipai.com");
 }
 
+QString taobaoTradeHost()
+{
+    return peersettings_detail::read(TaobaoTradeHostKey, "https://trade.taobao.com");
+}
+
 } // namespace PeerSettings

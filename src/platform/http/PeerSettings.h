@@ -13,6 +13,7 @@ inline constexpr const char *TaobaoAppKeyKey = "Peers/TaobaoAppKey";
 inline constexpr const char *TaobaoAuthorizeHostKey = "Peers/TaobaoAuthorizeHost";
 inline constexpr const char *TaobaoContainerHostKey = "Peers/TaobaoContainerHost";
 inline constexpr const char *PaipaiApiHostKey = "Peers/PaipaiApiHost";
+inline constexpr const char *TaobaoTradeHostKey = "Peers/TaobaoTradeHost";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
@@ -22,5 +23,7 @@ QString taobaoAuthorizeHost();
 QString taobaoContainerHost();
 // Host of the Paipai seller API.
 QString paipaiApiHost();
+// Host of the Taobao seller pages ("/trade/itemlist/list_sold_items.htm").
+QString taobaoTradeHost();
 
 } // namespace PeerSettings

@@ -112,6 +112,28 @@ int gbkIndexOf(const QString &haystack, const QString &needle, int fromByte)
     return found;
 }
 
+int gbkCompareUpperFolded(const QString &a, const QString &b)
+{
+    const auto folded = [](const QString &text) {
+        QByteArray bytes = toGbk(text);
+        for (char &c : bytes) {
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        }
+        return bytes;
+    };
+    const QByteArray x = folded(a);
+    const QByteArray y = folded(b);
+    const qsizetype common = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const auto cx = quint8(x[i]);
+        const auto cy = quint8(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
 QString gbkPadRight(const QString &text, int width)
 {
     const int length = gbkLength(text);

@@ -26,6 +26,11 @@ QString gbkMid(const QString &text, int startByte, int byteCount = -1);
 // GBK byte offset of the first `needle` in `haystack` at or after `fromByte`, or -1.
 int gbkIndexOf(const QString &haystack, const QString &needle, int fromByte = 0);
 
+// Compares the GBK bytes of two texts in order, the letters a to z taken as their capitals:
+// Chinese text orders by its GBK codes, and of two texts with an equal beginning the longer is
+// the greater. Below 0 when `a` is the smaller, 0 when equal, above 0 otherwise.
+int gbkCompareUpperFolded(const QString &a, const QString &b);
+
 // Pads with blanks on the right (or left) to `width` GBK bytes; longer text is unchanged.
 QString gbkPadRight(const QString &text, int width);
 QString gbkPadLeft(const QString &text, int width);

@@ -49,6 +49,17 @@ public:
     void setSilent(bool silent) override { m_page->silent = silent; }
     void navigate(const QUrl &url) override { m_view->load(url); }
     QString currentAddress() const override { return m_view->url().toString(); }
+    void requestBodyHtml(std::function<void(const QString &)> done) override
+    {
+        m_page->runJavaScript(
+            QStringLiteral("document.body ? document.body.innerHTML : ''"),
+            [done = std::move(done)](const QVariant &html) { done(html.toString()); });
+    }
+    void submitForm(const QString &formName, const QString &inputName,
+                    const QString &value) override
+    {
+        m_page->runJavaScript(FormSubmitScript(formName, inputName, value));
+    }
 
 private:
     QWebEngineView *m_view; // owned by the window it sits in

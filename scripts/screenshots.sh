@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Takes screenshots of Kelvo as a new user sees it, on a virtual display (Xvfb) with the
+# desktop language set to English: the main window with its navigation page (main-window.png),
+# the shop list (shop-list.png), a message of the shop list (message-box.png), the exit
+# question (exit-question.png) and the file dialog of 数据备份 (file-dialog.png).
+#
+#   scripts/screenshots.sh [build folder] [output folder]
+#
+# The build folder defaults to ./build (kelvo and its data files in build/bin), the output
+# folder to <build folder>/screenshots. Kelvo runs on a copy of build/bin with two sample
+# shops and settings of its own, so neither the build's data nor the user's settings change.
+# Needs the packages of scripts/install-deps.sh (xvfb, xdotool, imagemagick, sqlite3).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="${2:-$build/screenshots}"
+for tool in Xvfb xdotool import sqlite3; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
+done
+[ -x "$build/bin/kelvo" ] || { echo "no $build/bin/kelvo: build first" >&2; exit 1; }
+mkdir -p "$out"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+kelvo_pid=""
+cleanup() {
+    [ -n "$kelvo_pid" ] && kill "$kelvo_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A program folder of its own, with two shops: one that sends from its own address.
+cp -r "$build/bin" "$work/program"
+sqlite3 "$work/program/db23.db" <<'SQL'
+INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('杭州旗舰店', '淘宝网', '张三', '0571-88886666', 1);
+INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('上海小铺', '拍拍网', '李四', '021-55552222', 0);
+SQL
+
+# The virtual display; Xvfb writes the number it took.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# An English desktop: Qt's own texts must still be Chinese.
+export LANG=C LC_ALL=C LANGUAGE=
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+export QT_QPA_PLATFORM=xcb
+"$work/program/kelvo" >"$work/kelvo.log" 2>&1 &
+kelvo_pid=$!
+
+main="$(timeout 30 xdotool search --sync --onlyvisible --name 'Zorbin V2.3' | head -n1)"
+# No window manager runs here: make the window fill the screen as a maximised one does.
+xdotool windowmove "$main" 0 0 windowsize "$main" 1280 800
+sleep 2
+xdotool windowfocus --sync "$main"
+sleep 0.5
+
+shot() {
+    sleep 1.5
+    import -window root "$out/$1.png"
+    echo "$out/$1.png"
+}
+
+shot main-window
+
+# 目录[&L] › 店铺目录: the menu opens on its first item.
+xdotool key alt+l
+sleep 0.5
+xdotool key Return
+shot shop-list
+
+# 查询 with the search box empty: the shop list's message, centred over the list.
+xdotool mousemove 335 109 click 1
+shot message-box
+xdotool key Return
+sleep 0.5
+
+# Ctrl+E from the list asks "确定退出系统吗？" with 确定 and 取消; Escape answers 取消.
+xdotool mousemove 640 400 click 1
+sleep 0.3
+xdotool key ctrl+e
+shot exit-question
+xdotool key Escape
+sleep 0.5
+
+# 系统[&M] › 数据备份 (the menu opens on it): Qt's own file dialog, in Chinese.
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key alt+m
+sleep 0.5
+xdotool key Return
+shot file-dialog
+xdotool key Escape
+sleep 0.5

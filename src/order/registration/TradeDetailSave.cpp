@@ -1,0 +1,235 @@
+#include "order/registration/TradeDetailSave.h"
+
+#include "core/AppGlobals.h"
+#include "customer/CustomerRecord.h"
+#include "operations/TradeLog.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tradedetailsave_detail {
+
+using Kind = TradeDetailValueKind;
+
+template <typename Row> struct ColumnOf
+{
+    const char *name;
+    QString Row::*member;
+    Kind kind;
+};
+
+// The order columns the window reads and may write, with the kind of value each takes.
+const ColumnOf<TradeDetailOrder> orderColumns[] = {
+    {"TradeNO", &TradeDetailOrder::TradeNO, Kind::Text},
+    {"TradeTime", &TradeDetailOrder::TradeTime, Kind::DateTime},
+    {"sTradeNO", &TradeDetailOrder::sTradeNO, Kind::Text},
+    {"Shop", &TradeDetailOrder::Shop, Kind::Text},
+    {"CustomerNeeds", &TradeDetailOrder::CustomerNeeds, Kind::Text},
+    {"actionURL", &TradeDetailOrder::actionURL, Kind::Text},
+    {"Total", &TradeDetailOrder::Total, Kind::Number},
+    {"PostFee", &TradeDetailOrder::PostFee, Kind::Number},
+    {"TradeValue", &TradeDetailOrder::TradeValue, Kind::Number},
+    {"PayTime", &TradeDetailOrder::PayTime, Kind::DateTime},
+    {"otherFee", &TradeDetailOrder::otherFee, Kind::Number},
+    // Settlement and shipping dates are text columns: they take any text.
+    {"RcvTime", &TradeDetailOrder::RcvTime, Kind::Text},
+    {"ChargeType", &TradeDetailOrder::ChargeType, Kind::Text},
+    {"RcvValue", &TradeDetailOrder::RcvValue, Kind::Number},
+    {"RcvID", &TradeDetailOrder::RcvID, Kind::Text},
+    {"sndStyle", &TradeDetailOrder::sndStyle, Kind::Text},
+    {"PostFee2", &TradeDetailOrder::PostFee2, Kind::Number},
+    {"sndTime", &TradeDetailOrder::sndTime, Kind::Text},
+    {"PostID", &TradeDetailOrder::PostID, Kind::Text},
+    {"weight", &TradeDetailOrder::weight, Kind::Number},
+    {"weight2", &TradeDetailOrder::weight2, Kind::Number},
+    {"packaging", &TradeDetailOrder::packaging, Kind::Text},
+    {"drawbackValue", &TradeDetailOrder::drawbackValue, Kind::Number},
+    {"SndTo", &TradeDetailOrder::SndTo, Kind::Text},
+    {"phone", &TradeDetailOrder::phone, Kind::Text},
+    {"Zip", &TradeDetailOrder::Zip, Kind::Text},
+    {"province", &TradeDetailOrder::Province, Kind::Text},
+    {"City", &TradeDetailOrder::City, Kind::Text},
+    {"Area", &TradeDetailOrder::Area, Kind::Text},
+    {"Adr", &TradeDetailOrder::Adr, Kind::Text},
+    {"CustomerID", &TradeDetailOrder::CustomerID, Kind::Text},
+    {"CustomerName", &TradeDetailOrder::CustomerName, Kind::Text},
+    {"Remark", &TradeDetailOrder::Remark, Kind::Text},
+};
+
+const ColumnOf<TradeDetailCustomer> customerColumns[] = {
+    {"customerID", &TradeDetailCustomer::customerID, Kind::Text},
+    {"Name", &TradeDetailCustomer::Name, Kind::Text},
+    {"Class", &TradeDetailCustomer::Class, Kind::Text},
+    {"Tel", &TradeDetailCustomer::Tel, Kind::Text},
+    {"province", &TradeDetailCustomer::province, Kind::Text},
+    {"City", &TradeDetailCustomer::City, Kind::Text},
+    {"Area", &TradeDetailCustomer::Area, Kind::Text},
+    {"Adr", &TradeDetailCustomer::Adr, Kind::Text},
+    {"Zip", &TradeDetailCustomer::Zip, Kind::Text},
+    {"eMail", &TradeDetailCustomer::eMail, Kind::Text},
+    {"QQ", &TradeDetailCustomer::QQ, Kind::Text},
+    {"memberGrade", &TradeDetailCustomer::memberGrade, Kind::Text},
+    {"memberID", &TradeDetailCustomer::memberID, Kind::Text},
+    {"purchasing_power", &TradeDetailCustomer::purchasing_power, Kind::Text},
+    {"price_sensitive", &TradeDetailCustomer::price_sensitive, Kind::Text},
+    {"feelings", &TradeDetailCustomer::feelings, Kind::Text},
+    {"style", &TradeDetailCustomer::style, Kind::Text},
+};
+
+// Currency holds a 64-bit count of 1/10000.
+constexpr double currencyLimit = 922337203685477.0;
+
+QString shownValue(const QVariant &value, Kind kind)
+{
+    if (value.isNull())
+        return QString();
+    if (kind == Kind::Number)
+        return Text::generalNumber(value.toDouble());
+    return value.toString();
+}
+
+// The value written for a text of the window; throws when the column refuses it.
+QVariant storedValue(const QString &text, Kind kind)
+{
+    const QString problem = TradeDetailValueProblem(kind, text);
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+    switch (kind) {
+    case Kind::Text:
+        return text;
+    case Kind::Number: {
+        if (Text::trim(text).isEmpty())
+            return QVariant();
+        double number = 0;
+        Text::parseNumber(text, &number);
+        return Db::ToCurrency(number);
+    }
+    case Kind::DateTime: {
+        if (Text::trim(text).isEmpty())
+            return QVariant();
+        const QDateTime moment = Clock::parseDateTime(text);
+        return text.contains(u':') ? Clock::dateTimeText(moment) : Clock::dateText(moment.date());
+    }
+    }
+    return text;
+}
+
+template <typename Row, size_t N>
+Row readRow(const QSqlRecord &record, const ColumnOf<Row> (&columns)[N])
+{
+    Row row;
+    for (const auto &column : columns)
+        row.*column.member =
+            shownValue(record.value(QString::fromLatin1(column.name)), column.kind);
+    return row;
+}
+
+// Writes the columns of `edited` that differ from `loaded` to the row `keyColumn` = `key`.
+template <typename Row, size_t N>
+void writeChanges(const char *table, const char *keyColumn, const QVariant &key, const Row &loaded,
+                  const Row &edited, const ColumnOf<Row> (&columns)[N])
+{
+    QStringList assignments;
+    Db::Named values;
+    for (const auto &column : columns) {
+        if (loaded.*column.member == edited.*column.member)
+            continue;
+        const QString name = QString::fromLatin1(column.name);
+        assignments.append(Db::quoteName(name) + QStringLiteral(" = :") + name);
+        values.add(name, storedValue(edited.*column.member, column.kind));
+    }
+    if (assignments.isEmpty())
+        return;
+    values.add(QStringLiteral("rowKey"), key);
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE ") + QString::fromLatin1(table) + QStringLiteral(" SET ") +
+                 assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                 QString::fromLatin1(keyColumn) + QStringLiteral(" = :rowKey"),
+             values);
+}
+
+} // namespace tradedetailsave_detail
+
+std::optional<TradeDetailOrder> ReadTradeDetailOrder(const QString &tradeId)
+{
+    using namespace tradedetailsave_detail;
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT * FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {tradeId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QSqlRecord &record = rows.first();
+    TradeDetailOrder order = readRow(record, orderColumns);
+    order.ID = record.value(QStringLiteral("ID")).toString();
+    order.bRcv = record.value(QStringLiteral("bRcv")).toInt() != 0;
+    order.bPackage = record.value(QStringLiteral("bPackage")).toInt() != 0;
+    order.bSnd = record.value(QStringLiteral("bSnd")).toInt() != 0;
+    return order;
+}
+
+std::optional<TradeDetailCustomer> ReadTradeDetailCustomer(const QString &customerId)
+{
+    const std::optional<QSqlRecord> record = FindCustomerByNickname(customerId);
+    if (!record)
+        return std::nullopt;
+    TradeDetailCustomer customer = readRow(*record, tradedetailsave_detail::customerColumns);
+    customer.RecID = record->value(QStringLiteral("RecID")).toString();
+    return customer;
+}
+
+QString TradeDetailValueProblem(TradeDetailValueKind kind, const QString &text)
+{
+    const QString trimmed = Text::trim(text);
+    switch (kind) {
+    case TradeDetailValueKind::Text:
+        return QString();
+    case TradeDetailValueKind::Number: {
+        double number = 0;
+        if (trimmed.isEmpty() || (Text::parseNumber(trimmed, &number) &&
+                                  std::fabs(number) <= tradedetailsave_detail::currencyLimit))
+            return QString();
+        return QStringLiteral("“%1”不是有效的数值").arg(trimmed);
+    }
+    case TradeDetailValueKind::DateTime:
+        if (trimmed.isEmpty() || Clock::parseDateTime(trimmed).isValid())
+            return QString();
+        return QStringLiteral("“%1”不是有效的日期时间").arg(trimmed);
+    }
+    return QString();
+}
+
+QString TradeDetailMoneyText(double value)
+{
+    return Text::generalNumber(Db::ToCurrency(value));
+}
+
+void SaveTradeDetail(const TradeDetailEdits &edits)
+{
+    using namespace tradedetailsave_detail;
+    if (!edits.loadedOrder)
+        return;
+    TradeDetailOrder order = edits.order;
+    if (edits.loadedCustomer) {
+        const QString name = Text::trim(edits.customer.Name);
+        if (!name.isEmpty())
+            order.CustomerName = name;
+    }
+    const QString nickname = Text::trim(order.CustomerID);
+    if (!nickname.isEmpty())
+        order.CustomerID = nickname;
+
+    Db::Transaction transaction(MainConnStr);
+    writeChanges("zt_Trade", "ID", edits.loadedOrder->ID, *edits.loadedOrder, order, orderColumns);
+    if (edits.loadedCustomer)
+        writeChanges("zt_Customer", "RecID", edits.loadedCustomer->RecID.toLongLong(),
+                     *edits.loadedCustomer, edits.customer, customerColumns);
+    // The entry follows the rows, so a failed write leaves no entry behind.
+    AddTradeLog(edits.loadedOrder->ID, TradeDetailSavedEvent);
+    transaction.commit();
+}

@@ -1,0 +1,621 @@
+#include "order/review/Contact.h"
+
+#include "core/DataHelpers.h"
+#include "order/review/OrderGoodsList.h"
+#include "order/review/OrderListData.h"
+#include "platform/http/EmbeddedBrowser.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+#include "ui/ShowMemo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace contact_detail {
+
+const QString Caption = QStringLiteral("订单审核");
+const QString LeftKey = QStringLiteral("Contact_Left");
+const QString BottomKey = QStringLiteral("Contact_Bottom");
+const QString MemoKey = QStringLiteral("Contact_Memo");
+
+// Search kinds, by their index (the search itself runs from the quick search).
+const char *const SearchKinds[] = {
+    "显示全部",           "按交易编号查询",   "按商品名称查询",   "按商品编号查询",
+    "按客户网名查询",     "按客户姓名查询",   "按客户Email查询",  "按客户电话号码查询",
+    "按客户所在城市查询", "按客户地址查询",   "按客户QQ/MSN查询", "按商品条码查询",
+    "按所在店铺查询",     "按支付交易号查询", "按备注查询",       "模糊查询"};
+
+QToolButton *link(QWidget *parent, const QString &text, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    return button;
+}
+
+QToolButton *flatButton(QWidget *parent, const QString &text, const char *name,
+                        const QString &hint = QString())
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    return button;
+}
+
+QPushButton *button(QWidget *parent, const QString &text, const char *name,
+                    const QString &hint = QString())
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    return button;
+}
+
+QAction *action(QMenu *menu, const QString &text, const char *name)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QLabel *colouredLabel(QWidget *parent, const QString &text, const QString &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    return label;
+}
+
+} // namespace contact_detail
+
+TForm_contact::TForm_contact(QWidget *owner)
+    : QWidget(owner)
+{
+    setObjectName(QStringLiteral("Form_contact"));
+    setWindowTitle(contact_detail::Caption);
+    resize(990, 464);
+    buildUi();
+    connectHandlers();
+    bindMergeAndSplit();
+    FormCreate();
+}
+
+TForm_contact::~TForm_contact() = default;
+
+void TForm_contact::buildUi()
+{
+    buildTopBar();
+    buildTree();
+    buildSideButtons();
+    buildCentre();
+    buildMenus();
+}
+
+void TForm_contact::buildTopBar()
+{
+    using namespace contact_detail;
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setMaxVisibleItems(20);
+    ComboBox1->setToolTip(QStringLiteral("选择查询条件"));
+    for (const char *kind : SearchKinds)
+        ComboBox1->addItem(QString::fromUtf8(kind));
+    ComboBox1->setMinimumWidth(140);
+    Edit_Find = new QComboBox(this);
+    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
+    Edit_Find->setEditable(true);
+    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find->setMinimumWidth(160);
+    BitBtn7 = button(this, QStringLiteral("查询"), "BitBtn7");
+    BitBtn7->setEnabled(false);
+    Label7 = link(this, QStringLiteral("刷新"), "Label7");
+    Label5 = link(this, QStringLiteral("全选"), "Label5");
+    Label6 = link(this, QStringLiteral("反选"), "Label6");
+    SpeedButton18 = flatButton(this, QStringLiteral("无效货品汇总"), "SpeedButton18");
+    SpeedButton11 = flatButton(this, QStringLiteral("短信"), "SpeedButton11",
+                               QStringLiteral("手机短信联系客户"));
+    SpeedButton6 =
+        flatButton(this, QStringLiteral("QQ"), "SpeedButton6", QStringLiteral("用QQ和客户交谈"));
+    SpeedButton9 = flatButton(this, QStringLiteral("旺旺"), "SpeedButton9",
+                              QStringLiteral("用旺旺和客户交谈"));
+    SpeedButton19 = flatButton(this, QStringLiteral("导出"), "SpeedButton19");
+    for (QToolButton *pending :
+         {SpeedButton18, SpeedButton11, SpeedButton6, SpeedButton9, SpeedButton19})
+        pending->setEnabled(false);
+}
+
+void TForm_contact::buildTree()
+{
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setRootIsDecorated(false);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(216, 244, 245); }"));
+    const auto node = [this](const QString &text, const QStringList &children) {
+        auto *item = new QTreeWidgetItem(TreeView1, {text});
+        for (const QString &child : children)
+            new QTreeWidgetItem(item, {child});
+    };
+    node(QStringLiteral("全部"),
+         {QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("本周"),
+          QStringLiteral("本月"), QStringLiteral("更早")});
+    node(QStringLiteral("异常"), {QStringLiteral("库存不足"), QStringLiteral("关联套餐"),
+                                  QStringLiteral("货运方式误"), QStringLiteral("同名未合并")});
+}
+
+void TForm_contact::buildSideButtons()
+{
+    using namespace contact_detail;
+    SpeedButton3 = button(this, QStringLiteral("修改订单"), "SpeedButton3");
+    suiButton4 = button(this, QStringLiteral("修改物流"), "suiButton4");
+    suiButton1 = button(this, QStringLiteral("合并定单"), "suiButton1");
+    SpeedButton25 = flatButton(this, QStringLiteral("自动合并"), "SpeedButton25");
+    suiButton3 = button(this, QStringLiteral("拆分订单"), "suiButton3");
+    SpeedButton5 = button(this, QStringLiteral("交易取消"), "SpeedButton5");
+    suiButton2 = button(this, QStringLiteral("审核结算"), "suiButton2",
+                        QStringLiteral("转到下个阶段:发货出库"));
+    for (QAbstractButton *pending : std::initializer_list<QAbstractButton *>{
+             SpeedButton3, suiButton4, suiButton1, SpeedButton25, suiButton3, SpeedButton5,
+             suiButton2})
+        pending->setEnabled(false);
+}
+
+void TForm_contact::buildCentre()
+{
+    using namespace contact_detail;
+    ListView2 = new OrderList(OrderListProfile::Review, this);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
+    ListView2->Stage = QStringLiteral("确认订单");
+
+    suiEdit1 = new QLineEdit(this);
+    suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
+    suiEdit2 = new QLineEdit(this);
+    suiEdit2->setObjectName(QStringLiteral("suiEdit2"));
+    suiEdit3 = new QLineEdit(this);
+    suiEdit3->setObjectName(QStringLiteral("suiEdit3"));
+    SpeedButton14 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton14");
+    SpeedButton15 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton15");
+    auto *strip = new QWidget(this);
+    strip->setStyleSheet(QStringLiteral("QWidget { background: rgb(255, 255, 225); }"));
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(2, 2, 2, 2);
+    stripLayout->addWidget(new QLabel(QStringLiteral("网名："), strip));
+    stripLayout->addWidget(suiEdit1, 2);
+    stripLayout->addWidget(SpeedButton14);
+    stripLayout->addWidget(new QLabel(QStringLiteral("原始单号："), strip));
+    stripLayout->addWidget(suiEdit2, 2);
+    stripLayout->addWidget(SpeedButton15);
+    auto *bundleLabel = new QLabel(QStringLiteral("关联套餐："), strip);
+    bundleLabel->setStyleSheet(QStringLiteral("background: red;"));
+    stripLayout->addWidget(bundleLabel);
+    stripLayout->addWidget(suiEdit3, 1);
+
+    suiComboBox1 = new QComboBox(this);
+    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
+    suiComboBox1->setEditable(true);
+    suiComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    suiComboBox1->setMinimumWidth(120);
+    suiCheckBox2 = new QCheckBox(this);
+    suiCheckBox2->setObjectName(QStringLiteral("suiCheckBox2"));
+    suiCheckBox4 = new QCheckBox(this);
+    suiCheckBox4->setObjectName(QStringLiteral("suiCheckBox4"));
+    suiCheckBox4->setEnabled(false);
+    SpeedButton20 =
+        flatButton(this, QStringLiteral("预估毛利"), "SpeedButton20", QStringLiteral("估算毛利"));
+    SpeedButton12 = flatButton(this, QStringLiteral("批量取消"), "SpeedButton12",
+                               QStringLiteral("批量取消交易"));
+    SpeedButton20->setEnabled(false);
+    SpeedButton12->setEnabled(false);
+    auto *markRow = new QHBoxLayout;
+    markRow->addWidget(new QLabel(QStringLiteral("标记："), this));
+    markRow->addWidget(suiComboBox1);
+    markRow->addWidget(suiCheckBox2);
+    markRow->addWidget(colouredLabel(this, QStringLiteral("未人工确认"), QStringLiteral("blue")));
+    markRow->addWidget(suiCheckBox4);
+    markRow->addWidget(colouredLabel(this, QStringLiteral("已收款"), QStringLiteral("green")));
+    markRow->addStretch();
+    markRow->addWidget(SpeedButton20);
+    markRow->addWidget(SpeedButton12);
+
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(ListView2, 1);
+    upperLayout->addWidget(strip);
+    upperLayout->addLayout(markRow);
+
+    // Lower panel: the goods and web tabs, the status bar under them.
+    ListView1 = new OrderGoodsList(OrderListProfile::Review, this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setToolTip(
+        QStringLiteral("红字：售价低于成本价，握手：代销货品，灯泡：库存不足，红叉 ：无效货品"));
+    Memo1 = new QTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QTextEdit::NoWrap);
+    SpeedButton7 = flatButton(this, QStringLiteral("补充>>"), "SpeedButton7");
+    SpeedButton7->setEnabled(false);
+    SpeedButton22 = flatButton(this, QStringLiteral("放大>>"), "SpeedButton22");
+    RemarksPanel = new QWidget(this);
+    auto *remarksLayout = new QVBoxLayout(RemarksPanel);
+    remarksLayout->setContentsMargins(0, 0, 0, 0);
+    remarksLayout->addWidget(Memo1, 1);
+    auto *remarkButtons = new QHBoxLayout;
+    remarkButtons->addWidget(SpeedButton7);
+    remarkButtons->addWidget(SpeedButton22);
+    remarksLayout->addLayout(remarkButtons);
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->addWidget(ListView1);
+    Splitter2->addWidget(RemarksPanel);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+    Splitter2->setSizes({600, 185});
+
+    TabSheet1 = new QWidget(this);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto *goodsLayout = new QVBoxLayout(TabSheet1);
+    goodsLayout->setContentsMargins(0, 0, 0, 0);
+    goodsLayout->addWidget(Splitter2);
+    TabSheet2 = new QWidget(this);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto *webLayout = new QVBoxLayout(TabSheet2);
+    webLayout->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("货品"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("订单检视"));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(120);
+        StatusBar1->addWidget(panel);
+        m_panels.append(panel);
+    }
+    LowerPanel = new QWidget(this);
+    auto *lowerLayout = new QVBoxLayout(LowerPanel);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(PageControl1, 1);
+    lowerLayout->addWidget(StatusBar1);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(upper);
+    Splitter1->addWidget(LowerPanel);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({280, 177});
+
+    // Right: the operation buttons, cancel and settle at the foot.
+    auto *side = new QWidget(this);
+    side->setFixedWidth(136);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(2, 2, 2, 2);
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             SpeedButton3, suiButton4, suiButton1, SpeedButton25, suiButton3})
+        sideLayout->addWidget(button);
+    sideLayout->addStretch();
+    sideLayout->addWidget(SpeedButton5);
+    sideLayout->addWidget(suiButton2);
+
+    auto *centre = new QWidget(this);
+    auto *centreLayout = new QHBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->addWidget(Splitter1, 1);
+    centreLayout->addWidget(side);
+
+    Splitter3 = new QSplitter(Qt::Horizontal, this);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    Splitter3->addWidget(TreeView1);
+    Splitter3->addWidget(centre);
+    Splitter3->setStretchFactor(0, 0);
+    Splitter3->setStretchFactor(1, 1);
+    Splitter3->setSizes({121, 860});
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(ComboBox1);
+    bar->addWidget(Edit_Find);
+    bar->addWidget(BitBtn7);
+    bar->addWidget(Label7);
+    bar->addWidget(Label5);
+    bar->addWidget(Label6);
+    bar->addStretch();
+    for (QToolButton *button :
+         {SpeedButton18, SpeedButton11, SpeedButton6, SpeedButton9, SpeedButton19})
+        bar->addWidget(button);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(bar);
+    layout->addWidget(Splitter3, 1);
+}
+
+void TForm_contact::buildMenus()
+{
+    using contact_detail::action;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N14 = action(PopupMenu1, QStringLiteral("选择"), "N14");
+    PopupMenu1->addSeparator();
+    N4 = action(PopupMenu1, QStringLiteral("交易明细"), "N4");
+    N22 = action(PopupMenu1, QStringLiteral("预估毛利"), "N22");
+    N31 = action(PopupMenu1, QStringLiteral("刷新重量"), "N31");
+    N01 = action(PopupMenu1, QStringLiteral("0笔历史业务"), "N01");
+    PopupMenu1->addSeparator();
+    N6 = action(PopupMenu1, QStringLiteral("发送短信"), "N6");
+    N7 = action(PopupMenu1, QStringLiteral("成交通知"), "N7");
+    N8 = action(PopupMenu1, QStringLiteral("修改订单"), "N8");
+    N9 = action(PopupMenu1, QStringLiteral("交易提醒"), "N9");
+    N10 = action(PopupMenu1, QStringLiteral("取消交易"), "N10");
+    PopupMenu1->addSeparator();
+    N1 = action(PopupMenu1, QStringLiteral("配置显示列"), "N1");
+    N2 = action(PopupMenu1, QStringLiteral("保存表格布局"), "N2");
+    for (QAction *pending : {N22, N31, N01, N6, N7, N8, N9, N10})
+        pending->setEnabled(false);
+    N4->setEnabled(Openers::tradeDetail().installed());
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    N33 = action(PopupMenu2, QStringLiteral("上移"), "N33");
+    N34 = action(PopupMenu2, QStringLiteral("下移"), "N34");
+    N39 = action(PopupMenu2, QStringLiteral("货品资料"), "N39");
+    PopupMenu2->addSeparator();
+    Excel1 = action(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
+    PopupMenu2->addSeparator();
+    N40 = action(PopupMenu2, QStringLiteral("保存表格布局"), "N40");
+    for (QAction *pending : {N33, N34, Excel1})
+        pending->setEnabled(false);
+
+    ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TForm_contact::connectHandlers()
+{
+    connect(Label7, &QToolButton::clicked, this, Guarded(this, &TForm_contact::Label7Click));
+    connect(Label5, &QToolButton::clicked, this, &TForm_contact::Label5Click);
+    connect(Label6, &QToolButton::clicked, this, &TForm_contact::Label6Click);
+    connect(N14, &QAction::triggered, this, &TForm_contact::N14Click);
+    connect(SpeedButton14, &QToolButton::clicked, this, &TForm_contact::SpeedButton14Click);
+    connect(SpeedButton15, &QToolButton::clicked, this, &TForm_contact::SpeedButton15Click);
+    connect(SpeedButton22, &QToolButton::clicked, this, &TForm_contact::SpeedButton22Click);
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { RunGuarded([this] { PageControl1Change(); }); });
+    connect(Splitter3, &QSplitter::splitterMoved, this,
+            [this] { RunGuarded([this] { Splitter3Moved(); }); });
+    connect(Splitter1, &QSplitter::splitterMoved, this,
+            [this] { RunGuarded([this] { Splitter1Moved(); }); });
+    connect(Splitter2, &QSplitter::splitterMoved, this,
+            [this] { RunGuarded([this] { Splitter2Moved(); }); });
+    connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu1->popup(ListView2->viewport()->mapToGlobal(at));
+    });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, Guarded(this, &TForm_contact::PopupMenu1Popup));
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm_contact::PopupMenu2Popup);
+
+    connect(ListView2, &OrderList::rowsLoaded, this, &TForm_contact::listLoaded);
+    connect(ListView2, &OrderList::currentOrderChanged, this,
+            Guarded(this, &TForm_contact::ListView2SelectItem));
+    connect(ListView2, &OrderList::listDoubleClicked, this,
+            Guarded(this, &TForm_contact::ListView2DblClick));
+    connect(N4, &QAction::triggered, this,
+            [this] { RunGuarded([this] { ListView2DblClick(true); }); });
+    connect(ListView1, &OrderGoodsList::listDoubleClicked, this,
+            [this] { RunGuarded([this] { ListView1DblClick(); }); });
+    connect(N39, &QAction::triggered, this, Guarded(this, &TForm_contact::N39Click));
+    connect(suiComboBox1, &QComboBox::currentTextChanged, this,
+            Guarded(this, &TForm_contact::suiComboBox1Change));
+    connect(suiCheckBox2, &QCheckBox::clicked, this,
+            Guarded(this, &TForm_contact::suiCheckBox2Click));
+    connect(N1, &QAction::triggered, this, Guarded(this, &TForm_contact::N1Click));
+    connect(N2, &QAction::triggered, this, Guarded(this, &TForm_contact::N2Click));
+    connect(N40, &QAction::triggered, this, Guarded(this, &TForm_contact::N40Click));
+}
+
+void TForm_contact::bindOperation(QAbstractButton *button, std::function<void()> run)
+{
+    m_builtOperations.insert(button);
+    button->setEnabled(true);
+    connect(button, &QAbstractButton::clicked, this, [run] { RunGuarded(run); });
+}
+
+void TForm_contact::bindOperation(QAction *action, std::function<void()> run)
+{
+    m_builtOperations.insert(action);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, [run] { RunGuarded(run); });
+}
+
+void TForm_contact::enableOperation(QObject *control, bool on)
+{
+    const bool enabled = on && m_builtOperations.contains(control);
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setEnabled(enabled);
+    else if (auto *action = qobject_cast<QAction *>(control))
+        action->setEnabled(enabled);
+}
+
+QString TForm_contact::statusPanelText(int panel) const
+{
+    return panel >= 0 && panel < m_panels.size() ? m_panels.at(panel)->text() : QString();
+}
+
+void TForm_contact::FormCreate()
+{
+    ListView1->GridName = ListView2->Stage;
+    RunGuarded([this] { LoadGoodsColumnWidths(); });
+    new QTreeWidgetItem(TreeView1, {QStringLiteral("店铺")});
+    new QTreeWidgetItem(TreeView1, {QStringLiteral("订单标记")});
+    m_browser = createEmbeddedBrowser(TabSheet2);
+    CppWebBrowser1 = m_browser.get();
+    if (m_browser) {
+        m_browser->setSilent(true);
+        if (QWidget *view = m_browser->widget())
+            TabSheet2->layout()->addWidget(view);
+    }
+}
+
+void TForm_contact::restoreSizes()
+{
+    using namespace contact_detail;
+    const auto total = [](QSplitter *splitter) {
+        const QList<int> sizes = splitter->sizes();
+        return sizes.value(0) + sizes.value(1);
+    };
+    const int left = LoadStyleValue(LeftKey, -1);
+    if (left >= 0)
+        Splitter3->setSizes({left, qMax(1, total(Splitter3) - left)});
+    const int bottom = LoadStyleValue(BottomKey, -1);
+    if (bottom >= 0)
+        Splitter1->setSizes({qMax(1, total(Splitter1) - bottom), bottom});
+    const int memo = LoadStyleValue(MemoKey, -1);
+    if (memo >= 0)
+        Splitter2->setSizes({qMax(1, total(Splitter2) - memo), memo});
+}
+
+void TForm_contact::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The remembered sizes apply to the window as laid out.
+    RunGuarded([this] { restoreSizes(); });
+    FormShow();
+}
+
+void TForm_contact::FormShow()
+{
+    RunGuarded([this] { LoadTradeMarks(); });
+    Edit_Find->setFocus();
+    TreeView1->expandAll();
+    RunGuarded([this] {
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->setCurrentIndex(LoadStyleValue(QStringLiteral("Contact_SelIndex"), 4));
+    });
+    RunGuarded([this] {
+        SetupColumns();
+        ListView2->Condition = {QStringLiteral("TradeStatus=?"), {ListView2->Stage}};
+        QueryStagePage();
+    });
+}
+
+void TForm_contact::keyPressEvent(QKeyEvent *event)
+{
+    // A first press of F8 lists the whole stage again; the key goes on to the main window.
+    if (event->key() == Qt::Key_F8 && !event->isAutoRepeat()) {
+        RunGuarded([this] {
+            ListView2->Condition = {QStringLiteral("TradeStatus=?"), {ListView2->Stage}};
+            QueryStagePage();
+        });
+        Edit_Find->setFocus();
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm_contact::Label7Click()
+{
+    LoadListRows();
+}
+
+void TForm_contact::Label5Click()
+{
+    ListView2->rows()->tickAll();
+}
+
+void TForm_contact::Label6Click()
+{
+    ListView2->rows()->invertTicks();
+}
+
+void TForm_contact::N14Click()
+{
+    ListView2->tickSelected();
+}
+
+void TForm_contact::SpeedButton14Click()
+{
+    suiEdit1->selectAll();
+    suiEdit1->copy();
+}
+
+void TForm_contact::SpeedButton15Click()
+{
+    suiEdit2->selectAll();
+    suiEdit2->copy();
+}
+
+void TForm_contact::SpeedButton22Click()
+{
+    TForm_ShowMemo viewer(this);
+    viewer.MemoText = m_remarkBoxText;
+    viewer.exec();
+}
+
+void TForm_contact::storeSize(const QString &key, int size)
+{
+    SaveStyleValue(key, size, QString());
+}
+
+void TForm_contact::Splitter3Moved()
+{
+    storeSize(contact_detail::LeftKey, Splitter3->sizes().value(0));
+}
+
+void TForm_contact::Splitter1Moved()
+{
+    storeSize(contact_detail::BottomKey, Splitter1->sizes().value(1));
+}
+
+void TForm_contact::Splitter2Moved()
+{
+    storeSize(contact_detail::MemoKey, Splitter2->sizes().value(1));
+}
+
+void TForm_contact::PopupMenu1Popup()
+{
+    N4->setEnabled(Openers::tradeDetail().installed());
+    const QString key = ListView2->currentKey();
+    if (ListView2->currentRow() < 0)
+        return;
+    N01->setText(QString::number(CustomerHistoryCount(key)) + QStringLiteral("笔历史业务"));
+}
+
+void TForm_contact::PopupMenu2Popup()
+{
+    const bool onLine = ListView1->selectedLine() >= 0;
+    enableOperation(N33, onLine);
+    enableOperation(N34, onLine);
+}

@@ -1,0 +1,277 @@
+// The review window's order list, current order, marks, column layouts and web tab.
+
+#include "order/review/Contact.h"
+
+#include "core/AppGlobals.h"
+#include "catalogue/ShowPic.h"
+#include "order/review/OrderGoodsList.h"
+#include "order/review/OrderListData.h"
+#include "order/review/SoldItemsPage.h"
+#include "platform/db/Database.h"
+#include "platform/http/EmbeddedBrowser.h"
+#include "platform/http/PeerSettings.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace contactorders_detail {
+
+// Positions of the remarks box's document for the characters of its text: the document holds
+// a line break ("\r\n", "\r" or "\n") as one position.
+QList<int> documentPositions(const QString &text)
+{
+    QList<int> positions(text.size() + 1);
+    int position = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        positions[i] = position;
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            positions[++i] = position;
+        ++position;
+    }
+    positions[text.size()] = position;
+    return positions;
+}
+
+void colourRange(QTextEdit *box, int from, int to, const QColor &colour)
+{
+    QTextCursor cursor(box->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.mergeCharFormat(format);
+}
+
+} // namespace contactorders_detail
+
+void TForm_contact::SetupColumns()
+{
+    ListView2->SetupColumns();
+}
+
+void TForm_contact::QueryStagePage()
+{
+    const int count = ListView2->QueryStagePage();
+    m_panels.at(0)->setText(QStringLiteral("总记录：%1条").arg(count));
+}
+
+void TForm_contact::LoadListRows()
+{
+    ListView2->LoadListRows();
+}
+
+void TForm_contact::listLoaded(int count)
+{
+    for (QObject *control :
+         std::initializer_list<QObject *>{SpeedButton3, suiButton1, SpeedButton5, suiButton3})
+        enableOperation(control, count > 0);
+    if (count == 0)
+        ListView1->clearLines();
+}
+
+void TForm_contact::RefreshRow(const QString &key)
+{
+    const int row = ListView2->currentRow();
+    if (row < 0 || ListView2->rows()->key(row) != key)
+        return;
+    ListView2->RefreshRow(row);
+}
+
+void TForm_contact::RefreshOrderPanel()
+{
+    const int row = ListView2->currentRow();
+    if (row < 0)
+        return;
+    RemarkText.clear();
+    CustomerNeedsText.clear();
+    setRemarkBox(QString());
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID,CustomerID,sTradeNO,sAttention,actionURL,Remark,flag,"
+                       "bNOConfirm,CustomerNeeds,bRcv,SndStyleStatus,GoodsError,CustomerCount "
+                       "from V_Tradef2 where ID=? order by RecID limit 1"),
+        {ListView2->rows()->key(row)});
+    if (found.isEmpty())
+        return;
+    const QSqlRecord &order = found.first();
+    suiEdit1->setText(order.value(QStringLiteral("CustomerID")).toString());
+    suiEdit2->setText(order.value(QStringLiteral("sTradeNO")).toString());
+    suiEdit3->setText(order.value(QStringLiteral("actionURL")).toString());
+    RemarkText = order.value(QStringLiteral("Remark")).toString();
+    CustomerNeedsText = order.value(QStringLiteral("CustomerNeeds")).toString();
+    setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
+    ColourRemarkBox(CustomerNeedsText);
+    {
+        // Showing the order's own values stores nothing.
+        const QSignalBlocker markBlocker(suiComboBox1);
+        const QSignalBlocker confirmBlocker(suiCheckBox2);
+        suiComboBox1->setEditText(order.value(QStringLiteral("flag")).toString());
+        suiCheckBox2->setChecked(order.value(QStringLiteral("bNOConfirm")).toInt() != 0);
+        suiCheckBox4->setChecked(order.value(QStringLiteral("bRcv")).toInt() != 0);
+    }
+    ListView2->rows()->refreshHidden(row, order);
+}
+
+void TForm_contact::LoadGoodsLines()
+{
+    const int row = ListView2->currentRow();
+    if (row < 0)
+        return;
+    ListView1->LoadGoodsLines(ListView2->rows()->key(row));
+}
+
+void TForm_contact::ListView2SelectItem(int changedRow)
+{
+    if (ListView2->currentRow() < 0)
+        return;
+    if (PageControl1->currentWidget() == TabSheet1)
+        LoadGoodsLines();
+    else if (PageControl1->currentWidget() == TabSheet2)
+        ShowOrderInWebTab();
+    m_panels.at(1)->setText(ListView2->positionText(changedRow));
+    enableOperation(SpeedButton5, true);
+    RefreshOrderPanel();
+}
+
+void TForm_contact::PageControl1Change()
+{
+    if (ListView2->currentRow() < 0)
+        return;
+    if (PageControl1->currentWidget() == TabSheet1)
+        LoadGoodsLines();
+    else if (PageControl1->currentWidget() == TabSheet2)
+        ShowOrderInWebTab();
+}
+
+void TForm_contact::LoadTradeMarks()
+{
+    ListView2->LoadTradeMarks(suiComboBox1);
+}
+
+void TForm_contact::ListView2DblClick(bool onRow)
+{
+    if (!onRow) {
+        N1Click();
+        return;
+    }
+    if (ListView2->currentRow() < 0)
+        return;
+    const QString key = ListView2->currentKey();
+    Openers::TradeDetailRequest request;
+    request.tradeId = key;
+    if (!Openers::tradeDetail().open(this, request))
+        return;
+    RefreshRow(key);
+    RefreshOrderPanel();
+}
+
+void TForm_contact::ListView1DblClick()
+{
+    N39Click();
+}
+
+void TForm_contact::N39Click()
+{
+    if (ListView1->selectedLine() < 0)
+        return;
+    TForm_ShowPic viewer(this);
+    viewer.GoodsNumber = ListView1->selectedGoodsNo();
+    viewer.exec();
+}
+
+void TForm_contact::suiComboBox1Change(const QString &text)
+{
+    // Every change of the text is stored, as typed.
+    ListView2->SetMark(text);
+}
+
+void TForm_contact::suiCheckBox2Click(bool checked)
+{
+    const int row = ListView2->currentRow();
+    if (row < 0)
+        return;
+    StoreNotConfirmed(ListView2->rows()->key(row), checked);
+    ListView2->rows()->setHidden(row, OrderListModel::NotConfirmedCell,
+                                 checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TForm_contact::N1Click()
+{
+    ListView2->ConfigureColumns();
+}
+
+void TForm_contact::N2Click()
+{
+    ListView2->SaveLayout();
+}
+
+void TForm_contact::N40Click()
+{
+    ListView1->SaveGoodsColumnWidths();
+}
+
+void TForm_contact::LoadGoodsColumnWidths()
+{
+    ListView1->LoadGoodsColumnWidths();
+}
+
+void TForm_contact::setRemarkBox(const QString &text)
+{
+    m_remarkBoxText = text;
+    Memo1->setPlainText(text);
+}
+
+void TForm_contact::ColourRemarkBox(const QString &buyerMessage)
+{
+    using namespace contactorders_detail;
+    const QList<int> positions = documentPositions(m_remarkBoxText);
+    colourRange(Memo1, 0, positions.last(), palette().color(QPalette::WindowText));
+    for (const ColourRun &run : RemarkColourRuns(m_remarkBoxText, buyerMessage)) {
+        const int last = run.start + run.length - 1;
+        colourRange(Memo1, positions.at(run.start), positions.at(last) + 1, run.colour);
+    }
+}
+
+void TForm_contact::ShowOrderInWebTab()
+{
+    if (!m_browser || ListView2->currentRow() < 0)
+        return;
+    const QString key = ListView2->currentKey();
+    // The engine reads the page later; the window may be gone by then.
+    QPointer<TForm_contact> self(this);
+    m_browser->requestBodyHtml([self, key](const QString &html) {
+        if (self)
+            RunGuarded([&] { self->webPageRead(key, PageBodyText(html)); });
+    });
+}
+
+void TForm_contact::webPageRead(const QString &key, const QString &bodyText)
+{
+    if (!m_browser)
+        return;
+    const QString host = PeerSettings::taobaoTradeHost();
+    if (ShowsSoldItems(bodyText, m_browser->currentAddress(), host))
+        SubmitBuyerQuery(OrderBuyerNick(key));
+    else
+        m_browser->navigate(SoldItemsPageUrl(host));
+}
+
+void TForm_contact::SubmitBuyerQuery(const QString &nickname)
+{
+    if (m_browser)
+        m_browser->submitForm(QStringLiteral("queryconditionform"), QStringLiteral("buyernick"),
+                              nickname);
+}

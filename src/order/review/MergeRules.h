@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// How the values of orders merged into one combine, for the merge by hand and the automatic
+// merge alike. Every other column of the target keeps its own value.
+
+// The values of one merged order that the merge combines.
+struct MergeSource
+{
+    double total = 0;        // Total
+    double weight = 0;       // weight
+    QString remark;          // Remark
+    QString customerNeeds;   // CustomerNeeds
+    QString platformNumbers; // sTradeNO
+    double postage = 0;      // PostFee
+};
+
+// The target's combined values.
+struct MergedValues
+{
+    double total = 0;
+    double weight = 0;
+    QString remark;          // trimmed remarks joined without separator
+    QString customerNeeds;   // buyer messages joined as stored
+    QString platformNumbers; // comma list
+    double postage = 0;
+    double tradeValue = 0; // total + postage
+};
+
+// Combines `orders`, given in visiting order (the target included where it stands). Sums run
+// in currency arithmetic. The postage is `chosenPostage` when given, else the largest of the
+// orders' postages.
+//
+// The platform numbers: while the list is empty an order's numbers replace it; once it is not,
+// "," and the order's numbers follow, so an empty number after the first leaves a trailing ",".
+MergedValues MergeOrderValues(const QList<MergeSource> &orders,
+                              std::optional<double> chosenPostage = std::nullopt);

@@ -1,0 +1,140 @@
+#include "order/review/OrderGoodsList.h"
+
+#include "core/AppGlobals.h"
+#include "order/review/OrderListData.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace ordergoodslist_detail {
+
+// A selected line is drawn yellow behind its own font colour.
+class LineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            option->state &= ~QStyle::State_Selected;
+            option->backgroundBrush = QBrush(OrderYellow);
+        }
+    }
+};
+
+} // namespace ordergoodslist_detail
+
+OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new OrderGoodsModel(profile, this))
+{
+    GridName = profile == OrderListProfile::Review ? QStringLiteral("确认订单")
+                                                   : QStringLiteral("订单查询");
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(true);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    const QList<int> widths = m_model->designWidths();
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(i, widths.at(i));
+    if (profile == OrderListProfile::Review) {
+        setItemDelegate(new ordergoodslist_detail::LineDelegate(this));
+        setColumnHidden(OrderGoodsModel::CostColumn, true);
+        horizontalHeader()->setSectionsClickable(true);
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &OrderGoodsList::ColumnClick);
+    }
+}
+
+void OrderGoodsList::LoadGoodsLines(const QString &key)
+{
+    Db::Rows records;
+    if (profile() == OrderListProfile::Review)
+        records = Db::select(
+            MainConnStr,
+            QStringLiteral("select * from V_TradeGoods where TradeID=? order by RecNO"), {key});
+    else
+        records = Db::select(
+            MainConnStr,
+            QStringLiteral("select RecID,GoodsNO,Spec,bFitGoods,\"Count\",RecNO,GoodsName,Unit,"
+                           "Price,Dis,Total,Remark,Count_sellback,bGift from zt_TradeGoods "
+                           "where TradeID=? order by RecNO"),
+            {key});
+    m_model->setRecords(records);
+    GoodsLineIds = m_model->lineIds();
+}
+
+void OrderGoodsList::clearLines()
+{
+    m_model->clear();
+    GoodsLineIds.clear();
+}
+
+void OrderGoodsList::LoadGoodsColumnWidths()
+{
+    const QHash<QString, int> widths = LoadGoodsWidths(GridName);
+    const QStringList &captions = m_model->captions();
+    for (int i = 0; i < captions.size(); ++i) {
+        const auto found = widths.constFind(captions.at(i));
+        if (found == widths.constEnd())
+            continue;
+        // The cost column stays hidden: no wider than one pixel.
+        if (profile() == OrderListProfile::Review && i == OrderGoodsModel::CostColumn)
+            continue;
+        setColumnWidth(i, found.value());
+    }
+}
+
+void OrderGoodsList::SaveGoodsColumnWidths()
+{
+    QList<QPair<QString, int>> columns;
+    const QStringList &captions = m_model->captions();
+    for (int i = 0; i < captions.size(); ++i)
+        columns.append({captions.at(i), columnWidth(i)});
+    SaveGoodsWidths(GridName, columns);
+    dialogs().message(QStringLiteral("当前表格布局被保存！"));
+}
+
+int OrderGoodsList::selectedLine() const
+{
+    int first = -1;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    }
+    return first;
+}
+
+QString OrderGoodsList::selectedGoodsNo() const
+{
+    const int line = selectedLine();
+    return line < 0 ? QString() : m_model->cell(line, OrderGoodsModel::GoodsNoColumn);
+}
+
+void OrderGoodsList::ColumnClick(int column)
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    Sort.column = column;
+    Sort.kind = GoodsColumnSortKind(column);
+    Sort.ascending = m_sortedColumn == column && m_sortedDescending;
+    m_sortedColumn = column;
+    m_sortedDescending = !Sort.ascending;
+    m_model->sortRows(Sort);
+}
+
+void OrderGoodsList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit listDoubleClicked(selectedLine() >= 0);
+}

@@ -1,0 +1,356 @@
+#include "order/review/OrderList.h"
+
+#include "core/AppGlobals.h"
+#include "order/review/OrderListData.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "ui/GridDesign.h"
+#include "ui/Importprocess.h"
+#include "ui/PagedList.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace orderlist_detail {
+
+// A selected row is drawn like a ticked one: yellow behind the font colour of its order, not
+// in the selection colours.
+class HighlightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            option->state &= ~QStyle::State_Selected;
+            option->backgroundBrush = QBrush(OrderYellow);
+        }
+    }
+};
+
+} // namespace orderlist_detail
+
+OrderList::OrderList(OrderListProfile profile, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new OrderListModel(profile, this))
+    , m_pageSize(PagedList::configuredPageSize())
+{
+    GridName = profile == OrderListProfile::Review ? QStringLiteral("确认订单")
+                                                   : QStringLiteral("订单查询");
+    setModel(m_model);
+    setItemDelegate(new orderlist_detail::HighlightDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(true);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderList::ColumnClick);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &OrderList::selectionMoved);
+}
+
+QString OrderList::viewName() const
+{
+    return profile() == OrderListProfile::Review ? QStringLiteral("V_Tradef2")
+                                                 : QStringLiteral("V_Trade");
+}
+
+QString OrderList::designerTableName() const
+{
+    return profile() == OrderListProfile::Review ? QStringLiteral("V_TradeF2")
+                                                 : QStringLiteral("V_Trade");
+}
+
+void OrderList::SetupColumns()
+{
+    QStringList fields = Db::columnNames(MainConnStr, viewName());
+    fields << QStringLiteral("Remark2") << QStringLiteral("Days");
+    Columns = LoadGridLayout(GridName, fields);
+    ColumnCount = int(Columns.size());
+    m_model->setColumns(Columns);
+    FieldList = m_model->fieldList();
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const bool hidden = i >= ColumnCount;
+        setColumnHidden(i, hidden);
+        if (!hidden)
+            setColumnWidth(i, Columns.at(i).width);
+    }
+    m_sortedColumn = -1;
+    m_sortedDescending = false;
+}
+
+int OrderList::QueryStagePage()
+{
+    const int count = CountRows(viewName(), Condition);
+    PageSql.sql = QStringLiteral("select ") + FieldList + QStringLiteral(" from ") + viewName();
+    if (!Condition.isEmpty())
+        PageSql.sql += QStringLiteral(" where ") + Condition.sql;
+    PageSql.values = Condition.isEmpty() ? QVariantList() : Condition.values;
+    LoadListRows();
+    RecordCount = count;
+    return count;
+}
+
+int OrderList::QueryFirstPage()
+{
+    const int count = CountRows(viewName(), Condition);
+    PageCount = count == 0 ? 0 : (count + m_pageSize - 1) / m_pageSize;
+    CurrentPage = 1;
+    RecordCount = count;
+    loadPage();
+    return count;
+}
+
+void OrderList::loadPage()
+{
+    PageSql = BuildPagedSql(viewName(), Condition, FieldList, CurrentPage, true,
+                            QStringLiteral("RecID"), m_pageSize);
+    LoadListRows();
+}
+
+void OrderList::LoadListRows()
+{
+    // The search list is empty while its query runs, so a failing query leaves no old rows.
+    if (profile() == OrderListProfile::Search)
+        m_model->clear();
+    // Rows are read whole and filled in one step; nothing else runs in between, so no click
+    // can start another load meanwhile.
+    TForm_Importprocess progress(this);
+    const Db::Rows records = Db::select(MainConnStr, PageSql.sql, PageSql.values);
+    progress.ProgressBar1->setRange(0, int(records.size()));
+    progress.show();
+    m_model->setRecords(records, Clock::now());
+    progress.ProgressBar1->setValue(int(records.size()));
+    progress.hide();
+    emit rowsLoaded(int(records.size()));
+    if (!records.isEmpty())
+        selectOnly(0);
+}
+
+void OrderList::RefreshRow(int row)
+{
+    const QString key = m_model->key(row);
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const Db::Rows records =
+        Db::select(MainConnStr,
+                   QStringLiteral("select ") + FieldList + QStringLiteral(" from ") + viewName() +
+                       QStringLiteral(" where ID=? order by RecID limit 1"),
+                   {key});
+    if (!records.isEmpty())
+        m_model->refreshRecord(row, records.first(), Clock::now());
+}
+
+bool OrderList::firstPage()
+{
+    CurrentPage = 1;
+    m_pageButtons.first = false;
+    m_pageButtons.previous = false;
+    if (CurrentPage < PageCount) {
+        m_pageButtons.next = true;
+        m_pageButtons.last = true;
+    }
+    loadPage();
+    return true;
+}
+
+bool OrderList::previousPage()
+{
+    --CurrentPage;
+    if (CurrentPage <= 1) {
+        m_pageButtons.previous = false;
+        if (CurrentPage < 1) {
+            CurrentPage = 1;
+            return false;
+        }
+    }
+    if (CurrentPage < PageCount) {
+        m_pageButtons.next = true;
+        m_pageButtons.last = true;
+    }
+    loadPage();
+    return true;
+}
+
+bool OrderList::nextPage()
+{
+    ++CurrentPage;
+    if (CurrentPage >= PageCount) {
+        m_pageButtons.next = false;
+        if (CurrentPage > PageCount) {
+            CurrentPage = PageCount;
+            return false;
+        }
+    }
+    if (CurrentPage > 1) {
+        m_pageButtons.first = true;
+        m_pageButtons.previous = true;
+    }
+    loadPage();
+    return true;
+}
+
+bool OrderList::lastPage()
+{
+    CurrentPage = PageCount;
+    m_pageButtons.next = false;
+    m_pageButtons.last = false;
+    if (CurrentPage > 1) {
+        m_pageButtons.first = true;
+        m_pageButtons.previous = true;
+    }
+    if (CurrentPage == 0)
+        return false;
+    loadPage();
+    return true;
+}
+
+QString OrderList::totalText() const
+{
+    return QStringLiteral("总记录：%1条").arg(RecordCount);
+}
+
+QString OrderList::positionText(int row) const
+{
+    const qint64 position = profile() == OrderListProfile::Review
+                                ? qint64(row) + 1
+                                : qint64(row) + qint64(CurrentPage - 1) * m_pageSize + 1;
+    return QStringLiteral("当前第：%1条").arg(position);
+}
+
+void OrderList::LoadTradeMarks(QComboBox *box)
+{
+    QStringList offered;
+    m_model->setMarks(ReadTradeMarks(&offered));
+    if (!box)
+        return;
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(offered);
+    box->setCurrentIndex(-1);
+}
+
+void OrderList::SetMark(const QString &text)
+{
+    QList<int> rows = m_model->tickedRows();
+    if (rows.isEmpty()) {
+        const int row = currentRow();
+        if (row < 0)
+            return;
+        rows = {row};
+    }
+    std::reverse(rows.begin(), rows.end());
+    QStringList keys;
+    for (int row : rows)
+        keys.append(m_model->key(row));
+    StoreTradeMark(keys, text);
+    for (int row : rows)
+        m_model->setHidden(row, OrderListModel::MarkCell, text);
+}
+
+int OrderList::currentRow() const
+{
+    int first = -1;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    }
+    return first;
+}
+
+QString OrderList::currentKey() const
+{
+    const int row = currentRow();
+    return row < 0 ? QString() : m_model->key(row);
+}
+
+void OrderList::selectOnly(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+}
+
+void OrderList::tickSelected()
+{
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        m_model->setTicked(index.row(), true);
+}
+
+void OrderList::ColumnClick(int column)
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    Sort.column = column;
+    Sort.kind = column < ColumnCount ? OrderColumnSortKind(Columns.at(column).fieldName)
+                                     : OrderSortKind::Text;
+    // A column sorted descending turns ascending; anything else starts descending.
+    Sort.ascending = m_sortedColumn == column && m_sortedDescending;
+    m_sortedColumn = column;
+    m_sortedDescending = !Sort.ascending;
+    m_model->sortRows(Sort);
+}
+
+bool OrderList::ConfigureColumns()
+{
+    TForm_GridDesign designer(window());
+    designer.TableName = designerTableName();
+    designer.GridName = GridName;
+    designer.exec();
+    if (designer.Saved != 1)
+        return false;
+    m_model->clear();
+    SetupColumns();
+    if (profile() == OrderListProfile::Review) {
+        PageSql = {QStringLiteral("select ") + FieldList +
+                       QStringLiteral(" from V_Tradef2 where TradeStatus=?"),
+                   {Stage}};
+        LoadListRows();
+    } else {
+        QueryFirstPage();
+    }
+    return true;
+}
+
+void OrderList::SaveLayout()
+{
+    QList<GridColumn> shown;
+    for (int i = 0; i < ColumnCount; ++i) {
+        GridColumn column = Columns.at(i);
+        column.width = columnWidth(i);
+        shown.append(column);
+    }
+    SaveGridLayout(GridName, shown);
+    Columns = shown;
+}
+
+void OrderList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit listDoubleClicked(currentRow() >= 0);
+}
+
+void OrderList::selectionMoved(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (!selectionModel()->hasSelection())
+        return;
+    int changed = -1;
+    if (!selected.isEmpty())
+        changed = selected.indexes().first().row();
+    else if (!deselected.isEmpty())
+        changed = deselected.indexes().first().row();
+    emit currentOrderChanged(changed);
+}

@@ -1,0 +1,251 @@
+#include "order/review/OrderListRules.h"
+
+#include "platform/datetime/Clock.h"
+#include "platform/text/TextUtil.h"
+
+#include <cmath>
+
+namespace orderlistrules_detail {
+
+void applyMark(RowColours &colours, const QString &mark, const QList<OrderMark> &marks)
+{
+    if (mark.isEmpty())
+        return;
+    for (const OrderMark &entry : marks) {
+        if (entry.name == mark) {
+            colours.background = ColourOfNumber(entry.background);
+            colours.font = ColourOfNumber(entry.font);
+        }
+    }
+}
+
+// A difference scaled to 0.0001 and cut toward zero, as its sign: no overflow whatever the
+// values.
+int signOfScaled(double difference)
+{
+    const double scaled = std::trunc(difference * 10000.0);
+    return scaled > 0 ? 1 : (scaled < 0 ? -1 : 0);
+}
+
+bool readNumber(const QString &cell, double *value)
+{
+    return Text::parseNumber(cell, value) && std::isfinite(*value);
+}
+
+// An age cell in hours: "3天" is 72, "20小时" is 20.
+bool readAgeHours(const QString &cell, double *hours)
+{
+    QString rest = cell;
+    rest.remove(QStringLiteral("天")).remove(QStringLiteral("小时"));
+    double value = 0;
+    if (!readNumber(rest, &value))
+        return false;
+    *hours = cell.contains(QStringLiteral("天")) ? value * 24 : value;
+    return true;
+}
+
+// A date cell as a day count with fraction; an empty cell is day 0, the oldest.
+bool readDays(const QString &cell, double *days)
+{
+    if (cell.isEmpty()) {
+        *days = 0;
+        return true;
+    }
+    const QDateTime moment = Clock::parseDateTime(cell);
+    if (!moment.isValid())
+        return false;
+    *days = double(QDate(1899, 12, 30).daysTo(moment.date())) +
+            moment.time().msecsSinceStartOfDay() / 86400000.0;
+    return true;
+}
+
+int textOrder(const QString &a, const QString &b)
+{
+    return -Text::gbkCompareUpperFolded(a, b);
+}
+
+} // namespace orderlistrules_detail
+
+QColor ColourOfNumber(qint64 number)
+{
+    if (number < 0 || number > 0xFFFFFF)
+        return QColor();
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+RowColours ReviewRowColours(const ReviewRowFlags &flags, const QList<OrderMark> &marks,
+                            bool highlighted)
+{
+    RowColours colours;
+    if (flags.bundle)
+        colours.font = OrderRed;
+    if (flags.notConfirmed)
+        colours.font = OrderBlue;
+    if (flags.paid)
+        colours.font = OrderGreen;
+    orderlistrules_detail::applyMark(colours, flags.mark, marks);
+    if (highlighted)
+        colours.background = OrderYellow;
+    return colours;
+}
+
+RowColours SearchRowColours(const SearchRowFlags &flags, const QList<OrderMark> &marks,
+                            bool highlighted)
+{
+    RowColours colours;
+    if (flags.returned)
+        colours.font = OrderRed;
+    if (flags.refund != QLatin1String("0"))
+        colours.font = OrderRed;
+    if (flags.stage == QStringLiteral("交易取消"))
+        colours.font = OrderGray;
+    orderlistrules_detail::applyMark(colours, flags.mark, marks);
+    if (highlighted)
+        colours.background = OrderYellow;
+    return colours;
+}
+
+bool GoodsLineBelowCost(const QString &price, const QString &discount, const QString &averageCost)
+{
+    if (averageCost.isEmpty() || averageCost == QLatin1String("0"))
+        return false;
+    double p = 0;
+    double d = 0;
+    double cost = 0;
+    if (!orderlistrules_detail::readNumber(price, &p) ||
+        !orderlistrules_detail::readNumber(discount, &d) ||
+        !orderlistrules_detail::readNumber(averageCost, &cost) || cost == 0)
+        return false;
+    return p * d / cost < 1;
+}
+
+int OrderRowPicture(double customerCount, double goodsError)
+{
+    int picture = NoPicture;
+    if (customerCount > 1)
+        picture = RepeatBuyerPicture;
+    if (goodsError > 0)
+        picture = GoodsErrorPicture;
+    return picture;
+}
+
+int GoodsLinePicture(const QVariant &stock, const QVariant &orderCount, bool consigned,
+                     double count)
+{
+    if (stock.toString().isEmpty() && orderCount.toString().isEmpty())
+        return InvalidGoodsPicture;
+    if (consigned)
+        return ConsignedPicture;
+    if (stock.toDouble() >= count)
+        return NoPicture;
+    return StockShortPicture;
+}
+
+QString OrderAgeText(const QString &payTime, const QString &tradeTime, const QDateTime &now)
+{
+    const QDateTime reference = Clock::parseDateTime(payTime.isEmpty() ? tradeTime : payTime);
+    if (!reference.isValid())
+        return QString();
+    const double days = double(reference.msecsTo(now)) / 86400000.0;
+    if (days >= 1)
+        return QString::number(qint64(std::trunc(days))) + QStringLiteral("天");
+    return QString::number(qint64(std::trunc(days * 24))) + QStringLiteral("小时");
+}
+
+OrderSortKind OrderColumnSortKind(const QString &fieldName)
+{
+    static const QStringList numbers = {
+        QStringLiteral("Total"),    QStringLiteral("TradeValue"), QStringLiteral("goodsCost"),
+        QStringLiteral("PostFee"),  QStringLiteral("PostFee2"),   QStringLiteral("otherFee"),
+        QStringLiteral("RcvValue"), QStringLiteral("weight"),     QStringLiteral("Profit")};
+    static const QStringList dates = {QStringLiteral("TradeTime"), QStringLiteral("RcvTime"),
+                                      QStringLiteral("sndTime"),   QStringLiteral("overTime"),
+                                      QStringLiteral("regTime"),   QStringLiteral("PayTime")};
+    if (fieldName.compare(QLatin1String("Days"), Qt::CaseInsensitive) == 0)
+        return OrderSortKind::Age;
+    if (numbers.contains(fieldName, Qt::CaseInsensitive))
+        return OrderSortKind::Number;
+    if (dates.contains(fieldName, Qt::CaseInsensitive))
+        return OrderSortKind::Date;
+    return OrderSortKind::Text;
+}
+
+OrderSortKind GoodsColumnSortKind(int column)
+{
+    if ((column >= 5 && column <= 8) || (column >= 10 && column <= 12))
+        return OrderSortKind::Number;
+    return OrderSortKind::Text;
+}
+
+int CompareOrderRows(const OrderSortState &sort, const QString &firstA, const QString &cellA,
+                     const QString &firstB, const QString &cellB)
+{
+    using namespace orderlistrules_detail;
+    int result = 0;
+    if (sort.column == 0) {
+        result = textOrder(firstA, firstB);
+    } else {
+        double a = 0;
+        double b = 0;
+        switch (sort.kind) {
+        case OrderSortKind::Text:
+            result = textOrder(cellA, cellB);
+            break;
+        case OrderSortKind::Age:
+            if (readAgeHours(cellA, &a) && readAgeHours(cellB, &b)) {
+                const double hours = std::trunc(b - a);
+                result = hours > 0 ? 1 : (hours < 0 ? -1 : 0);
+            } else {
+                result = textOrder(cellA, cellB);
+            }
+            break;
+        case OrderSortKind::Date:
+            if (readDays(cellA, &a) && readDays(cellB, &b))
+                result = signOfScaled(b - a);
+            else
+                result = textOrder(cellA, cellB);
+            break;
+        case OrderSortKind::Number:
+            if (readNumber(cellA, &a) && readNumber(cellB, &b))
+                result = signOfScaled(b - a);
+            else
+                result = textOrder(cellA, cellB);
+            break;
+        }
+    }
+    return sort.ascending ? -result : result;
+}
+
+QList<ColourRun> RemarkColourRuns(const QString &text, const QString &buyerMessage)
+{
+    QList<ColourRun> runs;
+    const int length = int(text.size());
+    for (int open = 0; open < length; ++open) {
+        if (text.at(open) != u'(')
+            continue;
+        int close = -1;
+        for (int at = open + 2; at <= length - 2; ++at) {
+            if (text.at(at) == u')') {
+                close = at;
+                break;
+            }
+        }
+        int last = length - 1;
+        if (close >= 0)
+            last = close > open + 2 ? close + 1 : close;
+        runs.append({open, last - open + 1, OrderGray});
+    }
+    if (!buyerMessage.isEmpty()) {
+        const int at = int(text.indexOf(buyerMessage));
+        if (at >= 0)
+            runs.append({at, int(buyerMessage.size()), OrderGreen});
+    }
+    return runs;
+}
+
+QString RemarkBoxText(const QString &buyerMessage, const QString &remarks)
+{
+    if (buyerMessage.isEmpty())
+        return remarks;
+    return buyerMessage + QStringLiteral("(客户备注)\r\n") + remarks;
+}

@@ -1,0 +1,120 @@
+#include "order/review/SplitWriting.h"
+
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "operations/StockPostings.h"
+#include "operations/TradeLog.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <QSqlRecord>
+
+namespace splitwriting_detail {
+
+// Copied from the source order to the new one as they stand.
+const char *const CopiedColumns[] = {"CustomerID", "CustomerName", "CustomerNeeds", "SndTo",
+                                     "province",   "City",         "Area",          "Adr",
+                                     "Zip",        "phone",        "TradeStatus",   "Shop",
+                                     "ChargeType", "sndStyle",     "PriceSpec",     "PriceDis",
+                                     "RcvID",      "Remark",       "Days"};
+
+// Appends one line of `tradeId` numbered `number`; `newOrder` lines carry the columns only a
+// new order's lines are given.
+void addLine(const QString &tradeId, int number, const SplitLine &line, double total, bool newOrder)
+{
+    Db::Named columns{{"TradeID", tradeId},
+                      {"RecNO", number},
+                      {"GoodsNO", line.goodsNo},
+                      {"GoodsName", line.name},
+                      {"Spec", line.spec},
+                      {"Unit", line.unit},
+                      {"Stock_Place", LookupStockPlace(line.goodsNo)},
+                      {"Count", Db::ToCurrency(line.count)},
+                      {"Price", Db::ToCurrency(line.price)},
+                      {"Dis", Db::ToCurrency(line.discount)},
+                      {"Total", Db::ToCurrency(total)},
+                      {"bGift", line.gift ? 1 : 0},
+                      {"bFitGoods", line.bundle ? 1 : 0},
+                      {"Remark", line.remark},
+                      {"Profit", 0},
+                      {"Count_sellback", 0}};
+    if (newOrder) {
+        columns.add(QStringLiteral("TradeNO"), QString());
+        columns.add(QStringLiteral("bOver"), 0);
+    }
+    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), columns);
+}
+
+} // namespace splitwriting_detail
+
+QString WriteSplit(const SplitOrder &split)
+{
+    const QString newTradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
+    Db::Transaction transaction(MainConnStr);
+    if (CreateSplitOrder(split, newTradeNo).isEmpty())
+        return QString();
+    RewriteSplitSource(split, newTradeNo);
+    transaction.commit();
+    return newTradeNo;
+}
+
+QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
+{
+    using namespace splitwriting_detail;
+    const Db::Rows found = Db::select(
+        MainConnStr, QStringLiteral("select * from zt_Trade where ID=? order by RecID limit 1"),
+        {split.sourceId});
+    if (found.isEmpty())
+        return QString();
+    const QSqlRecord &source = found.first();
+    const QString newId = RegisteredTradeId(newTradeNo);
+
+    QList<GoodsListEntry> goods;
+    int number = 0;
+    for (const SplitLine &line : split.created.lines) {
+        addLine(newId, ++number, line, line.amount, true);
+        goods.append(GoodsListEntry(line.name, line.countText));
+    }
+
+    Db::Named header{
+        {"ID", newId}, {"TradeNO", newTradeNo}, {"sTradeNO", split.created.platformNumbers}};
+    for (const char *column : CopiedColumns)
+        header.add(QString::fromLatin1(column), source.value(QLatin1String(column)));
+    header.add(QStringLiteral("TradeTime"),
+               Text::trim(source.value(QStringLiteral("TradeTime")).toString()));
+    header.add(QStringLiteral("Total"), Db::ToCurrency(split.created.total));
+    header.add(QStringLiteral("PostFee"), Db::ToCurrency(split.created.postage));
+    header.add(QStringLiteral("TradeValue"), Db::ToCurrency(split.created.due));
+    header.add(QStringLiteral("GoodsList"), BuildGoodsList(goods));
+    header.add(QStringLiteral("flag"), Text::trim(split.created.mark));
+    header.add(QStringLiteral("RcvValue"), 0);
+    header.add(QStringLiteral("drawbackValue"), 0);
+    header.add(QStringLiteral("regTime"), Clock::dateTimeText(Clock::now()));
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), header);
+
+    AddTradeLog(newId, QStringLiteral("分拆自订单：") + split.sourceTradeNo);
+    return newTradeNo;
+}
+
+void RewriteSplitSource(const SplitOrder &split, const QString &newTradeNo)
+{
+    using namespace splitwriting_detail;
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_TradeGoods where TradeID=?"),
+             {split.sourceId});
+    QList<GoodsListEntry> goods;
+    int number = 0;
+    for (const SplitLine &line : split.source.lines) {
+        const double total = line.price * line.count * line.discount;
+        addLine(split.sourceId, ++number, line, total, false);
+        goods.append(GoodsListEntry(line.name, line.countText));
+    }
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set Total=?,PostFee=?,TradeValue=?,GoodsList=?,"
+                            "sTradeNO=?,flag=? where ID=?"),
+             {Db::ToCurrency(split.source.total), Db::ToCurrency(split.source.postage),
+              Db::ToCurrency(split.source.due), BuildGoodsList(goods), split.source.platformNumbers,
+              Text::trim(split.source.mark), split.sourceId});
+    AddTradeLog(split.sourceId, QStringLiteral("被分拆订单：") + newTradeNo);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Writing a split order (拆分订单): the new order takes the lines that move, the source order
+// keeps the lines that stay. The values come from the split dialog, already checked as
+// numbers. Every query runs on MainConnStr; failures throw.
+
+// One goods line of either side, in grid order.
+struct SplitLine
+{
+    QString goodsNo;
+    QString name;
+    QString spec;
+    QString unit;
+    QString countText; // the quantity as the grid shows it (goods list text)
+    double count = 0;
+    double price = 0;
+    double discount = 0;
+    double amount = 0; // new side: quantity x price x discount as the dialog computed it
+    bool gift = false;
+    bool bundle = false;
+    QString remark;
+};
+
+// One side's boxes and lines.
+struct SplitSide
+{
+    QString platformNumbers; // 原始单号
+    double total = 0;        // 货款合计
+    double postage = 0;      // 应收邮资
+    double due = 0;          // 应收合计
+    QString mark;            // 标记
+    QList<SplitLine> lines;  // source side: the lines that stay, with their remaining quantity
+};
+
+struct SplitOrder
+{
+    QString sourceId;      // zt_Trade.ID of the source order
+    QString sourceTradeNo; // its TradeNO, for the new order's log
+    SplitSide source;
+    SplitSide created;
+};
+
+// Draws the new order's number (recorded as used at once, so it stays used whatever follows),
+// then creates the new order and rewrites the source in one transaction. Answers the new
+// number, or the empty text when the source order is gone (then only the number is used).
+QString WriteSplit(const SplitOrder &split);
+
+// The new order numbered `newTradeNo`: its lines, its header copied from the source order and
+// "分拆自订单：" + source number in its log. Answers `newTradeNo`, or the empty text when the
+// source order is gone (nothing written). Inside the caller's transaction.
+QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo);
+
+// The source order's lines replaced by the lines that stay, numbered from 1; its amounts,
+// goods list, platform numbers and mark updated; "被分拆订单：" + new number in its log.
+// Inside the caller's transaction.
+void RewriteSplitSource(const SplitOrder &split, const QString &newTradeNo);

@@ -1,0 +1,499 @@
+#include "core/AppGlobals.h"
+#include "order/review/OrderGoodsList.h"
+#include "order/review/OrderList.h"
+#include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "ui/GridDesign.h"
+#include "ui/GridLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int gridRowCount(const char *sql)
+{
+    return Db::scalar(MainConnStr, QString::fromUtf8(sql)).toInt();
+}
+
+// A review list over a few columns of the user's own layout, among them both worked-out ones
+// and one the view does not have.
+class ReviewListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SaveGridLayout(QStringLiteral("确认订单"),
+                       {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 90},
+                        {QStringLiteral("处理天"), QStringLiteral("Days"), 50},
+                        {QStringLiteral("备注"), QStringLiteral("Remark2"), 120},
+                        {QStringLiteral("不存在"), QStringLiteral("NoSuchField"), 40},
+                        {QStringLiteral("合计应收"), QStringLiteral("TradeValue"), 60}});
+        list.Stage = QStringLiteral("确认订单");
+        list.SetupColumns();
+        list.Condition = {QStringLiteral("TradeStatus=?"), {list.Stage}};
+    }
+
+    QStringList keys() const
+    {
+        QStringList keys;
+        for (int row = 0; row < list.rows()->rowCount(); ++row)
+            keys << list.rows()->key(row);
+        return keys;
+    }
+
+    TestProgramFolder folder;
+    OrderList list{OrderListProfile::Review};
+};
+
+TEST_F(ReviewListTest, ColumnsFollowTheLayoutAndHiddenColumnsTrailThem)
+{
+    EXPECT_EQ(list.ColumnCount, 4); // the unknown field is dropped
+    EXPECT_EQ(list.FieldList,
+              QStringLiteral(" RecID,ID,flag,bNOConfirm,bRcv,CustomerCount,GoodsError,"
+                             "SndStyleStatus,actionURL,\"TradeNO\",TradeTime,PayTime,Remark,"
+                             "CustomerNeeds,\"TradeValue\""));
+    QStringList captions;
+    for (int i = 0; i < list.rows()->columnCount(); ++i)
+        captions << list.rows()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"交易编号", "处理天", "备注", "合计应收", "ID", "标记",
+                                     "通知客户", "建议警告", "未人工确认", "已收款"}));
+    for (int i = 4; i < 10; ++i) {
+        EXPECT_TRUE(list.isColumnHidden(i)) << i;
+        EXPECT_EQ(list.columnWidth(i), 0) << i;
+    }
+    EXPECT_EQ(list.columnWidth(0), 90);
+}
+
+TEST_F(ReviewListTest, RowsCarryCellsFlagsAndImages)
+{
+    rows::goods("G1").stock(5).add();
+    rows::order("A")
+        .customer("buyer")
+        .stage("确认订单")
+        .tradeTime("2012-03-16 09:00:00")
+        .payTime("2012-03-18 04:00:00")
+        .buyerMessage("快")
+        .remark("改址")
+        .tradeValue(35.5)
+        .line(rows::line("G1", 1))
+        .add();
+    rows::order("B")
+        .customer("buyer")
+        .stage("确认订单")
+        .tradeTime("2012-03-19 04:10:00")
+        .mark("加急")
+        .notConfirmed()
+        .paid()
+        .set("actionURL", " 套餐 ")
+        .shippingStyle("无此快递")
+        .line(rows::line("NOPE", 1))
+        .add();
+    rows::order("C")
+        .customer("single")
+        .stage("确认订单")
+        .tradeTime("2012-03-01 00:00:00")
+        .payTime("2012-03-19 15:30:00")
+        .line(rows::line("G1", 1))
+        .add();
+    rows::order("D").customer("single").stage("交易完成").add();
+
+    QSignalSpy loaded(&list, &OrderList::rowsLoaded);
+    EXPECT_EQ(list.QueryStagePage(), 3);
+    EXPECT_EQ(loaded.value(0).value(0).toInt(), 3);
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：3条"));
+    ASSERT_EQ(keys(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(list.currentRow(), 0);
+
+    const struct
+    {
+        int row;
+        QStringList cells;
+        int image;
+    } expected[] = {
+        {0,
+         {"A", "1天", "快,改址", "35.5", "A", "", "0", "0", "0", "0", "0", "1", "0"},
+         RepeatBuyerPicture},
+        {1,
+         {"B", "5小时", ",", "0", "B", "加急", "0", "1", "1", "1", "0", "0", "0"},
+         GoodsErrorPicture},
+        {2, {"C", "-5小时", ",", "0", "C", "", "0", "0", "0", "0", "0", "1", "1"}, NoPicture},
+    };
+    for (const auto &e : expected) {
+        EXPECT_EQ(list.rows()->cells(e.row), e.cells) << e.row;
+        EXPECT_EQ(list.rows()->image(e.row), e.image) << e.row;
+    }
+    // Paid and not confirmed: green over blue.
+    EXPECT_EQ(list.rows()->rowColours(1, false).font, OrderGreen);
+}
+
+TEST_F(ReviewListTest, NoMatchEmptiesTheListAndRefreshKeepsTheCount)
+{
+    rows::order("A").stage("确认订单").add();
+    rows::order("B").stage("确认订单").add();
+    EXPECT_EQ(list.QueryStagePage(), 2);
+
+    list.Condition = {QStringLiteral("TradeStatus=? and TradeNO=?"), {list.Stage, "none"}};
+    QSignalSpy loaded(&list, &OrderList::rowsLoaded);
+    EXPECT_EQ(list.QueryStagePage(), 0);
+    EXPECT_EQ(list.rows()->rowCount(), 0);
+    EXPECT_EQ(loaded.value(0).value(0).toInt(), 0);
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：0条"));
+
+    list.Condition = {QStringLiteral("TradeStatus=?"), {list.Stage}};
+    list.QueryStagePage();
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID='A'"));
+    list.LoadListRows();
+    EXPECT_EQ(keys(), QStringList{"B"});
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：2条"));
+}
+
+TEST_F(ReviewListTest, RefreshRowRewritesCellsAndImageOnly)
+{
+    rows::order("A").customer("buyer").stage("确认订单").tradeValue(10).add();
+    list.QueryStagePage();
+    list.rows()->setHidden(0, OrderListModel::MarkCell, QStringLiteral("旧"));
+    rows::order("A2").customer("buyer").stage("确认订单").add();
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set TradeValue=20, flag='新' where ID='A'"));
+    list.RefreshRow(0);
+    EXPECT_EQ(list.rows()->cell(0, 3), QStringLiteral("20"));
+    EXPECT_EQ(list.rows()->image(0), RepeatBuyerPicture);
+    EXPECT_EQ(list.rows()->hidden(0, OrderListModel::MarkCell), QStringLiteral("旧"));
+
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID='A'"));
+    list.RefreshRow(0);
+    EXPECT_EQ(list.rows()->cell(0, 3), QStringLiteral("20"));
+}
+
+TEST_F(ReviewListTest, TitleClicksSortTheRowsWithTheirTicks)
+{
+    const struct
+    {
+        const char *id;
+        double value;
+    } orders[] = {{"100", 100}, {"20", 300000}, {"3", 5}};
+    for (const auto &o : orders)
+        rows::order(o.id).stage("确认订单").tradeValue(o.value).add();
+    list.QueryStagePage();
+    list.rows()->setTicked(2, true); // order 3
+
+    list.ColumnClick(3); // 合计应收: numbers, descending first
+    EXPECT_EQ(keys(), (QStringList{"20", "100", "3"}));
+    EXPECT_TRUE(list.rows()->isTicked(2));
+    EXPECT_EQ(list.sortedColumn(), 3);
+    EXPECT_TRUE(list.sortedDescending());
+    list.ColumnClick(3);
+    EXPECT_EQ(keys(), (QStringList{"3", "100", "20"}));
+    EXPECT_TRUE(list.rows()->isTicked(0));
+
+    list.ColumnClick(0); // the first column sorts as text: descending "3", "20", "100"
+    EXPECT_EQ(keys(), (QStringList{"3", "20", "100"}));
+    list.ColumnClick(0);
+    EXPECT_EQ(keys(), (QStringList{"100", "20", "3"}));
+
+    // A reload shows the query's order; the title keeps its sort until the columns are built.
+    list.LoadListRows();
+    EXPECT_EQ(keys(), (QStringList{"100", "20", "3"}));
+    EXPECT_EQ(list.sortedColumn(), 0);
+    list.SetupColumns();
+    EXPECT_EQ(list.sortedColumn(), -1);
+}
+
+TEST_F(ReviewListTest, MarksColourTheFirstSixRowsAndOfferTheNamedOnes)
+{
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_TradeFlag"));
+    const struct
+    {
+        const char *name;
+        const char *background;
+    } flags[] = {{"一", "255"}, {"", "65535"}, {"三", "32768"},   {"四", "0"},
+                 {"五", "0"},   {"六", "0"},   {"七", "16711680"}};
+    for (const auto &f : flags)
+        Db::insertRow(MainConnStr, QStringLiteral("zt_TradeFlag"),
+                      {{QStringLiteral("sFlag"), QString::fromUtf8(f.name)},
+                       {QStringLiteral("BGColor"), QString::fromUtf8(f.background)},
+                       {QStringLiteral("FontColor"), QStringLiteral("0")}});
+    QComboBox box;
+    list.LoadTradeMarks(&box);
+    QStringList offered;
+    for (int i = 0; i < box.count(); ++i)
+        offered << box.itemText(i);
+    EXPECT_EQ(offered, (QStringList{"一", "三", "四", "五", "六", "七", "无"}));
+    ASSERT_EQ(list.rows()->marks().size(), 6);
+    EXPECT_EQ(list.rows()->marks().at(1).name, QString());
+    EXPECT_EQ(list.rows()->marks().at(1).background, 65535);
+
+    const struct
+    {
+        const char *mark;
+        QColor background;
+    } cases[] = {{"一", QColor(255, 0, 0)}, {"七", QColor()}, {"无", QColor()}, {"", QColor()}};
+    for (const auto &c : cases) {
+        ReviewRowFlags flags;
+        flags.mark = QString::fromUtf8(c.mark);
+        EXPECT_EQ(ReviewRowColours(flags, list.rows()->marks(), false).background, c.background)
+            << c.mark;
+    }
+}
+
+TEST_F(ReviewListTest, APickedMarkGoesToTheTickedOrdersElseTheCurrentOne)
+{
+    for (const char *id : {"A", "B", "C"})
+        rows::order(id).stage("确认订单").add();
+    list.QueryStagePage();
+    list.rows()->setTicked(0, true);
+    list.rows()->setTicked(1, true);
+    list.selectOnly(2);
+
+    list.SetMark(QStringLiteral("老王's"));
+    const struct
+    {
+        const char *id;
+        const char *flag;
+    } afterTicks[] = {{"A", "老王's"}, {"B", "老王's"}, {"C", ""}};
+    for (const auto &e : afterTicks)
+        EXPECT_EQ(rows::orderValue(e.id, "flag").toString(), QString::fromUtf8(e.flag)) << e.id;
+    EXPECT_EQ(list.rows()->hidden(1, OrderListModel::MarkCell), QStringLiteral("老王's"));
+
+    list.rows()->setTicked(0, false);
+    list.rows()->setTicked(1, false);
+    list.SetMark(QStringLiteral("无"));
+    EXPECT_EQ(rows::orderValue("C", "flag").toString(), QStringLiteral("无"));
+    EXPECT_EQ(rows::orderValue("A", "flag").toString(), QStringLiteral("老王's"));
+}
+
+TEST_F(ReviewListTest, ASavedConfigurationListsTheWholeStage)
+{
+    for (const char *id : {"A", "B"})
+        rows::order(id).stage("确认订单").add();
+    list.Condition = {QStringLiteral("TradeStatus=? and ID=?"), {list.Stage, "A"}};
+    list.QueryStagePage();
+    ASSERT_EQ(keys(), QStringList{"A"});
+
+    QString table;
+    QString grid;
+    QTimer::singleShot(0, [&] {
+        auto *designer = qobject_cast<TForm_GridDesign *>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        table = designer->TableName;
+        grid = designer->GridName;
+        designer->BitBtn1Click();
+    });
+    EXPECT_TRUE(list.ConfigureColumns());
+    EXPECT_EQ(table, QStringLiteral("V_TradeF2"));
+    EXPECT_EQ(grid, QStringLiteral("确认订单"));
+    EXPECT_EQ(keys(), (QStringList{"A", "B"}));
+    EXPECT_EQ(list.Condition.values.size(), 2); // the condition stays as it was
+
+    QTimer::singleShot(0, [] {
+        if (auto *designer = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            designer->reject();
+    });
+    list.rows()->setTicked(1, true);
+    EXPECT_FALSE(list.ConfigureColumns());
+    EXPECT_TRUE(list.rows()->isTicked(1));
+}
+
+TEST_F(ReviewListTest, SavingTheLayoutStoresExactlyTheColumnsOnShow)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_DBGridDetail"),
+                  {{QStringLiteral("Grid"), QStringLiteral("确认订单")},
+                   {QStringLiteral("Field_Name"), QStringLiteral("Zip")},
+                   {QStringLiteral("bShow"), 0},
+                   {QStringLiteral("ShowSequence"), 9}});
+    list.setColumnWidth(1, 77);
+    list.SaveLayout();
+    EXPECT_EQ(
+        gridRowCount("select count(*) from zt_DBGridSet where GridName='确认订单' and Custom=1"),
+        1);
+    const Db::Rows stored = Db::select(
+        MainConnStr, QStringLiteral("select Field_Name, byName, nLength, ShowSequence, bShow "
+                                    "from zt_DBGridDetail where Grid='确认订单' order by "
+                                    "ShowSequence"));
+    ASSERT_EQ(stored.size(), 4);
+    const char *fields[] = {"TradeNO", "Days", "Remark2", "TradeValue"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stored.at(i).value(0).toString(), QString::fromLatin1(fields[i]));
+        EXPECT_EQ(stored.at(i).value(2).toInt(), list.columnWidth(i));
+        EXPECT_EQ(stored.at(i).value(3).toInt(), i);
+        EXPECT_EQ(stored.at(i).value(4).toInt(), 1);
+    }
+    EXPECT_EQ(list.Columns.at(1).width, 77);
+}
+
+class SearchListTest : public ::testing::Test
+{
+protected:
+    TestProgramFolder folder;
+    OrderList list{OrderListProfile::Search};
+};
+
+TEST_F(SearchListTest, PagesNewestFirstWithThePageButtonRules)
+{
+    for (int i = 1; i <= 61; ++i)
+        rows::order(QStringLiteral("T%1").arg(i, 2, 10, QChar(u'0'))).stage("交易完成").add();
+    list.SetupColumns();
+    list.setPageSize(30);
+    EXPECT_EQ(list.QueryFirstPage(), 61);
+    EXPECT_EQ(list.PageCount, 3);
+    EXPECT_EQ(list.rows()->rowCount(), 30);
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("T61"));
+    EXPECT_EQ(list.positionText(4), QStringLiteral("当前第：5条"));
+
+    using Buttons = OrderList::PageButtons;
+    EXPECT_FALSE(list.previousPage()); // page 1: nothing loaded
+    EXPECT_EQ(list.pageButtons(), (Buttons{true, false, true, true}));
+    EXPECT_TRUE(list.lastPage());
+    EXPECT_EQ(list.rows()->rowCount(), 1);
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("T01"));
+    EXPECT_EQ(list.pageButtons(), (Buttons{true, true, false, false}));
+    EXPECT_EQ(list.positionText(0), QStringLiteral("当前第：61条"));
+    EXPECT_FALSE(list.nextPage());
+    EXPECT_EQ(list.CurrentPage, 3);
+    EXPECT_TRUE(list.previousPage());
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("T31"));
+    EXPECT_TRUE(list.firstPage());
+    EXPECT_EQ(list.pageButtons(), (Buttons{false, false, true, true}));
+
+    list.Condition = {QStringLiteral("TradeNO=?"), {"none"}};
+    EXPECT_EQ(list.QueryFirstPage(), 0);
+    EXPECT_FALSE(list.lastPage());
+    EXPECT_EQ(list.rows()->rowCount(), 0);
+}
+
+TEST_F(SearchListTest, RowsCarryTheSearchCellsAndColours)
+{
+    SaveGridLayout(QStringLiteral("订单查询"),
+                   {{QStringLiteral("处理天"), QStringLiteral("Days"), 50},
+                    {QStringLiteral("交易状态"), QStringLiteral("TradeStatus"), 70}});
+    rows::order("X")
+        .stage("交易取消")
+        .tradeTime("2012-03-16 09:00:00")
+        .payTime("2012-03-19 09:00:00")
+        .set("bDrawback", 1)
+        .refunded(12.5)
+        .set("TradeStyle", "现款销售")
+        .add();
+    list.SetupColumns();
+    EXPECT_EQ(list.FieldList, QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,"
+                                             "TradeStyle,TradeTime,\"TradeStatus\""));
+    list.QueryFirstPage();
+    EXPECT_EQ(list.rows()->cells(0),
+              (QStringList{"3天", "交易取消", "X", "", "1", "12.5", "交易取消", "现款销售"}));
+    EXPECT_EQ(list.rows()->image(0), NoPicture);
+    EXPECT_EQ(list.rows()->rowColours(0, false).font, OrderGray);
+
+    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set TradeStatus='交易完成', bDrawback=0, "
+                                         "drawbackValue=0, flag='记' where ID='X'"));
+    list.RefreshRow(0);
+    EXPECT_EQ(list.rows()->cells(0),
+              (QStringList{"3天", "交易完成", "X", "记", "0", "0", "交易完成", "现款销售"}));
+    EXPECT_FALSE(list.rows()->rowColours(0, false).font.isValid());
+}
+
+TEST(OrderGoodsListTest, ReviewLinesWithImagesAndRememberedWidths)
+{
+    TestProgramFolder folder;
+    rows::goods("G1").stock(1).averageCost(10).add();
+    rows::goods("G2").stock(5).consigned().add();
+    rows::goods("G3").stock(2).add();
+    rows::order("A")
+        .stage("确认订单")
+        .line(rows::line("G1", 2).price(8).recNo(1))
+        .line(rows::line("G2", 1).price(10).recNo(2).gift())
+        .line(rows::line("G3", 2).price(10).recNo(3))
+        .line(rows::line("NOPE", 1.5).price(1).recNo(4))
+        .add();
+    OrderGoodsList goods(OrderListProfile::Review);
+    goods.LoadGoodsLines(QStringLiteral("A"));
+    ASSERT_EQ(goods.lines()->rowCount(), 4);
+    EXPECT_EQ(goods.lines()->cell(0, 5), QStringLiteral("2"));
+    EXPECT_EQ(goods.lines()->cell(0, 13), QStringLiteral("10"));
+    EXPECT_EQ(goods.lines()->cell(1, 12), QStringLiteral("√"));
+    EXPECT_EQ(goods.lines()->cell(3, 5), QStringLiteral("1.5"));
+    EXPECT_EQ(goods.lines()->cell(3, 10), QString());
+    const int pictures[] = {StockShortPicture, ConsignedPicture, NoPicture, InvalidGoodsPicture};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(goods.lines()->image(row), pictures[row]) << row;
+    EXPECT_TRUE(goods.lines()->belowCost(0));
+    EXPECT_FALSE(goods.lines()->belowCost(2));
+    EXPECT_EQ(goods.GoodsLineIds.size(), 4);
+
+    goods.setColumnWidth(2, 180);
+    goods.SaveGoodsColumnWidths();
+    goods.setColumnWidth(2, 190);
+    goods.SaveGoodsColumnWidths();
+    EXPECT_EQ(folder.dialogs().lastText(), QStringLiteral("当前表格布局被保存！"));
+    EXPECT_EQ(gridRowCount("select count(*) from zt_GridDetail where Grid='确认订单'"), 14);
+    EXPECT_EQ(Db::scalar(MainConnStr, QStringLiteral("select nLength from zt_GridDetail where "
+                                                     "Grid='确认订单' and Field_Name='名称'"))
+                  .toInt(),
+              190);
+    EXPECT_EQ(Db::scalar(MainConnStr, QStringLiteral("select nLength from zt_GridDetail where "
+                                                     "Grid='确认订单' and Field_Name=''"))
+                  .toInt(),
+              6);
+
+    OrderGoodsList again(OrderListProfile::Review);
+    again.LoadGoodsColumnWidths();
+    EXPECT_EQ(again.columnWidth(2), 190);
+    EXPECT_LE(again.columnWidth(OrderGoodsModel::CostColumn), 1);
+
+    // Sorted by 数量, descending first.
+    goods.ColumnClick(5);
+    EXPECT_EQ(goods.lines()->cell(0, 1), QStringLiteral("G1"));
+    EXPECT_EQ(goods.lines()->cell(3, 1), QStringLiteral("G2"));
+}
+
+TEST_F(SearchListTest, ASavedConfigurationShowsTheFirstPageOfTheCondition)
+{
+    for (const char *id : {"A", "B", "C"})
+        rows::order(id).stage("交易完成").add();
+    list.SetupColumns();
+    list.setPageSize(2);
+    list.Condition = {QStringLiteral("ID<>?"), {"B"}};
+    list.QueryFirstPage();
+    list.lastPage();
+    ASSERT_EQ(list.CurrentPage, 1);
+
+    QString table;
+    QTimer::singleShot(0, [&] {
+        auto *designer = qobject_cast<TForm_GridDesign *>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        table = designer->TableName;
+        designer->BitBtn1Click();
+    });
+    EXPECT_TRUE(list.ConfigureColumns());
+    EXPECT_EQ(table, QStringLiteral("V_Trade"));
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("C"));
+    EXPECT_EQ(list.rows()->rowCount(), 2);
+    EXPECT_EQ(
+        gridRowCount("select count(*) from zt_DBGridSet where GridName='订单查询' and Custom=1"),
+        1);
+}
+
+TEST(OrderGoodsListTest, SearchLinesShowBundlesAndReturns)
+{
+    TestProgramFolder folder;
+    rows::order("A")
+        .stage("交易完成")
+        .line(rows::line("K1", 1).bundle().price(30).recNo(1).returned(1))
+        .add();
+    OrderGoodsList goods(OrderListProfile::Search);
+    goods.LoadGoodsLines(QStringLiteral("A"));
+    ASSERT_EQ(goods.lines()->rowCount(), 1);
+    EXPECT_EQ(goods.lines()->columnCount(), 13);
+    EXPECT_EQ(goods.lines()->cell(0, 9), QStringLiteral("√"));
+    EXPECT_EQ(goods.lines()->cell(0, 10), QStringLiteral("×"));
+    EXPECT_EQ(goods.lines()->cell(0, 12), QStringLiteral("1"));
+    EXPECT_EQ(goods.lines()->image(0), NoPicture);
+    EXPECT_EQ(goods.GridName, QStringLiteral("订单查询"));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "platform/dialogs/QtChinese.h"
+#include "platform/dialogs/UserDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Qt's dialogs with Qt's Chinese translation on an English desktop.
+class QtDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ASSERT_TRUE(InstallQtChinese()) << "qtbase_zh_CN.qm missing: install qt6-translations-l10n";
+    }
+    void TearDown() override
+    {
+        RemoveQtChinese();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Runs `look` on the modal dialog that `ask` opens, then closes it.
+    template <typename Dialog>
+    void whileShown(const std::function<void(Dialog *)> &look, const std::function<void()> &ask)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+                seen = true;
+                look(dialog);
+                dialog->reject();
+            }
+        });
+        ask();
+        EXPECT_TRUE(seen);
+    }
+
+    static QStringList buttonTexts(const QWidget *dialog)
+    {
+        QStringList texts;
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                texts << button->text().remove(u'&');
+        }
+        texts.sort();
+        return texts;
+    }
+
+    QtUserDialogs qtDialogs;
+    UserDialogs &qt = qtDialogs;
+};
+
+} // namespace
+
+TEST_F(QtDialogsTest, QtsOwnTextsAreChineseOnAnEnglishDesktop)
+{
+    QStringList buttons;
+    whileShown<QMessageBox>([&](QMessageBox *box) { buttons = buttonTexts(box); },
+                            [&] { qt.confirm("确定退出系统吗？"); });
+    EXPECT_EQ(buttons, (QStringList{"取消", "确定"}));
+    whileShown<QMessageBox>([&](QMessageBox *box) { buttons = buttonTexts(box); },
+                            [&] { qt.confirmYesNo("是否删除？"); });
+    EXPECT_EQ(buttons, (QStringList{"否(N)", "是(Y)"}));
+    whileShown<QInputDialog>([&](QInputDialog *box) { buttons = buttonTexts(box); },
+                             [&] { qt.input("查询", "客户网名："); });
+    EXPECT_EQ(buttons, (QStringList{"取消", "确定"}));
+
+    QTemporaryDir folder;
+    QStringList labels;
+    whileShown<QFileDialog>(
+        [&](QFileDialog *dialog) {
+            for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+                if (const auto *label = dialog->findChild<QLabel *>(name))
+                    labels << label->text();
+            }
+            buttons.clear();
+            if (const auto *box = dialog->findChild<QDialogButtonBox *>())
+                buttons = buttonTexts(box);
+        },
+        [&] { qt.saveFileName("数据备份", folder.filePath("2012-03-19.db"), "数据文件 (*.db)"); });
+    ASSERT_EQ(labels.size(), 3);
+    for (const QString &label : labels) {
+        EXPECT_TRUE(std::any_of(label.begin(), label.end(), [](QChar c) {
+            return c.script() == QChar::Script_Han;
+        })) << label.toStdString();
+    }
+    EXPECT_FALSE(labels.contains("Look in:"));
+    EXPECT_TRUE(buttons.contains("取消")) << buttons.join(',').toStdString();
+}
+
+TEST_F(QtDialogsTest, BoxesOpenCentredOverTheChildWindowInFront)
+{
+    QWidget program;
+    program.resize(700, 500);
+    program.move(60, 40);
+    auto *area = new QMdiArea(&program);
+    area->setGeometry(0, 60, 700, 440);
+    auto *child = area->addSubWindow(new QWidget);
+    child->showMaximized();
+    program.show();
+    setProgramWindow(&program);
+
+    EXPECT_EQ(askingWindow(), child);
+    QRect shown;
+    whileShown<QMessageBox>([&](QMessageBox *box) { shown = box->frameGeometry(); },
+                            [&] { qt.message("完成", QString(), UserDialogs::Icon::None); });
+    const QRect front(child->mapToGlobal(QPoint(0, 0)), child->size());
+    EXPECT_LE((shown.center() - front.center()).manhattanLength(), 2);
+
+    // A modal dialog asks for itself.
+    QDialog modal(&program);
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(askingWindow(), &modal);
+        modal.reject();
+    });
+    modal.exec();
+    setProgramWindow(nullptr);
+}
