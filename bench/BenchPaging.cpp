@@ -32,8 +32,8 @@ using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
 // first, read column by column as a caller would keep them.
 std::vector<std::vector<Cell>> barePage(sqlite3 *db, const List &list, int page)
 {
-    std::string sql = "SELECT " + list.fields.toStdString() + " FROM " +
-                      list.bareTable.toStdString();
+    std::string sql =
+        "SELECT " + list.fields.toStdString() + " FROM " + list.bareTable.toStdString();
     if (!list.condition.isEmpty())
         sql += " WHERE (" + list.condition.sql.toStdString() + ")";
     sql += " ORDER BY RecID DESC LIMIT ? OFFSET ?";
@@ -72,9 +72,8 @@ std::vector<std::vector<Cell>> barePage(sqlite3 *db, const List &list, int page)
 // A page as the kit reads it (PagedList: BuildPagedSql through Db::selectRows).
 Db::RowSet kitPage(const List &list, int page)
 {
-    const BoundSql sql =
-        BuildPagedSql(list.table, list.condition, list.fields, page, true, QStringLiteral("RecID"),
-                      PageSize);
+    const BoundSql sql = BuildPagedSql(list.table, list.condition, list.fields, page, true,
+                                       QStringLiteral("RecID"), PageSize);
     return Db::selectRows(MainConnStr, sql.sql, sql.values);
 }
 

@@ -18,8 +18,8 @@ struct Search
     QString name;
     QString table;
     QString fields;
-    BoundSql condition;    // as the window searches
-    QString bareTable;     // the bare statements read this table
+    BoundSql condition;     // as the window searches
+    QString bareTable;      // the bare statements read this table
     BoundSql bareCondition; // with the plain LIKE test
 };
 
@@ -108,9 +108,8 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
 
     QList<BenchRow> rows = {open, countIn};
     const int pages = qMax(1, (total + PageSize - 1) / PageSize);
-    for (const auto &[which, page] :
-         QList<QPair<QString, int>>{{QStringLiteral("middle"), (pages + 1) / 2},
-                                    {QStringLiteral("last"), pages}}) {
+    for (const auto &[which, page] : QList<QPair<QString, int>>{
+             {QStringLiteral("middle"), (pages + 1) / 2}, {QStringLiteral("last"), pages}}) {
         if (page == 1)
             continue;
         BenchRow row;
@@ -158,14 +157,16 @@ QList<BenchRow> BenchSearches(const BenchOptions &options)
         "RecID,customerID,Name,City,Adr,Zip,Tel,eMail,QQ,cellphone,RegTime,Class,memberGrade,"
         "memberID,score,preDeposit,province,Area,Remark,HintRemark,blacklist");
     const QStringList names = {QStringLiteral("CustomerName"), QStringLiteral("SndTo")};
-    const QStringList customerColumns = {
-        QStringLiteral("customerID"), QStringLiteral("Name"),      QStringLiteral("py"),
-        QStringLiteral("Tel"),        QStringLiteral("eMail"),     QStringLiteral("memberID"),
-        QStringLiteral("cellphone"),  QStringLiteral("QQ")};
+    const QStringList customerColumns = {QStringLiteral("customerID"), QStringLiteral("Name"),
+                                         QStringLiteral("py"),         QStringLiteral("Tel"),
+                                         QStringLiteral("eMail"),      QStringLiteral("memberID"),
+                                         QStringLiteral("cellphone"),  QStringLiteral("QQ")};
     const QString wang = QStringLiteral("王");
-    const QString fullName = textFromShop(QStringLiteral("zt_Trade"), QStringLiteral("CustomerName"), 3);
+    const QString fullName =
+        textFromShop(QStringLiteral("zt_Trade"), QStringLiteral("CustomerName"), 3);
     const QString phone = textFromShop(QStringLiteral("zt_Trade"), QStringLiteral("phone"), 7);
-    const QString goods = textFromShop(QStringLiteral("zt_TradeGoods"), QStringLiteral("GoodsName"), 4);
+    const QString goods =
+        textFromShop(QStringLiteral("zt_TradeGoods"), QStringLiteral("GoodsName"), 4);
     const QString nickname =
         textFromShop(QStringLiteral("zt_Customer"), QStringLiteral("customerID"), 6);
     const QString orders = QStringLiteral("V_Trade");
@@ -181,8 +182,8 @@ QList<BenchRow> BenchSearches(const BenchOptions &options)
          TextSearchCondition(orders, names, fullName), QStringLiteral("zt_Trade"),
          likeAny(names, fullName)},
         {QStringLiteral("orders, phone like %") + phone + u'%', orders, orderFields,
-         TextSearchCondition(orders, {QStringLiteral("phone")}, phone),
-         QStringLiteral("zt_Trade"), likeAny({QStringLiteral("phone")}, phone)},
+         TextSearchCondition(orders, {QStringLiteral("phone")}, phone), QStringLiteral("zt_Trade"),
+         likeAny({QStringLiteral("phone")}, phone)},
         {QStringLiteral("orders, goods like %") + goods + u'%', orders, orderFields,
          OrderGoodsCondition(orders, goods), QStringLiteral("zt_Trade"),
          BoundSql{QStringLiteral("ID IN (SELECT TradeID FROM zt_TradeGoods WHERE GoodsName "

@@ -7,10 +7,10 @@
 // current by triggers there): what each covers, and bringing an older file up to date.
 struct TextIndex
 {
-    QString name;         // the index table; its rowid is the RecID of the indexed row
-    QStringList tables;   // the table and the views over it whose RecID is that row's
-    QStringList columns;  // the columns of those tables it holds, as named there
-    QString linesColumn;  // orders: the column holding the goods names of the order's lines
+    QString name;        // the index table; its rowid is the RecID of the indexed row
+    QStringList tables;  // the table and the views over it whose RecID is that row's
+    QStringList columns; // the columns of those tables it holds, as named there
+    QString linesColumn; // orders: the column holding the goods names of the order's lines
 };
 
 // Every text index the program knows.

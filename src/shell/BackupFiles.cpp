@@ -138,7 +138,7 @@ int copyInChild(const char *source, const struct stat &id, const char *target, o
     const int in = ::open(source, O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    struct stat opened {};
+    struct stat opened = {};
     if (::fstat(in, &opened) != 0 || opened.st_dev != id.st_dev || opened.st_ino != id.st_ino)
         return ChildOtherFile;
     const int out = ::open(target, O_RDWR | O_TRUNC | O_CLOEXEC);
@@ -222,8 +222,7 @@ std::optional<FastCopy> copyByKernel(const QString &source, const struct stat &i
 
 // The same through this process: read by SQLite's own handle of the file, written in large
 // blocks.
-FastCopy copyThroughBlocks(sqlite3_file *file, const QString &target, qint64 size,
-                           QString *error)
+FastCopy copyThroughBlocks(sqlite3_file *file, const QString &target, qint64 size, QString *error)
 {
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
@@ -296,13 +295,13 @@ FastCopy copyWholeFile(const RawDb &from, const QString &source, const QString &
                         from.text(QStringLiteral("PRAGMA page_size")).toLongLong();
     sqlite3_file *file = nullptr;
     sqlite3_int64 fileSize = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || !file->pMethods || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK ||
-        size <= 0 || fileSize < size)
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || size <= 0 ||
+        fileSize < size)
         return FastCopy::Retry;
 
     // The path must still name the file SQLite holds: the child opens it by its path.
-    struct stat id {};
+    struct stat id = {};
     if (::stat(QFile::encodeName(source).constData(), &id) == 0 && id.st_size == fileSize) {
         if (const std::optional<FastCopy> done = copyByKernel(source, id, target, size, error))
             return *done;

@@ -73,8 +73,8 @@ void PagedList::count()
         setCount(Db::scalar(MainConnStr, sql.sql, sql.values).toInt());
         return;
     }
-    if (const std::optional<QVariant> rows = Db::scalarWithin(
-            MainConnStr, sql.sql, sql.values, pagedlist_detail::CountStepsAtOnce)) {
+    if (const std::optional<QVariant> rows = Db::scalarWithin(MainConnStr, sql.sql, sql.values,
+                                                              pagedlist_detail::CountStepsAtOnce)) {
         setCount(rows->toInt());
         return;
     }
@@ -231,8 +231,7 @@ const Db::Rows &PagedList::rows() const
 QString PagedList::totalText() const
 {
     return QStringLiteral("总记录：") +
-           (m_counted ? QString::number(m_totalRows) : QStringLiteral("…")) +
-           QStringLiteral("条");
+           (m_counted ? QString::number(m_totalRows) : QStringLiteral("…")) + QStringLiteral("条");
 }
 
 QString PagedList::pageText() const
@@ -277,16 +276,15 @@ BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
     return condition;
 }
 
-BoundSql TextSearchCondition(const QString &table, const QStringList &columns,
-                             const QString &text)
+BoundSql TextSearchCondition(const QString &table, const QStringList &columns, const QString &text)
 {
     BoundSql condition = ContainsAnyCondition(columns, text);
     const TextIndex *index = FindTextIndex(table, columns);
     if (condition.isEmpty() || !index || !TextIndexFinds(text) ||
         !Db::tableExists(MainConnStr, index->name))
         return condition;
-    condition.sql = pagedlist_detail::candidates(*index) + QStringLiteral(" AND (") +
-                    condition.sql + u')';
+    condition.sql =
+        pagedlist_detail::candidates(*index) + QStringLiteral(" AND (") + condition.sql + u')';
     condition.values.prepend(TextIndexMatch(*index, columns, text));
     return condition;
 }

@@ -125,8 +125,7 @@ BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text);
 // all of `columns` and the text has three characters or more: the index gives the candidates
 // and the LIKE test of ContainsAnyCondition keeps its rows, so rows, order and counts are
 // those of ContainsAnyCondition. `table` has the key column RecID.
-BoundSql TextSearchCondition(const QString &table, const QStringList &columns,
-                             const QString &text);
+BoundSql TextSearchCondition(const QString &table, const QStringList &columns, const QString &text);
 // Orders (of zt_Trade or a view of it) with a line whose goods name contains `text`: the rows of
 // "ID IN (SELECT TradeID FROM zt_TradeGoods WHERE GoodsName LIKE '%text%')", through the text
 // index as above. Empty for an empty text.

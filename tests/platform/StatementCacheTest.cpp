@@ -99,8 +99,9 @@ TEST(StatementCacheTest, BindsAndReadsAsTheQtDriver)
     TestProgramFolder folder;
     Db::exec(MainConnStr, "CREATE TABLE typed (i INTEGER, r REAL, t TEXT COLLATE NOCASE, b BLOB, "
                           "n NUMERIC, bo BOOLEAN, u)");
-    Db::exec(MainConnStr, "INSERT INTO typed VALUES (7, 1.5, '文字', x'00ff', 2.5, 1, 'x'), "
-                          "(NULL, NULL, NULL, NULL, NULL, NULL, NULL), (1.25, 3, 4, 'y', '5', 0, 9)");
+    Db::exec(MainConnStr,
+             "INSERT INTO typed VALUES (7, 1.5, '文字', x'00ff', 2.5, 1, 'x'), "
+             "(NULL, NULL, NULL, NULL, NULL, NULL, NULL), (1.25, 3, 4, 'y', '5', 0, 9)");
     for (const QString &sql :
          {QStringLiteral("SELECT * FROM typed"),
           QStringLiteral("SELECT i AS \"a\"\"b\", count(*), max(r), t || 'z', typed.u FROM typed "
@@ -190,8 +191,7 @@ TEST(StatementCacheTest, KeptStatementsStayRightAcrossChangesAndConnections)
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM kept").toInt(), 1);
     {
         Db::ReadTransaction read(MainConnStr);
-        EXPECT_THROW(Db::exec(MainConnStr, "INSERT INTO kept (a) VALUES (?)", {3}),
-                     Db::SqlError);
+        EXPECT_THROW(Db::exec(MainConnStr, "INSERT INTO kept (a) VALUES (?)", {3}), Db::SqlError);
         EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM kept").toInt(), 1);
     }
     Db::exec(MainConnStr, "INSERT INTO kept (a) VALUES (?)", {3});
@@ -210,8 +210,7 @@ TEST(StatementCacheTest, KeptStatementsStayRightAcrossChangesAndConnections)
 
     // Two runs of one text at once (a read within a read) each get a statement of their own.
     {
-        Db::detail::Run outer(Db::detail::connection(MainConnStr),
-                              "SELECT a FROM kept ORDER BY a");
+        Db::detail::Run outer(Db::detail::connection(MainConnStr), "SELECT a FROM kept ORDER BY a");
         outer.bind(QVariantList());
         ASSERT_TRUE(outer.step());
         EXPECT_EQ(outer.value(0).toInt(), 1);
@@ -247,16 +246,24 @@ TEST(StatementCacheTest, MistakesFailAsBefore)
     };
     EXPECT_EQ(messageOf([] { Db::select(MainConnStr, "SELECT ?, ?", {1}); }),
               "Parameter count mismatch");
-    EXPECT_EQ(messageOf([] { Db::select(MainConnStr, "SELECT ?", {1, 2}); }),
+    EXPECT_EQ(messageOf([] {
+                  Db::select(MainConnStr, "SELECT ?", {1, 2});
+              }),
               "Parameter count mismatch");
-    EXPECT_EQ(messageOf([] { Db::select(MainConnStr, "SELECT :a, :b", Db::Named{{"a", 1}}); }),
+    EXPECT_EQ(messageOf([] {
+                  Db::select(MainConnStr, "SELECT :a, :b", Db::Named{{"a", 1}});
+              }),
               "Parameter count mismatch");
-    EXPECT_EQ(messageOf([] { Db::select(MainConnStr, "SELECT :a", Db::Named{{"z", 1}}); }),
+    EXPECT_EQ(messageOf([] {
+                  Db::select(MainConnStr, "SELECT :a", Db::Named{{"z", 1}});
+              }),
               "Parameter count mismatch");
-    EXPECT_TRUE(messageOf([] { Db::exec(MainConnStr, "SELECT 1; SELECT 2"); })
-                    .contains("multiple statements"));
-    EXPECT_TRUE(messageOf([] { Db::exec(MainConnStr, "INSERT INTO nowhere VALUES (1)"); })
-                    .contains("no such table: nowhere"));
+    EXPECT_TRUE(messageOf([] {
+                    Db::exec(MainConnStr, "SELECT 1; SELECT 2");
+                }).contains("multiple statements"));
+    EXPECT_TRUE(messageOf([] {
+                    Db::exec(MainConnStr, "INSERT INTO nowhere VALUES (1)");
+                }).contains("no such table: nowhere"));
     // The same name twice binds both places; the same statement serves the next call.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Db::scalar(MainConnStr, "SELECT :a + :a", Db::Named{{":a", i}}).toInt(), 2 * i);

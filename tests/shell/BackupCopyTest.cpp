@@ -31,8 +31,10 @@ void writeOrders(const QString &stopFile)
         for (int line = 1; line <= 1 + i % 4; ++line) {
             const double amount = line * 1.25 + i % 7;
             total += amount;
-            rows::line("G1", line).name(QStringLiteral("写入%1号商品").arg(line)).total(amount).addTo(
-                id);
+            rows::line("G1", line)
+                .name(QStringLiteral("写入%1号商品").arg(line))
+                .total(amount)
+                .addTo(id);
         }
         rows::order(id).customerName(QStringLiteral("写入者%1").arg(i)).total(total).add();
         tx.commit();
@@ -56,8 +58,8 @@ void expectConsistent(const QString &conn)
                                "(SELECT 1 FROM zt_Trade t WHERE t.ID = l.TradeID)")
                   .toInt(),
               0);
-    EXPECT_NO_THROW(Db::exec(
-        conn, "INSERT INTO zt_Trade_search(zt_Trade_search) VALUES('integrity-check')"));
+    EXPECT_NO_THROW(
+        Db::exec(conn, "INSERT INTO zt_Trade_search(zt_Trade_search) VALUES('integrity-check')"));
     EXPECT_EQ(Db::scalar(conn, "SELECT count(*) FROM zt_Trade_search").toInt(),
               Db::scalar(conn, "SELECT count(*) FROM zt_Trade").toInt());
 }
@@ -138,12 +140,11 @@ TEST(BackupCopyTest, CopiesTakenWhileTheOtherProgramWritesRestoreConsistently)
     const BoundSql found = {"RecID IN (SELECT rowid FROM zt_Trade_search WHERE zt_Trade_search "
                             "MATCH ?) AND CustomerName LIKE ?",
                             {"{CustomerName} : \"写入者1\"", "%写入者1%"}};
-    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Trade WHERE " + found.sql,
-                         found.values)
-                  .toInt(),
-              Db::scalar(MainConnStr,
-                         "SELECT count(*) FROM zt_Trade WHERE CustomerName LIKE '%写入者1%'")
-                  .toInt());
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Trade WHERE " + found.sql, found.values)
+            .toInt(),
+        Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Trade WHERE CustomerName LIKE '%写入者1%'")
+            .toInt());
 }
 
 TEST(BackupCopyTest, AStillFileIsCopiedInBlocksAsItStands)

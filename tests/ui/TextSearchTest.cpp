@@ -52,10 +52,11 @@ Listed listAll(const QString &table, const QString &key, const BoundSql &conditi
 // cases, and the characters % and _.
 void addShop()
 {
-    const QStringList names = {"王小明", "王小", "小明王", "Wang Xiaoming", "WANG xiaoming",
-                               "wangxiao", "50%王小明", "王_小明", "王%小明", "Élodie",
-                               "élodie", "ÉLODIE", "李四", "张三丰", "张三", "Zhang San",
-                               "王小明明", "王 小明", "\"王小明\"", "王小明_"};
+    const QStringList names = {"王小明",        "王小",     "小明王",     "Wang Xiaoming",
+                               "WANG xiaoming", "wangxiao", "50%王小明",  "王_小明",
+                               "王%小明",       "Élodie",   "élodie",     "ÉLODIE",
+                               "李四",          "张三丰",   "张三",       "Zhang San",
+                               "王小明明",      "王 小明",  "\"王小明\"", "王小明_"};
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names.at(i);
         const QString phone = QStringLiteral("139%1").arg(10000000 + i * 7919);
@@ -79,10 +80,11 @@ void addShop()
 const QStringList &searchTexts()
 {
     static const QStringList texts = {
-        "王", "王小", "王小明", "小明王", "xiaoming", "XIAOMING", "Wang X", "élodie", "ÉLO",
-        "lodie", "50%", "%王小", "王_小", "_小明", "王%小明", "\"王小", "王小明\"", "139",
-        "1001", "138001", "example.com", "nick1", "NICK", "衬衫", "格子衬", "plaid SH", "明_",
-        "不存在的", "o'n", "王 小明", "明衬衫"};
+        "王",      "王小",    "王小明",   "小明王", "xiaoming", "XIAOMING", "Wang X",
+        "élodie",  "ÉLO",     "lodie",    "50%",    "%王小",    "王_小",    "_小明",
+        "王%小明", "\"王小",  "王小明\"", "139",    "1001",     "138001",   "example.com",
+        "nick1",   "NICK",    "衬衫",     "格子衬", "plaid SH", "明_",      "不存在的",
+        "o'n",     "王 小明", "明衬衫"};
     return texts;
 }
 
@@ -94,8 +96,8 @@ TEST(TextSearchTest, IndexedSearchesGiveTheRowsOfTheLikeSearch)
 {
     TestProgramFolder folder;
     addShop();
-    const QStringList customerColumns = {"customerID", "Name", "py", "Tel", "eMail", "memberID",
-                                         "cellphone", "QQ"};
+    const QStringList customerColumns = {"customerID", "Name",     "py",        "Tel",
+                                         "eMail",      "memberID", "cellphone", "QQ"};
     const QList<QPair<QString, QStringList>> orderSearches = {
         {"V_Trade", {"CustomerName", "SndTo"}},
         {"V_Tradef2", {"CustomerID"}},
@@ -108,9 +110,9 @@ TEST(TextSearchTest, IndexedSearchesGiveTheRowsOfTheLikeSearch)
         const BoundSql customers = TextSearchCondition("zt_Customer", customerColumns, text);
         indexed += customers.sql.contains("MATCH") ? 1 : 0;
         EXPECT_EQ(customers.sql.contains("MATCH"), text.size() >= 3);
-        EXPECT_EQ(listAll("zt_Customer", "customerID", customers),
-                  listAll("zt_Customer", "customerID",
-                          ContainsAnyCondition(customerColumns, text)));
+        EXPECT_EQ(
+            listAll("zt_Customer", "customerID", customers),
+            listAll("zt_Customer", "customerID", ContainsAnyCondition(customerColumns, text)));
         for (const auto &[table, columns] : orderSearches) {
             SCOPED_TRACE(table.toStdString() + " " + columns.join(u',').toStdString());
             EXPECT_EQ(listAll(table, "ID", TextSearchCondition(table, columns, text)),
@@ -141,7 +143,8 @@ TEST(TextSearchTest, TheIndexesFollowEveryWriteAndComeToOlderFiles)
     Db::exec(MainConnStr, "UPDATE zt_Trade SET SndTo = 'Xiaoming Lee', CustomerID = 'zzz' "
                           "WHERE ID = 'JY012'");
     Db::exec(MainConnStr, "DELETE FROM zt_Trade WHERE ID = 'JY001'");
-    Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET GoodsName = '王小明裤' WHERE TradeID = 'JY003'");
+    Db::exec(MainConnStr,
+             "UPDATE zt_TradeGoods SET GoodsName = '王小明裤' WHERE TradeID = 'JY003'");
     Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET TradeID = 'JY004' WHERE TradeID = 'JY005'");
     Db::exec(MainConnStr, "DELETE FROM zt_TradeGoods WHERE TradeID = 'JY006'");
     rows::line("G3", 1).name("小明王外套").addTo("JY007");
@@ -166,9 +169,10 @@ TEST(TextSearchTest, TheIndexesFollowEveryWriteAndComeToOlderFiles)
         same(text);
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Trade_search").toInt(),
               Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Trade").toInt());
-    for (const char *check : {"INSERT INTO zt_Trade_search(zt_Trade_search) VALUES('integrity-check')",
-                              "INSERT INTO zt_Customer_search(zt_Customer_search) "
-                              "VALUES('integrity-check')"})
+    for (const char *check :
+         {"INSERT INTO zt_Trade_search(zt_Trade_search) VALUES('integrity-check')",
+          "INSERT INTO zt_Customer_search(zt_Customer_search) "
+          "VALUES('integrity-check')"})
         EXPECT_NO_THROW(Db::exec(MainConnStr, check));
 
     // A file without the indexes (or with one of their triggers lost) gets them whole, filled.
@@ -180,7 +184,8 @@ TEST(TextSearchTest, TheIndexesFollowEveryWriteAndComeToOlderFiles)
     EXPECT_TRUE(TextSearchCondition("V_Trade", {"SndTo"}, "王小明").sql.contains("MATCH"));
     EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' "
                                         "AND name = 'zt_Customer_search_update'"));
-    Db::exec(MainConnStr, "UPDATE zt_Customer SET Name = 'wangxiaoming2' WHERE customerID = 'nick2'");
+    Db::exec(MainConnStr,
+             "UPDATE zt_Customer SET Name = 'wangxiaoming2' WHERE customerID = 'nick2'");
     for (const QString &text : {"王小明", "xiaoming", "小明王", "格子衬"})
         same(text);
     const int triggers =

@@ -69,22 +69,22 @@ BackgroundScalar::BackgroundScalar(const QString &filePath, const QString &sql,
                                    std::function<void()> done)
     : m_state(std::make_shared<State>())
 {
-    m_state->thread = std::thread([state = m_state.get(), filePath, sql, values, receiver = context,
-                                   done = std::move(done)] {
-        QString error;
-        std::optional<QVariant> value =
-            backgroundquery_detail::runQuery(*state, filePath, sql, values, &error);
-        {
-            std::lock_guard lock(state->mutex);
-            state->value = std::move(value);
-            state->error = error;
-            state->finished = true;
-        }
-        state->finishedChanged.notify_all();
-        // The owner waits for this thread before it goes, so the receiver is still there.
-        if (!state->cancelled && receiver)
-            QMetaObject::invokeMethod(receiver, done, Qt::QueuedConnection);
-    });
+    m_state->thread = std::thread(
+        [state = m_state.get(), filePath, sql, values, receiver = context, done = std::move(done)] {
+            QString error;
+            std::optional<QVariant> value =
+                backgroundquery_detail::runQuery(*state, filePath, sql, values, &error);
+            {
+                std::lock_guard lock(state->mutex);
+                state->value = std::move(value);
+                state->error = error;
+                state->finished = true;
+            }
+            state->finishedChanged.notify_all();
+            // The owner waits for this thread before it goes, so the receiver is still there.
+            if (!state->cancelled && receiver)
+                QMetaObject::invokeMethod(receiver, done, Qt::QueuedConnection);
+        });
 }
 
 BackgroundScalar::~BackgroundScalar()

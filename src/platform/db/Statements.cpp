@@ -42,8 +42,7 @@ QString errorText(sqlite3 *handle, const char *driverText, bool withDatabaseText
     const QString ours = QCoreApplication::translate("QSQLiteResult", driverText);
     if (!withDatabaseText)
         return ours;
-    const QString database =
-        QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle)));
+    const QString database = QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle)));
     return database.isEmpty() ? ours : database + u' ' + ours;
 }
 
@@ -192,9 +191,8 @@ void evictOldest(Connection &connection)
 {
     auto oldest = connection.statements.end();
     for (auto it = connection.statements.begin(); it != connection.statements.end(); ++it) {
-        if (!it->second->busy &&
-            (oldest == connection.statements.end() ||
-             it->second->lastUse < oldest->second->lastUse))
+        if (!it->second->busy && (oldest == connection.statements.end() ||
+                                  it->second->lastUse < oldest->second->lastUse))
             oldest = it;
     }
     if (oldest == connection.statements.end())

@@ -22,8 +22,8 @@ namespace Db::detail {
 // The columns of a statement's result as the Qt driver names and types them.
 struct Shape
 {
-    QStringList names;  // double quotes removed, as the driver does
-    QStringList tables; // the table each column comes from, where it comes from one
+    QStringList names;               // double quotes removed, as the driver does
+    QStringList tables;              // the table each column comes from, where it comes from one
     QHash<QString, int> firstByName; // case-folded name -> first column of that name
     QSqlRecord record;               // the fields, without values
     // Columns without a declared type take their field type from the first row's value.
