@@ -14,4 +14,10 @@ Opener<QWidget *, const QString &> &goodsEditor()
     return opener;
 }
 
+Opener<QWidget *, const PackageBillRequest &> &packageBill()
+{
+    static Opener<QWidget *, const PackageBillRequest &> opener;
+    return opener;
+}
+
 } // namespace Openers

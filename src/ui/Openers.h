@@ -68,4 +68,23 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 // a new goods without a preset class).
 Opener<QWidget *, const QString &> &goodsEditor();
 
+// What the waybill overprint window prints for one receiver; it needs no order. `ShopName`
+// chooses the sender block. Fields left empty print empty.
+struct PackageBillRequest
+{
+    QString ReceiverNick;
+    QString ReceiverName;
+    QString Address;
+    QString Zip;
+    QString Phone;
+    QString ShopName;
+    QString City;
+    QString GoodsText;
+    QString Area;
+    QString Province;
+};
+
+// The waybill overprint window (货运单套打), run modally over `owner`.
+Opener<QWidget *, const PackageBillRequest &> &packageBill();
+
 } // namespace Openers

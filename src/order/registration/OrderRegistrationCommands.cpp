@@ -1,6 +1,7 @@
 #include "order/registration/OrderRegistrationCommands.h"
 
 #include "order/registration/Quilldesk.h"
+#include "order/registration/Sell.h"
 #include "order/registration/Tradedetail.h"
 #include "shell/Main.h"
 #include "ui/Openers.h"
@@ -13,5 +14,7 @@ void RegisterOrderRegistrationCommands(TForm_main &main)
         [](QWidget *window) {
             static_cast<TForm_Quilldesk *>(window)->RestoreRememberedChoices();
         });
+    // 现款销售 (F7).
+    main.bindWindow(QStringLiteral("N161"), [] { return new TForm_sell; });
     Openers::tradeDetail().install(&OpenTradeDetail);
 }

@@ -1,0 +1,491 @@
+#include "order/registration/CashSalePosting.h"
+
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
+#include "core/DocumentNumbering.h"
+#include "core/TextHelpers.h"
+#include "operations/CustomerTotals.h"
+#include "operations/GoodsLookups.h"
+#include "operations/StockPostings.h"
+#include "operations/StockReservations.h"
+#include "operations/TradeLog.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+#include "shell/ReportFiles.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+#include <stdexcept>
+#include <tuple>
+
+namespace cashsaleposting_detail {
+
+const QString ConfirmTitle = QStringLiteral("请确认");
+const QString ReceiptName = QStringLiteral("现款销售单");
+const QString StockOutReason = QStringLiteral("现款销售");
+
+SaleCheckResult stopAt(const QString &message, SaleField focus = SaleField::None)
+{
+    dialogs().message(message);
+    return {true, focus};
+}
+
+// A checked amount; a text that is no number here is a fault of the caller.
+double amountOf(const QString &text)
+{
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
+    return value;
+}
+
+// A grid cell read as a number: empty is `empty`; false when the text is no number.
+bool cellNumber(const QString &text, double empty, double *value)
+{
+    if (Text::trim(text).isEmpty()) {
+        *value = empty;
+        return true;
+    }
+    return Text::parseNumber(text, value);
+}
+
+struct LineNumbers
+{
+    double count = 0;
+    double price = 0;
+    double dis = 1;
+    double total = 0;
+};
+
+// The cells of a line, or the message naming the first one that is no number.
+std::optional<LineNumbers> lineNumbers(const SaleDraftLine &line, QString *message = nullptr)
+{
+    LineNumbers numbers;
+    const QList<std::tuple<const QString *, double, double *, const char *>> cells{
+        {&line.count, 0, &numbers.count, "数量"},
+        {&line.price, 0, &numbers.price, "单价"},
+        {&line.dis, 1, &numbers.dis, "折扣"},
+        {&line.total, 0, &numbers.total, "金额"},
+    };
+    for (const auto &[text, empty, value, caption] : cells) {
+        if (!cellNumber(*text, empty, value)) {
+            if (message)
+                *message = QStringLiteral("第【%1】行货品的%2必须为数字！")
+                               .arg(line.row)
+                               .arg(QString::fromUtf8(caption));
+            return std::nullopt;
+        }
+    }
+    return numbers;
+}
+
+LineNumbers checkedNumbers(const SaleDraftLine &line)
+{
+    QString message;
+    const std::optional<LineNumbers> numbers = lineNumbers(line, &message);
+    if (!numbers)
+        throw std::runtime_error(message.toStdString());
+    return *numbers;
+}
+
+std::optional<QSqlRecord> customerRow(const QString &nickname)
+{
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT RecID, Name, blacklist FROM zt_Customer "
+                                  "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+                   {nickname});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+struct BundlePart
+{
+    QString goodsNO;
+    QString name;
+    QString spec;
+    QString unit;
+    double price = 0;
+    double count = 0; // of one bundle
+};
+
+QList<BundlePart> bundleParts(const QString &bundleNO)
+{
+    QList<BundlePart> parts;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
+                       "WHERE ID = ? ORDER BY RecID"),
+        {GetKitId(bundleNO)});
+    for (const QSqlRecord &row : rows)
+        parts.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                      row.value(3).toString(), row.value(4).toDouble(), row.value(5).toDouble()});
+    return parts;
+}
+
+QString shortStockMessage(const QString &goodsNO)
+{
+    return goodsNO +
+           QStringLiteral(":该商品库存不足，出库失败，操作被取消。\r您如果不需要库存限制，"
+                          "可以在系统设置中设置“允许负库存。”");
+}
+
+// Adds `count` to what the sale asks of `goodsNO` and checks the whole against its stock.
+bool takeFromStock(QHash<QString, double> &asked, const QString &goodsNO, const QString &spec,
+                   double count)
+{
+    if (CheckGoodsStock(goodsNO, spec, 0) == 2) {
+        dialogs().message(QStringLiteral("编号为“") + goodsNO +
+                          QStringLiteral("”的商品库存不足（货品目录里不存在），销售失败！"));
+        return false;
+    }
+    double &total = asked[goodsNO.toCaseFolded()];
+    total += count;
+    if (CheckGoodsStock(goodsNO, spec, total) > 0) {
+        dialogs().message(shortStockMessage(goodsNO));
+        return false;
+    }
+    return true;
+}
+
+// The window's customer values, trimmed; an empty one never replaces a stored value, and the
+// columns the counter does not show (city, class, province, area) stay as they are.
+void writeSaleCustomer(const SaleDraft &draft)
+{
+    const QString nickname = Text::trim(draft.nickname);
+    const QString name = Text::trim(draft.name);
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("py"), GetPinyinInitials(name)},
+        {QStringLiteral("Name"), name},
+        {QStringLiteral("eMail"), Text::trim(draft.email)},
+        {QStringLiteral("Tel"), Text::trim(draft.tel)},
+        {QStringLiteral("Adr"), Text::trim(draft.address)},
+        {QStringLiteral("Zip"), Text::trim(draft.zip)},
+        {QStringLiteral("QQ"), Text::trim(draft.qq)},
+    };
+
+    const std::optional<QSqlRecord> stored = customerRow(nickname);
+    if (!stored) {
+        Db::Named columns{{QStringLiteral("customerID"), nickname}};
+        for (const auto &[column, value] : values)
+            columns.add(column, value);
+        columns.add(QStringLiteral("City"), QString());
+        columns.add(QStringLiteral("Class"), QString());
+        columns.add(QStringLiteral("memberGrade"), Text::trim(draft.memberGrade));
+        columns.add(QStringLiteral("RegTime"), Clock::dateText(Clock::today()));
+        columns.add(QStringLiteral("province"), QString());
+        columns.add(QStringLiteral("Area"), QString());
+        columns.add(QStringLiteral("Operator"), CurrentOperator);
+        Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"), columns);
+        return;
+    }
+
+    QStringList assignments{QStringLiteral("customerID = :customerID")};
+    Db::Named bound{{QStringLiteral(":customerID"), nickname}};
+    for (const auto &[column, value] : values) {
+        if (value.isEmpty())
+            continue;
+        assignments << Db::quoteName(column) + QStringLiteral(" = :") + column;
+        bound.add(QLatin1Char(':') + column, value);
+    }
+    bound.add(QStringLiteral(":recId"), stored->value(QStringLiteral("RecID")));
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Customer SET %1 WHERE RecID = :recId")
+                 .arg(assignments.join(QStringLiteral(", "))),
+             bound);
+}
+
+struct SoldLines
+{
+    double goodsCost = 0;
+    double lastDis = 1; // 折扣 of the last line, the order's PriceDis
+    QList<GoodsListEntry> summary;
+};
+
+// The goods rows are written open (bOver 0): SettleTrade books the sale on the customer, then
+// stores each row's profit and marks it completed.
+void insertSaleLine(const QString &tradeId, int recNo, const Db::Named &columns)
+{
+    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
+    all.values.append(columns.values);
+    all.values.append({{QStringLiteral("Count_sellback"), 0},
+                       {QStringLiteral("Profit"), 0},
+                       {QStringLiteral("bOver"), 0},
+                       {QStringLiteral("bFitGoods"), 0},
+                       {QStringLiteral("bGift"), 0}});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
+}
+
+SoldLines sellLines(const SaleDraft &draft, const QString &tradeId, const QString &billKey)
+{
+    SoldLines sold;
+    int recNo = 1;
+    const QString orderRemark = Text::trim(draft.remark);
+    for (const SaleDraftLine &line : draft.lines) {
+        if (line.goodsNO.isEmpty())
+            continue;
+        const LineNumbers n = checkedNumbers(line);
+        sold.lastDis = n.dis;
+        sold.summary.append(GoodsListEntry(line.name, n.count));
+        if (!line.bundle) {
+            const QString place = LookupStockPlace(line.goodsNO);
+            insertSaleLine(tradeId, recNo++,
+                           {{QStringLiteral("GoodsNO"), line.goodsNO},
+                            {QStringLiteral("GoodsName"), line.name},
+                            {QStringLiteral("Count"), Db::ToCurrency(n.count)},
+                            {QStringLiteral("Unit"), line.unit},
+                            {QStringLiteral("Spec"), line.spec},
+                            {QStringLiteral("Price"), Db::ToCurrency(n.price)},
+                            {QStringLiteral("Dis"), Db::ToCurrency(n.dis)},
+                            {QStringLiteral("Total"), Db::ToCurrency(n.total)},
+                            {QStringLiteral("Remark"), line.remark},
+                            {QStringLiteral("Stock_Place"), place}});
+            AddStockOutLine(billKey, line.goodsNO, line.name, line.spec, line.unit, n.count,
+                            n.price, place, line.remark);
+            PostStockOut(line.goodsNO, line.spec, n.count);
+            sold.goodsCost += GetUnitCost(line.goodsNO) * n.count;
+            continue;
+        }
+        // A bundle is sold as its parts: a goods row, a bill line and a stock decrease each.
+        for (const BundlePart &part : bundleParts(line.goodsNO)) {
+            const double count = CurrencyProduct(part.count, n.count);
+            const QString place = LookupStockPlace(part.goodsNO);
+            insertSaleLine(tradeId, recNo++,
+                           {{QStringLiteral("GoodsNO"), part.goodsNO},
+                            {QStringLiteral("GoodsName"), part.name},
+                            {QStringLiteral("Stock_Place"), place},
+                            {QStringLiteral("Spec"), part.spec},
+                            {QStringLiteral("Unit"), part.unit},
+                            {QStringLiteral("Price"), Db::ToCurrency(part.price)},
+                            {QStringLiteral("Count"), count},
+                            {QStringLiteral("Dis"), Db::ToCurrency(n.dis)},
+                            {QStringLiteral("Total"),
+                             CurrencyProduct(CurrencyProduct(count, part.price), n.dis)},
+                            {QStringLiteral("TradeNO"), QString()},
+                            {QStringLiteral("Remark"), orderRemark}});
+            AddStockOutLine(billKey, part.goodsNO, part.name, part.spec, part.unit, count,
+                            part.price, place, QString());
+            PostStockOut(part.goodsNO, part.spec, count);
+            sold.goodsCost += GetUnitCost(part.goodsNO) * count;
+        }
+    }
+    return sold;
+}
+
+// Money of these types is collected later; any other type is paid at the counter.
+bool collectedLater(const QString &chargeType)
+{
+    return chargeType == ChargeType::OnAccount || chargeType == ChargeType::CashOnDelivery ||
+           chargeType == ChargeType::Escrow;
+}
+
+} // namespace cashsaleposting_detail
+
+SaleCheckResult CheckSettlement(const SaleDraft &draft)
+{
+    using namespace cashsaleposting_detail;
+    const QString due = Text::trim(draft.due);
+    const QString received = Text::trim(draft.received);
+    double receivedValue = 0;
+    if (!Text::parseNumber(due, nullptr))
+        return stopAt(QStringLiteral("应收款应该为数字！"), SaleField::Due);
+    if (!Text::parseNumber(received, &receivedValue))
+        return stopAt(QStringLiteral("实收款应该为数字！"), SaleField::Received);
+    if (due != received &&
+        dialogs().ask(QStringLiteral("实收款和应收款不符，请确认！"), ConfirmTitle,
+                      UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok)
+        return {true, SaleField::Received};
+
+    const QString chargeType = Text::trim(draft.chargeType);
+    if (receivedValue > 0 && chargeType.isEmpty())
+        return stopAt(QStringLiteral("请选择有效的结算方式！"), SaleField::ChargeType);
+
+    if (draft.anonymous) {
+        // Without a customer there is nobody whose pre-deposit could pay.
+        if (chargeType == ChargeType::PreDeposit)
+            return stopAt(QStringLiteral("不记录客户信息的销售不能用客户预存款结算！"),
+                          SaleField::ChargeType);
+        return {};
+    }
+
+    const QString nickname = Text::trim(draft.nickname);
+    if (nickname.isEmpty())
+        return stopAt(QStringLiteral("客户网名/编号不能为空，请重新输入！"), SaleField::Nickname);
+
+    if (const std::optional<QSqlRecord> stored = customerRow(nickname)) {
+        const QString storedName = stored->value(QStringLiteral("Name")).toString();
+        if (storedName != Text::trim(draft.name)) {
+            const QString question = QStringLiteral("客户目录已存在一个同网名客户。\r姓名为：") +
+                                     storedName + QStringLiteral("。确认他们是同一客户吗？");
+            if (dialogs().ask(question, ConfirmTitle, UserDialogs::Buttons::YesNo) !=
+                UserDialogs::Answer::Yes)
+                return stopAt(QStringLiteral("网名不能重复，请重新输入！"), SaleField::Nickname);
+        }
+        if (stored->value(QStringLiteral("blacklist")).toInt() != 0 &&
+            dialogs().ask(QStringLiteral("该客户是黑名单客户，是否继续交易？"), ConfirmTitle,
+                          UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes)
+            return {true, SaleField::Nickname};
+    }
+
+    if (chargeType == ChargeType::PreDeposit && !HasEnoughPreDeposit(nickname, receivedValue) &&
+        dialogs().ask(QStringLiteral("该客户的预存余额不足，是否继续交易？"), ConfirmTitle,
+                      UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes)
+        return {true, SaleField::None};
+    return {};
+}
+
+bool CheckLineStock(const SaleDraft &draft)
+{
+    using namespace cashsaleposting_detail;
+    QHash<QString, double> asked;
+    for (const SaleDraftLine &line : draft.lines) {
+        if (line.goodsNO.isEmpty())
+            continue;
+        QString message;
+        const std::optional<LineNumbers> numbers = lineNumbers(line, &message);
+        if (!numbers) {
+            dialogs().message(message);
+            return false;
+        }
+        if (!line.bundle) {
+            if (!takeFromStock(asked, line.goodsNO, line.spec, numbers->count))
+                return false;
+            continue;
+        }
+        if (CheckKitStock(line.goodsNO, 0) == 2) {
+            dialogs().message(QStringLiteral("编号为“") + line.goodsNO +
+                              QStringLiteral("”的商品库存不足，销售失败！"));
+            return false;
+        }
+        for (const BundlePart &part : bundleParts(line.goodsNO)) {
+            if (!takeFromStock(asked, part.goodsNO, part.spec,
+                               CurrencyProduct(part.count, numbers->count)))
+                return false;
+        }
+    }
+    return true;
+}
+
+PostedSale WriteCashSale(const SaleDraft &draft)
+{
+    using namespace cashsaleposting_detail;
+    const double due = amountOf(draft.due);
+    const double received = amountOf(draft.received);
+    double otherCost = 0;
+    if (!Text::parseNumber(draft.otherCost, &otherCost))
+        otherCost = 0;
+    const QString nickname = Text::trim(draft.nickname);
+    const QString name = Text::trim(draft.name);
+    const QString chargeType = Text::trim(draft.chargeType);
+
+    Db::Transaction transaction(MainConnStr);
+    PostedSale sale;
+    sale.tradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
+    if (!draft.anonymous)
+        writeSaleCustomer(draft);
+    sale.tradeId = CashSaleTradeId();
+
+    const QString billKey = AddStockOutBill(sale.tradeNo, sale.tradeId, StockOutReason,
+                                            name + QLatin1Char('(') + nickname + QLatin1Char(')'));
+    const SoldLines sold = sellLines(draft, sale.tradeId, billKey);
+
+    const bool later = collectedLater(chargeType);
+    Db::insertRow(
+        MainConnStr, QStringLiteral("zt_Trade"),
+        {{QStringLiteral("Shop"), Text::trim(draft.shop)},
+         {QStringLiteral("ID"), sale.tradeId},
+         {QStringLiteral("TradeNO"), sale.tradeNo},
+         {QStringLiteral("TradeTime"), Clock::dateTimeText(Clock::now())},
+         {QStringLiteral("TradeStatus"), TradeStage::Done},
+         {QStringLiteral("TradeStyle"), StockOutReason},
+         {QStringLiteral("CustomerID"), nickname},
+         {QStringLiteral("CustomerName"), name},
+         {QStringLiteral("SndTo"), name},
+         {QStringLiteral("Adr"), Text::trim(draft.address)},
+         {QStringLiteral("Zip"), Text::trim(draft.zip)},
+         {QStringLiteral("phone"), Text::trim(draft.tel)},
+         {QStringLiteral("goodsCost"), Db::ToCurrency(sold.goodsCost)},
+         {QStringLiteral("Total"), Db::ToCurrency(due)},
+         {QStringLiteral("TradeValue"), Db::ToCurrency(due)},
+         {QStringLiteral("RcvTime"), draft.saleDate},
+         {QStringLiteral("PostFee"), 0},
+         {QStringLiteral("sndTime"), draft.saleDate},
+         {QStringLiteral("PostFee2"), 0},
+         {QStringLiteral("RcvValue"), Db::ToCurrency(received)},
+         {QStringLiteral("overTime"), draft.saleDate},
+         {QStringLiteral("bRcv"), 1},
+         {QStringLiteral("bSnd"), 1},
+         {QStringLiteral("Days"), 0},
+         {QStringLiteral("regTime"), Clock::dateText(Clock::today())},
+         {QStringLiteral("Profit"), Db::ToCurrency(received - sold.goodsCost - otherCost)},
+         {QStringLiteral("Remark"), Text::trim(draft.remark)},
+         {QStringLiteral("drawbackValue"), 0},
+         {QStringLiteral("bWarning_Cancel"), 0},
+         {QStringLiteral("bWarning"), 0},
+         {QStringLiteral("GoodsList"), BuildGoodsList(sold.summary)},
+         {QStringLiteral("sndStyle"), QString()},
+         {QStringLiteral("PriceSpec"), draft.priceSpec},
+         {QStringLiteral("ChargeType"), chargeType},
+         {QStringLiteral("PriceDis"), Db::ToCurrency(sold.lastDis)},
+         {QStringLiteral("otherFee"), Db::ToCurrency(otherCost)},
+         {QStringLiteral("CashMoney"), later ? 0.0 : Db::ToCurrency(received)},
+         {QStringLiteral("CashStatus"), later ? CashStatus::Waiting : CashStatus::Collected}});
+
+    SettleTrade(sale.tradeId, name, nickname, received, received, QString());
+    if (received != 0)
+        PayFromPreDeposit(received, chargeType, nickname, sale.tradeNo, sale.tradeId, QString(),
+                          QString(), QString());
+    transaction.commit();
+    return sale;
+}
+
+CashSaleResult PostCashSale(const SaleDraft &draft)
+{
+    using namespace cashsaleposting_detail;
+    CashSaleResult result;
+    const SaleCheckResult check = CheckSettlement(draft);
+    if (check.stop) {
+        result.focus = check.focus;
+        return result;
+    }
+    if (!CheckLineStock(draft))
+        return result;
+    const QString due = Text::trim(draft.due);
+    if (Text::trim(draft.chargeType).isEmpty() && (due.isEmpty() || due == QLatin1String("0"))) {
+        dialogs().message(QStringLiteral("结算方式不能为空！"));
+        result.focus = SaleField::ChargeType;
+        return result;
+    }
+    result.sale = WriteCashSale(draft);
+    return result;
+}
+
+Report::ReportData CashSaleReceiptData(const QString &tradeId)
+{
+    Report::ReportData data;
+    data.setRows(QStringLiteral("D4"),
+                 Db::select(MainConnStr,
+                            QStringLiteral("SELECT * FROM V_TradeCustomer WHERE ID = ?"),
+                            {tradeId}));
+    data.setRows(QStringLiteral("D5"),
+                 Db::select(MainConnStr,
+                            QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? "
+                                           "ORDER BY RecNO, RecID"),
+                            {tradeId}));
+    return data;
+}
+
+ReceiptResult PrintCashSaleReceipt(const QString &tradeId, QWidget *parent)
+{
+    using namespace cashsaleposting_detail;
+    QString error;
+    if (!PrintReport(ReceiptName, CashSaleReceiptData(tradeId), parent, QString(), &error))
+        return error.isEmpty() ? ReceiptResult::NoTemplate : ReceiptResult::Failed;
+    AddTradeLog(tradeId, QStringLiteral("打印现款销售单"));
+    return ReceiptResult::Shown;
+}

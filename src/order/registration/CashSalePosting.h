@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/report/ReportData.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Booking a sale at the counter: the cash sale window (TForm_sell) packs its fields into a
+// SaleDraft and PostCashSale checks it, asks its questions and books a finished order ("交易完成",
+// kind "现款销售") with its stock issue, the customer's totals and, paid from the pre-deposit,
+// the pre-deposit booking. Any window that sells the same way can use it:
+//
+//     const CashSaleResult result = PostCashSale(draft);
+//     if (!result.posted()) { focus(result.focus); return; }
+//     dialogs().message(QStringLiteral("售出成功！"));
+//     PrintCashSaleReceipt(result.sale->tradeId, this);   // when the receipt is wanted
+//
+// Every check and question comes first and writes nothing; then the number, the customer row,
+// the stock-out bill with its lines and the stock decrease, the goods rows, the order row, the
+// customer's settlement and the pre-deposit payment are written in one transaction. A stop or
+// a failure leaves nothing behind, not even a used order number. Messages and questions go
+// through dialogs(); database errors are thrown (Db::SqlError).
+
+// One grid row with a goods number, cells as text.
+struct SaleDraftLine
+{
+    int row = 0; // the grid row, for messages
+    QString goodsNO;
+    QString name;
+    QString spec;
+    QString unit;
+    QString count; // empty counts as 0
+    QString price; // empty counts as 0
+    QString dis;   // empty counts as 1 (no discount)
+    QString total; // empty counts as 0
+    QString remark;
+    bool bundle = false; // 组合装 "√": the parts are sold, not the bundle
+};
+
+// The window's fields as typed; the posting trims where it must.
+struct SaleDraft
+{
+    QString due;      // 合计应收
+    QString received; // 实际结算
+    QString nickname; // the customer key
+    QString name;
+    QString tel;
+    QString email;
+    QString address;
+    QString zip;
+    QString qq;
+    QString memberGrade; // only a new customer takes it
+    QString shop;
+    QString chargeType;
+    QString priceSpec; // 执行价格, stored as it stands
+    QString otherCost; // empty or no number counts as 0
+    QString remark;
+    QString saleDate;       // 日期 "yyyy-MM-dd", stored as it stands
+    bool anonymous = false; // 不记录客户信息: no customer row is checked or written
+
+    // The grid rows whose 编号 is filled, in row order.
+    QList<SaleDraftLine> lines;
+};
+
+// The field a stop hands back for the focus.
+enum class SaleField { None, Due, Received, ChargeType, Nickname };
+
+struct SaleCheckResult
+{
+    bool stop = false;
+    SaleField focus = SaleField::None;
+};
+
+// The amounts, the settlement type and the customer, with their messages and questions
+// (titled "请确认"), in the order the counter expects them; writes nothing. An anonymous sale
+// is never paid from a pre-deposit.
+SaleCheckResult CheckSettlement(const SaleDraft &draft);
+
+// The lines: every cell a number, every goods and bundle known, and, unless negative stock is
+// allowed, enough stock for all rows of each goods together (a bundle asks its parts for
+// quantity × part count). True when the sale may go on; false after a message.
+bool CheckLineStock(const SaleDraft &draft);
+
+struct PostedSale
+{
+    QString tradeNo; // TradeNumber
+    QString tradeId; // the order key
+};
+
+// Writes the checked draft in one transaction (see above). Throws on a database error,
+// leaving nothing written.
+PostedSale WriteCashSale(const SaleDraft &draft);
+
+struct CashSaleResult
+{
+    std::optional<PostedSale> sale; // empty after a stop
+    SaleField focus = SaleField::None;
+
+    bool posted() const { return sale.has_value(); }
+};
+
+// CheckSettlement, CheckLineStock, "结算方式不能为空！" for a sale of nothing without a
+// settlement type, then WriteCashSale. The success message is the caller's.
+CashSaleResult PostCashSale(const SaleDraft &draft);
+
+// The receipt's data: D4 the order with its customer (V_TradeCustomer), D5 its goods lines.
+Report::ReportData CashSaleReceiptData(const QString &tradeId);
+
+enum class ReceiptResult {
+    Shown,      // previewed or printed; logged as "打印现款销售单"
+    NoTemplate, // no template chosen, or its file is missing
+    Failed      // the template could not be read or the printer refused
+};
+
+// Prints the receipt "现款销售单" of a booked sale (the preview unless SkipPreView is on), and
+// logs it when it was shown. Shows no message.
+ReceiptResult PrintCashSaleReceipt(const QString &tradeId, QWidget *parent = nullptr);

@@ -1,0 +1,544 @@
+#include "order/registration/Sell.h"
+
+#include "core/DocumentNumbering.h"
+#include "order/registration/LocalMemory.h"
+#include "order/registration/OrderGoodsGrid.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderPickBoxTables.h"
+#include "platform/datetime/Clock.h"
+#include "platform/devices/CashDrawer.h"
+#include "platform/devices/PoleDisplay.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace sell_detail {
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled();
+}
+
+QString textOf(const QWidget *widget)
+{
+    if (auto *box = qobject_cast<const OrderPickBox *>(widget))
+        return box->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return QString();
+}
+
+void setTextOf(QWidget *widget, const QString &text)
+{
+    if (auto *box = qobject_cast<OrderPickBox *>(widget))
+        box->setText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->setText(text);
+}
+
+// Keys that choose in a drop-down list rather than type into it.
+bool choosesFromList(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_F4:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace sell_detail
+
+TForm_sell::TForm_sell(QWidget *parent)
+    : QWidget(parent)
+{
+    buildUi();
+    CustomerEntryFields &fields = *this;
+    m_customer =
+        std::make_unique<OrderCustomerEntry>(OrderCustomerEntry::Variant::CashSale, fields);
+    wire();
+    RunGuarded([this] { FormCreate(); });
+}
+
+TForm_sell::~TForm_sell()
+{
+    FormClose();
+}
+
+void TForm_sell::wire()
+{
+    InstallPickBoxes(this, SellPickBoxes());
+    connect(suiComboBox1, &OrderPickBox::userTextChanged, this,
+            Guarded(this, &TForm_sell::suiComboBox1Change));
+    connect(suiComboBox2, &OrderPickBox::userTextChanged, this,
+            Guarded(this, &TForm_sell::suiComboBox2Change));
+
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm_sell::Button1Click));
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            Guarded(this, &TForm_sell::SpeedButton5Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            Guarded(this, &TForm_sell::SpeedButton3Click));
+    connect(SpeedButton10, &QToolButton::clicked, this,
+            Guarded(this, &TForm_sell::SpeedButton10Click));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Guarded(this, &TForm_sell::SpeedButton1Click));
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_sell::BitBtn1Click));
+    connect(BitBtn5, &QPushButton::clicked, this, Guarded(this, &TForm_sell::BitBtn5Click));
+    StringGrid1->attachBarcodeBox(suiEdit2);
+
+    connect(suiCheckBox1, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::suiCheckBox1Click));
+    // The shop is remembered only when the user ticks or clears the box.
+    connect(suiCheckBox3, &QCheckBox::clicked, this, Guarded(this, &TForm_sell::suiCheckBox3Click));
+    connect(suiCheckBox2, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::suiCheckBox2Click));
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::CheckBox1Click));
+    connect(suiCheckBox5, &QCheckBox::toggled, this, Guarded(this, &TForm_sell::suiCheckBox5Click));
+    connect(Edit15, &QLineEdit::textChanged, this, Guarded(this, &TForm_sell::Edit15Change));
+
+    // The waybill window belongs to shipping; without it the button cannot work.
+    SpeedButton10->setEnabled(Openers::packageBill().installed());
+    wireEnterOrder();
+}
+
+void TForm_sell::wireEnterOrder()
+{
+    const QList<QPair<QWidget *, QWidget *>> order{
+        {Edit8, Edit4},         {Edit4, Edit5},           {Edit5, Edit6},
+        {Edit6, Edit7},         {Edit7, suiComboBox1},    {suiComboBox1, Edit14},
+        {Edit14, suiComboBox6}, {suiEdit4, suiComboBox6}, {suiComboBox6, BitBtn1},
+    };
+    for (const auto &[from, to] : order) {
+        m_enterNext.insert(from, to);
+        from->installEventFilter(this);
+    }
+    // 客户网名 has keys of its own.
+    Edit3->installEventFilter(this);
+    // Typing never reaches the settlement type, not even through an input method.
+    suiComboBox6->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    suiComboBox6->lineEdit()->installEventFilter(this);
+}
+
+bool TForm_sell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        bool taken = false;
+        if (watched == Edit3) {
+            RunGuarded([&] { taken = m_customer->nicknameKey(key); });
+            return taken;
+        }
+        if (watched == Edit14 || watched == suiEdit4) {
+            RunGuarded([&] { taken = Edit14KeyPress(key); });
+            return taken;
+        }
+        if (watched == suiComboBox6 || watched == suiComboBox6->lineEdit())
+            return suiComboBox6KeyPress(key);
+        if (sell_detail::isEnter(key)) {
+            if (auto *source = qobject_cast<QWidget *>(watched); m_enterNext.contains(source)) {
+                enterFrom(source);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The focus goes to the field after `source`; one that cannot take it passes it on.
+void TForm_sell::enterFrom(QWidget *source)
+{
+    QWidget *target = m_enterNext.value(source);
+    QList<QWidget *> passed;
+    while (target && !sell_detail::canTakeFocus(target) && !passed.contains(target)) {
+        passed.append(target);
+        target = m_enterNext.value(target);
+    }
+    if (target && sell_detail::canTakeFocus(target))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+bool TForm_sell::Edit14KeyPress(const QKeyEvent *event)
+{
+    if (!sell_detail::isEnter(event))
+        return false;
+    // Compared as typed: 100 and 100.0 differ.
+    if (Edit15->text() != Edit14->text())
+        dialogs().message(QStringLiteral("实收款与应收款不符！"));
+    enterFrom(Edit14);
+    return true;
+}
+
+bool TForm_sell::suiComboBox6KeyPress(const QKeyEvent *event)
+{
+    if (sell_detail::isEnter(event)) {
+        enterFrom(suiComboBox6);
+        return true;
+    }
+    return !sell_detail::choosesFromList(event);
+}
+
+void TForm_sell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void TForm_sell::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        FormClose();
+}
+
+void TForm_sell::FormCreate()
+{
+    const QString path = Devices::poleDisplayPath();
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        dialogs().message(QStringLiteral("没有找到顾客显示屏设备“") + path + QStringLiteral("”！"));
+        return;
+    }
+    DisplayLibrary = Devices::newPoleDisplayLink();
+    if (!DisplayLibrary->com_init(path, Devices::PoleDisplayBaud))
+        return;
+    // Some displays miss the first reset after the port opens.
+    if (!DisplayLibrary->com_send(Devices::poleDisplayReset()))
+        DisplayLibrary->com_send(Devices::poleDisplayReset());
+}
+
+void TForm_sell::FormShow()
+{
+    GradeDiscount = 1;
+    OrderGoodsGridModel *lines = StringGrid1->lines();
+    const QList<int> &widths = lines->traits().defaultWidths;
+    for (int column = 0; column < widths.size(); ++column)
+        lines->setColumnWidth(column, widths[column]);
+    StringGrid1->LoadGridLayout();
+    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+
+    suiEdit1->setText(Clock::dateText(Clock::today()));
+    Edit3->setFocus(Qt::OtherFocusReason);
+    restoreRememberedChoices();
+    previewNumber();
+}
+
+void TForm_sell::FormClose()
+{
+    if (!DisplayLibrary)
+        return;
+    DisplayLibrary->com_rest();
+    DisplayLibrary.reset();
+}
+
+void TForm_sell::restoreRememberedChoices()
+{
+    using namespace LocalMemory::Keys;
+    if (const std::optional<QString> shop = LocalMemory::read(SellShop)) {
+        suiComboBox3->setText(*shop);
+        suiCheckBox3->setChecked(true);
+    }
+    if (const std::optional<QString> chargeType = LocalMemory::read(SellChargeType)) {
+        suiComboBox6->setText(*chargeType);
+        suiCheckBox2->setChecked(true);
+    }
+    CheckBox1->setChecked(LocalMemory::read(SellPrint) == QStringLiteral("1"));
+    suiCheckBox5->setChecked(LocalMemory::read(SellOpenBox) == QStringLiteral("1"));
+}
+
+void TForm_sell::previewNumber()
+{
+    suiEdit3->setText(GetNextDocumentNo(QStringLiteral("JY"), false));
+}
+
+void TForm_sell::rememberChecked(const QString &key, QCheckBox *box, const QString &value)
+{
+    if (box->isChecked())
+        LocalMemory::write(key, value);
+    else
+        LocalMemory::remove(key);
+}
+
+void TForm_sell::suiCheckBox1Click()
+{
+    const QColor colour =
+        suiCheckBox1->isChecked() ? palette().color(QPalette::Button) : QColor(Qt::white);
+    for (QLineEdit *edit : {Edit3, Edit4, Edit5, Edit6, Edit7, Edit8}) {
+        QPalette look = edit->palette();
+        look.setColor(QPalette::Base, colour);
+        edit->setPalette(look);
+    }
+}
+
+void TForm_sell::suiCheckBox3Click()
+{
+    rememberChecked(LocalMemory::Keys::SellShop, suiCheckBox3, suiComboBox3->text());
+}
+
+void TForm_sell::suiCheckBox2Click()
+{
+    rememberChecked(LocalMemory::Keys::SellChargeType, suiCheckBox2, suiComboBox6->text());
+}
+
+void TForm_sell::CheckBox1Click()
+{
+    rememberChecked(LocalMemory::Keys::SellPrint, CheckBox1, QStringLiteral("1"));
+}
+
+void TForm_sell::suiCheckBox5Click()
+{
+    rememberChecked(LocalMemory::Keys::SellOpenBox, suiCheckBox5, QStringLiteral("1"));
+}
+
+void TForm_sell::Button1Click()
+{
+    m_customer->pick();
+}
+
+void TForm_sell::suiComboBox1Change()
+{
+    m_customer->applyGrade();
+}
+
+void TForm_sell::suiComboBox2Change()
+{
+    GradeDiscount = GradeDiscountAfterPriceTypeChange(suiComboBox2->text(), GradeDiscount);
+}
+
+void TForm_sell::SpeedButton5Click()
+{
+    m_customer->listOrders();
+}
+
+void TForm_sell::SpeedButton3Click()
+{
+    StringGrid1->SpeedButton3Click();
+}
+
+void TForm_sell::BitBtn5Click()
+{
+    StringGrid1->lines()->clearLines();
+    Edit15->clear();
+    Edit14->clear();
+    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+    GradeDiscount = 1;
+    previewNumber();
+}
+
+void TForm_sell::SpeedButton10Click()
+{
+    Openers::PackageBillRequest request;
+    request.ReceiverNick = Edit3->text();
+    request.ReceiverName = Edit8->text();
+    request.Address = Edit6->text();
+    request.Zip = Edit7->text();
+    request.Phone = Edit4->text();
+    request.ShopName = suiComboBox3->text();
+    Openers::packageBill().open(this, request);
+}
+
+void TForm_sell::SpeedButton1Click()
+{
+    Devices::openCashDrawer();
+}
+
+void TForm_sell::Edit15Change()
+{
+    if (Text::parseNumber(Edit15->text(), nullptr))
+        ShowAmountOnPoleDisplay(Edit15->text());
+}
+
+void TForm_sell::ShowAmountOnPoleDisplay(const QString &amount)
+{
+    SendToPoleDisplay(Devices::poleDisplayPrice(amount));
+}
+
+void TForm_sell::SendToPoleDisplay(const QByteArray &bytes)
+{
+    if (DisplayLibrary)
+        DisplayLibrary->com_send(bytes);
+}
+
+SaleDraft TForm_sell::draft() const
+{
+    SaleDraft draft;
+    draft.due = Edit15->text();
+    draft.received = Edit14->text();
+    draft.nickname = Edit3->text();
+    draft.name = Edit8->text();
+    draft.tel = Edit4->text();
+    draft.email = Edit5->text();
+    draft.address = Edit6->text();
+    draft.zip = Edit7->text();
+    draft.qq = suiEdit8->text();
+    draft.memberGrade = suiComboBox1->text();
+    draft.shop = suiComboBox3->text();
+    draft.chargeType = suiComboBox6->text();
+    draft.priceSpec = suiComboBox2->text();
+    draft.otherCost = suiEdit4->text();
+    draft.remark = suiMemo1->toPlainText();
+    draft.saleDate = suiEdit1->text();
+    draft.anonymous = suiCheckBox1->isChecked();
+
+    const OrderGoodsGridModel *lines = StringGrid1->lines();
+    const OrderGridTraits &traits = lines->traits();
+    for (int row = 1; row <= traits.lineRows; ++row) {
+        if (!lines->isLine(row))
+            continue;
+        SaleDraftLine line;
+        line.row = row;
+        line.goodsNO = lines->cell(row, OrderGoodsGridModel::GoodsNOColumn);
+        line.name = lines->cell(row, OrderGoodsGridModel::NameColumn);
+        line.spec = lines->cell(row, OrderGoodsGridModel::SpecColumn);
+        line.unit = lines->cell(row, OrderGoodsGridModel::UnitColumn);
+        line.count = lines->cell(row, OrderGoodsGridModel::CountColumn);
+        line.price = lines->cell(row, OrderGoodsGridModel::PriceColumn);
+        line.dis = lines->cell(row, OrderGoodsGridModel::DisColumn);
+        line.total = lines->cell(row, OrderGoodsGridModel::TotalColumn);
+        line.bundle = lines->cell(row, traits.fitColumn) == OrderGoodsGridModel::Tick;
+        line.remark = lines->cell(row, traits.remarkColumn);
+        draft.lines.append(line);
+    }
+    return draft;
+}
+
+void TForm_sell::BitBtn1Click()
+{
+    const CashSaleResult result = PostCashSale(draft());
+    if (!result.posted()) {
+        focusSaleField(result.focus);
+        return;
+    }
+    TradeNumber = result.sale->tradeNo;
+    dialogs().message(QStringLiteral("售出成功！"));
+    if (CheckBox1->isChecked()) {
+        // The sale is booked: nothing of the printing may undo or stop it.
+        try {
+            PrintSaleReceipt(result.sale->tradeId);
+        } catch (...) {
+        }
+    }
+    if (suiCheckBox5->isChecked())
+        SpeedButton1Click();
+    for (QLineEdit *edit : {Edit3, Edit8, Edit4, Edit5, Edit6, Edit7, Edit14, Edit15})
+        edit->clear();
+    BitBtn5Click();
+}
+
+void TForm_sell::PrintSaleReceipt(const QString &tradeId)
+{
+    if (PrintCashSaleReceipt(tradeId, this) == ReceiptResult::NoTemplate)
+        dialogs().message(QStringLiteral("报表文件不存在或丢失！"));
+}
+
+void TForm_sell::focusSaleField(SaleField field)
+{
+    QWidget *target = nullptr;
+    switch (field) {
+    case SaleField::None:
+        return;
+    case SaleField::Due:
+        target = Edit15;
+        break;
+    case SaleField::Received:
+        target = Edit14;
+        break;
+    case SaleField::ChargeType:
+        target = suiComboBox6;
+        break;
+    case SaleField::Nickname:
+        target = Edit3;
+        break;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TForm_sell::customerWidget(CustomerField field) const
+{
+    switch (field) {
+    case CustomerField::Nickname:
+        return Edit3;
+    case CustomerField::Name:
+        return Edit8;
+    case CustomerField::Tel:
+        return Edit4;
+    case CustomerField::Email:
+        return Edit5;
+    case CustomerField::Address:
+        return Edit6;
+    case CustomerField::Zip:
+        return Edit7;
+    case CustomerField::QQ:
+        return suiEdit8;
+    case CustomerField::MemberGrade:
+        return suiComboBox1;
+    case CustomerField::PriceType:
+        return suiComboBox2;
+    case CustomerField::ChargeType:
+        return suiComboBox6;
+    case CustomerField::AfterCustomer:
+        return Edit14;
+    default:
+        return nullptr; // the counter has no class, region or receiver fields
+    }
+}
+
+QString TForm_sell::fieldText(CustomerField field) const
+{
+    return sell_detail::textOf(customerWidget(field));
+}
+
+void TForm_sell::setFieldText(CustomerField field, const QString &text)
+{
+    sell_detail::setTextOf(customerWidget(field), text);
+}
+
+void TForm_sell::focusField(CustomerField field)
+{
+    if (QWidget *widget = customerWidget(field); widget && sell_detail::canTakeFocus(widget))
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm_sell::setGradeDiscount(double factor)
+{
+    GradeDiscount = factor;
+}
+
+QString TForm_sell::priceTypeText() const
+{
+    return suiComboBox2->text();
+}
+
+void TForm_sell::showGoodsTotal(const QString &text)
+{
+    Edit15->setText(text);
+    Edit14->setText(text);
+}
+
+void TForm_sell::showWeight(const QString &text)
+{
+    suiEdit12->setText(text);
+}
