@@ -3,6 +3,7 @@
 #include "goods/EditGoods.h"
 #include "goods/GoodsClass.h"
 #include "goods/GoodsFit.h"
+#include "goods/GoodsList.h"
 #include "shell/Main.h"
 
 void RegisterGoodsCommands(TForm_main &main)
@@ -14,4 +15,6 @@ void RegisterGoodsCommands(TForm_main &main)
     InstallGoodsEditorOpener();
     // A child window with its tab.
     main.bindWindow(QStringLiteral("N157"), [] { return new TForm_GoodsFit; });
+    // 货品目录 (Ctrl+G): a child window with its tab, one at a time.
+    main.bindWindow(QStringLiteral("N23"), [] { return new TForm_GoodsList; });
 }

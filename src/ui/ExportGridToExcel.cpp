@@ -208,6 +208,11 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
 
 void ExportListViewToExcel(QTableView *list)
 {
+    ExportListViewToExcel(list, ListExportStyle());
+}
+
+void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
+{
     using namespace exportgrid_detail;
     QAbstractItemModel *rows = list->model();
     if (!rows)
@@ -218,34 +223,56 @@ void ExportListViewToExcel(QTableView *list)
 
     const int rowCount = rows->rowCount();
     TForm_Importprocess progress(list->window());
-    progress.setWindowTitle(QStringLiteral("正在导出数据，请稍候"));
+    progress.setWindowTitle(style.progressCaption);
     progress.ProgressBar1->setRange(0, rowCount);
     progress.show();
 
     Sheet::CellFormat plain;
-    plain.fontName = QStringLiteral("宋体");
-    plain.fontSize = 10;
+    plain.fontName = style.fontName;
+    plain.fontSize = style.fontSize;
     plain.border = true;
     Sheet::CellFormat caption = plain;
     caption.centred = true;
     caption.fill = QColor(0x80, 0x80, 0x80);
+    Sheet::CellFormat text = plain;
+    text.numberFormat = QStringLiteral("@");
 
     Sheet::WorkbookWriter book(path);
     book.addSheet(QStringLiteral("导出资料"));
     const QHeaderView *header = list->horizontalHeader();
+    QList<bool> textColumns;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         book.writeText(0, visual, rows->headerData(column, Qt::Horizontal).toString(), caption);
-        book.setColumnWidth(visual, list->columnWidth(column) / 10 + 2);
+        if (style.listWidths)
+            book.setColumnWidth(visual, list->columnWidth(column) / 10 + 2);
+        textColumns.append(style.textColumn && style.textColumn(column));
     }
     for (int row = 0; row < rowCount; ++row) {
         for (int visual = 0; visual < header->count(); ++visual) {
-            QString text =
-                Text::trim(shownText(list, rows->index(row, header->logicalIndex(visual))));
-            // One list row stays one sheet row. (Delegates show a line feed as a line
-            // separator.)
-            text.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
-            book.writeText(row + 1, visual, text, plain);
+            const QModelIndex cell = rows->index(row, header->logicalIndex(visual));
+            QString shown = shownText(list, cell);
+            if (style.tidyTexts) {
+                // One list row stays one sheet row. (Delegates show a line feed as a line
+                // separator.)
+                shown = Text::trim(shown);
+                shown.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
+            }
+            if (!style.textColumn) {
+                book.writeText(row + 1, visual, shown, plain);
+                continue;
+            }
+            if (textColumns.at(visual)) {
+                book.writeText(row + 1, visual, shown, text);
+                continue;
+            }
+            bool isNumberText = false;
+            const double number = shown.toDouble(&isNumberText);
+            if (isNumber(cell.data()) || isNumberText)
+                book.writeNumber(row + 1, visual, isNumberText ? number : cell.data().toDouble(),
+                                 plain);
+            else
+                book.writeText(row + 1, visual, shown, plain);
         }
         progress.step();
     }

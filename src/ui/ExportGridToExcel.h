@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <Qt>
+
+#include <functional>
 
 class QAbstractItemModel;
 class QTableView;
@@ -27,3 +30,25 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid);
 // in 10-point 宋体 with lines, the title row centred on grey. The saved file is then opened
 // with the desktop's program for it. Failures are shown to the user; nothing is thrown.
 void ExportListViewToExcel(QTableView *list);
+
+// How a list window's export writes its sheet. The defaults are those of
+// ExportListViewToExcel(list).
+struct ListExportStyle
+{
+    QString fontName = QStringLiteral("宋体");
+    double fontSize = 10; // points
+    // The sheet columns as wide as the list's (pixels / 10 + 2 characters); else the sheet's
+    // own width.
+    bool listWidths = true;
+    // Cells trimmed of leading and trailing blanks, line breaks as blanks.
+    bool tidyTexts = true;
+    // Which list columns (logical index) are text columns: their cells are text formatted as
+    // text ("@"), so goods numbers such as "00123" keep their zeros; in the other columns a
+    // number is written as a number. Unset: every cell is written as plain text.
+    std::function<bool(int column)> textColumn;
+    QString progressCaption = QStringLiteral("正在导出数据，请稍候");
+};
+
+// The same with the window's own style: its font, text columns and width rule. Every column
+// of the list is exported, zero-width and hidden ones included.
+void ExportListViewToExcel(QTableView *list, const ListExportStyle &style);

@@ -14,6 +14,32 @@ GridColumn column(const QSqlRecord &row, const char *caption, const char *field,
                       row.value(QLatin1String(width)).toInt()};
 }
 
+QList<GridColumn> builtInColumns(const QString &gridName)
+{
+    QList<GridColumn> columns;
+    const Db::Rows rows = Db::select(
+        InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
+        {gridName});
+    for (const QSqlRecord &row : rows)
+        columns.append(column(row, "FieldCaption", "FieldName", "nWidth"));
+    return columns;
+}
+
+QList<GridColumn> knownColumns(const QList<GridColumn> &layout, const QStringList &fields)
+{
+    QList<GridColumn> known;
+    for (GridColumn column : layout) {
+        for (const QString &field : fields) {
+            if (field.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
+                column.fieldName = field;
+                known.append(column);
+                break;
+            }
+        }
+    }
+    return known;
+}
+
 } // namespace gridlayout_detail
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)
@@ -31,27 +57,17 @@ QList<GridColumn> LoadGridLayout(const QString &gridName)
             columns.append(gridlayout_detail::column(row, "byName", "Field_Name", "nLength"));
         return columns;
     }
-    const Db::Rows rows = Db::select(
-        InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
-        {gridName});
-    for (const QSqlRecord &row : rows)
-        columns.append(gridlayout_detail::column(row, "FieldCaption", "FieldName", "nWidth"));
-    return columns;
+    return gridlayout_detail::builtInColumns(gridName);
 }
 
 QList<GridColumn> LoadGridLayout(const QString &gridName, const QStringList &fields)
 {
-    QList<GridColumn> known;
-    for (GridColumn column : LoadGridLayout(gridName)) {
-        for (const QString &field : fields) {
-            if (field.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
-                column.fieldName = field;
-                known.append(column);
-                break;
-            }
-        }
-    }
-    return known;
+    return gridlayout_detail::knownColumns(LoadGridLayout(gridName), fields);
+}
+
+QList<GridColumn> LoadBuiltInGridLayout(const QString &gridName, const QStringList &fields)
+{
+    return gridlayout_detail::knownColumns(gridlayout_detail::builtInColumns(gridName), fields);
 }
 
 void SaveGridLayout(const QString &gridName, const QList<GridColumn> &columns)

@@ -25,6 +25,8 @@ QList<GridColumn> LoadGridLayout(const QString &gridName);
 // dropped. Letter case is ignored; a kept column takes the spelling of `fields`, so its field
 // name is one the program knows.
 QList<GridColumn> LoadGridLayout(const QString &gridName, const QStringList &fields);
+// The built-in columns alone (defaultGrid), filtered by `fields` in the same way.
+QList<GridColumn> LoadBuiltInGridLayout(const QString &gridName, const QStringList &fields);
 
 // Stores `columns` as the user's own layout of `gridName` (shown, positions from 0) and
 // switches it on; replaces any earlier one. One transaction.

@@ -20,4 +20,22 @@ Opener<QWidget *, const PackageBillRequest &> &packageBill()
     return opener;
 }
 
+Opener<QWidget *, const QString &> &goodsSalesList()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &goodsStockMoves()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReceipt &> &tradeReceipt()
+{
+    static Opener<QWidget *, TradeReceipt &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -87,4 +87,39 @@ struct PackageBillRequest
 // The waybill overprint window (货运单套打), run modally over `owner`.
 Opener<QWidget *, const PackageBillRequest &> &packageBill();
 
+// The stock subsystem's popups of one goods, run modally over `owner` for the goods numbered
+// `goodsNo`: its order lines (货品销售明细) and its stock-in, stock-out, count and adjustment
+// records (出入库记录).
+Opener<QWidget *, const QString &> &goodsSalesList();
+Opener<QWidget *, const QString &> &goodsStockMoves();
+
+// The receipt dialog "收款结算" of one order, as the payments subsystem runs it. The caller fills
+// the inputs from the order row, each as the field's text; the dialog books a payment from the
+// customer's pre-deposit itself on its OK. After a passed OK, Confirmed is 1 and Total, PostFee,
+// TradeValue, Remark, RcvValue (the settlement amount), RcvTime ("yyyy-MM-dd"), RcvID and
+// ChargeType hold what the user settled; otherwise Confirmed stays 0. Its OK is only offered
+// while NotYetReceived is set.
+struct TradeReceipt
+{
+    QString TradeID;
+    QString TradeNO;
+    QString PlatformOrderNo;
+    QString CustomerID;
+    QString CustomerName;
+    QString Total;
+    QString PostFee;
+    QString TradeValue;
+    QString Remark;
+    QString RcvValue;
+    QString RcvTime;
+    QString RcvID;
+    QString ShopName;
+    QString ChargeType;
+    bool NotYetReceived = true;
+    int Confirmed = 0;
+};
+
+// The receipt dialog, run modally over `owner`.
+Opener<QWidget *, TradeReceipt &> &tradeReceipt();
+
 } // namespace Openers

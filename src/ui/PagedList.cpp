@@ -214,7 +214,10 @@ void PagedList::showAll()
         values = m_condition.values;
     }
     sql += QStringLiteral(" ORDER BY ") + Db::quoteName(m_keyColumn);
+    if (m_allNewestFirst)
+        sql += QStringLiteral(" DESC");
     const Db::RowSet rows = Db::selectRows(MainConnStr, sql, values);
+    m_lastQuery = {sql, values};
     m_currentPage = 1;
     loaded(rows);
 }
@@ -251,6 +254,7 @@ void PagedList::loadCurrentPage()
     const BoundSql paged = BuildPagedSql(m_table, m_condition, m_fieldList, m_currentPage, true,
                                          m_keyColumn, m_pageSize);
     loaded(Db::selectRows(MainConnStr, paged.sql, paged.values));
+    m_lastQuery = paged;
 }
 
 void PagedList::loaded(const Db::RowSet &rows)

@@ -63,9 +63,15 @@ public:
     bool previousPage();
     bool nextPage();
     bool lastPage();
-    // Every row of the condition in one list, oldest first; the current page becomes 1.
-    // Page count and button states stay.
+    // Every row of the condition in one list, oldest first (newest first when asked for);
+    // the current page becomes 1. Page count and button states stay.
     void showAll();
+    // Whether showAll() lists the newest key first, as the pages do.
+    void setShowAllNewestFirst(bool on) { m_allNewestFirst = on; }
+    // A list whose columns the user configures reads other fields from then on.
+    void setFieldList(const QString &fieldList) { m_fieldList = fieldList; }
+    // The statement of the last load (a page or every row), with its values.
+    const BoundSql &lastQuery() const { return m_lastQuery; }
 
     // Whether the rows of the current condition are counted.
     bool isCounted() const { return m_counted; }
@@ -114,6 +120,8 @@ private:
     mutable bool m_rowsMade = true;
     std::unique_ptr<Db::BackgroundScalar> m_counting;
     int m_countRound = 0;
+    bool m_allNewestFirst = false;
+    BoundSql m_lastQuery;
 };
 
 // Conditions the list windows filter by. Column names come from the program; the user's text

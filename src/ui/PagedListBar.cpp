@@ -58,7 +58,8 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
             Guarded(this, &PagedListBar::SpeedButton21Click));
     connect(SpeedButton22, &QToolButton::clicked, this,
             Guarded(this, &PagedListBar::SpeedButton22Click));
-    connect(m_grid, &RecordGrid::rowMoved, this, &PagedListBar::showPosition);
+    if (m_grid)
+        connect(m_grid, &RecordGrid::rowMoved, this, &PagedListBar::showPosition);
     connect(m_list, &PagedList::counted, this, &PagedListBar::showCount);
 }
 
@@ -122,7 +123,8 @@ QString PagedListBar::panelText(int index) const
 void PagedListBar::showLoaded()
 {
     Label5->setText(m_list->pageText());
-    m_grid->setRowSet(m_list->page());
+    if (m_grid)
+        m_grid->setRowSet(m_list->page());
     emit pageLoaded();
 }
 

@@ -12,9 +12,11 @@ class RecordGrid;
 
 // The bottom bar of a paged list window: a status bar of two panels ("总记录：…条" and
 // "当前第：…条"), the page label and the buttons 首页, 上一页, 下一页, 尾页 and 全部. It drives
-// a PagedList and shows each loaded page in a RecordGrid. While the list counts in the
-// background, the count panel and the page label wait for the figures and the four page
-// buttons are held disabled; they come back as they were once the count is there.
+// a PagedList and shows each loaded page in a RecordGrid; without a grid (a null one) the
+// window shows the rows itself at pageLoaded() and reports its row moves to showPosition().
+// While the list counts in the background, the count panel and the page label wait for the
+// figures and the four page buttons are held disabled; they come back as they were once the
+// count is there.
 class PagedListBar : public QWidget
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     void SpeedButton22Click(); // 全部
 
     QString panelText(int index) const;
+    // "当前第：…条" for list row `row` (from 0) of the page on show; nothing for -1.
+    void showPosition(int row);
 
     QStatusBar *StatusBar1 = nullptr;
     QLabel *Label5 = nullptr; // page label
@@ -52,7 +56,6 @@ signals:
 private:
     void showLoaded();
     void showButtonStates();
-    void showPosition(int row);
     void showCount();
     void holdPageButtons(bool hold);
 

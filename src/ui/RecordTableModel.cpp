@@ -223,6 +223,11 @@ void RecordTableModel::sortByShownText(int column, Qt::SortOrder order)
     });
 }
 
+void RecordTableModel::sortRows(const std::function<bool(int, int)> &before)
+{
+    reorder(before);
+}
+
 void RecordTableModel::reorder(const std::function<bool(int, int)> &before)
 {
     QList<int> order(m_rows.size());

@@ -86,6 +86,9 @@ public:
     // Sorts by the texts `column` shows, compared as CompareListTexts does. Rows with equal
     // texts keep their order.
     void sortByShownText(int column, Qt::SortOrder order);
+    // Puts the rows in the order `before(a, b)` gives for rows a and b (a stable sort, so rows
+    // it holds equal keep their order); ticks, selection and the current row go along.
+    void sortRows(const std::function<bool(int a, int b)> &before);
 
     // The text of a value as the lists show it.
     static QString valueText(const QVariant &value);

@@ -20,6 +20,7 @@ TForm_StopOrGo::TForm_StopOrGo(QWidget *parent)
     StaticText1->setWordWrap(true);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("复制"));

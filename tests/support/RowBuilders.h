@@ -79,6 +79,9 @@ public:
     Goods &weight(double grams) { return set(QStringLiteral("weight"), grams); }
     Goods &place(const QString &place) { return set(QStringLiteral("Stock_Place"), place); }
     Goods &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    Goods &description(const QString &text) { return set(QStringLiteral("Description"), text); }
+    Goods &status(const QString &status) { return set(QStringLiteral("Status"), status); }
+    Goods &marked(bool on = true) { return set(QStringLiteral("flag"), on ? 1 : 0); }
     // Consignment goods ship from elsewhere and are not held in stock.
     Goods &consigned(bool on = true) { return set(QStringLiteral("bOutSnd"), on ? 1 : 0); }
     qint64 add() const;
@@ -159,6 +162,7 @@ public:
     Customer &points(double score) { return set(QStringLiteral("score"), score); }
     Customer &preDeposit(double amount) { return set(QStringLiteral("preDeposit"), amount); }
     Customer &blacklisted(bool on = true) { return set(QStringLiteral("blacklist"), on ? 1 : 0); }
+    Customer &marked(bool on = true) { return set(QStringLiteral("flag"), on ? 1 : 0); }
     Customer &times(int trades) { return set(QStringLiteral("times"), trades); }
     qint64 add() const;
 };
@@ -259,6 +263,8 @@ public:
     Order &mark(const QString &mark) { return set(QStringLiteral("flag"), mark); }
     Order &notConfirmed(bool on = true) { return set(QStringLiteral("bNOConfirm"), on ? 1 : 0); }
     Order &packaging(const QString &package) { return set(QStringLiteral("packaging"), package); }
+    Order &chargeType(const QString &type) { return set(QStringLiteral("ChargeType"), type); }
+    Order &waybill(const QString &postId) { return set(QStringLiteral("PostID"), postId); }
     Order &line(const Line &line);
     qint64 add() const;
 

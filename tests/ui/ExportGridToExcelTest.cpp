@@ -1,4 +1,5 @@
 #include "platform/sheet/SheetReader.h"
+#include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
 #include "ui/ExportGridToExcel.h"
 
@@ -12,10 +13,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 namespace {
 
@@ -34,67 +33,9 @@ public slots:
     void open(const QUrl &url) { paths << url.toLocalFile(); }
 };
 
-QByteArray zipPart(const QString &path, const char *name)
-{
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (!zip)
-        return QByteArray();
-    QByteArray data;
-    if (unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[8192];
-        int read = 0;
-        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            data.append(buffer, read);
-        unzCloseCurrentFile(zip);
-    }
-    unzClose(zip);
-    return data;
-}
-
-struct CellLook
-{
-    int numberFormat = -1;
-    QString fill;
-    QString align;
-    QString font;
-    bool found = false;
-};
-
-// How the exported sheet's cell `reference` looks, from the workbook's style table.
-CellLook lookOf(const QString &path, const QString &reference)
-{
-    const QRegularExpression cell(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(reference));
-    const auto match = cell.match(QString::fromUtf8(zipPart(path, "xl/worksheets/sheet1.xml")));
-    if (!match.hasMatch())
-        return {};
-    QList<CellLook> looks;
-    QStringList fills;
-    QStringList fonts;
-    QXmlStreamReader xml(zipPart(path, "xl/styles.xml"));
-    QString section;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const auto name = xml.name();
-        const auto attributes = xml.attributes();
-        if (name == u"fills" || name == u"cellXfs" || name == u"cellStyleXfs" || name == u"fonts")
-            section = name.toString();
-        else if (section == u"fonts" && name == u"name")
-            fonts << attributes.value(QLatin1String("val")).toString();
-        else if (section == u"fills" && name == u"fill")
-            fills << QString();
-        else if (section == u"fills" && name == u"fgColor")
-            fills.last() = attributes.value(QLatin1String("rgb")).toString();
-        else if (section == u"cellXfs" && name == u"xf")
-            looks.append({attributes.value(QLatin1String("numFmtId")).toInt(),
-                          fills.value(attributes.value(QLatin1String("fillId")).toInt()), QString(),
-                          fonts.value(attributes.value(QLatin1String("fontId")).toInt()), true});
-        else if (section == u"cellXfs" && name == u"alignment")
-            looks.last().align = attributes.value(QLatin1String("horizontal")).toString();
-    }
-    return looks.value(match.captured(1).toInt());
-}
+using sheetlook::CellLook;
+using sheetlook::lookOf;
+using sheetlook::zipPart;
 
 QStandardItem *item(const QVariant &value)
 {

@@ -132,6 +132,14 @@ bool OrderGoodsGridModel::computeAmount(int row, double *amount) const
     return true;
 }
 
+void OrderGoodsGridModel::noteLinesChanged()
+{
+    if (!m_traits.tracksLinesChanged)
+        return;
+    m_linesChanged = true;
+    emit linesChangedNoted();
+}
+
 void OrderGoodsGridModel::RecalcLine(int row)
 {
     double amount = 0;
@@ -224,8 +232,7 @@ void OrderGoodsGridModel::StringGrid1SelectCell(int row, int column)
 
 void OrderGoodsGridModel::StringGrid1KeyPress(QChar key)
 {
-    if (m_traits.tracksLinesChanged)
-        m_linesChanged = true;
+    noteLinesChanged();
     if (key != QLatin1Char('\r'))
         return;
     if (m_traits.enterRule == OrderGridTraits::EnterRule::CounterWalk) {
@@ -353,8 +360,7 @@ void OrderGoodsGridModel::lookupWhileTyping(int row, const QString &text)
 
 void OrderGoodsGridModel::BitBtn4Click()
 {
-    if (m_traits.tracksLinesChanged)
-        m_linesChanged = true;
+    noteLinesChanged();
     if (!m_pickers)
         return;
     const std::optional<PickedGoods> picked = m_pickers->pickGoods();
@@ -515,8 +521,7 @@ void OrderGoodsGridModel::suiComboBox18Change(const QString &mark)
 {
     if (!m_traits.giftBox)
         return;
-    if (m_traits.tracksLinesChanged)
-        m_linesChanged = true;
+    noteLinesChanged();
     setCell(m_row, m_traits.giftColumn, mark);
     m_giftText = mark;
     if (mark != Tick)
@@ -530,8 +535,7 @@ void OrderGoodsGridModel::StringGrid1DblClick()
 {
     if (!dialogs().confirm(detail::DeleteQuestion))
         return;
-    if (m_traits.tracksLinesChanged)
-        m_linesChanged = true;
+    noteLinesChanged();
     if (m_traits.moveRowsOnDelete) {
         for (int row = m_row; row < lastRow(); ++row)
             for (int column = 1; column < columnCount(); ++column)

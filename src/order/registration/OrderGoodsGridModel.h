@@ -192,6 +192,8 @@ signals:
     void overlaysChanged();
     void repaintRequested();
     void columnWidthsChanged();
+    // The amendment's LinesChanged was set (again).
+    void linesChangedNoted();
 
 private:
     int lastRow() const { return m_traits.lineRows; }
@@ -210,6 +212,7 @@ private:
     // Raises 数量 of the row by `step` when it is a whole number; false when it is not.
     bool raiseCount(int row, double step);
     void fillPicked(const PickedGoods &picked);
+    void noteLinesChanged();
     void gridFull();
 
     OrderGridTraits m_traits;

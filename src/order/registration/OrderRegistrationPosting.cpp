@@ -71,33 +71,62 @@ std::optional<QSqlRecord> customerRow(const QString &nickname)
 
 OrderCheckResult checkLines(const OrderDraft &draft)
 {
-    // With bRefuseCreateOrder the rows of one goods share its available stock.
-    QHash<QString, double> asked;
-    for (const OrderDraftLine &line : draft.lines) {
-        const int row = line.row;
-        if (line.goodsNO.isEmpty() && line.name.isEmpty())
-            continue;
-        if (line.goodsNO.isEmpty())
-            return stopAt(QStringLiteral("第%1行【%2】的编号不能为空！").arg(row).arg(line.name));
-        double count = 0;
-        if (!IsNumericText(line.count) || !isNumber(line.count, &count))
-            return stopAt(lineMessage(row, QStringLiteral("数量必须为数字！")));
-        if (!IsNumericText(line.price) || !isNumber(line.price))
-            return stopAt(lineMessage(row, QStringLiteral("单价必须为数字！")));
-        if (!isNumber(line.dis))
-            return stopAt(lineMessage(row, QStringLiteral("折扣必须为数字！")));
-        if (!isNumber(line.total))
-            return stopAt(lineMessage(row, QStringLiteral("金额必须为数字！")));
-        if (BaseSettings.bRefuseCreateOrder) {
-            const QString key = (line.bundle ? QStringLiteral("K:") : QStringLiteral("G:")) +
-                                line.goodsNO.toCaseFolded();
-            asked[key] += count;
-            if (asked[key] > GetAvailableStock(line.bundle, line.goodsNO, line.spec))
-                return stopAt(lineMessage(row, QStringLiteral("可用库存不足，操作被取消！")));
-        }
-    }
+    if (const std::optional<QString> fault =
+            FindDraftLineFault(draft.lines, DraftLineRules::Registration, GetAvailableStock))
+        return stopAt(*fault);
     return {};
 }
+
+bool isUsed(const OrderDraftLine &line)
+{
+    return !line.goodsNO.isEmpty() || !line.name.isEmpty();
+}
+
+// 数量 and 单价 as numeric texts; with `converted` also as numbers, and 折扣 and 金额 too.
+std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, bool converted)
+{
+    const auto fails = [&](const QString &text) {
+        return (numericText && !IsNumericText(text)) || (converted && !isNumber(text));
+    };
+    if (fails(line.count))
+        return lineMessage(line.row, QStringLiteral("数量必须为数字！"));
+    if (fails(line.price))
+        return lineMessage(line.row, QStringLiteral("单价必须为数字！"));
+    if (!converted)
+        return std::nullopt;
+    if (!isNumber(line.dis))
+        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
+    if (!isNumber(line.total))
+        return lineMessage(line.row, QStringLiteral("金额必须为数字！"));
+    return std::nullopt;
+}
+
+// With bRefuseCreateOrder the rows of one goods share its available stock.
+class StockCheck
+{
+public:
+    explicit StockCheck(const AvailableStockLookup &available)
+        : m_available(available)
+    {}
+
+    std::optional<QString> fault(const OrderDraftLine &line)
+    {
+        double count = 0;
+        if (!BaseSettings.bRefuseCreateOrder || line.goodsNO.isEmpty() ||
+            !isNumber(line.count, &count))
+            return std::nullopt;
+        const QString key = (line.bundle ? QStringLiteral("K:") : QStringLiteral("G:")) +
+                            line.goodsNO.toCaseFolded();
+        m_asked[key] += count;
+        if (m_asked[key] > m_available(line.bundle, line.goodsNO, line.spec))
+            return lineMessage(line.row, QStringLiteral("可用库存不足，操作被取消！"));
+        return std::nullopt;
+    }
+
+private:
+    const AvailableStockLookup &m_available;
+    QHash<QString, double> m_asked;
+};
 
 // Customer values of the window, trimmed; an empty one never replaces a stored value.
 void writeCustomer(const OrderDraft &draft)
@@ -354,6 +383,34 @@ RegisteredOrder WriteOrderDraft(const OrderDraft &draft)
     PostageSuggestions::remember(postageText);
     transaction.commit();
     return order;
+}
+
+std::optional<QString> FindDraftLineFault(const QList<OrderDraftLine> &lines, DraftLineRules rules,
+                                          const AvailableStockLookup &available)
+{
+    using namespace orderregistrationposting_detail;
+    StockCheck stock(available);
+    const bool registration = rules == DraftLineRules::Registration;
+    for (const OrderDraftLine &line : lines) {
+        if (!isUsed(line))
+            continue;
+        if (registration && line.goodsNO.isEmpty())
+            return QStringLiteral("第%1行【%2】的编号不能为空！").arg(line.row).arg(line.name);
+        std::optional<QString> fault = cellFault(line, true, registration);
+        if (!fault)
+            fault = stock.fault(line);
+        if (fault)
+            return fault;
+    }
+    if (registration)
+        return std::nullopt;
+    for (const OrderDraftLine &line : lines) {
+        if (!isUsed(line))
+            continue;
+        if (std::optional<QString> fault = cellFault(line, false, true))
+            return fault;
+    }
+    return std::nullopt;
 }
 
 OrderRegistrationResult RegisterOrder(const OrderDraft &draft)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Registering an order entered by hand: the window packs its fields into an OrderDraft and
@@ -117,3 +118,26 @@ struct OrderRegistrationResult
 // CheckDuplicateOrder, CheckOrderCustomer, then WriteOrderDraft. Messages and questions go
 // through dialogs(); the success message is the caller's.
 OrderRegistrationResult RegisterOrder(const OrderDraft &draft);
+
+// ---- The goods line checks, shared with the order amendment (OrderAmendmentPosting.h)
+
+// Which checks run over the used rows (编号 or 名称 filled), and in which order.
+enum class DraftLineRules {
+    // Row by row: 编号 filled, 数量 and 单价 numeric texts (IsNumericText) and numbers, 折扣 and
+    // 金额 numbers, then the stock.
+    Registration,
+    // Row by row: 数量 and 单价 numeric texts and the stock (a row without 编号 passes it); then,
+    // over all rows again, everything the writes convert: 数量 ("-" passes IsNumericText),
+    // 折扣 and 金额 as numbers.
+    Amendment,
+};
+
+// The available stock of a goods or bundle as a stock check sees it.
+using AvailableStockLookup =
+    std::function<double(bool bundle, const QString &goodsNO, const QString &spec)>;
+
+// The message of the first failing check ("第【2】行货品的数量必须为数字！"); nullopt when
+// every line passes. With bRefuseCreateOrder set, the rows of one goods share its available
+// stock as `available` gives it. Shows nothing and writes nothing.
+std::optional<QString> FindDraftLineFault(const QList<OrderDraftLine> &lines, DraftLineRules rules,
+                                          const AvailableStockLookup &available);

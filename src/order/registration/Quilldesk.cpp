@@ -5,6 +5,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/PastedOrderAnalysis.h"
 #include "order/registration/PostageSuggestions.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -102,6 +103,8 @@ void TForm_Quilldesk::wire()
             Guarded(this, &TForm_Quilldesk::suitempBitBtn1Click));
     connect(suiButton2, &QPushButton::clicked, this,
             Guarded(this, &TForm_Quilldesk::suiButton2Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm_Quilldesk::SpeedButton2Click));
 
     wireEnterOrder();
 }
@@ -459,6 +462,31 @@ void TForm_Quilldesk::suitempBitBtn1Click()
     // Clearing shows the customer page, selects the first cell, previews the next number,
     // focuses 网名, shows the time and resets the discount.
     suiButton2Click();
+}
+
+void TForm_Quilldesk::SpeedButton2Click()
+{
+    const QString text = PasteOrderText(RichEdit1);
+    if (text.isEmpty()) {
+        dialogs().message(PastedOrderEmptyMessage);
+        return;
+    }
+    const PastedOrder order = AnalysePastedOrder(text, PastedOrderWindow::ManualOrder);
+    Edit6->setText(order.nickname);
+    Edit7->setText(order.name);
+    Edit9->setText(order.email);
+    Edit11->setText(order.tel);
+    suiEdit8->setText(order.qq);
+    suiComboBox6->setText(order.province);
+    suiComboBox7->setText(order.city);
+    suiComboBox5->setText(order.town);
+    Edit14->setText(order.address);
+    Edit15->setText(order.zip);
+    ComboBox1->setText(order.shop);
+    suiComboBox13->setText(QString());
+    suiEdit6->setText(order.buyerName);
+    suiEdit9->setText(order.remark);
+    WritePastedOrderLine(*StringGrid1->lines(), order);
 }
 
 void TForm_Quilldesk::focusDraftField(OrderDraftField field)

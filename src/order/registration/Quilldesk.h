@@ -73,6 +73,8 @@ public:
     void N1Click();            // grid pop-up 删除
     // 登记[&R].
     void suitempBitBtn1Click();
+    // 分析剪切板>> (hidden): the clipboard's order text into the fields and line 1.
+    void SpeedButton2Click();
 
     // The window's fields as the registration reads them.
     OrderDraft draft() const;

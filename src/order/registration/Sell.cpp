@@ -5,6 +5,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/PastedOrderAnalysis.h"
 #include "platform/datetime/Clock.h"
 #include "platform/devices/CashDrawer.h"
 #include "platform/devices/PoleDisplay.h"
@@ -96,6 +97,8 @@ void TForm_sell::wire()
             Guarded(this, &TForm_sell::suiComboBox2Change));
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm_sell::Button1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm_sell::SpeedButton2Click));
     connect(SpeedButton5, &QToolButton::clicked, this,
             Guarded(this, &TForm_sell::SpeedButton5Click));
     connect(SpeedButton3, &QToolButton::clicked, this,
@@ -541,4 +544,23 @@ void TForm_sell::showGoodsTotal(const QString &text)
 void TForm_sell::showWeight(const QString &text)
 {
     suiEdit12->setText(text);
+}
+
+void TForm_sell::SpeedButton2Click()
+{
+    const QString text = PasteOrderText(RichEdit1);
+    if (text.isEmpty()) {
+        dialogs().message(PastedOrderEmptyMessage);
+        return;
+    }
+    const PastedOrder order = AnalysePastedOrder(text, PastedOrderWindow::CashSale);
+    Edit3->setText(order.nickname);
+    Edit8->setText(order.name);
+    Edit4->setText(order.tel);
+    Edit5->setText(order.email);
+    Edit6->setText(order.address);
+    Edit7->setText(order.zip);
+    suiEdit8->setText(order.qq);
+    suiComboBox3->setText(order.shop);
+    WritePastedOrderLine(*StringGrid1->lines(), order);
 }

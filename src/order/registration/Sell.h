@@ -57,6 +57,7 @@ public:
     void BitBtn5Click();       // 作废[&E]
     void SpeedButton10Click(); // 包裹单套打
     void SpeedButton1Click();  // 打开钱箱
+    void SpeedButton2Click();  // 分析订单>> (hidden)
     void PrintSaleReceipt(const QString &tradeId);
 
     // The boxes.

@@ -106,8 +106,6 @@ QGridLayout *TForm_sell::buildHeader()
     SpeedButton2 = flatButton(this, "SpeedButton2", QStringLiteral("分析订单>>"));
     SpeedButton2->setToolTip(QStringLiteral("将订单内容复制后，点分析生成订单"));
     SpeedButton2->hide();
-    // The pasted-order analysis is not built yet; the button waits for it.
-    SpeedButton2->setEnabled(false);
     RichEdit1 = named<QPlainTextEdit>(this, "RichEdit1");
     RichEdit1->setFixedSize(20, 20);
     RichEdit1->hide();

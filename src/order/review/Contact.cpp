@@ -3,7 +3,9 @@
 #include "core/DataHelpers.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListData.h"
-#include "platform/http/EmbeddedBrowser.h"
+#include "order/review/OrderSearchConditions.h"
+#include "order/review/OrderWindowParts.h"
+#include "order/review/SoldItemsWebTab.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 #include "ui/ShowMemo.h"
@@ -32,13 +34,6 @@ const QString Caption = QStringLiteral("订单审核");
 const QString LeftKey = QStringLiteral("Contact_Left");
 const QString BottomKey = QStringLiteral("Contact_Bottom");
 const QString MemoKey = QStringLiteral("Contact_Memo");
-
-// Search kinds, by their index (the search itself runs from the quick search).
-const char *const SearchKinds[] = {
-    "显示全部",           "按交易编号查询",   "按商品名称查询",   "按商品编号查询",
-    "按客户网名查询",     "按客户姓名查询",   "按客户Email查询",  "按客户电话号码查询",
-    "按客户所在城市查询", "按客户地址查询",   "按客户QQ/MSN查询", "按商品条码查询",
-    "按所在店铺查询",     "按支付交易号查询", "按备注查询",       "模糊查询"};
 
 QToolButton *link(QWidget *parent, const QString &text, const char *name)
 {
@@ -96,6 +91,7 @@ TForm_contact::TForm_contact(QWidget *owner)
     buildUi();
     connectHandlers();
     bindMergeAndSplit();
+    bindSettleAndCancel();
     FormCreate();
 }
 
@@ -120,16 +116,15 @@ void TForm_contact::buildTopBar()
     ComboBox1->setCompleter(nullptr);
     ComboBox1->setMaxVisibleItems(20);
     ComboBox1->setToolTip(QStringLiteral("选择查询条件"));
-    for (const char *kind : SearchKinds)
-        ComboBox1->addItem(QString::fromUtf8(kind));
+    ComboBox1->addItems(QuickSearchKinds(OrderListProfile::Review));
     ComboBox1->setMinimumWidth(140);
     Edit_Find = new QComboBox(this);
     Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
     Edit_Find->setEditable(true);
     Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find->setCompleter(nullptr);
     Edit_Find->setMinimumWidth(160);
     BitBtn7 = button(this, QStringLiteral("查询"), "BitBtn7");
-    BitBtn7->setEnabled(false);
     Label7 = link(this, QStringLiteral("刷新"), "Label7");
     Label5 = link(this, QStringLiteral("全选"), "Label5");
     Label6 = link(this, QStringLiteral("反选"), "Label6");
@@ -442,6 +437,11 @@ void TForm_contact::connectHandlers()
     connect(N1, &QAction::triggered, this, Guarded(this, &TForm_contact::N1Click));
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm_contact::N2Click));
     connect(N40, &QAction::triggered, this, Guarded(this, &TForm_contact::N40Click));
+
+    OnSearchKindChange(ComboBox1, [this] { ComboBox1Change(); });
+    connect(BitBtn7, &QPushButton::clicked, this, Guarded(this, &TForm_contact::BitBtn7Click));
+    connect(Edit_Find->lineEdit(), &QLineEdit::returnPressed, BitBtn7, &QPushButton::click);
+    OnTreeClick(TreeView1, [this] { TreeView1Click(); });
 }
 
 void TForm_contact::bindOperation(QAbstractButton *button, std::function<void()> run)
@@ -478,13 +478,8 @@ void TForm_contact::FormCreate()
     RunGuarded([this] { LoadGoodsColumnWidths(); });
     new QTreeWidgetItem(TreeView1, {QStringLiteral("店铺")});
     new QTreeWidgetItem(TreeView1, {QStringLiteral("订单标记")});
-    m_browser = createEmbeddedBrowser(TabSheet2);
-    CppWebBrowser1 = m_browser.get();
-    if (m_browser) {
-        m_browser->setSilent(true);
-        if (QWidget *view = m_browser->widget())
-            TabSheet2->layout()->addWidget(view);
-    }
+    m_webTab = new SoldItemsWebTab(TabSheet2);
+    CppWebBrowser1 = m_webTab->browser();
 }
 
 void TForm_contact::restoreSizes()

@@ -10,6 +10,7 @@
 
 class EmbeddedBrowser;
 class OrderGoodsList;
+class SoldItemsWebTab;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -166,6 +167,11 @@ public:
     void suiComboBox1Change(const QString &text);
     void suiCheckBox2Click(bool checked);
 
+    // Quick search and filter tree.
+    void ComboBox1Change();
+    void BitBtn7Click();
+    void TreeView1Click();
+
     // Column configuration and layouts.
     void N1Click();
     void N2Click();
@@ -176,6 +182,12 @@ public:
     void suiButton1Click();    // 合并定单: the ticked orders into one
     void SpeedButton25Click(); // 自动合并: every group of one customer, receiver and address
     void suiButton3Click();    // 拆分订单: the current order in two
+
+    // Settling and cancelling.
+    void suiButton2Click();    // 审核结算: the ticked orders in a batch, else the current one
+    void SpeedButton5Click();  // 交易取消 (and N10): the ticked orders, else the current one
+    void CancelOrder(int row); // cancels the order of list row `row` and removes the row
+    void SpeedButton12Click(); // 批量取消: the waiting orders older than some days
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -191,15 +203,15 @@ private:
     void connectHandlers();
     void FormCreate();
     void restoreSizes();
-    void webPageRead(const QString &key, const QString &bodyText);
     void enableOperation(QObject *control, bool on);
     void listLoaded(int count);
     void storeSize(const QString &key, int size);
     void bindMergeAndSplit();
+    void bindSettleAndCancel();
 
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;
     QSet<QObject *> m_builtOperations;
-    std::unique_ptr<EmbeddedBrowser> m_browser;
+    SoldItemsWebTab *m_webTab = nullptr;
     bool m_shown = false;
 };

@@ -6,10 +6,9 @@
 #include "catalogue/ShowPic.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListData.h"
-#include "order/review/SoldItemsPage.h"
+#include "order/review/ColourRunsText.h"
+#include "order/review/SoldItemsWebTab.h"
 #include "platform/db/Database.h"
-#include "platform/http/EmbeddedBrowser.h"
-#include "platform/http/PeerSettings.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 
@@ -18,44 +17,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextEdit>
-
-namespace contactorders_detail {
-
-// Positions of the remarks box's document for the characters of its text: the document holds
-// a line break ("\r\n", "\r" or "\n") as one position.
-QList<int> documentPositions(const QString &text)
-{
-    QList<int> positions(text.size() + 1);
-    int position = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        positions[i] = position;
-        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            positions[++i] = position;
-        ++position;
-    }
-    positions[text.size()] = position;
-    return positions;
-}
-
-void colourRange(QTextEdit *box, int from, int to, const QColor &colour)
-{
-    QTextCursor cursor(box->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    format.setForeground(colour);
-    cursor.mergeCharFormat(format);
-}
-
-} // namespace contactorders_detail
 
 void TForm_contact::SetupColumns()
 {
@@ -236,42 +202,18 @@ void TForm_contact::setRemarkBox(const QString &text)
 
 void TForm_contact::ColourRemarkBox(const QString &buyerMessage)
 {
-    using namespace contactorders_detail;
-    const QList<int> positions = documentPositions(m_remarkBoxText);
-    colourRange(Memo1, 0, positions.last(), palette().color(QPalette::WindowText));
-    for (const ColourRun &run : RemarkColourRuns(m_remarkBoxText, buyerMessage)) {
-        const int last = run.start + run.length - 1;
-        colourRange(Memo1, positions.at(run.start), positions.at(last) + 1, run.colour);
-    }
+    PaintColourRuns(Memo1, m_remarkBoxText, RemarkColourRuns(m_remarkBoxText, buyerMessage),
+                    palette().color(QPalette::WindowText));
 }
 
 void TForm_contact::ShowOrderInWebTab()
 {
-    if (!m_browser || ListView2->currentRow() < 0)
+    if (ListView2->currentRow() < 0)
         return;
-    const QString key = ListView2->currentKey();
-    // The engine reads the page later; the window may be gone by then.
-    QPointer<TForm_contact> self(this);
-    m_browser->requestBodyHtml([self, key](const QString &html) {
-        if (self)
-            RunGuarded([&] { self->webPageRead(key, PageBodyText(html)); });
-    });
-}
-
-void TForm_contact::webPageRead(const QString &key, const QString &bodyText)
-{
-    if (!m_browser)
-        return;
-    const QString host = PeerSettings::taobaoTradeHost();
-    if (ShowsSoldItems(bodyText, m_browser->currentAddress(), host))
-        SubmitBuyerQuery(OrderBuyerNick(key));
-    else
-        m_browser->navigate(SoldItemsPageUrl(host));
+    m_webTab->showBuyer(ListView2->currentKey());
 }
 
 void TForm_contact::SubmitBuyerQuery(const QString &nickname)
 {
-    if (m_browser)
-        m_browser->submitForm(QStringLiteral("queryconditionform"), QStringLiteral("buyernick"),
-                              nickname);
+    m_webTab->searchBuyer(nickname);
 }

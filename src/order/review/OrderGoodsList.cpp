@@ -33,8 +33,9 @@ OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
     : QTableView(parent)
     , m_model(new OrderGoodsModel(profile, this))
 {
-    GridName = profile == OrderListProfile::Review ? QStringLiteral("确认订单")
-                                                   : QStringLiteral("订单查询");
+    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
+               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
+                                                     : QStringLiteral("收款发货");
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -53,6 +54,12 @@ OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
         horizontalHeader()->setSectionsClickable(true);
         connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
                 &OrderGoodsList::ColumnClick);
+    } else if (profile == OrderListProfile::Shipping) {
+        // Remembered widths come back as stored, however narrow.
+        horizontalHeader()->setMinimumSectionSize(0);
+        horizontalHeader()->setSectionsClickable(true);
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &OrderGoodsList::ColumnClick);
     }
 }
 
@@ -63,6 +70,17 @@ void OrderGoodsList::LoadGoodsLines(const QString &key)
         records = Db::select(
             MainConnStr,
             QStringLiteral("select * from V_TradeGoods where TradeID=? order by RecNO"), {key});
+    else if (profile() == OrderListProfile::Shipping)
+        // Goods the catalogue does not know (a bundle among them) have stock 0.
+        records = Db::select(
+            MainConnStr,
+            QStringLiteral("select l.RecID,l.RecNO,l.GoodsNO,l.GoodsName,l.Spec,l.Unit,l.\"Count\","
+                           "l.Price,l.Dis,l.Total,l.Remark,l.bGift,coalesce((select Stock from "
+                           "zt_Goods g where g.GoodsNO=l.GoodsNO order by g.RecID limit 1), 0) as "
+                           "Stock,coalesce((select OrderCount from zt_Goods g where "
+                           "g.GoodsNO=l.GoodsNO order by g.RecID limit 1), 0) as OrderCount "
+                           "from zt_TradeGoods l where l.TradeID=? order by l.RecNO"),
+            {key});
     else
         records = Db::select(
             MainConnStr,
@@ -126,7 +144,8 @@ void OrderGoodsList::ColumnClick(int column)
     if (column < 0 || column >= m_model->columnCount())
         return;
     Sort.column = column;
-    Sort.kind = GoodsColumnSortKind(column);
+    Sort.kind = GoodsColumnSortKind(profile(), column);
+    Sort.emptyNumberIsZero = profile() == OrderListProfile::Shipping;
     Sort.ascending = m_sortedColumn == column && m_sortedDescending;
     m_sortedColumn = column;
     m_sortedDescending = !Sort.ascending;

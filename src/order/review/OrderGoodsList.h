@@ -5,9 +5,10 @@
 #include <QTableView>
 
 // The goods list under an order list: the lines of the current order, their column widths
-// remembered per window in zt_GridDetail (grid "确认订单" or "订单查询", by caption). The
-// review list sorts by a title click and draws its images and red lines; the search list does
-// neither. The review list's average-cost column is never wider than 1 pixel (kept hidden).
+// remembered per window in zt_GridDetail (grid "确认订单", "订单查询" or "收款发货", by caption).
+// The review list sorts by a title click and draws its images and red lines; the search list
+// does neither; the shipping list sorts and draws its short-of-stock images. The review
+// list's average-cost column is never wider than 1 pixel (kept hidden).
 class OrderGoodsList : public QTableView
 {
     Q_OBJECT
@@ -39,7 +40,8 @@ public:
     QString selectedGoodsNo() const;
 
     // A title click on the review list: numbers for 数量 to 合计 and 库存 to 赠品, text
-    // otherwise; descending first, then the other way at each further click.
+    // otherwise (shipping: 赠品 as text, an empty number as 0); descending first, then the
+    // other way at each further click.
     void ColumnClick(int column);
 
 signals:

@@ -31,6 +31,9 @@ OrderGoodsModel::OrderGoodsModel(OrderListProfile profile, QObject *parent)
     if (m_profile == OrderListProfile::Review)
         captions << QStringLiteral("备注") << QStringLiteral("库存") << QStringLiteral("订货量")
                  << QStringLiteral("赠品") << QString();
+    else if (m_profile == OrderListProfile::Shipping)
+        captions << QStringLiteral("备注") << QStringLiteral("库存") << QStringLiteral("订货量")
+                 << QStringLiteral("赠品");
     else
         captions << QStringLiteral("组合装") << QStringLiteral("赠品") << QStringLiteral("备注")
                  << QStringLiteral("退货");
@@ -65,6 +68,10 @@ OrderGoodsModel::Line OrderGoodsModel::lineOf(const QSqlRecord &record) const
                    << plainNumber(value("Price_aver"));
         line.image = GoodsLinePicture(value("Stock"), value("OrderCount"),
                                       value("bOutSnd").toInt() != 0, value("Count").toDouble());
+    } else if (m_profile == OrderListProfile::Shipping) {
+        line.cells << text("Remark") << plainNumber(value("Stock"))
+                   << plainNumber(value("OrderCount")) << tick(value("bGift"));
+        line.image = ShippingGoodsLinePicture(value("Stock").toDouble(), value("Count").toDouble());
     } else {
         line.cells << tick(value("bFitGoods")) << tick(value("bGift")) << text("Remark")
                    << text("Count_sellback");

@@ -10,7 +10,8 @@
 // Review lines (V_TradeGoods): 序, 编号, 名称, 规格, 单位, 数量, 单价, 折扣, 合计, 备注, 库存,
 // 订货量, 赠品 and the caption-less average cost, with an image each and red when sold below
 // cost. Search lines (zt_TradeGoods): 序, 编号, 名称, 规格, 单位, 数量, 单价, 折扣, 合计, 组合装,
-// 赠品, 备注, 退货, without images or colours.
+// 赠品, 备注, 退货, without images or colours. Shipping lines (zt_TradeGoods with the goods'
+// stock): the review columns without the average cost, with the short-of-stock image.
 class OrderGoodsModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QSqlRecord>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -36,15 +37,39 @@ protected:
     }
 };
 
+QString viewNameOf(OrderListProfile profile)
+{
+    if (profile == OrderListProfile::Shipping)
+        return QStringLiteral("zt_Trade");
+    return profile == OrderListProfile::Review ? QStringLiteral("V_Tradef2")
+                                               : QStringLiteral("V_Trade");
+}
+
+// The built-in columns of a layout, whatever the user stored.
+QList<GridColumn> builtInLayout(const QString &gridName)
+{
+    QList<GridColumn> columns;
+    const Db::Rows rows = Db::select(
+        InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
+        {gridName});
+    for (const QSqlRecord &row : rows)
+        columns.append({row.value(QStringLiteral("FieldCaption")).toString(),
+                        row.value(QStringLiteral("FieldName")).toString(),
+                        row.value(QStringLiteral("nWidth")).toInt()});
+    return columns;
+}
+
 } // namespace orderlist_detail
 
 OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     : QTableView(parent)
     , m_model(new OrderListModel(profile, this))
-    , m_pageSize(PagedList::configuredPageSize())
+    , m_pages(std::make_unique<PagedList>(orderlist_detail::viewNameOf(profile), QString()))
 {
-    GridName = profile == OrderListProfile::Review ? QStringLiteral("确认订单")
-                                                   : QStringLiteral("订单查询");
+    m_pages->setShowAllNewestFirst(true);
+    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
+               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
+                                                     : QStringLiteral("收款发货");
     setModel(m_model);
     setItemDelegate(new orderlist_detail::HighlightDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,10 +86,11 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
             &OrderList::selectionMoved);
 }
 
+OrderList::~OrderList() = default;
+
 QString OrderList::viewName() const
 {
-    return profile() == OrderListProfile::Review ? QStringLiteral("V_Tradef2")
-                                                 : QStringLiteral("V_Trade");
+    return orderlist_detail::viewNameOf(profile());
 }
 
 QString OrderList::designerTableName() const
@@ -76,11 +102,24 @@ QString OrderList::designerTableName() const
 void OrderList::SetupColumns()
 {
     QStringList fields = Db::columnNames(MainConnStr, viewName());
-    fields << QStringLiteral("Remark2") << QStringLiteral("Days");
-    Columns = LoadGridLayout(GridName, fields);
+    if (profile() == OrderListProfile::Shipping) {
+        // Every configured column is shown; one the table lacks stays empty instead of failing
+        // each load. A layout without a shown column falls back to the built-in one, and the
+        // key needs one column at least.
+        m_model->setReadableFields(fields);
+        Columns = LoadGridLayout(GridName);
+        if (Columns.isEmpty())
+            Columns = orderlist_detail::builtInLayout(GridName);
+        if (Columns.isEmpty())
+            Columns = {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 110}};
+    } else {
+        fields << QStringLiteral("Remark2") << QStringLiteral("Days");
+        Columns = LoadGridLayout(GridName, fields);
+    }
     ColumnCount = int(Columns.size());
     m_model->setColumns(Columns);
     FieldList = m_model->fieldList();
+    m_pages->setFieldList(FieldList);
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const bool hidden = i >= ColumnCount;
         setColumnHidden(i, hidden);
@@ -105,19 +144,39 @@ int OrderList::QueryStagePage()
 
 int OrderList::QueryFirstPage()
 {
-    const int count = CountRows(viewName(), Condition);
-    PageCount = count == 0 ? 0 : (count + m_pageSize - 1) / m_pageSize;
-    CurrentPage = 1;
-    RecordCount = count;
-    loadPage();
-    return count;
+    // The list is empty while the count and the page run, so a failing query leaves no old
+    // rows behind.
+    m_model->clear();
+    m_pages->setCondition(Condition);
+    showPage();
+    return RecordCount;
 }
 
-void OrderList::loadPage()
+void OrderList::showPage()
 {
-    PageSql = BuildPagedSql(viewName(), Condition, FieldList, CurrentPage, true,
-                            QStringLiteral("RecID"), m_pageSize);
-    LoadListRows();
+    PageSql = m_pages->lastQuery();
+    RecordCount = m_pages->totalRows();
+    showRecords(m_pages->rows());
+}
+
+int OrderList::PageCount() const
+{
+    return m_pages->pageCount();
+}
+
+int OrderList::CurrentPage() const
+{
+    return m_pages->currentPage();
+}
+
+int OrderList::pageSize() const
+{
+    return m_pages->pageSize();
+}
+
+void OrderList::setPageSize(int size)
+{
+    m_pages->setPageSize(qMax(1, size));
 }
 
 void OrderList::LoadListRows()
@@ -125,10 +184,14 @@ void OrderList::LoadListRows()
     // The search list is empty while its query runs, so a failing query leaves no old rows.
     if (profile() == OrderListProfile::Search)
         m_model->clear();
+    showRecords(Db::select(MainConnStr, PageSql.sql, PageSql.values));
+}
+
+void OrderList::showRecords(const Db::Rows &records)
+{
     // Rows are read whole and filled in one step; nothing else runs in between, so no click
     // can start another load meanwhile.
     TForm_Importprocess progress(this);
-    const Db::Rows records = Db::select(MainConnStr, PageSql.sql, PageSql.values);
     progress.ProgressBar1->setRange(0, int(records.size()));
     progress.show();
     m_model->setRecords(records, Clock::now());
@@ -153,70 +216,6 @@ void OrderList::RefreshRow(int row)
         m_model->refreshRecord(row, records.first(), Clock::now());
 }
 
-bool OrderList::firstPage()
-{
-    CurrentPage = 1;
-    m_pageButtons.first = false;
-    m_pageButtons.previous = false;
-    if (CurrentPage < PageCount) {
-        m_pageButtons.next = true;
-        m_pageButtons.last = true;
-    }
-    loadPage();
-    return true;
-}
-
-bool OrderList::previousPage()
-{
-    --CurrentPage;
-    if (CurrentPage <= 1) {
-        m_pageButtons.previous = false;
-        if (CurrentPage < 1) {
-            CurrentPage = 1;
-            return false;
-        }
-    }
-    if (CurrentPage < PageCount) {
-        m_pageButtons.next = true;
-        m_pageButtons.last = true;
-    }
-    loadPage();
-    return true;
-}
-
-bool OrderList::nextPage()
-{
-    ++CurrentPage;
-    if (CurrentPage >= PageCount) {
-        m_pageButtons.next = false;
-        if (CurrentPage > PageCount) {
-            CurrentPage = PageCount;
-            return false;
-        }
-    }
-    if (CurrentPage > 1) {
-        m_pageButtons.first = true;
-        m_pageButtons.previous = true;
-    }
-    loadPage();
-    return true;
-}
-
-bool OrderList::lastPage()
-{
-    CurrentPage = PageCount;
-    m_pageButtons.next = false;
-    m_pageButtons.last = false;
-    if (CurrentPage > 1) {
-        m_pageButtons.first = true;
-        m_pageButtons.previous = true;
-    }
-    if (CurrentPage == 0)
-        return false;
-    loadPage();
-    return true;
-}
-
 QString OrderList::totalText() const
 {
     return QStringLiteral("总记录：%1条").arg(RecordCount);
@@ -224,10 +223,9 @@ QString OrderList::totalText() const
 
 QString OrderList::positionText(int row) const
 {
-    const qint64 position = profile() == OrderListProfile::Review
-                                ? qint64(row) + 1
-                                : qint64(row) + qint64(CurrentPage - 1) * m_pageSize + 1;
-    return QStringLiteral("当前第：%1条").arg(position);
+    if (profile() == OrderListProfile::Search)
+        return m_pages->positionText(row);
+    return QStringLiteral("当前第：%1条").arg(qint64(row) + 1);
 }
 
 void OrderList::LoadTradeMarks(QComboBox *box)
@@ -299,6 +297,7 @@ void OrderList::ColumnClick(int column)
                                      : OrderSortKind::Text;
     // A column sorted descending turns ascending; anything else starts descending.
     Sort.ascending = m_sortedColumn == column && m_sortedDescending;
+    Sort.emptyNumberIsZero = profile() == OrderListProfile::Shipping;
     m_sortedColumn = column;
     m_sortedDescending = !Sort.ascending;
     m_model->sortRows(Sort);
@@ -314,6 +313,8 @@ bool OrderList::ConfigureColumns()
         return false;
     m_model->clear();
     SetupColumns();
+    if (profile() == OrderListProfile::Shipping)
+        return true;
     if (profile() == OrderListProfile::Review) {
         PageSql = {QStringLiteral("select ") + FieldList +
                        QStringLiteral(" from V_Tradef2 where TradeStatus=?"),

@@ -2,14 +2,20 @@
 
 #include "core/DataHelpers.h"
 #include "order/review/OrderListModel.h"
+#include "platform/db/Database.h"
 
 #include <QTableView>
 
+#include <memory>
+
+class PagedList;
 class QComboBox;
 
 // The order list shared by the review window (profile Review: grid "确认订单" over V_Tradef2,
-// one stage, the whole list at once) and the search window (profile Search: grid "订单查询"
-// over V_Trade, every stage, a page at a time). It holds the list members of its window —
+// one stage, the whole list at once), the search window (profile Search: grid "订单查询"
+// over V_Trade, every stage, a page at a time) and the shipping window (profile Shipping: grid
+// "收款发货" over zt_Trade, one stage, the whole list at once, statements made by the window). It
+// holds the list members of its window —
 // the condition, the select list, the query on show, the configured columns, the pages — and
 // the operations on them: column set-up from the column layout, loading, row refresh, paging,
 // marks, title sorting, the column designer and the layout memory.
@@ -22,25 +28,15 @@ class OrderList : public QTableView
     Q_OBJECT
 
 public:
-    // States of the page buttons 首页, 上一页, 下一页, 尾页 (all enabled at first).
-    struct PageButtons
-    {
-        bool first = true;
-        bool previous = true;
-        bool next = true;
-        bool last = true;
-
-        bool operator==(const PageButtons &) const = default;
-    };
-
     explicit OrderList(OrderListProfile profile, QWidget *parent = nullptr);
+    ~OrderList() override;
 
     OrderListModel *rows() const { return m_model; }
     OrderListProfile profile() const { return m_model->profile(); }
 
-    // The layout key: "确认订单" (the review window's stage) or "订单查询".
+    // The layout key: "确认订单" (the review window's stage), "订单查询" or "收款发货".
     QString GridName;
-    // Review: the stage listed ("确认订单").
+    // Review and shipping: the stage listed ("确认订单", "收款发货").
     QString Stage;
     // What follows "where" in the list queries; empty for every order.
     BoundSql Condition;
@@ -51,22 +47,20 @@ public:
     // The configured columns, in display order; ColumnCount of them.
     QList<GridColumn> Columns;
     int ColumnCount = 0;
-    // Search: the pages of the condition and the one on show (from 1), and the order count of
-    // the last count.
-    int PageCount = 0;
-    int CurrentPage = 1;
+    // The order count of the last count.
     int RecordCount = 0;
     // The last title sort.
     OrderSortState Sort;
 
-    // The view the list reads ("V_Tradef2" or "V_Trade") and the table name the column
-    // designer is given ("V_TradeF2" or "V_Trade").
+    // The view the list reads ("V_Tradef2", "V_Trade" or "zt_Trade") and the table name the
+    // column designer is given ("V_TradeF2" or "V_Trade").
     QString viewName() const;
     QString designerTableName() const;
 
     // Rebuilds the columns, Columns, ColumnCount and FieldList from the column layout of
-    // GridName (the user's own, else the built-in one); a field the view lacks is dropped.
-    // The six hidden columns follow; the titles carry no sort any more.
+    // GridName (the user's own, else the built-in one); a field the view lacks is dropped (the
+    // shipping list keeps it as an empty column, and takes the built-in layout for an empty
+    // one). The hidden columns follow; the titles carry no sort any more.
     void SetupColumns();
     // Review: counts the orders of Condition and lists all of them; answers the count.
     int QueryStagePage();
@@ -75,22 +69,25 @@ public:
     int QueryFirstPage();
     // Runs PageSql and fills the list, rows in the query's order; selects the first row.
     void LoadListRows();
+
+    // Search: the pages of V_Trade under the condition. A PagedListBar drives them (首页 to
+    // 尾页, and 全部: every order of the condition, newest first); after each load showPage()
+    // lists what was read, and PageSql becomes its statement.
+    PagedList &pages() const { return *m_pages; }
+    void showPage();
+    // Search: the pages of the condition and the one on show (from 1).
+    int PageCount() const;
+    int CurrentPage() const;
     // Rewrites `row` from its order in the view (nothing when the order is gone).
     void RefreshRow(int row);
 
-    // The page buttons; each answers whether it loaded a page.
-    bool firstPage();
-    bool previousPage();
-    bool nextPage();
-    bool lastPage();
-    const PageButtons &pageButtons() const { return m_pageButtons; }
-    int pageSize() const { return m_pageSize; }
+    int pageSize() const;
     // The page size is the setting nPageSize (30 when not set) unless set here.
-    void setPageSize(int size) { m_pageSize = qMax(1, size); }
+    void setPageSize(int size);
     // "总记录：N条" of the last count.
     QString totalText() const;
-    // Position text of list row `row`: within the list for the review list, within the whole
-    // result for the search list.
+    // Position text of list row `row`: within the list for the review and shipping lists,
+    // within the whole result for the search list.
     QString positionText(int row) const;
 
     // Reads the marks: they colour the rows, and `box` (the mark box) offers their names.
@@ -116,7 +113,8 @@ public:
 
     // 配置显示列: runs the column designer for this list; after a save the columns are rebuilt
     // and the list reloaded (review: every order of the stage; search: the first page of the
-    // condition). Answers whether the layout was saved.
+    // condition; shipping: left empty for the window to reload). Answers whether the layout
+    // was saved.
     bool ConfigureColumns();
     // 保存表格布局: the configured columns with their widths on screen become the user's own
     // layout of GridName.
@@ -136,11 +134,10 @@ protected:
 
 private:
     void selectionMoved(const QItemSelection &selected, const QItemSelection &deselected);
-    void loadPage();
+    void showRecords(const Db::Rows &records);
 
     OrderListModel *m_model = nullptr;
-    PageButtons m_pageButtons;
-    int m_pageSize = 30;
+    std::unique_ptr<PagedList> m_pages;
     int m_sortedColumn = -1;
     bool m_sortedDescending = false;
 };

@@ -15,6 +15,8 @@ namespace orderlistmodel_detail {
 const char *const ReviewFields = " RecID,ID,flag,bNOConfirm,bRcv,CustomerCount,GoodsError,"
                                  "SndStyleStatus,actionURL";
 const char *const SearchFields = " RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,TradeStyle";
+const char *const ShippingFields =
+    " RecID,ID,flag,bSnd,bWarning,bPackage,bRcv,ChargeType,PrintExpressCHK,PrintSndBillCHK";
 
 QString yesNo(bool on)
 {
@@ -65,6 +67,7 @@ QIcon OrderPictureIcon(int number)
         {RepeatBuyerPicture, QIcon(picture(QColor(40, 100, 220), QStringLiteral("+")))},
         {InvalidGoodsPicture, QIcon(picture(QColor(220, 0, 0), QStringLiteral("×")))},
         {ConsignedPicture, QIcon(picture(QColor(0, 150, 80), QStringLiteral("代")))},
+        {WaybillPrintedPicture, QIcon(picture(QColor(60, 140, 60), QStringLiteral("✓")))},
     };
     return icons.value(number);
 }
@@ -80,6 +83,10 @@ QStringList OrderListModel::hiddenCaptions(OrderListProfile profile)
         return {QStringLiteral("ID"),         QStringLiteral("标记"),
                 QStringLiteral("通知客户"),   QStringLiteral("建议警告"),
                 QStringLiteral("未人工确认"), QStringLiteral("已收款")};
+    if (profile == OrderListProfile::Shipping)
+        return {QStringLiteral("ID"),     QStringLiteral("标记"),   QStringLiteral("已收款"),
+                QStringLiteral("已发货"), QStringLiteral("已配货"), QStringLiteral("结算方式"),
+                QStringLiteral("货运单"), QStringLiteral("配货单")};
     return {QStringLiteral("ID"),          QStringLiteral("flag"),
             QStringLiteral("bDrawback"),   QStringLiteral("drawbackValue"),
             QStringLiteral("TradeStatus"), QStringLiteral("TradeStyle")};
@@ -96,15 +103,17 @@ void OrderListModel::setColumns(const QList<GridColumn> &columns)
 QString OrderListModel::fieldList() const
 {
     using namespace orderlistmodel_detail;
-    QString fields =
-        QString::fromLatin1(m_profile == OrderListProfile::Review ? ReviewFields : SearchFields);
+    QString fields = QString::fromLatin1(m_profile == OrderListProfile::Review   ? ReviewFields
+                                         : m_profile == OrderListProfile::Search ? SearchFields
+                                                                                 : ShippingFields);
     for (const GridColumn &column : m_columns) {
         if (isField(column, "Remark2"))
             fields += QStringLiteral(",Remark,CustomerNeeds");
         else if (isField(column, "Days"))
-            fields += m_profile == OrderListProfile::Review ? QStringLiteral(",TradeTime,PayTime")
-                                                            : QStringLiteral(",TradeTime");
-        else
+            fields += m_profile == OrderListProfile::Search ? QStringLiteral(",TradeTime")
+                                                            : QStringLiteral(",TradeTime,PayTime");
+        else if (m_readableFields.isEmpty() ||
+                 m_readableFields.contains(column.fieldName, Qt::CaseInsensitive))
             fields += u',' + Db::quoteName(column.fieldName);
     }
     return fields;
@@ -120,13 +129,16 @@ QStringList OrderListModel::configuredCells(const QSqlRecord &record, const QDat
             cells.append(record.value(QStringLiteral("CustomerNeeds")).toString() + u',' +
                          record.value(QStringLiteral("Remark")).toString());
         } else if (isField(column, "Days")) {
-            const QString payTime = m_profile == OrderListProfile::Review
+            const QString payTime = m_profile != OrderListProfile::Search
                                         ? record.value(QStringLiteral("PayTime")).toString()
                                         : QString();
             cells.append(
                 OrderAgeText(payTime, record.value(QStringLiteral("TradeTime")).toString(), now));
-        } else {
+        } else if (m_readableFields.isEmpty() ||
+                   m_readableFields.contains(column.fieldName, Qt::CaseInsensitive)) {
             cells.append(OrderFieldText(record.value(column.fieldName)));
+        } else {
+            cells.append(QString());
         }
     }
     return cells;
@@ -139,12 +151,21 @@ QStringList OrderListModel::hiddenCells(const QSqlRecord &record) const
         return OrderFieldText(record.value(QLatin1String(field)));
     };
     const auto on = [&record](const char *field) {
-        return record.value(QLatin1String(field)).toInt() != 0;
+        return record.value(QLatin1String(field)).toLongLong() != 0;
     };
     if (m_profile == OrderListProfile::Search)
         return {
             text("ID"),          text("flag"),      yesNo(on("bDrawback")), text("drawbackValue"),
             text("TradeStatus"), text("TradeStyle")};
+    if (m_profile == OrderListProfile::Shipping)
+        return {text("ID"),
+                text("flag"),
+                yesNo(on("bRcv")),
+                yesNo(on("bSnd")),
+                yesNo(on("bPackage")),
+                text("ChargeType"),
+                yesNo(on("PrintExpressCHK")),
+                yesNo(on("PrintSndBillCHK"))};
     return {text("ID"),
             text("flag"),
             QStringLiteral("0"),
@@ -158,6 +179,10 @@ QStringList OrderListModel::hiddenCells(const QSqlRecord &record) const
 
 int OrderListModel::rowImage(const QSqlRecord &record) const
 {
+    if (m_profile == OrderListProfile::Shipping)
+        return record.value(QStringLiteral("PrintExpressCHK")).toLongLong() != 0
+                   ? WaybillPrintedPicture
+                   : NoPicture;
     if (m_profile != OrderListProfile::Review)
         return NoPicture;
     return OrderRowPicture(record.value(QStringLiteral("CustomerCount")).toDouble(),
@@ -186,10 +211,10 @@ void OrderListModel::refreshRecord(int row, const QSqlRecord &record, const QDat
     const QStringList configured = configuredCells(record, now);
     for (int i = 0; i < configured.size(); ++i)
         target.cells[i] = configured.at(i);
-    if (m_profile == OrderListProfile::Review)
-        target.image = rowImage(record);
-    else
+    if (m_profile == OrderListProfile::Search)
         refreshHidden(row, record);
+    else
+        target.image = rowImage(record);
     rowChanged(row);
 }
 
@@ -305,6 +330,10 @@ RowColours OrderListModel::rowColours(int row, bool highlighted) const
         return ReviewRowColours(
             {on(BundleCell), on(NotConfirmedCell), on(PaidCell), hidden(row, MarkCell)}, m_marks,
             highlighted);
+    if (m_profile == OrderListProfile::Shipping)
+        return ShippingRowColours(
+            {on(ReceivedCell), on(ShippedCell), hidden(row, ChargeTypeCell), hidden(row, MarkCell)},
+            m_marks, highlighted);
     return SearchRowColours(
         {on(ReturnedCell), hidden(row, RefundCell), hidden(row, StageCell), hidden(row, MarkCell)},
         m_marks, highlighted);

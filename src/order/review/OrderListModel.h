@@ -16,9 +16,12 @@
 // Review row, after the configured cells: ID, 标记, 通知客户 ("0"), 建议警告 (related bundle),
 // 未人工确认, 已收款, then shipping style fits, goods fine, single open order ("1" or "0").
 // Search row: ID, flag, bDrawback ("1" or "0"), drawbackValue, TradeStatus, TradeStyle.
+// Shipping row: ID, 标记, 已收款, 已发货, 已配货 ("1" or "0"), 结算方式, 货运单, 配货单 (printed:
+// "1" or "0"), all eight in zero-width columns.
 //
-// Rows carry a tick each (in the first column) and, in the review list, an image. Rows are
-// coloured by their flags and the window's marks (OrderListRules); a ticked row turns yellow.
+// Rows carry a tick each (in the first column) and, in the review and shipping lists, an
+// image. Rows are coloured by their flags and the window's marks (OrderListRules); a ticked
+// row turns yellow.
 class OrderListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,6 +42,13 @@ public:
         RefundCell = 3,       // search
         StageCell = 4,        // search
         TradeStyleCell = 5,   // search
+
+        ReceivedCell = 2,            // shipping: bRcv
+        ShippedCell = 3,             // shipping: bSnd
+        PickedCell = 4,              // shipping: bPackage
+        ChargeTypeCell = 5,          // shipping
+        WaybillPrintedCell = 6,      // shipping: PrintExpressCHK not 0
+        DeliveryNotePrintedCell = 7, // shipping: PrintSndBillCHK not 0
     };
 
     explicit OrderListModel(OrderListProfile profile, QObject *parent = nullptr);
@@ -49,8 +59,12 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     int configuredCount() const { return int(m_columns.size()); }
-    // Captions of the six hidden columns of the profile.
+    // Captions of the hidden columns of the profile (six; eight for the shipping list).
     static QStringList hiddenCaptions(OrderListProfile profile);
+    // The fields the list's rows can be read from (the columns of its table); when set, a
+    // configured column of another field (but "Remark2" and "Days") is not read and shows
+    // empty cells. Empty: every configured field is read.
+    void setReadableFields(const QStringList &fields) { m_readableFields = fields; }
 
     // The select list of the list queries for the configured columns: the fields the profile
     // always reads, then each column's field ("Remark2" and "Days" read what they are worked
@@ -59,8 +73,8 @@ public:
 
     // Replaces the rows by those of a query of fieldList(), cells worked out at `now`.
     void setRecords(const QList<QSqlRecord> &records, const QDateTime &now);
-    // Rewrites the configured cells of `row` from `record` and, in the review list, its image;
-    // in the search list its hidden cells too, all but the key.
+    // Rewrites the configured cells of `row` from `record` and, in the review and shipping
+    // lists, its image; in the search list its hidden cells too, all but the key.
     void refreshRecord(int row, const QSqlRecord &record, const QDateTime &now);
     // Rewrites the hidden cells of `row` after the key from `record`.
     void refreshHidden(int row, const QSqlRecord &record);
@@ -127,6 +141,7 @@ private:
     QList<GridColumn> m_columns;
     QList<Row> m_rows;
     QList<OrderMark> m_marks;
+    QStringList m_readableFields;
 };
 
 // The text of a field as the order lists show it: numbers in their general form.

@@ -32,6 +32,16 @@ bool readNumber(const QString &cell, double *value)
     return Text::parseNumber(cell, value) && std::isfinite(*value);
 }
 
+// A number cell; an empty one is 0 when `emptyIsZero`.
+bool readNumberCell(const QString &cell, bool emptyIsZero, double *value)
+{
+    if (emptyIsZero && Text::trim(cell).isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    return readNumber(cell, value);
+}
+
 // An age cell in hours: "3天" is 72, "20小时" is 20.
 bool readAgeHours(const QString &cell, double *hours)
 {
@@ -83,6 +93,22 @@ RowColours ReviewRowColours(const ReviewRowFlags &flags, const QList<OrderMark> 
         colours.font = OrderBlue;
     if (flags.paid)
         colours.font = OrderGreen;
+    orderlistrules_detail::applyMark(colours, flags.mark, marks);
+    if (highlighted)
+        colours.background = OrderYellow;
+    return colours;
+}
+
+RowColours ShippingRowColours(const ShippingRowFlags &flags, const QList<OrderMark> &marks,
+                              bool highlighted)
+{
+    RowColours colours;
+    if (flags.paid)
+        colours.font = OrderGreen;
+    if (flags.shipped)
+        colours.font = OrderBlue;
+    if (flags.chargeType == QStringLiteral("快递代收"))
+        colours.font = OrderMaroon;
     orderlistrules_detail::applyMark(colours, flags.mark, marks);
     if (highlighted)
         colours.background = OrderYellow;
@@ -141,6 +167,11 @@ int GoodsLinePicture(const QVariant &stock, const QVariant &orderCount, bool con
     return StockShortPicture;
 }
 
+int ShippingGoodsLinePicture(double stock, double count)
+{
+    return stock < count ? StockShortPicture : NoPicture;
+}
+
 QString OrderAgeText(const QString &payTime, const QString &tradeTime, const QDateTime &now)
 {
     const QDateTime reference = Clock::parseDateTime(payTime.isEmpty() ? tradeTime : payTime);
@@ -177,6 +208,15 @@ OrderSortKind GoodsColumnSortKind(int column)
     return OrderSortKind::Text;
 }
 
+OrderSortKind GoodsColumnSortKind(OrderListProfile profile, int column)
+{
+    if (profile != OrderListProfile::Shipping)
+        return GoodsColumnSortKind(column);
+    if ((column >= 5 && column <= 8) || column == 10 || column == 11)
+        return OrderSortKind::Number;
+    return OrderSortKind::Text;
+}
+
 int CompareOrderRows(const OrderSortState &sort, const QString &firstA, const QString &cellA,
                      const QString &firstB, const QString &cellB)
 {
@@ -206,7 +246,8 @@ int CompareOrderRows(const OrderSortState &sort, const QString &firstA, const QS
                 result = textOrder(cellA, cellB);
             break;
         case OrderSortKind::Number:
-            if (readNumber(cellA, &a) && readNumber(cellB, &b))
+            if (readNumberCell(cellA, sort.emptyNumberIsZero, &a) &&
+                readNumberCell(cellB, sort.emptyNumberIsZero, &b))
                 result = signOfScaled(b - a);
             else
                 result = textOrder(cellA, cellB);

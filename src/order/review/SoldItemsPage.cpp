@@ -21,8 +21,11 @@ QString PageBodyText(const QString &bodyHtml)
 
 bool ShowsSoldItems(const QString &bodyText, const QString &address, const QString &tradeHost)
 {
-    if (!bodyText.contains(QStringLiteral("已卖出的宝贝")))
-        return false;
+    return bodyText.contains(QStringLiteral("已卖出的宝贝")) && OnTradeHost(address, tradeHost);
+}
+
+bool OnTradeHost(const QString &address, const QString &tradeHost)
+{
     const QUrl page(address);
     const QUrl host = SoldItemsPageUrl(tradeHost);
     return page.isValid() && !host.host().isEmpty() &&

@@ -18,3 +18,7 @@ QString PageBodyText(const QString &bodyHtml);
 // "已卖出的宝贝" and lies on the trade host (same scheme, host and port), so that the buyer's
 // nickname goes to no other site.
 bool ShowsSoldItems(const QString &bodyText, const QString &address, const QString &tradeHost);
+
+// Whether `address` lies on the trade host `tradeHost` as its sold-items page is reached (same
+// scheme, host and port).
+bool OnTradeHost(const QString &address, const QString &tradeHost);

@@ -97,7 +97,7 @@ TEST_F(SellTest, ShowingFillsTheWindowAndReadsTheRememberedChoices)
          {window->suiCheckBox3, window->suiCheckBox2, window->CheckBox1, window->suiCheckBox5})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_FALSE(window->SpeedButton2->isVisible());
-    EXPECT_FALSE(window->SpeedButton2->isEnabled());
+    EXPECT_TRUE(window->SpeedButton2->isEnabled());
     EXPECT_FALSE(window->RichEdit1->isVisible());
     EXPECT_EQ(window->suiComboBox6->items(), QStringList({"现金收款", "银行收款", "担保交易",
                                                           "欠款计应收", "客户预存款", "", ""}));

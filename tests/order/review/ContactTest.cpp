@@ -137,12 +137,12 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_TRUE(lastBrowser->silent);
     // Operations not built yet stay off, rows or not.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->SpeedButton3, window->SpeedButton5, window->suiButton2, window->BitBtn7,
-             window->SpeedButton7})
+             window->SpeedButton3, window->SpeedButton7})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-    // Merging and splitting are built: on with rows.
+    // Merging, splitting, settling and cancelling are built: on with rows.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->suiButton1, window->SpeedButton25, window->suiButton3})
+             window->suiButton1, window->SpeedButton25, window->suiButton3, window->SpeedButton5,
+             window->suiButton2, window->SpeedButton12})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
     // With two rows selected the upper one is current; the position names the row whose

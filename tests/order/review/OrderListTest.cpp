@@ -6,6 +6,7 @@
 #include "support/TestProgramFolder.h"
 #include "ui/GridDesign.h"
 #include "ui/GridLayout.h"
+#include "ui/PagedList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -334,36 +335,47 @@ protected:
     OrderList list{OrderListProfile::Search};
 };
 
-TEST_F(SearchListTest, PagesNewestFirstWithThePageButtonRules)
+TEST_F(SearchListTest, PagesNewestFirstThroughItsPagedList)
 {
     for (int i = 1; i <= 61; ++i)
         rows::order(QStringLiteral("T%1").arg(i, 2, 10, QChar(u'0'))).stage("交易完成").add();
     list.SetupColumns();
     list.setPageSize(30);
     EXPECT_EQ(list.QueryFirstPage(), 61);
-    EXPECT_EQ(list.PageCount, 3);
+    EXPECT_EQ(list.PageCount(), 3);
     EXPECT_EQ(list.rows()->rowCount(), 30);
     EXPECT_EQ(list.rows()->key(0), QStringLiteral("T61"));
     EXPECT_EQ(list.positionText(4), QStringLiteral("当前第：5条"));
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：61条"));
 
-    using Buttons = OrderList::PageButtons;
-    EXPECT_FALSE(list.previousPage()); // page 1: nothing loaded
-    EXPECT_EQ(list.pageButtons(), (Buttons{true, false, true, true}));
-    EXPECT_TRUE(list.lastPage());
+    PagedList &pages = list.pages();
+    EXPECT_FALSE(pages.previousPage()); // page 1: nothing loaded
+    ASSERT_TRUE(pages.lastPage());
+    list.showPage();
     EXPECT_EQ(list.rows()->rowCount(), 1);
     EXPECT_EQ(list.rows()->key(0), QStringLiteral("T01"));
-    EXPECT_EQ(list.pageButtons(), (Buttons{true, true, false, false}));
     EXPECT_EQ(list.positionText(0), QStringLiteral("当前第：61条"));
-    EXPECT_FALSE(list.nextPage());
-    EXPECT_EQ(list.CurrentPage, 3);
-    EXPECT_TRUE(list.previousPage());
-    EXPECT_EQ(list.rows()->key(0), QStringLiteral("T31"));
-    EXPECT_TRUE(list.firstPage());
-    EXPECT_EQ(list.pageButtons(), (Buttons{false, false, true, true}));
+    EXPECT_EQ(list.CurrentPage(), 3);
+    // 刷新 reruns the page on show.
+    EXPECT_EQ(list.PageSql.sql, pages.lastQuery().sql);
+    list.LoadListRows();
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("T01"));
+
+    // 全部: every order of the condition, newest first, the pages kept.
+    list.Condition = {QStringLiteral("TradeNO<>?"), {"T61"}};
+    list.QueryFirstPage();
+    pages.showAll();
+    list.showPage();
+    EXPECT_EQ(list.rows()->rowCount(), 60);
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("T60"));
+    EXPECT_EQ(list.rows()->key(59), QStringLiteral("T01"));
+    EXPECT_EQ(list.CurrentPage(), 1);
+    EXPECT_EQ(list.PageCount(), 2);
+    EXPECT_TRUE(list.PageSql.sql.contains(QStringLiteral("V_Trade")));
 
     list.Condition = {QStringLiteral("TradeNO=?"), {"none"}};
     EXPECT_EQ(list.QueryFirstPage(), 0);
-    EXPECT_FALSE(list.lastPage());
+    EXPECT_FALSE(pages.lastPage());
     EXPECT_EQ(list.rows()->rowCount(), 0);
 }
 
@@ -456,11 +468,13 @@ TEST_F(SearchListTest, ASavedConfigurationShowsTheFirstPageOfTheCondition)
     for (const char *id : {"A", "B", "C"})
         rows::order(id).stage("交易完成").add();
     list.SetupColumns();
-    list.setPageSize(2);
+    list.setPageSize(1);
     list.Condition = {QStringLiteral("ID<>?"), {"B"}};
     list.QueryFirstPage();
-    list.lastPage();
-    ASSERT_EQ(list.CurrentPage, 1);
+    ASSERT_TRUE(list.pages().lastPage());
+    list.showPage();
+    ASSERT_EQ(list.CurrentPage(), 2);
+    ASSERT_EQ(list.rows()->key(0), QStringLiteral("A"));
 
     QString table;
     QTimer::singleShot(0, [&] {
@@ -472,7 +486,8 @@ TEST_F(SearchListTest, ASavedConfigurationShowsTheFirstPageOfTheCondition)
     EXPECT_TRUE(list.ConfigureColumns());
     EXPECT_EQ(table, QStringLiteral("V_Trade"));
     EXPECT_EQ(list.rows()->key(0), QStringLiteral("C"));
-    EXPECT_EQ(list.rows()->rowCount(), 2);
+    EXPECT_EQ(list.rows()->rowCount(), 1);
+    EXPECT_EQ(list.CurrentPage(), 1);
     EXPECT_EQ(
         gridRowCount("select count(*) from zt_DBGridSet where GridName='订单查询' and Custom=1"),
         1);

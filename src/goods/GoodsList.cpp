@@ -1,0 +1,477 @@
+#include "goods/GoodsList.h"
+
+#include "catalogue/PicturePane.h"
+#include "goods/GoodsClassTree.h"
+#include "goods/GoodsListData.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+#include "ui/Guarded.h"
+#include "ui/LayoutList.h"
+#include "ui/LayoutListBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace goodslist_detail {
+
+const QString AllNodeText = QStringLiteral("全部");
+const QString UnclassifiedNodeText = QStringLiteral("未分类");
+
+GoodsClassTreeStyle treeStyle()
+{
+    GoodsClassTreeStyle style;
+    style.childFlagFromTable = true;
+    return style;
+}
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QToolButton *makeLink(QWidget *parent, const char *name, const QString &caption)
+{
+    QToolButton *link = makeButton(parent, name, caption);
+    link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    return link;
+}
+
+QLabel *legend(QWidget *parent, const QColor &colour, const QString &text)
+{
+    auto *label = new QLabel(parent);
+    label->setText(
+        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
+            .arg(colour.name(), text.toHtmlEscaped()));
+    return label;
+}
+
+// Expands `node` and the loaded nodes below it; a class whose subclasses are not read yet
+// stays closed, so it keeps its expand button.
+void expandLoaded(QTreeWidgetItem *node)
+{
+    if (!node || node->childCount() == 0)
+        return;
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        expandLoaded(node->child(i));
+}
+
+bool isEnterKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace goodslist_detail
+
+TForm_GoodsList::TForm_GoodsList(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form_GoodsList"));
+    setWindowTitle(QStringLiteral("货品目录"));
+    buildUi();
+    Guarded(this, &TForm_GoodsList::FormCreate)();
+}
+
+void TForm_GoodsList::buildUi()
+{
+    using namespace goodslist_detail;
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    ListView2 = new LayoutList(GoodsListSpec(), this);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
+    ListView2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView2->setColourRule([](const LayoutList &list, int row) {
+        return GoodsRowColours({list.hiddenValue(row, QStringLiteral("flag")),
+                                list.hiddenValue(row, QStringLiteral("bOutSnd")),
+                                list.hiddenValue(row, QStringLiteral("bEdit")),
+                                list.hiddenValue(row, QStringLiteral("Status"))});
+    });
+    ListBar = new LayoutListBar(ListView2, LayoutListBar::Names{}, this);
+    MarkLegend = legend(ListBar, QColor(0x00, 0x80, 0x80), QStringLiteral("标记"));
+    PendingLegend = legend(ListBar, QColor(0xFF, 0x00, 0x00), QStringLiteral("待审核"));
+    PendingLegend->hide();
+    StarLabel = new QLabel(QStringLiteral("*"), ListBar);
+    StarLabel->setStyleSheet(QStringLiteral("color: red;"));
+    ListBar->extras()->addWidget(MarkLegend);
+    ListBar->extras()->addWidget(PendingLegend);
+    ListBar->extras()->addWidget(StarLabel);
+
+    auto *centre = new QWidget(this);
+    auto *centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->addWidget(ListView2, 1);
+    centreLayout->addWidget(ListBar);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(TreeView1);
+    splitter->addWidget(centre);
+    splitter->addWidget(buildDetailPanel());
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 4);
+    splitter->setStretchFactor(2, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildTopBar());
+    layout->addWidget(splitter, 1);
+    buildMenus();
+
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this] { Guarded(this, &TForm_GoodsList::TreeView1Click)(); });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(TreeView1->mapToGlobal(pos)); });
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { Guarded(this, &TForm_GoodsList::ComboBox1Change)(); });
+    const std::pair<QToolButton *, void (TForm_GoodsList::*)()> handlers[] = {
+        {SpeedButton1, &TForm_GoodsList::SpeedButton1Click},
+        {Label7, &TForm_GoodsList::Label7Click},
+        {Label3, &TForm_GoodsList::Label3Click},
+        {Label6, &TForm_GoodsList::Label6Click},
+        {SpeedButton4, &TForm_GoodsList::SpeedButton4Click},
+        {SpeedButton9, &TForm_GoodsList::SpeedButton9Click},
+        {SpeedButton2, &TForm_GoodsList::SpeedButton2Click},
+    };
+    for (const auto &[button, handler] : handlers)
+        connect(button, &QToolButton::clicked, this, Guarded(this, handler));
+    connect(ListView2, &LayoutList::selectionMoved, this,
+            [this](int row) { RunGuarded([&] { ListView2SelectItem(row); }); });
+    connect(ListView2, &RecordGrid::gridDoubleClicked, this,
+            Guarded(this, &TForm_GoodsList::SpeedButton9Click));
+    connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        Guarded(this, &TForm_GoodsList::PopupMenu2Popup)();
+        PopupMenu2->popup(ListView2->viewport()->mapToGlobal(pos));
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { Guarded(this, &TForm_GoodsList::PageControl1Change)(); });
+}
+
+QWidget *TForm_GoodsList::buildTopBar()
+{
+    using namespace goodslist_detail;
+    auto *bar = new QWidget(this);
+    ComboBox1 = new QComboBox(bar);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(GoodsSearchModes());
+    ComboBox1->setMaxVisibleItems(12);
+    Edit_Find = new QComboBox(bar);
+    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
+    Edit_Find->setEditable(true);
+    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find->setMinimumWidth(180);
+    Edit_Find->installEventFilter(this);
+    Edit_Find->lineEdit()->installEventFilter(this);
+    SpeedButton1 = makeButton(bar, "SpeedButton1", QStringLiteral("查询"));
+    Label7 = makeLink(bar, "Label7", QStringLiteral("刷新"));
+    Label3 = makeLink(bar, "Label3", QStringLiteral("全选"));
+    Label6 = makeLink(bar, "Label6", QStringLiteral("反选"));
+    SpeedButton4 = makeButton(bar, "SpeedButton4", QStringLiteral("新建"));
+    SpeedButton9 = makeButton(bar, "SpeedButton9", QStringLiteral("修改"));
+    SpeedButton13 = makeButton(bar, "SpeedButton13", QStringLiteral("删除"));
+    SpeedButton0 = makeButton(bar, "SpeedButton0", QStringLiteral("批量处理"));
+    SpeedButton2 = makeButton(bar, "SpeedButton2", QStringLiteral("导出"));
+    SpeedButton2->setToolTip(QStringLiteral("导出到Excel格式"));
+    SpeedButton7 = makeButton(bar, "SpeedButton7", QStringLiteral("标签"));
+    SpeedButton7->setToolTip(QStringLiteral("打印条码（商品标签）"));
+    // Deleting goods, the batch changes and the labels come with their own commands.
+    SpeedButton13->setEnabled(false);
+    SpeedButton0->setEnabled(false);
+    SpeedButton7->setEnabled(false);
+    SpeedButton7->hide();
+
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ComboBox1);
+    layout->addWidget(Edit_Find, 1);
+    layout->addWidget(SpeedButton1);
+    for (QToolButton *link : {Label7, Label3, Label6})
+        layout->addWidget(link);
+    layout->addStretch();
+    for (QToolButton *button :
+         {SpeedButton4, SpeedButton9, SpeedButton13, SpeedButton0, SpeedButton2, SpeedButton7})
+        layout->addWidget(button);
+    return bar;
+}
+
+QWidget *TForm_GoodsList::buildDetailPanel()
+{
+    using namespace goodslist_detail;
+    auto *panel = new QWidget(this);
+    auto *caption = new QLabel(QStringLiteral("商品信息"), panel);
+    StringGrid1 = new QTableWidget(GoodsDetailRows, 2, panel);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    PageControl1 = new QTabWidget(panel);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto *picturePage = new QWidget;
+    Pictures = new PicturePane(PicturePane::Options(), picturePage);
+    PictureImport = makeButton(picturePage, "PictureImport", QStringLiteral("导入"));
+    PictureOpen = makeButton(picturePage, "PictureOpen", QStringLiteral("打开"));
+    PictureDelete = makeButton(picturePage, "PictureDelete", QStringLiteral("删除"));
+    // Adding, opening and removing pictures come with the picture commands.
+    for (QToolButton *button : {PictureImport, PictureOpen, PictureDelete})
+        button->setEnabled(false);
+    auto *pictureButtons = new QHBoxLayout;
+    for (QToolButton *button : {PictureImport, PictureOpen, PictureDelete})
+        pictureButtons->addWidget(button);
+    pictureButtons->addStretch();
+    auto *pictureLayout = new QVBoxLayout(picturePage);
+    pictureLayout->setContentsMargins(2, 2, 2, 2);
+    pictureLayout->addWidget(Pictures, 1);
+    pictureLayout->addLayout(pictureButtons);
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo2 = new QPlainTextEdit;
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    PageControl1->addTab(picturePage, QStringLiteral("图片"));
+    PageControl1->addTab(Memo1, QStringLiteral("备注"));
+    PageControl1->addTab(Memo2, QStringLiteral("描述"));
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(StringGrid1, 3);
+    layout->addWidget(PageControl1, 2);
+    return panel;
+}
+
+void TForm_GoodsList::buildMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N4 = PopupMenu1->addAction(QStringLiteral("删除分类下的商品"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N15 = PopupMenu1->addAction(QStringLiteral("转移分类下的商品"));
+    N15->setObjectName(QStringLiteral("N15"));
+    // The class moves and deletions come with their own commands.
+    N4->setEnabled(false);
+    N15->setEnabled(false);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    auto add = [this](const char *name, const QString &caption) {
+        QAction *action = PopupMenu2->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    N3 = add("N3", QStringLiteral("做标记"));
+    N7 = add("N7", QStringLiteral("撤销标记"));
+    PopupMenu2->addSeparator();
+    N18 = add("N18", QStringLiteral("复制"));
+    PopupMenu2->addSeparator()->setVisible(false);
+    PrintBarcodeItem = add("PrintBarcodeItem", QStringLiteral("打印条码"));
+    PrintBarcodeItem->setVisible(false);
+    PrintBarcodeItem->setEnabled(false);
+    PopupMenu2->addSeparator();
+    N28 = add("N28", QStringLiteral("销售明细"));
+    N29 = add("N29", QStringLiteral("出入明细"));
+    PopupMenu2->addSeparator();
+    N10 = add("N10", QStringLiteral("配置显示列"));
+    N16 = add("N16", QStringLiteral("保存表格布局"));
+    const std::pair<QAction *, void (TForm_GoodsList::*)()> handlers[] = {
+        {N3, &TForm_GoodsList::N3Click},   {N7, &TForm_GoodsList::N7Click},
+        {N18, &TForm_GoodsList::N18Click}, {N28, &TForm_GoodsList::N28Click},
+        {N29, &TForm_GoodsList::N29Click}, {N10, &TForm_GoodsList::N10Click},
+        {N16, &TForm_GoodsList::N16Click},
+    };
+    for (const auto &[action, handler] : handlers)
+        connect(action, &QAction::triggered, this, Guarded(this, handler));
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    auto batch = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(false);
+        return action;
+    };
+    batch(PopupMenu3, "N1", QStringLiteral("批量调价"));
+    batch(PopupMenu3, "N11", QStringLiteral("自动编号"));
+    batch(PopupMenu3, "N13", QStringLiteral("修改品名"));
+    QMenu *barcodes = PopupMenu3->addMenu(QStringLiteral("生成条码"));
+    batch(barcodes, "N2", QStringLiteral("复制货品编号"));
+    batch(barcodes, "N5", QStringLiteral("重新生成条码"));
+    batch(PopupMenu3, "N14", QStringLiteral("生成交易名"));
+    batch(PopupMenu3, "N26", QStringLiteral("检查重复条码"));
+    batch(PopupMenu3, "N25", QStringLiteral("生成警戒库存"))->setVisible(false);
+    batch(PopupMenu3, "N31", QStringLiteral("重复编号检测"))->setVisible(false);
+}
+
+void TForm_GoodsList::FormCreate()
+{
+    StarLabel->hide();
+    ListView2->SetupColumns();
+}
+
+void TForm_GoodsList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    Guarded(this, &TForm_GoodsList::FormShow)();
+}
+
+void TForm_GoodsList::FormShow()
+{
+    using namespace goodslist_detail;
+    TreeView1->clear();
+    m_allNode = new QTreeWidgetItem({AllNodeText});
+    TreeView1->addTopLevelItem(m_allNode);
+    GoodsClassTree(treeStyle()).addTopClasses(m_allNode);
+    m_unclassifiedNode = new QTreeWidgetItem({UnclassifiedNodeText});
+    TreeView1->addTopLevelItem(m_unclassifiedNode);
+    expandLoaded(m_allNode);
+
+    ListView2->FilterCondition = {};
+    ApplyGoodsFilter();
+
+    const QStringList captions = GoodsDetailCaptions();
+    for (int row = 0; row < GoodsDetailRows; ++row) {
+        auto *item = StringGrid1->item(row, 0);
+        if (!item) {
+            item = new QTableWidgetItem;
+            StringGrid1->setItem(row, 0, item);
+        }
+        item->setText(captions.value(row));
+    }
+    StringGrid1->setColumnWidth(0, 60);
+    StringGrid1->setColumnWidth(1, 230);
+    Edit_Find->setFocus();
+
+    const int tab = LoadGoodsListTab();
+    if (tab >= 0 && tab < PageControl1->count()) {
+        const QSignalBlocker blocker(PageControl1);
+        PageControl1->setCurrentIndex(tab);
+    }
+    const QSignalBlocker blocker(ComboBox1);
+    ComboBox1->setCurrentIndex(GoodsFuzzy);
+}
+
+void TForm_GoodsList::LoadGoodsPage()
+{
+    ListView2->LoadPage();
+}
+
+void TForm_GoodsList::ApplyGoodsFilter()
+{
+    ListView2->ApplyFilter(ListView2->FilterCondition);
+}
+
+QString TForm_GoodsList::GetNodeClassPath(QTreeWidgetItem *node) const
+{
+    if (!node)
+        return QString();
+    if (!GoodsClassTree::isClassNode(node))
+        return node->text(0);
+    return GoodsClassTree::classPath(node);
+}
+
+void TForm_GoodsList::OpenClassNode(QTreeWidgetItem *node)
+{
+    if (GoodsClassTree(goodslist_detail::treeStyle()).openClassNode(node))
+        goodslist_detail::expandLoaded(node);
+}
+
+void TForm_GoodsList::TreeView1Click()
+{
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node || !node->isSelected())
+        return;
+    if (node == m_allNode) {
+        ListView2->FilterCondition = {};
+    } else if (node == m_unclassifiedNode) {
+        ListView2->FilterCondition = UnclassifiedGoodsFilter();
+    } else {
+        OpenClassNode(node);
+        ListView2->FilterCondition = GoodsClassFilter(GetNodeClassPath(node));
+    }
+    ApplyGoodsFilter();
+}
+
+void TForm_GoodsList::ComboBox1Change()
+{
+    Edit_Find->clear();
+    Edit_Find->setEditText(QString());
+    Edit_Find->setFocus();
+    const int mode = ComboBox1->currentIndex();
+    if (mode < 0 || mode == GoodsShowAll || mode == GoodsFuzzy) {
+        ListView2->FilterCondition = {};
+        ApplyGoodsFilter();
+        return;
+    }
+    Edit_Find->addItems(GoodsSearchSuggestions(mode));
+    Edit_Find->setCurrentIndex(-1);
+    Edit_Find->setEditText(QString());
+}
+
+void TForm_GoodsList::SpeedButton1Click()
+{
+    const QString text = Text::trim(Edit_Find->currentText());
+    if (text.isEmpty()) {
+        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
+        Edit_Find->setFocus();
+        Edit_Find->setEditText(QString());
+        return;
+    }
+    ListView2->FilterCondition = GoodsSearchCondition(ComboBox1->currentIndex(), text);
+    ApplyGoodsFilter();
+    Edit_Find->setFocus();
+}
+
+void TForm_GoodsList::Label7Click()
+{
+    LoadGoodsPage();
+}
+
+void TForm_GoodsList::N16Click()
+{
+    ListView2->SaveLayout();
+}
+
+void TForm_GoodsList::N10Click()
+{
+    ListView2->ConfigureColumns();
+}
+
+void TForm_GoodsList::PageControl1Change()
+{
+    SaveGoodsListTab(PageControl1->currentIndex());
+}
+
+bool TForm_GoodsList::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
+        goodslist_detail::isEnterKey(event)) {
+        Guarded(this, &TForm_GoodsList::SpeedButton1Click)();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

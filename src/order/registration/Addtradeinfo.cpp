@@ -1,0 +1,489 @@
+#include "order/registration/Addtradeinfo.h"
+
+#include "operations/Prices.h"
+#include "order/registration/OrderGoodsGrid.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderPickBoxTables.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
+#include "ui/Guarded.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace addtradeinfo_detail {
+
+const QString DiscountInvalid = QStringLiteral("折扣无效！");
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled();
+}
+
+// Leaving a field, as opposed to the window losing the focus or a drop-down opening.
+bool isLeaving(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void copyText(const QLineEdit *from, QLineEdit *to)
+{
+    to->setText(from->text());
+}
+
+void copyText(const OrderPickBox *from, OrderPickBox *to)
+{
+    to->setText(from->text());
+}
+
+} // namespace addtradeinfo_detail
+
+TForm_addinfo::TForm_addinfo(QWidget *parent)
+    : QDialog(parent)
+{
+    buildUi();
+    wire();
+}
+
+TForm_addinfo::~TForm_addinfo() = default;
+
+void TForm_addinfo::wire()
+{
+    InstallPickBoxes(this, AddinfoPickBoxes());
+
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Guarded(this, &TForm_addinfo::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm_addinfo::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            Guarded(this, &TForm_addinfo::SpeedButton3Click));
+    connect(SpeedButton4, &QToolButton::clicked, StringGrid1, &OrderGoodsGrid::SpeedButton4Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_addinfo::suitempBitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            Guarded(this, &TForm_addinfo::suitempBitBtn2Click));
+    connect(StringGrid1->lines(), &OrderGoodsGridModel::linesChangedNoted, this,
+            [this] { LinesChanged = true; });
+
+    suiEdit12->installEventFilter(this);
+    suiEdit17->installEventFilter(this);
+    BitBtn1->installEventFilter(this);
+    BitBtn2->installEventFilter(this);
+    wireFlags();
+    wireEnterOrder();
+}
+
+// A field's change sets its block's flag: any change of an edit or the memo, the program's
+// own included; of a drop-down only the user's.
+void TForm_addinfo::wireFlags()
+{
+    const auto customer = [this] { CustomerChanged = true; };
+    const auto order = [this] { OrderChanged = true; };
+    for (QLineEdit *edit : {suiEdit4, suiEdit6, suiEdit7, suiEdit8, suiEdit9, suiEdit10})
+        connect(edit, &QLineEdit::textChanged, this, customer);
+    for (OrderPickBox *box :
+         {suiComboBox5, suiComboBox7, suiComboBox8, suiComboBox9, suiComboBox16})
+        connect(box, &OrderPickBox::userTextChanged, this, customer);
+    for (QLineEdit *edit :
+         {suiEdit5, suiEdit1, suiEdit2, suiEdit3, suiEdit11, suiEdit12, suiEdit13, suiEdit15})
+        connect(edit, &QLineEdit::textChanged, this, order);
+    for (OrderPickBox *box : {suiComboBox2, suiComboBox1, suiComboBox4, suiComboBox10,
+                              suiComboBox11, suiComboBox12, suiComboBox13, suiComboBox15})
+        connect(box, &OrderPickBox::userTextChanged, this, order);
+    connect(suiMemo1, &QPlainTextEdit::textChanged, this, order);
+    connect(suiEdit14, &QLineEdit::textChanged, this,
+            Guarded(this, &TForm_addinfo::suiEdit14Change));
+}
+
+void TForm_addinfo::wireEnterOrder()
+{
+    // The hidden 类别 and 订单类别 are passed over.
+    const QList<QPair<QWidget *, QWidget *>> order{
+        {suiEdit5, suiComboBox2},       {suiComboBox2, suiComboBox1},
+        {suiComboBox1, suiComboBox4},   {suiComboBox4, suiEdit1},
+        {suiEdit1, suiEdit2},           {suiEdit2, suiEdit3},
+        {suiEdit3, suiEdit4},           {suiEdit4, suiComboBox7},
+        {suiComboBox7, suiComboBox8},   {suiComboBox8, suiComboBox9},
+        {suiComboBox9, suiEdit6},       {suiEdit6, suiEdit7},
+        {suiEdit7, suiEdit8},           {suiEdit8, suiEdit9},
+        {suiEdit9, suiComboBox16},      {suiComboBox16, suiEdit10},
+        {suiEdit10, suiComboBox11},     {suiComboBox11, suiComboBox12},
+        {suiComboBox12, suiComboBox13}, {suiComboBox13, suiEdit11},
+        {suiEdit11, suiComboBox15},     {suiEdit17, suiComboBox15},
+        {suiComboBox15, suiEdit12},
+    };
+    for (const auto &[from, to] : order) {
+        m_enterNext.insert(from, to);
+        from->installEventFilter(this);
+    }
+}
+
+bool TForm_addinfo::eventFilter(QObject *watched, QEvent *event)
+{
+    using namespace addtradeinfo_detail;
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+        auto *source = qobject_cast<QWidget *>(watched);
+        if (m_enterNext.contains(source)) {
+            enterFrom(source);
+            return true;
+        }
+        // A focused button takes Enter as a click.
+        if (auto *button = qobject_cast<QPushButton *>(watched)) {
+            button->click();
+            return true;
+        }
+    }
+    if (isLeaving(event)) {
+        if (watched == suiEdit12)
+            RunGuarded([this] { suiEdit12Exit(); });
+        else if (watched == suiEdit17)
+            OrderChanged = true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_addinfo::enterFrom(QWidget *source)
+{
+    using addtradeinfo_detail::canTakeFocus;
+    QWidget *target = m_enterNext.value(source);
+    QList<QWidget *> passed;
+    while (target && !canTakeFocus(target) && !passed.contains(target)) {
+        passed.append(target);
+        target = m_enterNext.value(target);
+    }
+    if (target && canTakeFocus(target))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm_addinfo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void TForm_addinfo::FormShow()
+{
+    Saved = 0;
+    const OrderAmendmentRecord record = ReadOrderForAmendment(TradeID);
+    m_linesLocked = record.tooManyLines();
+    m_loading = true;
+    loadRecord(record);
+    m_loading = false;
+
+    OrderGoodsGridModel *lines = StringGrid1->lines();
+    const QList<int> &widths = lines->traits().defaultWidths;
+    for (int column = 0; column < widths.size(); ++column)
+        lines->setColumnWidth(column, widths[column]);
+    StringGrid1->LoadGridLayout();
+    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+    loadLines(record);
+
+    // The totals follow the lines shown; that alone changes nothing to save, so an untouched
+    // order keeps its stored amounts.
+    if (!m_linesLocked)
+        lines->UpdateGoodsTotal();
+    CustomerChanged = false;
+    OrderChanged = false;
+    LinesChanged = false;
+    lines->setLinesChanged(false);
+    Saved = 0;
+
+    if (m_linesLocked)
+        dialogs().message(
+            QStringLiteral("该订单有%1行货品，超过了%2行：货品只显示前%2行，不能在这里修改，"
+                           "保存时货品明细保持不变。")
+                .arg(record.lines.size())
+                .arg(AmendmentGridRows));
+}
+
+void TForm_addinfo::loadRecord(const OrderAmendmentRecord &record)
+{
+    if (record.order) {
+        const AmendmentOrderFields &o = *record.order;
+        suiEdit5->setText(o.receiverName);
+        suiComboBox2->setText(o.province);
+        suiComboBox1->setText(o.city);
+        suiComboBox4->setText(o.area);
+        suiEdit1->setText(o.address);
+        suiEdit2->setText(o.phone);
+        suiEdit3->setText(o.zip);
+        suiComboBox10->setText(o.tradeStyle);
+        suiComboBox11->setText(o.chargeType);
+        suiComboBox12->setText(o.shop);
+        suiComboBox13->setText(o.sndStyle);
+        suiEdit11->setText(o.customerNeeds);
+        suiEdit17->setText(o.actionURL);
+        suiMemo1->setPlainText(o.remark);
+        suiComboBox15->setText(o.priceSpec);
+        suiEdit12->setText(o.discount);
+        suiEdit13->setText(o.goodsTotal);
+        suiEdit14->setText(o.postage);
+        suiEdit15->setText(o.receivable);
+        Discount = record.discount;
+        CustomerID = record.customerId;
+    }
+    if (record.customer) {
+        const AmendmentCustomer &c = *record.customer;
+        suiEdit4->setText(c.name);
+        suiComboBox5->setText(c.customerClass);
+        suiComboBox7->setText(c.province);
+        suiComboBox8->setText(c.city);
+        suiComboBox9->setText(c.area);
+        suiEdit6->setText(c.address);
+        suiEdit7->setText(c.zip);
+        suiEdit8->setText(c.qq);
+        suiEdit9->setText(c.tel);
+        suiComboBox16->setText(c.memberGrade);
+        suiEdit10->setText(c.email);
+    }
+}
+
+void TForm_addinfo::loadLines(const OrderAmendmentRecord &record)
+{
+    using Grid = OrderGoodsGridModel;
+    OrderGoodsGridModel *lines = StringGrid1->lines();
+    const OrderGridTraits &traits = lines->traits();
+    const int shown = std::min<int>(record.lines.size(), traits.lineRows);
+    for (int n = 0; n < shown; ++n) {
+        const OrderDraftLine &line = record.lines[n];
+        const int row = n + 1;
+        lines->setCell(row, Grid::GoodsNOColumn, line.goodsNO);
+        lines->setCell(row, Grid::NameColumn, line.name);
+        lines->setCell(row, Grid::SpecColumn, line.spec);
+        lines->setCell(row, Grid::UnitColumn, line.unit);
+        lines->setCell(row, Grid::CountColumn, line.count);
+        lines->setCell(row, Grid::PriceColumn, line.price);
+        lines->setCell(row, Grid::DisColumn, line.dis);
+        lines->setCell(row, Grid::TotalColumn, line.total);
+        lines->setCell(row, traits.giftColumn, line.gift ? Grid::Tick : QString());
+        lines->setCell(row, traits.fitColumn, line.bundle ? Grid::Tick : QString());
+        lines->setCell(row, traits.remarkColumn, line.remark);
+        lines->setCell(row, traits.stockColumn, record.availableStock.value(n));
+    }
+    SpeedButton3->setEnabled(!m_linesLocked);
+}
+
+void TForm_addinfo::SpeedButton1Click()
+{
+    using addtradeinfo_detail::copyText;
+    copyText(suiEdit5, suiEdit4);
+    copyText(suiComboBox2, suiComboBox7);
+    copyText(suiComboBox1, suiComboBox8);
+    copyText(suiComboBox4, suiComboBox9);
+    copyText(suiEdit1, suiEdit6);
+    copyText(suiEdit2, suiEdit9);
+    copyText(suiEdit3, suiEdit7);
+}
+
+void TForm_addinfo::SpeedButton2Click()
+{
+    using addtradeinfo_detail::copyText;
+    copyText(suiEdit4, suiEdit5);
+    copyText(suiComboBox7, suiComboBox2);
+    copyText(suiComboBox8, suiComboBox1);
+    copyText(suiComboBox9, suiComboBox4);
+    copyText(suiEdit6, suiEdit1);
+    copyText(suiEdit9, suiEdit2);
+    copyText(suiEdit7, suiEdit3);
+}
+
+void TForm_addinfo::SpeedButton3Click()
+{
+    using Grid = OrderGoodsGridModel;
+    const QString priceType = Text::trim(suiComboBox15->text());
+    double discount = 0;
+    if (!Text::parseNumber(suiEdit12->text(), &discount)) {
+        dialogs().message(addtradeinfo_detail::DiscountInvalid);
+        return;
+    }
+    Discount = discount;
+    // Noted first: a line that stops the loop has already been priced again.
+    LinesChanged = true;
+    OrderGoodsGridModel *lines = StringGrid1->lines();
+    const OrderGridTraits &traits = lines->traits();
+    for (int row = 1; row <= traits.lineRows; ++row) {
+        const QString goodsNO = lines->cell(row, Grid::GoodsNOColumn);
+        if (goodsNO.isEmpty())
+            continue;
+        const bool bundle = lines->cell(row, traits.fitColumn) == Grid::Tick;
+        lines->setCell(row, Grid::PriceColumn,
+                       Text::generalNumber(GetGoodsPrice(bundle, priceType, goodsNO)));
+        lines->setCell(row, Grid::DisColumn, Text::generalNumber(Discount));
+        lines->RecalcLine(row);
+    }
+}
+
+void TForm_addinfo::suiEdit12Exit()
+{
+    double discount = 0;
+    if (!Text::parseNumber(suiEdit12->text(), &discount)) {
+        dialogs().message(addtradeinfo_detail::DiscountInvalid);
+        return;
+    }
+    Discount = discount;
+}
+
+void TForm_addinfo::suiEdit14Change()
+{
+    OrderChanged = true;
+    // The stored totals are shown as they are until the lines are in the grid.
+    if (m_loading)
+        return;
+    if (!m_linesLocked) {
+        StringGrid1->lines()->UpdateGoodsTotal();
+        return;
+    }
+    // The lines are shown in part: the goods total stays as stored.
+    double goods = 0;
+    double postage = 0;
+    const QString postageText = suiEdit14->text();
+    if (Text::parseNumber(suiEdit13->text(), &goods) &&
+        (postageText.isEmpty() || Text::parseNumber(postageText, &postage)))
+        suiEdit15->setText(Text::generalNumber(goods + postage));
+}
+
+OrderAmendment TForm_addinfo::amendment() const
+{
+    using Grid = OrderGoodsGridModel;
+    OrderAmendment a;
+    a.tradeId = TradeID;
+    a.customerId = CustomerID;
+    a.customerChanged = CustomerChanged;
+    a.orderChanged = OrderChanged;
+    a.linesChanged = LinesChanged;
+    a.linesLocked = m_linesLocked;
+    a.customer = AmendmentCustomer{
+        suiEdit4->text(),     suiComboBox5->text(),  suiComboBox7->text(), suiComboBox8->text(),
+        suiComboBox9->text(), suiEdit6->text(),      suiEdit7->text(),     suiEdit8->text(),
+        suiEdit9->text(),     suiComboBox16->text(), suiEdit10->text()};
+    AmendmentOrderFields &o = a.order;
+    o.receiverName = suiEdit5->text();
+    o.province = suiComboBox2->text();
+    o.city = suiComboBox1->text();
+    o.area = suiComboBox4->text();
+    o.address = suiEdit1->text();
+    o.phone = suiEdit2->text();
+    o.zip = suiEdit3->text();
+    o.tradeStyle = suiComboBox10->text();
+    o.chargeType = suiComboBox11->text();
+    o.shop = suiComboBox12->text();
+    o.sndStyle = suiComboBox13->text();
+    o.customerNeeds = suiEdit11->text();
+    o.actionURL = suiEdit17->text();
+    o.remark = suiMemo1->toPlainText();
+    o.priceSpec = suiComboBox15->text();
+    o.discount = suiEdit12->text();
+    o.goodsTotal = suiEdit13->text();
+    o.postage = suiEdit14->text();
+    o.receivable = suiEdit15->text();
+
+    const OrderGoodsGridModel *lines = StringGrid1->lines();
+    const OrderGridTraits &traits = lines->traits();
+    for (int row = 1; row <= traits.lineRows; ++row) {
+        OrderDraftLine line;
+        line.goodsNO = lines->cell(row, Grid::GoodsNOColumn);
+        line.name = lines->cell(row, Grid::NameColumn);
+        if (line.goodsNO.isEmpty() && line.name.isEmpty())
+            continue;
+        line.row = row;
+        line.spec = lines->cell(row, Grid::SpecColumn);
+        line.unit = lines->cell(row, Grid::UnitColumn);
+        line.count = lines->cell(row, Grid::CountColumn);
+        line.price = lines->cell(row, Grid::PriceColumn);
+        line.dis = lines->cell(row, Grid::DisColumn);
+        line.total = lines->cell(row, Grid::TotalColumn);
+        line.gift = lines->cell(row, traits.giftColumn) == Grid::Tick;
+        line.bundle = !line.goodsNO.isEmpty() && lines->cell(row, traits.fitColumn) == Grid::Tick;
+        line.remark = lines->cell(row, traits.remarkColumn);
+        a.lines.append(line);
+    }
+    return a;
+}
+
+void TForm_addinfo::suitempBitBtn1Click()
+{
+    if (const std::optional<AmendmentFault> fault = SaveOrderAmendment(amendment())) {
+        dialogs().message(fault->message);
+        focusFault(fault->field);
+        return;
+    }
+    Saved = 1;
+    accept();
+}
+
+void TForm_addinfo::focusFault(AmendmentField field)
+{
+    QWidget *target = nullptr;
+    switch (field) {
+    case AmendmentField::None:
+        return;
+    case AmendmentField::Discount:
+        target = suiEdit12;
+        break;
+    case AmendmentField::GoodsTotal:
+        target = suiEdit13;
+        break;
+    case AmendmentField::Postage:
+        target = suiEdit14;
+        break;
+    case AmendmentField::Receivable:
+        target = suiEdit15;
+        break;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm_addinfo::suitempBitBtn2Click()
+{
+    Saved = 0;
+    reject();
+}
+
+void TForm_addinfo::N1Click()
+{
+    StringGrid1->N1->trigger();
+}
+
+QString TForm_addinfo::priceTypeText() const
+{
+    return suiComboBox15->text();
+}
+
+QString TForm_addinfo::postageText() const
+{
+    return suiEdit14->text();
+}
+
+void TForm_addinfo::showGoodsTotal(const QString &text)
+{
+    if (!m_linesLocked)
+        suiEdit13->setText(text);
+}
+
+void TForm_addinfo::showReceivable(const QString &text)
+{
+    if (!m_linesLocked)
+        suiEdit15->setText(text);
+}
+
+void TForm_addinfo::showWeight(const QString &text)
+{
+    suiEdit16->setText(text);
+}

@@ -1,0 +1,452 @@
+#include "order/registration/OrderAmendmentPosting.h"
+
+#include "core/AppGlobals.h"
+#include "operations/GoodsLookups.h"
+#include "operations/StockPostings.h"
+#include "operations/StockReservations.h"
+#include "order/registration/OrderGoodsGridModel.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <tuple>
+
+namespace orderamendmentposting_detail {
+
+QString textOf(const QSqlRecord &row, const char *column)
+{
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
+// A number column as the dialog shows it: the shortest decimal form, empty for no value.
+QString numberTextOf(const QSqlRecord &row, const char *column)
+{
+    const QVariant value = row.value(QString::fromLatin1(column));
+    if (value.isNull() || value.toString().isEmpty())
+        return QString();
+    return Text::generalNumber(value.toDouble());
+}
+
+QString markOf(const QSqlRecord &row, const char *column)
+{
+    return row.value(QString::fromLatin1(column)).toInt() != 0 ? OrderGoodsGridModel::Tick
+                                                               : QString();
+}
+
+// A cell the checks have let through.
+double numberOf(const QString &text)
+{
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
+    return value;
+}
+
+// An amount field of the order row: empty stores no value.
+QVariant amountOf(const QString &text)
+{
+    const QString trimmed = Text::trim(text);
+    if (trimmed.isEmpty())
+        return QVariant(QMetaType(QMetaType::Double));
+    return Db::ToCurrency(numberOf(trimmed));
+}
+
+bool isAmount(const QString &text)
+{
+    const QString trimmed = Text::trim(text);
+    return trimmed.isEmpty() || Text::parseNumber(trimmed, nullptr);
+}
+
+// What releasing the stored lines of one order frees of each goods, and the available stock
+// as it will be afterwards. Mirrors ReleaseTradeReservations: a bundle line frees its parts
+// (part count × quantity), any other line its own goods; OrderCount never goes below 0.
+class StockBesidesOrder
+{
+public:
+    explicit StockBesidesOrder(const QString &tradeId)
+    {
+        const Db::Rows lines =
+            Db::select(MainConnStr,
+                       QStringLiteral("SELECT GoodsNO, \"Count\", bFitGoods FROM zt_TradeGoods "
+                                      "WHERE TradeID = ? ORDER BY RecID"),
+                       {tradeId});
+        for (const QSqlRecord &line : lines) {
+            const QString goodsNO = line.value(0).toString();
+            const double count = line.value(1).toDouble();
+            if (line.value(2).toInt() == 0) {
+                m_freed[key(goodsNO)] += count;
+                continue;
+            }
+            const double bundles = Db::ToCurrency(count);
+            for (const QSqlRecord &part : partsOf(goodsNO))
+                m_freed[key(part.value(0).toString())] +=
+                    Db::ToCurrency(part.value(2).toDouble() * bundles);
+        }
+    }
+
+    double available(bool bundle, const QString &goodsNO) const
+    {
+        if (!bundle)
+            return goodsAvailable(goodsNO);
+        double smallest = std::numeric_limits<double>::infinity();
+        for (const QSqlRecord &part : partsOf(goodsNO)) {
+            const double count = part.value(2).toDouble();
+            const double ratio =
+                count == 0.0 ? 0.0 : goodsAvailable(part.value(0).toString()) / count;
+            smallest = std::min(smallest, ratio);
+        }
+        return std::isinf(smallest) ? 0.0 : smallest;
+    }
+
+private:
+    static QString key(const QString &goodsNO) { return goodsNO.toCaseFolded(); }
+
+    // The parts of the first bundle with that number, as the reservations find them.
+    static Db::Rows partsOf(const QString &kitNO)
+    {
+        const QString kitId = GetKitId(kitNO);
+        if (kitId.isEmpty())
+            return {};
+        return Db::select(MainConnStr,
+                          QStringLiteral("SELECT GoodsNO, Spec, \"Count\" FROM zt_GoodsFit_Detail "
+                                         "WHERE ID = ? ORDER BY RecID"),
+                          {kitId});
+    }
+
+    double goodsAvailable(const QString &goodsNO) const
+    {
+        const Db::Rows rows =
+            Db::select(MainConnStr,
+                       QStringLiteral("SELECT Stock, OrderCount FROM zt_Goods WHERE GoodsNO = ? "
+                                      "ORDER BY RecID LIMIT 1"),
+                       {goodsNO});
+        if (rows.isEmpty())
+            return 0.0;
+        const double reserved =
+            std::max(0.0, rows.first().value(1).toDouble() - m_freed.value(key(goodsNO)));
+        return Db::ToCurrency(rows.first().value(0).toDouble() - reserved);
+    }
+
+    QHash<QString, double> m_freed;
+};
+
+void writeCustomer(const OrderAmendment &amendment)
+{
+    const AmendmentCustomer &c = amendment.customer;
+    // The first row of the key, as the dialog showed it; none: nothing is written.
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Customer SET Name = :name, Class = :class, "
+                            "province = :province, City = :city, Area = :area, Adr = :adr, "
+                            "Zip = :zip, QQ = :qq, Tel = :tel, memberGrade = :grade, "
+                            "eMail = :email WHERE RecID = (SELECT RecID FROM zt_Customer "
+                            "WHERE customerID = :id ORDER BY RecID LIMIT 1)"),
+             Db::Named{{QStringLiteral(":name"), c.name},
+                       {QStringLiteral(":class"), c.customerClass},
+                       {QStringLiteral(":province"), c.province},
+                       {QStringLiteral(":city"), c.city},
+                       {QStringLiteral(":area"), c.area},
+                       {QStringLiteral(":adr"), c.address},
+                       {QStringLiteral(":zip"), c.zip},
+                       {QStringLiteral(":qq"), c.qq},
+                       {QStringLiteral(":tel"), c.tel},
+                       {QStringLiteral(":grade"), c.memberGrade},
+                       {QStringLiteral(":email"), c.email},
+                       {QStringLiteral(":id"), amendment.customerId}});
+}
+
+struct RewrittenLines
+{
+    QString goodsList;
+    double weight = 0;
+};
+
+void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
+{
+    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
+    all.values.append(columns.values);
+    all.values.append({{QStringLiteral("bFitGoods"), 0},
+                       {QStringLiteral("Profit"), 0},
+                       {QStringLiteral("Count_sellback"), 0}});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
+}
+
+// A bundle row is stored as its parts, each part reserving its own quantity; the bundle's own
+// OrderCount is left alone, as no release would find it again.
+int appendBundleParts(const QString &tradeId, int recNo, const OrderDraftLine &line, double count,
+                      double dis)
+{
+    const Db::Rows parts = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
+                       "WHERE ID IN (SELECT ID FROM zt_GoodsFit WHERE GoodsNO = ?) ORDER BY RecID"),
+        {line.goodsNO});
+    for (const QSqlRecord &part : parts) {
+        const QString goodsNO = part.value(0).toString();
+        const QString name = part.value(1).toString();
+        const QString spec = part.value(2).toString();
+        const double partPrice = part.value(4).toDouble();
+        const double partCount = CurrencyProduct(part.value(5).toDouble(), count);
+        const double reserved = AdjustGoodsOrderCount(0, goodsNO, spec, name, partCount);
+        insertLine(
+            tradeId, recNo++,
+            {{QStringLiteral("GoodsNO"), goodsNO},
+             {QStringLiteral("GoodsName"), name},
+             {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
+             {QStringLiteral("Spec"), spec},
+             {QStringLiteral("Unit"), part.value(3).toString()},
+             {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
+             {QStringLiteral("Count"), partCount},
+             {QStringLiteral("Dis"), Db::ToCurrency(dis)},
+             {QStringLiteral("Total"), CurrencyProduct(CurrencyProduct(partCount, partPrice), dis)},
+             {QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {}))},
+             {QStringLiteral("OrderCount"), Db::ToCurrency(reserved)},
+             {QStringLiteral("bGift"), line.gift ? 1 : 0},
+             {QStringLiteral("Remark"), line.remark}});
+    }
+    return recNo;
+}
+
+RewrittenLines rewriteLines(const OrderAmendment &amendment)
+{
+    ReleaseTradeReservations(amendment.tradeId);
+    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_TradeGoods WHERE TradeID = ?"),
+             {amendment.tradeId});
+
+    RewrittenLines result;
+    QList<GoodsListEntry> summary;
+    int recNo = 1;
+    for (const OrderDraftLine &line : amendment.lines) {
+        if (line.goodsNO.isEmpty() && line.name.isEmpty())
+            continue;
+        const bool bundle = line.bundle && !line.goodsNO.isEmpty();
+        const double count = numberOf(line.count);
+        const double dis = numberOf(line.dis);
+        summary.append(GoodsListEntry(line.name, line.count));
+        result.weight += GetGoodsOrKitWeight(line.goodsNO, bundle) * count;
+        if (bundle) {
+            recNo = appendBundleParts(amendment.tradeId, recNo, line, count, dis);
+            continue;
+        }
+        insertLine(amendment.tradeId, recNo++,
+                   {{QStringLiteral("GoodsNO"), line.goodsNO},
+                    {QStringLiteral("GoodsName"), line.name},
+                    {QStringLiteral("Stock_Place"), LookupStockPlace(line.goodsNO)},
+                    {QStringLiteral("Spec"), line.spec},
+                    {QStringLiteral("Unit"), line.unit},
+                    {QStringLiteral("Price"), Db::ToCurrency(numberOf(line.price))},
+                    {QStringLiteral("Count"), Db::ToCurrency(count)},
+                    {QStringLiteral("Dis"), Db::ToCurrency(dis)},
+                    {QStringLiteral("Total"), Db::ToCurrency(numberOf(line.total))},
+                    {QStringLiteral("bGift"), line.gift ? 1 : 0},
+                    {QStringLiteral("Remark"), line.remark}});
+        if (!line.goodsNO.isEmpty())
+            AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, count);
+    }
+    result.goodsList = BuildGoodsList(summary);
+    return result;
+}
+
+void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLines> &lines)
+{
+    Db::Named values{{QStringLiteral(":id"), amendment.tradeId}};
+    QStringList assignments;
+    if (amendment.orderChanged) {
+        const AmendmentOrderFields &o = amendment.order;
+        const QList<QPair<QString, QString>> texts{
+            {QStringLiteral("SndTo"), o.receiverName},
+            {QStringLiteral("province"), o.province},
+            {QStringLiteral("City"), o.city},
+            {QStringLiteral("Area"), o.area},
+            {QStringLiteral("Adr"), o.address},
+            {QStringLiteral("phone"), o.phone},
+            {QStringLiteral("Zip"), o.zip},
+            {QStringLiteral("TradeStyle"), o.tradeStyle},
+            {QStringLiteral("ChargeType"), o.chargeType},
+            {QStringLiteral("Shop"), o.shop},
+            {QStringLiteral("sndStyle"), o.sndStyle},
+            {QStringLiteral("CustomerNeeds"), o.customerNeeds},
+            {QStringLiteral("Remark"), o.remark},
+            {QStringLiteral("PriceSpec"), o.priceSpec},
+            {QStringLiteral("actionURL"), o.actionURL},
+        };
+        for (const auto &[column, text] : texts) {
+            assignments << column + QStringLiteral(" = :") + column;
+            values.add(QLatin1Char(':') + column, Text::trim(text));
+        }
+        // No postage is no charge: an empty box stores 0.
+        const QString postage = Text::trim(o.postage);
+        const QList<QPair<QString, QVariant>> amounts{
+            {QStringLiteral("PriceDis"), amountOf(o.discount)},
+            {QStringLiteral("Total"), amountOf(o.goodsTotal)},
+            {QStringLiteral("PostFee"),
+             postage.isEmpty() ? QVariant(0.0) : QVariant(Db::ToCurrency(numberOf(postage)))},
+            {QStringLiteral("TradeValue"), amountOf(o.receivable)},
+        };
+        for (const auto &[column, value] : amounts) {
+            assignments << column + QStringLiteral(" = :") + column;
+            values.add(QLatin1Char(':') + column, value);
+        }
+    }
+    if (lines) {
+        assignments << QStringLiteral("GoodsList = :GoodsList")
+                    << QStringLiteral("weight = :weight");
+        values.add(QStringLiteral(":GoodsList"), lines->goodsList);
+        values.add(QStringLiteral(":weight"), Db::ToCurrency(lines->weight));
+    }
+    if (assignments.isEmpty())
+        return;
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Trade SET %1 WHERE ID = :id")
+                 .arg(assignments.join(QStringLiteral(", "))),
+             values);
+}
+
+} // namespace orderamendmentposting_detail
+
+OrderAmendmentRecord ReadOrderForAmendment(const QString &tradeId)
+{
+    using namespace orderamendmentposting_detail;
+    Db::ReadTransaction snapshot(MainConnStr);
+    OrderAmendmentRecord record;
+
+    const Db::Rows orders = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT SndTo, Remark, province, City, CustomerID, Area, Adr, phone, Zip, "
+                       "TradeStyle, ChargeType, Shop, sndStyle, CustomerNeeds, PriceSpec, "
+                       "PriceDis, Total, PostFee, TradeValue, actionURL FROM zt_Trade "
+                       "WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {tradeId});
+    if (!orders.isEmpty()) {
+        const QSqlRecord &row = orders.first();
+        AmendmentOrderFields o;
+        o.receiverName = textOf(row, "SndTo");
+        o.province = textOf(row, "province");
+        o.city = textOf(row, "City");
+        o.area = textOf(row, "Area");
+        o.address = textOf(row, "Adr");
+        o.phone = textOf(row, "phone");
+        o.zip = textOf(row, "Zip");
+        o.tradeStyle = textOf(row, "TradeStyle");
+        o.chargeType = textOf(row, "ChargeType");
+        o.shop = textOf(row, "Shop");
+        o.sndStyle = textOf(row, "sndStyle");
+        o.customerNeeds = textOf(row, "CustomerNeeds");
+        o.actionURL = textOf(row, "actionURL");
+        o.remark = Text::trim(textOf(row, "Remark"));
+        o.priceSpec = textOf(row, "PriceSpec");
+        o.discount = numberTextOf(row, "PriceDis");
+        o.goodsTotal = numberTextOf(row, "Total");
+        o.postage = numberTextOf(row, "PostFee");
+        o.receivable = numberTextOf(row, "TradeValue");
+        record.order = o;
+        record.discount = Db::ToCurrency(row.value(QStringLiteral("PriceDis")).toDouble());
+        record.customerId = textOf(row, "CustomerID");
+
+        const Db::Rows customers = Db::select(
+            MainConnStr,
+            QStringLiteral("SELECT Name, Class, province, City, Area, Adr, Zip, QQ, Tel, "
+                           "memberGrade, eMail FROM zt_Customer WHERE customerID = ? "
+                           "ORDER BY RecID LIMIT 1"),
+            {record.customerId});
+        if (!customers.isEmpty()) {
+            const QSqlRecord &c = customers.first();
+            record.customer = AmendmentCustomer{
+                textOf(c, "Name"),        textOf(c, "Class"), textOf(c, "province"),
+                textOf(c, "City"),        textOf(c, "Area"),  textOf(c, "Adr"),
+                textOf(c, "Zip"),         textOf(c, "QQ"),    textOf(c, "Tel"),
+                textOf(c, "memberGrade"), textOf(c, "eMail")};
+        }
+    }
+
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Price, Dis, Total, "
+                       "bGift, bFitGoods, Remark FROM zt_TradeGoods WHERE TradeID = ? "
+                       "ORDER BY RecNO, RecID"),
+        {tradeId});
+    int row = 0;
+    for (const QSqlRecord &stored : lines) {
+        OrderDraftLine line;
+        line.row = ++row;
+        line.goodsNO = textOf(stored, "GoodsNO");
+        line.name = textOf(stored, "GoodsName");
+        line.spec = textOf(stored, "Spec");
+        line.unit = textOf(stored, "Unit");
+        line.count = numberTextOf(stored, "Count");
+        line.price = numberTextOf(stored, "Price");
+        line.dis = numberTextOf(stored, "Dis");
+        line.total = numberTextOf(stored, "Total");
+        line.gift = !markOf(stored, "bGift").isEmpty();
+        line.bundle = !markOf(stored, "bFitGoods").isEmpty();
+        line.remark = textOf(stored, "Remark");
+        record.lines.append(line);
+        if (row <= AmendmentGridRows)
+            record.availableStock.append(
+                Text::generalNumber(GetAvailableStock(line.bundle, line.goodsNO, line.spec)));
+    }
+    return record;
+}
+
+double AvailableStockBesidesOrder(const QString &tradeId, bool bundle, const QString &goodsNO)
+{
+    return orderamendmentposting_detail::StockBesidesOrder(tradeId).available(bundle, goodsNO);
+}
+
+std::optional<AmendmentFault> CheckOrderAmendment(const OrderAmendment &amendment)
+{
+    using namespace orderamendmentposting_detail;
+    if (amendment.rewritesLines()) {
+        const StockBesidesOrder stock(amendment.tradeId);
+        const AvailableStockLookup available = [&stock](bool bundle, const QString &goodsNO,
+                                                        const QString &) {
+            return stock.available(bundle, goodsNO);
+        };
+        if (const std::optional<QString> fault =
+                FindDraftLineFault(amendment.lines, DraftLineRules::Amendment, available))
+            return AmendmentFault{*fault, AmendmentField::None};
+    }
+    if (amendment.orderChanged) {
+        const AmendmentOrderFields &o = amendment.order;
+        const QList<std::tuple<QString, QString, AmendmentField>> amounts{
+            {o.discount, QStringLiteral("折扣无效！"), AmendmentField::Discount},
+            {o.goodsTotal, QStringLiteral("货款合计必须为数字！"), AmendmentField::GoodsTotal},
+            {o.postage, QStringLiteral("应收邮资应该为数字！"), AmendmentField::Postage},
+            {o.receivable, QStringLiteral("应收合计必须为数字！"), AmendmentField::Receivable},
+        };
+        for (const auto &[text, message, field] : amounts) {
+            if (!isAmount(text))
+                return AmendmentFault{message, field};
+        }
+    }
+    return std::nullopt;
+}
+
+void WriteOrderAmendment(const OrderAmendment &amendment)
+{
+    using namespace orderamendmentposting_detail;
+    Db::Transaction transaction(MainConnStr);
+    if (amendment.customerChanged)
+        writeCustomer(amendment);
+    std::optional<RewrittenLines> lines;
+    if (amendment.rewritesLines())
+        lines = rewriteLines(amendment);
+    writeOrder(amendment, lines);
+    transaction.commit();
+}
+
+std::optional<AmendmentFault> SaveOrderAmendment(const OrderAmendment &amendment)
+{
+    Db::Transaction transaction(MainConnStr);
+    if (std::optional<AmendmentFault> fault = CheckOrderAmendment(amendment))
+        return fault;
+    WriteOrderAmendment(amendment);
+    transaction.commit();
+    return std::nullopt;
+}

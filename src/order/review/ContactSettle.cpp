@@ -1,0 +1,110 @@
+// The review window's settlement, cancel and batch cancel.
+
+#include "order/review/Contact.h"
+
+#include "order/review/Cancelbatch.h"
+#include "order/review/OrderCancel.h"
+#include "order/review/Settlement.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/Openers.h"
+#include "ui/StopOrGo.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace contactsettle_detail {
+
+// Asks through the question box over `owner`.
+StopOrGoAsk stopOrGo(QWidget *owner)
+{
+    return [owner](const StopOrGoQuestion &question) {
+        TForm_StopOrGo box(owner);
+        box.StaticText1->setText(question.text);
+        box.Edit1->setText(question.copyText);
+        box.exec();
+        return box.ConfirmResult == 1;
+    };
+}
+
+} // namespace contactsettle_detail
+
+void TForm_contact::bindSettleAndCancel()
+{
+    bindOperation(suiButton2, [this] { suiButton2Click(); });
+    bindOperation(SpeedButton5, [this] { SpeedButton5Click(); });
+    bindOperation(N10, [this] { SpeedButton5Click(); });
+    bindOperation(SpeedButton12, [this] { SpeedButton12Click(); });
+}
+
+void TForm_contact::suiButton2Click()
+{
+    const StopOrGoAsk ask = contactsettle_detail::stopOrGo(this);
+    OrderListModel *rows = ListView2->rows();
+    const QString stage = ListView2->Stage;
+    // Ticked rows go the batch way, the nearest the end first; the list is not reloaded, so
+    // the record count stays as it was.
+    if (!rows->tickedRows().isEmpty()) {
+        for (int row = rows->rowCount() - 1; row >= 0; --row) {
+            if (!rows->isTicked(row))
+                continue;
+            const QString key = rows->key(row);
+            if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
+                SettleOrderBatch(key, stage))
+                rows->removeOrderRow(row);
+        }
+        return;
+    }
+    if (ListView2->currentRow() < 0)
+        return;
+    if (!Openers::tradeReceipt().installed()) {
+        dialogs().message(QStringLiteral("收款结算窗口还不能使用，当前订单无法结算。\n"
+                                         "请勾选要结算的订单，按批量方式结算。"));
+        return;
+    }
+    const QString key = ListView2->currentKey();
+    if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
+        SettleOrderWithDialog(this, key, stage))
+        rows->removeOrderRow(rows->rowOfKey(key));
+}
+
+void TForm_contact::SpeedButton5Click()
+{
+    OrderListModel *rows = ListView2->rows();
+    const int ticked = int(rows->tickedRows().size());
+    if (ticked > 0) {
+        if (!dialogs().confirmYesNo(QStringLiteral("确定要取消当前%1条订单吗？").arg(ticked)))
+            return;
+        for (int row = rows->rowCount() - 1; row >= 0; --row) {
+            if (rows->isTicked(row))
+                CancelOrder(row);
+        }
+        return;
+    }
+    const int current = ListView2->currentRow();
+    if (current < 0)
+        return;
+    if (dialogs().confirmYesNo(QStringLiteral("确定要取消当前订单吗？")))
+        CancelOrder(current);
+}
+
+void TForm_contact::CancelOrder(int row)
+{
+    const QString refusal = CancelTrade(ListView2->rows()->key(row));
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    ListView2->rows()->removeOrderRow(row);
+}
+
+void TForm_contact::SpeedButton12Click()
+{
+    {
+        TForm_cancelbatch dialog(this);
+        dialog.exec();
+    }
+    LoadListRows();
+}

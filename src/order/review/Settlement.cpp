@@ -1,0 +1,213 @@
+#include "order/review/Settlement.h"
+
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
+#include "operations/CustomerTotals.h"
+#include "operations/Notices.h"
+#include "operations/StagingMarks.h"
+#include "operations/StockReservations.h"
+#include "operations/TradeLog.h"
+#include "order/review/OrderListModel.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "ui/Openers.h"
+
+#include <QSqlRecord>
+
+#include <stdexcept>
+
+namespace settlement_detail {
+
+const QString SettledStage = QStringLiteral("收款发货");
+const QString SettledEvent = QStringLiteral("收款结算");
+const int PaymentReceivedEvent = 3;
+
+// The number an amount text of the receipt denotes; null for the empty text.
+QVariant receiptAmount(const QString &text)
+{
+    if (Text::trim(text).isEmpty())
+        return QVariant();
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        throw std::runtime_error(QStringLiteral("金额无效：%1").arg(text).toStdString());
+    return Db::ToCurrency(value);
+}
+
+// The notices and the log of a settled order.
+void announceSettlement(const QString &key)
+{
+    QueueTradeMail(PaymentReceivedEvent, key);
+    QueueTradeSms(PaymentReceivedEvent, key);
+    AddTradeLog(key, SettledEvent);
+}
+
+} // namespace settlement_detail
+
+bool CheckSameNameOrders(const QString &key, const QString &stage, const StopOrGoAsk &ask)
+{
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID,CustomerID from zt_Trade where ID=? and TradeStatus=? "
+                       "order by RecID limit 1"),
+        {key, stage});
+    if (found.isEmpty())
+        return false;
+    const QString customerId = found.first().value(1).toString();
+    const int others =
+        Db::scalar(MainConnStr,
+                   QStringLiteral("select count(*) from zt_Trade where CustomerID=? and RecID<>? "
+                                  "and (TradeStatus='确认订单' or TradeStatus='收款结算' or "
+                                  "TradeStatus='收款发货')"),
+                   {customerId, found.first().value(0)})
+            .toInt();
+    if (others == 0)
+        return true;
+    return ask({QStringLiteral("“%1”存在同名未合并的订单，确定要转到下一阶段吗？").arg(customerId),
+                customerId});
+}
+
+bool CheckOrderGoods(const QString &key, const StopOrGoAsk &notice)
+{
+    if (BaseSettings.bCloseStock)
+        return true;
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("select GoodsNO,Spec,bFitGoods from zt_TradeGoods where TradeID=? "
+                       "order by RecNO,RecID"),
+        {key});
+    for (const QSqlRecord &line : lines) {
+        const QString goodsNo = line.value(0).toString();
+        const bool bundle = line.value(2).toBool();
+        const int found = bundle ? CheckKitStock(goodsNo, 0)
+                                 : CheckGoodsStock(goodsNo, line.value(1).toString(), 0);
+        if (found != 2)
+            continue;
+        const QString text =
+            bundle ? QStringLiteral("商品“%1”无效！，该组合装不存在").arg(goodsNo)
+                   : QStringLiteral("商品“%1”无效,货品目录中不存在该货品！").arg(goodsNo);
+        notice({text, goodsNo});
+        return false;
+    }
+    return true;
+}
+
+bool SettleOrderBatch(const QString &key, const QString &stage)
+{
+    using namespace settlement_detail;
+    Db::Transaction tx(MainConnStr);
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID,TradeValue,TradeStatus,ChargeType,CustomerID,TradeNO,Shop,"
+                       "Total,bRcv from zt_Trade where ID=?"),
+        {key});
+    if (found.size() != 1 || found.first().value(QStringLiteral("TradeStatus")).toString() != stage)
+        return false;
+    const QSqlRecord &order = found.first();
+    const double tradeValue = Db::ToCurrency(order.value(QStringLiteral("TradeValue")).toDouble());
+    // An order received already has been paid; settling it again must not charge the
+    // pre-deposit a second time.
+    if (!order.value(QStringLiteral("bRcv")).toBool())
+        PayFromPreDeposit(tradeValue, order.value(QStringLiteral("ChargeType")).toString(),
+                          order.value(QStringLiteral("CustomerID")).toString(),
+                          order.value(QStringLiteral("TradeNO")).toString(), key, QString(),
+                          QString(), QString());
+    const double commission = GetShopCostRate(order.value(QStringLiteral("Shop")).toString(),
+                                              order.value(QStringLiteral("Total")).toDouble());
+    const int changed = Db::exec(
+        MainConnStr,
+        QStringLiteral("update zt_Trade set RcvValue=?,otherFee=?,RcvTime=?,bRcv=1,RMB_Value=?,"
+                       "TradeStatus=? where ID=? and TradeStatus=?"),
+        {tradeValue, Db::ToCurrency(commission), Clock::dateText(Clock::today()),
+         AmountToChineseCapital(Text::generalNumber(tradeValue)), SettledStage, key, stage});
+    if (changed != 1)
+        return false;
+    announceSettlement(key);
+    tx.commit();
+    return true;
+}
+
+std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key)
+{
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID,ChargeType,TradeNO,sTradeNO,CustomerID,CustomerName,Total,"
+                       "PostFee,TradeValue,Remark,RcvValue,RcvTime,RcvID,Shop,bRcv,RMB_Value,"
+                       "TradeStatus,otherFee from zt_Trade where ID=?"),
+        {key});
+    if (found.size() != 1)
+        return std::nullopt;
+    const QSqlRecord &order = found.first();
+    const auto text = [&order](const char *column) {
+        return OrderFieldText(order.value(QString::fromLatin1(column)));
+    };
+    Openers::TradeReceipt receipt;
+    receipt.TradeID = key;
+    receipt.TradeNO = text("TradeNO");
+    receipt.PlatformOrderNo = text("sTradeNO");
+    receipt.CustomerID = text("CustomerID");
+    receipt.CustomerName = text("CustomerName");
+    receipt.Total = text("Total");
+    receipt.PostFee = text("PostFee");
+    receipt.TradeValue = text("TradeValue");
+    receipt.Remark = text("Remark");
+    receipt.RcvValue = text("RcvValue");
+    receipt.RcvTime = text("RcvTime");
+    receipt.RcvID = text("RcvID");
+    receipt.ShopName = text("Shop");
+    receipt.ChargeType = text("ChargeType");
+    receipt.NotYetReceived = !order.value(QStringLiteral("bRcv")).toBool();
+    return receipt;
+}
+
+bool WriteReceiptSettlement(const QString &key, const QString &stage,
+                            const Openers::TradeReceipt &receipt)
+{
+    using namespace settlement_detail;
+    const QVariant total = receiptAmount(receipt.Total);
+    const QVariant postage = receiptAmount(receipt.PostFee);
+    const QVariant tradeValue = receiptAmount(receipt.TradeValue);
+    const QVariant received = receiptAmount(receipt.RcvValue);
+
+    Db::Transaction tx(MainConnStr);
+    const QVariant shop = Db::scalar(
+        MainConnStr,
+        QStringLiteral("select Shop from zt_Trade where ID=? and TradeStatus=? order by RecID "
+                       "limit 1"),
+        {key, stage});
+    if (!shop.isValid())
+        return false;
+    const double commission = GetShopCostRate(shop.toString(), total.toDouble());
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set Total=:total,otherFee=:fee,PostFee=:postage,"
+                            "TradeValue=:value,Remark=:remark,RcvValue=:received,"
+                            "RcvTime=:time,bRcv=1,RcvID=:payment,ChargeType=:charge,"
+                            "RMB_Value=:words,TradeStatus=:settled where ID=:key and "
+                            "TradeStatus=:stage"),
+             Db::Named{{QStringLiteral(":total"), total},
+                       {QStringLiteral(":fee"), Db::ToCurrency(commission)},
+                       {QStringLiteral(":postage"), postage},
+                       {QStringLiteral(":value"), tradeValue},
+                       {QStringLiteral(":remark"), receipt.Remark},
+                       {QStringLiteral(":received"), received},
+                       {QStringLiteral(":time"), receipt.RcvTime},
+                       {QStringLiteral(":payment"), receipt.RcvID},
+                       {QStringLiteral(":charge"), receipt.ChargeType},
+                       {QStringLiteral(":words"), AmountToChineseCapital(receipt.RcvValue)},
+                       {QStringLiteral(":settled"), SettledStage},
+                       {QStringLiteral(":key"), key},
+                       {QStringLiteral(":stage"), stage}});
+    announceSettlement(key);
+    tx.commit();
+    return true;
+}
+
+bool SettleOrderWithDialog(QWidget *owner, const QString &key, const QString &stage)
+{
+    std::optional<Openers::TradeReceipt> receipt = ReadReceiptInputs(key);
+    if (!receipt)
+        return false;
+    if (!Openers::tradeReceipt().open(owner, *receipt) || receipt->Confirmed != 1)
+        return false;
+    return WriteReceiptSettlement(key, stage, *receipt);
+}

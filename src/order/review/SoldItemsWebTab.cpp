@@ -1,0 +1,90 @@
+#include "order/review/SoldItemsWebTab.h"
+
+#include "order/review/OrderListData.h"
+#include "order/review/SoldItemsPage.h"
+#include "platform/http/EmbeddedBrowser.h"
+#include "platform/http/PeerSettings.h"
+#include "ui/Guarded.h"
+
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+SoldItemsWebTab::SoldItemsWebTab(QWidget *tab)
+    : QObject(tab)
+    , m_browser(createEmbeddedBrowser(tab))
+{
+    if (!m_browser)
+        return;
+    m_browser->setSilent(true);
+    if (QWidget *view = m_browser->widget(); view && tab->layout())
+        tab->layout()->addWidget(view);
+}
+
+SoldItemsWebTab::~SoldItemsWebTab() = default;
+
+void SoldItemsWebTab::requestPageText(std::function<void(const QString &)> done)
+{
+    if (!m_browser) {
+        done(QString());
+        return;
+    }
+    // The engine reads the page later; the tab may be gone by then.
+    QPointer<SoldItemsWebTab> self(this);
+    m_browser->requestBodyHtml([self, done = std::move(done)](const QString &html) {
+        if (self)
+            done(PageBodyText(html));
+    });
+}
+
+void SoldItemsWebTab::showBuyer(const QString &key)
+{
+    if (!m_browser)
+        return;
+    requestPageText([this, key](const QString &text) { RunGuarded([&] { pageRead(key, text); }); });
+}
+
+void SoldItemsWebTab::pageRead(const QString &key, const QString &text)
+{
+    const QString host = PeerSettings::taobaoTradeHost();
+    if (ShowsSoldItems(text, m_browser->currentAddress(), host)) {
+        m_searchDone = true;
+        searchBuyer(OrderBuyerNick(key));
+    } else {
+        m_searchDone = false;
+        m_browser->navigate(SoldItemsPageUrl(host));
+    }
+}
+
+void SoldItemsWebTab::searchEachLoad(std::function<QString()> currentKey)
+{
+    const bool connected = bool(m_currentKey);
+    m_currentKey = std::move(currentKey);
+    if (m_browser && !connected)
+        connect(m_browser.get(), &EmbeddedBrowser::documentComplete, this,
+                &SoldItemsWebTab::documentComplete);
+}
+
+void SoldItemsWebTab::documentComplete()
+{
+    if (m_searchDone || !m_currentKey || m_currentKey().isEmpty())
+        return;
+    requestPageText([this](const QString &text) {
+        RunGuarded([&] {
+            // The page may have been searched meanwhile, or the order let go.
+            const QString key = m_currentKey();
+            if (m_searchDone || key.isEmpty() || !text.contains(QStringLiteral("订单编号")) ||
+                !OnTradeHost(m_browser->currentAddress(), PeerSettings::taobaoTradeHost()))
+                return;
+            m_searchDone = true;
+            searchBuyer(OrderBuyerNick(key));
+        });
+    });
+}
+
+void SoldItemsWebTab::searchBuyer(const QString &nickname)
+{
+    if (m_browser)
+        m_browser->submitForm(QStringLiteral("queryconditionform"), QStringLiteral("buyernick"),
+                              nickname);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class EmbeddedBrowser;
+class QWidget;
+
+// The tab "订单检视" of the order windows: the platform's sold-items page in an embedded
+// browser, searched for the buyer of the current order. The buyer's nickname is filled in only
+// on a page of the trade host (PeerSettings::taobaoTradeHost(), over HTTPS), so it goes to no
+// other site. Without a browser engine the tab stays empty and every step does nothing.
+class SoldItemsWebTab : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates the browser (silent: no boxes of the page's own) and puts its view into the layout
+    // of `tab`.
+    explicit SoldItemsWebTab(QWidget *tab);
+    ~SoldItemsWebTab() override;
+
+    // The browser; null where the program has no browser engine.
+    EmbeddedBrowser *browser() const { return m_browser.get(); }
+
+    // The search step for order `key`: on the sold-items page the buyer is searched at once,
+    // elsewhere the browser goes to that page (which clears searchDone()).
+    void showBuyer(const QString &key);
+    // From now on every page the browser completes while no search has been placed on it is
+    // searched once for the buyer of the order `currentKey` names (none for an empty key), as
+    // soon as it shows the order table ("订单编号").
+    void searchEachLoad(std::function<QString()> currentKey);
+    // Whether the search has been placed on the page now loaded.
+    bool searchDone() const { return m_searchDone; }
+
+    // The body HTML of the page on show with every "amp;" removed and every "&nbsp;" as a
+    // blank; an engine answers later.
+    void requestPageText(std::function<void(const QString &text)> done);
+    // Fills `nickname` into the input "buyernick" of the form "queryconditionform" and
+    // submits it.
+    void searchBuyer(const QString &nickname);
+
+private:
+    void pageRead(const QString &key, const QString &text);
+    void documentComplete();
+
+    std::unique_ptr<EmbeddedBrowser> m_browser;
+    std::function<QString()> m_currentKey;
+    bool m_searchDone = false;
+};

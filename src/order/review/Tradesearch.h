@@ -1,0 +1,200 @@
+#pragma once
+
+#include "order/review/OrderList.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class OrderGoodsList;
+class PagedListBar;
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+class RecordGrid;
+
+// "订单查询": the orders of every stage (V_Trade), a page at a time, newest first. A quick
+// search, a filter tree and the advanced search narrow the list; under it the current order's
+// nick, shipping and platform numbers, its mark, its goods lines and remarks, and its trade
+// log. A child window of the main window, opened by 订单查询 (F6); at most one.
+//
+// The list (ListView2, the shared OrderList) holds Condition, FieldList, PageSql, Columns and
+// ColumnCount; its pages are driven by the paging bar. The current order is the first
+// selected row, the ticked orders the rows whose tick is set (ListView2->currentKey(),
+// ListView2->rows()->tickedRows()).
+//
+// The operations of the side buttons and of most menu entries come later: such a control stays
+// disabled until bindOperation() switches it on; from then on it follows the order's enable
+// rules (SearchEnableRules) and runs its operation through a guard.
+class TForm_TradeSearch : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_TradeSearch(QWidget *owner = nullptr);
+    ~TForm_TradeSearch() override;
+
+    QString RemarkText;        // Remark of the current order
+    QString CustomerNeedsText; // the buyer's message of the current order
+
+    // Top bar.
+    QComboBox *ComboBox1 = nullptr; // search kind
+    QComboBox *Edit_Find = nullptr;
+    QPushButton *BitBtn1 = nullptr;      // 查询
+    QToolButton *SpeedButton8 = nullptr; // 高级
+    QToolButton *Label7 = nullptr;       // 刷新
+    QToolButton *Label6 = nullptr;       // 全选
+    QToolButton *Label8 = nullptr;       // 反选
+    QToolButton *SpeedButton1 = nullptr; // 列表 (hidden)
+    QToolButton *SpeedButton3 = nullptr; // 导出
+    // Left and right.
+    QTreeWidget *TreeView1 = nullptr;
+    QPushButton *SpeedButton10 = nullptr; // 确认到款
+    QPushButton *suiButton1 = nullptr;    // 退货入库
+    QPushButton *suiButton2 = nullptr;    // 补偿退款
+    QPushButton *suiButton3 = nullptr;    // 收应收款
+    QPushButton *SpeedButton4 = nullptr;  // 返回处理
+    // Centre.
+    OrderList *ListView2 = nullptr;
+    QLineEdit *suiEdit3 = nullptr;       // 网名
+    QToolButton *SpeedButton7 = nullptr; // <<复制 (网名)
+    QLineEdit *suiEdit1 = nullptr;       // 发货情况
+    QToolButton *SpeedButton9 = nullptr; // <<复制 (发货情况)
+    QLineEdit *suiEdit2 = nullptr;       // 原始单号
+    QToolButton *SpeedButton6 = nullptr; // <<复制 (原始单号)
+    QComboBox *suiComboBox1 = nullptr;   // 标记
+    QCheckBox *suiCheckBox1 = nullptr;   // 货品到达 (hidden)
+    QCheckBox *suiCheckBox2 = nullptr;   // 收到好评 (hidden)
+    QCheckBox *suiCheckBox3 = nullptr;   // 给出好评 (hidden)
+    QCheckBox *suiCheckBox4 = nullptr;   // 退货处理 (hidden)
+    QCheckBox *suiCheckBox5 = nullptr;   // 交易纠纷 (hidden)
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr; // 货品
+    QWidget *TabSheet2 = nullptr; // 日志
+    OrderGoodsList *ListView1 = nullptr;
+    QTextEdit *Memo1 = nullptr;
+    QToolButton *SpeedButton5 = nullptr;  // 补充>>
+    QToolButton *SpeedButton12 = nullptr; // 放大>>
+    RecordGrid *DBGrid4 = nullptr;        // the trade log
+    // The paging bar: StatusBar1, Label5 and 首页 (SpeedButton15), 上一页 (SpeedButton16),
+    // 下一页 (SpeedButton20), 尾页 (SpeedButton21), 全部 (SpeedButton22).
+    PagedListBar *Pager = nullptr;
+    // Menus of the two lists.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N3 = nullptr;       // 选择
+    QAction *N4 = nullptr;       // 显示明细
+    QAction *N22 = nullptr;      // 删除
+    QMenu *N34 = nullptr;        // 打印
+    QAction *N10 = nullptr;      // 打印/发货单
+    QAction *N12 = nullptr;      // 打印/货运单
+    QAction *N37 = nullptr;      // 打印/现款销售单
+    QAction *N42 = nullptr;      // 收应收款
+    QAction *N23 = nullptr;      // 反确认到款
+    QAction *QQ1 = nullptr;      // QQ交谈
+    QAction *N17 = nullptr;      // 旺旺交谈
+    QAction *Emailto1 = nullptr; // 发Email
+    QAction *N6 = nullptr;       // 发送短信
+    QAction *N21 = nullptr;      // 订单源码
+    QAction *N15 = nullptr;      // 刷新毛利
+    QAction *N8 = nullptr;       // 恢复交易
+    QAction *N14 = nullptr;      // 返回处理
+    QAction *N16 = nullptr;      // 重新同步发货 (hidden)
+    QAction *N18 = nullptr;      // 配置显示列
+    QAction *N41 = nullptr;      // 保存表格布局
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Excel1 = nullptr; // 导出到Excel
+    QAction *N38 = nullptr;    // 保存表格布局
+
+    // The two status panels' texts.
+    QString statusPanelText(int panel) const;
+    // What the remarks box holds, as it was set.
+    const QString &remarkBoxText() const { return m_remarkBoxText; }
+
+    // Switches on the button or menu entry of an operation that has been built. Binding the
+    // side button 返回处理 (SpeedButton4) binds its menu entry N14 to the same operation.
+    void bindOperation(QAbstractButton *button, std::function<void()> run);
+    void bindOperation(QAction *action, std::function<void()> run);
+
+    // The list machinery.
+    void SetupColumns();
+    // Counts the orders of ListView2->Condition and lists the first page, newest first.
+    void QueryFirstPage();
+    // Reruns ListView2->PageSql (刷新).
+    void LoadListRows();
+    // Rewrites list row `index` from its order (after an operation on it).
+    void RefreshRow(int index);
+    void RefreshOrderPanel();
+    void LoadGoodsLines();
+    void ListView2SelectItem(int changedRow);
+    void ColourRemarkBox(const QString &buyerMessage);
+    // Sets the remarks box's text, in the window-text colour.
+    void setRemarkBox(const QString &text);
+    // The goods lines of order `tradeId` for its delivery note, in the configured order.
+    Db::Rows ADOQuery6AfterScroll(const QString &tradeId) const;
+
+    // Handlers.
+    void FormShow();
+    void Label7Click();
+    void Label6Click();
+    void Label8Click();
+    void N3Click();
+    void N4Click();
+    void N14Click();
+    void N18Click();
+    void N41Click();
+    void N38Click();
+    void LoadGoodsColumnWidths();
+    void LoadTradeMarks();
+    void PopupMenu1Popup();
+    void ListView2DblClick(bool onRow);
+    void ListView1DblClick();
+    void PageControl1Change();
+    void SpeedButton7Click();
+    void SpeedButton9Click();
+    void SpeedButton6Click();
+    void SpeedButton12Click();
+    void suiComboBox1Select();
+    void suiCheckBox1Click(bool checked);
+    void suiCheckBox2Click(bool checked);
+    void suiCheckBox3Click(bool checked);
+    void suiCheckBox4Click(bool checked);
+    void suiCheckBox5Click(bool checked);
+    // Quick search, filter tree and advanced search.
+    void ComboBox1Change();
+    void BitBtn1Click();
+    void TreeView1Click();
+    void SpeedButton8Click();
+    // 删除: the current order, when cancelled or finished, with its goods lines.
+    void N22Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildTopBar();
+    void buildTree();
+    QWidget *buildSideButtons();
+    QWidget *buildCentre();
+    void buildMenus();
+    void connectHandlers();
+    void FormCreate();
+    void pageLoaded();
+    void listLoaded(int count);
+    void reloadLog();
+    void enableOperation(QObject *control, bool on);
+
+    QString m_remarkBoxText;
+    QHash<QObject *, std::function<void()>> m_operations;
+    bool m_shown = false;
+};

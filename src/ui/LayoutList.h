@@ -1,0 +1,200 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+#include "ui/GridLayout.h"
+#include "ui/RecordGrid.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// How the page links of a list move and which of them a move enables. The goods catalogue and
+// the customer file differ slightly:
+//   Catalogue     上一页 and 下一页 only ever disable their own link (and turn on the links
+//                 the other way); a new filter leaves the links as they are.
+//   CustomerFile  上一页 and 下一页 set both links of their end (首页 with 上一页, 尾页 with
+//                 下一页) by the page they reach; a new filter enables all four.
+enum class PageLinkRules { Catalogue, CustomerFile };
+
+// What a window tells its LayoutList once, before SetupColumns.
+struct LayoutListSpec
+{
+    QString table;    // the listed table ("zt_Goods"); the column dialog offers its fields
+    QString gridName; // the layout key ("商品目录")
+    // The hidden values every row carries after its configured columns, readable by name
+    // (RecID, the business key, flags); the first `hiddenColumnCount` of them also get a
+    // zero-width column titled by the field, which an export includes.
+    QStringList hiddenValues;
+    int hiddenColumnCount = 0;
+    // Page order: the key, its direction and a second column that orders rows sharing a key,
+    // so no row is skipped or repeated at a page edge. Table, key and tie-breaker come from
+    // the program.
+    QString keyColumn = QStringLiteral("RecID");
+    bool descending = false;
+    QString tieBreaker;
+    PageLinkRules links = PageLinkRules::Catalogue;
+    // Fields whose columns a title click sorts as numbers (letter case ignored).
+    QStringList numericFields;
+    // Shown after the column dialog saved a layout.
+    QString layoutSavedMessage;
+};
+
+// The colours a row is drawn in; an invalid colour keeps the list's own.
+struct LayoutRowColours
+{
+    QColor text;
+    QColor background;
+
+    bool operator==(const LayoutRowColours &) const = default;
+};
+
+// The paged list of the catalogue windows (goods list, customer file): columns from the
+// user's column layout followed by the hidden values, a tick box per row with 全选/反选, a
+// colour rule of the window, title sorting of the loaded rows, paging of a filter on a key,
+// "全部", a page query that a command may replace, the layout save and the column dialog.
+//
+//     ListView2 = new LayoutList(spec, this);
+//     ListView2->SetupColumns();                    // once, when the window is created
+//     ListView2->ApplyFilter(condition);            // counts, shows page 1
+//     ListView2->hiddenValue(row, "GoodsNO");
+//     ListView2->LoadPage();                        // PageSql again (刷新, after changes)
+//
+// Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
+// the window's guarded handler. A LayoutListBar shows the counts and the page links.
+class LayoutList : public RecordGrid
+{
+    Q_OBJECT
+
+public:
+    struct PageButtons
+    {
+        bool first = true;
+        bool previous = true;
+        bool next = true;
+        bool last = true;
+
+        bool operator==(const PageButtons &) const = default;
+    };
+
+    // Gets the colours of `row` from its hidden values; the list adds the yellow of a ticked
+    // or selected row.
+    using ColourRule = std::function<LayoutRowColours(const LayoutList &list, int row)>;
+
+    explicit LayoutList(const LayoutListSpec &spec, QWidget *parent = nullptr);
+
+    const LayoutListSpec &spec() const { return m_spec; }
+
+    // --- columns
+
+    // The configured columns in display order, their number and the field list of every list
+    // query (configured fields, then the hidden values; each checked against the table's
+    // columns and quoted).
+    QList<GridColumn> GridColumns;
+    int ColumnCount = 0;
+    QString SelectFields;
+    // Builds the columns from the layout (the user's own, else the built-in one; fields the
+    // table lacks are dropped, and a layout left without any column falls back to the
+    // built-in one), then the zero-width hidden columns. A changed layout takes effect when
+    // this runs again, that is when the window is next opened.
+    void SetupColumns();
+
+    // --- rows
+
+    // A hidden value of `row` as text ("1"/"0" for yes/no); empty for a row that does not
+    // exist.
+    QString hiddenValue(int row, const QString &field) const;
+    // Writes a hidden value of `row`, so the row is drawn by it at once.
+    void setHiddenValue(int row, const QString &field, const QVariant &value);
+    // The first selected row in list order, or -1.
+    int firstSelectedRow() const;
+    // Re-reads the row of `recId` into `row`: its configured columns, and also its hidden
+    // values when `withHiddenValues`. False, and the row stays as it was, when the row is gone.
+    bool RefreshRow(int row, qint64 recId, bool withHiddenValues);
+
+    // --- colours
+
+    void setColourRule(ColourRule rule) { m_colourRule = std::move(rule); }
+    // The colours `row` is drawn in: the window's rule, then a yellow background when the row
+    // is ticked or selected (the text colour stays).
+    LayoutRowColours rowColours(int row) const;
+
+    // --- title sort
+
+    // A click on a column title: descending first, then the other way at each further click;
+    // another column starts descending again. Column 0 and every column not named numeric
+    // compare as text (A to Z without regard to case), numeric ones as numbers (closer than
+    // 0.0001 counts as equal; a text that is no number counts as 0). The title keeps showing
+    // the order after the next load, which brings back the query's order.
+    void ColumnClick(int column);
+    int SortColumn = -1;
+    int SortAscending = 0;
+    bool SortAsText = true;
+
+    // --- paging
+
+    // The condition of the rows listed (empty: every row), the query whose rows the list
+    // shows, the pages of the condition, the page shown (from 1) and the row count of the
+    // last count.
+    BoundSql FilterCondition;
+    BoundSql PageSql;
+    int PageCount = 0;
+    int CurrentPage = 1;
+    int RecordCount = 0;
+    // The page size: nPageSize of the settings (30 when not set) unless set here.
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int size) { m_pageSize = qMax(1, size); }
+    // The query of page `page` of FilterCondition.
+    BoundSql pageSql(int page) const;
+
+    // Makes `condition` the filter, counts its rows, shows page 1.
+    void ApplyFilter(const BoundSql &condition);
+    // Runs PageSql and shows its rows, under the progress window; the first row is selected.
+    void LoadPage();
+    // The page links; each answers whether it loaded a page.
+    bool firstPage();
+    bool previousPage();
+    bool nextPage();
+    bool lastPage();
+    // 全部: every row of the filter in the list's order; the page count stays, the page is 1.
+    void showAll();
+    const PageButtons &pageButtons() const { return m_pageButtons; }
+
+    // "总记录：61条" of the last count; "总3页，当前第1页"; "当前第：31条" for list row 0 of
+    // page 2 with 30 rows a page.
+    QString totalText() const;
+    QString pageText() const;
+    QString positionText(int row) const;
+
+    // --- layout
+
+    // 保存表格布局: the configured columns with the widths they have on screen become the user's
+    // own layout (one transaction), in force from the next opening.
+    void SaveLayout();
+    // 配置显示列: the column dialog for this table and layout; after a save the window's
+    // message. Answers whether a layout was saved.
+    bool ConfigureColumns();
+
+signals:
+    // ApplyFilter counted `total` rows.
+    void filterCounted(int total);
+    // Rows were loaded (after the first row's selection was reported).
+    void pageLoaded();
+    // The selection changed while a row stays selected, or a load selected the first row;
+    // `changedRow` is the row whose selection changed.
+    void selectionMoved(int changedRow);
+    // A page link changed the states of the links.
+    void pageButtonsChanged();
+
+private:
+    void selectionChangedBy(const QItemSelection &selected, const QItemSelection &deselected);
+    void showRows(const Db::Rows &rows);
+    int hiddenIndex(int row, const QString &field) const;
+    void setButtons(const PageButtons &buttons);
+
+    LayoutListSpec m_spec;
+    ColourRule m_colourRule;
+    int m_pageSize = 30;
+    PageButtons m_pageButtons;
+};
