@@ -69,7 +69,8 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 Opener<QWidget *, const QString &> &goodsEditor();
 
 // What the waybill overprint window prints for one receiver; it needs no order. `ShopName`
-// chooses the sender block. Fields left empty print empty.
+// chooses the sender block; `ShippingStyle` (a style of the report "货运单") preselects the
+// template when set. Fields left empty print empty.
 struct PackageBillRequest
 {
     QString ReceiverNick;
@@ -82,6 +83,14 @@ struct PackageBillRequest
     QString GoodsText;
     QString Area;
     QString Province;
+    QString Remark;
+    QString TradeNO;
+    QString Weight;
+    QString ShippingStyle;
+    QString GoodsValue;      // in capital money words
+    QString GoodsValueSmall; // in figures
+    QString PlatformOrderNo;
+    QString PaymentNo;
 };
 
 // The waybill overprint window (货运单套打), run modally over `owner`.
