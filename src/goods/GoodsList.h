@@ -69,11 +69,29 @@ public:
     void Label3Click();       // 全选
     void Label6Click();       // 反选
 
+    // --- deleting goods, moving the goods of a class, labels
+
+    void SpeedButton13Click(); // 删除
+    void N4Click();            // 删除分类下的商品
+    void N15Click();           // 转移分类下的商品
+    void SpeedButton7Click();  // 标签, also 打印条码 of the list menu
+
     void ShowGoodsDetail(const QString &goodsNo);
     void ShowGoodsMemos();
     // Rewrites the configured cells of the selected row from the goods `recId`; the hidden
     // values stay. Nothing when the goods is gone.
     void RefreshGoodsRow(const QString &recId);
+
+    // --- the pictures of the selected goods
+
+    void LoadGoodsPictures(const QString &goodsNo);
+    void ClearPictureView();
+    void ShowPictureFile(const QString &path);
+    // Yes when pictures may be added for `goodsNo`; otherwise the user was told why.
+    bool CheckPictureGoodsNo(const QString &goodsNo);
+    void SpeedButton6Click();  // 导入
+    void SpeedButton8Click();  // 打开
+    void SpeedButton10Click(); // 删除
 
     // --- controls
 
@@ -102,7 +120,7 @@ public:
     QAction *N3 = nullptr;
     QAction *N7 = nullptr;
     QAction *N18 = nullptr;
-    QAction *PrintBarcodeItem = nullptr; // 打印条码, hidden
+    QAction *N21 = nullptr; // 打印条码, hidden
     QAction *N28 = nullptr;
     QAction *N29 = nullptr;
     QAction *N10 = nullptr;
@@ -114,9 +132,10 @@ public:
     QTableWidget *StringGrid1 = nullptr; // 商品信息
     QTabWidget *PageControl1 = nullptr;
     PicturePane *Pictures = nullptr;
-    QToolButton *PictureImport = nullptr; // 导入
-    QToolButton *PictureOpen = nullptr;   // 打开
-    QToolButton *PictureDelete = nullptr; // 删除
+    QLabel *Label15 = nullptr;            // position and size of the picture shown
+    QToolButton *SpeedButton6 = nullptr;  // 导入
+    QToolButton *SpeedButton8 = nullptr;  // 打开
+    QToolButton *SpeedButton10 = nullptr; // 删除
     QPlainTextEdit *Memo1 = nullptr;      // 备注
     QPlainTextEdit *Memo2 = nullptr;      // 描述
 
@@ -132,6 +151,10 @@ private:
     void runEditor(const QString &goodsNo, const QString &recId, const QString &copyRecId,
                    const QString &presetClass);
     void setMark(bool marked);
+    // Deletes the goods of list row `row` unless refused (the user is told why).
+    bool deleteGoodsRow(int row);
+    // The selected node of the class tree, or null.
+    QTreeWidgetItem *selectedClassNode() const;
 
     QTreeWidgetItem *m_allNode = nullptr;
     QTreeWidgetItem *m_unclassifiedNode = nullptr;
