@@ -71,7 +71,10 @@ bool isNullValue(const QVariant &value)
 
 int bindText(sqlite3_stmt *stmt, int index, const QString &text, bool copy)
 {
-    return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(QChar)),
+    // constData(), not utf16(): utf16() rewrites a string of static text in place to end it
+    // with a zero, and the same values may be read by a background count at that moment. The
+    // length goes with the text, so no ending zero is needed.
+    return sqlite3_bind_text16(stmt, index, text.constData(), int(text.size() * sizeof(QChar)),
                                copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
 }
 
