@@ -211,8 +211,6 @@ QWidget *TForm_GoodsList::buildTopBar()
     SpeedButton2->setToolTip(QStringLiteral("导出到Excel格式"));
     SpeedButton7 = makeButton(bar, "SpeedButton7", QStringLiteral("标签"));
     SpeedButton7->setToolTip(QStringLiteral("打印条码（商品标签）"));
-    // The batch changes come with their own commands.
-    SpeedButton0->setEnabled(false);
     SpeedButton7->hide();
 
     auto *layout = new QHBoxLayout(bar);
@@ -315,24 +313,7 @@ void TForm_GoodsList::buildMenus()
     for (const auto &[action, handler] : handlers)
         connect(action, &QAction::triggered, this, Guarded(this, handler));
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    auto batch = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(false);
-        return action;
-    };
-    batch(PopupMenu3, "N1", QStringLiteral("批量调价"));
-    batch(PopupMenu3, "N11", QStringLiteral("自动编号"));
-    batch(PopupMenu3, "N13", QStringLiteral("修改品名"));
-    QMenu *barcodes = PopupMenu3->addMenu(QStringLiteral("生成条码"));
-    batch(barcodes, "N2", QStringLiteral("复制货品编号"));
-    batch(barcodes, "N5", QStringLiteral("重新生成条码"));
-    batch(PopupMenu3, "N14", QStringLiteral("生成交易名"));
-    batch(PopupMenu3, "N26", QStringLiteral("检查重复条码"));
-    batch(PopupMenu3, "N25", QStringLiteral("生成警戒库存"))->setVisible(false);
-    batch(PopupMenu3, "N31", QStringLiteral("重复编号检测"))->setVisible(false);
+    buildBatchMenu();
 }
 
 void TForm_GoodsList::FormCreate()

@@ -82,6 +82,19 @@ public:
     // values stay. Nothing when the goods is gone.
     void RefreshGoodsRow(const QString &recId);
 
+    // --- the batch commands of 批量处理 (over FilterCondition, all pages)
+
+    void SpeedButton0Click(); // opens PopupMenu3
+    void N1Click();           // 批量调价
+    void N11Click();          // 自动编号
+    void N25Click();          // 生成警戒库存
+    void N13Click();          // 修改品名
+    void N2Click();           // 复制货品编号
+    void N5Click();           // 重新生成条码
+    void N26Click();          // 检查重复条码
+    void N14Click();          // 生成交易名
+    void N31Click();          // 重复编号检测, does nothing
+
     // --- the pictures of the selected goods
 
     void LoadGoodsPictures(const QString &goodsNo);
@@ -148,6 +161,7 @@ private:
     QWidget *buildTopBar();
     QWidget *buildDetailPanel();
     void buildMenus();
+    void buildBatchMenu();
     void runEditor(const QString &goodsNo, const QString &recId, const QString &copyRecId,
                    const QString &presetClass);
     void setMark(bool marked);

@@ -476,9 +476,9 @@ TEST_F(GoodsListWindowTest, StockPopupsGoThroughTheirOpeners)
     Openers::goodsSalesList().uninstall();
     Openers::goodsStockMoves().uninstall();
 
-    // The batch commands are in place and disabled; deleting and the tree menu work.
+    // Every command of the window is in place and working.
     EXPECT_TRUE(window->SpeedButton13->isEnabled());
-    EXPECT_FALSE(window->SpeedButton0->isEnabled());
+    EXPECT_TRUE(window->SpeedButton0->isEnabled());
     EXPECT_TRUE(window->N4->isEnabled());
     EXPECT_TRUE(window->N15->isEnabled());
     EXPECT_TRUE(window->SpeedButton7->isHidden());
