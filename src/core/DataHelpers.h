@@ -22,6 +22,8 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
 
 // Number of rows of `table` that meet `condition` (all rows when it is empty), on MainConnStr.
 int CountRows(const QString &table, const BoundSql &condition);
+// The statement CountRows runs.
+BoundSql CountRowsSql(const QString &table, const BoundSql &condition);
 
 // The caption the user gave to custom goods price `priceNo` (1 to 3), or the empty text.
 QString GetUserPriceCaption(int priceNo);
