@@ -193,10 +193,12 @@ TEST_F(SmsRecipientsTest, FailureNamesTheHostButNeverThePassword)
     EXPECT_FALSE(outcome.sent);
     EXPECT_FALSE(outcome.errorText.contains("pw123")) << outcome.errorText.toStdString();
 
+    // Without a gateway set nothing goes out.
+    const qsizetype sentBefore = server.requests().size();
     outcome = SendSmsRequest(client, SmsGateway{}, "13900000001", "hi");
     EXPECT_FALSE(outcome.sent);
     EXPECT_FALSE(outcome.errorText.isEmpty());
-    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests().size(), sentBefore);
 }
 
 // The window over MSList, as its openers show it.
