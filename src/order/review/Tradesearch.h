@@ -183,6 +183,24 @@ public:
     void Excel1Click();
     // 删除: the current order, when cancelled or finished, with its goods lines.
     void N22Click();
+    // 补充>>: a dated remark in front of the current order's stored one.
+    void SpeedButton5Click();
+    // Customer contact: 发送短信, QQ交谈, 旺旺交谈, 发Email.
+    void N6Click();
+    void QQ1Click();
+    void N17Click();
+    void Emailto1Click();
+    // After-sale operations on the current order.
+    void N8Click();           // 恢复交易
+    void SpeedButton10Click(); // 确认到款
+    void N23Click();          // 反确认到款
+    void N15Click();          // 刷新毛利: the ticked orders, else the current one
+    void SpeedButton4Click(); // 返回处理 (and N14)
+    // After-sale operations through the payments dialogs, on the current order.
+    void suiButton1Click(); // 退货入库
+    void suiButton2Click(); // 补偿退款
+    void suiButton3Click(); // 收应收款
+    void N42Click();        // 收应收款 (menu)
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -200,6 +218,9 @@ private:
     void listLoaded(int count);
     void reloadLog();
     void enableOperation(QObject *control, bool on);
+    void bindOrderEdits();
+    void bindPaymentOperations();
+    bool askReturnToPreDeposit(double proposed, double &amount);
     void bindPrintingAndExport();
 
     QString m_remarkBoxText;
