@@ -95,7 +95,11 @@ QChar HexDigitChar(int value)
 
 QString UrlEncode(const QString &text)
 {
-    const QByteArray bytes = Text::toGbk(text);
+    return UrlEncodeBytes(Text::toGbk(text));
+}
+
+QString UrlEncodeBytes(const QByteArray &bytes)
+{
     QString encoded;
     encoded.reserve(bytes.size() * 3);
     for (const char byte : bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -34,6 +35,9 @@ QChar HexDigitChar(int value);
 // Form encoding of the GBK bytes of `text`: letters and digits stay, white space becomes "+",
 // every other byte "%XX".
 QString UrlEncode(const QString &text);
+// The same rule over bytes already in the code page the peer expects (UTF-8 for the SMS
+// gateway).
+QString UrlEncodeBytes(const QByteArray &bytes);
 
 // The file's length in whole kilobytes; 0 when it cannot be opened.
 int GetFileSizeKB(const QString &filePath);

@@ -162,6 +162,7 @@ public:
     Customer &grade(const QString &grade) { return set(QStringLiteral("memberGrade"), grade); }
     Customer &className(const QString &name) { return set(QStringLiteral("Class"), name); }
     Customer &tel(const QString &tel) { return set(QStringLiteral("Tel"), tel); }
+    Customer &cellphone(const QString &number) { return set(QStringLiteral("cellphone"), number); }
     Customer &email(const QString &address) { return set(QStringLiteral("eMail"), address); }
     Customer &points(double score) { return set(QStringLiteral("score"), score); }
     Customer &preDeposit(double amount) { return set(QStringLiteral("preDeposit"), amount); }
