@@ -41,6 +41,12 @@ QString PictureFilePath(const QString &picIndex)
     return path;
 }
 
+bool IsBarePictureName(const QString &picIndex)
+{
+    return !picIndex.isEmpty() && picIndex != u'.' && picIndex != QStringLiteral("..") &&
+           !picIndex.contains(u'/') && !picIndex.contains(u'\\');
+}
+
 QString WritePicturePage(const QString &templateFile, const QString &pageFile,
                          const QString &picturePath)
 {

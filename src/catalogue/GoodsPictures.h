@@ -13,6 +13,9 @@ QString PictureFolder();
 // folder; empty otherwise (empty name, missing file, a name that leads out of the folder, a
 // file that is no image).
 QString PictureFilePath(const QString &picIndex);
+// True when `picIndex` is a plain file name, without any folder part ("a.jpg", not "sub/a.jpg"
+// nor "..").
+bool IsBarePictureName(const QString &picIndex);
 
 // Fills the template `templateFile` with the address of `picturePath` and writes the page to
 // `pageFile`, replacing it (its folder is made when missing). A template that cannot be read

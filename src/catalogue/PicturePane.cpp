@@ -57,7 +57,7 @@ PicturePane::PicturePane(const Options &options, QWidget *parent)
 
 void PicturePane::LoadGoodsPictures(const QString &goodsNo)
 {
-    navigate(QStringLiteral("about:blank"), QString());
+    ClearPictureView();
     PictureLabel->clear();
     m_pictures = Db::select(MainConnStr,
                             QStringLiteral("SELECT * FROM zt_Pic_Path WHERE GoodsNO = ? "
@@ -72,11 +72,43 @@ void PicturePane::ShowCurrentPicture()
     const QString picture = currentPicturePath();
     if (picture.isEmpty())
         return;
+    ShowPictureFile(picture);
+    showCaption(picture);
+}
+
+void PicturePane::ShowPictureFile(const QString &path)
+{
     const QString page = WritePicturePage(
         QDir(AppDir).filePath(m_options.templateName),
         QDir(QDir(AppDir).filePath(m_options.pageFolder)).filePath(QStringLiteral("ShowPic.htm")),
-        picture);
+        path);
     navigate(QUrl::fromLocalFile(page).toString(), page);
+}
+
+void PicturePane::ClearPictureView()
+{
+    navigate(QStringLiteral("about:blank"), QString());
+}
+
+void PicturePane::appendPicture(const QSqlRecord &row)
+{
+    m_pictures.append(row);
+    m_current = pictureCount() - 1;
+}
+
+void PicturePane::removeCurrentPicture()
+{
+    if (m_current < 0 || m_current >= pictureCount())
+        return;
+    m_pictures.removeAt(m_current);
+    m_current = qMin(m_current, pictureCount() - 1);
+    const QString picture = currentPicturePath();
+    if (!picture.isEmpty())
+        showCaption(picture);
+}
+
+void PicturePane::showCaption(const QString &picture)
+{
     PictureLabel->setText(PictureCaption(m_current + 1, pictureCount(), GetFileSizeKB(picture),
                                          m_options.withStatus,
                                          m_pictures.at(m_current).value("Status").toString()));
@@ -95,7 +127,17 @@ QString PicturePane::currentPicturePath() const
 {
     if (m_current < 0 || m_current >= pictureCount())
         return QString();
-    return PictureFilePath(m_pictures.at(m_current).value("PicIndex").toString());
+    const QString picIndex = m_pictures.at(m_current).value("PicIndex").toString();
+    if (m_options.bareNamesOnly && !IsBarePictureName(picIndex))
+        return QString();
+    return PictureFilePath(picIndex);
+}
+
+QSqlRecord PicturePane::currentPicture() const
+{
+    if (m_current < 0 || m_current >= pictureCount())
+        return QSqlRecord();
+    return m_pictures.at(m_current);
 }
 
 void PicturePane::navigate(const QString &address, const QString &pageFile)

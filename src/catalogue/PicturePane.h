@@ -21,6 +21,9 @@ public:
         QString templateName = QStringLiteral("PicJS.txt"); // in the program folder
         QString pageFolder = QStringLiteral("PIC");         // where ShowPic.htm is written
         bool withStatus = false;                            // the label ends with the status
+        // Only a plain file name of the folder is a picture (a PicIndex with a folder part
+        // is never shown nor handed out).
+        bool bareNamesOnly = false;
     };
 
     explicit PicturePane(const Options &options, QWidget *parent = nullptr);
@@ -30,6 +33,16 @@ public:
     // Shows the current picture row when its file is a picture of the folder; otherwise the
     // page and the label keep what they show.
     void ShowCurrentPicture();
+    // Writes the page for the picture file `path` and shows it; the label is not touched.
+    void ShowPictureFile(const QString &path);
+    // Blanks the page; the label keeps its text.
+    void ClearPictureView();
+    // A picture row just added for the goods: it becomes the current row; page and label stay.
+    void appendPicture(const QSqlRecord &row);
+    // The current row was deleted: the pane stands on the next row (the last when it was the
+    // last), and the label shows that row's position and size when its picture is there. The
+    // page is not touched; without rows the label keeps its text.
+    void removeCurrentPicture();
 
     // Navigator moves; a move to another row shows that row's picture.
     void moveTo(int index);
@@ -37,6 +50,8 @@ public:
     int currentIndex() const { return m_current; }
     // The file of the current row when it is a picture of the folder; empty otherwise.
     QString currentPicturePath() const;
+    // The current picture row (an empty record when there is none).
+    QSqlRecord currentPicture() const;
     // The address the page was last sent to ("about:blank" or a file address).
     QString address() const { return m_address; }
 
@@ -49,6 +64,7 @@ public:
 
 private:
     void navigate(const QString &address, const QString &pageFile);
+    void showCaption(const QString &picture);
 
     Options m_options;
     Db::Rows m_pictures;

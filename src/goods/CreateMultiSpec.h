@@ -7,8 +7,8 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-// "组合颜色规格": builds specification texts from ticked colours (zt_ColorList) and ticked
-// specifications (zt_SpecList). The opener runs it modally and reads CombinationCount and
+// "组合颜色规格": builds variant texts from ticked colours (zt_ColorList) and ticked
+// variants (zt_SpecList). The opener runs it modally and reads CombinationCount and
 // Combinations; nothing is passed in and nothing is written.
 class TForm_CreateMultiSpec : public QDialog
 {
@@ -30,14 +30,14 @@ public:
 
     void FormShow();
     void Edit1Change();  // colour keyword
-    void Edit2Change();  // specification keyword
+    void Edit2Change();  // variant keyword
     void BitBtn1Click(); // 确定[&O]
     void BitBtn2Click(); // 取消[&C]
 
     QLineEdit *Edit1 = nullptr;
     QTreeWidget *ListView2 = nullptr; // colours
     QLineEdit *Edit2 = nullptr;
-    QTreeWidget *ListView1 = nullptr; // specifications
+    QTreeWidget *ListView1 = nullptr; // variants
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
 
@@ -50,7 +50,7 @@ private:
     bool m_shown = false;
 };
 
-// Every combination of a colour with a specification, the colour text first and nothing
-// between: specifications in the outer loop, colours in the inner (red, blue with S, M give
+// Every combination of a colour with a variant, the colour text first and nothing
+// between: variants in the outer loop, colours in the inner (red, blue with S, M give
 // redS, blueS, redM, blueM). With one list empty, the other list's texts; with both, nothing.
 QStringList CombineColorsAndSpecs(const QStringList &colorTexts, const QStringList &specTexts);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -81,6 +82,13 @@ bool isEnterKey(QEvent *event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isRightPress(QEvent *event)
+{
+    return (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) &&
+           static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+}
+
 } // namespace goodslist_detail
 
 TForm_GoodsList::TForm_GoodsList(QWidget *parent)
@@ -140,6 +148,8 @@ void TForm_GoodsList::buildUi()
     layout->addWidget(splitter, 1);
     buildMenus();
 
+    // A right click opens the tree menu on the node already selected, as the list shows it.
+    TreeView1->viewport()->installEventFilter(this);
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this] { Guarded(this, &TForm_GoodsList::TreeView1Click)(); });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
@@ -154,6 +164,11 @@ void TForm_GoodsList::buildUi()
         {SpeedButton4, &TForm_GoodsList::SpeedButton4Click},
         {SpeedButton9, &TForm_GoodsList::SpeedButton9Click},
         {SpeedButton2, &TForm_GoodsList::SpeedButton2Click},
+        {SpeedButton13, &TForm_GoodsList::SpeedButton13Click},
+        {SpeedButton7, &TForm_GoodsList::SpeedButton7Click},
+        {SpeedButton6, &TForm_GoodsList::SpeedButton6Click},
+        {SpeedButton8, &TForm_GoodsList::SpeedButton8Click},
+        {SpeedButton10, &TForm_GoodsList::SpeedButton10Click},
     };
     for (const auto &[button, handler] : handlers)
         connect(button, &QToolButton::clicked, this, Guarded(this, handler));
@@ -196,10 +211,6 @@ QWidget *TForm_GoodsList::buildTopBar()
     SpeedButton2->setToolTip(QStringLiteral("导出到Excel格式"));
     SpeedButton7 = makeButton(bar, "SpeedButton7", QStringLiteral("标签"));
     SpeedButton7->setToolTip(QStringLiteral("打印条码（商品标签）"));
-    // Deleting goods, the batch changes and the labels come with their own commands.
-    SpeedButton13->setEnabled(false);
-    SpeedButton0->setEnabled(false);
-    SpeedButton7->setEnabled(false);
     SpeedButton7->hide();
 
     auto *layout = new QHBoxLayout(bar);
@@ -231,15 +242,16 @@ QWidget *TForm_GoodsList::buildDetailPanel()
     PageControl1 = new QTabWidget(panel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto *picturePage = new QWidget;
-    Pictures = new PicturePane(PicturePane::Options(), picturePage);
-    PictureImport = makeButton(picturePage, "PictureImport", QStringLiteral("导入"));
-    PictureOpen = makeButton(picturePage, "PictureOpen", QStringLiteral("打开"));
-    PictureDelete = makeButton(picturePage, "PictureDelete", QStringLiteral("删除"));
-    // Adding, opening and removing pictures come with the picture commands.
-    for (QToolButton *button : {PictureImport, PictureOpen, PictureDelete})
-        button->setEnabled(false);
+    PicturePane::Options pictureOptions;
+    pictureOptions.bareNamesOnly = true;
+    Pictures = new PicturePane(pictureOptions, picturePage);
+    Label15 = Pictures->PictureLabel;
+    Label15->setObjectName(QStringLiteral("Label15"));
+    SpeedButton6 = makeButton(picturePage, "SpeedButton6", QStringLiteral("导入"));
+    SpeedButton8 = makeButton(picturePage, "SpeedButton8", QStringLiteral("打开"));
+    SpeedButton10 = makeButton(picturePage, "SpeedButton10", QStringLiteral("删除"));
     auto *pictureButtons = new QHBoxLayout;
-    for (QToolButton *button : {PictureImport, PictureOpen, PictureDelete})
+    for (QToolButton *button : {SpeedButton6, SpeedButton8, SpeedButton10})
         pictureButtons->addWidget(button);
     pictureButtons->addStretch();
     auto *pictureLayout = new QVBoxLayout(picturePage);
@@ -270,9 +282,6 @@ void TForm_GoodsList::buildMenus()
     N4->setObjectName(QStringLiteral("N4"));
     N15 = PopupMenu1->addAction(QStringLiteral("转移分类下的商品"));
     N15->setObjectName(QStringLiteral("N15"));
-    // The class moves and deletions come with their own commands.
-    N4->setEnabled(false);
-    N15->setEnabled(false);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -286,9 +295,8 @@ void TForm_GoodsList::buildMenus()
     PopupMenu2->addSeparator();
     N18 = add("N18", QStringLiteral("复制"));
     PopupMenu2->addSeparator()->setVisible(false);
-    PrintBarcodeItem = add("PrintBarcodeItem", QStringLiteral("打印条码"));
-    PrintBarcodeItem->setVisible(false);
-    PrintBarcodeItem->setEnabled(false);
+    N21 = add("N21", QStringLiteral("打印条码"));
+    N21->setVisible(false);
     PopupMenu2->addSeparator();
     N28 = add("N28", QStringLiteral("销售明细"));
     N29 = add("N29", QStringLiteral("出入明细"));
@@ -299,29 +307,13 @@ void TForm_GoodsList::buildMenus()
         {N3, &TForm_GoodsList::N3Click},   {N7, &TForm_GoodsList::N7Click},
         {N18, &TForm_GoodsList::N18Click}, {N28, &TForm_GoodsList::N28Click},
         {N29, &TForm_GoodsList::N29Click}, {N10, &TForm_GoodsList::N10Click},
-        {N16, &TForm_GoodsList::N16Click},
+        {N16, &TForm_GoodsList::N16Click}, {N4, &TForm_GoodsList::N4Click},
+        {N15, &TForm_GoodsList::N15Click}, {N21, &TForm_GoodsList::SpeedButton7Click},
     };
     for (const auto &[action, handler] : handlers)
         connect(action, &QAction::triggered, this, Guarded(this, handler));
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    auto batch = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(false);
-        return action;
-    };
-    batch(PopupMenu3, "N1", QStringLiteral("批量调价"));
-    batch(PopupMenu3, "N11", QStringLiteral("自动编号"));
-    batch(PopupMenu3, "N13", QStringLiteral("修改品名"));
-    QMenu *barcodes = PopupMenu3->addMenu(QStringLiteral("生成条码"));
-    batch(barcodes, "N2", QStringLiteral("复制货品编号"));
-    batch(barcodes, "N5", QStringLiteral("重新生成条码"));
-    batch(PopupMenu3, "N14", QStringLiteral("生成交易名"));
-    batch(PopupMenu3, "N26", QStringLiteral("检查重复条码"));
-    batch(PopupMenu3, "N25", QStringLiteral("生成警戒库存"))->setVisible(false);
-    batch(PopupMenu3, "N31", QStringLiteral("重复编号检测"))->setVisible(false);
+    buildBatchMenu();
 }
 
 void TForm_GoodsList::FormCreate()
@@ -468,6 +460,8 @@ void TForm_GoodsList::PageControl1Change()
 
 bool TForm_GoodsList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TreeView1->viewport() && goodslist_detail::isRightPress(event))
+        return true;
     if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
         goodslist_detail::isEnterKey(event)) {
         Guarded(this, &TForm_GoodsList::SpeedButton1Click)();

@@ -69,11 +69,42 @@ public:
     void Label3Click();       // 全选
     void Label6Click();       // 反选
 
+    // --- deleting goods, moving the goods of a class, labels
+
+    void SpeedButton13Click(); // 删除
+    void N4Click();            // 删除分类下的商品
+    void N15Click();           // 转移分类下的商品
+    void SpeedButton7Click();  // 标签, also 打印条码 of the list menu
+
     void ShowGoodsDetail(const QString &goodsNo);
     void ShowGoodsMemos();
     // Rewrites the configured cells of the selected row from the goods `recId`; the hidden
     // values stay. Nothing when the goods is gone.
     void RefreshGoodsRow(const QString &recId);
+
+    // --- the batch commands of 批量处理 (over FilterCondition, all pages)
+
+    void SpeedButton0Click(); // opens PopupMenu3
+    void N1Click();           // 批量调价
+    void N11Click();          // 自动编号
+    void N25Click();          // 生成警戒库存
+    void N13Click();          // 修改品名
+    void N2Click();           // 复制货品编号
+    void N5Click();           // 重新生成条码
+    void N26Click();          // 检查重复条码
+    void N14Click();          // 生成交易名
+    void N31Click();          // 重复编号检测, does nothing
+
+    // --- the pictures of the selected goods
+
+    void LoadGoodsPictures(const QString &goodsNo);
+    void ClearPictureView();
+    void ShowPictureFile(const QString &path);
+    // Yes when pictures may be added for `goodsNo`; otherwise the user was told why.
+    bool CheckPictureGoodsNo(const QString &goodsNo);
+    void SpeedButton6Click();  // 导入
+    void SpeedButton8Click();  // 打开
+    void SpeedButton10Click(); // 删除
 
     // --- controls
 
@@ -102,7 +133,7 @@ public:
     QAction *N3 = nullptr;
     QAction *N7 = nullptr;
     QAction *N18 = nullptr;
-    QAction *PrintBarcodeItem = nullptr; // 打印条码, hidden
+    QAction *N21 = nullptr; // 打印条码, hidden
     QAction *N28 = nullptr;
     QAction *N29 = nullptr;
     QAction *N10 = nullptr;
@@ -114,9 +145,10 @@ public:
     QTableWidget *StringGrid1 = nullptr; // 商品信息
     QTabWidget *PageControl1 = nullptr;
     PicturePane *Pictures = nullptr;
-    QToolButton *PictureImport = nullptr; // 导入
-    QToolButton *PictureOpen = nullptr;   // 打开
-    QToolButton *PictureDelete = nullptr; // 删除
+    QLabel *Label15 = nullptr;            // position and size of the picture shown
+    QToolButton *SpeedButton6 = nullptr;  // 导入
+    QToolButton *SpeedButton8 = nullptr;  // 打开
+    QToolButton *SpeedButton10 = nullptr; // 删除
     QPlainTextEdit *Memo1 = nullptr;      // 备注
     QPlainTextEdit *Memo2 = nullptr;      // 描述
 
@@ -129,9 +161,14 @@ private:
     QWidget *buildTopBar();
     QWidget *buildDetailPanel();
     void buildMenus();
+    void buildBatchMenu();
     void runEditor(const QString &goodsNo, const QString &recId, const QString &copyRecId,
                    const QString &presetClass);
     void setMark(bool marked);
+    // Deletes the goods of list row `row` unless refused (the user is told why).
+    bool deleteGoodsRow(int row);
+    // The selected node of the class tree, or null.
+    QTreeWidgetItem *selectedClassNode() const;
 
     QTreeWidgetItem *m_allNode = nullptr;
     QTreeWidgetItem *m_unclassifiedNode = nullptr;

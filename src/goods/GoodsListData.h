@@ -30,7 +30,7 @@ QStringList GoodsSearchModes();
 // GoodsShowAll every goods. The text is bound, its % and _ are plain characters.
 BoundSql GoodsSearchCondition(int mode, const QString &text);
 // What the search box offers in `mode`: up to 50 names, numbers, places or providers (every
-// distinct specification), empty values left out, in the order read; the fixed statuses for
+// distinct variant), empty values left out, in the order read; the fixed statuses for
 // GoodsByStatus; nothing for the other modes.
 QStringList GoodsSearchSuggestions(int mode);
 

@@ -30,7 +30,8 @@ void TForm_GoodsList::ListView2SelectItem(int changedRow)
     if (row < 0)
         return;
     const QString goodsNo = ListView2->hiddenValue(row, goodslistrows_detail::GoodsNoField);
-    Pictures->LoadGoodsPictures(goodsNo);
+    ClearPictureView();
+    LoadGoodsPictures(goodsNo);
     ShowGoodsMemos();
     ShowGoodsDetail(goodsNo);
 }

@@ -101,31 +101,6 @@ QString valueText(const QVariant &value)
     }
 }
 
-QString chooseFile()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    QString path = dialogs().saveFileName(QStringLiteral("导出到Excel"),
-                                          QDir(folder).filePath(QStringLiteral("导出资料.xlsx")),
-                                          QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (!path.isEmpty() && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        path += QLatin1String(".xlsx");
-    return path;
-}
-
-// Tells the user what became of the workbook, and opens it.
-void reportSaved(bool saved, const QString &error, const QString &path)
-{
-    if (!saved) {
-        dialogs().message(QStringLiteral("导出到Excel文件出错，文件没有写成！\n%1").arg(error));
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        dialogs().info(QStringLiteral("资料已导出到：%1\n没有找到打开该文件的程序。")
-                           .arg(QDir::toNativeSeparators(path)));
-}
-
 // The text a cell of `list` shows, as its delegate writes it.
 QString shownText(const QTableView *list, const QModelIndex &index)
 {
@@ -139,6 +114,30 @@ QString shownText(const QTableView *list, const QModelIndex &index)
 }
 
 } // namespace exportgrid_detail
+
+QString ChooseExportFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString path = dialogs().saveFileName(QStringLiteral("导出到Excel"),
+                                          QDir(folder).filePath(QStringLiteral("导出资料.xlsx")),
+                                          QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QLatin1String(".xlsx");
+    return path;
+}
+
+void ShowExportResult(bool saved, const QString &error, const QString &path)
+{
+    if (!saved) {
+        dialogs().message(QStringLiteral("导出到Excel文件出错，文件没有写成！\n%1").arg(error));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        dialogs().info(QStringLiteral("资料已导出到：%1\n没有找到打开该文件的程序。")
+                           .arg(QDir::toNativeSeparators(path)));
+}
 
 void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
 {
@@ -157,7 +156,7 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
         return;
     QCoreApplication::processEvents();
 
-    const QString path = chooseFile();
+    const QString path = ChooseExportFile();
     if (path.isEmpty())
         return;
 
@@ -203,7 +202,7 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
     progress.close();
     if (grid->model() == dataSet && grid->selectionModel())
         grid->setCurrentIndex(dataSet->index(rowCount - 1, qMax(0, grid->currentIndex().column())));
-    reportSaved(saved, error, path);
+    ShowExportResult(saved, error, path);
 }
 
 void ExportListViewToExcel(QTableView *list)
@@ -217,7 +216,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     QAbstractItemModel *rows = list->model();
     if (!rows)
         return;
-    const QString path = chooseFile();
+    const QString path = ChooseExportFile();
     if (path.isEmpty())
         return;
 
@@ -280,5 +279,5 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     QString error;
     const bool saved = book.save(&error);
     progress.close();
-    reportSaved(saved, error, path);
+    ShowExportResult(saved, error, path);
 }

@@ -16,6 +16,13 @@ inline constexpr int GridFieldNameRole = Qt::UserRole + 0x464E;
 // text it stands for; the exports write that text.
 inline constexpr int GridCellTextRole = Qt::UserRole + 0x4354;
 
+// The two steps every export to a workbook shares. ChooseExportFile asks where to save
+// ("导出到Excel", "导出资料.xlsx" in the documents folder); the answer ends in ".xlsx", and is
+// empty when the user cancelled. ShowExportResult tells the user when the workbook could not be
+// written (with the reason), else opens it with the desktop's program for it.
+QString ChooseExportFile();
+void ShowExportResult(bool saved, const QString &error, const QString &path);
+
 // Exports the rows of `dataSet` in the column layout of `grid` (its column order, titles and
 // hidden columns) to a new .xlsx workbook with the sheet "导出资料", after asking whether to
 // go ahead and where to save; the saved file is then opened with the desktop's program for

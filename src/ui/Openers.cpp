@@ -38,4 +38,52 @@ Opener<QWidget *, TradeReceipt &> &tradeReceipt()
     return opener;
 }
 
+Opener<QWidget *> &invalidGoods()
+{
+    static Opener<QWidget *> opener;
+    return opener;
+}
+
+Opener<QWidget *, const SmsRequest &> &orderSms()
+{
+    static Opener<QWidget *, const SmsRequest &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QList<BulkSmsRow> &> &bulkSms()
+{
+    static Opener<QWidget *, const QList<BulkSmsRow> &> opener;
+    return opener;
+}
+
+Opener<QWidget *, NoticeMail &> &noticeMail()
+{
+    static Opener<QWidget *, NoticeMail &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify()
+{
+    static Opener<QWidget *, const CustomerNotifyRequest &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReturnGoods &> &tradeReturnGoods()
+{
+    static Opener<QWidget *, TradeReturnGoods &> opener;
+    return opener;
+}
+
+Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney()
+{
+    static Opener<QWidget *, TradeReturnMoney &> opener;
+    return opener;
+}
+
+Opener<QWidget *, const QString &> &tradeChargeAR()
+{
+    static Opener<QWidget *, const QString &> opener;
+    return opener;
+}
+
 } // namespace Openers

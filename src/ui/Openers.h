@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -69,7 +70,8 @@ Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 Opener<QWidget *, const QString &> &goodsEditor();
 
 // What the waybill overprint window prints for one receiver; it needs no order. `ShopName`
-// chooses the sender block. Fields left empty print empty.
+// chooses the sender block; `ShippingStyle` (a style of the report "货运单") preselects the
+// template when set. Fields left empty print empty.
 struct PackageBillRequest
 {
     QString ReceiverNick;
@@ -82,6 +84,14 @@ struct PackageBillRequest
     QString GoodsText;
     QString Area;
     QString Province;
+    QString Remark;
+    QString TradeNO;
+    QString Weight;
+    QString ShippingStyle;
+    QString GoodsValue;      // in capital money words
+    QString GoodsValueSmall; // in figures
+    QString PlatformOrderNo;
+    QString PaymentNo;
 };
 
 // The waybill overprint window (货运单套打), run modally over `owner`.
@@ -121,5 +131,90 @@ struct TradeReceipt
 
 // The receipt dialog, run modally over `owner`.
 Opener<QWidget *, TradeReceipt &> &tradeReceipt();
+
+// The stock subsystem's summary of order lines whose goods number is unknown (无效货品), run
+// modally over `owner`.
+Opener<QWidget *> &invalidGoods();
+
+// The messaging subsystem's SMS window "手机短信" for one order: the number found (may be
+// empty), the order whose values fill the template, and the opener's context ("订单审核",
+// "订单查询", "发货出库"), which selects the remembered template.
+struct SmsRequest
+{
+    QString PhoneNumbers;
+    QString TradeID;
+    QString CallerStage;
+};
+Opener<QWidget *, const SmsRequest &> &orderSms();
+
+// One row of the bulk SMS window "短信批量发送"; the window numbers the rows from 1 and writes
+// each row's result when it sends.
+struct BulkSmsRow
+{
+    QString phone;
+    QString text;
+    QString nickname;
+    QString tradeNo;
+    QString tradeId;
+};
+Opener<QWidget *, const QList<BulkSmsRow> &> &bulkSms();
+
+// The notice mail window "通知" of one order: the kind of template offered ("JYTX" 交易提醒,
+// "CJTZ" 成交通知, "SKTZ" 收款通知, "FHTZ" 发货通知), the subject, the recipient and the order
+// whose data fill the template. The window sets Sent when the user sent the mail, and leaves it
+// false when closed without.
+struct NoticeMail
+{
+    QString TemplateCode;
+    QString MailSubject;
+    QString MailTo;
+    QString TradeID;
+    bool Sent = false;
+};
+Opener<QWidget *, NoticeMail &> &noticeMail();
+
+// One customer to write to: the address shown as the recipient (also when empty) and the
+// nickname whose values fill the mail templates of type "客户管理".
+struct CustomerNotifyRequest
+{
+    QString MailTo;
+    QString CustomerID;
+};
+
+// The customer mail window (通知客户) of the messaging subsystem, run modally over `owner`.
+Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify();
+
+// The return-into-stock dialog "退货入库" of the payments subsystem. The caller sets TradeID and
+// TradeNO; the dialog books the return itself (stock-in bill, stock, line profits, the order's
+// refund, cost and profit, the log). After a booked return Done is 1, RefundAmount holds the
+// refund owed to the customer and ReturnBillNo the bill's number; otherwise Done stays 0.
+struct TradeReturnGoods
+{
+    QString TradeID;
+    QString TradeNO;
+    int Done = 0;
+    double RefundAmount = 0;
+    QString ReturnBillNo;
+};
+Opener<QWidget *, TradeReturnGoods &> &tradeReturnGoods();
+
+// The refund dialog "退款记帐" of the payments subsystem. The caller fills the order's values; the
+// dialog writes nothing. After a confirmed OK Confirmed is 1 and RefundAmount holds the amount
+// the caller books; otherwise Confirmed stays 0.
+struct TradeReturnMoney
+{
+    QString TradeID;
+    QString TradeNO;
+    QString CustomerID;
+    QString CustomerName;
+    QString ShopName;
+    int Confirmed = 0;
+    double RefundAmount = 0;
+};
+Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
+
+// The receivable write-off dialog "核销应收款" of the payments subsystem for the order `TradeID`;
+// its buttons write the order themselves and nothing is read back.
+Opener<QWidget *, const QString &> &tradeChargeAR();
 
 } // namespace Openers

@@ -476,11 +476,11 @@ TEST_F(GoodsListWindowTest, StockPopupsGoThroughTheirOpeners)
     Openers::goodsSalesList().uninstall();
     Openers::goodsStockMoves().uninstall();
 
-    // The commands of later parts are in place and disabled.
-    EXPECT_FALSE(window->SpeedButton13->isEnabled());
-    EXPECT_FALSE(window->SpeedButton0->isEnabled());
-    EXPECT_FALSE(window->N4->isEnabled());
-    EXPECT_FALSE(window->N15->isEnabled());
+    // Every command of the window is in place and working.
+    EXPECT_TRUE(window->SpeedButton13->isEnabled());
+    EXPECT_TRUE(window->SpeedButton0->isEnabled());
+    EXPECT_TRUE(window->N4->isEnabled());
+    EXPECT_TRUE(window->N15->isEnabled());
     EXPECT_TRUE(window->SpeedButton7->isHidden());
     EXPECT_TRUE(window->StarLabel->isHidden());
 }

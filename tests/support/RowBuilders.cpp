@@ -48,6 +48,13 @@ Goods goods(const QString &goodsNo)
     return Goods(goodsNo);
 }
 
+qint64 picture(const QString &goodsNo, const QString &picIndex)
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_Pic_Path"),
+                         {{QStringLiteral("GoodsNO"), goodsNo},
+                          {QStringLiteral("PicIndex"), picIndex}});
+}
+
 Part::Part(const QString &goodsNo, double count)
 {
     m_columns.set(QStringLiteral("GoodsNO"), goodsNo);

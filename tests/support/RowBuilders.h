@@ -127,6 +127,10 @@ private:
 };
 Bundle bundle(const QString &goodsNo);
 
+// A picture row of zt_Pic_Path linking the file `picIndex` of the picture folder to a goods;
+// answers its RecID.
+qint64 picture(const QString &goodsNo, const QString &picIndex);
+
 // A goods class of zt_GoodsClass: top level, Code_Name "[code]-name", running counter 1 unless
 // set; `under` makes it a subclass of `fatherCode` on level `level`.
 //

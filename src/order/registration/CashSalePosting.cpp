@@ -426,17 +426,20 @@ Report::ReportData CashSaleReceiptData(const QString &tradeId)
     data.setRows(QStringLiteral("D5"),
                  Db::select(MainConnStr,
                             QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? "
-                                           "ORDER BY RecNO, RecID"),
+                                           "ORDER BY RecID"),
                             {tradeId}));
     return data;
 }
 
-ReceiptResult PrintCashSaleReceipt(const QString &tradeId, QWidget *parent)
+ReceiptResult PrintCashSaleReceipt(const QString &tradeId, QWidget *parent, QString *error)
 {
     using namespace cashsaleposting_detail;
-    QString error;
-    if (!PrintReport(ReceiptName, CashSaleReceiptData(tradeId), parent, QString(), &error))
-        return error.isEmpty() ? ReceiptResult::NoTemplate : ReceiptResult::Failed;
+    QString reason;
+    if (!PrintReport(ReceiptName, CashSaleReceiptData(tradeId), parent, QString(), &reason)) {
+        if (error)
+            *error = reason;
+        return reason.isEmpty() ? ReceiptResult::NoTemplate : ReceiptResult::Failed;
+    }
     AddTradeLog(tradeId, QStringLiteral("打印现款销售单"));
     return ReceiptResult::Shown;
 }

@@ -107,7 +107,8 @@ struct CashSaleResult
 // settlement type, then WriteCashSale. The success message is the caller's.
 CashSaleResult PostCashSale(const SaleDraft &draft);
 
-// The receipt's data: D4 the order with its customer (V_TradeCustomer), D5 its goods lines.
+// The receipt's data: D4 the order with its customer (V_TradeCustomer), D5 its goods lines in
+// the table's order.
 Report::ReportData CashSaleReceiptData(const QString &tradeId);
 
 enum class ReceiptResult {
@@ -117,5 +118,6 @@ enum class ReceiptResult {
 };
 
 // Prints the receipt "现款销售单" of a booked sale (the preview unless SkipPreView is on), and
-// logs it when it was shown. Shows no message.
-ReceiptResult PrintCashSaleReceipt(const QString &tradeId, QWidget *parent = nullptr);
+// logs it when it was shown. Shows no message; after Failed `error` holds the reason.
+ReceiptResult PrintCashSaleReceipt(const QString &tradeId, QWidget *parent = nullptr,
+                                   QString *error = nullptr);

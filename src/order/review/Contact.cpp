@@ -91,6 +91,7 @@ TForm_contact::TForm_contact(QWidget *owner)
     buildUi();
     connectHandlers();
     bindMergeAndSplit();
+    bindExports();
     bindSettleAndCancel();
     FormCreate();
 }

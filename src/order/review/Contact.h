@@ -183,6 +183,9 @@ public:
     void SpeedButton25Click(); // 自动合并: every group of one customer, receiver and address
     void suiButton3Click();    // 拆分订单: the current order in two
 
+    // The exports of the order list and of the goods lines.
+    void SpeedButton19Click();
+    void Excel1Click();
     // Settling and cancelling.
     void suiButton2Click();    // 审核结算: the ticked orders in a batch, else the current one
     void SpeedButton5Click();  // 交易取消 (and N10): the ticked orders, else the current one
@@ -207,6 +210,7 @@ private:
     void listLoaded(int count);
     void storeSize(const QString &key, int size);
     void bindMergeAndSplit();
+    void bindExports();
     void bindSettleAndCancel();
 
     QList<QLabel *> m_panels;

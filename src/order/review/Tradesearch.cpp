@@ -89,6 +89,7 @@ TForm_TradeSearch::TForm_TradeSearch(QWidget *owner)
     resize(1163, 512);
     buildUi();
     connectHandlers();
+    bindPrintingAndExport();
     bindOperation(N22, [this] { N22Click(); });
     FormCreate();
 }

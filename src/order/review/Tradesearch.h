@@ -174,6 +174,13 @@ public:
     void BitBtn1Click();
     void TreeView1Click();
     void SpeedButton8Click();
+    // Printing, the order text and the exports (bound at creation).
+    void N10Click(); // 发货单
+    void N12Click(); // 货运单
+    void N37Click(); // 现款销售单
+    void N21Click(); // 订单源码
+    void SpeedButton3Click();
+    void Excel1Click();
     // 删除: the current order, when cancelled or finished, with its goods lines.
     void N22Click();
 
@@ -193,6 +200,7 @@ private:
     void listLoaded(int count);
     void reloadLog();
     void enableOperation(QObject *control, bool on);
+    void bindPrintingAndExport();
 
     QString m_remarkBoxText;
     QHash<QObject *, std::function<void()>> m_operations;

@@ -40,4 +40,19 @@ QString taobaoTradeHost()
     return peersettings_detail::read(TaobaoTradeHostKey, "https://trade.taobao.com");
 }
 
+QString qqChatHost()
+{
+    return peersettings_detail::read(QqChatHostKey, "http://wpa.qq.com");
+}
+
+QString makerSite()
+{
+    return peersettings_detail::read(MakerSiteKey, "https://www.zorbin.cn");
+}
+
+QString wangwangHost()
+{
+    return peersettings_detail::read(WangwangHostKey, "https://www.zorbin.cn");
+}
+
 } // namespace PeerSettings

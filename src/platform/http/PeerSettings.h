@@ -14,6 +14,9 @@ inline constexpr const char *TaobaoAuthorizeHostKey = "Peers/TaobaoAuthorizeHost
 inline constexpr const char *TaobaoContainerHostKey = "Peers/TaobaoContainerHost";
 inline constexpr const char *PaipaiApiHostKey = "Peers/PaipaiApiHost";
 inline constexpr const char *TaobaoTradeHostKey = "Peers/TaobaoTradeHost";
+inline constexpr const char *QqChatHostKey = "Peers/QqChatHost";
+inline constexpr const char *MakerSiteKey = "Peers/MakerSite";
+inline constexpr const char *WangwangHostKey = "Peers/WangwangHost";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
@@ -25,5 +28,11 @@ QString taobaoContainerHost();
 QString paipaiApiHost();
 // Host of the Taobao seller pages ("/trade/itemlist/list_sold_items.htm").
 QString taobaoTradeHost();
+// Host of the messenger's web chat link ("/msgrd").
+QString qqChatHost();
+// The program's web site, named in the chat link.
+QString makerSite();
+// Host of the program's Wangwang page ("/wangwang.asp").
+QString wangwangHost();
 
 } // namespace PeerSettings

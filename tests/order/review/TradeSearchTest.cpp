@@ -129,7 +129,7 @@ TEST_F(TradeSearchTest, PagesNewestFirstWithPositionsOverTheWholeResult)
     EXPECT_EQ(keys(*window).first(), QStringLiteral("T65"));
     EXPECT_EQ(window->ListView2->currentRow(), 0);
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
-    EXPECT_FALSE(window->SpeedButton3->isEnabled()); // export comes later
+    EXPECT_TRUE(window->SpeedButton3->isEnabled()); // export, with rows on show
 
     window->Pager->SpeedButton21->click(); // 尾页
     EXPECT_EQ(keys(*window), (QStringList{"T05", "T04", "T03", "T02", "T01"}));
