@@ -93,6 +93,8 @@ TForm_contact::TForm_contact(QWidget *owner)
     bindMergeAndSplit();
     bindExports();
     bindSettleAndCancel();
+    bindOrderEdits();
+    bindContact();
     FormCreate();
 }
 

@@ -192,6 +192,25 @@ public:
     void CancelOrder(int row); // cancels the order of list row `row` and removes the row
     void SpeedButton12Click(); // 批量取消: the waiting orders older than some days
 
+    // Order edits.
+    void SpeedButton3Click();  // 修改订单 (and N8): the current order, still in the stage
+    void suiButton4Click();    // 修改物流: the ticked orders, else the current one
+    void SetOrderShippingStyle(int row, const QString &style);
+    void N31Click();           // 刷新重量
+    void N33Click();           // 上移: the selected goods line
+    void N34Click();           // 下移
+    void N01Click();           // the buyer's orders
+    void N22Click();           // 预估毛利 (and SpeedButton20)
+    void SpeedButton18Click(); // 无效货品汇总
+    void SpeedButton7Click();  // 补充>>: a dated remark in front of the stored one
+
+    // Customer contact.
+    void SpeedButton11Click(); // 短信 (and N6): the ticked orders in bulk, else the current one
+    void SpeedButton6Click();  // QQ
+    void SpeedButton9Click();  // 旺旺
+    void N9Click();            // 交易提醒
+    void N7Click();            // 成交通知
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -212,6 +231,9 @@ private:
     void bindMergeAndSplit();
     void bindExports();
     void bindSettleAndCancel();
+    void bindOrderEdits();
+    void bindContact();
+    void moveGoodsLine(int step);
 
     QList<QLabel *> m_panels;
     QString m_remarkBoxText;

@@ -9,6 +9,7 @@
 #include "order/review/TradeSplit.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/Waiting.h"
 

@@ -91,6 +91,7 @@ TForm_TradeSearch::TForm_TradeSearch(QWidget *owner)
     connectHandlers();
     bindPrintingAndExport();
     bindOperation(N22, [this] { N22Click(); });
+    bindOrderEdits();
     FormCreate();
 }
 
@@ -427,18 +428,25 @@ void TForm_TradeSearch::connectHandlers()
 
 void TForm_TradeSearch::bindOperation(QAbstractButton *button, std::function<void()> run)
 {
+    // Binding again replaces the operation.
+    const bool bound = m_operations.contains(button);
     m_operations.insert(button, run);
     button->setEnabled(true);
-    connect(button, &QAbstractButton::clicked, this, [run] { RunGuarded(run); });
+    if (!bound)
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { RunGuarded(m_operations.value(button)); });
     if (button == SpeedButton4)
         bindOperation(N14, run);
 }
 
 void TForm_TradeSearch::bindOperation(QAction *action, std::function<void()> run)
 {
+    const bool bound = m_operations.contains(action);
     m_operations.insert(action, run);
     action->setEnabled(true);
-    connect(action, &QAction::triggered, this, [run] { RunGuarded(run); });
+    if (!bound)
+        connect(action, &QAction::triggered, this,
+                [this, action] { RunGuarded(m_operations.value(action)); });
 }
 
 void TForm_TradeSearch::enableOperation(QObject *control, bool on)

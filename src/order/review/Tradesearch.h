@@ -183,6 +183,19 @@ public:
     void Excel1Click();
     // 删除: the current order, when cancelled or finished, with its goods lines.
     void N22Click();
+    // 补充>>: a dated remark in front of the current order's stored one.
+    void SpeedButton5Click();
+    // Customer contact: 发送短信, QQ交谈, 旺旺交谈, 发Email.
+    void N6Click();
+    void QQ1Click();
+    void N17Click();
+    void Emailto1Click();
+    // After-sale operations on the current order.
+    void N8Click();           // 恢复交易
+    void SpeedButton10Click(); // 确认到款
+    void N23Click();          // 反确认到款
+    void N15Click();          // 刷新毛利: the ticked orders, else the current one
+    void SpeedButton4Click(); // 返回处理 (and N14)
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -200,6 +213,7 @@ private:
     void listLoaded(int count);
     void reloadLog();
     void enableOperation(QObject *control, bool on);
+    void bindOrderEdits();
     void bindPrintingAndExport();
 
     QString m_remarkBoxText;

@@ -135,13 +135,13 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
     EXPECT_EQ(window->ComboBox1->currentIndex(), 4);
     EXPECT_TRUE(lastBrowser->silent);
-    // Operations not built yet stay off, rows or not.
+    // Operations of subsystems not built stay off, rows or not.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->SpeedButton3, window->SpeedButton7})
+             window->SpeedButton18, window->SpeedButton11})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-    // Merging, splitting, settling and cancelling are built: on with rows.
+    // Edits, merging, splitting, settling and cancelling are built: on with rows.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->suiButton1, window->SpeedButton25, window->suiButton3, window->SpeedButton5,
+             window->SpeedButton3, window->SpeedButton7, window->suiButton1, window->SpeedButton25, window->suiButton3, window->SpeedButton5,
              window->suiButton2, window->SpeedButton12})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 

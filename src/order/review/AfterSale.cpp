@@ -1,0 +1,163 @@
+#include "order/review/AfterSale.h"
+
+#include "core/AppGlobals.h"
+#include "operations/CustomerTotals.h"
+#include "operations/ShipmentReversal.h"
+#include "operations/StagingMarks.h"
+#include "operations/StockReservations.h"
+#include "operations/TradeLog.h"
+#include "platform/db/Database.h"
+
+namespace aftersale_detail {
+
+constexpr int Reserve = 0;
+
+// Why a finished order cannot go back, or the empty text.
+QString backRefusal(const QString &key)
+{
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("select TradeStatus,CashStatus,ChargeType,PostStatus from zt_Trade "
+                       "where ID=? order by RecID limit 1"),
+        {key});
+    const auto value = [&](const char *column) {
+        return found.isEmpty() ? QString()
+                               : found.first().value(QString::fromLatin1(column)).toString();
+    };
+    const QString stage = value("TradeStatus");
+    const QString cash = value("CashStatus");
+    const QString charge = value("ChargeType");
+    if (stage != QStringLiteral("交易完成"))
+        return QStringLiteral("     订单未“发货确认”前,无需返回！");
+    if (value("PostStatus") == QStringLiteral("邮资已付"))
+        return QStringLiteral("                     月结的邮资已付,不能返回！\n"
+                              " 如果误操作了付月结邮资,请到“销售-邮资月结-已付月结邮资查询”中删除相应的"
+                              "付月结邮资单，然后做“返回处理！”");
+    if (charge == QStringLiteral("快递代收") && cash == QStringLiteral("收款完毕"))
+        return QStringLiteral("       已经收取“快递代收”的款,不能返回！\n"
+                              " 如果误操作了收快递代收款,请到“销售-快递代收-已收快递代收款查询”中删除相"
+                              "应的收款单，然后做“返回处理！”");
+    if (charge == QStringLiteral("欠款计应收") &&
+        (cash == QStringLiteral("收款完毕") || cash == QStringLiteral("部分收款")))
+        return QStringLiteral("       已经收取或者部分收取“欠款计入应收”的款,不能返回！\n"
+                              " 如果误操作了收应收款,请到“销售-订单查询”对该订单用“收应收款”按钮做“收"
+                              "款清零”操作，然后做“返回处理！”");
+    if (charge == QStringLiteral("担保交易") && cash == QStringLiteral("收款完毕"))
+        return QStringLiteral("        已经确认“担保交易”的款,不能返回！\n"
+                              " 如果误操作了担保交易的“确认到款”,请到“销售-订单查询右击做“反确认到款”操"
+                              "作，然后做“返回处理！”");
+    if (Db::exists(MainConnStr, QStringLiteral("select 1 from zt_StockIN where OperationID=?"),
+                   {key}))
+        return QStringLiteral(" 该订单已经做了“退货入库”,不能返回！\n ");
+    return QString();
+}
+
+} // namespace aftersale_detail
+
+bool RestoreCancelledOrder(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    if (!Db::exists(MainConnStr,
+                    QStringLiteral("select 1 from zt_Trade where ID=? and TradeStatus='交易取消'"),
+                    {key})) {
+        transaction.commit();
+        return false;
+    }
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("select GoodsNO,Spec,\"Count\",GoodsName,bFitGoods from zt_TradeGoods "
+                       "where TradeID=? order by RecID"),
+        {key});
+    for (const QSqlRecord &line : lines) {
+        const QString goodsNo = line.value(QStringLiteral("GoodsNO")).toString();
+        const double count = line.value(QStringLiteral("Count")).toDouble();
+        if (line.value(QStringLiteral("bFitGoods")).toInt() != 0)
+            AdjustKitOrderCount(aftersale_detail::Reserve, goodsNo, count);
+        else
+            AdjustGoodsOrderCount(aftersale_detail::Reserve, goodsNo,
+                                  line.value(QStringLiteral("Spec")).toString(),
+                                  line.value(QStringLiteral("GoodsName")).toString(), count);
+    }
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set drawbackValue=0,RcvValue=0,bRcv=0,"
+                            "TradeStatus='确认订单' where ID=?"),
+             {key});
+    AddTradeLog(key, QStringLiteral("恢复交易"));
+    transaction.commit();
+    return true;
+}
+
+bool IsEscrowInCashStatus(const QString &key, const QString &cashStatus)
+{
+    return Db::exists(MainConnStr,
+                      QStringLiteral("select 1 from zt_Trade where CashStatus=? and "
+                                     "ChargeType='担保交易' and ID=?"),
+                      {cashStatus, key});
+}
+
+bool ConfirmEscrowPayment(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    const int changed = Db::exec(
+        MainConnStr,
+        QStringLiteral("update zt_Trade set CashStatus='收款完毕',CashMoney=RcvValue where "
+                       "CashStatus='待收款' and ChargeType='担保交易' and ID=?"),
+        {key});
+    if (changed == 0) {
+        transaction.commit();
+        return false;
+    }
+    AddTradeLog(key, QStringLiteral("担保交易确认到款！"));
+    transaction.commit();
+    return true;
+}
+
+bool ReverseEscrowPayment(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    const int changed = Db::exec(
+        MainConnStr,
+        QStringLiteral("update zt_Trade set CashStatus='待收款',CashMoney=0 where "
+                       "CashStatus='收款完毕' and ChargeType='担保交易' and ID=?"),
+        {key});
+    if (changed == 0) {
+        transaction.commit();
+        return false;
+    }
+    AddTradeLog(key, QStringLiteral("担保交易“反确认到款操作”！"));
+    transaction.commit();
+    return true;
+}
+
+QString TakeOrderBackToShipping(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    const QString refusal = aftersale_detail::backRefusal(key);
+    if (!refusal.isEmpty()) {
+        transaction.commit();
+        return refusal;
+    }
+    const QSqlRecord order =
+        Db::select(MainConnStr,
+                   QStringLiteral("select CustomerID,TradeNO,TradeValue,Total,sTradeNO from "
+                                  "zt_Trade where ID=? order by RecID limit 1"),
+                   {key})
+            .first();
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set TradeStatus='收款发货',overTime=null where ID=?"),
+             {key});
+    ReopenTrade(key, order.value(QStringLiteral("TradeNO")).toString(),
+                order.value(QStringLiteral("CustomerID")).toString(),
+                order.value(QStringLiteral("TradeValue")).toDouble(),
+                order.value(QStringLiteral("Total")).toDouble());
+    RevokeShipment(key);
+    ReopenTradeForShipping(key);
+    UnmarkTradesShipped(order.value(QStringLiteral("sTradeNO")).toString());
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set CashStatus='',CashMoney=0,PostStatus='',"
+                            "Cash_PostFee=0,profitCalc='' where ID=?"),
+             {key});
+    AddTradeLog(key, QStringLiteral("返回处理撤销发货"));
+    transaction.commit();
+    return QString();
+}

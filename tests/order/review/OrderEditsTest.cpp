@@ -1,0 +1,323 @@
+#include "catalogue/SelSndStyle.h"
+#include "catalogue/ShowTradeList.h"
+#include "core/AppGlobals.h"
+#include "order/registration/Addtradeinfo.h"
+#include "order/review/Contact.h"
+#include "order/review/OrderEdits.h"
+#include "order/review/OrderGoodsList.h"
+#include "order/review/Tradesearch.h"
+#include "platform/db/Database.h"
+#include "platform/http/EmbeddedBrowser.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "ui/RecordGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace ordereditstest_detail {
+
+QStringList tradeLog(const QString &tradeId)
+{
+    QStringList events;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
+                    {tradeId}))
+        events << row.value(0).toString();
+    return events;
+}
+
+QString orderText(const QString &id, const char *column)
+{
+    return rows::orderValue(id, QString::fromLatin1(column)).toString();
+}
+
+// "G1:1 G2:2 ..." the lines of an order by position.
+QString lineOrder(const QString &id)
+{
+    QStringList shown;
+    for (const QSqlRecord &row : Db::select(
+             MainConnStr,
+             QStringLiteral("select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecNO"),
+             {id}))
+        shown << row.value(0).toString() + u':' + row.value(1).toString();
+    return shown.join(u' ');
+}
+
+// Runs `act` on the modal dialog of type D once it is up.
+template <typename D> void whenUp(std::function<void(D *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget()))
+            act(dialog);
+    });
+}
+
+} // namespace ordereditstest_detail
+
+class OrderEditsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setEmbeddedBrowserFactory(
+            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
+    }
+    void TearDown() override { setEmbeddedBrowserFactory({}); }
+
+    std::unique_ptr<TForm_contact> open()
+    {
+        auto window = std::make_unique<TForm_contact>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return window;
+    }
+    static int styleColumn(const TForm_contact &window)
+    {
+        for (int column = 0; column < window.ListView2->Columns.size(); ++column)
+            if (window.ListView2->Columns.at(column).fieldName == QLatin1String("sndStyle"))
+                return column;
+        return -1;
+    }
+
+    TestProgramFolder folder;
+};
+
+TEST_F(OrderEditsTest, ShippingStyleGoesToTheTickedOrdersElseTheSelectedOne)
+{
+    using namespace ordereditstest_detail;
+    for (const char *id : {"A", "B", "C", "D"})
+        rows::order(QString::fromLatin1(id)).stage("确认订单").shippingStyle("平邮").add();
+    auto window = open();
+    OrderListModel *list = window->ListView2->rows();
+    const int column = styleColumn(*window);
+    ASSERT_GE(column, 0);
+    for (const char *id : {"A", "B", "C"})
+        list->setTicked(list->rowOfKey(QString::fromLatin1(id)), true);
+    window->ListView2->selectOnly(list->rowOfKey("D"));
+
+    whenUp<TForm_selSndStyle>([](TForm_selSndStyle *dialog) {
+        dialog->SelSndStyle = QStringLiteral("EMS");
+        dialog->accept();
+    });
+    window->suiButton4->click();
+    for (const char *name : {"A", "B", "C"}) {
+        const QString id = QString::fromLatin1(name);
+        EXPECT_EQ(orderText(id, "sndStyle"), "EMS") << name;
+        EXPECT_EQ(tradeLog(id), QStringList{"修改订单"}) << name;
+        EXPECT_EQ(list->cell(list->rowOfKey(id), column), "EMS") << name;
+    }
+    EXPECT_EQ(orderText("D", "sndStyle"), "平邮");
+
+    // Without ticks the selected order alone; a closed picker changes nothing.
+    for (int row = 0; row < list->rowCount(); ++row)
+        list->setTicked(row, false);
+    whenUp<TForm_selSndStyle>([](TForm_selSndStyle *dialog) { dialog->reject(); });
+    window->suiButton4->click();
+    EXPECT_EQ(orderText("D", "sndStyle"), "平邮");
+    EXPECT_TRUE(tradeLog("D").isEmpty());
+    whenUp<TForm_selSndStyle>([](TForm_selSndStyle *dialog) {
+        dialog->SelSndStyle = QStringLiteral("顺丰");
+        dialog->accept();
+    });
+    window->suiButton4->click();
+    EXPECT_EQ(orderText("D", "sndStyle"), "顺丰");
+    EXPECT_EQ(list->cell(list->rowOfKey("D"), column), "顺丰");
+    EXPECT_EQ(orderText("A", "sndStyle"), "EMS");
+}
+
+TEST_F(OrderEditsTest, WeightIsThePackagePlusTheLinesWithBundlesByTheirParts)
+{
+    using namespace ordereditstest_detail;
+    rows::goods("P1").weight(100).add();
+    rows::goods("P2").weight(30).add();
+    rows::bundle("K1").part("P1", 1).part("P2", 2).add();
+    rows::package("盒", 1);
+    Db::exec(MainConnStr, "update zt_packageList set weight=50 where package='盒'");
+    rows::order("KIT").stage("确认订单").line(rows::line("K1", 2).bundle()).add();
+    rows::order("BOX").stage("确认订单").packaging("盒").line(rows::line("P1", 2)).add();
+    rows::order("HALF").stage("确认订单").line(rows::line("P2", 0.5)).add();
+    struct Case
+    {
+        const char *id;
+        const char *shown;
+        double stored;
+    };
+    const Case cases[] = {
+        {"KIT", "总重量为：320克", 320},
+        {"BOX", "总重量为：250克", 250},
+        {"HALF", "总重量为：15克", 15},
+    };
+    auto window = open();
+    for (const Case &c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        folder.dialogs().clear();
+        window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey(id));
+        window->N31->trigger();
+        EXPECT_EQ(folder.dialogs().texts(), QStringList{QString::fromUtf8(c.shown)}) << c.id;
+        EXPECT_DOUBLE_EQ(rows::orderValue(id, "weight").toDouble(), c.stored) << c.id;
+    }
+}
+
+TEST_F(OrderEditsTest, LineMovesSwapNeighboursAndMarkTheOrder)
+{
+    using namespace ordereditstest_detail;
+    rows::order("A")
+        .stage("确认订单")
+        .line(rows::line("G1", 1).recNo(1))
+        .line(rows::line("G2", 1).recNo(2))
+        .line(rows::line("G3", 1).recNo(3))
+        .add();
+    rows::order("B")
+        .stage("确认订单")
+        .line(rows::line("H1", 1).recNo(1))
+        .line(rows::line("H2", 1).recNo(2))
+        .add();
+    auto window = open();
+    window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("A"));
+    window->LoadGoodsLines();
+    OrderGoodsList *lines = window->ListView1;
+    ASSERT_EQ(lines->lines()->rowCount(), 3);
+
+    lines->selectRow(0);
+    window->N34->trigger();
+    EXPECT_EQ(lineOrder("A"), "G2:1 G1:2 G3:3");
+    EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 1);
+    EXPECT_EQ(lines->lines()->cell(1, OrderGoodsModel::GoodsNoColumn), "G1");
+
+    // The first line up and the last line down do nothing.
+    lines->selectRow(0);
+    window->N33->trigger();
+    lines->selectRow(2);
+    window->N34->trigger();
+    EXPECT_EQ(lineOrder("A"), "G2:1 G1:2 G3:3");
+
+    lines->selectRow(2);
+    window->N33->trigger();
+    EXPECT_EQ(lineOrder("A"), "G2:1 G3:2 G1:3");
+    EXPECT_EQ(lineOrder("B"), "H1:1 H2:2");
+    EXPECT_EQ(rows::orderValue("B", "bEditSort").toInt(), 0);
+    EXPECT_TRUE(tradeLog("A").isEmpty());
+}
+
+TEST_F(OrderEditsTest, HistoryListsEveryOrderOfTheBuyer)
+{
+    rows::customer("buyer").add();
+    for (int i = 1; i <= 5; ++i)
+        rows::order(QStringLiteral("O%1").arg(i))
+            .customer("buyer")
+            .stage(i == 1 ? "确认订单" : "交易完成")
+            .add();
+    rows::order("X").customer("other").stage("交易完成").add();
+    auto window = open();
+    window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("O1"));
+    int listed = -1;
+    QString customer;
+    ordereditstest_detail::whenUp<TForm_ShowTradeList>([&](TForm_ShowTradeList *list) {
+        customer = list->TradeListCustomerID;
+        listed = list->DBGrid1->model()->rowCount();
+        list->reject();
+    });
+    window->N01->trigger();
+    EXPECT_EQ(customer, "buyer");
+    EXPECT_EQ(listed, 5);
+}
+
+TEST_F(OrderEditsTest, AmendmentNeedsTheOrderStillInTheStageAndLogsASave)
+{
+    using namespace ordereditstest_detail;
+    rows::order("A").stage("确认订单").add();
+    rows::order("B").stage("确认订单").add();
+    auto window = open();
+    OrderListModel *list = window->ListView2->rows();
+
+    window->ListView2->selectOnly(list->rowOfKey("A"));
+    Db::exec(MainConnStr, "update zt_Trade set TradeStatus='收款发货' where ID='A'");
+    bool opened = false;
+    whenUp<TForm_addinfo>([&](TForm_addinfo *dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    window->SpeedButton3->click();
+    QApplication::processEvents(); // the watcher finds no dialog
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"该订单不存在，操作失败！"});
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(tradeLog("A").isEmpty());
+
+    // Closed unsaved: no log; saved: "修改订单" (from the menu entry too).
+    window->ListView2->selectOnly(list->rowOfKey("B"));
+    QString given;
+    whenUp<TForm_addinfo>([&](TForm_addinfo *dialog) {
+        given = dialog->TradeID;
+        dialog->reject();
+    });
+    window->SpeedButton3->click();
+    EXPECT_EQ(given, "B");
+    EXPECT_TRUE(tradeLog("B").isEmpty());
+    whenUp<TForm_addinfo>([](TForm_addinfo *dialog) {
+        dialog->Saved = 1;
+        dialog->reject();
+    });
+    window->N8->trigger();
+    EXPECT_EQ(tradeLog("B"), QStringList{"修改订单"});
+}
+
+TEST_F(OrderEditsTest, RemarkEntryGoesInFrontOfTheStoredRemark)
+{
+    const QDateTime at(QDate(2012, 3, 19), QTime(10, 20, 30));
+    rows::order("A").stage("确认订单").remark("老客户").add();
+    rows::order("E").stage("确认订单").add();
+    EXPECT_EQ(AppendOrderRemark("A", "已电话确认", at), "已电话确认(  2012-03-19 10:20:30)\r\n老客户");
+    EXPECT_EQ(AppendOrderRemark("E", "it's", at), "it's(  2012-03-19 10:20:30)");
+    EXPECT_EQ(ordereditstest_detail::orderText("E", "Remark"), "it's(  2012-03-19 10:20:30)");
+}
+
+TEST_F(OrderEditsTest, RemarkAppendInBothWindowsKeepsAnEntryWrittenMeanwhile)
+{
+    using namespace ordereditstest_detail;
+    rows::order("A").stage("确认订单").remark("老客户").buyerMessage("要红色").add();
+    const QRegularExpression stamped(
+        QStringLiteral("^(\\S+)\\(  \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\)$"));
+    const auto entries = [&] {
+        QStringList typed;
+        for (const QString &entry : orderText("A", "Remark").split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch match = stamped.match(entry);
+            typed << (match.hasMatch() ? match.captured(1) : entry);
+        }
+        return typed;
+    };
+
+    auto window = open();
+    window->ListView2->selectOnly(0);
+    // Blanks and Cancel change nothing.
+    folder.dialogs().answerText(QStringLiteral("   "));
+    window->SpeedButton7->click();
+    folder.dialogs().answerCancel();
+    window->SpeedButton7->click();
+    EXPECT_EQ(orderText("A", "Remark"), "老客户");
+
+    // Someone else appends after the window loaded the order.
+    Db::exec(MainConnStr,
+             "update zt_Trade set Remark='别人(  2012-01-01 00:00:00)' || char(13,10) || Remark");
+    folder.dialogs().answerText(QStringLiteral("已电话确认"));
+    window->SpeedButton7->click();
+    EXPECT_EQ(entries(), (QStringList{"已电话确认", "别人", "老客户"}));
+    EXPECT_EQ(window->RemarkText, orderText("A", "Remark"));
+    EXPECT_TRUE(window->remarkBoxText().startsWith(QStringLiteral("要红色(客户备注)\r\n已电话确认")));
+    EXPECT_TRUE(tradeLog("A").isEmpty());
+
+    TForm_TradeSearch search;
+    search.show();
+    search.ListView2->selectOnly(search.ListView2->rows()->rowOfKey("A"));
+    folder.dialogs().answerText(QStringLiteral("已发货"));
+    search.SpeedButton5->click();
+    EXPECT_EQ(entries(), (QStringList{"已发货", "已电话确认", "别人", "老客户"}));
+    EXPECT_EQ(search.RemarkText, orderText("A", "Remark"));
+}
