@@ -4,7 +4,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
-#include "order/registration/OrderWindowParts.h"
+#include "order/registration/OrderFormParts.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"

@@ -5,7 +5,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
-#include "order/registration/OrderWindowParts.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/PastedOrderAnalysis.h"
 #include "order/registration/PostageSuggestions.h"
 #include "platform/datetime/Clock.h"

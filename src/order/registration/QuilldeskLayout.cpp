@@ -3,7 +3,7 @@
 
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
-#include "order/registration/OrderWindowParts.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
 
 #include <QFrame>

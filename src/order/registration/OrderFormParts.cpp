@@ -1,4 +1,4 @@
-#include "order/registration/OrderWindowParts.h"
+#include "order/registration/OrderFormParts.h"
 
 #include "order/registration/OrderPickBox.h"
 
