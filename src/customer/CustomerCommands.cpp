@@ -1,5 +1,6 @@
 #include "customer/CustomerCommands.h"
 
+#include "customer/Customer.h"
 #include "customer/CustomerClassList.h"
 #include "customer/CustomerGrade.h"
 #include "shell/Main.h"
@@ -9,4 +10,6 @@ void RegisterCustomerCommands(TForm_main &main)
     TForm_main *owner = &main;
     main.bindWindow(QStringLiteral("N67"), [owner] { return new TForm_customerclassList(owner); });
     main.bindWindow(QStringLiteral("N108"), [owner] { return new TForm_CustomerGrade(owner); });
+    // 客户管理: a child window with its tab, one at a time.
+    main.bindWindow(QStringLiteral("N7"), [] { return new TForm_Customer; });
 }

@@ -2,5 +2,5 @@
 
 class TForm_main;
 
-// Binds the customer menu commands built so far: 客户 > 客户分类 and 会员等级.
+// Binds the customer menu commands built so far: 客户 > 客户管理, 客户分类 and 会员等级.
 void RegisterCustomerCommands(TForm_main &main);

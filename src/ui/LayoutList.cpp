@@ -1,7 +1,6 @@
 #include "ui/LayoutList.h"
 
 #include "core/AppGlobals.h"
-#include "core/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/GridDesign.h"
@@ -12,8 +11,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
-
-#include <cmath>
 
 namespace layoutlist_detail {
 
@@ -83,13 +80,6 @@ QString tableSpelling(const QStringList &tableFields, const QString &field)
             return name;
     }
     return QString();
-}
-
-double numberOf(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace layoutlist_detail
@@ -246,29 +236,10 @@ void LayoutList::ColumnClick(int column)
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, order);
 
-    RecordTableModel *model = records();
-    QStringList texts;
-    texts.reserve(model->rowCount());
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts.append(model->text(row, column));
-    if (SortAsText) {
-        model->sortRows([&](int a, int b) {
-            const int compared = CompareListTexts(texts.at(a), texts.at(b));
-            return SortAscending ? compared < 0 : compared > 0;
-        });
-        return;
-    }
-    QList<double> numbers;
-    numbers.reserve(texts.size());
-    for (const QString &text : std::as_const(texts))
-        numbers.append(numberOf(text));
-    model->sortRows([&](int a, int b) {
-        const double difference = numbers.at(a) - numbers.at(b);
-        // Closer than a ten-thousandth counts as equal.
-        if (std::fabs(difference) < 0.0001)
-            return false;
-        return SortAscending ? difference < 0 : difference > 0;
-    });
+    if (SortAsText)
+        records()->sortByShownText(column, order);
+    else
+        records()->sortByShownNumber(column, order);
 }
 
 void LayoutList::SaveLayout()

@@ -253,5 +253,8 @@ void RecordGrid::sortByTitle(int column)
     const Qt::SortOrder order = m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, order);
-    m_model->sortByShownText(column, order);
+    if (m_numericColumns.contains(column))
+        m_model->sortByShownNumber(column, order);
+    else
+        m_model->sortByShownText(column, order);
 }

@@ -66,6 +66,8 @@ public:
     void setTitleSort(TitleSort sort) { m_titleSort = sort; }
     // Sorts as a click on the title of `column` does under ByShownText.
     void sortByTitle(int column);
+    // Columns that ByShownText compares as numbers (sortByShownNumber of the model).
+    void setNumericColumns(const QList<int> &columns) { m_numericColumns = columns; }
     // The column of the last ByShownText sort (-1 before any) and its order.
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
@@ -98,4 +100,5 @@ private:
     TitleSort m_titleSort = TitleSort::None;
     int m_sortColumn = -1;
     bool m_sortAscending = false;
+    QList<int> m_numericColumns;
 };

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace recordtablemodel_detail {
@@ -192,6 +193,26 @@ void RecordTableModel::sortByShownText(int column, Qt::SortOrder order)
     });
 }
 
+void RecordTableModel::sortByShownNumber(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    QList<double> numbers;
+    numbers.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row) {
+        bool ok = false;
+        const double value = text(row, column).trimmed().toDouble(&ok);
+        numbers.append(ok && std::isfinite(value) ? value : 0.0);
+    }
+    reorder([&](int a, int b) {
+        // By the sign of the difference, so large amounts compare as well as small ones.
+        const double difference = numbers.at(a) - numbers.at(b);
+        if (std::fabs(difference) < 0.0001)
+            return false;
+        return order == Qt::DescendingOrder ? difference > 0 : difference < 0;
+    });
+}
+
 void RecordTableModel::sortRows(const std::function<bool(int, int)> &before)
 {
     reorder(before);
@@ -315,6 +336,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
             return QVariant(Qt::AlignLeft | Qt::AlignTop);
         if (isYesNoCell(index))
             return QVariant(Qt::AlignCenter);
+        if (column.alignment != Qt::Alignment())
+            return QVariant(column.alignment | Qt::AlignVCenter);
         return QVariant();
     case Qt::BackgroundRole:
         return column.background.isValid() ? QVariant(column.background) : QVariant();

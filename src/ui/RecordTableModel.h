@@ -27,6 +27,7 @@ struct RecordColumn
     int width = 0;
     QColor background; // invalid: the grid's own
     Kind kind = Kind::Text;
+    Qt::Alignment alignment = {}; // empty: the grid's own
 };
 
 // Rows of a query, fully read, shown under a set of columns. Every field of the rows stays
@@ -82,6 +83,9 @@ public:
     // Sorts by the texts `column` shows, compared as CompareListTexts does. Rows with equal
     // texts keep their order.
     void sortByShownText(int column, Qt::SortOrder order);
+    // Sorts by the numbers `column` shows: values closer than a ten-thousandth count as equal
+    // (and keep their order), a text that is no number counts as 0.
+    void sortByShownNumber(int column, Qt::SortOrder order);
     // Puts the rows in the order `before(a, b)` gives for rows a and b (a stable sort, so rows
     // it holds equal keep their order); ticks, selection and the current row go along.
     void sortRows(const std::function<bool(int a, int b)> &before);

@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "customer/Customer.h"
 #include "customer/CustomerCommands.h"
 #include "shell/Main.h"
 #include "support/TestProgramFolder.h"
@@ -11,14 +12,15 @@
 
 namespace {
 
-// 客户分类 and 会员等级 open their dialogs once the customers' commands are registered.
+// 客户管理, 客户分类 and 会员等级 open their windows once the customers' commands are
+// registered.
 TEST(CustomerCommandsTest, ClassAndGradeCommandsOpenTheirDialogs)
 {
     TestProgramFolder folder;
     TForm_main main;
     Form_main = &main;
     MainFormRef = &main;
-    for (const char *name : {"N67", "N108"})
+    for (const char *name : {"N7", "N67", "N108"})
         EXPECT_FALSE(main.findChild<QAction *>(name)->isEnabled()) << name;
     RegisterCustomerCommands(main);
 
@@ -40,8 +42,13 @@ TEST(CustomerCommandsTest, ClassAndGradeCommandsOpenTheirDialogs)
         main.runMenuCommand(command.name);
         EXPECT_EQ(shown, command.caption);
     }
-    // The customer file is not built yet.
-    EXPECT_FALSE(main.commandReady("N7"));
+    // 客户管理 opens the customer file as a child window, once.
+    EXPECT_TRUE(main.commandReady("N7"));
+    main.runMenuCommand("N7");
+    main.runMenuCommand("N7");
+    const QList<TForm_Customer *> windows = main.findChildren<TForm_Customer *>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows.first()->windowTitle(), "客户管理");
     Form_main = nullptr;
     MainFormRef = nullptr;
 }

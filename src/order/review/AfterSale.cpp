@@ -6,6 +6,7 @@
 #include "operations/StagingMarks.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
+#include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
 namespace aftersale_detail {
@@ -30,22 +31,26 @@ QString backRefusal(const QString &key)
     if (stage != QStringLiteral("交易完成"))
         return QStringLiteral("     订单未“发货确认”前,无需返回！");
     if (value("PostStatus") == QStringLiteral("邮资已付"))
-        return QStringLiteral("                     月结的邮资已付,不能返回！\n"
-                              " 如果误操作了付月结邮资,请到“销售-邮资月结-已付月结邮资查询”中删除相应的"
-                              "付月结邮资单，然后做“返回处理！”");
+        return QStringLiteral(
+            "                     月结的邮资已付,不能返回！\n"
+            " 如果误操作了付月结邮资,请到“销售-邮资月结-已付月结邮资查询”中删除相应的"
+            "付月结邮资单，然后做“返回处理！”");
     if (charge == QStringLiteral("快递代收") && cash == QStringLiteral("收款完毕"))
-        return QStringLiteral("       已经收取“快递代收”的款,不能返回！\n"
-                              " 如果误操作了收快递代收款,请到“销售-快递代收-已收快递代收款查询”中删除相"
-                              "应的收款单，然后做“返回处理！”");
+        return QStringLiteral(
+            "       已经收取“快递代收”的款,不能返回！\n"
+            " 如果误操作了收快递代收款,请到“销售-快递代收-已收快递代收款查询”中删除相"
+            "应的收款单，然后做“返回处理！”");
     if (charge == QStringLiteral("欠款计应收") &&
         (cash == QStringLiteral("收款完毕") || cash == QStringLiteral("部分收款")))
-        return QStringLiteral("       已经收取或者部分收取“欠款计入应收”的款,不能返回！\n"
-                              " 如果误操作了收应收款,请到“销售-订单查询”对该订单用“收应收款”按钮做“收"
-                              "款清零”操作，然后做“返回处理！”");
+        return QStringLiteral(
+            "       已经收取或者部分收取“欠款计入应收”的款,不能返回！\n"
+            " 如果误操作了收应收款,请到“销售-订单查询”对该订单用“收应收款”按钮做“收"
+            "款清零”操作，然后做“返回处理！”");
     if (charge == QStringLiteral("担保交易") && cash == QStringLiteral("收款完毕"))
-        return QStringLiteral("        已经确认“担保交易”的款,不能返回！\n"
-                              " 如果误操作了担保交易的“确认到款”,请到“销售-订单查询右击做“反确认到款”操"
-                              "作，然后做“返回处理！”");
+        return QStringLiteral(
+            "        已经确认“担保交易”的款,不能返回！\n"
+            " 如果误操作了担保交易的“确认到款”,请到“销售-订单查询右击做“反确认到款”操"
+            "作，然后做“返回处理！”");
     if (Db::exists(MainConnStr, QStringLiteral("select 1 from zt_StockIN where OperationID=?"),
                    {key}))
         return QStringLiteral(" 该订单已经做了“退货入库”,不能返回！\n ");
@@ -115,11 +120,11 @@ bool ConfirmEscrowPayment(const QString &key)
 bool ReverseEscrowPayment(const QString &key)
 {
     Db::Transaction transaction(MainConnStr);
-    const int changed = Db::exec(
-        MainConnStr,
-        QStringLiteral("update zt_Trade set CashStatus='待收款',CashMoney=0 where "
-                       "CashStatus='收款完毕' and ChargeType='担保交易' and ID=?"),
-        {key});
+    const int changed =
+        Db::exec(MainConnStr,
+                 QStringLiteral("update zt_Trade set CashStatus='待收款',CashMoney=0 where "
+                                "CashStatus='收款完毕' and ChargeType='担保交易' and ID=?"),
+                 {key});
     if (changed == 0) {
         transaction.commit();
         return false;
@@ -160,4 +165,81 @@ QString TakeOrderBackToShipping(const QString &key)
     AddTradeLog(key, QStringLiteral("返回处理撤销发货"));
     transaction.commit();
     return QString();
+}
+
+AfterSaleOrder ReadAfterSaleOrder(const QString &key)
+{
+    const Db::Rows found =
+        Db::select(MainConnStr,
+                   QStringLiteral("select TradeNO,CustomerID,CustomerName,Shop,ChargeType from "
+                                  "zt_Trade where ID=? order by RecID limit 1"),
+                   {key});
+    AfterSaleOrder order;
+    if (found.isEmpty())
+        return order;
+    const QSqlRecord &row = found.first();
+    order.found = true;
+    order.tradeNo = row.value(QStringLiteral("TradeNO")).toString();
+    order.customerId = row.value(QStringLiteral("CustomerID")).toString();
+    order.customerName = row.value(QStringLiteral("CustomerName")).toString();
+    order.shop = row.value(QStringLiteral("Shop")).toString();
+    order.chargeType = row.value(QStringLiteral("ChargeType")).toString();
+    return order;
+}
+
+QString GeneralNumberText(double amount)
+{
+    return QString::number(amount, 'g', 15);
+}
+
+bool BookOrderRefund(const QString &key, double amount)
+{
+    Db::Transaction transaction(MainConnStr);
+    const Db::Rows found =
+        Db::select(MainConnStr,
+                   QStringLiteral("select RecID,drawbackValue from zt_Trade where ID=? "
+                                  "order by RecID limit 1"),
+                   {key});
+    if (found.isEmpty()) {
+        transaction.commit();
+        return false;
+    }
+    const double refunded =
+        Db::ToCurrency(found.first().value(QStringLiteral("drawbackValue")).toDouble() + amount);
+    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set drawbackValue=? where RecID=?"),
+             {refunded, found.first().value(QStringLiteral("RecID"))});
+    AddTradeLog(key, QStringLiteral("退款：") + GeneralNumberText(amount));
+    transaction.commit();
+    return true;
+}
+
+bool BookReturnToPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
+                            const QString &returnBillNo, double amount)
+{
+    Db::Transaction transaction(MainConnStr);
+    const Db::Rows found =
+        Db::select(MainConnStr,
+                   QStringLiteral("select RecID,preDeposit from zt_Customer where customerID=? "
+                                  "order by RecID limit 1"),
+                   {customerId});
+    if (found.isEmpty()) {
+        transaction.commit();
+        return false;
+    }
+    const double balance =
+        Db::ToCurrency(found.first().value(QStringLiteral("preDeposit")).toDouble() + amount);
+    Db::exec(MainConnStr, QStringLiteral("update zt_Customer set preDeposit=? where RecID=?"),
+             {balance, found.first().value(QStringLiteral("RecID"))});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
+                  {{QStringLiteral("Date"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("Type"), QStringLiteral("退")},
+                   {QStringLiteral("Value"), Db::ToCurrency(amount)},
+                   {QStringLiteral("Remaining"), balance},
+                   {QStringLiteral("remark"), QStringLiteral("对订单号:") + tradeNo +
+                                                  QStringLiteral("退货入库单号:") + returnBillNo +
+                                                  QStringLiteral(" 的退货结算")},
+                   {QStringLiteral("TradeID"), key},
+                   {QStringLiteral("Customer"), customerId}});
+    transaction.commit();
+    return true;
 }

@@ -23,3 +23,27 @@ bool ReverseEscrowPayment(const QString &key);
 // collection and postage states, and the log "返回处理撤销发货", all in one transaction.
 // Answers the refusal message (nothing changed), or the empty text when done.
 QString TakeOrderBackToShipping(const QString &key);
+
+// The order's fields the return, refund and write-off dialogs are given.
+struct AfterSaleOrder
+{
+    bool found = false;
+    QString tradeNo;
+    QString customerId;
+    QString customerName;
+    QString shop;
+    QString chargeType;
+};
+AfterSaleOrder ReadAfterSaleOrder(const QString &key);
+
+// 补偿退款 confirmed: the order's refunded amount grows by `amount` (a currency sum) and the
+// log gets "退款：" + the amount. False, and nothing changes, when the order is gone.
+bool BookOrderRefund(const QString &key, double amount);
+
+// The refund of a return into stock added to the customer's pre-deposit, with its ledger row
+// ("退"). False, and nothing is booked, when the customer does not exist.
+bool BookReturnToPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
+                            const QString &returnBillNo, double amount);
+
+// An amount as the logs and boxes show it: no trailing zeros.
+QString GeneralNumberText(double amount);

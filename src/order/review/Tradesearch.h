@@ -196,6 +196,11 @@ public:
     void N23Click();          // 反确认到款
     void N15Click();          // 刷新毛利: the ticked orders, else the current one
     void SpeedButton4Click(); // 返回处理 (and N14)
+    // After-sale operations through the payments dialogs, on the current order.
+    void suiButton1Click(); // 退货入库
+    void suiButton2Click(); // 补偿退款
+    void suiButton3Click(); // 收应收款
+    void N42Click();        // 收应收款 (menu)
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -214,6 +219,8 @@ private:
     void reloadLog();
     void enableOperation(QObject *control, bool on);
     void bindOrderEdits();
+    void bindPaymentOperations();
+    bool askReturnToPreDeposit(double proposed, double &amount);
     void bindPrintingAndExport();
 
     QString m_remarkBoxText;

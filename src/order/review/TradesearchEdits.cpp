@@ -30,6 +30,7 @@ void TForm_TradeSearch::bindOrderEdits()
     bindOperation(N23, [this] { N23Click(); });
     bindOperation(N15, [this] { N15Click(); });
     bindOperation(SpeedButton4, [this] { SpeedButton4Click(); });
+    bindPaymentOperations();
 }
 
 void TForm_TradeSearch::SpeedButton5Click()
