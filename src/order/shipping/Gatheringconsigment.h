@@ -234,8 +234,6 @@ public:
     void bindMenuTools();
     // The 联系 sub-menu's part of it.
     void bindContactTools();
-    // Lets 发货单 and 打印货运单 run the print buttons' operations once these are bound.
-    void mirrorPrintButtons();
     // The order menu opens: the buyer's count of completed orders in N01, 退款记账 only on a
     // paid row. Without a selected row nothing changes.
     void PopupMenu1Popup();

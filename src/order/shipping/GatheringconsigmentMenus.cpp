@@ -47,19 +47,8 @@ void TForm_gatheringconsigment::bindMenuTools()
             RunGuarded([this] { ListView1DblClick(); });
     });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        mirrorPrintButtons();
         RunGuarded([this] { PopupMenu1Popup(); });
     });
-}
-
-void TForm_gatheringconsigment::mirrorPrintButtons()
-{
-    // 发货单 and 打印货运单 do what 打单配货 and 货运单套打 do, once those are built.
-    const std::pair<QAction *, QAbstractButton *> mirrors[] = {{N21, BitBtn5}, {N23, BitBtn4}};
-    for (const auto &[item, button] : mirrors) {
-        if (!isBound(item) && isBound(button))
-            bindOperation(item, [this, button = button] { runOperation(button); });
-    }
 }
 
 void TForm_gatheringconsigment::PopupMenu1Popup()

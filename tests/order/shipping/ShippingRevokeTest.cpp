@@ -261,27 +261,3 @@ TEST_F(ShippingRevokeTest, MenusHoldTheirItemsInOrderWithoutShortcuts)
 }
 
 } // namespace
-
-namespace {
-
-using ShippingMenuMirrorTest = shipping_test::ShippingWindowTest;
-
-TEST_F(ShippingMenuMirrorTest, PrintItemsRunThePrintButtonsOnceBound)
-{
-    rows::order("A").stage("收款发货").add();
-    auto window = open();
-    window->bindMenuTools();
-    emit window->PopupMenu1->aboutToShow();
-    EXPECT_FALSE(window->N21->isEnabled());
-    EXPECT_FALSE(window->N23->isEnabled());
-
-    QStringList ran;
-    window->bindOperation(window->BitBtn5, [&] { ran << "BitBtn5"; });
-    window->bindOperation(window->BitBtn4, [&] { ran << "BitBtn4"; });
-    emit window->PopupMenu1->aboutToShow();
-    window->N21->trigger();
-    window->N23->trigger();
-    EXPECT_EQ(ran, (QStringList{"BitBtn5", "BitBtn4"}));
-}
-
-} // namespace
