@@ -1,8 +1,15 @@
 #include "order/shipping/ShipGrid.h"
 
+#include "order/shipping/ShipOrders.h"
+#include "order/shipping/TradePackage.h"
+#include "platform/datetime/Clock.h"
+
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 FillOnDropDownBox::FillOnDropDownBox(std::function<QStringList()> fill, QWidget *parent)
     : QComboBox(parent)
@@ -164,4 +171,70 @@ void ShipChoiceDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptio
 {
     // One pixel wider and taller than the cell, as the box sits over its lines.
     editor->setGeometry(option.rect.adjusted(0, 0, 1, 1));
+}
+
+ShipGridDialog::ShipGridDialog(QWidget *owner, const QString &objectName, int waybillWidth,
+                               const QList<ShipGrid::Column> &moreColumns,
+                               const QString &courierBoxName, int width)
+    : QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint)
+{
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("批量发货"));
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    const QList<ShipGrid::Column> columns =
+        QList<ShipGrid::Column>{{QString(), 30},
+                                {QStringLiteral("订单编号"), 80},
+                                {QStringLiteral("客户网名"), 80},
+                                {QStringLiteral("收件人"), 80},
+                                {QStringLiteral("发货时间"), 80},
+                                {QStringLiteral("发货方式"), 80},
+                                {QStringLiteral("包裹单号"), waybillWidth}} +
+        moreColumns;
+    ShipGrid::Setup(StringGrid1, columns);
+    StringGrid1->setItemDelegateForColumn(
+        CourierColumn, new ShipChoiceDelegate(courierBoxName, &ReadCourierNames, StringGrid1));
+
+    SpeedButton2 = new QPushButton(QStringLiteral("确认"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    suiButton1 = new QPushButton(QStringLiteral("取消"), this);
+    suiButton1->setObjectName(QStringLiteral("suiButton1"));
+    for (QPushButton *button : {SpeedButton2, suiButton1})
+        button->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton2);
+    buttons->addWidget(suiButton1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(StringGrid1);
+    layout->addLayout(buttons);
+    resize(width, 420);
+
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { StringGrid1SelectCell(row, column); });
+}
+
+void ShipGridDialog::StringGrid1SelectCell(int row, int)
+{
+    CurrentRow = row;
+}
+
+int ShipGridDialog::addOrderRow(const ShipGridOrder &order)
+{
+    using namespace ShipGrid;
+    const int row = NextFreeRow(StringGrid1);
+    SetCellText(StringGrid1, row, TradeNoColumn, order.tradeNo);
+    SetRowKey(StringGrid1, row, order.id);
+    SetCellText(StringGrid1, row, CustomerColumn, order.customerId);
+    SetCellText(StringGrid1, row, ReceiverColumn, order.sndTo);
+    SetCellText(StringGrid1, row, DateColumn, Clock::dateText(Clock::today()));
+    SetCellText(StringGrid1, row, CourierColumn, order.sndStyle);
+    SetCellText(StringGrid1, row, WaybillColumn, order.postId);
+    return row;
+}
+
+void ShipGridDialog::commitCellBox()
+{
+    StringGrid1->setCurrentCell(StringGrid1->currentRow(), ShipGrid::RowNumberColumn);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDialog>
 #include <QList>
 #include <QStyledItemDelegate>
 
 #include <functional>
 #include <optional>
 
+struct ShipGridOrder;
+class QPushButton;
 class QTableWidget;
 
 // A combo box whose list is filled once, when it is first dropped down while empty; the text
@@ -87,4 +90,45 @@ private:
     std::function<QStringList()> m_fill;
     // The list read once, shared by the boxes the column opens one after the other.
     mutable std::optional<QStringList> m_items;
+};
+
+// What the batch and consignment shipping dialogs share: the grid StringGrid1 (one order per
+// row from column 1, the date, courier and waybill columns after the fixed ones), 确认
+// SpeedButton2 and 取消 suiButton1 under it, and the row last made current.
+class ShipGridDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        NumberColumn = 0,
+        TradeNoColumn = 1,
+        CustomerColumn = 2,
+        ReceiverColumn = 3,
+        DateColumn = 4,
+        CourierColumn = 5,
+        WaybillColumn = 6,
+    };
+
+    int CurrentRow = 0;
+
+    QTableWidget *StringGrid1 = nullptr;
+    QPushButton *SpeedButton2 = nullptr; // 确认
+    QPushButton *suiButton1 = nullptr;   // 取消
+
+    void StringGrid1SelectCell(int row, int column);
+
+protected:
+    // The grid with the shared columns (the waybill column `waybillWidth` wide), then
+    // `moreColumns`, the in-cell courier box `courierBoxName`, the buttons under it (the
+    // caller connects them), `width` wide.
+    ShipGridDialog(QWidget *owner, const QString &objectName, int waybillWidth,
+                   const QList<ShipGrid::Column> &moreColumns, const QString &courierBoxName,
+                   int width);
+
+    // Fills the next free row with `order` up to the waybill column, dated today; returns
+    // the row.
+    int addOrderRow(const ShipGridOrder &order);
+    // A value still in its cell box counts as typed.
+    void commitCellBox();
 };

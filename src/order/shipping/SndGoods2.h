@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-struct ShipGridOrder;
-class QPushButton;
-class QTableWidget;
+#include "order/shipping/ShipGrid.h"
 
 // "批量发货": the ticked orders of the shipping window, one per grid row, with ship date,
 // courier (in-cell box suiComboBox4), waybill number, package (in-cell box suiComboBox3),
@@ -12,19 +8,13 @@ class QTableWidget;
 // one out of stock; an order that is gone or shipped meanwhile stops the run (the rows before
 // stay shipped), an order short of stock is left and the run goes on. Confirmed is 1 when the
 // run reached its end.
-class TForm_SndGoods2 : public QDialog
+class TForm_SndGoods2 : public ShipGridDialog
 {
     Q_OBJECT
 
 public:
-    enum Column {
-        NumberColumn = 0,
-        TradeNoColumn = 1,
-        CustomerColumn = 2,
-        ReceiverColumn = 3,
-        DateColumn = 4,
-        CourierColumn = 5,
-        WaybillColumn = 6,
+    // The columns after the shared ones.
+    enum BatchColumn {
         PackageColumn = 7,
         PostageColumn = 8,
         WeightColumn = 9,
@@ -33,11 +23,6 @@ public:
     explicit TForm_SndGoods2(QWidget *owner = nullptr);
 
     int Confirmed = 0;
-    int CurrentRow = 0;
-
-    QTableWidget *StringGrid1 = nullptr;
-    QPushButton *SpeedButton2 = nullptr; // 确认
-    QPushButton *suiButton1 = nullptr;   // 取消
 
     // Fills the next free row with `order`, dated today, the postage left to type.
     void AddOrder(const ShipGridOrder &order);
@@ -45,7 +30,6 @@ public:
     void FormShow();
     void SpeedButton2Click();
     void suiButton1Click();
-    void StringGrid1SelectCell(int row, int column);
 
 protected:
     void showEvent(QShowEvent *event) override;
