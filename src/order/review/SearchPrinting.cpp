@@ -1,5 +1,6 @@
 #include "order/review/SearchPrinting.h"
 
+#include "catalogue/SelExpressModal.h"
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "operations/Prices.h"
@@ -77,6 +78,16 @@ bool ReportTemplateExists(const QString &reportName, const QString &style)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+bool ConfirmSingleOrderPrint(const QString &customerName, const QString &receiver, int printed)
+{
+    if (customerName != receiver)
+        dialogs().message(QStringLiteral("当前交易的收货人和成交客户姓名不同，请注意！"));
+    return printed <= 0 ||
+           dialogs().ask(QStringLiteral("该订单的货运单可能已经打印，还要继续打印吗？"),
+                         QStringLiteral("请确认"),
+                         UserDialogs::Buttons::OkCancel) == UserDialogs::Answer::Ok;
+}
+
 std::optional<DeliveryNoteOrder> ReadDeliveryNoteOrder(const QString &tradeId)
 {
     const Db::Rows found =
@@ -148,6 +159,20 @@ QSqlRecord ReadWaybillOrder(const QString &tradeId)
                        "sTradeNO, RcvID, sndStyle FROM zt_Trade WHERE ID = ?"),
         {tradeId});
     return found.size() == 1 ? found.first() : QSqlRecord();
+}
+
+bool ConfirmSingleWaybillPrint(const QSqlRecord &order)
+{
+    using searchprinting_detail::text;
+    return ConfirmSingleOrderPrint(text(order, "CustomerName"), text(order, "SndTo"),
+                                   order.value(QStringLiteral("PrintExpressCHK")).toInt());
+}
+
+QString PickWaybillStyle(QWidget *owner)
+{
+    TForm_selExpressModal picker(owner);
+    picker.exec();
+    return picker.SelTemplateStyle;
 }
 
 bool ConfirmWaybillReprint(const QSqlRecord &order)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // The printed papers of an order: the delivery note "发货单", the waybill "货运单" rows of the
 // print table Express, and their counters on the order. The order search prints them; the
 // shipping window's runs use the same pieces.
@@ -28,6 +30,12 @@ inline const QString MissingTemplateText = QStringLiteral("该模板不存在");
 
 // Whether the chosen style of `reportName` (or `style` when given) has its template file.
 bool ReportTemplateExists(const QString &reportName, const QString &style = QString());
+
+// Before one order's paper is printed on its own: says
+// "当前交易的收货人和成交客户姓名不同，请注意！" when the receiver is not the customer, and asks
+// "该订单的货运单可能已经打印，还要继续打印吗？" (Ok/Cancel) when `printed` counts an earlier
+// print. True to go on.
+bool ConfirmSingleOrderPrint(const QString &customerName, const QString &receiver, int printed);
 
 // --- Delivery notes
 
@@ -58,6 +66,12 @@ Report::ReportData DeliveryNoteData(const QList<qint64> &recIds,
 
 // The order a waybill row is made of; an empty record unless exactly one order has the key.
 QSqlRecord ReadWaybillOrder(const QString &tradeId);
+
+// ConfirmSingleOrderPrint for the waybill of `order` (a record of ReadWaybillOrder).
+bool ConfirmSingleWaybillPrint(const QSqlRecord &order);
+
+// The waybill template style the user picks; empty when none is picked.
+QString PickWaybillStyle(QWidget *owner);
 
 // The reprint question "客户<nick>的订单已经打印，确定重新打印吗？" (Yes/No, "请确认") when the
 // order's waybill was printed before. True to go on.

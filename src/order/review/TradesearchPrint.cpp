@@ -3,7 +3,6 @@
 
 #include "order/review/Tradesearch.h"
 
-#include "catalogue/SelExpressModal.h"
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "operations/Prices.h"
@@ -21,20 +20,12 @@
 
 namespace tradesearchprint_detail {
 
-const QString NamesDiffer = QStringLiteral("当前交易的收货人和成交客户姓名不同，请注意！");
-const QString PrintedBefore = QStringLiteral("该订单的货运单可能已经打印，还要继续打印吗？");
 const QString OrderGone = QStringLiteral("订单不存在!");
 
 // Says why a report did not come out: its template is gone, or the engine's reason.
 void reportFailure(const QString &error)
 {
     dialogs().message(error.isEmpty() ? MissingTemplateText : error);
-}
-
-bool printAgain()
-{
-    return dialogs().ask(PrintedBefore, QStringLiteral("请确认"), UserDialogs::Buttons::OkCancel) ==
-           UserDialogs::Answer::Ok;
 }
 
 } // namespace tradesearchprint_detail
@@ -79,9 +70,7 @@ void TForm_TradeSearch::N10Click()
             dialogs().message(OrderGone);
             return;
         }
-        if (order->customerName != order->receiver)
-            dialogs().message(NamesDiffer);
-        if (order->printed > 0 && !printAgain())
+        if (!ConfirmSingleOrderPrint(order->customerName, order->receiver, order->printed))
             return;
         CountDeliveryNote(key);
         RefreshRow(current);
@@ -109,12 +98,7 @@ void TForm_TradeSearch::N12Click()
         const QSqlRecord order = ReadWaybillOrder(key);
         if (order.isEmpty())
             return;
-        const auto text = [&order](const char *field) {
-            return OrderFieldText(order.value(QLatin1String(field)));
-        };
-        if (text("CustomerName") != text("SndTo"))
-            dialogs().message(NamesDiffer);
-        if (order.value(QStringLiteral("PrintExpressCHK")).toInt() > 0 && !printAgain())
+        if (!ConfirmSingleWaybillPrint(order))
             return;
         const Openers::PackageBillRequest request = WaybillRequest(order);
         Openers::packageBill().open(this, request);
@@ -131,12 +115,7 @@ void TForm_TradeSearch::N12Click()
         if (!order.isEmpty() && ConfirmWaybillReprint(order))
             accepted << order;
     }
-    QString style;
-    {
-        TForm_selExpressModal picker(this);
-        picker.exec();
-        style = picker.SelTemplateStyle;
-    }
+    const QString style = PickWaybillStyle(this);
     if (style.isEmpty())
         return;
     if (!ReportTemplateExists(WaybillReport, style)) {

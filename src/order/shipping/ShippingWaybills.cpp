@@ -3,7 +3,6 @@
 
 #include "order/shipping/Gatheringconsigment.h"
 
-#include "catalogue/SelExpressModal.h"
 #include "core/AppGlobals.h"
 #include "order/review/OrderListModel.h"
 #include "order/review/SearchPrinting.h"
@@ -23,16 +22,8 @@
 
 namespace shippingwaybills_detail {
 
-const QString NamesDiffer = QStringLiteral("当前交易的收货人和成交客户姓名不同，请注意！");
-const QString PrintedBefore = QStringLiteral("该订单的货运单可能已经打印，还要继续打印吗？");
 const QString NoOrder = QStringLiteral("没有要操作的订单！");
 const QString NoShippingStyle = QStringLiteral("请先填写有效的物流方式！【点击右上的修改物流】");
-
-bool printAgain()
-{
-    return dialogs().ask(PrintedBefore, QStringLiteral("请确认"), UserDialogs::Buttons::OkCancel) ==
-           UserDialogs::Answer::Ok;
-}
 
 } // namespace shippingwaybills_detail
 
@@ -65,12 +56,7 @@ void TForm_gatheringconsigment::BitBtn4Click()
         }
         transaction.commit();
     }
-    QString style;
-    {
-        TForm_selExpressModal picker(this);
-        picker.exec();
-        style = picker.SelTemplateStyle;
-    }
+    const QString style = PickWaybillStyle(this);
     if (style.isEmpty())
         return;
     const QString failure = PrintWaybillBuffer(this, style, true);
@@ -88,15 +74,10 @@ void TForm_gatheringconsigment::printSelectedWaybill()
     const QSqlRecord order = ReadWaybillOrder(key);
     if (order.isEmpty())
         return;
-    const auto text = [&order](const char *field) {
-        return OrderFieldText(order.value(QLatin1String(field)));
-    };
-    if (text("CustomerName") != text("SndTo"))
-        dialogs().message(NamesDiffer);
-    if (order.value(QStringLiteral("PrintExpressCHK")).toInt() > 0 && !printAgain())
+    if (!ConfirmSingleWaybillPrint(order))
         return;
     Openers::PackageBillRequest request = WaybillRequest(order);
-    request.GoodsValueSmall = text("Total");
+    request.GoodsValueSmall = OrderFieldText(order.value(QStringLiteral("Total")));
     OpenPackageBill(this, request);
     // Counted whether or not the window printed.
     CountWaybillPrint(key);
@@ -132,9 +113,7 @@ void TForm_gatheringconsigment::BitBtn5Click()
         const auto order = ReadDeliveryNoteOrder(key);
         if (!order)
             return;
-        if (order->customerName != order->receiver)
-            dialogs().message(NamesDiffer);
-        if (order->printed > 0 && !printAgain())
+        if (!ConfirmSingleOrderPrint(order->customerName, order->receiver, order->printed))
             return;
         MarkDeliveryNote(key, std::nullopt);
         ListView2->rows()->setHidden(current, OrderListModel::PickedCell, QStringLiteral("1"));
