@@ -50,9 +50,9 @@ Goods goods(const QString &goodsNo)
 
 qint64 picture(const QString &goodsNo, const QString &picIndex)
 {
-    return Db::insertRow(MainConnStr, QStringLiteral("zt_Pic_Path"),
-                         {{QStringLiteral("GoodsNO"), goodsNo},
-                          {QStringLiteral("PicIndex"), picIndex}});
+    return Db::insertRow(
+        MainConnStr, QStringLiteral("zt_Pic_Path"),
+        {{QStringLiteral("GoodsNO"), goodsNo}, {QStringLiteral("PicIndex"), picIndex}});
 }
 
 Part::Part(const QString &goodsNo, double count)
@@ -179,9 +179,9 @@ qint64 package(const QString &name, const QVariant &cost)
 
 qint64 courier(const QString &style, bool monthly)
 {
-    return Db::insertRow(MainConnStr, QStringLiteral("zt_SndStyle"),
-                         {{QStringLiteral("Style"), style},
-                          {QStringLiteral("bMonth"), monthly ? 1 : 0}});
+    return Db::insertRow(
+        MainConnStr, QStringLiteral("zt_SndStyle"),
+        {{QStringLiteral("Style"), style}, {QStringLiteral("bMonth"), monthly ? 1 : 0}});
 }
 
 MemberGrade::MemberGrade(const QString &grade)
@@ -335,9 +335,9 @@ Shop shop(const QString &name)
 }
 
 Province::Province(const QString &provinceId, const QString &name)
-    : m_id(provinceId), m_name(name)
-{
-}
+    : m_id(provinceId)
+    , m_name(name)
+{}
 
 Province &Province::city(const QString &cityId, const QString &name, const QStringList &areas)
 {
@@ -402,6 +402,31 @@ QVariant bundleValue(const QString &goodsNo, const QString &column)
 QVariant orderValue(const QString &id, const QString &column)
 {
     return valueOf(QStringLiteral("zt_Trade"), QStringLiteral("ID"), id, column);
+}
+
+QStringList tradeLog(const QString &tradeId)
+{
+    QStringList events;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
+                    {tradeId}))
+        events << row.value(0).toString();
+    return events;
+}
+
+QString lineNumbers(const QString &tradeId, LineSort sort)
+{
+    const QString sql =
+        sort == LineSort::ByPosition
+            ? QStringLiteral(
+                  "select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecNO")
+            : QStringLiteral(
+                  "select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecID");
+    QStringList shown;
+    for (const QSqlRecord &row : Db::select(MainConnStr, sql, {tradeId}))
+        shown << row.value(0).toString() + u':' + row.value(1).toString();
+    return shown.join(u' ');
 }
 
 } // namespace rows

@@ -144,7 +144,8 @@ public:
     GoodsClass &orderPos(const QVariant &pos) { return set(QStringLiteral("OrderPos"), pos); }
     GoodsClass &counter(const QVariant &pos) { return set(QStringLiteral("pos"), pos); }
     // Own numbering: prefix, digits and counter (a null QVariant leaves a column empty).
-    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits, const QVariant &counter);
+    GoodsClass &ownNumbering(const QString &prefix, const QVariant &digits,
+                             const QVariant &counter);
     GoodsClass &set(const QString &column, const QVariant &value);
     qint64 add() const;
 
@@ -368,5 +369,11 @@ qint64 countRows(const QString &table);
 QVariant goodsValue(const QString &goodsNo, const QString &column);
 QVariant bundleValue(const QString &goodsNo, const QString &column);
 QVariant orderValue(const QString &id, const QString &column);
+// The events of the order's trade log, oldest first.
+QStringList tradeLog(const QString &tradeId);
+// "G1:1 G2:2 ..." (GoodsNO:RecNO) of the order's lines, by position (RecNO) or as they were
+// written (RecID).
+enum class LineSort { ByPosition, AsWritten };
+QString lineNumbers(const QString &tradeId, LineSort sort = LineSort::ByPosition);
 
 } // namespace rows

@@ -5,13 +5,14 @@
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
 #include "platform/http/EmbeddedBrowser.h"
+#include "support/MessageWindows.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/Openers.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -20,41 +21,10 @@
 
 namespace ordercontacttest_detail {
 
-QStringList tradeLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
 void buyer(const QString &nick, const QString &cellphone, const QString &tel)
 {
     rows::customer(nick).set("cellphone", cellphone).tel(tel).add();
 }
-
-// Catches the links the commands open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 } // namespace ordercontacttest_detail
 
@@ -65,21 +35,13 @@ protected:
     {
         setEmbeddedBrowserFactory(
             [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-        Openers::orderSms().install(
-            [this](QWidget *, const Openers::SmsRequest &request) { sms << request; });
-        Openers::bulkSms().install(
-            [this](QWidget *, const QList<Openers::BulkSmsRow> &rows) { bulk << rows; });
-        Openers::noticeMail().install([this](QWidget *, Openers::NoticeMail &mail) {
-            mails << mail;
-            mail.Sent = sendMail;
-        });
+        messages.onMail = [this](Openers::NoticeMail &mail) { mail.Sent = sendMail; };
+        messages.install();
     }
     void TearDown() override
     {
         setEmbeddedBrowserFactory({});
-        Openers::orderSms().uninstall();
-        Openers::bulkSms().uninstall();
-        Openers::noticeMail().uninstall();
+        messages.uninstall();
     }
     std::unique_ptr<TForm_contact> open()
     {
@@ -91,7 +53,8 @@ protected:
     static void pickTemplate(const QString &title)
     {
         QTimer::singleShot(0, [title] {
-            if (auto *picker = qobject_cast<TForm_selSmsModal *>(QApplication::activeModalWidget())) {
+            if (auto *picker =
+                    qobject_cast<TForm_selSmsModal *>(QApplication::activeModalWidget())) {
                 picker->SelSmsTitle = title;
                 picker->reject();
             }
@@ -99,9 +62,10 @@ protected:
     }
 
     TestProgramFolder folder;
-    QList<Openers::SmsRequest> sms;
-    QList<QList<Openers::BulkSmsRow>> bulk;
-    QList<Openers::NoticeMail> mails;
+    MessageWindows messages;
+    QList<Openers::SmsRequest> &sms = messages.sms;
+    QList<QList<Openers::BulkSmsRow>> &bulk = messages.bulk;
+    QList<Openers::NoticeMail> &mails = messages.mails;
     bool sendMail = false;
 };
 
@@ -135,8 +99,9 @@ TEST_F(OrderContactTest, BulkSmsHasARowPerTickedOrderWithAMobileLastRowFirst)
     rows::order("A").number("JY-A").customer("甲").stage("确认订单").add();
     rows::order("B").number("JY-B").customer("乙").stage("确认订单").add();
     rows::order("C").number("JY-C").customer("丙").stage("确认订单").add();
-    Db::exec(MainConnStr, "insert into zt_sms_title(Title,Content) values('催付','您好{.客户网名.}'),"
-                          "('空','')");
+    Db::exec(MainConnStr,
+             "insert into zt_sms_title(Title,Content) values('催付','您好{.客户网名.}'),"
+             "('空','')");
     auto window = open();
     OrderListModel *list = window->ListView2->rows();
     for (int row = 0; row < list->rowCount(); ++row)
@@ -195,15 +160,20 @@ TEST_F(OrderContactTest, OneSmsOpensWithTheNumberFoundOrRefuses)
         {"没有客户", "提取客户信息失败，操作失败！", nullptr},
     };
     for (const Case &c : cases)
-        rows::order(QString::fromUtf8(c.nick)).customer(QString::fromUtf8(c.nick)).stage("确认订单").add();
+        rows::order(QString::fromUtf8(c.nick))
+            .customer(QString::fromUtf8(c.nick))
+            .stage("确认订单")
+            .add();
     auto window = open();
     for (const Case &c : cases) {
         folder.dialogs().clear();
         sms.clear();
-        window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey(QString::fromUtf8(c.nick)));
+        window->ListView2->selectOnly(
+            window->ListView2->rows()->rowOfKey(QString::fromUtf8(c.nick)));
         window->SpeedButton11->click();
         if (c.message) {
-            EXPECT_EQ(folder.dialogs().texts(), QStringList{QString::fromUtf8(c.message)}) << c.nick;
+            EXPECT_EQ(folder.dialogs().texts(), QStringList{QString::fromUtf8(c.message)})
+                << c.nick;
             EXPECT_TRUE(sms.isEmpty()) << c.nick;
         } else {
             ASSERT_EQ(sms.size(), 1) << c.nick;
@@ -269,13 +239,13 @@ TEST_F(OrderContactTest, NoticeMailsWriteOnlyWhenSent)
     EXPECT_EQ(mails.at(1).TemplateCode, "JYTX");
     EXPECT_EQ(mails.at(1).MailSubject, "来自“小店”的交易提醒");
     EXPECT_EQ(rows::orderValue("A", "bNotify").toInt(), 0);
-    EXPECT_TRUE(tradeLog("A").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     sendMail = true;
     window->N7->trigger();
     window->N9->trigger();
     EXPECT_EQ(rows::orderValue("A", "bNotify").toInt(), 1);
-    EXPECT_EQ(tradeLog("A"), (QStringList{"成交通知", "交易提醒"}));
+    EXPECT_EQ(rows::tradeLog("A"), (QStringList{"成交通知", "交易提醒"}));
 
     // A vanished order: the review window still opens the notice, the search window refuses.
     Db::exec(MainConnStr, "delete from zt_Trade where ID='A'");
@@ -294,5 +264,3 @@ TEST_F(OrderContactTest, NoticeMailsWriteOnlyWhenSent)
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"提取客户信息失败，操作失败！"});
     EXPECT_TRUE(mails.isEmpty());
 }
-
-#include "OrderContactTest.moc"

@@ -23,32 +23,9 @@
 
 namespace ordereditstest_detail {
 
-QStringList tradeLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
 QString orderText(const QString &id, const char *column)
 {
     return rows::orderValue(id, QString::fromLatin1(column)).toString();
-}
-
-// "G1:1 G2:2 ..." the lines of an order by position.
-QString lineOrder(const QString &id)
-{
-    QStringList shown;
-    for (const QSqlRecord &row : Db::select(
-             MainConnStr,
-             QStringLiteral("select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecNO"),
-             {id}))
-        shown << row.value(0).toString() + u':' + row.value(1).toString();
-    return shown.join(u' ');
 }
 
 // Runs `act` on the modal dialog of type D once it is up.
@@ -111,7 +88,7 @@ TEST_F(OrderEditsTest, ShippingStyleGoesToTheTickedOrdersElseTheSelectedOne)
     for (const char *name : {"A", "B", "C"}) {
         const QString id = QString::fromLatin1(name);
         EXPECT_EQ(orderText(id, "sndStyle"), "EMS") << name;
-        EXPECT_EQ(tradeLog(id), QStringList{"修改订单"}) << name;
+        EXPECT_EQ(rows::tradeLog(id), QStringList{"修改订单"}) << name;
         EXPECT_EQ(list->cell(list->rowOfKey(id), column), "EMS") << name;
     }
     EXPECT_EQ(orderText("D", "sndStyle"), "平邮");
@@ -122,7 +99,7 @@ TEST_F(OrderEditsTest, ShippingStyleGoesToTheTickedOrdersElseTheSelectedOne)
     whenUp<TForm_selSndStyle>([](TForm_selSndStyle *dialog) { dialog->reject(); });
     window->suiButton4->click();
     EXPECT_EQ(orderText("D", "sndStyle"), "平邮");
-    EXPECT_TRUE(tradeLog("D").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("D").isEmpty());
     whenUp<TForm_selSndStyle>([](TForm_selSndStyle *dialog) {
         dialog->SelSndStyle = QStringLiteral("顺丰");
         dialog->accept();
@@ -188,7 +165,7 @@ TEST_F(OrderEditsTest, LineMovesSwapNeighboursAndMarkTheOrder)
 
     lines->selectRow(0);
     window->N34->trigger();
-    EXPECT_EQ(lineOrder("A"), "G2:1 G1:2 G3:3");
+    EXPECT_EQ(rows::lineNumbers("A"), "G2:1 G1:2 G3:3");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 1);
     EXPECT_EQ(lines->lines()->cell(1, OrderGoodsModel::GoodsNoColumn), "G1");
 
@@ -197,14 +174,14 @@ TEST_F(OrderEditsTest, LineMovesSwapNeighboursAndMarkTheOrder)
     window->N33->trigger();
     lines->selectRow(2);
     window->N34->trigger();
-    EXPECT_EQ(lineOrder("A"), "G2:1 G1:2 G3:3");
+    EXPECT_EQ(rows::lineNumbers("A"), "G2:1 G1:2 G3:3");
 
     lines->selectRow(2);
     window->N33->trigger();
-    EXPECT_EQ(lineOrder("A"), "G2:1 G3:2 G1:3");
-    EXPECT_EQ(lineOrder("B"), "H1:1 H2:2");
+    EXPECT_EQ(rows::lineNumbers("A"), "G2:1 G3:2 G1:3");
+    EXPECT_EQ(rows::lineNumbers("B"), "H1:1 H2:2");
     EXPECT_EQ(rows::orderValue("B", "bEditSort").toInt(), 0);
-    EXPECT_TRUE(tradeLog("A").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 }
 
 TEST_F(OrderEditsTest, HistoryListsEveryOrderOfTheBuyer)
@@ -249,7 +226,7 @@ TEST_F(OrderEditsTest, AmendmentNeedsTheOrderStillInTheStageAndLogsASave)
     QApplication::processEvents(); // the watcher finds no dialog
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"该订单不存在，操作失败！"});
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(tradeLog("A").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     // Closed unsaved: no log; saved: "修改订单" (from the menu entry too).
     window->ListView2->selectOnly(list->rowOfKey("B"));
@@ -260,13 +237,13 @@ TEST_F(OrderEditsTest, AmendmentNeedsTheOrderStillInTheStageAndLogsASave)
     });
     window->SpeedButton3->click();
     EXPECT_EQ(given, "B");
-    EXPECT_TRUE(tradeLog("B").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("B").isEmpty());
     whenUp<TForm_addinfo>([](TForm_addinfo *dialog) {
         dialog->Saved = 1;
         dialog->reject();
     });
     window->N8->trigger();
-    EXPECT_EQ(tradeLog("B"), QStringList{"修改订单"});
+    EXPECT_EQ(rows::tradeLog("B"), QStringList{"修改订单"});
 }
 
 TEST_F(OrderEditsTest, RemarkEntryGoesInFrontOfTheStoredRemark)
@@ -274,7 +251,8 @@ TEST_F(OrderEditsTest, RemarkEntryGoesInFrontOfTheStoredRemark)
     const QDateTime at(QDate(2012, 3, 19), QTime(10, 20, 30));
     rows::order("A").stage("确认订单").remark("老客户").add();
     rows::order("E").stage("确认订单").add();
-    EXPECT_EQ(AppendOrderRemark("A", "已电话确认", at), "已电话确认(  2012-03-19 10:20:30)\r\n老客户");
+    EXPECT_EQ(AppendOrderRemark("A", "已电话确认", at),
+              "已电话确认(  2012-03-19 10:20:30)\r\n老客户");
     EXPECT_EQ(AppendOrderRemark("E", "it's", at), "it's(  2012-03-19 10:20:30)");
     EXPECT_EQ(ordereditstest_detail::orderText("E", "Remark"), "it's(  2012-03-19 10:20:30)");
 }
@@ -310,8 +288,9 @@ TEST_F(OrderEditsTest, RemarkAppendInBothWindowsKeepsAnEntryWrittenMeanwhile)
     window->SpeedButton7->click();
     EXPECT_EQ(entries(), (QStringList{"已电话确认", "别人", "老客户"}));
     EXPECT_EQ(window->RemarkText, orderText("A", "Remark"));
-    EXPECT_TRUE(window->remarkBoxText().startsWith(QStringLiteral("要红色(客户备注)\r\n已电话确认")));
-    EXPECT_TRUE(tradeLog("A").isEmpty());
+    EXPECT_TRUE(
+        window->remarkBoxText().startsWith(QStringLiteral("要红色(客户备注)\r\n已电话确认")));
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     TForm_TradeSearch search;
     search.show();

@@ -4,6 +4,7 @@
 #include "order/review/SearchPrinting.h"
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
+#include "support/PrintSupport.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
@@ -23,75 +24,13 @@
 
 namespace searchprinttest_detail {
 
+using namespace print_test;
+
 // The shipped templates of the printed papers in the test's Report folder.
 void installTemplates(const TestProgramFolder &folder)
 {
-    QDir().mkpath(folder.filePath("Report"));
-    for (const char *file : {"发货单.xml", "货运单.xml", "货运单-EMS.xml", "现款销售单.xml"}) {
-        const QString name = QString::fromUtf8(file);
-        QFile::copy(QDir(TestProgramFolder::sourceDataDir()).filePath("Report/" + name),
-                    folder.filePath("Report/" + name));
-    }
-}
-
-// Per page of a printout, the rest of the first text that starts with `label`.
-QStringList pageValues(const Report::RenderedReport &report, const QString &label)
-{
-    QStringList values;
-    for (const Report::RenderedPage &page : report.pages) {
-        for (const QString &text : page.texts()) {
-            if (text.startsWith(label)) {
-                values << text.mid(label.size());
-                break;
-            }
-        }
-    }
-    return values;
-}
-
-// Every text of a printout.
-QStringList allTexts(const Report::RenderedReport &report)
-{
-    QStringList texts;
-    for (const Report::RenderedPage &page : report.pages)
-        texts << page.texts();
-    return texts;
-}
-
-// Answers the waybill template picker once it is up: picks `style`, or cancels when empty.
-void pickWaybillStyle(const QString &style, int attempts = 50)
-{
-    QTimer::singleShot(0, [style, attempts] {
-        auto *picker = qobject_cast<TForm_selExpressModal *>(QApplication::activeModalWidget());
-        if (!picker) {
-            if (attempts > 0)
-                pickWaybillStyle(style, attempts - 1);
-            return;
-        }
-        if (style.isEmpty()) {
-            picker->reject();
-            return;
-        }
-        picker->ComboBox1->setEditText(style);
-        picker->BitBtn1->click();
-    });
-}
-
-int logCount(const QString &event)
-{
-    return Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_TradeLog WHERE Event=?"),
-                      {event})
-        .toInt();
-}
-
-int counter(const QString &id, const char *column)
-{
-    return rows::orderValue(id, QLatin1String(column)).toInt();
-}
-
-int expressRows()
-{
-    return Db::scalar(LocalConnStr, QStringLiteral("SELECT count(*) FROM Express")).toInt();
+    installReportTemplates(folder,
+                           {"发货单.xml", "货运单.xml", "货运单-EMS.xml", "现款销售单.xml"});
 }
 
 class SearchPrintTest : public ::testing::Test

@@ -4,51 +4,16 @@
 #include "core/AppGlobals.h"
 #include "order/shipping/ShippingContact.h"
 #include "platform/db/Database.h"
+#include "support/MessageWindows.h"
 #include "support/RowBuilders.h"
+#include "support/UrlCatcher.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QUrlQuery>
-
-namespace shippingcontacttest_detail {
-
-QStringList contactLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
-// Catches the links the chat items open.
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    LinkCatcher()
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~LinkCatcher() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
-} // namespace shippingcontacttest_detail
 
 namespace {
 
 using namespace shipping_test;
-using namespace shippingcontacttest_detail;
 
 class ShippingContactTest : public ShippingWindowTest
 {
@@ -56,20 +21,14 @@ protected:
     void SetUp() override
     {
         ShippingWindowTest::SetUp();
-        Openers::orderSms().install(
-            [this](QWidget *, const Openers::SmsRequest &request) { sms << request; });
-        Openers::bulkSms().install(
-            [this](QWidget *, const QList<Openers::BulkSmsRow> &rows) { bulk << rows; });
-        Openers::noticeMail().install([this](QWidget *, Openers::NoticeMail &mail) {
-            logAtOpening << contactLog(mail.TradeID).join(u',');
-            mails << mail;
-        });
+        messages.onMail = [this](Openers::NoticeMail &mail) {
+            logAtOpening << rows::tradeLog(mail.TradeID).join(u',');
+        };
+        messages.install();
     }
     void TearDown() override
     {
-        Openers::orderSms().uninstall();
-        Openers::bulkSms().uninstall();
-        Openers::noticeMail().uninstall();
+        messages.uninstall();
         ShippingWindowTest::TearDown();
     }
     std::unique_ptr<TForm_gatheringconsigment> openBound(const QString &selectKey = QString())
@@ -93,9 +52,10 @@ protected:
                       {{QStringLiteral("Title"), title}, {QStringLiteral("Content"), content}});
     }
 
-    QList<Openers::SmsRequest> sms;
-    QList<QList<Openers::BulkSmsRow>> bulk;
-    QList<Openers::NoticeMail> mails;
+    MessageWindows messages;
+    QList<Openers::SmsRequest> &sms = messages.sms;
+    QList<QList<Openers::BulkSmsRow>> &bulk = messages.bulk;
+    QList<Openers::NoticeMail> &mails = messages.mails;
     QStringList logAtOpening;
 };
 
@@ -111,7 +71,7 @@ TEST_F(ShippingContactTest, NoticeMailsLogBeforeOrAfterTheWindowWhetherSentOrNot
     window->N27->trigger();
     ASSERT_EQ(mails.size(), 3);
     EXPECT_EQ(logAtOpening, (QStringList{"交易提醒", "交易提醒", "交易提醒,收款通知"}));
-    EXPECT_EQ(contactLog("T1"), (QStringList{"交易提醒", "收款通知", "发货通知"}));
+    EXPECT_EQ(rows::tradeLog("T1"), (QStringList{"交易提醒", "收款通知", "发货通知"}));
     const char *codes[] = {"JYTX", "SKTZ", "FHTZ"};
     const char *subjects[] = {"来自“小店”的交易提醒", "来自“小店”的收款通知",
                               "来自“小店”的发货通知"};
@@ -127,7 +87,7 @@ TEST_F(ShippingContactTest, NoticeMailsLogBeforeOrAfterTheWindowWhetherSentOrNot
     window->N27->trigger();
     ASSERT_EQ(mails.size(), 4);
     EXPECT_EQ(mails.last().MailTo, QString());
-    EXPECT_EQ(contactLog("T2"), QStringList{"发货通知"});
+    EXPECT_EQ(rows::tradeLog("T2"), QStringList{"发货通知"});
 }
 
 TEST_F(ShippingContactTest, BulkSmsTakesTheTickedBuyersWithAMobileLastRowFirst)
@@ -136,8 +96,13 @@ TEST_F(ShippingContactTest, BulkSmsTakesTheTickedBuyersWithAMobileLastRowFirst)
     rows::customer("a").set("cellphone", "13800000001").add();
     rows::customer("b").set("cellphone", "无").tel("0571-8888").add();
     rows::customer("c").tel("电话15900000003").add();
-    rows::order("A").customer("a").stage("收款发货").waybill("W1")
-        .line(rows::line("G1", 1).name("杯子")).line(rows::line("G2", 1).name("碟子")).add();
+    rows::order("A")
+        .customer("a")
+        .stage("收款发货")
+        .waybill("W1")
+        .line(rows::line("G1", 1).name("杯子"))
+        .line(rows::line("G2", 1).name("碟子"))
+        .add();
     rows::order("B").customer("b").stage("收款发货").add();
     rows::order("C").customer("c").stage("收款发货").line(rows::line("G3", 1).name("勺子")).add();
     auto window = openBound();
@@ -227,8 +192,7 @@ TEST_F(ShippingContactTest, TemplateFillerLeavesAnEmptyKeyAloneAndSaysWhatIsMiss
     EXPECT_EQ(FillShippingSmsTemplate(QString(), "{.客户网名.}"), "{.客户网名.}");
     EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 
-    EXPECT_EQ(FillShippingSmsTemplate("T1", "{.客户网名.}/{.商品名称.}/{.包裹编号.}"),
-              "buyer//W9");
+    EXPECT_EQ(FillShippingSmsTemplate("T1", "{.客户网名.}/{.商品名称.}/{.包裹编号.}"), "buyer//W9");
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"获取商品信息失败！"});
     folder.dialogs().clear();
     EXPECT_EQ(FillShippingSmsTemplate("NONE", "{.客户网名.}!"), "!");
@@ -237,7 +201,7 @@ TEST_F(ShippingContactTest, TemplateFillerLeavesAnEmptyKeyAloneAndSaysWhatIsMiss
 
 TEST_F(ShippingContactTest, ChatLinksAreEncodedAndABlankQqIsRefused)
 {
-    LinkCatcher catcher;
+    UrlCatcher catcher;
     rows::customer("a b&c").set("QQ", "12345").add();
     rows::customer("blank").set("QQ", "   ").add();
     rows::order("A").customer("a b&c").stage("收款发货").add();
@@ -276,5 +240,3 @@ TEST_F(ShippingContactTest, ChatLinksAreEncodedAndABlankQqIsRefused)
 }
 
 } // namespace
-
-#include "ShippingContactTest.moc"

@@ -20,30 +20,6 @@
 
 namespace shippingmenustest_detail {
 
-QStringList menusLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
-// "GoodsNO:RecNO" of an order's lines by RecID.
-QString menusLineOrder(const QString &tradeId)
-{
-    QStringList shown;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select GoodsNO,RecNO from zt_TradeGoods where TradeID=? "
-                                   "order by RecID"),
-                    {tradeId}))
-        shown << row.value(0).toString() + u':' + row.value(1).toString();
-    return shown.join(u' ');
-}
-
 // Takes the desktop's "open this file" requests, so no spreadsheet program starts.
 class OpenedFiles : public QObject
 {
@@ -110,9 +86,9 @@ TEST_F(ShippingMenusTest, WeightIsPackagePlusGoodsStoredAndShown)
         {"小盒", 2, "总重量为：320克"},
         {"没有的盒", 1, "总重量为：150克"},
     };
-    Db::insertRow(MainConnStr, QStringLiteral("zt_packageList"),
-                  {{QStringLiteral("package"), QStringLiteral("小盒")},
-                   {QStringLiteral("weight"), 20}});
+    Db::insertRow(
+        MainConnStr, QStringLiteral("zt_packageList"),
+        {{QStringLiteral("package"), QStringLiteral("小盒")}, {QStringLiteral("weight"), 20}});
     rows::goods("G1").weight(150).add();
     for (int i = 0; i < 3; ++i) {
         const Case &c = cases[i];
@@ -151,7 +127,7 @@ TEST_F(ShippingMenusTest, RefundsAddUpLogAndRecomputeTheProfit)
     for (int i = 0; i < 3; ++i)
         window->N48->trigger();
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 14.75);
-    EXPECT_EQ(menusLog("T1"), (QStringList{"退款：5", "退款：7.5", "退款：2.25"}));
+    EXPECT_EQ(rows::tradeLog("T1"), (QStringList{"退款：5", "退款：7.5", "退款：2.25"}));
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "Profit").toDouble(), 85.25);
     ASSERT_EQ(refundDialogs.size(), 3);
     EXPECT_EQ(refundDialogs.first().TradeID, "T1");
@@ -164,7 +140,7 @@ TEST_F(ShippingMenusTest, RefundsAddUpLogAndRecomputeTheProfit)
     Db::exec(MainConnStr, QStringLiteral("update zt_Trade set Profit=999 where ID='T1'"));
     window->N48->trigger();
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 14.75);
-    EXPECT_EQ(menusLog("T1").size(), 3);
+    EXPECT_EQ(rows::tradeLog("T1").size(), 3);
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "Profit").toDouble(), 85.25);
 }
 
@@ -229,7 +205,7 @@ TEST_F(ShippingMenusTest, LineMovesSwapNeighboursOfTheOrderOnly)
 
     lines->selectRow(1);
     window->N51->trigger();
-    EXPECT_EQ(menusLineOrder("A"), "G1:2 G2:1 G3:3");
+    EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:2 G2:1 G3:3");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 1);
     EXPECT_EQ(lines->selectedLine(), -1);
     EXPECT_EQ(lines->selectedGoodsNo(), QString());
@@ -240,13 +216,13 @@ TEST_F(ShippingMenusTest, LineMovesSwapNeighboursOfTheOrderOnly)
     window->N51->trigger();
     lines->selectRow(2);
     window->N52->trigger();
-    EXPECT_EQ(menusLineOrder("A"), "G1:2 G2:1 G3:3");
+    EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:2 G2:1 G3:3");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 0);
 
     lines->selectRow(1); // G1, now second
     window->N52->trigger();
-    EXPECT_EQ(menusLineOrder("A"), "G1:3 G2:1 G3:2");
-    EXPECT_EQ(menusLineOrder("B"), "H1:1 H2:2");
+    EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:3 G2:1 G3:2");
+    EXPECT_EQ(rows::lineNumbers("B", rows::LineSort::AsWritten), "H1:1 H2:2");
     EXPECT_EQ(rows::orderValue("B", "bEditSort").toInt(), 0);
 }
 
@@ -265,7 +241,7 @@ TEST_F(ShippingMenusTest, ALineWithoutPositionIsNotMoved)
     window->N51->trigger();
     lines->selectRow(unnumbered);
     window->N52->trigger();
-    EXPECT_EQ(menusLineOrder("A"), "G1:1 G2:");
+    EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:1 G2:");
     EXPECT_EQ(rows::orderValue("A", "bEditSort").toInt(), 0);
 }
 
