@@ -3,6 +3,8 @@
 #include "customer/Customer.h"
 #include "customer/CustomerClassList.h"
 #include "customer/CustomerGrade.h"
+#include "customer/CustomerPredeposit.h"
+#include "customer/CustomerScore.h"
 #include "shell/Main.h"
 
 void RegisterCustomerCommands(TForm_main &main)
@@ -12,4 +14,6 @@ void RegisterCustomerCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N108"), [owner] { return new TForm_CustomerGrade(owner); });
     // 客户管理: a child window with its tab, one at a time.
     main.bindWindow(QStringLiteral("N7"), [] { return new TForm_Customer; });
+    InstallCustomerFileCommand(CustomerFileCommand::PointsLedger, OpenCustomerScore);
+    InstallCustomerFileCommand(CustomerFileCommand::PreDepositLedger, OpenCustomerPredeposit);
 }
