@@ -2,9 +2,11 @@
 
 #include "customer/Customer.h"
 #include "customer/CustomerClassList.h"
+#include "customer/CustomerDataCalc.h"
 #include "customer/CustomerGrade.h"
 #include "customer/CustomerPredeposit.h"
 #include "customer/CustomerScore.h"
+#include "customer/CustomerTradeDetail.h"
 #include "shell/Main.h"
 
 void RegisterCustomerCommands(TForm_main &main)
@@ -16,4 +18,6 @@ void RegisterCustomerCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N7"), [] { return new TForm_Customer; });
     InstallCustomerFileCommand(CustomerFileCommand::PointsLedger, OpenCustomerScore);
     InstallCustomerFileCommand(CustomerFileCommand::PreDepositLedger, OpenCustomerPredeposit);
+    InstallCustomerFileCommand(CustomerFileCommand::TidyUp, RunCustomerTidyUp);
+    InstallCustomerFileCommand(CustomerFileCommand::TradeSummary, OpenCustomerTradeDetail);
 }
