@@ -4,6 +4,7 @@
 #include "customer/CustomerClassList.h"
 #include "customer/CustomerDataCalc.h"
 #include "customer/CustomerGrade.h"
+#include "customer/CustomerMerge.h"
 #include "customer/CustomerPredeposit.h"
 #include "customer/CustomerScore.h"
 #include "customer/CustomerTradeDetail.h"
@@ -19,5 +20,6 @@ void RegisterCustomerCommands(TForm_main &main)
     InstallCustomerFileCommand(CustomerFileCommand::PointsLedger, OpenCustomerScore);
     InstallCustomerFileCommand(CustomerFileCommand::PreDepositLedger, OpenCustomerPredeposit);
     InstallCustomerFileCommand(CustomerFileCommand::TidyUp, RunCustomerTidyUp);
+    InstallCustomerFileCommand(CustomerFileCommand::MergeCustomers, MergeTickedCustomers);
     InstallCustomerFileCommand(CustomerFileCommand::TradeSummary, OpenCustomerTradeDetail);
 }
