@@ -5,11 +5,14 @@
 #include "customer/CustomerScore.h"
 #include "operations/CustomerTotals.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/RecordGrid.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +25,20 @@
 #include <functional>
 
 namespace {
+
+// Takes the desktop's request to open an exported workbook.
+class LedgerExportOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    LedgerExportOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~LedgerExportOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 using Answer = UserDialogs::Answer;
 
@@ -276,4 +293,36 @@ TEST_F(CustomerLedgersTest, FileCommandsKeepBookingsMadeWhileTheWindowIsOpen)
     UninstallCustomerFileCommand(CustomerFileCommand::PreDepositLedger);
 }
 
+TEST_F(CustomerLedgersTest, BothLedgersExportTheirRows)
+{
+    LedgerExportOpener opener;
+    QTemporaryDir dir;
+    rows::customer("amy").points(1).add();
+    Db::exec(MainConnStr, "INSERT INTO zt_CustomerScore (Customer, \"Date\", Score, Remark) VALUES "
+                          "('amy', '2012-01-01', 3, '老客户'), ('bob', '2012-01-01', 9, '')");
+    Db::exec(MainConnStr, "INSERT INTO zt_preDeposit (Customer, \"Date\", Type, Value, Remaining, "
+                          "remark) VALUES ('amy', '2012-01-02', '存', 20, 20, '现金')");
+    auto points = scoreWindow("amy", 1);
+    folder.dialogs().answer(Answer::Ok);
+    folder.dialogs().answerText(dir.filePath("points.xlsx"));
+    QTest::mouseClick(points->SpeedButton1, Qt::LeftButton);
+    Sheet::Table table;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("points.xlsx"), "导出资料", &table));
+    EXPECT_EQ(table.columns, (QStringList{"增减日期", "积分", "说明"}));
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.rows.first(), (QStringList{"2012-01-01", "3", "老客户"}));
+
+    auto deposit = depositWindow("amy", 20);
+    folder.dialogs().answer(Answer::Ok);
+    folder.dialogs().answerText(dir.filePath("deposit.xlsx"));
+    QTest::mouseClick(deposit->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("deposit.xlsx"), "导出资料", &table));
+    EXPECT_EQ(table.columns, (QStringList{"日期", "类别", "金额", "余额", "摘要"}));
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.rows.first().at(4), "现金");
+    EXPECT_EQ(opener.urls.size(), 2);
+}
+
 } // namespace
+
+#include "CustomerLedgersTest.moc"
