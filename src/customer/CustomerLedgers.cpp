@@ -23,11 +23,12 @@ std::optional<std::pair<QVariant, double>> ledgerCustomer(const QString &custome
 
 } // namespace CustomerLedgers_detail
 
-std::optional<double> BookScoreChange(const QString &customerId, double change,
-                                      const QString &date, const QString &remark)
+std::optional<double> BookScoreChange(const QString &customerId, double change, const QString &date,
+                                      const QString &remark)
 {
     Db::Transaction tx(MainConnStr);
-    const auto customer = CustomerLedgers_detail::ledgerCustomer(customerId, QStringLiteral("score"));
+    const auto customer =
+        CustomerLedgers_detail::ledgerCustomer(customerId, QStringLiteral("score"));
     if (!customer)
         return std::nullopt;
     const double score = Db::ToCurrency(customer->second + change);
@@ -45,8 +46,7 @@ std::optional<double> BookScoreChange(const QString &customerId, double change,
 }
 
 std::optional<double> BookPreDepositEntry(const QString &customerId, const QString &type,
-                                          double amount, const QString &date,
-                                          const QString &remark)
+                                          double amount, const QString &date, const QString &remark)
 {
     Db::Transaction tx(MainConnStr);
     const auto customer =
@@ -54,8 +54,8 @@ std::optional<double> BookPreDepositEntry(const QString &customerId, const QStri
     if (!customer)
         return std::nullopt;
     const double value = Db::ToCurrency(amount);
-    const double remaining = Db::ToCurrency(type == QStringLiteral("取") ? customer->second - value
-                                                                          : customer->second + value);
+    const double remaining = Db::ToCurrency(
+        type == QStringLiteral("取") ? customer->second - value : customer->second + value);
     Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
                   {{QStringLiteral("Date"), date},
                    {QStringLiteral("Type"), type},

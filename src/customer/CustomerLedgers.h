@@ -13,8 +13,8 @@
 // Adds `change` to the points of the customer `customerId` and books the ledger row dated
 // `date`. Answers the new balance; nothing when there is no such customer or the balance
 // would fall below 0 (nothing written then).
-std::optional<double> BookScoreChange(const QString &customerId, double change,
-                                      const QString &date, const QString &remark);
+std::optional<double> BookScoreChange(const QString &customerId, double change, const QString &date,
+                                      const QString &remark);
 
 // One pre-deposit movement: "存" adds `amount`, "取" subtracts it (neither sign nor balance is
 // checked). Books the ledger row with the balance after it and a new unique TradeID. Answers

@@ -120,7 +120,8 @@ void TForm_CustomerMerge::buildUi()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TForm_CustomerMerge::Timer1Timer);
-    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_CustomerMerge::BitBtn1Click));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerMerge::BitBtn1Click));
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_CustomerMerge::BitBtn4Click);
 }
 
@@ -206,8 +207,7 @@ void TForm_CustomerMerge::writeMerge(const QString &nickname)
         bool ok = false;
         const double number = text.trimmed().toDouble(&ok);
         if (!text.trimmed().isEmpty() && !ok)
-            throw std::runtime_error(
-                QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
+            throw std::runtime_error(QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
         const QVariant value = text.trimmed().isEmpty() ? QVariant() : QVariant(number);
         row.add(column, column == QStringLiteral("times") ? QVariant(qRound(number)) : value);
     }
@@ -224,7 +224,7 @@ void TForm_CustomerMerge::writeMerge(const QString &nickname)
     row.add(QStringLiteral("LastTradeDate"), olds.first().value(0));
     row.add(QStringLiteral("HintRemark"), olds.first().value(1).toInt() != 0 ? 1 : 0);
     row.add(QStringLiteral("py"),
-               GetPinyinInitials(comboOf(QStringLiteral("Name"))->currentText()));
+            GetPinyinInitials(comboOf(QStringLiteral("Name"))->currentText()));
 
     Db::Transaction tx(MainConnStr);
     Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"), row);
@@ -232,10 +232,15 @@ void TForm_CustomerMerge::writeMerge(const QString &nickname)
                                 {QStringLiteral("zt_CustomerScore"), QStringLiteral("Customer")},
                                 {QStringLiteral("zt_preDeposit"), QStringLiteral("Customer")}};
     for (const auto &move : moves) {
-        for (const QString &old : {FirstCustomerID, SecondCustomerID})
+        for (const QString &old : {FirstCustomerID, SecondCustomerID}) {
+            // A customer gone before the dialog showed has no nickname: moving "" would take
+            // every order without a buyer.
+            if (old.isEmpty())
+                continue;
             Db::exec(MainConnStr,
                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(move[0], move[1]),
                      {nickname, old});
+        }
     }
     Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Customer WHERE RecID IN (?, ?)"),
              {FirstRecID, SecondRecID});
@@ -273,7 +278,8 @@ void MergeTickedCustomers(TForm_Customer &window)
     TForm_CustomerMerge dialog(&window);
     qint64 recIds[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        recIds[i] = window.ListView1->hiddenValue(ticked.at(i), QStringLiteral("RecID")).toLongLong();
+        recIds[i] =
+            window.ListView1->hiddenValue(ticked.at(i), QStringLiteral("RecID")).toLongLong();
         const Db::Rows rows = Db::select(
             MainConnStr,
             QStringLiteral("SELECT amount, score, times, amount_include_ship, preDeposit, Profit "

@@ -59,8 +59,8 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
     const QString columns = QStringLiteral(
         "RecID, customerID, times, amount, amount_include_ship, Profit, score, memberGrade, "
         "LastTradeDate");
-    const Db::Rows customers =
-        Db::select(MainConnStr, QStringLiteral("SELECT %1 FROM zt_Customer ORDER BY RecID").arg(columns));
+    const Db::Rows customers = Db::select(
+        MainConnStr, QStringLiteral("SELECT %1 FROM zt_Customer ORDER BY RecID").arg(columns));
     start(int(customers.size()));
     for (const QSqlRecord &listed : customers) {
         const QString nickname = listed.value(QStringLiteral("customerID")).toString();
@@ -98,18 +98,19 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
         }
         if (choice.score) {
             // From the amounts as this run leaves them.
-            const double points = ComputeCustomerScore(settings, amountIncludeShip, amount, nickname);
+            const double points =
+                ComputeCustomerScore(settings, amountIncludeShip, amount, nickname);
             values.append({QStringLiteral("score"), Db::ToCurrency(points)});
             values.append({QStringLiteral("memberGrade"),
                            GetGradeForPoints(row.value(QStringLiteral("memberGrade")).toString(),
                                              int(std::trunc(points)))});
         }
         if (choice.lastTradeDate) {
-            const Db::Rows last = Db::select(
-                MainConnStr,
-                QStringLiteral("SELECT overTime FROM zt_Trade WHERE TradeStatus = ? AND "
-                               "CustomerID = ? ORDER BY overTime DESC LIMIT 1"),
-                {completedStage, nickname});
+            const Db::Rows last =
+                Db::select(MainConnStr,
+                           QStringLiteral("SELECT overTime FROM zt_Trade WHERE TradeStatus = ? AND "
+                                          "CustomerID = ? ORDER BY overTime DESC LIMIT 1"),
+                           {completedStage, nickname});
             if (!last.isEmpty())
                 values.append({QStringLiteral("LastTradeDate"), last.first().value(0)});
         }
@@ -121,9 +122,10 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
                 bound << value.second;
             }
             bound << row.value(QStringLiteral("RecID"));
-            Db::exec(MainConnStr,
-                     QStringLiteral("UPDATE zt_Customer SET %1 WHERE RecID = ?").arg(sets.join(", ")),
-                     bound);
+            Db::exec(
+                MainConnStr,
+                QStringLiteral("UPDATE zt_Customer SET %1 WHERE RecID = ?").arg(sets.join(", ")),
+                bound);
         }
         tx.commit();
         step();

@@ -18,8 +18,8 @@ struct CustomerRecountChoice
 // How points are earned (zt_baseInfo), read once per run.
 struct CustomerScoreSettings
 {
-    int ScoreStyle = 0;       // 1: per goods item (zt_Goods.nScore), else per trade amount
-    double bScore_Value = 0;  // money per point
+    int ScoreStyle = 0;      // 1: per goods item (zt_Goods.nScore), else per trade amount
+    double bScore_Value = 0; // money per point
     bool bIncludePostage = false;
 };
 CustomerScoreSettings ReadCustomerScoreSettings();

@@ -99,9 +99,8 @@ void TForm_CustomerScore::buildUi()
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &TForm_CustomerScore::SpeedButton1Click));
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_CustomerScore::BitBtn4Click);
-    connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        RunGuarded([&] { cellEdited(row, column); });
-    });
+    connect(DBGrid1, &QTableWidget::cellChanged, this,
+            [this](int row, int column) { RunGuarded([&] { cellEdited(row, column); }); });
     suiEdit3->installEventFilter(this);
     suiEdit2->installEventFilter(this);
 }
@@ -149,8 +148,10 @@ void TForm_CustomerScore::loadLedger()
     DBGrid1->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QString field = QString::fromLatin1(CustomerScore_detail::ledgerColumns[column].field);
-            auto *item = new QTableWidgetItem(RecordTableModel::valueText(rows.at(row).value(field)));
+            const QString field =
+                QString::fromLatin1(CustomerScore_detail::ledgerColumns[column].field);
+            auto *item =
+                new QTableWidgetItem(RecordTableModel::valueText(rows.at(row).value(field)));
             item->setData(Qt::UserRole, rows.at(row).value(QStringLiteral("RecID")));
             DBGrid1->setItem(row, column, item);
         }
@@ -207,8 +208,8 @@ void TForm_CustomerScore::suiButton1Click()
     }
     if (!dialogs().confirm(QStringLiteral("增减积分将会将该客户的当前积分做增减，确定吗？")))
         return;
-    const std::optional<double> score =
-        BookScoreChange(CustomerID, change, Clock::dateText(Clock::today()), suiEdit2->text().trimmed());
+    const std::optional<double> score = BookScoreChange(
+        CustomerID, change, Clock::dateText(Clock::today()), suiEdit2->text().trimmed());
     if (!score) {
         // The stored points moved meanwhile (or the customer is gone): nothing was booked.
         dialogs().warning(negative);

@@ -52,8 +52,7 @@ TForm_CustomerUpdateScore::TForm_CustomerUpdateScore(QWidget *owner)
     : TForm_CustomerUpdateScore({QStringLiteral("客户积分初始化"), QStringLiteral("积分初始值"),
                                  QStringLiteral("积分"), false},
                                 owner)
-{
-}
+{}
 
 TForm_CustomerUpdateScore::TForm_CustomerUpdateScore(const CustomerBalanceImportKind &kind,
                                                      QWidget *owner)
@@ -164,21 +163,25 @@ bool TForm_CustomerUpdateScore::checkRows()
         bool ok = false;
         const double value = m_table.text(row, valueColumn).trimmed().toDouble(&ok);
         if (nicknameCounts.value(nickname) > 1)
-            fault = QStringLiteral("Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")
+            fault = QStringLiteral(
+                        "Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")
                         .arg(n)
                         .arg(nickname);
         else if (!Db::exists(MainConnStr,
                              QStringLiteral("SELECT 1 FROM zt_Customer WHERE customerID = ?"),
                              {nickname}))
-            fault = QStringLiteral("第【%1】条记录的客户网名:“%2”在客户目录中不存在，校验失败！请到客户目录中添加！")
+            fault = QStringLiteral("第【%1】条记录的客户网名:“%"
+                                   "2”在客户目录中不存在，校验失败！请到客户目录中添加！")
                         .arg(n)
                         .arg(nickname);
         else if (!ok)
-            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%3必须为数字，校验失败！请到excel上正确填写！")
+            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%"
+                                   "3必须为数字，校验失败！请到excel上正确填写！")
                         .arg(n)
                         .arg(nickname, m_kind.valueWord);
         else if (value < 0)
-            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%3为负数，校验失败！请到excel上正确填写！")
+            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%"
+                                   "3为负数，校验失败！请到excel上正确填写！")
                         .arg(n)
                         .arg(nickname, m_kind.valueWord);
         if (!fault.isEmpty()) {
@@ -214,7 +217,8 @@ void TForm_CustomerUpdateScore::suiButton1Click()
         Db::Transaction tx(MainConnStr);
         for (int row = 0; row < m_table.rowCount(); ++row) {
             const QString nickname = m_table.text(row, nicknameColumn).trimmed();
-            const double value = Db::ToCurrency(m_table.text(row, valueColumn).trimmed().toDouble());
+            const double value =
+                Db::ToCurrency(m_table.text(row, valueColumn).trimmed().toDouble());
             if (m_kind.preDeposit)
                 Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
                               {{QStringLiteral("Date"), today},

@@ -85,8 +85,8 @@ void TForm_InputUpdate::FormShow()
 
 void TForm_InputUpdate::SpeedButton1Click()
 {
-    const QString path = dialogs().openFileName(
-        QStringLiteral("打开"), QString(), QStringLiteral("Excel files (*.xls *.xlsx)"));
+    const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(),
+                                                QStringLiteral("Excel files (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {

@@ -26,7 +26,7 @@ public:
     QString WorkbookPath;
     QString SheetName;
 
-    QLineEdit *suiEdit1 = nullptr;     // 请选择Excel文件：
+    QLineEdit *suiEdit1 = nullptr; // 请选择Excel文件：
     QToolButton *SpeedButton1 = nullptr;
     QComboBox *suiComboBox1 = nullptr; // 请选择数据表(Sheet)：
     QPushButton *suiButton1 = nullptr;

@@ -78,11 +78,14 @@ TEST_F(CustomerImportTest, ChecksEveryRowAndNamesTheFaultyOne)
     const QString tail = "的积分必须为数字，校验失败！请到excel上正确填写！";
     const QList<Case> cases = {
         {"blanks around a nickname", {{" amy ", "30"}, {"bob", "0"}}, "校验合法：2条记录！"},
-        {"duplicate", {{"amy", "1"}, {"amy ", "2"}},
+        {"duplicate",
+         {{"amy", "1"}, {"amy ", "2"}},
          "Excel上存在和第【1】条客户网名:“amy”重复的记录,校验失败！请保留唯一一条！"},
-        {"unknown", {{"amy", "1"}, {"zed", "2"}},
+        {"unknown",
+         {{"amy", "1"}, {"zed", "2"}},
          "第【2】条记录的客户网名:“zed”在客户目录中不存在，校验失败！请到客户目录中添加！"},
-        {"negative", {{"amy", "1"}, {"bob", "-5"}},
+        {"negative",
+         {{"amy", "1"}, {"bob", "-5"}},
          "第【2】条记录的客户,客户网名为:“bob”的积分为负数，校验失败！请到excel上正确填写！"},
         {"letters", {{"amy", "x1"}}, "第【1】条记录的客户,客户网名为:“amy”" + tail},
         {"empty value", {{"amy", ""}, {"bob", "1"}}, "第【1】条记录的客户,客户网名为:“amy”" + tail},
@@ -164,8 +167,9 @@ TEST_F(CustomerImportTest, FailureMidUpdateLeavesEveryBalance)
 {
     rows::customer("amy").points(100).add();
     rows::customer("bob").points(7).add();
-    Db::exec(MainConnStr, "CREATE TRIGGER fail_bob BEFORE UPDATE ON zt_Customer "
-                          "WHEN NEW.customerID = 'bob' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    Db::exec(MainConnStr,
+             "CREATE TRIGGER fail_bob BEFORE UPDATE ON zt_Customer "
+             "WHEN NEW.customerID = 'bob' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     auto dialog = importDialog<TForm_CustomerUpdateScore>(workbook({{"amy", "1"}, {"bob", "2"}}));
     QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
     QTest::mouseClick(dialog->suiButton1, Qt::LeftButton);

@@ -36,12 +36,30 @@ protected:
     // Two customers with orders and ledger rows, and a third one.
     static void twoBuyers()
     {
-        rows::customer("first").name("张三").tel("111").points(10).preDeposit(5).times(2)
-            .set("amount", 100).set("amount_include_ship", 110).set("Profit", 30)
-            .set("LastTradeDate", "2012-01-05").blacklisted().add();
-        rows::customer("second").name("张叁").tel("222").points(2.5).preDeposit(1).times(1)
-            .set("amount", 50).set("amount_include_ship", 55).set("Profit", 12.5)
-            .set("LastTradeDate", "2012-02-01").set("HintRemark", 1).add();
+        rows::customer("first")
+            .name("张三")
+            .tel("111")
+            .points(10)
+            .preDeposit(5)
+            .times(2)
+            .set("amount", 100)
+            .set("amount_include_ship", 110)
+            .set("Profit", 30)
+            .set("LastTradeDate", "2012-01-05")
+            .blacklisted()
+            .add();
+        rows::customer("second")
+            .name("张叁")
+            .tel("222")
+            .points(2.5)
+            .preDeposit(1)
+            .times(1)
+            .set("amount", 50)
+            .set("amount_include_ship", 55)
+            .set("Profit", 12.5)
+            .set("LastTradeDate", "2012-02-01")
+            .set("HintRemark", 1)
+            .add();
         rows::customer("third").add();
         rows::order("T1").customer("first").add();
         rows::order("T2").customer("second").add();
@@ -64,7 +82,8 @@ protected:
     {
         LayoutList *list = file.ListView1;
         for (int row = 0; row < list->records()->rowCount(); ++row)
-            list->records()->setTicked(row, nicknames.contains(list->hiddenValue(row, "customerID")));
+            list->records()->setTicked(row,
+                                       nicknames.contains(list->hiddenValue(row, "customerID")));
     }
 
     // Runs 合并客户 with `act` on the dialog; the dialog is closed afterwards when still open.
@@ -87,7 +106,8 @@ protected:
     {
         QStringList names;
         for (const QSqlRecord &r :
-             Db::select(MainConnStr, QStringLiteral("SELECT %1 FROM %2 ORDER BY RecID").arg(column, table)))
+             Db::select(MainConnStr,
+                        QStringLiteral("SELECT %1 FROM %2 ORDER BY RecID").arg(column, table)))
             names << r.value(0).toString();
         return names;
     }
@@ -183,7 +203,8 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
          "客户网名重复，请重新选择！"},
         {"empty nickname", [](TForm_CustomerMerge &d) { d.comboOf("customerID")->setEditText(""); },
          "客户网名不能为空！"},
-        {"letters in 交易次数", [](TForm_CustomerMerge &d) { d.comboOf("times")->setEditText("3x"); },
+        {"letters in 交易次数",
+         [](TForm_CustomerMerge &d) { d.comboOf("times")->setEditText("3x"); },
          "“3x”不是有效的数值"},
         {"letters in 预存余额",
          [](TForm_CustomerMerge &d) { d.comboOf("preDeposit")->setEditText("abc"); },
@@ -227,6 +248,25 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
     EXPECT_EQ(folder.dialogs().lastText(), "客户合并完成！");
     EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"third", "new one"}));
     EXPECT_EQ(nicknamesOf("zt_Trade", "CustomerID"), (QStringList{"new one", "new one"}));
+}
+
+TEST_F(CustomerMergeTest, ACustomerGoneMeanwhileTakesNoOrdersWithoutABuyer)
+{
+    twoBuyers();
+    rows::order("T0").customer("").add();
+    auto file = openFile();
+    tick(*file, {"first", "second"});
+    Db::exec(MainConnStr, "DELETE FROM zt_Customer WHERE customerID = 'first'");
+    merge(*file, [](TForm_CustomerMerge &d) {
+        EXPECT_EQ(d.FirstCustomerID, "second");
+        EXPECT_TRUE(d.SecondCustomerID.isEmpty());
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 1);
+        d.close();
+    });
+    EXPECT_EQ(rows::orderValue("T0", "CustomerID").toString(), "");
+    EXPECT_EQ(rows::orderValue("T2", "CustomerID").toString(), "second");
+    EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"third", "second"}));
 }
 
 } // namespace

@@ -62,8 +62,15 @@ protected:
                 .set("overTime", QStringLiteral("2012-0%1-01").arg(int(t[3])))
                 .line(rows::line("G1", 2))
                 .add();
-        rows::order("T9").customer("amy").stage("已发货").total(999).received(999).profit(9)
-            .set("overTime", "2012-09-09").line(rows::line("G1", 5)).add();
+        rows::order("T9")
+            .customer("amy")
+            .stage("已发货")
+            .total(999)
+            .received(999)
+            .profit(9)
+            .set("overTime", "2012-09-09")
+            .line(rows::line("G1", 5))
+            .add();
     }
 
     static QVariant customerValue(const QString &nickname, const QString &column)
@@ -76,7 +83,8 @@ protected:
                        bool confirm = true)
     {
         QTimer::singleShot(0, [tick, confirm] {
-            auto *dialog = qobject_cast<TForm_CustomerDataCalc *>(QApplication::activeModalWidget());
+            auto *dialog =
+                qobject_cast<TForm_CustomerDataCalc *>(QApplication::activeModalWidget());
             if (!dialog) {
                 ADD_FAILURE() << "no choice dialog";
                 return;
@@ -129,7 +137,9 @@ TEST_F(CustomerTidyUpTest, RecountsFromCompletedOrders)
         double points;
     };
     const QList<Case> cases = {
-        {0, 5, true, 23}, {0, 5, false, 20}, {0, 0, true, 0},
+        {0, 5, true, 23},
+        {0, 5, false, 20},
+        {0, 0, true, 0},
         // Per goods item: 2 per unit on the three completed orders' 6 units, not the shipped one.
         {1, 0, false, 12},
     };
@@ -167,7 +177,8 @@ TEST_F(CustomerTidyUpTest, NothingChosenOrNoCompletedOrders)
         for (QCheckBox *box : {d.suiCheckBox1, d.suiCheckBox2, d.suiCheckBox3, d.suiCheckBox4})
             box->setChecked(false);
     });
-    tidyUp(*file, [](TForm_CustomerDataCalc &) {}, false);
+    tidyUp(
+        *file, [](TForm_CustomerDataCalc &) {}, false);
     EXPECT_EQ(customerValue("amy", "amount").toDouble(), 1);
     EXPECT_EQ(customerValue("amy", "score").toDouble(), 3);
     EXPECT_EQ(customerValue("bob", "times").toInt(), 4);
