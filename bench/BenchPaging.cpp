@@ -3,6 +3,7 @@
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 #include "Timing.h"
+#include "ui/PagedList.h"
 
 #include <QVariant>
 
@@ -12,10 +13,16 @@
 namespace benchpaging_detail {
 
 constexpr int PageSize = 30;
+constexpr double FirstPageMark = 1.5;
 
-struct Search
+// One list as a window pages it: the kit's table and field list, and the table the bare
+// statement reads the same rows from.
+struct List
 {
     QString name;
+    QString table;
+    QString fields;
+    QString bareTable;
     BoundSql condition;
 };
 
@@ -23,15 +30,16 @@ using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
 
 // The hand-written statement for one page: the rows after those of the earlier pages, newest
 // first, read column by column as a caller would keep them.
-std::vector<std::vector<Cell>> barePage(sqlite3 *db, const Search &search, int page)
+std::vector<std::vector<Cell>> barePage(sqlite3 *db, const List &list, int page)
 {
-    std::string sql = "SELECT * FROM zt_Trade";
-    if (!search.condition.isEmpty())
-        sql += " WHERE (" + search.condition.sql.toStdString() + ")";
+    std::string sql =
+        "SELECT " + list.fields.toStdString() + " FROM " + list.bareTable.toStdString();
+    if (!list.condition.isEmpty())
+        sql += " WHERE (" + list.condition.sql.toStdString() + ")";
     sql += " ORDER BY RecID DESC LIMIT ? OFFSET ?";
     Bare::Statement statement(db, sql);
     int index = 0;
-    for (const QVariant &value : search.condition.values)
+    for (const QVariant &value : list.condition.values)
         statement.bind(++index, value.toString());
     statement.bind(++index, PageSize);
     statement.bind(++index, std::int64_t(PageSize) * (page - 1));
@@ -61,22 +69,22 @@ std::vector<std::vector<Cell>> barePage(sqlite3 *db, const Search &search, int p
     return rows;
 }
 
-Db::Rows projectPage(const Search &search, int page)
+// A page as the kit reads it (PagedList: BuildPagedSql through Db::selectRows).
+Db::RowSet kitPage(const List &list, int page)
 {
-    const BoundSql sql =
-        BuildPagedSql(QStringLiteral("V_Trade"), search.condition, QStringLiteral("*"), page, true,
-                      QStringLiteral("RecID"), PageSize);
-    return Db::select(MainConnStr, sql.sql, sql.values);
+    const BoundSql sql = BuildPagedSql(list.table, list.condition, list.fields, page, true,
+                                       QStringLiteral("RecID"), PageSize);
+    return Db::selectRows(MainConnStr, sql.sql, sql.values);
 }
 
-std::int64_t bareCount(sqlite3 *db, const Search &search)
+std::int64_t bareCount(sqlite3 *db, const List &list)
 {
-    std::string sql = "SELECT count(*) FROM zt_Trade";
-    if (!search.condition.isEmpty())
-        sql += " WHERE (" + search.condition.sql.toStdString() + ")";
+    std::string sql = "SELECT count(*) FROM " + list.bareTable.toStdString();
+    if (!list.condition.isEmpty())
+        sql += " WHERE (" + list.condition.sql.toStdString() + ")";
     Bare::Statement statement(db, sql);
     int index = 0;
-    for (const QVariant &value : search.condition.values)
+    for (const QVariant &value : list.condition.values)
         statement.bind(++index, value.toString());
     statement.step();
     const std::int64_t count = statement.integer(0);
@@ -84,16 +92,68 @@ std::int64_t bareCount(sqlite3 *db, const Search &search)
     return count;
 }
 
-// Both sides must return the same orders, or the comparison means nothing.
-void checkSameRows(const Db::Rows &project, const std::vector<std::vector<Cell>> &bare,
+// Both sides must return the same rows, or the comparison means nothing.
+void checkSameRows(const Db::RowSet &kit, const std::vector<std::vector<Cell>> &bare,
                    const QString &what)
 {
-    bool same = project.size() == qsizetype(bare.size());
-    for (qsizetype i = 0; same && i < project.size(); ++i)
-        same = project.at(i).value(QStringLiteral("RecID")).toLongLong() ==
-               std::get<std::int64_t>(bare[size_t(i)][0]);
+    const int key = kit.columnIndex(QStringLiteral("RecID"));
+    const size_t bareKey = 0;
+    bool same = key >= 0 && kit.rowCount() == int(bare.size());
+    for (int i = 0; same && i < kit.rowCount(); ++i)
+        same = kit.value(i, key).toLongLong() == std::get<std::int64_t>(bare[size_t(i)][bareKey]);
     if (!same)
         throw std::runtime_error("the two sides return different rows: " + what.toStdString());
+}
+
+QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool withCount)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    QList<BenchRow> rows;
+    const int total = CountRows(list.table, list.condition);
+    if (withCount) {
+        BenchRow count;
+        count.path = QStringLiteral("count, ") + list.name;
+        for (int r = 0; r < options.repeats; ++r) {
+            int counted = 0;
+            count.function.add(
+                Timing::measure([&] { counted = CountRows(list.table, list.condition); }));
+            std::int64_t bare = 0;
+            count.bare.add(Timing::measure([&] { bare = bareCount(db, list); }));
+            if (bare != counted || counted != total)
+                throw std::runtime_error("counts differ for " + list.name.toStdString());
+        }
+        count.note = QStringLiteral("%1 rows").arg(total);
+        rows << count;
+    }
+
+    const int pages = qMax(1, (total + PageSize - 1) / PageSize);
+    const QList<QPair<QString, int>> wanted = {{QStringLiteral("first"), 1},
+                                               {QStringLiteral("middle"), (pages + 1) / 2},
+                                               {QStringLiteral("last"), pages}};
+    PagedList paged(list.table, list.fields);
+    paged.setPageSize(PageSize);
+    paged.setCondition(list.condition);
+    paged.totalRows(); // the count is in
+    for (const auto &[which, page] : wanted) {
+        BenchRow row;
+        row.path = QStringLiteral("page %1, %2").arg(which, list.name);
+        row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
+        checkSameRows(kitPage(list, page), barePage(db, list, page), row.path);
+        for (int r = 0; r < options.repeats; ++r) {
+            if (page == 1) {
+                // The page button itself.
+                row.function.add(Timing::measure([&] { paged.firstPage(); }));
+                checkSameRows(paged.page(), barePage(db, list, 1), row.path);
+            } else {
+                row.function.add(Timing::measure([&] { kitPage(list, page); }));
+            }
+            row.bare.add(Timing::measure([&] { barePage(db, list, page); }));
+        }
+        if (page == 1)
+            row.ratioMark = FirstPageMark;
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace benchpaging_detail
@@ -101,48 +161,38 @@ void checkSameRows(const Db::Rows &project, const std::vector<std::vector<Cell>>
 QList<BenchRow> BenchPagedOrders(const BenchOptions &options)
 {
     using namespace benchpaging_detail;
-    sqlite3 *db = Bare::handleOf(MainConnStr);
     const QString surname = QStringLiteral("%王%");
-    const QList<Search> searches = {
-        {QStringLiteral("all orders"), BoundSql()},
-        {QStringLiteral("stage 交易完成"),
+    const QString orders = QStringLiteral("V_Trade");
+    const QList<List> lists = {
+        {QStringLiteral("all orders"), orders, QStringLiteral("*"), QStringLiteral("zt_Trade"),
+         BoundSql()},
+        {QStringLiteral("stage 交易完成"), orders, QStringLiteral("*"), QStringLiteral("zt_Trade"),
          BoundSql{QStringLiteral("TradeStatus = ?"), {QStringLiteral("交易完成")}}},
-        {QStringLiteral("name like %王%"),
+        {QStringLiteral("name like %王%"), orders, QStringLiteral("*"), QStringLiteral("zt_Trade"),
          BoundSql{QStringLiteral("CustomerName LIKE ? ESCAPE '\\' OR SndTo LIKE ? ESCAPE '\\'"),
                   {surname, surname}}},
     };
-
     QList<BenchRow> rows;
-    for (const Search &search : searches) {
-        BenchRow count;
-        count.path = QStringLiteral("count, ") + search.name;
-        int total = 0;
-        for (int r = 0; r < options.repeats; ++r) {
-            count.function.add(Timing::measure(
-                [&] { total = CountRows(QStringLiteral("V_Trade"), search.condition); }));
-            std::int64_t bare = 0;
-            count.bare.add(Timing::measure([&] { bare = bareCount(db, search); }));
-            if (bare != total)
-                throw std::runtime_error("counts differ for " + search.name.toStdString());
-        }
-        count.note = QStringLiteral("%1 rows").arg(total);
-        rows << count;
+    for (const List &list : lists)
+        rows += benchList(list, options, true);
+    return rows;
+}
 
-        const int pages = qMax(1, (total + PageSize - 1) / PageSize);
-        const QList<QPair<QString, int>> wanted = {{QStringLiteral("first"), 1},
-                                                   {QStringLiteral("middle"), (pages + 1) / 2},
-                                                   {QStringLiteral("last"), pages}};
-        for (const auto &[which, page] : wanted) {
-            BenchRow row;
-            row.path = QStringLiteral("page %1, %2").arg(which, search.name);
-            row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
-            checkSameRows(projectPage(search, page), barePage(db, search, page), row.path);
-            for (int r = 0; r < options.repeats; ++r) {
-                row.function.add(Timing::measure([&] { projectPage(search, page); }));
-                row.bare.add(Timing::measure([&] { barePage(db, search, page); }));
-            }
-            rows << row;
-        }
-    }
+QList<BenchRow> BenchPagedLists(const BenchOptions &options)
+{
+    using namespace benchpaging_detail;
+    // The customer picker's field list, and the goods browser's.
+    const QString customerFields = QStringLiteral(
+        "RecID,customerID,Name,City,Adr,Zip,Tel,eMail,QQ,cellphone,RegTime,Class,memberGrade,"
+        "memberID,score,preDeposit,province,Area,Remark,HintRemark,blacklist");
+    const QList<List> lists = {
+        {QStringLiteral("all customers"), QStringLiteral("zt_Customer"), customerFields,
+         QStringLiteral("zt_Customer"), BoundSql()},
+        {QStringLiteral("all goods"), QStringLiteral("zt_Goods"), QStringLiteral("*"),
+         QStringLiteral("zt_Goods"), BoundSql()},
+    };
+    QList<BenchRow> rows;
+    for (const List &list : lists)
+        rows += benchList(list, options, false);
     return rows;
 }

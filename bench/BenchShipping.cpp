@@ -145,6 +145,7 @@ QList<BenchRow> BenchShipping(const BenchOptions &options)
     benchshipping_detail::BareShipper bare(db);
     BenchRow row;
     row.path = QStringLiteral("ship order, each");
+    row.ratioMark = 2.0; // at least half the rate of the bare statements
     for (qsizetype i = 0; i + 1 < orders.size(); i += 2) {
         bool shipped = false;
         row.function.add(Timing::measure([&] { shipped = ShipTradeFromStock(orders.at(i)); }));

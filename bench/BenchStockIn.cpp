@@ -62,6 +62,7 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options)
     // lines, taking turns.
     BenchRow row;
     row.path = QStringLiteral("stock-in line PostStockIn, each");
+    row.ratioMark = 2.0; // at least half the rate of the bare statements
     const size_t n = size_t(options.operations);
     const size_t billLines = std::min<size_t>(1000, n);
     for (size_t start = 0; start < n; start += billLines) {

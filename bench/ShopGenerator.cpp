@@ -2,7 +2,9 @@
 
 #include "ShopBuilder.h"
 
+#include "core/TextIndexes.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,20 @@ ShopSummary MakeShop(const QString &dataDir, const QString &programDir, const Sh
         orders.reset();
     }
 
+    // The text indexes are made once at the end, as start-up makes them for an older file,
+    // rather than row by row through their triggers.
+    for (const TextIndex &index : TextIndexes()) {
+        std::vector<std::string> triggers;
+        Bare::Statement own(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                "name LIKE ?1 || '\\_%' ESCAPE '\\'");
+        own.bind(1, index.name);
+        while (own.step())
+            triggers.emplace_back(own.text(0));
+        for (const std::string &trigger : triggers)
+            Bare::exec(db, ("DROP TRIGGER \"" + trigger + "\"").c_str());
+        Bare::exec(db, ("DROP TABLE IF EXISTS \"" + index.name.toStdString() + "\"").c_str());
+    }
+
     // Nothing here needs to survive a crash: a broken run is simply made again.
     Bare::exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-1000000; "
                    "PRAGMA temp_store=MEMORY; PRAGMA locking_mode=EXCLUSIVE; BEGIN");
@@ -74,6 +90,19 @@ ShopSummary MakeShop(const QString &dataDir, const QString &programDir, const Sh
         builder.writeCustomers();
     }
     Bare::exec(db, "COMMIT; PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=WAL");
+    if (progress)
+        progress(QStringLiteral("文本索引"));
+    {
+        const QString conn = QStringLiteral("makeShopIndexes");
+        Db::openConnection(conn, QFile::decodeName(path));
+        try {
+            EnsureTextIndexes(conn);
+        } catch (...) {
+            Db::closeConnection(conn);
+            throw;
+        }
+        Db::closeConnection(conn);
+    }
 
     ShopSummary summary;
     for (const char *table : shopgenerator_detail::FilledTables) {

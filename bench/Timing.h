@@ -48,13 +48,23 @@ template <typename Work> double measure(Work &&work)
 
 } // namespace Timing
 
-// One line of the report: the project's function against the bare statement doing the same.
+// One line of the report: the project's function against the bare statement doing the same,
+// with the mark it must meet where it has one.
 struct BenchRow
 {
     QString path;
     Timing::Samples function;
     Timing::Samples bare;
     QString note;
+    double ratioMark = 0; // the ratio must not exceed this (0: no mark)
+    double msMark = 0;    // the function's median must stay under this many ms (0: no mark)
+
+    bool hasMark() const { return ratioMark > 0 || msMark > 0; }
+    bool meetsMark() const
+    {
+        return (ratioMark <= 0 || ratio() <= ratioMark) &&
+               (msMark <= 0 || function.median() < msMark);
+    }
 
     double ratio() const
     {
@@ -67,11 +77,15 @@ struct BenchOptions
 {
     int repeats = 15;       // timed runs of each page fetch
     int operations = 10000; // numbers, shipped orders and stock-in lines of each side
+    int backups = 5;        // timed copies of the whole file on each side
 };
 
 // The hot paths, each on the open shop of MainConnStr. They change the shop (ship orders,
 // issue numbers, post stock), so the runner works on a copy unless told otherwise.
 QList<BenchRow> BenchPagedOrders(const BenchOptions &options);
+QList<BenchRow> BenchPagedLists(const BenchOptions &options);
+QList<BenchRow> BenchSearches(const BenchOptions &options);
+QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);

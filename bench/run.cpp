@@ -20,18 +20,42 @@ namespace benchrun_detail {
 constexpr double SlowPageMs = 50.0;
 constexpr double HighRatio = 2.0;
 
-void printRow(const BenchRow &row)
+struct Tally
+{
+    int marked = 0;
+    int met = 0;
+};
+
+// Pads to `width` columns as a terminal shows them (a Chinese character takes two).
+QString padded(const QString &text, int width)
+{
+    int columns = 0;
+    for (const QChar c : text)
+        columns += c.unicode() >= 0x2E80 ? 2 : 1;
+    return text + QString(qMax(0, width - columns), u' ');
+}
+
+void printRow(const BenchRow &row, Tally &tally)
 {
     const double function = row.function.median();
     const double ratio = row.ratio();
     const bool page = row.path.startsWith(QLatin1String("page"));
-    QString marks;
+    QString flags;
     if (ratio > HighRatio)
-        marks += u'R';
+        flags += u'R';
     if (page && function > SlowPageMs)
-        marks += u'S';
-    std::printf("%-40s %10.4f %10.4f %7.2f %-2s %s\n", qPrintable(row.path), function,
-                row.bare.median(), ratio, qPrintable(marks), qPrintable(row.note));
+        flags += u'S';
+    QString mark;
+    if (row.hasMark()) {
+        mark = row.ratioMark > 0 ? QStringLiteral("<=%1x").arg(row.ratioMark)
+                                 : QStringLiteral("<%1ms").arg(row.msMark);
+        mark += row.meetsMark() ? QStringLiteral(" ok") : QStringLiteral(" MISSED");
+        ++tally.marked;
+        tally.met += row.meetsMark() ? 1 : 0;
+    }
+    std::printf("%s %10.4f %10.4f %7.2f %-2s %-13s %s\n", qPrintable(padded(row.path, 44)),
+                function, row.bare.median(), ratio, qPrintable(flags), qPrintable(mark),
+                qPrintable(row.note));
     std::fflush(stdout);
 }
 
@@ -67,12 +91,17 @@ int main(int argc, char *argv[])
         QStringLiteral("operations"),
         QStringLiteral("Numbers, shipped orders and stock-in lines of each side."),
         QStringLiteral("n"), QString::number(defaults.operations));
+    const QCommandLineOption backups(QStringLiteral("backups"),
+                                     QStringLiteral("Timed copies of the whole file, each side."),
+                                     QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
-        QStringLiteral("only"), QStringLiteral("Comma list of paging, numbers, shipping, stockin."),
-        QStringLiteral("paths"), QStringLiteral("paging,numbers,shipping,stockin"));
+        QStringLiteral("only"),
+        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, backup."),
+        QStringLiteral("paths"),
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
-    parser.addOptions({repeats, operations, only, inPlace});
+    parser.addOptions({repeats, operations, backups, only, inPlace});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Program folder with the shop."));
     parser.process(app);
@@ -82,6 +111,7 @@ int main(int argc, char *argv[])
     BenchOptions options;
     options.repeats = qMax(1, parser.value(repeats).toInt());
     options.operations = qMax(1, parser.value(operations).toInt());
+    options.backups = qMax(1, parser.value(backups).toInt());
     const QStringList paths = parser.value(only).split(u',', Qt::SkipEmptyParts);
 
     QString file = QDir(parser.positionalArguments().first()).filePath(QStringLiteral("db23.db"));
@@ -111,21 +141,27 @@ int main(int argc, char *argv[])
 
         const std::vector<std::pair<QString, std::function<QList<BenchRow>(const BenchOptions &)>>>
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
+                       {QStringLiteral("lists"), BenchPagedLists},
+                       {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
-                       {QStringLiteral("stockin"), BenchStockIn}};
-        std::printf(
-            "%-40s %10s %10s %7s    (median ms; R: ratio above %.0f, S: page above %.0f ms)\n",
-            "path", "function", "bare", "ratio", HighRatio, SlowPageMs);
+                       {QStringLiteral("stockin"), BenchStockIn},
+                       {QStringLiteral("backup"), BenchBackup}};
+        std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
+                    "%.0f ms)\n",
+                    qPrintable(padded(QStringLiteral("path"), 44)), "function", "bare", "ratio",
+                    "mark", HighRatio, SlowPageMs);
+        Tally tally;
         for (const auto &[name, bench] : benches) {
             if (!paths.contains(name))
                 continue;
             QElapsedTimer timer;
             timer.start();
             for (const BenchRow &row : bench(options))
-                printRow(row);
+                printRow(row, tally);
             std::printf("  (%s: %.1f s)\n", qPrintable(name), double(timer.elapsed()) / 1000.0);
         }
+        std::printf("marks met: %d of %d\n", tally.met, tally.marked);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "run: %s\n", e.what());
         Db::closeAllConnections();

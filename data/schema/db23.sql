@@ -1405,3 +1405,81 @@ SELECT d.RecID, h.ID, h."Date", h.BillID, d.GoodsNO, d.Name, d.Spec, d.Unit, d.S
     d.StockCheck, d.Price, d."Money"
 FROM zt_StockCheck_Detail d
 JOIN zt_StockCheck h ON h.ID = d.BillID;
+
+-- Text search. Trigram indexes of the columns the order and customer searches look into, kept
+-- current by triggers. A search for three characters or more takes its candidates from here and
+-- keeps those the LIKE test passes, so it finds exactly the rows of the LIKE test alone. The
+-- start-up brings an older file up to date with these statements: each index is made with the
+-- INSERT that fills it and the triggers named after it.
+
+-- Orders: nickname, buyer, receiver, phone, and the goods names of the order's lines.
+CREATE VIRTUAL TABLE zt_Trade_search USING fts5(
+    CustomerID, CustomerName, SndTo, phone, Goods, tokenize = 'trigram');
+INSERT INTO zt_Trade_search (rowid, CustomerID, CustomerName, SndTo, phone, Goods)
+SELECT t.RecID, t.CustomerID, t.CustomerName, t.SndTo, t.phone,
+    (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l WHERE l.TradeID = t.ID)
+FROM zt_Trade t;
+CREATE TRIGGER zt_Trade_search_insert AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_Trade_search (rowid, CustomerID, CustomerName, SndTo, phone, Goods)
+    VALUES (new.RecID, new.CustomerID, new.CustomerName, new.SndTo, new.phone,
+        (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
+          WHERE l.TradeID = new.ID));
+END;
+CREATE TRIGGER zt_Trade_search_delete AFTER DELETE ON zt_Trade BEGIN
+    DELETE FROM zt_Trade_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_Trade_search_update
+AFTER UPDATE OF RecID, ID, CustomerID, CustomerName, SndTo, phone ON zt_Trade BEGIN
+    DELETE FROM zt_Trade_search WHERE rowid = old.RecID;
+    INSERT INTO zt_Trade_search (rowid, CustomerID, CustomerName, SndTo, phone, Goods)
+    VALUES (new.RecID, new.CustomerID, new.CustomerName, new.SndTo, new.phone,
+        (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
+          WHERE l.TradeID = new.ID));
+END;
+CREATE TRIGGER zt_Trade_search_line_insert AFTER INSERT ON zt_TradeGoods BEGIN
+    UPDATE zt_Trade_search
+       SET Goods = (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
+                     WHERE l.TradeID = new.TradeID)
+     WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = new.TradeID);
+END;
+CREATE TRIGGER zt_Trade_search_line_delete AFTER DELETE ON zt_TradeGoods BEGIN
+    UPDATE zt_Trade_search
+       SET Goods = (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
+                     WHERE l.TradeID = old.TradeID)
+     WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = old.TradeID);
+END;
+CREATE TRIGGER zt_Trade_search_line_update
+AFTER UPDATE OF TradeID, GoodsName ON zt_TradeGoods BEGIN
+    UPDATE zt_Trade_search
+       SET Goods = (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
+                     WHERE l.TradeID = old.TradeID)
+     WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = old.TradeID);
+    UPDATE zt_Trade_search
+       SET Goods = (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
+                     WHERE l.TradeID = new.TradeID)
+     WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = new.TradeID);
+END;
+
+-- Customers: the columns the customer picker searches.
+CREATE VIRTUAL TABLE zt_Customer_search USING fts5(
+    customerID, Name, py, Tel, cellphone, eMail, memberID, QQ, tokenize = 'trigram');
+INSERT INTO zt_Customer_search (rowid, customerID, Name, py, Tel, cellphone, eMail, memberID, QQ)
+SELECT RecID, customerID, Name, py, Tel, cellphone, eMail, memberID, QQ FROM zt_Customer;
+CREATE TRIGGER zt_Customer_search_insert AFTER INSERT ON zt_Customer BEGIN
+    INSERT INTO zt_Customer_search
+        (rowid, customerID, Name, py, Tel, cellphone, eMail, memberID, QQ)
+    VALUES (new.RecID, new.customerID, new.Name, new.py, new.Tel, new.cellphone, new.eMail,
+        new.memberID, new.QQ);
+END;
+CREATE TRIGGER zt_Customer_search_delete AFTER DELETE ON zt_Customer BEGIN
+    DELETE FROM zt_Customer_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_Customer_search_update
+AFTER UPDATE OF RecID, customerID, Name, py, Tel, cellphone, eMail, memberID, QQ
+ON zt_Customer BEGIN
+    DELETE FROM zt_Customer_search WHERE rowid = old.RecID;
+    INSERT INTO zt_Customer_search
+        (rowid, customerID, Name, py, Tel, cellphone, eMail, memberID, QQ)
+    VALUES (new.RecID, new.customerID, new.Name, new.py, new.Tel, new.cellphone, new.eMail,
+        new.memberID, new.QQ);
+END;

@@ -27,11 +27,13 @@ constexpr int NodeKindRole = Qt::UserRole + 1;
 
 BoundSql CustomerSearchCondition(const QString &text)
 {
-    return ContainsAnyCondition({QStringLiteral("customerID"), QStringLiteral("Name"),
-                                 QStringLiteral("py"), QStringLiteral("Tel"),
-                                 QStringLiteral("eMail"), QStringLiteral("memberID"),
-                                 QStringLiteral("cellphone"), QStringLiteral("QQ")},
-                                text);
+    // The customers' text index holds these columns: a longer text is found through it.
+    return TextSearchCondition(QStringLiteral("zt_Customer"),
+                               {QStringLiteral("customerID"), QStringLiteral("Name"),
+                                QStringLiteral("py"), QStringLiteral("Tel"),
+                                QStringLiteral("eMail"), QStringLiteral("memberID"),
+                                QStringLiteral("cellphone"), QStringLiteral("QQ")},
+                               text);
 }
 
 TForm_selCustomer::TForm_selCustomer(QWidget *owner)

@@ -68,10 +68,15 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
 
 int CountRows(const QString &table, const BoundSql &condition)
 {
-    const QString sql = QStringLiteral("SELECT count(*) AS nCount FROM ") + Db::quoteName(table) +
-                        datahelpers_detail::whereClause(condition);
-    return Db::scalar(MainConnStr, sql, condition.isEmpty() ? QVariantList() : condition.values)
-        .toInt();
+    const BoundSql count = CountRowsSql(table, condition);
+    return Db::scalar(MainConnStr, count.sql, count.values).toInt();
+}
+
+BoundSql CountRowsSql(const QString &table, const BoundSql &condition)
+{
+    return {QStringLiteral("SELECT count(*) AS nCount FROM ") + Db::quoteName(table) +
+                datahelpers_detail::whereClause(condition),
+            condition.isEmpty() ? QVariantList() : condition.values};
 }
 
 QString GetUserPriceCaption(int priceNo)
@@ -90,7 +95,11 @@ QChar HexDigitChar(int value)
 
 QString UrlEncode(const QString &text)
 {
-    const QByteArray bytes = Text::toGbk(text);
+    return UrlEncodeBytes(Text::toGbk(text));
+}
+
+QString UrlEncodeBytes(const QByteArray &bytes)
+{
     QString encoded;
     encoded.reserve(bytes.size() * 3);
     for (const char byte : bytes) {

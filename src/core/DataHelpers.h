@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -22,6 +23,8 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
 
 // Number of rows of `table` that meet `condition` (all rows when it is empty), on MainConnStr.
 int CountRows(const QString &table, const BoundSql &condition);
+// The statement CountRows runs.
+BoundSql CountRowsSql(const QString &table, const BoundSql &condition);
 
 // The caption the user gave to custom goods price `priceNo` (1 to 3), or the empty text.
 QString GetUserPriceCaption(int priceNo);
@@ -32,6 +35,9 @@ QChar HexDigitChar(int value);
 // Form encoding of the GBK bytes of `text`: letters and digits stay, white space becomes "+",
 // every other byte "%XX".
 QString UrlEncode(const QString &text);
+// The same rule over bytes already in the code page the peer expects (UTF-8 for the SMS
+// gateway).
+QString UrlEncodeBytes(const QByteArray &bytes);
 
 // The file's length in whole kilobytes; 0 when it cannot be opened.
 int GetFileSizeKB(const QString &filePath);

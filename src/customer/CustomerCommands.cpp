@@ -1,8 +1,10 @@
 #include "customer/CustomerCommands.h"
 
+#include "customer/CellPhoneList.h"
 #include "customer/Customer.h"
 #include "customer/CustomerClassList.h"
 #include "customer/CustomerDataCalc.h"
+#include "customer/CustomerFileCommands.h"
 #include "customer/CustomerGrade.h"
 #include "customer/CustomerMerge.h"
 #include "customer/CustomerPredeposit.h"
@@ -10,9 +12,25 @@
 #include "customer/CustomerTradeDetail.h"
 #include "customer/CustomerUpdateScore.h"
 #include "shell/Main.h"
+#include "ui/LayoutList.h"
+#include "ui/RecordTableModel.h"
+
+void InstallCustomerSmsCommand()
+{
+    InstallCustomerFileCommand(CustomerFileCommand::SendSms, [](TForm_Customer &window) {
+        // The ticked customers from the last row to the first, as the list is filled.
+        QStringList tickedLastFirst;
+        const QList<int> ticked = window.ListView1->records()->tickedRows();
+        for (qsizetype i = ticked.size() - 1; i >= 0; --i)
+            tickedLastFirst << window.ListView1->hiddenValue(ticked.at(i),
+                                                             QStringLiteral("customerID"));
+        SendSmsFromCustomerList(&window, tickedLastFirst, window.selectedCustomerId());
+    });
+}
 
 void RegisterCustomerCommands(TForm_main &main)
 {
+    InstallCustomerSmsCommand();
     TForm_main *owner = &main;
     main.bindWindow(QStringLiteral("N67"), [owner] { return new TForm_customerclassList(owner); });
     main.bindWindow(QStringLiteral("N108"), [owner] { return new TForm_CustomerGrade(owner); });

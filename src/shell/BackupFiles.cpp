@@ -12,9 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace BackupFiles {
@@ -74,7 +78,239 @@ QString RawDb::text(const QString &sql) const
     return value;
 }
 
-bool copyDatabase(const QString &source, const QString &target, QString *error)
+namespace backupfiles_detail {
+
+// The file's bytes from SQLite's own handle of it: a descriptor of our own would drop the
+// process's locks on the file when closed.
+bool readFile(sqlite3_file *file, qint64 offset, char *buffer, int size, QString *error)
+{
+    if (file->pMethods->xRead(file, buffer, size, offset) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot read the data file");
+    return false;
+}
+
+bool writeAll(int fd, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+enum class FastCopy { Done, Retry, Failed };
+
+// Exit codes of the copying child beyond errno values.
+constexpr int ChildOtherFile = 250; // the path no longer names the file under the transaction
+constexpr int ChildShort = 251;     // the file ended before the database did
+
+bool writeAtOnce(int fd, const char *data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+        offset += written;
+    }
+    return true;
+}
+
+// The child's work: the first `size` bytes of the file at `source` (which must be the file
+// `id` names) into `target` by the kernel's own copy, marked as needing no write-ahead log and
+// synced. Only system calls: the child of a threaded process may take no lock. Returns the
+// exit code.
+int copyInChild(const char *source, const struct stat &id, const char *target, off_t size)
+{
+    const int in = ::open(source, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat opened = {};
+    if (::fstat(in, &opened) != 0 || opened.st_dev != id.st_dev || opened.st_ino != id.st_ino)
+        return ChildOtherFile;
+    const int out = ::open(target, O_RDWR | O_TRUNC | O_CLOEXEC);
+    if (out < 0)
+        return errno;
+    off_t read = 0;
+    off_t written = 0;
+    bool sendOnly = false; // copy_file_range refused (another file system): sendfile instead
+    while (written < size) {
+        const size_t chunk = size_t(qMin<off_t>(size - written, off_t(1) << 30));
+        ssize_t n = -1;
+        if (!sendOnly) {
+            n = ::copy_file_range(in, &read, out, &written, chunk, 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                          errno == EOPNOTSUPP || errno == EPERM)) {
+                sendOnly = true;
+                continue;
+            }
+        } else {
+            if (::lseek(out, written, SEEK_SET) != written)
+                return errno;
+            n = ::sendfile(out, in, &read, chunk);
+            if (n > 0)
+                written += n;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ChildShort;
+    }
+    // The copy is one self-contained file: its header says so (no write-ahead log).
+    unsigned char mode[2] = {0, 0};
+    if (::pread(out, mode, 2, 18) == 2 && mode[0] == 2 && mode[1] == 2) {
+        const char plain[2] = {1, 1};
+        if (!writeAtOnce(out, plain, 2, 18))
+            return errno ? errno : EIO;
+    }
+    if (::fsync(out) != 0)
+        return errno;
+    return 0;
+}
+
+// Copies the file by the kernel in a short-lived child process. Closing a descriptor of the
+// data file here would drop every lock SQLite holds on it in this process (POSIX locks belong
+// to the process), and SQLite keeps its own descriptor to itself; the child's descriptor and
+// its closing are the child's alone. Nothing when no child could be made.
+std::optional<FastCopy> copyByKernel(const QString &source, const struct stat &id,
+                                     const QString &target, qint64 size, QString *error)
+{
+    const QByteArray sourcePath = QFile::encodeName(source);
+    const QByteArray targetPath = QFile::encodeName(target);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0)
+        ::_exit(copyInChild(sourcePath.constData(), id, targetPath.constData(), off_t(size)));
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            if (error)
+                *error = QString::fromLocal8Bit(std::strerror(errno));
+            return FastCopy::Failed;
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return FastCopy::Done;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == ChildOtherFile)
+        return FastCopy::Retry;
+    if (error) {
+        if (!WIFEXITED(status))
+            *error = QStringLiteral("the copy was stopped");
+        else if (WEXITSTATUS(status) == ChildShort)
+            *error = QStringLiteral("the data file is shorter than its database");
+        else
+            *error = QString::fromLocal8Bit(std::strerror(WEXITSTATUS(status)));
+    }
+    return FastCopy::Failed;
+}
+
+// The same through this process: read by SQLite's own handle of the file, written in large
+// blocks.
+FastCopy copyThroughBlocks(sqlite3_file *file, const QString &target, qint64 size, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return FastCopy::Failed;
+    }
+    constexpr qint64 BlockSize = 8 << 20;
+    QByteArray buffer(int(qMin<qint64>(BlockSize, qMax<qint64>(size, 1))), Qt::Uninitialized);
+    bool ok = true;
+    for (qint64 offset = 0; ok && offset < size; offset += BlockSize) {
+        const int length = int(qMin<qint64>(BlockSize, size - offset));
+        ok = readFile(file, offset, buffer.data(), length, error);
+        // The copy is one self-contained file: its header says so (no write-ahead log).
+        if (ok && offset == 0 && length >= 20 && buffer.at(18) == 2 && buffer.at(19) == 2) {
+            buffer[18] = 1;
+            buffer[19] = 1;
+        }
+        ok = ok && writeAll(fd, buffer.constData(), length, error);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ::close(fd);
+    return ok ? FastCopy::Done : FastCopy::Failed;
+}
+
+// Copies the committed state of the database file whole, then syncs once. Under a read
+// transaction begun when the write-ahead log held nothing the file lacks, the file cannot
+// change: a checkpoint would have to wait for the reader, and the other program's writes go to
+// the log. Retry when the other program wrote between the checkpoint and the read.
+FastCopy copyWholeFile(const RawDb &from, const QString &source, const QString &target,
+                       QString *error)
+{
+    sqlite3 *db = from.handle();
+    sqlite3_int64 versionBefore = 0;
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK ||
+            sqlite3_step(stmt) != SQLITE_ROW) {
+            sqlite3_finalize(stmt);
+            return FastCopy::Retry;
+        }
+        versionBefore = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    int logFrames = 0;
+    int copiedFrames = 0;
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                  &copiedFrames) != SQLITE_OK ||
+        logFrames != copiedFrames)
+        return FastCopy::Retry;
+
+    if (!from.exec(QStringLiteral("BEGIN")))
+        return FastCopy::Retry;
+    struct End
+    {
+        const RawDb &db;
+        ~End() { db.exec(QStringLiteral("ROLLBACK")); }
+    } end{from};
+    // The read transaction begins with the first read; data_version tells whether another
+    // connection committed since the checkpoint.
+    if (from.text(QStringLiteral("PRAGMA data_version")).toLongLong() != versionBefore)
+        return FastCopy::Retry;
+
+    // The database's own length; the file holds it whole once the log is folded in.
+    const qint64 size = from.text(QStringLiteral("PRAGMA page_count")).toLongLong() *
+                        from.text(QStringLiteral("PRAGMA page_size")).toLongLong();
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 fileSize = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || size <= 0 ||
+        fileSize < size)
+        return FastCopy::Retry;
+
+    // The path must still name the file SQLite holds: the child opens it by its path.
+    struct stat id = {};
+    if (::stat(QFile::encodeName(source).constData(), &id) == 0 && id.st_size == fileSize) {
+        if (const std::optional<FastCopy> done = copyByKernel(source, id, target, size, error))
+            return *done;
+    }
+    return copyThroughBlocks(file, target, size, error);
+}
+
+// The same through SQLite's backup, page by page: for a file that will not be still.
+bool copyPageByPage(const QString &source, const QString &target, QString *error)
 {
     RawDb from(source, SQLITE_OPEN_READONLY);
     RawDb to(target, SQLITE_OPEN_READWRITE);
@@ -106,6 +342,32 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
     }
     // A copy is one self-contained file.
     return to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
+}
+
+} // namespace backupfiles_detail
+
+bool copyDatabase(const QString &source, const QString &target, QString *error, bool *inBlocks)
+{
+    if (inBlocks)
+        *inBlocks = false;
+    {
+        RawDb from(source, SQLITE_OPEN_READWRITE);
+        if (from.ok()) {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                const backupfiles_detail::FastCopy result =
+                    backupfiles_detail::copyWholeFile(from, source, target, error);
+                if (result == backupfiles_detail::FastCopy::Done) {
+                    if (inBlocks)
+                        *inBlocks = true;
+                    return true;
+                }
+                if (result == backupfiles_detail::FastCopy::Failed)
+                    return false;
+                sqlite3_sleep(20); // the other program was writing just then
+            }
+        }
+    }
+    return backupfiles_detail::copyPageByPage(source, target, error);
 }
 
 bool replaceFile(const QString &from, const QString &to, QString *error)

@@ -32,8 +32,13 @@ private:
 };
 
 // Copies the database `source` (its committed state, even while the other program writes)
-// into `target`, an empty file that exists already, as one self-contained file.
-bool copyDatabase(const QString &source, const QString &target, QString *error);
+// into `target`, an empty file that exists already, as one self-contained file, synced once at
+// the end. When the file can be caught with its log folded in, it is copied whole under a read
+// transaction (by the kernel, else in large blocks); a file the other program keeps writing is
+// copied page by page by SQLite's backup instead. `inBlocks`, when given, tells whether it was
+// copied whole.
+bool copyDatabase(const QString &source, const QString &target, QString *error,
+                  bool *inBlocks = nullptr);
 
 // Moves `from` over `to` in one step: a reader (or a kill) sees the old file or the new one,
 // never none.

@@ -1,6 +1,7 @@
 #include "shell/MainSetup.h"
 
 #include "core/AppGlobals.h"
+#include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
@@ -81,6 +82,11 @@ void ApplySchemaPatches(const QString &connName)
         PatchSchema110727(connName);
     if (level < 111031)
         PatchSchema111031(connName);
+    try {
+        EnsureTextIndexes(mainsetup_detail::connOrMain(connName));
+    } catch (const std::exception &) {
+        // Searches read the rows meanwhile; the indexes are tried again at the next start.
+    }
 }
 
 void StampInitDate(const QString &initDate)

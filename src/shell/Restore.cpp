@@ -193,31 +193,61 @@ bool runCreate(const RawDb &db, const QString &sql, QString *error)
     return true;
 }
 
+// The shadow tables of virtual tables (a text index keeps its data in them) of `schema`.
+QStringList shadowTables(const RawDb &db, const QString &schema)
+{
+    QStringList names;
+    for (const QStringList &row :
+         rowsOf(db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = '%1' "
+                                   "AND type = 'shadow'")
+                        .arg(schema)))
+        names << row.at(0);
+    return names;
+}
+
 // Inside the live file's transaction: everything it holds makes way for the restored file's
 // tables, rows, counters, indexes, views and triggers.
 bool copyContent(const RawDb &live, QString *error)
 {
     const QString own = QStringLiteral("name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    // A virtual table takes its shadow tables with it, when it goes and when it is made.
+    const QStringList liveShadows = shadowTables(live, QStringLiteral("main"));
     const QList<QStringList> present = rowsOf(
         live, QStringLiteral("SELECT type, name FROM main.sqlite_master "
                              "WHERE type IN ('view', 'table') AND %1 ORDER BY type = 'table'")
                   .arg(own));
     for (const QStringList &item : present) {
+        if (liveShadows.contains(item.at(1)))
+            continue;
         const QString kind = item.at(0) == QStringLiteral("view") ? QStringLiteral("VIEW")
                                                                    : QStringLiteral("TABLE");
         if (!live.exec(QStringLiteral("DROP %1 main.%2").arg(kind, quoted(item.at(1))), error))
             return false;
     }
 
+    const QStringList restoredShadows = shadowTables(live, QStringLiteral("restored"));
     const QList<QStringList> tables = rowsOf(
         live, QStringLiteral("SELECT name, sql FROM restored.sqlite_master "
                              "WHERE type = 'table' AND %1 ORDER BY rowid")
                   .arg(own));
     for (const QStringList &table : tables) {
-        if (!runCreate(live, table.at(1), error)
-            || !live.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored.%1")
-                              .arg(quoted(table.at(0))),
-                          error))
+        if (restoredShadows.contains(table.at(0)))
+            continue;
+        if (!runCreate(live, table.at(1), error))
+            return false;
+        // A virtual table's rows are those of its shadow tables, copied below.
+        if (table.at(1).startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            continue;
+        if (!live.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored.%1")
+                           .arg(quoted(table.at(0))),
+                       error))
+            return false;
+    }
+    for (const QString &shadow : restoredShadows) {
+        if (!live.exec(QStringLiteral("DELETE FROM main.%1; INSERT INTO main.%1 SELECT * FROM "
+                                      "restored.%1")
+                           .arg(quoted(shadow)),
+                       error))
             return false;
     }
     // The autonumber counters go with the rows, so deleted numbers are not issued again.

@@ -189,7 +189,7 @@ signals:
 
 private:
     void selectionChangedBy(const QItemSelection &selected, const QItemSelection &deselected);
-    void showRows(const Db::Rows &rows);
+    void showRows(const Db::RowSet &rows);
     int hiddenIndex(int row, const QString &field) const;
     void setButtons(const PageButtons &buttons);
 

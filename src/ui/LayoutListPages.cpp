@@ -59,17 +59,18 @@ void LayoutList::LoadPage()
 {
     TForm_Importprocess progress(window());
     progress.show();
-    const Db::Rows rows = Db::select(MainConnStr, PageSql.sql, PageSql.values);
-    progress.ProgressBar1->setRange(0, int(rows.size()));
+    // Read as a set: the grid makes a record of a row only when one is asked for.
+    const Db::RowSet rows = Db::selectRows(MainConnStr, PageSql.sql, PageSql.values);
+    progress.ProgressBar1->setRange(0, rows.rowCount());
     showRows(rows);
-    progress.ProgressBar1->setValue(int(rows.size()));
+    progress.ProgressBar1->setValue(rows.rowCount());
     progress.close();
     emit pageLoaded();
 }
 
-void LayoutList::showRows(const Db::Rows &rows)
+void LayoutList::showRows(const Db::RowSet &rows)
 {
-    setRows(rows);
+    setRowSet(rows);
     if (!isEmpty())
         emit selectionMoved(0);
 }

@@ -1,6 +1,24 @@
 #include "ui/PagedList.h"
 
 #include "core/AppGlobals.h"
+#include "core/TextIndexes.h"
+#include "platform/db/BackgroundQuery.h"
+
+namespace pagedlist_detail {
+
+// A count that needs more of SQLite's steps than this (about a millisecond of work, more when
+// the steps read pages from disk) goes on in the background; small lists are counted at once.
+constexpr int CountStepsAtOnce = 20000;
+
+// The rows the text index finds for the MATCH text bound first.
+QString candidates(const TextIndex &index)
+{
+    const QString name = Db::quoteName(index.name);
+    return QStringLiteral("RecID IN (SELECT rowid FROM ") + name + QStringLiteral(" WHERE ") +
+           name + QStringLiteral(" MATCH ?)");
+}
+
+} // namespace pagedlist_detail
 
 PagedList::PagedList(const QString &table, const QString &fieldList, const QString &keyColumn)
     : m_table(table)
@@ -8,6 +26,8 @@ PagedList::PagedList(const QString &table, const QString &fieldList, const QStri
     , m_keyColumn(keyColumn)
     , m_pageSize(configuredPageSize())
 {}
+
+PagedList::~PagedList() = default;
 
 QStringList PagedList::fieldNames() const
 {
@@ -31,15 +51,96 @@ void PagedList::setPageSize(int pageSize)
 
 void PagedList::setCondition(const BoundSql &condition)
 {
+    m_counting.reset(); // the count of an earlier condition is of no use now
+    ++m_countRound;
     m_condition = condition;
-    m_totalRows = CountRows(m_table, m_condition);
-    m_pageCount = m_totalRows / m_pageSize + (m_totalRows % m_pageSize != 0 ? 1 : 0);
+    m_counted = false;
     m_currentPage = 1;
     loadCurrentPage();
+    count();
+}
+
+void PagedList::count()
+{
+    // Page 1 holds all the rows when it is not full.
+    if (m_page.rowCount() < m_pageSize) {
+        setCount(m_page.rowCount());
+        return;
+    }
+    const BoundSql sql = CountRowsSql(m_table, m_condition);
+    // A connection of its own would not see what this one has written but not committed.
+    if (Db::inTransaction(MainConnStr)) {
+        setCount(Db::scalar(MainConnStr, sql.sql, sql.values).toInt());
+        return;
+    }
+    if (const std::optional<QVariant> rows = Db::scalarWithin(MainConnStr, sql.sql, sql.values,
+                                                              pagedlist_detail::CountStepsAtOnce)) {
+        setCount(rows->toInt());
+        return;
+    }
+    const int round = m_countRound;
+    m_counting = std::make_unique<Db::BackgroundScalar>(
+        Db::filePathOf(MainConnStr), sql.sql, sql.values, this, [this, round] {
+            if (round == m_countRound && takeCount(false))
+                emit counted();
+        });
+}
+
+void PagedList::setCount(int rows)
+{
+    m_totalRows = rows;
+    m_pageCount = rows / m_pageSize + (rows % m_pageSize != 0 ? 1 : 0);
+    m_counted = true;
+}
+
+bool PagedList::takeCount(bool wait)
+{
+    if (m_counted)
+        return true;
+    if (!m_counting || (!wait && !m_counting->isFinished()))
+        return false;
+    const std::optional<QVariant> rows = m_counting->wait();
+    m_counting.reset();
+    if (rows) {
+        setCount(rows->toInt());
+        return true;
+    }
+    // The background connection failed (a lock held too long): count here, where a failure
+    // reaches the user.
+    if (!wait)
+        return false;
+    setCount(CountRows(m_table, m_condition));
+    return true;
+}
+
+void PagedList::waitForCount() const
+{
+    auto *self = const_cast<PagedList *>(this);
+    if (m_counted)
+        return;
+    if (!m_counting) {
+        self->setCount(CountRows(m_table, m_condition));
+    } else {
+        self->takeCount(true);
+    }
+    emit self->counted();
+}
+
+int PagedList::totalRows() const
+{
+    waitForCount();
+    return m_totalRows;
+}
+
+int PagedList::pageCount() const
+{
+    waitForCount();
+    return m_pageCount;
 }
 
 bool PagedList::firstPage()
 {
+    waitForCount();
     m_currentPage = 1;
     m_buttons.first = false;
     m_buttons.previous = false;
@@ -53,6 +154,7 @@ bool PagedList::firstPage()
 
 bool PagedList::previousPage()
 {
+    waitForCount();
     --m_currentPage;
     if (m_currentPage <= 1)
         m_buttons.previous = false;
@@ -70,6 +172,7 @@ bool PagedList::previousPage()
 
 bool PagedList::nextPage()
 {
+    waitForCount();
     ++m_currentPage;
     if (m_currentPage >= m_pageCount)
         m_buttons.next = false;
@@ -87,6 +190,7 @@ bool PagedList::nextPage()
 
 bool PagedList::lastPage()
 {
+    waitForCount();
     m_currentPage = m_pageCount;
     m_buttons.next = false;
     m_buttons.last = false;
@@ -112,15 +216,31 @@ void PagedList::showAll()
     sql += QStringLiteral(" ORDER BY ") + Db::quoteName(m_keyColumn);
     if (m_allNewestFirst)
         sql += QStringLiteral(" DESC");
-    const Db::Rows rows = Db::select(MainConnStr, sql, values);
+    const Db::RowSet rows = Db::selectRows(MainConnStr, sql, values);
     m_lastQuery = {sql, values};
     m_currentPage = 1;
     loaded(rows);
 }
 
+const Db::Rows &PagedList::rows() const
+{
+    if (!m_rowsMade) {
+        m_rows = m_page.records();
+        m_rowsMade = true;
+    }
+    return m_rows;
+}
+
 QString PagedList::totalText() const
 {
-    return QStringLiteral("总记录：") + QString::number(m_totalRows) + QStringLiteral("条");
+    return QStringLiteral("总记录：") +
+           (m_counted ? QString::number(m_totalRows) : QStringLiteral("…")) + QStringLiteral("条");
+}
+
+QString PagedList::pageText() const
+{
+    return QStringLiteral("总") + (m_counted ? QString::number(m_pageCount) : QStringLiteral("…")) +
+           QStringLiteral("页，当前第") + QString::number(m_loadedPage) + QStringLiteral("页");
 }
 
 QString PagedList::positionText(int rowInList) const
@@ -133,16 +253,16 @@ void PagedList::loadCurrentPage()
 {
     const BoundSql paged = BuildPagedSql(m_table, m_condition, m_fieldList, m_currentPage, true,
                                          m_keyColumn, m_pageSize);
-    loaded(Db::select(MainConnStr, paged.sql, paged.values));
+    loaded(Db::selectRows(MainConnStr, paged.sql, paged.values));
     m_lastQuery = paged;
 }
 
-void PagedList::loaded(const Db::Rows &rows)
+void PagedList::loaded(const Db::RowSet &rows)
 {
-    m_rows = rows;
-    m_pageText = QStringLiteral("总") + QString::number(m_pageCount) +
-                 QStringLiteral("页，当前第") + QString::number(m_currentPage) +
-                 QStringLiteral("页");
+    m_page = rows;
+    m_rows.clear();
+    m_rowsMade = false;
+    m_loadedPage = m_currentPage;
 }
 
 BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
@@ -158,6 +278,36 @@ BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
     }
     condition.sql = terms.join(QStringLiteral(" OR "));
     return condition;
+}
+
+BoundSql TextSearchCondition(const QString &table, const QStringList &columns, const QString &text)
+{
+    BoundSql condition = ContainsAnyCondition(columns, text);
+    const TextIndex *index = FindTextIndex(table, columns);
+    if (condition.isEmpty() || !index || !TextIndexFinds(text) ||
+        !Db::tableExists(MainConnStr, index->name))
+        return condition;
+    condition.sql =
+        pagedlist_detail::candidates(*index) + QStringLiteral(" AND (") + condition.sql + u')';
+    condition.values.prepend(TextIndexMatch(*index, columns, text));
+    return condition;
+}
+
+BoundSql OrderGoodsCondition(const QString &table, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString pattern = u'%' + Db::escapeLike(text) + u'%';
+    const TextIndex *index = FindLinesTextIndex(table);
+    if (!index || !TextIndexFinds(text) || !Db::tableExists(MainConnStr, index->name))
+        return {QStringLiteral("ID IN (SELECT TradeID FROM zt_TradeGoods "
+                               "WHERE GoodsName LIKE ? ESCAPE '\\')"),
+                {pattern}};
+    // The lines of each candidate only; the same rows as the IN test above.
+    return {pagedlist_detail::candidates(*index) +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM zt_TradeGoods "
+                               "WHERE TradeID = ID AND GoodsName LIKE ? ESCAPE '\\')"),
+            {TextIndexMatch(*index, {index->linesColumn}, text), pattern}};
 }
 
 BoundSql EqualsCondition(const QString &column, const QString &value)

@@ -3,19 +3,33 @@
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+namespace Db {
+class BackgroundScalar;
+}
 
 // A list of one table read page by page, newest key first: the condition, its row count, the
 // number of pages, the current page and the states of the page buttons 首页, 上一页, 下一页
 // and 尾页. Every query runs on MainConnStr; the condition travels with its bound values.
 //
 //     PagedList goods("zt_Goods", "*");
-//     goods.setCondition(condition);   // counts, then loads page 1
+//     goods.setCondition(condition);   // loads page 1, then counts
 //     goods.nextPage();                // true when it loaded rows
-//     grid->setRows(goods.rows());
-class PagedList
+//     grid->setRows(goods.page());
+//
+// Page 1 comes first. A count that takes long (a text search over a large table) goes on in
+// the background on a connection of its own, and counted() tells when it is there; until
+// then isCounted() is false, totalText() and pageText() show "…" for the figures, and
+// totalRows(), pageCount() and the page moves wait for the count.
+class PagedList : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Buttons
     {
@@ -28,6 +42,7 @@ public:
     // `table`, `fieldList` and `keyColumn` come from the program, never from user input.
     PagedList(const QString &table, const QString &fieldList,
               const QString &keyColumn = QStringLiteral("RecID"));
+    ~PagedList() override;
 
     // The fields its rows carry: the names of the field list, or every column of the table
     // for "*".
@@ -38,8 +53,8 @@ public:
     int pageSize() const { return m_pageSize; }
     void setPageSize(int pageSize);
 
-    // Makes `condition` (empty: all rows) current, counts its rows, works out the number of
-    // pages and loads page 1. The button states are left as they are.
+    // Makes `condition` (empty: all rows) current, loads page 1, counts its rows and works out
+    // the number of pages (see above). The button states are left as they are.
     void setCondition(const BoundSql &condition);
     const BoundSql &condition() const { return m_condition; }
 
@@ -58,23 +73,36 @@ public:
     // The statement of the last load (a page or every row), with its values.
     const BoundSql &lastQuery() const { return m_lastQuery; }
 
-    int totalRows() const { return m_totalRows; }
-    int pageCount() const { return m_pageCount; }
+    // Whether the rows of the current condition are counted.
+    bool isCounted() const { return m_counted; }
+    int totalRows() const;
+    int pageCount() const;
     int currentPage() const { return m_currentPage; }
     const Buttons &buttons() const { return m_buttons; }
-    // The rows of the last load.
-    const Db::Rows &rows() const { return m_rows; }
+    // The rows of the last load, as a grid shows them.
+    const Db::RowSet &page() const { return m_page; }
+    // The same rows as records.
+    const Db::Rows &rows() const;
 
     // "总记录：61条", as of the last count.
     QString totalText() const;
     // "总3页，当前第1页", as of the last load.
-    QString pageText() const { return m_pageText; }
+    QString pageText() const;
     // "当前第：31条" for the first row (`rowInList` 0) of page 2 with 30 rows a page.
     QString positionText(int rowInList) const;
 
+signals:
+    // The count of the current condition has come in from the background.
+    void counted();
+
 private:
     void loadCurrentPage();
-    void loaded(const Db::Rows &rows);
+    void loaded(const Db::RowSet &rows);
+    void count();
+    void setCount(int rows);
+    // Takes the background count in, waiting for it when `wait`; false when it is not there.
+    bool takeCount(bool wait);
+    void waitForCount() const;
 
     QString m_table;
     QString m_fieldList;
@@ -83,10 +111,15 @@ private:
     BoundSql m_condition;
     int m_totalRows = 0;
     int m_pageCount = 0;
+    bool m_counted = true;
     int m_currentPage = 1;
+    int m_loadedPage = 1;
     Buttons m_buttons;
-    Db::Rows m_rows;
-    QString m_pageText;
+    Db::RowSet m_page;
+    mutable Db::Rows m_rows;
+    mutable bool m_rowsMade = true;
+    std::unique_ptr<Db::BackgroundScalar> m_counting;
+    int m_countRound = 0;
     bool m_allNewestFirst = false;
     BoundSql m_lastQuery;
 };
@@ -96,6 +129,15 @@ private:
 
 // Rows where any of `columns` contains `text`; empty (all rows) for an empty text.
 BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text);
+// The same rows of `table`, found through its text index (core/TextIndexes.h) when one holds
+// all of `columns` and the text has three characters or more: the index gives the candidates
+// and the LIKE test of ContainsAnyCondition keeps its rows, so rows, order and counts are
+// those of ContainsAnyCondition. `table` has the key column RecID.
+BoundSql TextSearchCondition(const QString &table, const QStringList &columns, const QString &text);
+// Orders (of zt_Trade or a view of it) with a line whose goods name contains `text`: the rows of
+// "ID IN (SELECT TradeID FROM zt_TradeGoods WHERE GoodsName LIKE '%text%')", through the text
+// index as above. Empty for an empty text.
+BoundSql OrderGoodsCondition(const QString &table, const QString &text);
 // Rows whose `column` equals `value`.
 BoundSql EqualsCondition(const QString &column, const QString &value);
 // Rows of the class path `classPath` and of its sub-classes (paths joined by ">>"), but not of

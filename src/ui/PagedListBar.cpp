@@ -60,6 +60,7 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
             Guarded(this, &PagedListBar::SpeedButton22Click));
     if (m_grid)
         connect(m_grid, &RecordGrid::rowMoved, this, &PagedListBar::showPosition);
+    connect(m_list, &PagedList::counted, this, &PagedListBar::showCount);
 }
 
 void PagedListBar::setPageLabelVisible(bool visible)
@@ -69,9 +70,11 @@ void PagedListBar::setPageLabelVisible(bool visible)
 
 void PagedListBar::loadFirstPage(const BoundSql &condition)
 {
+    holdPageButtons(false);
     m_list->setCondition(condition);
     showLoaded();
     m_panels[0]->setText(m_list->totalText());
+    holdPageButtons(!m_list->isCounted());
 }
 
 void PagedListBar::SpeedButton15Click()
@@ -121,8 +124,31 @@ void PagedListBar::showLoaded()
 {
     Label5->setText(m_list->pageText());
     if (m_grid)
-        m_grid->setRows(m_list->rows());
+        m_grid->setRowSet(m_list->page());
     emit pageLoaded();
+}
+
+void PagedListBar::showCount()
+{
+    Label5->setText(m_list->pageText());
+    m_panels[0]->setText(m_list->totalText());
+    holdPageButtons(false);
+}
+
+void PagedListBar::holdPageButtons(bool hold)
+{
+    QToolButton *const buttons[4] = {SpeedButton15, SpeedButton16, SpeedButton20, SpeedButton21};
+    if (hold == m_held)
+        return;
+    m_held = hold;
+    for (int i = 0; i < 4; ++i) {
+        if (hold) {
+            m_heldStates[i] = buttons[i]->isEnabled();
+            buttons[i]->setEnabled(false);
+        } else {
+            buttons[i]->setEnabled(m_heldStates[i]);
+        }
+    }
 }
 
 void PagedListBar::showButtonStates()

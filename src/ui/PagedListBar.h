@@ -14,6 +14,9 @@ class RecordGrid;
 // "当前第：…条"), the page label and the buttons 首页, 上一页, 下一页, 尾页 and 全部. It drives
 // a PagedList and shows each loaded page in a RecordGrid; without a grid (a null one) the
 // window shows the rows itself at pageLoaded() and reports its row moves to showPosition().
+// While the list counts in the background, the count panel and the page label wait for the
+// figures and the four page buttons are held disabled; they come back as they were once the
+// count is there.
 class PagedListBar : public QWidget
 {
     Q_OBJECT
@@ -53,8 +56,12 @@ signals:
 private:
     void showLoaded();
     void showButtonStates();
+    void showCount();
+    void holdPageButtons(bool hold);
 
     PagedList *m_list = nullptr;
     RecordGrid *m_grid = nullptr;
     QLabel *m_panels[2] = {nullptr, nullptr};
+    bool m_held = false;
+    bool m_heldStates[4] = {true, true, true, true};
 };

@@ -123,6 +123,18 @@ void RecordGrid::setRows(const Db::Rows &rows)
     // Loading emits one move, to the first row, as opening a data set does.
     QSignalBlocker blocker(selectionModel());
     m_model->setRows(rows);
+    makeFirstRowCurrent(blocker);
+}
+
+void RecordGrid::setRowSet(const Db::RowSet &rows)
+{
+    QSignalBlocker blocker(selectionModel());
+    m_model->setRowSet(rows);
+    makeFirstRowCurrent(blocker);
+}
+
+void RecordGrid::makeFirstRowCurrent(QSignalBlocker &blocker)
+{
     if (!isEmpty()) {
         const QModelIndex first = m_model->index(0, qMax(0, currentIndex().column()));
         if (m_loadSelectsFirstRow)

@@ -2,6 +2,7 @@
 
 #include "ui/RecordTableModel.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTableView>
 
@@ -34,6 +35,8 @@ public:
     // title is cut.
     void setColumns(const QList<RecordColumn> &columns);
     void setRows(const Db::Rows &rows);
+    // Rows read as a set (a page of a list).
+    void setRowSet(const Db::RowSet &rows);
 
     // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else
     // the built-in one) that rows of `fields` can fill, with the layout's titles and widths
@@ -89,6 +92,8 @@ protected:
 
 private:
     void titleClicked(int section);
+    // After a load: the first row current, and one move reported.
+    void makeFirstRowCurrent(QSignalBlocker &blocker);
     void applyColumns(const QList<RecordColumn> &columns, bool widenToTitles);
     // The width the title of `column` needs in the header.
     int titleWidth(int column) const;

@@ -50,6 +50,7 @@ void RecordTableModel::setColumns(const QList<RecordColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    findSetColumns();
     endResetModel();
 }
 
@@ -70,17 +71,44 @@ void RecordTableModel::setFieldLook(const QString &field, RecordColumn::Kind kin
 void RecordTableModel::setRows(const Db::Rows &rows)
 {
     beginResetModel();
-    m_rows = rows;
+    m_set = Db::RowSet();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const QSqlRecord &record : rows)
+        m_rows.append(Row{-1, record});
+    findSetColumns();
     m_ticks = QList<bool>(rows.size(), false);
     m_sortText.clear();
     endResetModel();
+}
+
+void RecordTableModel::setRowSet(const Db::RowSet &rows)
+{
+    beginResetModel();
+    m_set = rows;
+    m_rows.clear();
+    m_rows.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        m_rows.append(Row{row, std::nullopt});
+    findSetColumns();
+    m_ticks = QList<bool>(rows.rowCount(), false);
+    m_sortText.clear();
+    endResetModel();
+}
+
+const QSqlRecord &RecordTableModel::record(int row) const
+{
+    const Row &at = m_rows.at(row);
+    if (!at.record)
+        at.record = m_set.record(at.setRow);
+    return *at.record;
 }
 
 void RecordTableModel::setRecord(int row, const QSqlRecord &record)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_rows[row] = record;
+    m_rows[row].record = record;
     if (!m_columns.isEmpty())
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -99,7 +127,8 @@ QVariant RecordTableModel::value(int row, const QString &field) const
 {
     if (row < 0 || row >= m_rows.size())
         return QVariant();
-    return m_rows.at(row).value(field);
+    const Row &at = m_rows.at(row);
+    return at.record ? at.record->value(field) : m_set.value(at.setRow, field);
 }
 
 QString RecordTableModel::text(int row, const QString &field) const
@@ -114,8 +143,7 @@ QString RecordTableModel::text(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return QString();
-    const RecordColumn &shown = m_columns.at(column);
-    return shownText(shown, m_rows.at(row).value(shown.field));
+    return shownText(m_columns.at(column), cellValue(row, column));
 }
 
 void RecordTableModel::setTickable(bool on)
@@ -171,9 +199,12 @@ void RecordTableModel::sortByField(const QString &field)
 {
     const QString sortText = nextSortText(m_sortText, field);
     const bool descending = sortText.endsWith(QLatin1String("DESC"));
+    QList<QVariant> values;
+    values.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        values.append(value(row, field));
     reorder([&](int a, int b) {
-        const int order = recordtablemodel_detail::compareValues(m_rows.at(a).value(field),
-                                                                 m_rows.at(b).value(field));
+        const int order = recordtablemodel_detail::compareValues(values.at(a), values.at(b));
         return descending ? order > 0 : order < 0;
     });
     m_sortText = sortText;
@@ -226,7 +257,7 @@ void RecordTableModel::reorder(const std::function<bool(int, int)> &before)
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<int> newRowOf(order.size());
-    Db::Rows rows;
+    QList<Row> rows;
     QList<bool> ticks;
     rows.reserve(order.size());
     ticks.reserve(order.size());
@@ -245,6 +276,21 @@ void RecordTableModel::reorder(const std::function<bool(int, int)> &before)
         after.append(index(newRowOf.value(old.row(), old.row()), old.column()));
     changePersistentIndexList(oldIndexes, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QVariant RecordTableModel::cellValue(int row, int column) const
+{
+    const Row &at = m_rows.at(row);
+    if (at.record)
+        return at.record->value(m_columns.at(column).field);
+    return m_set.value(at.setRow, m_setColumns.value(column, -1));
+}
+
+void RecordTableModel::findSetColumns()
+{
+    m_setColumns.clear();
+    for (const RecordColumn &column : std::as_const(m_columns))
+        m_setColumns.append(m_set.columnIndex(column.field));
 }
 
 bool RecordTableModel::isYesNoCell(const QModelIndex &index) const
@@ -309,7 +355,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         if (isYesNoCell(index))
             return QVariant();
-        const QVariant value = m_rows.at(index.row()).value(column.field);
+        const QVariant value = cellValue(index.row(), index.column());
         // Numbers of text columns stay numbers, so that an export writes them as such; the
         // grid's delegate shows them in their general form.
         if (column.kind == RecordColumn::Kind::Text && recordtablemodel_detail::isNumeric(value))
@@ -320,7 +366,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         if (m_tickable && index.column() == 0)
             return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
         if (isYesNoCell(index)) {
-            const QVariant value = m_rows.at(index.row()).value(column.field);
+            const QVariant value = cellValue(index.row(), index.column());
             // As its text: TrueFalse shows nothing for a null, Flag shows it unticked.
             if (value.isNull() && column.kind == RecordColumn::Kind::TrueFalse)
                 return QVariant();
@@ -329,7 +375,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case GridCellTextRole:
         if (isYesNoCell(index))
-            return shownText(column, m_rows.at(index.row()).value(column.field));
+            return shownText(column, cellValue(index.row(), index.column()));
         return QVariant();
     case Qt::TextAlignmentRole:
         if (column.kind == RecordColumn::Kind::Mark)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // One column of a record list: its title, the field it shows and how.
 struct RecordColumn
@@ -50,7 +51,10 @@ public:
 
     // Replaces the rows; the sort text and the ticks are forgotten.
     void setRows(const Db::Rows &rows);
-    const QSqlRecord &record(int row) const { return m_rows.at(row); }
+    // The same for rows read as a set (a page of a list): each row becomes a record only when
+    // record() asks for it.
+    void setRowSet(const Db::RowSet &rows);
+    const QSqlRecord &record(int row) const;
     // Rewrites one row, for instance from a fresh read after an edit; its tick stays.
     void setRecord(int row, const QSqlRecord &record);
     // Removes one row with its tick.
@@ -107,11 +111,23 @@ private:
     void reorder(const std::function<bool(int, int)> &before);
     int columnOfField(const QString &field) const;
     static QString shownText(const RecordColumn &column, const QVariant &value);
+    // The value `column` shows in `row`.
+    QVariant cellValue(int row, int column) const;
+    void findSetColumns();
+
+    // A row: its record, or its place in m_set until a record is asked for or set.
+    struct Row
+    {
+        int setRow = -1;
+        mutable std::optional<QSqlRecord> record;
+    };
     // Whether the cell shows the check state of a yes/no value instead of text.
     bool isYesNoCell(const QModelIndex &index) const;
 
     QList<RecordColumn> m_columns;
-    Db::Rows m_rows;
+    QList<Row> m_rows;
+    Db::RowSet m_set;
+    QList<int> m_setColumns; // per shown column: its column in m_set, or -1
     QList<bool> m_ticks;
     bool m_tickable = false;
     QString m_sortText;

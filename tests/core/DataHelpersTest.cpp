@@ -178,6 +178,9 @@ TEST(DataHelpersTest, UrlEncodeUsesGbkBytes)
         EXPECT_EQ(UrlEncode(QString::fromUtf8(c.text)), c.expected) << c.text;
 
     EXPECT_EQ(UrlEncode(QString("中").repeated(1000)).size(), 6000);
+    // The byte form keeps the bytes it is given: UTF-8 for the SMS gateway.
+    EXPECT_EQ(UrlEncodeBytes(QStringLiteral("李四 A&B").toUtf8()), "%E6%9D%8E%E5%9B%9B+A%26B");
+    EXPECT_EQ(UrlEncodeBytes(QByteArray()), "");
     EXPECT_EQ(HexDigitChar(0), u'0');
     EXPECT_EQ(HexDigitChar(9), u'9');
     EXPECT_EQ(HexDigitChar(10), u'A');

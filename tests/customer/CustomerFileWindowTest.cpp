@@ -1,5 +1,7 @@
 #include "core/AppGlobals.h"
+#include "customer/CellPhoneList.h"
 #include "customer/Customer.h"
+#include "customer/CustomerCommands.h"
 #include "customer/CustomerEdit.h"
 #include "customer/CustomerFileCommands.h"
 #include "customer/CustomerFileData.h"
@@ -829,6 +831,50 @@ TEST_F(CustomerFileWindowTest, LaterCommandsWaitForTheirInstallation)
     window->N23->trigger();
     EXPECT_EQ(folder.dialogs().lastText(), "短信失败") << "a failure is shown, not thrown";
     UninstallCustomerFileCommand(CustomerFileCommand::PointsLedger);
+    UninstallCustomerFileCommand(CustomerFileCommand::SendSms);
+}
+
+TEST_F(CustomerFileWindowTest, SendSmsTakesTheTickedCustomersLastRowFirstOrTheSelectedOne)
+{
+    rows::customer("a").cellphone("13900000001").add();
+    rows::customer("b").tel("无").add();
+    rows::customer("c").cellphone("13900000003").add();
+    InstallCustomerSmsCommand();
+    auto window = openWindow();
+    RecordTableModel *records = window->ListView1->records();
+    ASSERT_EQ(records->rowCount(), 3);
+    EXPECT_TRUE(window->SpeedButton12->isEnabled());
+    EXPECT_TRUE(window->N23->isEnabled());
+
+    // Every row ticked: the recipient list holds those with a mobile number, last row first.
+    QStringList expected;
+    for (int row = records->rowCount() - 1; row >= 0; --row) {
+        records->setTicked(row, true);
+        const QString id = window->ListView1->hiddenValue(row, "customerID");
+        if (id != "b")
+            expected << id;
+    }
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *list = qobject_cast<TForm_CellPhoneList *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->DBGrid1->records()->rowCount(); ++row)
+            shown << list->DBGrid1->records()->text(row, "CustomerID");
+        list->close();
+    });
+    QTest::mouseClick(window->SpeedButton12, Qt::LeftButton);
+    EXPECT_EQ(shown, expected);
+
+    // Nothing ticked: the selected customer's number goes to the SMS window.
+    QList<Openers::SmsRequest> opened;
+    Openers::orderSms().install(
+        [&](QWidget *, const Openers::SmsRequest &request) { opened.append(request); });
+    records->invertTicks();
+    window->ListView1->selectRow(rowOf(*window, "a"));
+    window->N23->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].PhoneNumbers, "13900000001");
+    Openers::orderSms().uninstall();
     UninstallCustomerFileCommand(CustomerFileCommand::SendSms);
 }
 

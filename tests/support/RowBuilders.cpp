@@ -177,6 +177,13 @@ qint64 package(const QString &name, const QVariant &cost)
                          {{QStringLiteral("package"), name}, {QStringLiteral("cost"), cost}});
 }
 
+qint64 courier(const QString &style, bool monthly)
+{
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_SndStyle"),
+                         {{QStringLiteral("Style"), style},
+                          {QStringLiteral("bMonth"), monthly ? 1 : 0}});
+}
+
 MemberGrade::MemberGrade(const QString &grade)
 {
     m_columns.set(QStringLiteral("Grade"), grade);

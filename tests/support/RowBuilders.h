@@ -162,6 +162,7 @@ public:
     Customer &grade(const QString &grade) { return set(QStringLiteral("memberGrade"), grade); }
     Customer &className(const QString &name) { return set(QStringLiteral("Class"), name); }
     Customer &tel(const QString &tel) { return set(QStringLiteral("Tel"), tel); }
+    Customer &cellphone(const QString &number) { return set(QStringLiteral("cellphone"), number); }
     Customer &email(const QString &address) { return set(QStringLiteral("eMail"), address); }
     Customer &points(double score) { return set(QStringLiteral("score"), score); }
     Customer &preDeposit(double amount) { return set(QStringLiteral("preDeposit"), amount); }
@@ -178,6 +179,9 @@ qint64 customerClass(const QString &name);
 // A package kind of zt_packageList with its cost (a null QVariant leaves the cost empty);
 // answers its rowid.
 qint64 package(const QString &name, const QVariant &cost);
+
+// A courier of zt_SndStyle, settled monthly when `monthly`; answers its rowid.
+qint64 courier(const QString &style, bool monthly = false);
 
 // A member grade of zt_member_Grade: style "零售价" and discount 1 unless set.
 class MemberGrade

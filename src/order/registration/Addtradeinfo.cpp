@@ -4,6 +4,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/OrderFormParts.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
@@ -20,16 +21,6 @@
 namespace addtradeinfo_detail {
 
 const QString DiscountInvalid = QStringLiteral("折扣无效！");
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-bool canTakeFocus(const QWidget *widget)
-{
-    return widget->isVisible() && widget->isEnabled();
-}
 
 // Leaving a field, as opposed to the window losing the focus or a drop-down opening.
 bool isLeaving(const QEvent *event)
@@ -126,16 +117,14 @@ void TForm_addinfo::wireEnterOrder()
         {suiEdit11, suiComboBox15},     {suiEdit17, suiComboBox15},
         {suiComboBox15, suiEdit12},
     };
-    for (const auto &[from, to] : order) {
-        m_enterNext.insert(from, to);
-        from->installEventFilter(this);
-    }
+    orderwindow::wireEnterOrder(m_enterNext, order, this);
 }
 
 bool TForm_addinfo::eventFilter(QObject *watched, QEvent *event)
 {
     using namespace addtradeinfo_detail;
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::KeyPress &&
+        orderwindow::isEnter(static_cast<QKeyEvent *>(event))) {
         auto *source = qobject_cast<QWidget *>(watched);
         if (m_enterNext.contains(source)) {
             enterFrom(source);
@@ -158,15 +147,7 @@ bool TForm_addinfo::eventFilter(QObject *watched, QEvent *event)
 
 void TForm_addinfo::enterFrom(QWidget *source)
 {
-    using addtradeinfo_detail::canTakeFocus;
-    QWidget *target = m_enterNext.value(source);
-    QList<QWidget *> passed;
-    while (target && !canTakeFocus(target) && !passed.contains(target)) {
-        passed.append(target);
-        target = m_enterNext.value(target);
-    }
-    if (target && canTakeFocus(target))
-        target->setFocus(Qt::OtherFocusReason);
+    orderwindow::enterFrom(m_enterNext, source);
 }
 
 void TForm_addinfo::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
 
 #include <QGridLayout>
@@ -17,43 +18,10 @@
 
 namespace addtradeinfoui_detail {
 
-template <typename W> W *named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name)
-{
-    return named<QLineEdit>(parent, name);
-}
-
-OrderPickBox *box(QWidget *parent, const char *name)
-{
-    return named<OrderPickBox>(parent, name);
-}
-
-QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QToolButton *flatButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = named<QToolButton>(parent, name);
-    button->setText(text);
-    button->setAutoRaise(true);
-    return button;
-}
-
 // Caption and field pairs, two pairs to a row.
 QLabel *place(QGridLayout *grid, int at, const QString &caption, QWidget *field)
 {
-    QLabel *label = captionFor(caption, field, field->parentWidget());
+    QLabel *label = orderwindow::captionFor(caption, field, field->parentWidget());
     grid->addWidget(label, at / 2, (at % 2) * 2);
     grid->addWidget(field, at / 2, (at % 2) * 2 + 1);
     return label;
@@ -67,6 +35,7 @@ const QStringList TradeStyles{QStringLiteral("普通销售"), QStringLiteral("�
 
 void TForm_addinfo::buildUi()
 {
+    using namespace orderwindow;
     using namespace addtradeinfoui_detail;
     setObjectName(QStringLiteral("Form_addinfo"));
     setWindowTitle(QStringLiteral("[补充/变更]订单信息"));
@@ -107,6 +76,7 @@ void TForm_addinfo::buildUi()
 
 QWidget *TForm_addinfo::buildReceiver()
 {
+    using namespace orderwindow;
     using namespace addtradeinfoui_detail;
     auto *group = new QGroupBox(QStringLiteral("收货人"), this);
     auto *grid = new QGridLayout(group);
@@ -131,6 +101,7 @@ QWidget *TForm_addinfo::buildReceiver()
 
 QWidget *TForm_addinfo::buildCustomer()
 {
+    using namespace orderwindow;
     using namespace addtradeinfoui_detail;
     auto *group = new QGroupBox(QStringLiteral("客户信息"), this);
     auto *grid = new QGridLayout(group);
@@ -165,6 +136,7 @@ QWidget *TForm_addinfo::buildCustomer()
 
 QWidget *TForm_addinfo::buildOrder()
 {
+    using namespace orderwindow;
     using namespace addtradeinfoui_detail;
     auto *panel = new QGroupBox(this);
     auto *grid = new QGridLayout(panel);
@@ -216,6 +188,7 @@ QWidget *TForm_addinfo::buildOrder()
 
 QWidget *TForm_addinfo::buildTotals()
 {
+    using namespace orderwindow;
     using namespace addtradeinfoui_detail;
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);

@@ -10,6 +10,7 @@
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
+#include "order/registration/OrderCustomerRow.h"
 #include "order/registration/PostageSuggestions.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
@@ -54,19 +55,6 @@ double numberOf(const QString &text)
 QString lineMessage(int row, const QString &what)
 {
     return QStringLiteral("第【%1】行货品的%2").arg(row).arg(what);
-}
-
-// The first customer row of the nickname (letter case ignored, as the column compares).
-std::optional<QSqlRecord> customerRow(const QString &nickname)
-{
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM zt_Customer "
-                                  "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
-                   {nickname});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
 }
 
 OrderCheckResult checkLines(const OrderDraft &draft)
@@ -133,7 +121,7 @@ void writeCustomer(const OrderDraft &draft)
 {
     const QString nickname = Text::trim(draft.nickname);
     const QString name = Text::trim(draft.name);
-    const QList<QPair<QString, QString>> values{
+    const OrderCustomerValues values{
         {QStringLiteral("Name"), name},
         {QStringLiteral("py"), GetPinyinInitials(name)},
         {QStringLiteral("City"), Text::trim(draft.city)},
@@ -147,32 +135,7 @@ void writeCustomer(const OrderDraft &draft)
         {QStringLiteral("QQ"), Text::trim(draft.qq)},
     };
 
-    const std::optional<QSqlRecord> stored = customerRow(nickname);
-    if (!stored) {
-        Db::Named columns{{QStringLiteral("customerID"), nickname}};
-        for (const auto &[column, value] : values)
-            columns.add(column, value);
-        columns.add(QStringLiteral("memberGrade"), Text::trim(draft.memberGrade));
-        columns.add(QStringLiteral("RegTime"), Clock::dateText(Clock::today()));
-        columns.add(QStringLiteral("Operator"), CurrentOperator);
-        Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"), columns);
-        return;
-    }
-
-    // The key is written in the case typed; orders keep theirs and still match it.
-    QStringList assignments{QStringLiteral("customerID = :customerID")};
-    Db::Named bound{{QStringLiteral(":customerID"), nickname}};
-    for (const auto &[column, value] : values) {
-        if (value.isEmpty())
-            continue;
-        assignments << Db::quoteName(column) + QStringLiteral(" = :") + column;
-        bound.add(QLatin1Char(':') + column, value);
-    }
-    bound.add(QStringLiteral(":recId"), stored->value(QStringLiteral("RecID")));
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Customer SET %1 WHERE RecID = :recId")
-                 .arg(assignments.join(QStringLiteral(", "))),
-             bound);
+    WriteOrderCustomer(nickname, values, Text::trim(draft.memberGrade));
 }
 
 struct LineSums
@@ -301,21 +264,8 @@ OrderCheckResult CheckOrderCustomer(const OrderDraft &draft)
         return stopAt(QStringLiteral("客户网名/编号不能为空，请重新输入！"),
                       OrderDraftField::Nickname);
 
-    if (const std::optional<QSqlRecord> stored = customerRow(nickname)) {
-        const QString storedName = stored->value(QStringLiteral("Name")).toString();
-        if (storedName != Text::trim(draft.name)) {
-            const QString question = QStringLiteral("客户目录已存在一个同网名客户。\r姓名为：") +
-                                     storedName + QStringLiteral("。确认他们是同一客户吗？");
-            if (dialogs().ask(question, ConfirmTitle, UserDialogs::Buttons::YesNo) !=
-                UserDialogs::Answer::Yes)
-                return stopAt(QStringLiteral("网名不能重复，请重新输入！"),
-                              OrderDraftField::Nickname);
-        }
-        if (stored->value(QStringLiteral("blacklist")).toInt() != 0 &&
-            dialogs().ask(QStringLiteral("该客户是黑名单客户，是否继续交易？"), ConfirmTitle,
-                          UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes)
-            return {true, OrderDraftField::Nickname};
-    }
+    if (!ConfirmOrderCustomer(nickname, Text::trim(draft.name)))
+        return {true, OrderDraftField::Nickname};
 
     if (draft.chargeType == ChargeType::PreDeposit && !HasEnoughPreDeposit(nickname, due) &&
         dialogs().ask(QStringLiteral("该客户的预存余额不足，是否继续交易？"), ConfirmTitle,

@@ -5,6 +5,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/PastedOrderAnalysis.h"
 #include "order/registration/PostageSuggestions.h"
 #include "platform/datetime/Clock.h"
@@ -24,33 +25,6 @@
 namespace quilldesk_detail {
 
 const QString PriceTypeAtClear = QStringLiteral("零售价");
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-bool canTakeFocus(const QWidget *widget)
-{
-    return widget->isVisible() && widget->isEnabled();
-}
-
-QString textOf(const QWidget *widget)
-{
-    if (auto *box = qobject_cast<const OrderPickBox *>(widget))
-        return box->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
-        return edit->text();
-    return QString();
-}
-
-void setTextOf(QWidget *widget, const QString &text)
-{
-    if (auto *box = qobject_cast<OrderPickBox *>(widget))
-        box->setText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->setText(text);
-}
 
 } // namespace quilldesk_detail
 
@@ -141,10 +115,7 @@ void TForm_Quilldesk::wireEnterOrder()
         {suiEdit9, BitBtn1},
         {suiEdit6, BitBtn1},
     };
-    for (const auto &[from, to] : order) {
-        m_enterNext.insert(from, to);
-        from->installEventFilter(this);
-    }
+    orderwindow::wireEnterOrder(m_enterNext, order, this);
     // 网名 has keys of its own; 应收邮资 checks its text before Enter moves on.
     Edit6->installEventFilter(this);
 }
@@ -162,7 +133,7 @@ bool TForm_Quilldesk::eventFilter(QObject *watched, QEvent *event)
             RunGuarded([&] { taken = Edit18KeyPress(key); });
             return taken;
         }
-        if (quilldesk_detail::isEnter(key)) {
+        if (orderwindow::isEnter(key)) {
             if (auto *source = qobject_cast<QWidget *>(watched); m_enterNext.contains(source)) {
                 enterFrom(source);
                 return true;
@@ -176,14 +147,7 @@ bool TForm_Quilldesk::eventFilter(QObject *watched, QEvent *event)
 // the same order, and at the end of the order the focus stays.
 void TForm_Quilldesk::enterFrom(QWidget *source)
 {
-    QWidget *target = m_enterNext.value(source);
-    QList<QWidget *> passed;
-    while (target && !quilldesk_detail::canTakeFocus(target) && !passed.contains(target)) {
-        passed.append(target);
-        target = m_enterNext.value(target);
-    }
-    if (target && quilldesk_detail::canTakeFocus(target))
-        target->setFocus(Qt::OtherFocusReason);
+    orderwindow::enterFrom(m_enterNext, source);
 }
 
 bool TForm_Quilldesk::Edit6KeyPress(const QKeyEvent *event)
@@ -193,7 +157,7 @@ bool TForm_Quilldesk::Edit6KeyPress(const QKeyEvent *event)
 
 bool TForm_Quilldesk::Edit18KeyPress(const QKeyEvent *event)
 {
-    if (quilldesk_detail::isEnter(event)) {
+    if (orderwindow::isEnter(event)) {
         double postage = 0;
         if (!Text::parseNumber(Edit18->text(), &postage)) {
             dialogs().message(QStringLiteral("邮资应该为数字！"));
@@ -569,17 +533,17 @@ QWidget *TForm_Quilldesk::customerWidget(CustomerField field) const
 
 QString TForm_Quilldesk::fieldText(CustomerField field) const
 {
-    return quilldesk_detail::textOf(customerWidget(field));
+    return orderwindow::textOf(customerWidget(field));
 }
 
 void TForm_Quilldesk::setFieldText(CustomerField field, const QString &text)
 {
-    quilldesk_detail::setTextOf(customerWidget(field), text);
+    orderwindow::setTextOf(customerWidget(field), text);
 }
 
 void TForm_Quilldesk::focusField(CustomerField field)
 {
-    if (QWidget *widget = customerWidget(field); widget && quilldesk_detail::canTakeFocus(widget))
+    if (QWidget *widget = customerWidget(field); widget && orderwindow::canTakeFocus(widget))
         widget->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,6 +3,7 @@
 
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
 
 #include <QFrame>
@@ -21,46 +22,13 @@ namespace quilldesklayout_detail {
 constexpr int PanelWidth = 886;
 constexpr int PanelHeight = 569;
 
-QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-template <typename W> W *named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name)
-{
-    return named<QLineEdit>(parent, name);
-}
-
-OrderPickBox *box(QWidget *parent, const char *name)
-{
-    return named<OrderPickBox>(parent, name);
-}
-
 QPushButton *ellipsis(QWidget *parent, const char *name, const QString &hint)
 {
-    auto *button = named<QPushButton>(parent, name);
+    auto *button = orderwindow::named<QPushButton>(parent, name);
     button->setText(QStringLiteral("..."));
     button->setToolTip(hint);
     button->setFixedWidth(24);
     button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-QToolButton *flatButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = named<QToolButton>(parent, name);
-    button->setText(text);
-    button->setAutoRaise(true);
     return button;
 }
 
@@ -73,19 +41,11 @@ void asFaceText(QLineEdit *edit)
     edit->setPalette(palette);
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace quilldesklayout_detail
 
 void TForm_Quilldesk::buildUi()
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     setObjectName(QStringLiteral("Form_Quilldesk"));
     setWindowTitle(QStringLiteral("订单登记"));
@@ -123,6 +83,7 @@ void TForm_Quilldesk::buildUi()
 
 void TForm_Quilldesk::buildHeader(QGridLayout *grid)
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     QWidget *panel = Panel1;
     ComboBox1 = box(panel, "ComboBox1");
@@ -152,6 +113,7 @@ void TForm_Quilldesk::buildHeader(QGridLayout *grid)
 
 QWidget *TForm_Quilldesk::buildCustomerPage()
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
@@ -216,6 +178,7 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
 
 QWidget *TForm_Quilldesk::buildReceiverPage()
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
@@ -256,6 +219,7 @@ QWidget *TForm_Quilldesk::buildReceiverPage()
 
 void TForm_Quilldesk::buildSettlement(QGridLayout *grid)
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     QWidget *panel = Panel1;
     ComboBox4 = box(panel, "ComboBox4");
@@ -286,6 +250,7 @@ void TForm_Quilldesk::buildSettlement(QGridLayout *grid)
 
 void TForm_Quilldesk::buildLines(QVBoxLayout *column)
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     QWidget *panel = Panel1;
     StringGrid1 = new OrderGoodsGrid(OrderGridVariant::ManualOrder, this, panel);
@@ -333,6 +298,7 @@ void TForm_Quilldesk::buildLines(QVBoxLayout *column)
 
 void TForm_Quilldesk::setChargeTypeRed(bool red)
 {
+    using namespace orderwindow;
     using namespace quilldesklayout_detail;
     QWidget *text = suiComboBox1->lineEdit();
     QPalette palette = text->palette();
@@ -343,5 +309,5 @@ void TForm_Quilldesk::setChargeTypeRed(bool red)
 void TForm_Quilldesk::showOrderCount(const QString &caption, bool anyOrder)
 {
     SpeedButton5->setText(caption);
-    quilldesklayout_detail::setTextColour(SpeedButton5, anyOrder ? Qt::red : Qt::gray);
+    orderwindow::setTextColour(SpeedButton5, anyOrder ? Qt::red : Qt::gray);
 }

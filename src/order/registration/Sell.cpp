@@ -5,6 +5,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/PastedOrderAnalysis.h"
 #include "platform/datetime/Clock.h"
 #include "platform/devices/CashDrawer.h"
@@ -24,33 +25,6 @@
 #include <QToolButton>
 
 namespace sell_detail {
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-bool canTakeFocus(const QWidget *widget)
-{
-    return widget->isVisible() && widget->isEnabled();
-}
-
-QString textOf(const QWidget *widget)
-{
-    if (auto *box = qobject_cast<const OrderPickBox *>(widget))
-        return box->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
-        return edit->text();
-    return QString();
-}
-
-void setTextOf(QWidget *widget, const QString &text)
-{
-    if (auto *box = qobject_cast<OrderPickBox *>(widget))
-        box->setText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->setText(text);
-}
 
 // Keys that choose in a drop-down list rather than type into it.
 bool choosesFromList(const QKeyEvent *event)
@@ -131,10 +105,7 @@ void TForm_sell::wireEnterOrder()
         {Edit6, Edit7},         {Edit7, suiComboBox1},    {suiComboBox1, Edit14},
         {Edit14, suiComboBox6}, {suiEdit4, suiComboBox6}, {suiComboBox6, BitBtn1},
     };
-    for (const auto &[from, to] : order) {
-        m_enterNext.insert(from, to);
-        from->installEventFilter(this);
-    }
+    orderwindow::wireEnterOrder(m_enterNext, order, this);
     // 客户网名 has keys of its own.
     Edit3->installEventFilter(this);
     // Typing never reaches the settlement type, not even through an input method.
@@ -157,7 +128,7 @@ bool TForm_sell::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == suiComboBox6 || watched == suiComboBox6->lineEdit())
             return suiComboBox6KeyPress(key);
-        if (sell_detail::isEnter(key)) {
+        if (orderwindow::isEnter(key)) {
             if (auto *source = qobject_cast<QWidget *>(watched); m_enterNext.contains(source)) {
                 enterFrom(source);
                 return true;
@@ -170,19 +141,12 @@ bool TForm_sell::eventFilter(QObject *watched, QEvent *event)
 // The focus goes to the field after `source`; one that cannot take it passes it on.
 void TForm_sell::enterFrom(QWidget *source)
 {
-    QWidget *target = m_enterNext.value(source);
-    QList<QWidget *> passed;
-    while (target && !sell_detail::canTakeFocus(target) && !passed.contains(target)) {
-        passed.append(target);
-        target = m_enterNext.value(target);
-    }
-    if (target && sell_detail::canTakeFocus(target))
-        target->setFocus(Qt::OtherFocusReason);
+    orderwindow::enterFrom(m_enterNext, source);
 }
 
 bool TForm_sell::Edit14KeyPress(const QKeyEvent *event)
 {
-    if (!sell_detail::isEnter(event))
+    if (!orderwindow::isEnter(event))
         return false;
     // Compared as typed: 100 and 100.0 differ.
     if (Edit15->text() != Edit14->text())
@@ -193,7 +157,7 @@ bool TForm_sell::Edit14KeyPress(const QKeyEvent *event)
 
 bool TForm_sell::suiComboBox6KeyPress(const QKeyEvent *event)
 {
-    if (sell_detail::isEnter(event)) {
+    if (orderwindow::isEnter(event)) {
         enterFrom(suiComboBox6);
         return true;
     }
@@ -511,17 +475,17 @@ QWidget *TForm_sell::customerWidget(CustomerField field) const
 
 QString TForm_sell::fieldText(CustomerField field) const
 {
-    return sell_detail::textOf(customerWidget(field));
+    return orderwindow::textOf(customerWidget(field));
 }
 
 void TForm_sell::setFieldText(CustomerField field, const QString &text)
 {
-    sell_detail::setTextOf(customerWidget(field), text);
+    orderwindow::setTextOf(customerWidget(field), text);
 }
 
 void TForm_sell::focusField(CustomerField field)
 {
-    if (QWidget *widget = customerWidget(field); widget && sell_detail::canTakeFocus(widget))
+    if (QWidget *widget = customerWidget(field); widget && orderwindow::canTakeFocus(widget))
         widget->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,7 @@
 
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
 
 #include <QCheckBox>
@@ -17,55 +18,6 @@
 #include <QVBoxLayout>
 
 namespace selllayout_detail {
-
-QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-template <typename W> W *named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name)
-{
-    return named<QLineEdit>(parent, name);
-}
-
-OrderPickBox *box(QWidget *parent, const char *name)
-{
-    return named<OrderPickBox>(parent, name);
-}
-
-QCheckBox *check(QWidget *parent, const char *name, const QString &text)
-{
-    auto *box = named<QCheckBox>(parent, name);
-    box->setText(text);
-    return box;
-}
-
-QToolButton *flatButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = named<QToolButton>(parent, name);
-    button->setText(text);
-    button->setAutoRaise(true);
-    return button;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 // A read-only box on the window's grey.
 void asGreyBox(QLineEdit *edit)
@@ -95,6 +47,7 @@ void TForm_sell::buildUi()
 
 QGridLayout *TForm_sell::buildHeader()
 {
+    using namespace orderwindow;
     using namespace selllayout_detail;
     suiEdit3 = edit(this, "suiEdit3");
     asGreyBox(suiEdit3);
@@ -125,6 +78,7 @@ QGridLayout *TForm_sell::buildHeader()
 
 QVBoxLayout *TForm_sell::buildGoods()
 {
+    using namespace orderwindow;
     using namespace selllayout_detail;
     StringGrid1 = new OrderGoodsGrid(OrderGridVariant::CashSale, this, this);
     suiEdit2 = edit(this, "suiEdit2");
@@ -145,6 +99,7 @@ QVBoxLayout *TForm_sell::buildGoods()
 
 QVBoxLayout *TForm_sell::buildCustomer()
 {
+    using namespace orderwindow;
     using namespace selllayout_detail;
     Edit3 = edit(this, "Edit3");
     Button1 = named<QPushButton>(this, "Button1");
@@ -250,5 +205,5 @@ QVBoxLayout *TForm_sell::buildCustomer()
 void TForm_sell::showOrderCount(const QString &caption, bool anyOrder)
 {
     SpeedButton5->setText(caption);
-    selllayout_detail::setTextColour(SpeedButton5, anyOrder ? Qt::red : Qt::gray);
+    orderwindow::setTextColour(SpeedButton5, anyOrder ? Qt::red : Qt::gray);
 }

@@ -102,7 +102,7 @@ void sendBulk(const ContactWindow &window)
         if (rows->isTicked(row))
             keys << rows->key(row);
     }
-    Openers::bulkSms().open(window.owner, BulkSmsRows(keys, text));
+    Openers::bulkSms().open(window.owner, BulkSmsRows(keys, text, window.fillSms));
 }
 
 void sendOne(const ContactWindow &window)
@@ -128,27 +128,6 @@ void sendOne(const ContactWindow &window)
                              {BuyerMobileNumber(cellphone, tel), key, window.context});
 }
 
-// Opens the notice window for the current order; answers the request as the window left it,
-// nothing after a refusal.
-std::optional<Openers::NoticeMail> runNotice(const ContactWindow &window, const char *code,
-                                             const char *subject)
-{
-    const QString key = window.list->currentKey();
-    const Buyer buyer = buyerOf(key);
-    if (!buyer.orderFound && window.searchWindow) {
-        dialogs().message(QStringLiteral("提取客户信息失败，操作失败！"));
-        return std::nullopt;
-    }
-    const Db::Rows customer = customerOf(buyer.nickname, "eMail");
-    Openers::NoticeMail mail;
-    mail.TemplateCode = QString::fromLatin1(code);
-    mail.MailSubject = QStringLiteral("来自“") + buyer.shop + QString::fromUtf8(subject);
-    mail.MailTo = customer.isEmpty() ? QString() : customer.first().value(0).toString();
-    mail.TradeID = key;
-    Openers::noticeMail().open(window.owner, mail);
-    return mail;
-}
-
 } // namespace ordercontact_detail
 
 QString BuyerMobileNumber(const QString &cellphone, const QString &tel)
@@ -157,7 +136,8 @@ QString BuyerMobileNumber(const QString &cellphone, const QString &tel)
     return mobile.isEmpty() ? ordercontact_detail::mobileIn(tel) : mobile;
 }
 
-QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &templateText)
+QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &templateText,
+                                       const SmsFiller &fill)
 {
     using namespace ordercontact_detail;
     QList<Openers::BulkSmsRow> rows;
@@ -172,7 +152,9 @@ QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &t
             continue;
         Openers::BulkSmsRow row;
         row.phone = number;
-        row.text = Text::gbkLeft(FillTradeSmsTemplate(templateText, key), SmsTextBytes);
+        const QString filled =
+            fill ? fill(templateText, key) : FillTradeSmsTemplate(templateText, key);
+        row.text = Text::gbkLeft(filled, SmsTextBytes);
         row.nickname = customer.first().value(2).toString();
         row.tradeNo = buyer.tradeNo;
         row.tradeId = key;
@@ -243,12 +225,32 @@ void OpenWangwang(const ContactWindow &window)
         QDesktopServices::openUrl(WangwangUrl(*nickname));
 }
 
+std::optional<Openers::NoticeMail> RunOrderNoticeMail(const ContactWindow &window,
+                                                      const QString &key, const char *code,
+                                                      const char *subjectEnding)
+{
+    using namespace ordercontact_detail;
+    const Buyer buyer = buyerOf(key);
+    if (!buyer.orderFound && window.searchWindow) {
+        dialogs().message(QStringLiteral("提取客户信息失败，操作失败！"));
+        return std::nullopt;
+    }
+    const Db::Rows customer = customerOf(buyer.nickname, "eMail");
+    Openers::NoticeMail mail;
+    mail.TemplateCode = QString::fromLatin1(code);
+    mail.MailSubject = QStringLiteral("来自“") + buyer.shop + QString::fromUtf8(subjectEnding);
+    mail.MailTo = customer.isEmpty() ? QString() : customer.first().value(0).toString();
+    mail.TradeID = key;
+    Openers::noticeMail().open(window.owner, mail);
+    return mail;
+}
+
 void SendTradeReminder(const ContactWindow &window)
 {
     if (window.list->currentRow() < 0)
         return;
     const std::optional<Openers::NoticeMail> mail =
-        ordercontact_detail::runNotice(window, "JYTX", "”的交易提醒");
+        RunOrderNoticeMail(window, window.list->currentKey(), "JYTX", "”的交易提醒");
     if (mail && mail->Sent)
         AddTradeLog(mail->TradeID, QStringLiteral("交易提醒"));
 }
@@ -258,7 +260,7 @@ bool SendDealNotice(const ContactWindow &window)
     if (window.list->currentRow() < 0)
         return false;
     const std::optional<Openers::NoticeMail> mail =
-        ordercontact_detail::runNotice(window, "CJTZ", "”的成交通知");
+        RunOrderNoticeMail(window, window.list->currentKey(), "CJTZ", "”的成交通知");
     if (!mail)
         return false;
     if (mail->Sent) {

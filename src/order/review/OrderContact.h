@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
+#include <functional>
+
 class OrderList;
 class QWidget;
 
@@ -18,9 +22,14 @@ class QWidget;
 // its own (a number is never made of the end of one and the start of the other).
 QString BuyerMobileNumber(const QString &cellphone, const QString &tel);
 
+// Fills an SMS template for one order: (template text, order key) -> text.
+using SmsFiller = std::function<QString(const QString &templateText, const QString &key)>;
+
 // The rows of a bulk SMS for orders `keys` (taken in the order given) from the template text:
-// one per order whose buyer has a mobile number, the text cut to 1000 GBK bytes.
-QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &templateText);
+// one per order whose buyer has a mobile number, the text cut to 1000 GBK bytes. The text is
+// filled by `fill`, FillTradeSmsTemplate when none is given.
+QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &templateText,
+                                       const SmsFiller &fill = {});
 
 // The links the chat commands open; values are query-encoded.
 QUrl QqChatUrl(const QString &qq);
@@ -33,12 +42,19 @@ struct ContactWindow
     OrderList *list = nullptr;
     QString context;          // "订单审核" or "订单查询"
     bool searchWindow = false; // the search window's messages and stops
+    SmsFiller fillSms;         // the bulk SMS text; FillTradeSmsTemplate when empty
 };
 
 // SMS: the ticked orders in bulk (last row first), else the current order alone.
 void SendOrderSms(const ContactWindow &window);
 void OpenQqChat(const ContactWindow &window);
 void OpenWangwang(const ContactWindow &window);
+// Opens the notice mail window with template `code` for order `key`: the subject "来自“" + shop
+// + `subjectEnding`, the buyer's address. Answers the request as the window left it; none when
+// the search window refuses an order that is gone (the other windows go on with empty values).
+std::optional<Openers::NoticeMail> RunOrderNoticeMail(const ContactWindow &window,
+                                                      const QString &key, const char *code,
+                                                      const char *subjectEnding);
 // 交易提醒 ("JYTX"). Logged only when the notice window reports the mail sent.
 void SendTradeReminder(const ContactWindow &window);
 // 成交通知 ("CJTZ"): sets bNotify and logs, only when the mail was sent. Answers whether a

@@ -67,6 +67,8 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     , m_pages(std::make_unique<PagedList>(orderlist_detail::viewNameOf(profile), QString()))
 {
     m_pages->setShowAllNewestFirst(true);
+    connect(m_pages.get(), &PagedList::counted, this,
+            [this] { RecordCount = m_pages->totalRows(); });
     GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
                : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
                                                      : QStringLiteral("收款发货");
@@ -144,18 +146,25 @@ int OrderList::QueryStagePage()
 
 int OrderList::QueryFirstPage()
 {
+    showFirstPage();
+    return m_pages->totalRows(); // waits for a count still running in the background
+}
+
+void OrderList::showFirstPage()
+{
     // The list is empty while the count and the page run, so a failing query leaves no old
     // rows behind.
     m_model->clear();
     m_pages->setCondition(Condition);
     showPage();
-    return RecordCount;
 }
 
 void OrderList::showPage()
 {
     PageSql = m_pages->lastQuery();
-    RecordCount = m_pages->totalRows();
+    // Page 1 shows before a long count is in; the count follows (see the constructor).
+    if (m_pages->isCounted())
+        RecordCount = m_pages->totalRows();
     showRecords(m_pages->rows());
 }
 
@@ -321,7 +330,7 @@ bool OrderList::ConfigureColumns()
                    {Stage}};
         LoadListRows();
     } else {
-        QueryFirstPage();
+        showFirstPage();
     }
     return true;
 }

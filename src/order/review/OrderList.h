@@ -64,8 +64,9 @@ public:
     void SetupColumns();
     // Review: counts the orders of Condition and lists all of them; answers the count.
     int QueryStagePage();
-    // Search: counts the orders of Condition and lists the first page, newest first; answers
-    // the count. The page buttons keep their states.
+    // Search: lists the first page of Condition, newest first, and answers its count (waiting
+    // for a count that runs in the background; the window's page bar does not wait). The page
+    // buttons keep their states.
     int QueryFirstPage();
     // Runs PageSql and fills the list, rows in the query's order; selects the first row.
     void LoadListRows();
@@ -135,6 +136,8 @@ protected:
 private:
     void selectionMoved(const QItemSelection &selected, const QItemSelection &deselected);
     void showRecords(const Db::Rows &records);
+    // QueryFirstPage without waiting for the count.
+    void showFirstPage();
 
     OrderListModel *m_model = nullptr;
     std::unique_ptr<PagedList> m_pages;

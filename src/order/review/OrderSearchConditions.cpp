@@ -1,8 +1,10 @@
 #include "order/review/OrderSearchConditions.h"
 
+#include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "ui/PagedList.h"
 
 #include <iterator>
 
@@ -125,8 +127,40 @@ BoundSql reviewClause(int kind, const QString &t)
     }
 }
 
+// The same orders of V_Trade found through the orders' text index: the search window's list
+// reads every order, and a text of three characters or more need not read them all.
+BoundSql indexedSearch(int kind, const QString &t)
+{
+    const QString view = QStringLiteral("V_Trade");
+    BoundSql condition;
+    switch (kind) {
+    case 2:
+        condition = OrderGoodsCondition(view, t);
+        break;
+    case 4:
+        condition = TextSearchCondition(view, {QStringLiteral("CustomerID")}, t);
+        break;
+    case 5:
+        condition =
+            TextSearchCondition(view, {QStringLiteral("CustomerName"), QStringLiteral("SndTo")}, t);
+        break;
+    case 7:
+        condition = TextSearchCondition(view, {QStringLiteral("phone")}, t);
+        break;
+    default:
+        return {};
+    }
+    condition.sql = u'(' + condition.sql + u')';
+    return condition;
+}
+
 BoundSql searchCondition(int kind, const QString &t)
 {
+    if (TextIndexFinds(t)) {
+        const BoundSql indexed = indexedSearch(kind, t);
+        if (!indexed.isEmpty())
+            return indexed;
+    }
     switch (kind) {
     case 0:
         return {};

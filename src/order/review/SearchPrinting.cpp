@@ -12,15 +12,6 @@
 
 namespace searchprinting_detail {
 
-// The six characters of a postcode one by one, or six empty texts unless it has exactly six.
-QStringList zipDigits(const QString &zip)
-{
-    QStringList digits;
-    for (int i = 0; i < 6; ++i)
-        digits << (zip.size() == 6 ? QString(zip.at(i)) : QString());
-    return digits;
-}
-
 QString text(const QSqlRecord &record, const char *field)
 {
     return OrderFieldText(record.value(QLatin1String(field)));
@@ -43,15 +34,11 @@ QVariantList values(const QList<qint64> &recIds)
     return bound;
 }
 
-struct Sender
-{
-    QString man, tel, province, city, area, adr, zip;
-};
+} // namespace searchprinting_detail
 
-// The shop's own sender address, else the seller's own data, else nobody.
-Sender senderOf(const QString &shop)
+WaybillSender ReadWaybillSender(const QString &shop)
 {
-    Sender sender;
+    WaybillSender sender;
     const Db::Rows shops = Db::select(
         MainConnStr,
         QStringLiteral("SELECT Linkman, Tel, Province, City, Area, Adr, Zip FROM zt_Shop "
@@ -75,7 +62,13 @@ Sender senderOf(const QString &shop)
     return sender;
 }
 
-} // namespace searchprinting_detail
+QStringList PostcodeDigits(const QString &zip)
+{
+    QStringList digits;
+    for (int i = 0; i < 6; ++i)
+        digits << (zip.size() == 6 ? QString(zip.at(i)) : QString());
+    return digits;
+}
 
 bool ReportTemplateExists(const QString &reportName, const QString &style)
 {
@@ -169,10 +162,10 @@ bool ConfirmWaybillReprint(const QSqlRecord &order)
 Db::Named WaybillRowValues(const QSqlRecord &order)
 {
     using namespace searchprinting_detail;
-    const Sender sender = senderOf(order.value(QStringLiteral("Shop")).toString());
+    const WaybillSender sender = ReadWaybillSender(order.value(QStringLiteral("Shop")).toString());
     const QString rcvZip = text(order, "Zip");
-    const QStringList rcvDigits = zipDigits(rcvZip);
-    const QStringList sndDigits = zipDigits(sender.zip);
+    const QStringList rcvDigits = PostcodeDigits(rcvZip);
+    const QStringList sndDigits = PostcodeDigits(sender.zip);
     Db::Named row{{QStringLiteral("SndMan"), sender.man},
                   {QStringLiteral("SndTel"), sender.tel},
                   {QStringLiteral("SndProvince"), sender.province},
@@ -199,6 +192,30 @@ Db::Named WaybillRowValues(const QSqlRecord &order)
     row.add(QStringLiteral("Reserved2"), text(order, "weight"));
     row.add(QStringLiteral("Reserved1"), CurrentOperator);
     return row;
+}
+
+Openers::PackageBillRequest WaybillRequest(const QSqlRecord &order)
+{
+    using searchprinting_detail::text;
+    Openers::PackageBillRequest request;
+    request.ReceiverNick = text(order, "CustomerID");
+    request.ReceiverName = text(order, "SndTo");
+    request.Address = text(order, "Adr");
+    request.Zip = text(order, "Zip");
+    request.Phone = text(order, "phone");
+    request.City = text(order, "City");
+    request.GoodsText = BuildGoodsDescText(order.value(QStringLiteral("ID")).toString());
+    request.Area = text(order, "Area");
+    request.Province = text(order, "Province");
+    request.Remark = text(order, "Remark");
+    request.ShopName = text(order, "Shop");
+    request.TradeNO = text(order, "TradeNO");
+    request.Weight = text(order, "weight");
+    request.ShippingStyle = GetWaybillTemplate(text(order, "sndStyle"));
+    request.GoodsValue = AmountToChineseCapital(text(order, "Total"));
+    request.PlatformOrderNo = text(order, "sTradeNO");
+    request.PaymentNo = text(order, "RcvID");
+    return request;
 }
 
 void WriteWaybillRow(const QSqlRecord &order)
@@ -235,11 +252,13 @@ void ClearWaybillRows()
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM Express"));
 }
 
-Report::ReportData WaybillData()
+Report::ReportData WaybillData(bool newestFirst)
 {
     Report::ReportData data;
-    data.setRows(
-        QStringLiteral("D3"),
-        Db::select(LocalConnStr, QStringLiteral("SELECT * FROM Express ORDER BY RecID DESC")));
+    data.setRows(QStringLiteral("D3"),
+                 Db::select(LocalConnStr, newestFirst
+                                              ? QStringLiteral("SELECT * FROM Express ORDER BY "
+                                                               "RecID DESC")
+                                              : QStringLiteral("SELECT * FROM Express")));
     return data;
 }

@@ -3,6 +3,7 @@
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportData.h"
+#include "ui/Openers.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -69,6 +70,22 @@ bool ConfirmWaybillReprint(const QSqlRecord &order);
 // the operator in Reserved1. `order` is a record of ReadWaybillOrder.
 Db::Named WaybillRowValues(const QSqlRecord &order);
 
+// The sender of a waybill: the shop's own sender address (zt_Shop with bSndAdr), else the
+// seller's own data (the first zt_UserInfo row), else nobody.
+struct WaybillSender
+{
+    QString man, tel, province, city, area, adr, zip;
+};
+WaybillSender ReadWaybillSender(const QString &shop);
+
+// The six characters of a postcode one per digit cell, or six empty texts unless it has
+// exactly six.
+QStringList PostcodeDigits(const QString &zip);
+
+// The overprint window's members for the order's waybill, as the single-order prints set them:
+// every member but GoodsValueSmall. `order` is a record of ReadWaybillOrder.
+Openers::PackageBillRequest WaybillRequest(const QSqlRecord &order);
+
 // Appends the order's row to Express (LocalConnStr, inside the caller's transaction if any).
 void WriteWaybillRow(const QSqlRecord &order);
 
@@ -83,5 +100,6 @@ int AppendWaybillRow(const QString &tradeId);
 // Empties the print table Express.
 void ClearWaybillRows();
 
-// The rows of Express, the newest first: the waybill templates read them as D3.
-Report::ReportData WaybillData();
+// The rows of Express, the newest first (else in table order): the waybill templates read
+// them as D3.
+Report::ReportData WaybillData(bool newestFirst = true);

@@ -116,24 +116,7 @@ void TForm_TradeSearch::N12Click()
             dialogs().message(NamesDiffer);
         if (order.value(QStringLiteral("PrintExpressCHK")).toInt() > 0 && !printAgain())
             return;
-        Openers::PackageBillRequest request;
-        request.ReceiverNick = text("CustomerID");
-        request.ReceiverName = text("SndTo");
-        request.Address = text("Adr");
-        request.Zip = text("Zip");
-        request.Phone = text("phone");
-        request.City = text("City");
-        request.GoodsText = BuildGoodsDescText(key);
-        request.Area = text("Area");
-        request.Province = text("Province");
-        request.Remark = text("Remark");
-        request.ShopName = text("Shop");
-        request.TradeNO = text("TradeNO");
-        request.Weight = text("weight");
-        request.ShippingStyle = GetWaybillTemplate(text("sndStyle"));
-        request.GoodsValue = AmountToChineseCapital(text("Total"));
-        request.PlatformOrderNo = text("sTradeNO");
-        request.PaymentNo = text("RcvID");
+        const Openers::PackageBillRequest request = WaybillRequest(order);
         Openers::packageBill().open(this, request);
         // Counted whether or not the window printed.
         CountWaybillPrint(key);

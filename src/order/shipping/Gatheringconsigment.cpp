@@ -43,6 +43,7 @@ TForm_gatheringconsigment::TForm_gatheringconsigment(QWidget *owner)
     buildUi();
     connectHandlers();
     FormCreate();
+    bindPrintingOperations();
 }
 
 TForm_gatheringconsigment::~TForm_gatheringconsigment() = default;

@@ -219,6 +219,44 @@ public:
     void PageControl1Change();
     void N56Click();
 
+    // Printing, the picking summary and the waybill numbers (ShippingWaybills.cpp).
+    void bindPrintingOperations();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void SpeedButton8Click();
+    void suiButton1Click();
+
+    // --- the menus' order tools, notices, line moves and exports (GatheringconsigmentMenus.cpp,
+    // GatheringconsigmentContact.cpp)
+
+    // Binds those items and the button 导出; an item whose window belongs to a subsystem that
+    // has not installed its opener stays disabled.
+    void bindMenuTools();
+    // The 联系 sub-menu's part of it.
+    void bindContactTools();
+    // The order menu opens: the buyer's count of completed orders in N01, 退款记账 only on a
+    // paid row. Without a selected row nothing changes.
+    void PopupMenu1Popup();
+    void N1Click();  // 返回上一阶段
+    void N25Click(); // 交易提醒
+    void N26Click(); // 收款通知
+    void N27Click(); // 发货通知
+    void N6Click();  // 发送短信
+    void QQ1Click(); // QQ交谈
+    void N28Click(); // 旺旺交谈
+    void N31Click(); // 预估毛利
+    void N34Click(); // 订单源码
+    void N01Click(); // n笔历史业务
+    void N46Click(); // 刷新重量
+    void N58Click(); // 刷新毛利
+    void N48Click(); // 退款记账
+    void N51Click(); // 上移
+    void N52Click(); // 下移
+    void ListView1DblClick();
+    void N45Click();           // 货品资料
+    void Excel1Click();        // 导出到Excel (goods lines)
+    void SpeedButton19Click(); // 导出 (orders)
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -241,6 +279,7 @@ private:
     void addTreeChildren(QTreeWidgetItem *root);
     void webSearchStep();
     void setNotePane(const QString &text);
+    void printSelectedWaybill();
 
     QList<QLabel *> m_panels;
     QString m_notePaneText;

@@ -1,100 +1,76 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/Statements.h"
+
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <limits>
 
+#include <sqlite3.h>
+
 namespace Db {
 
-namespace {
+namespace database_detail {
 
-struct TransactionState
-{
-    int depth = 0;
-    bool failed = false;
-    bool readOnly = false; // the outermost guard is a ReadTransaction
-};
+using detail::Run;
 
-QHash<QString, TransactionState> &transactionStates()
+detail::TransactionState &transactionState(const QString &connName)
 {
-    static QHash<QString, TransactionState> states;
-    return states;
+    return detail::connection(connName).transaction;
 }
 
-QSqlDatabase database(const QString &connName)
+// For the guards' destructors, which must not throw: none when the connection has gone (or
+// was opened anew) meanwhile.
+detail::TransactionState *openTransactionState(const QString &connName)
 {
-    QSqlDatabase db = QSqlDatabase::database(connName, false);
-    if (!db.isValid() || !db.isOpen())
-        throw SqlError(QString(), QStringLiteral("数据库连接未打开：%1").arg(connName));
-    return db;
+    try {
+        detail::TransactionState &state = transactionState(connName);
+        return state.depth > 0 ? &state : nullptr;
+    } catch (const SqlError &) {
+        return nullptr;
+    }
 }
 
-QSqlQuery prepared(const QString &connName, const QString &sql)
+QVariant firstValue(Run &run)
 {
-    QSqlQuery query(database(connName));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw SqlError(sql, query.lastError().text());
-    return query;
+    return run.step() ? run.value(0) : QVariant();
 }
 
-void run(QSqlQuery &query, const QString &sql)
-{
-    if (!query.exec())
-        throw SqlError(sql, query.lastError().text());
-}
-
-QSqlQuery runPositional(const QString &connName, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query = prepared(connName, sql);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    run(query, sql);
-    return query;
-}
-
-QSqlQuery runNamed(const QString &connName, const QString &sql, const Named &values)
-{
-    QSqlQuery query = prepared(connName, sql);
-    for (const auto &[name, value] : values.values)
-        query.bindValue(name.startsWith(u':') ? name : u':' + name, value);
-    run(query, sql);
-    return query;
-}
-
-Rows readAll(QSqlQuery &query)
+Rows readAll(Run &run)
 {
     Rows rows;
-    while (query.next())
-        rows.append(query.record());
-    query.finish();
+    while (run.step())
+        rows.append(run.record());
     return rows;
 }
 
-QVariant firstValue(QSqlQuery &query)
+int changes(Run &run)
 {
-    QVariant value;
-    if (query.next())
-        value = query.value(0);
-    query.finish();
-    return value;
+    run.step(); // a statement that returns rows runs as far as its first, as the driver does
+    return sqlite3_changes(run.handle());
 }
 
 void execPlain(const QString &connName, const QString &sql)
 {
-    QSqlQuery query(database(connName));
-    if (!query.exec(sql))
-        throw SqlError(sql, query.lastError().text());
+    Run run(detail::connection(connName), sql);
+    run.bind(QVariantList());
+    run.step();
 }
 
-} // namespace
+struct StepBudget
+{
+    int left = 0;
+};
+
+int spendSteps(void *budget)
+{
+    return --static_cast<StepBudget *>(budget)->left < 0 ? 1 : 0;
+}
+
+} // namespace database_detail
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage)
     : std::runtime_error((driverMessage + QStringLiteral(" [") + statement + u']').toStdString())
@@ -109,6 +85,7 @@ void openConnection(const QString &connName, const QString &filePath)
         QSqlDatabase existing = QSqlDatabase::database(connName, false);
         if (existing.isOpen() && existing.databaseName() == filePath)
             return;
+        detail::forget(connName);
         existing = QSqlDatabase();
         QSqlDatabase::removeDatabase(connName);
     }
@@ -124,9 +101,10 @@ void openConnection(const QString &connName, const QString &filePath)
         QSqlDatabase::removeDatabase(connName);
         throw SqlError(QString(), message);
     }
-    execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
-    execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
-    transactionStates().remove(connName);
+    db = QSqlDatabase();
+    detail::adopt(connName);
+    database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
+    database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
 }
 
 bool hasConnection(const QString &connName)
@@ -136,6 +114,8 @@ bool hasConnection(const QString &connName)
 
 void closeConnection(const QString &connName)
 {
+    // The kept statements go first: a handle with statements left cannot close.
+    detail::forget(connName);
     if (!QSqlDatabase::contains(connName))
         return;
     {
@@ -143,7 +123,6 @@ void closeConnection(const QString &connName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connName);
-    transactionStates().remove(connName);
 }
 
 void closeAllConnections()
@@ -155,55 +134,84 @@ void closeAllConnections()
 
 QString filePathOf(const QString &connName)
 {
-    return database(connName).databaseName();
+    detail::connection(connName); // throws when it is not open
+    return QSqlDatabase::database(connName, false).databaseName();
+}
+
+bool inTransaction(const QString &connName)
+{
+    return sqlite3_get_autocommit(detail::connection(connName).handle) == 0;
 }
 
 int exec(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = runPositional(connName, sql, values);
-    const int affected = query.numRowsAffected();
-    query.finish();
-    return affected;
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return database_detail::changes(run);
 }
 
 int exec(const QString &connName, const QString &sql, const Named &values)
 {
-    QSqlQuery query = runNamed(connName, sql, values);
-    const int affected = query.numRowsAffected();
-    query.finish();
-    return affected;
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return database_detail::changes(run);
 }
 
 Rows select(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = runPositional(connName, sql, values);
-    return readAll(query);
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return database_detail::readAll(run);
 }
 
 Rows select(const QString &connName, const QString &sql, const Named &values)
 {
-    QSqlQuery query = runNamed(connName, sql, values);
-    return readAll(query);
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return database_detail::readAll(run);
 }
 
 QVariant scalar(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = runPositional(connName, sql, values);
-    return firstValue(query);
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return database_detail::firstValue(run);
 }
 
 QVariant scalar(const QString &connName, const QString &sql, const Named &values)
 {
-    QSqlQuery query = runNamed(connName, sql, values);
-    return firstValue(query);
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return database_detail::firstValue(run);
+}
+
+std::optional<QVariant> scalarWithin(const QString &connName, const QString &sql,
+                                     const QVariantList &values, int steps)
+{
+    constexpr int StepsPerCall = 1000;
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    database_detail::StepBudget budget{qMax(1, steps / StepsPerCall)};
+    sqlite3_progress_handler(run.handle(), StepsPerCall, database_detail::spendSteps, &budget);
+    struct Unset
+    {
+        sqlite3 *handle;
+        ~Unset() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
+    } unset{run.handle()};
+    try {
+        return database_detail::firstValue(run);
+    } catch (const SqlError &) {
+        if (budget.left < 0 && sqlite3_errcode(run.handle()) == SQLITE_INTERRUPT)
+            return std::nullopt;
+        throw;
+    }
 }
 
 bool exists(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = runPositional(connName, sql, values);
-    const bool found = query.next();
-    query.finish();
-    return found;
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return run.step();
 }
 
 qint64 insertRow(const QString &connName, const QString &table, const Named &columns)
@@ -220,10 +228,10 @@ qint64 insertRow(const QString &connName, const QString &table, const Named &col
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table))
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(quoteName(table), names.join(u','), marks.join(u','));
-    QSqlQuery query = runPositional(connName, sql, values);
-    const qint64 id = query.lastInsertId().toLongLong();
-    query.finish();
-    return id;
+    database_detail::Run run(detail::connection(connName), sql);
+    run.bind(values);
+    run.step();
+    return sqlite3_last_insert_rowid(run.handle());
 }
 
 bool tableExists(const QString &connName, const QString &table)
@@ -338,12 +346,12 @@ double CurrencyArithmetic(double left, QChar operation, double right)
 Transaction::Transaction(const QString &connName, Mode)
     : m_connName(connName)
 {
-    TransactionState &state = transactionStates()[connName];
+    detail::TransactionState &state = database_detail::transactionState(connName);
     if (state.depth > 0 && state.readOnly)
         throw SqlError(QStringLiteral("BEGIN IMMEDIATE"),
                        QStringLiteral("a writing group cannot begin inside a read-only group"));
     if (state.depth == 0) {
-        execPlain(connName, QStringLiteral("BEGIN IMMEDIATE"));
+        database_detail::execPlain(connName, QStringLiteral("BEGIN IMMEDIATE"));
         state.failed = false;
         state.readOnly = false;
     }
@@ -354,11 +362,14 @@ Transaction::~Transaction()
 {
     if (m_done)
         return;
-    TransactionState &state = transactionStates()[m_connName];
+    detail::TransactionState *open = database_detail::openTransactionState(m_connName);
+    if (!open)
+        return;
+    detail::TransactionState &state = *open;
     state.failed = true;
     if (--state.depth == 0) {
         try {
-            execPlain(m_connName, QStringLiteral("ROLLBACK"));
+            database_detail::execPlain(m_connName, QStringLiteral("ROLLBACK"));
         } catch (const SqlError &) {
             // The connection may already have rolled back on its own; nothing more to undo.
         }
@@ -371,20 +382,20 @@ void Transaction::commit()
     if (m_done)
         return;
     m_done = true;
-    TransactionState &state = transactionStates()[m_connName];
+    detail::TransactionState &state = database_detail::transactionState(m_connName);
     if (--state.depth > 0)
         return;
     if (state.failed) {
         state.failed = false;
-        execPlain(m_connName, QStringLiteral("ROLLBACK"));
+        database_detail::execPlain(m_connName, QStringLiteral("ROLLBACK"));
         throw SqlError(QStringLiteral("COMMIT"),
                        QStringLiteral("an inner step failed; the transaction was rolled back"));
     }
     try {
-        execPlain(m_connName, QStringLiteral("COMMIT"));
+        database_detail::execPlain(m_connName, QStringLiteral("COMMIT"));
     } catch (const SqlError &) {
         try {
-            execPlain(m_connName, QStringLiteral("ROLLBACK"));
+            database_detail::execPlain(m_connName, QStringLiteral("ROLLBACK"));
         } catch (const SqlError &) {
         }
         throw;
@@ -394,13 +405,13 @@ void Transaction::commit()
 ReadTransaction::ReadTransaction(const QString &connName)
     : m_connName(connName)
 {
-    TransactionState &state = transactionStates()[connName];
+    detail::TransactionState &state = database_detail::transactionState(connName);
     if (state.depth == 0) {
-        execPlain(connName, QStringLiteral("PRAGMA query_only = 1"));
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA query_only = 1"));
         try {
-            execPlain(connName, QStringLiteral("BEGIN"));
+            database_detail::execPlain(connName, QStringLiteral("BEGIN"));
         } catch (const SqlError &) {
-            execPlain(connName, QStringLiteral("PRAGMA query_only = 0"));
+            database_detail::execPlain(connName, QStringLiteral("PRAGMA query_only = 0"));
             throw;
         }
         state.failed = false;
@@ -411,18 +422,21 @@ ReadTransaction::ReadTransaction(const QString &connName)
 
 ReadTransaction::~ReadTransaction()
 {
-    TransactionState &state = transactionStates()[m_connName];
+    detail::TransactionState *open = database_detail::openTransactionState(m_connName);
+    if (!open)
+        return;
+    detail::TransactionState &state = *open;
     if (--state.depth > 0 || !state.readOnly)
         return;
     state.readOnly = false;
     state.failed = false;
     try {
-        execPlain(m_connName, QStringLiteral("ROLLBACK"));
+        database_detail::execPlain(m_connName, QStringLiteral("ROLLBACK"));
     } catch (const SqlError &) {
         // Nothing was written; the connection may have ended the group on its own.
     }
     try {
-        execPlain(m_connName, QStringLiteral("PRAGMA query_only = 0"));
+        database_detail::execPlain(m_connName, QStringLiteral("PRAGMA query_only = 0"));
     } catch (const SqlError &) {
     }
 }

@@ -8,11 +8,17 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 // The one way the system talks to its data files. Every statement is prepared, its values
 // are bound (positional "?" in a QVariantList, or ":name" in a Db::Named list) and a failed
 // statement throws Db::SqlError carrying the statement and the driver's message.
+//
+// Statements are prepared once per connection and SQL text and kept until the connection
+// closes; each call binds its values afresh and leaves the statement reset, so no cursor or
+// lock outlives a call. SQLite prepares a kept statement again by itself after a schema change.
 //
 // A connection is addressed by its connection name: MainConnStr, AuxConnStr, LocalConnStr
 // and InitConnStr hold such names (see core/AppGlobals.h).
@@ -47,6 +53,36 @@ struct Named
 };
 using Rows = QList<QSqlRecord>;
 
+// Rows of a query for a list that shows them: the column names once, and the values column by
+// column, without a named record per row. Every value reads back as select() would give it
+// (qlonglong, double, QString, QByteArray, or a null QString for an empty value), and record()
+// gives the row as select() would. Copies share the rows.
+class RowSet
+{
+public:
+    RowSet();
+
+    int rowCount() const;
+    int columnCount() const;
+    bool isEmpty() const { return rowCount() == 0; }
+    const QStringList &columnNames() const;
+    // The column `name` finds in a record of these rows (letter case ignored, "table.column"
+    // also), or -1.
+    int columnIndex(const QString &name) const;
+
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString &name) const;
+    bool isNull(int row, int column) const;
+    QSqlRecord record(int row) const;
+    Rows records() const;
+
+    struct Data;
+
+private:
+    friend RowSet selectRows(const QString &, const QString &, const QVariantList &);
+    std::shared_ptr<const Data> m_data;
+};
+
 // Opens (or returns the already open) connection `connName` on `filePath`, with WAL journal
 // and a busy time-out so that Kelvo and Quilldesk can share the files. Throws when the file
 // cannot be opened; never creates a missing file.
@@ -55,6 +91,9 @@ bool hasConnection(const QString &connName);
 void closeConnection(const QString &connName);
 void closeAllConnections();
 QString filePathOf(const QString &connName);
+// True while a transaction is open on the connection (what it has written is not yet visible
+// to other connections).
+bool inTransaction(const QString &connName);
 
 // Runs a statement and returns the number of rows it changed.
 int exec(const QString &connName, const QString &sql, const QVariantList &values = {});
@@ -64,9 +103,17 @@ int exec(const QString &connName, const QString &sql, const Named &values);
 Rows select(const QString &connName, const QString &sql, const QVariantList &values = {});
 Rows select(const QString &connName, const QString &sql, const Named &values);
 
+// As select(), for rows a list only shows: see RowSet.
+RowSet selectRows(const QString &connName, const QString &sql, const QVariantList &values = {});
+
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QString &connName, const QString &sql, const QVariantList &values = {});
 QVariant scalar(const QString &connName, const QString &sql, const Named &values);
+
+// As scalar(), but gives up after about `steps` steps of SQLite's engine (a few microseconds
+// each) and returns nothing, so that a caller can hand a long count to the background.
+std::optional<QVariant> scalarWithin(const QString &connName, const QString &sql,
+                                     const QVariantList &values, int steps);
 
 // True when the query returns at least one row.
 bool exists(const QString &connName, const QString &sql, const QVariantList &values = {});

@@ -55,4 +55,9 @@ QString wangwangHost()
     return peersettings_detail::read(WangwangHostKey, "https://www.zorbin.cn");
 }
 
+QString smsGatewayHost()
+{
+    return peersettings_detail::read(SmsGatewayHostKey, "");
+}
+
 } // namespace PeerSettings

@@ -17,6 +17,7 @@ inline constexpr const char *TaobaoTradeHostKey = "Peers/TaobaoTradeHost";
 inline constexpr const char *QqChatHostKey = "Peers/QqChatHost";
 inline constexpr const char *MakerSiteKey = "Peers/MakerSite";
 inline constexpr const char *WangwangHostKey = "Peers/WangwangHost";
+inline constexpr const char *SmsGatewayHostKey = "Peers/SmsGatewayHost";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
@@ -34,5 +35,7 @@ QString qqChatHost();
 QString makerSite();
 // Host of the program's Wangwang page ("/wangwang.asp").
 QString wangwangHost();
+// Host of the SMS gateway ("/smsAPI.aspx"); empty until the user enters it.
+QString smsGatewayHost();
 
 } // namespace PeerSettings

@@ -1,16 +1,19 @@
 #include "core/AppGlobals.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderList.h"
+#include "order/review/OrderSearchConditions.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/GridDesign.h"
 #include "ui/GridLayout.h"
 #include "ui/PagedList.h"
+#include "ui/PagedListBar.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -377,6 +380,36 @@ TEST_F(SearchListTest, PagesNewestFirstThroughItsPagedList)
     EXPECT_EQ(list.QueryFirstPage(), 0);
     EXPECT_FALSE(pages.lastPage());
     EXPECT_EQ(list.rows()->rowCount(), 0);
+}
+
+// The search window's way: its page bar loads page 1 and the list shows it; a long count
+// follows in the background without holding the page back.
+TEST_F(SearchListTest, AQuickSearchShowsPageOneBeforeItsCount)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
+             "INSERT INTO zt_Trade (ID, TradeNO, TradeStatus, CustomerName) "
+             "SELECT 'O' || x, 'JY' || x, '交易完成', "
+             "CASE WHEN x % 3 = 0 THEN '王' || x ELSE '李' || x END FROM n");
+    list.SetupColumns();
+    list.setPageSize(30);
+    PagedListBar bar(&list.pages(), nullptr);
+    QObject::connect(&bar, &PagedListBar::pageLoaded, [this] { list.showPage(); });
+
+    list.Condition = QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("王"));
+    bar.loadFirstPage(list.Condition);
+    EXPECT_FALSE(list.pages().isCounted());
+    EXPECT_EQ(list.rows()->rowCount(), 30);
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("O30000"));
+    EXPECT_EQ(bar.panelText(0), QStringLiteral("总记录：…条"));
+    QTRY_COMPARE_WITH_TIMEOUT(list.totalText(), QStringLiteral("总记录：10000条"), 10000);
+    EXPECT_EQ(bar.panelText(0), QStringLiteral("总记录：10000条"));
+    EXPECT_EQ(bar.Label5->text(), QStringLiteral("总334页，当前第1页"));
+
+    // Asked for by the program, the first page answers its count.
+    list.Condition = QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("李"));
+    EXPECT_EQ(list.QueryFirstPage(), 20000);
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：20000条"));
 }
 
 TEST_F(SearchListTest, RowsCarryTheSearchCellsAndColours)

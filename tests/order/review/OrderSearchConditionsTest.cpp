@@ -149,6 +149,15 @@ TEST_F(SearchFixture, QuickSearchKindsPickTheirOrders)
         {OrderListProfile::Search, 17, "5%", ids({"R1"})},
         {OrderListProfile::Search, 18, "ems123", ids({"S1"})},
         {OrderListProfile::Search, -1, "5_2", ids({"R2"})},
+        // Texts of three characters or more go through the orders' text index: the same rows.
+        {OrderListProfile::Search, 7, "5_22", ids({"R2"})}, // not R4's 0571522
+        {OrderListProfile::Search, 7, "0571", ids({"R2", "R4"})},
+        {OrderListProfile::Search, 4, "YER'A", ids({"R1", "S1"})},
+        {OrderListProfile::Search, 4, "buyer'b", {}},
+        {OrderListProfile::Search, 2, "红色T恤", ids({"R1"})},
+        {OrderListProfile::Search, 2, "色t恤", ids({"R1"})},
+        {OrderListProfile::Search, 2, "蓝色T恤", {}},
+        {OrderListProfile::Search, 5, "  张三 ", ids({"R1", "S1"})},
     };
     for (const auto &c : cases) {
         const BoundSql condition =
@@ -161,6 +170,8 @@ TEST_F(SearchFixture, QuickSearchKindsPickTheirOrders)
     EXPECT_EQ(QuickSearchCondition(OrderListProfile::Review, 0, QStringLiteral("x")).sql,
               QStringLiteral("TradeStatus=?"));
     EXPECT_TRUE(QuickSearchCondition(OrderListProfile::Search, 0, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(QuickSearchCondition(OrderListProfile::Search, 7, QStringLiteral("0571"))
+                    .sql.contains(QStringLiteral("MATCH")));
 }
 
 TEST_F(SearchFixture, TreeNodesPickTheirOrders)

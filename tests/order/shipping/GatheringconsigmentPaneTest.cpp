@@ -79,10 +79,7 @@ TEST_F(GatheringconsigmentPaneTest, TheSelectedOrderFillsThePane)
               QColor(Qt::red));
     EXPECT_EQ(window->BitBtn5->palette().color(QPalette::Active, QPalette::ButtonText),
               QColor(Qt::black));
-    // Not bound yet: the caption stays greyed as every disabled button's.
-    EXPECT_FALSE(window->BitBtn4->isEnabled());
-    EXPECT_EQ(window->BitBtn4->palette().color(QPalette::Disabled, QPalette::ButtonText),
-              window->suiButton1->palette().color(QPalette::Disabled, QPalette::ButtonText));
+    EXPECT_TRUE(window->BitBtn4->isEnabled());
     // Showing the order stored nothing.
     EXPECT_EQ(rows::orderValue("A", "flag").toString(), QStringLiteral("急"));
     EXPECT_EQ(rows::orderValue("B", "flag").toString(), QString());

@@ -87,17 +87,16 @@ TEST_F(GatheringconsigmentTest, OpensOnTheStageNewestFirstWithItsHiddenCells)
                        "PrintSndBillCHK,")));
 
     // Buttons of steps not built yet stay off; a bound one follows the rows.
-    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->BitBtn5, window->BitBtn4, window->BitBtn2, window->SpeedButton8,
-             window->SpeedButton19, window->suiButton1})
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{window->BitBtn2, window->SpeedButton19})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-    for (QAction *item : {window->N11, window->N1, window->N21, window->N48, window->N51})
+    for (QAction *item : {window->N11, window->N1, window->N48, window->N51})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     int shipped = 0;
     window->bindOperation(window->BitBtn2, [&] { ++shipped; });
     window->bindOperation(window->N12, [&] { shipped += 10; });
     EXPECT_TRUE(window->BitBtn2->isEnabled());
-    EXPECT_FALSE(window->BitBtn5->isEnabled());
+    EXPECT_FALSE(window->SpeedButton19->isEnabled());
     window->BitBtn2->click();
     window->N12->trigger();
     EXPECT_EQ(shipped, 11);

@@ -1,0 +1,162 @@
+#include "core/TextIndexes.h"
+
+#include "platform/db/DataFiles.h"
+#include "platform/db/Database.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace textindexes_detail {
+
+// The statements of the shipped main schema, each without the comment lines before it.
+QStringList schemaStatements()
+{
+    QStringList statements;
+    QByteArray pending;
+    for (const QByteArray &line : DataFiles::shippedSchema(QStringLiteral("db23")).split('\n')) {
+        if (pending.isEmpty() && (line.trimmed().isEmpty() || line.trimmed().startsWith("--")))
+            continue;
+        pending += line;
+        pending += '\n';
+        if (sqlite3_complete(pending.constData())) {
+            statements.append(QString::fromUtf8(pending).trimmed());
+            pending.clear();
+        }
+    }
+    return statements;
+}
+
+// The schema's statements that make `index`: the index table, the INSERT that fills it and
+// the triggers named after it, in the schema's order.
+QStringList statementsOf(const TextIndex &index)
+{
+    static const QStringList all = schemaStatements();
+    const QString name = QRegularExpression::escape(index.name);
+    const QRegularExpression own(
+        QStringLiteral("^(CREATE\\s+VIRTUAL\\s+TABLE\\s+%1\\s|INSERT\\s+INTO\\s+%1\\s"
+                       "|CREATE\\s+TRIGGER\\s+%1_\\w+\\s)")
+            .arg(name),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    for (const QString &statement : all) {
+        if (own.match(statement).hasMatch())
+            statements.append(statement);
+    }
+    return statements;
+}
+
+QStringList triggerNames(const QStringList &statements)
+{
+    static const QRegularExpression trigger(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch match = trigger.match(statement);
+        if (match.hasMatch())
+            names.append(match.captured(1));
+    }
+    return names;
+}
+
+bool isComplete(const QString &connName, const TextIndex &index, const QStringList &triggers)
+{
+    if (!Db::tableExists(connName, index.name))
+        return false;
+    for (const QString &trigger : triggers) {
+        if (!Db::exists(connName,
+                        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' "
+                                       "AND name = ? COLLATE NOCASE"),
+                        {trigger}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace textindexes_detail
+
+const QList<TextIndex> &TextIndexes()
+{
+    static const QList<TextIndex> indexes = {
+        {QStringLiteral("zt_Trade_search"),
+         {QStringLiteral("zt_Trade"), QStringLiteral("V_Trade"), QStringLiteral("V_Tradef2")},
+         {QStringLiteral("CustomerID"), QStringLiteral("CustomerName"), QStringLiteral("SndTo"),
+          QStringLiteral("phone")},
+         QStringLiteral("Goods")},
+        {QStringLiteral("zt_Customer_search"),
+         {QStringLiteral("zt_Customer")},
+         {QStringLiteral("customerID"), QStringLiteral("Name"), QStringLiteral("py"),
+          QStringLiteral("Tel"), QStringLiteral("cellphone"), QStringLiteral("eMail"),
+          QStringLiteral("memberID"), QStringLiteral("QQ")},
+         QString()},
+    };
+    return indexes;
+}
+
+const TextIndex *FindTextIndex(const QString &table, const QStringList &columns)
+{
+    if (columns.isEmpty())
+        return nullptr;
+    for (const TextIndex &index : TextIndexes()) {
+        if (!index.tables.contains(table, Qt::CaseInsensitive))
+            continue;
+        bool holdsAll = true;
+        for (const QString &column : columns)
+            holdsAll = holdsAll && index.columns.contains(column, Qt::CaseInsensitive);
+        if (holdsAll)
+            return &index;
+    }
+    return nullptr;
+}
+
+const TextIndex *FindLinesTextIndex(const QString &table)
+{
+    for (const TextIndex &index : TextIndexes()) {
+        if (!index.linesColumn.isEmpty() && index.tables.contains(table, Qt::CaseInsensitive))
+            return &index;
+    }
+    return nullptr;
+}
+
+bool TextIndexFinds(const QString &text)
+{
+    // Three characters, not three UTF-16 units: the index counts characters.
+    return text.toUcs4().size() >= 3;
+}
+
+QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const QString &text)
+{
+    QStringList names;
+    for (const QString &column : columns) {
+        if (column.compare(index.linesColumn, Qt::CaseInsensitive) == 0) {
+            names.append(index.linesColumn);
+            continue;
+        }
+        for (const QString &own : index.columns) {
+            if (own.compare(column, Qt::CaseInsensitive) == 0)
+                names.append(own);
+        }
+    }
+    QString phrase = text;
+    phrase.replace(u'"', QStringLiteral("\"\""));
+    return u'{' + names.join(u' ') + QStringLiteral("} : \"") + phrase + u'"';
+}
+
+void EnsureTextIndexes(const QString &connName)
+{
+    using namespace textindexes_detail;
+    for (const TextIndex &index : TextIndexes()) {
+        const QStringList statements = statementsOf(index);
+        const QStringList triggers = triggerNames(statements);
+        if (statements.isEmpty() || isComplete(connName, index, triggers))
+            continue;
+        // Whatever part of it is there goes, and the whole is made again.
+        Db::Transaction tx(connName);
+        for (const QString &trigger : triggers)
+            Db::exec(connName, QStringLiteral("DROP TRIGGER IF EXISTS ") + Db::quoteName(trigger));
+        Db::exec(connName, QStringLiteral("DROP TABLE IF EXISTS ") + Db::quoteName(index.name));
+        for (const QString &statement : statements)
+            Db::exec(connName, statement);
+        tx.commit();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The trigram text indexes of the main data file (defined in data/schema/db23.sql, kept
+// current by triggers there): what each covers, and bringing an older file up to date.
+struct TextIndex
+{
+    QString name;        // the index table; its rowid is the RecID of the indexed row
+    QStringList tables;  // the table and the views over it whose RecID is that row's
+    QStringList columns; // the columns of those tables it holds, as named there
+    QString linesColumn; // orders: the column holding the goods names of the order's lines
+};
+
+// Every text index the program knows.
+const QList<TextIndex> &TextIndexes();
+
+// The index that holds all of `columns` (letter case ignored) for `table`, or none.
+const TextIndex *FindTextIndex(const QString &table, const QStringList &columns);
+
+// The index of `table` that holds the goods names of its rows' lines, or none.
+const TextIndex *FindLinesTextIndex(const QString &table);
+
+// True when a text index can find `text`: it matches three characters or more, shorter texts
+// are found by reading the rows.
+bool TextIndexFinds(const QString &text);
+
+// The MATCH text that finds the rows whose `columns` (of the index) contain `text`, as a
+// phrase of those columns.
+QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const QString &text);
+
+// Makes the text indexes the file `connName` lacks (with their triggers) and fills them, each
+// in one transaction. A file made from the shipped schema has them all; an older one gets them
+// at start-up. Throws on failure.
+void EnsureTextIndexes(const QString &connName);

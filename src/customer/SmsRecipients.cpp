@@ -1,0 +1,197 @@
+#include "customer/SmsRecipients.h"
+
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/PeerSettings.h"
+#include "platform/secrets/Secrets.h"
+#include "platform/text/TextUtil.h"
+
+namespace smsrecipients_detail {
+
+constexpr int MessageByteLimit = 1000;
+constexpr int StatusLengthLimit = 255;
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Letters and digits as they are (so a plain account goes out exactly as typed), every other
+// byte of the UTF-8 form as "%XX".
+QByteArray encodeQueryValue(const QString &value)
+{
+    const QByteArray bytes = value.toUtf8();
+    QByteArray encoded;
+    for (const char c : bytes) {
+        if (isLetterOrDigit(c)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += QByteArray::number(static_cast<unsigned char>(c), 16)
+                           .rightJustified(2, '0')
+                           .toUpper();
+        }
+    }
+    return encoded;
+}
+
+// The failure as the user may see it: the address (which holds the password) replaced by the
+// gateway's host, and the password itself struck out should the message quote it otherwise.
+QString safeFailureText(const QString &errorText, const QUrl &url, const SmsGateway &gateway)
+{
+    QString text = errorText;
+    const QString host = url.host();
+    text.replace(url.toString(QUrl::FullyEncoded), host);
+    text.replace(url.toString(), host);
+    if (!gateway.SmsPassword.isEmpty())
+        text.replace(gateway.SmsPassword, QStringLiteral("***"));
+    return QStringLiteral("短信网关 %1 请求失败：%2").arg(host, text);
+}
+
+} // namespace smsrecipients_detail
+
+int CountSmsChars(const QString &text)
+{
+    const QByteArray bytes = Text::toGbk(text);
+    int count = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b >= 0xB0 && b <= 0xF7) {
+            if (i == bytes.size() - 1)
+                return count;
+            const auto next = static_cast<unsigned char>(bytes.at(i + 1));
+            if (next >= 0xA1 && next <= 0xFE)
+                ++i;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int FillSmsRecipientList(const QStringList &nicknames)
+{
+    Db::Transaction transaction(LocalConnStr);
+    Db::exec(LocalConnStr, QStringLiteral("delete from MSList"));
+    int written = 0;
+    for (const QString &nickname : nicknames) {
+        const Db::Rows found = Db::select(
+            MainConnStr,
+            QStringLiteral("select RecID, cellphone, Tel, Name from zt_Customer"
+                           " where customerID = ? limit 1"),
+            {nickname});
+        if (found.isEmpty())
+            continue;
+        const QSqlRecord &customer = found.first();
+        // The "T" keeps the digits of the two columns from running together.
+        QString phones = customer.value(QStringLiteral("cellphone")).toString()
+                         + QStringLiteral("T") + customer.value(QStringLiteral("Tel")).toString();
+        while (phones.size() > 10) {
+            QString rest;
+            const QString number = ExtractMobileNumber(phones, rest);
+            if (number.isEmpty())
+                break;
+            Db::insertRow(LocalConnStr, QStringLiteral("MSList"),
+                          {{QStringLiteral("CustomerID"), nickname},
+                           {QStringLiteral("CustomerName"),
+                            customer.value(QStringLiteral("Name")).toString()},
+                           {QStringLiteral("TelNumber"), number}});
+            ++written;
+            phones = rest;
+        }
+    }
+    transaction.commit();
+    return written;
+}
+
+std::optional<QString> FirstMobileOfCustomer(const QString &nickname)
+{
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID, cellphone, Tel from zt_Customer where customerID = ? limit 1"),
+        {nickname});
+    if (found.isEmpty())
+        return std::nullopt;
+    QString rest;
+    return ExtractMobileNumber(found.first().value(QStringLiteral("cellphone")).toString()
+                                   + found.first().value(QStringLiteral("Tel")).toString(),
+                               rest);
+}
+
+QString PrepareSmsMessage(const QString &editorText)
+{
+    return Text::gbkLeft(Text::trim(editorText), smsrecipients_detail::MessageByteLimit);
+}
+
+QString FillRecipientPlaceholders(const QString &text, const QString &nickname,
+                                  const QString &name)
+{
+    const QString withNickname = ReplaceAllText(text, QStringLiteral("{客户网名}"), nickname);
+    return ReplaceAllText(withNickname, QStringLiteral("{客户姓名}"), name);
+}
+
+SmsGateway ReadSmsGateway()
+{
+    SmsGateway gateway;
+    const QString host = PeerSettings::smsGatewayHost();
+    if (!host.isEmpty())
+        gateway.GatewayUrl = Http::joinUrl(host, QStringLiteral("/smsAPI.aspx")).toString();
+    const Db::Rows settings = Db::select(
+        MainConnStr, QStringLiteral("select SMSUserName, SMSPWD from zt_baseInfo limit 1"));
+    if (!settings.isEmpty()) {
+        gateway.SmsUserName = settings.first().value(QStringLiteral("SMSUserName")).toString();
+        gateway.SmsPassword =
+            Secrets::open(settings.first().value(QStringLiteral("SMSPWD")).toString());
+    }
+    return gateway;
+}
+
+QUrl BuildSmsRequestUrl(const SmsGateway &gateway, const QString &number, const QString &body)
+{
+    using smsrecipients_detail::encodeQueryValue;
+    const QByteArray address = gateway.GatewayUrl.toUtf8() + "?Msg=smsSnd&User="
+                               + encodeQueryValue(gateway.SmsUserName) + "&PWD="
+                               + encodeQueryValue(gateway.SmsPassword) + "&Tel="
+                               + encodeQueryValue(number) + "&Body="
+                               + UrlEncodeBytes(body.toUtf8()).toLatin1();
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+QString SmsAnswerStatus(const QString &answer)
+{
+    if (answer == QLatin1String("0"))
+        return QStringLiteral("账户无效");
+    if (answer == QLatin1String("1"))
+        return QStringLiteral("发送成功");
+    if (answer == QLatin1String("2"))
+        return QStringLiteral("余额不足");
+    if (answer == QLatin1String("3"))
+        return QStringLiteral("接口故障");
+    return answer.left(smsrecipients_detail::StatusLengthLimit);
+}
+
+SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
+                              const QString &number, const QString &body)
+{
+    SmsSendOutcome outcome;
+    if (gateway.GatewayUrl.isEmpty()) {
+        outcome.errorText = QStringLiteral("未设置短信网关地址，无法发送短信！");
+        return outcome;
+    }
+    const QUrl url = BuildSmsRequestUrl(gateway, number, body);
+    if (!url.isValid() || url.host().isEmpty()) {
+        outcome.errorText = QStringLiteral("短信网关地址无效，无法发送短信！");
+        return outcome;
+    }
+    const Http::Response response = client.get(url);
+    if (response.failed()) {
+        outcome.errorText =
+            smsrecipients_detail::safeFailureText(response.errorText, url, gateway);
+        return outcome;
+    }
+    outcome.sent = true;
+    outcome.status = SmsAnswerStatus(response.text());
+    return outcome;
+}

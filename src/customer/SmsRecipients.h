@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace Http {
+class Client;
+}
+
+// The recipient list of one SMS to many customers: the hand-over table MSList of Local.db, the
+// message rules and the gateway request. The windows that send texts count them with
+// CountSmsChars.
+
+// The length of an SMS text as the SMS windows show it, counted over the GBK bytes: a GB2312
+// character counts 1, a single byte 1, any other double-byte character 2; a lead byte of the
+// GB2312 range at the very end is not counted.
+int CountSmsChars(const QString &text);
+
+// Empties MSList and fills it with one row per mobile number of each customer, in the order of
+// `nicknames` (the customer list passes its ticked rows from the last to the first). Numbers
+// come from `cellphone` + "T" + `Tel`; a customer without a mobile number adds no row. Answers
+// the number of rows written. One transaction.
+int FillSmsRecipientList(const QStringList &nicknames);
+
+// The first mobile number of `cellphone` + `Tel` of one customer (empty when there is none);
+// nullopt when no customer carries the nickname.
+std::optional<QString> FirstMobileOfCustomer(const QString &nickname);
+
+// The editor text as it is sent: trimmed of blanks, line breaks and control characters at
+// both ends, then cut to 1000 GBK bytes without splitting a character.
+QString PrepareSmsMessage(const QString &editorText);
+
+// Every "{客户网名}" replaced by the nickname, then every "{客户姓名}" by the name.
+QString FillRecipientPlaceholders(const QString &text, const QString &nickname,
+                                  const QString &name);
+
+// Where and as whom the texts are sent: the gateway page from the settings (empty until the
+// user enters the gateway host), the account of the settings row with its password unsealed.
+struct SmsGateway
+{
+    QString GatewayUrl;
+    QString SmsUserName;
+    QString SmsPassword;
+};
+SmsGateway ReadSmsGateway();
+
+// The GET address of one message: the gateway page, then Msg, User, PWD, Tel and Body. The body
+// travels as its UTF-8 bytes in form encoding; user, password and number are percent-encoded
+// where they hold more than letters and digits, so none of them can add a query key.
+QUrl BuildSmsRequestUrl(const SmsGateway &gateway, const QString &number, const QString &body);
+
+// The status a gateway answer stands for: "0" 账户无效, "1" 发送成功, "2" 余额不足, "3" 接口故障;
+// any other answer as it came, cut to 255 characters.
+QString SmsAnswerStatus(const QString &answer);
+
+// One message through the gateway. On success `status` holds the row's new status; on failure
+// `errorText` says what went wrong, naming the gateway's host only (the address carries the
+// password).
+struct SmsSendOutcome
+{
+    bool sent = false;
+    QString status;
+    QString errorText;
+};
+SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
+                              const QString &number, const QString &body);

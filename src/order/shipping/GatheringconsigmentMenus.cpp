@@ -1,0 +1,208 @@
+// The shipping window's menu tools: the order menu on opening, the return to review, the order
+// tools (profit, order text, the buyer's orders, weight, actual profit, refund), the goods
+// line moves and goods information, and the two exports.
+
+#include "order/shipping/Gatheringconsigment.h"
+
+#include "catalogue/ShowPic.h"
+#include "catalogue/ShowTradeList.h"
+#include "core/AppGlobals.h"
+#include "operations/ShipTrade.h"
+#include "order/registration/Profit.h"
+#include "order/registration/TradeCode.h"
+#include "order/review/AfterSale.h"
+#include "order/review/OrderEdits.h"
+#include "order/review/OrderGoodsList.h"
+#include "order/review/OrderListExport.h"
+#include "order/shipping/ShippingRevoke.h"
+#include "order/shipping/ShippingTools.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+void TForm_gatheringconsigment::bindMenuTools()
+{
+    bindOperation(N1, [this] { N1Click(); });
+    bindOperation(N31, [this] { N31Click(); });
+    bindOperation(N34, [this] { N34Click(); });
+    bindOperation(N01, [this] { N01Click(); });
+    bindOperation(N46, [this] { N46Click(); });
+    bindOperation(N58, [this] { N58Click(); });
+    if (Openers::tradeReturnMoney().installed())
+        bindOperation(N48, [this] { N48Click(); });
+    bindOperation(N51, [this] { N51Click(); });
+    bindOperation(N52, [this] { N52Click(); });
+    bindOperation(N45, [this] { N45Click(); });
+    bindOperation(Excel1, [this] { Excel1Click(); });
+    bindOperation(SpeedButton19, [this] { SpeedButton19Click(); });
+    bindContactTools();
+    connect(ListView1, &OrderGoodsList::listDoubleClicked, this, [this](bool onLine) {
+        if (onLine)
+            RunGuarded([this] { ListView1DblClick(); });
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        RunGuarded([this] { PopupMenu1Popup(); });
+    });
+}
+
+void TForm_gatheringconsigment::PopupMenu1Popup()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    N01->setText(QString::number(CustomerTimesOfOrder(rowKey(row))) +
+                 QStringLiteral("笔历史业务"));
+    const bool paid =
+        ListView2->rows()->hidden(row, OrderListModel::ReceivedCell) == QLatin1String("1");
+    N48->setEnabled(paid && isBound(N48));
+}
+
+void TForm_gatheringconsigment::N1Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString refusal = ReturnOrderToReview(rowKey(row));
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    removeOrderRow(row);
+}
+
+void TForm_gatheringconsigment::N31Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    TForm_Profit profit(this);
+    profit.TradeID = rowKey(row);
+    profit.exec();
+}
+
+void TForm_gatheringconsigment::N34Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    TForm_tradeCode code(this);
+    code.TradeID = rowKey(row);
+    code.exec();
+}
+
+void TForm_gatheringconsigment::N01Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString customer =
+        Db::scalar(MainConnStr,
+                   QStringLiteral("select CustomerID from zt_Trade where ID=? order by RecID "
+                                  "limit 1"),
+                   {rowKey(row)})
+            .toString();
+    if (customer.isEmpty())
+        return;
+    TForm_ShowTradeList list(this);
+    list.TradeListCustomerID = customer;
+    list.exec();
+}
+
+void TForm_gatheringconsigment::N46Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const double weight = RecomputeOrderWeight(rowKey(row));
+    dialogs().message(QStringLiteral("总重量为：") + OrderWeightText(weight) +
+                      QStringLiteral("克"));
+    RefreshOrderRow(row);
+}
+
+void TForm_gatheringconsigment::N58Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    dialogs().message(CalcActualProfit(rowKey(row)));
+}
+
+void TForm_gatheringconsigment::N48Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString key = rowKey(row);
+    if (std::optional<Openers::TradeReturnMoney> refund = ReadRefundInputs(key)) {
+        Openers::tradeReturnMoney().open(this, *refund);
+        if (refund->Confirmed == 1)
+            BookOrderRefund(key, refund->RefundAmount);
+    }
+    // Also after a cancelled dialog: the profit follows the refunds as stored.
+    CalcActualProfit(key);
+    RefreshOrderRow(row);
+}
+
+namespace gatheringconsigmentmenus_detail {
+
+// Moves the selected goods line of the selected order one place by `step` (-1 up, 1 down).
+void moveGoodsLine(TForm_gatheringconsigment &window, int step)
+{
+    const int row = window.selectedRow();
+    const int line = window.ListView1->selectedLine();
+    if (row < 0 || line < 0)
+        return;
+    const OrderGoodsModel *lines = window.ListView1->lines();
+    bool numbered = false;
+    const int from = lines->cell(line, OrderGoodsModel::NumberColumn).toInt(&numbered);
+    // A line without a position cannot say where it goes.
+    if (!numbered)
+        return;
+    const int to = from + step;
+    if (to < 1 || to > lines->rowCount())
+        return;
+    MoveOrderLine(window.rowKey(row), window.ListView1->GoodsLineIds.value(line), from, to);
+    window.LoadOrderGoodsPane();
+}
+
+} // namespace gatheringconsigmentmenus_detail
+
+void TForm_gatheringconsigment::N51Click()
+{
+    gatheringconsigmentmenus_detail::moveGoodsLine(*this, -1);
+}
+
+void TForm_gatheringconsigment::N52Click()
+{
+    gatheringconsigmentmenus_detail::moveGoodsLine(*this, 1);
+}
+
+void TForm_gatheringconsigment::ListView1DblClick()
+{
+    if (ListView1->selectedLine() < 0)
+        return;
+    TForm_ShowPic goods(this);
+    goods.GoodsNumber = ListView1->selectedGoodsNo();
+    goods.exec();
+}
+
+void TForm_gatheringconsigment::N45Click()
+{
+    ListView1DblClick();
+}
+
+void TForm_gatheringconsigment::Excel1Click()
+{
+    ExportListToExcel(this, ListView1, ListExportKind::GoodsLines);
+}
+
+void TForm_gatheringconsigment::SpeedButton19Click()
+{
+    ExportListToExcel(this, ListView2, ListExportKind::Orders);
+}

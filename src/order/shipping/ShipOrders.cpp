@@ -1,0 +1,299 @@
+#include "order/shipping/ShipOrders.h"
+
+#include "core/AppGlobals.h"
+#include "operations/CustomerTotals.h"
+#include "operations/GoodsLookups.h"
+#include "operations/Notices.h"
+#include "operations/Prices.h"
+#include "operations/ShipTrade.h"
+#include "operations/StagingMarks.h"
+#include "operations/StockReservations.h"
+#include "operations/TradeLog.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+namespace shiporders_detail {
+
+// Event 4 of the notice policies.
+constexpr int ShippedEvent = 4;
+
+// The order's shipped flag and platform numbers, read with the write lock held; nullopt when
+// the order is not in stage "收款发货".
+struct LockedOrder
+{
+    bool shipped = false;
+    QString platformNumbers;
+};
+
+std::optional<LockedOrder> lockedOrder(const QString &tradeId)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT bSnd, sTradeNO FROM zt_Trade WHERE ID = ? AND TradeStatus = ?"),
+        {tradeId, TradeStage::PayAndShip});
+    // A key shared by two orders names neither of them for sure.
+    if (rows.size() != 1)
+        return std::nullopt;
+    return LockedOrder{rows.first().value(0).toBool(), rows.first().value(1).toString()};
+}
+
+void announceShipment(const QString &tradeId, const QString &platformNumbers,
+                      const QString &sndStyle, const QString &waybillNo, const QString &event)
+{
+    MarkTradesShipped(platformNumbers, sndStyle, waybillNo);
+    AddTradeLog(tradeId, event);
+    QueueTradeMail(ShippedEvent, tradeId);
+    QueueTradeSms(ShippedEvent, tradeId);
+}
+
+// Books the order into its customer and moves it to "交易完成"; the collection state is the
+// caller's.
+void completeTrade(const QSqlRecord &order, const QString &tradeId)
+{
+    SettleTrade(tradeId, order.value(QStringLiteral("TradeNO")).toString(),
+                order.value(QStringLiteral("CustomerID")).toString(),
+                order.value(QStringLiteral("TradeValue")).toDouble(),
+                order.value(QStringLiteral("Total")).toDouble(),
+                order.value(QStringLiteral("Shop")).toString());
+}
+
+void setFinishedStage(const QString &tradeId)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Trade SET TradeStatus = ?, overTime = ? WHERE ID = ?"),
+             {TradeStage::Done, Clock::dateText(Clock::today()), tradeId});
+}
+
+const QString FinishColumns = QStringLiteral(
+    "SELECT bRcv, bSnd, CustomerID, CustomerName, TradeNO, TradeValue, Total, Shop, ChargeType, "
+    "RcvValue FROM zt_Trade WHERE ID = ? AND TradeStatus = ?");
+
+} // namespace shiporders_detail
+
+ShipResult WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry)
+{
+    using namespace shiporders_detail;
+    Db::Transaction tx(MainConnStr);
+    const std::optional<LockedOrder> order = lockedOrder(tradeId);
+    if (!order)
+        return ShipResult::Missing;
+    if (order->shipped)
+        return ShipResult::AlreadyShipped;
+
+    Db::Named values{
+        {QStringLiteral(":postage"), Db::ToCurrency(entry.postage)},
+        {QStringLiteral(":cashPostage"),
+         entry.monthlyPostage ? 0.0 : Db::ToCurrency(entry.postage)},
+        {QStringLiteral(":postStatus"),
+         entry.monthlyPostage ? PostStatus::Unpaid : PostStatus::PaidAtSending},
+        {QStringLiteral(":date"), entry.shipDate},
+        {QStringLiteral(":style"), entry.sndStyle},
+        {QStringLiteral(":waybill"), entry.waybillNo},
+        {QStringLiteral(":package"), entry.packageName},
+        {QStringLiteral(":packageCost"), Db::ToCurrency(GetPackageCost(entry.packageName))},
+        {QStringLiteral(":weight"), Db::ToCurrency(entry.weight)},
+        {QStringLiteral(":id"), tradeId},
+    };
+    QString remarkSet;
+    if (entry.remark) {
+        remarkSet = QStringLiteral(", Remark = :remark");
+        values.add(QStringLiteral(":remark"), *entry.remark);
+    }
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Trade SET PostFee2 = :postage, Cash_PostFee = :cashPostage, "
+                            "PostStatus = :postStatus, sndTime = :date, sndStyle = :style, "
+                            "PostID = :waybill, bSnd = 1, packaging = :package, "
+                            "packagingCost = :packageCost, weight = :weight") +
+                 remarkSet + QStringLiteral(" WHERE ID = :id"),
+             values);
+
+    ShipOutcome outcome = ShipOutcome::Shipped;
+    ShipTradeFromStock(tradeId, entry.shipDate, &outcome);
+    // A sale bill already there means the order left stock before: shipping it again would
+    // take its goods out twice, so nothing of this shipment stays.
+    if (outcome == ShipOutcome::AlreadyShipped)
+        return ShipResult::AlreadyShipped;
+    if (outcome == ShipOutcome::TradeMissing)
+        return ShipResult::Missing;
+
+    announceShipment(tradeId, order->platformNumbers, entry.sndStyle, entry.waybillNo,
+                     QStringLiteral("发货确认交易完成"));
+    tx.commit();
+    return ShipResult::Shipped;
+}
+
+ShipResult WriteConsignmentShipment(const QString &tradeId, const QString &shipDate,
+                                    const QString &sndStyle, const QString &waybillNo,
+                                    bool *completed)
+{
+    using namespace shiporders_detail;
+    if (completed)
+        *completed = false;
+    {
+        Db::Transaction tx(MainConnStr);
+        const std::optional<LockedOrder> order = lockedOrder(tradeId);
+        if (!order)
+            return ShipResult::Missing;
+        if (order->shipped)
+            return ShipResult::AlreadyShipped;
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE zt_Trade SET PostFee2 = 0, sndTime = ?, sndStyle = ?, "
+                                "PostID = ?, bSnd = 1, packaging = '', packagingCost = 0, "
+                                "weight = 0, Profit = 0 WHERE ID = ?"),
+                 {shipDate, sndStyle, waybillNo, tradeId});
+        // Nothing leaves this stock, so nothing stays reserved for the order either.
+        ReleaseTradeReservations(tradeId);
+        announceShipment(tradeId, order->platformNumbers, sndStyle, waybillNo,
+                         QStringLiteral("代销发货确认"));
+        tx.commit();
+    }
+
+    Db::Transaction tx(MainConnStr);
+    const Db::Rows rows = Db::select(MainConnStr, FinishColumns, {tradeId, TradeStage::PayAndShip});
+    if (rows.size() == 1 && rows.first().value(0).toBool()) {
+        completeTrade(rows.first(), tradeId);
+        setFinishedStage(tradeId);
+        if (completed)
+            *completed = true;
+    }
+    tx.commit();
+    return ShipResult::Shipped;
+}
+
+bool IsMonthlyCourier(const QString &style)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT bMonth FROM zt_SndStyle WHERE Style = ? "
+                                     "ORDER BY RecID LIMIT 1"),
+                      {style})
+        .toBool();
+}
+
+bool IsOrderGoodsCostZero(const QString &tradeId)
+{
+    const Db::Rows lines =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT GoodsNO, \"Count\" FROM zt_TradeGoods WHERE TradeID = ? "
+                                  "ORDER BY RecID"),
+                   {tradeId});
+    double cost = 0.0;
+    for (const QSqlRecord &line : lines)
+        cost += GetUnitCost(line.value(0).toString()) * line.value(1).toDouble();
+    return cost == 0.0;
+}
+
+std::optional<ShipDialogOrder> ReadShipDialogOrder(const QString &tradeId)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT TradeNO, sTradeNO, CustomerID, Shop, PostFee2, Remark, sndStyle, "
+                       "PostID, packaging, weight, bSnd FROM zt_Trade "
+                       "WHERE ID = ? AND TradeStatus = ?"),
+        {tradeId, TradeStage::PayAndShip});
+    if (rows.size() != 1)
+        return std::nullopt;
+    const QSqlRecord &row = rows.first();
+    ShipDialogOrder order;
+    order.tradeNo = row.value(0).toString();
+    order.platformNumbers = row.value(1).toString();
+    order.customerId = row.value(2).toString();
+    order.shop = row.value(3).toString();
+    order.actualPostage = Text::generalNumber(row.value(4).toDouble());
+    order.remark = row.value(5).toString();
+    order.sndStyle = row.value(6).toString();
+    order.waybillNo = row.value(7).toString();
+    order.packageName = row.value(8).toString();
+    order.weight = Text::generalNumber(row.value(9).toDouble());
+    order.shipped = row.value(10).toBool();
+    return order;
+}
+
+ShipState ReadShipState(const QString &tradeId)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT bSnd FROM zt_Trade WHERE ID = ? AND TradeStatus = ?"),
+        {tradeId, TradeStage::PayAndShip});
+    if (rows.size() != 1)
+        return ShipState::Missing;
+    return rows.first().value(0).toBool() ? ShipState::Shipped : ShipState::Ready;
+}
+
+std::optional<ShipGridOrder> ReadShipGridOrder(const QString &tradeId)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT TradeNO, CustomerID, SndTo, sndStyle, PostID, packaging, weight "
+                       "FROM zt_Trade WHERE ID = ? AND TradeStatus = ? AND bSnd = 0 "
+                       "AND NOT (coalesce(ChargeType, '') = ? AND bRcv = 0)"),
+        {tradeId, TradeStage::PayAndShip, ChargeType::CashOnDelivery});
+    if (rows.size() != 1)
+        return std::nullopt;
+    const QSqlRecord &row = rows.first();
+    return ShipGridOrder{tradeId,
+                         row.value(0).toString(),
+                         row.value(1).toString(),
+                         row.value(2).toString(),
+                         row.value(3).toString(),
+                         row.value(4).toString(),
+                         row.value(5).toString(),
+                         row.value(6).toDouble()};
+}
+
+FinishOutcome FinishTrade(const QString &tradeId)
+{
+    using namespace shiporders_detail;
+    FinishOutcome outcome;
+    Db::Transaction tx(MainConnStr);
+    const Db::Rows rows = Db::select(MainConnStr, FinishColumns, {tradeId, TradeStage::PayAndShip});
+    if (rows.size() != 1) {
+        tx.commit();
+        return outcome;
+    }
+    const QSqlRecord &order = rows.first();
+    outcome.customerName = order.value(QStringLiteral("CustomerName")).toString();
+    if (!order.value(0).toBool() || !order.value(1).toBool()) {
+        tx.commit();
+        outcome.result = FinishResult::NotReady;
+        return outcome;
+    }
+
+    completeTrade(order, tradeId);
+    const QString chargeType = order.value(QStringLiteral("ChargeType")).toString();
+    const bool collectLater = chargeType == ChargeType::OnAccount ||
+                              chargeType == ChargeType::CashOnDelivery ||
+                              chargeType == ChargeType::Escrow;
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE zt_Trade SET CashStatus = ?, CashMoney = ? WHERE ID = ?"),
+        {collectLater ? CashStatus::Waiting : CashStatus::Collected,
+         collectLater ? 0.0 : Db::ToCurrency(order.value(QStringLiteral("RcvValue")).toDouble()),
+         tradeId});
+    setFinishedStage(tradeId);
+    tx.commit();
+    outcome.result = FinishResult::Finished;
+    return outcome;
+}
+
+QString FinishRefusalText(const QString &customerName)
+{
+    return QStringLiteral("客户[") + customerName +
+           QStringLiteral("]的交易收款、发货尚未完成，不能转入下个阶段！\n"
+                          "到第二步收款结算点击“收款结算”填写相关收款信息\n"
+                          "点击“发货出库”填写相关发货信息");
+}
+
+QString ReadProfitFormula(const QString &tradeId)
+{
+    return Db::scalar(MainConnStr, QStringLiteral("SELECT profitCalc FROM zt_Trade WHERE ID = ?"),
+                      {tradeId})
+        .toString();
+}
+
+QString ShipRunStopText(ShipResult result, const QString &tradeNo)
+{
+    if (result == ShipResult::AlreadyShipped)
+        return QStringLiteral("订单:") + tradeNo + QStringLiteral("已经发货，操作被取消！");
+    return QStringLiteral("订单:") + tradeNo + QStringLiteral("被删除或者无效，操作被取消！");
+}

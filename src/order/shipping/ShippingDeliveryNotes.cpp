@@ -1,0 +1,75 @@
+#include "order/shipping/ShippingDeliveryNotes.h"
+
+#include "core/AppGlobals.h"
+#include "operations/TradeLog.h"
+#include "order/review/OrderSearchData.h"
+#include "order/shipping/ShippingConditions.h"
+#include "platform/db/Database.h"
+
+#include <QStringList>
+
+namespace shippingdeliverynotes_detail {
+
+QString recIdMarks(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace shippingdeliverynotes_detail
+
+void MarkDeliveryNote(const QString &tradeId, std::optional<int> place)
+{
+    Db::Transaction transaction(MainConnStr);
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE zt_Trade SET PrintSndBillCHK = coalesce(PrintSndBillCHK, 0) + 1, "
+                       "bPackage = 1 WHERE ID = ?"),
+        {tradeId});
+    if (place)
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PrintOrder = ? WHERE ID = ?"),
+                 {QString::number(*place), tradeId});
+    AddTradeLog(tradeId, QStringLiteral("打印发货单"));
+    transaction.commit();
+}
+
+BoundSql ShippingDeliveryNoteSelection(const QList<qint64> &recIds, const QString &fieldList)
+{
+    using namespace shippingdeliverynotes_detail;
+    QVariantList values{ShippingStage};
+    for (qint64 recId : recIds)
+        values << recId;
+    const QString which = recIds.isEmpty() ? QStringLiteral("RecID = -1")
+                                           : QStringLiteral("RecID IN (") +
+                                                 recIdMarks(recIds.size()) + QStringLiteral(")");
+    return {QStringLiteral("SELECT ") + fieldList +
+                QStringLiteral(" FROM V_TradeCustomer WHERE TradeStatus = ? AND ") + which +
+                QStringLiteral(" ORDER BY RecID"),
+            values};
+}
+
+Report::ReportData ShippingDeliveryNoteData(const QList<qint64> &recIds)
+{
+    using namespace shippingdeliverynotes_detail;
+    Db::Rows orders;
+    if (!recIds.isEmpty()) {
+        QVariantList values;
+        for (qint64 recId : recIds)
+            values << recId;
+        // PrintOrder is stored as text: compared as a number, 10 comes after 9.
+        orders = Db::select(MainConnStr,
+                            QStringLiteral("SELECT * FROM V_TradeCustomer WHERE RecID IN (") +
+                                recIdMarks(recIds.size()) +
+                                QStringLiteral(") ORDER BY CAST(PrintOrder AS INTEGER) DESC, "
+                                               "RecID"),
+                            values);
+    }
+    Report::ReportData data;
+    data.setRows(QStringLiteral("D1"), orders);
+    data.setDetail(QStringLiteral("D2"), [](const QSqlRecord &order) {
+        return DeliveryNoteGoodsLines(order.value(QStringLiteral("ID")).toString());
+    });
+    return data;
+}

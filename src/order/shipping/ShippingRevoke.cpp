@@ -1,0 +1,97 @@
+#include "order/shipping/ShippingRevoke.h"
+
+#include "core/AppGlobals.h"
+#include "operations/TradeLog.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+
+namespace shippingrevoke_detail {
+
+// The pre-deposit payment of the order back into the customer's balance, with its ledger row.
+void refundPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
+                      double received)
+{
+    if (!Db::exists(MainConnStr, QStringLiteral("select 1 from zt_preDeposit where TradeID=?"),
+                    {key}))
+        return;
+    const Db::Rows customer = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID,preDeposit from zt_Customer where customerID=? order by "
+                       "RecID limit 1"),
+        {customerId});
+    if (customer.isEmpty())
+        return;
+    const double balance =
+        Db::ToCurrency(customer.first().value(1).toDouble() + Db::ToCurrency(received));
+    Db::exec(MainConnStr, QStringLiteral("update zt_Customer set preDeposit=? where RecID=?"),
+             {balance, customer.first().value(0)});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
+                  {{QStringLiteral("Date"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("Type"), QStringLiteral("返")},
+                   {QStringLiteral("Value"), Db::ToCurrency(received)},
+                   {QStringLiteral("Remaining"), balance},
+                   {QStringLiteral("remark"),
+                    QStringLiteral("撤销订单号:") + tradeNo + QStringLiteral("的结算")},
+                   {QStringLiteral("TradeID"), key},
+                   {QStringLiteral("Customer"), customerId}});
+}
+
+} // namespace shippingrevoke_detail
+
+QString RevokeSettlement(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    const Db::Rows order = Db::select(
+        MainConnStr,
+        QStringLiteral("select ChargeType,RcvValue,CustomerID,TradeNO from zt_Trade where ID=? "
+                       "order by RecID limit 1"),
+        {key});
+    if (order.isEmpty()) {
+        transaction.commit();
+        return QStringLiteral("订单不存在!");
+    }
+    const QSqlRecord &row = order.first();
+    if (row.value(0).toString() == ChargeType::PreDeposit)
+        shippingrevoke_detail::refundPreDeposit(key, row.value(2).toString(),
+                                                row.value(3).toString(), row.value(1).toDouble());
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set bRcv=0,RcvTime=null,RcvValue=0 where ID=?"),
+             {key});
+    AddTradeLog(key, QStringLiteral("撤销结算"));
+    transaction.commit();
+    return QString();
+}
+
+QString ReturnOrderToReview(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    // Only an order still waiting for shipping moves: one that moved on since the list was
+    // read is left as it is.
+    const Db::Rows order = Db::select(
+        MainConnStr,
+        QStringLiteral("select bSnd,CustomerName from zt_Trade where ID=? and TradeStatus=? "
+                       "order by RecID limit 1"),
+        {key, TradeStage::PayAndShip});
+    if (order.isEmpty()) {
+        transaction.commit();
+        return QStringLiteral("无效的订单！");
+    }
+    if (order.first().value(0).toBool()) {
+        transaction.commit();
+        return QStringLiteral("客户[") + order.first().value(1).toString() +
+               QStringLiteral("]的交易已经发货，不能返回上个阶段！\n点击右键，“撤销发货”后再返回！");
+    }
+    const QString refusal = RevokeSettlement(key);
+    if (!refusal.isEmpty()) {
+        transaction.commit();
+        return refusal;
+    }
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set TradeStatus=?,RcvTime=null,bRcv=0 where ID=? "
+                            "and TradeStatus=?"),
+             {TradeStage::Confirm, key, TradeStage::PayAndShip});
+    AddTradeLog(key, QStringLiteral("驳回上阶段到订单审核"));
+    transaction.commit();
+    return QString();
+}

@@ -1,0 +1,151 @@
+#include "order/shipping/StockConfig.h"
+
+#include "core/AppGlobals.h"
+#include "order/shipping/ShippingConditions.h"
+#include "platform/db/Database.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace stockconfig_detail {
+
+const QString NoMark = QStringLiteral("无");
+const QString AnyMark = QStringLiteral("不限");
+
+// A drop-down box that says when its list is about to open.
+class DropDownBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> aboutToDrop;
+    void showPopup() override
+    {
+        if (aboutToDrop)
+            aboutToDrop();
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace stockconfig_detail
+
+QStringList PickingMarkChoices()
+{
+    using namespace stockconfig_detail;
+    QStringList choices;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, QStringLiteral("SELECT sFlag FROM zt_TradeFlag ORDER BY rowid"))) {
+        const QString mark = row.value(0).toString();
+        if (!mark.isEmpty())
+            choices << mark;
+    }
+    choices << NoMark << AnyMark;
+    return choices;
+}
+
+BoundSql PickingSummarySql(const QString &mark, const QString &sndBillOrder)
+{
+    using namespace stockconfig_detail;
+    QVariantList values{ShippingStage};
+    QString condition;
+    if (mark == NoMark) {
+        // The mark box stores "无" for an order without a mark; older orders hold nothing.
+        condition = QStringLiteral(" AND coalesce(zt_Trade.flag, '') IN ('', ?)");
+        values << NoMark;
+    } else if (mark != AnyMark) {
+        condition = QStringLiteral(" AND zt_Trade.flag = ?");
+        values << mark;
+    }
+    QString sql =
+        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Stock_Place, sum(\"Count\") AS \"Count\" "
+                       "FROM zt_TradeGoods WHERE TradeID IN (SELECT ID FROM zt_Trade WHERE "
+                       "zt_Trade.TradeStatus = ? AND zt_Trade.bSnd = 0") +
+        condition + QStringLiteral(") GROUP BY GoodsNO, GoodsName, Spec, Stock_Place");
+    if (sndBillOrder == QStringLiteral("货品仓位"))
+        sql += QStringLiteral(" ORDER BY Stock_Place");
+    else if (sndBillOrder == QStringLiteral("货品编号"))
+        sql += QStringLiteral(" ORDER BY GoodsNO");
+    return {sql, values};
+}
+
+TForm_StockConfig::TForm_StockConfig(QWidget *owner)
+    : QDialog(owner)
+{
+    using namespace stockconfig_detail;
+    setObjectName(QStringLiteral("Form_StockConfig"));
+    setWindowTitle(QStringLiteral("仓库配货"));
+    resize(640, 460);
+
+    auto *marks = new QGroupBox(QStringLiteral("订单标记"), this);
+    auto *box = new DropDownBox(marks);
+    box->aboutToDrop = [this] { RunGuarded([this] { ComboBox1DropDown(); }); };
+    ComboBox1 = box;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->lineEdit()->setReadOnly(true);
+    ComboBox1->setEditText(AnyMark);
+    auto *marksLayout = new QHBoxLayout(marks);
+    marksLayout->addWidget(ComboBox1);
+    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    SpeedButton3 = new QToolButton(this);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setText(QStringLiteral("导出"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(marks);
+    top->addWidget(BitBtn1);
+    top->addWidget(SpeedButton3);
+    top->addStretch();
+
+    DBGrid1 = new RecordGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("编号"), QStringLiteral("GoodsNO"), 100},
+                         {QStringLiteral("名称"), QStringLiteral("GoodsName"), 302},
+                         {QStringLiteral("规格"), QStringLiteral("Spec"), 59},
+                         {QStringLiteral("数量"), QStringLiteral("Count"), 39},
+                         {QStringLiteral("仓位"), QStringLiteral("Stock_Place"), 71}});
+    DBGrid1->setStyleSheet(
+        QStringLiteral("QTableView { selection-background-color: navy; selection-color: white; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_StockConfig::BitBtn1Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            Guarded(this, &TForm_StockConfig::SpeedButton3Click));
+}
+
+void TForm_StockConfig::ComboBox1DropDown()
+{
+    if (ComboBox1->count() > 0)
+        return;
+    const QString shown = ComboBox1->currentText();
+    ComboBox1->addItems(PickingMarkChoices());
+    ComboBox1->setEditText(shown);
+}
+
+void TForm_StockConfig::BitBtn1Click()
+{
+    LoadPickingSummary(ComboBox1->currentText());
+}
+
+void TForm_StockConfig::LoadPickingSummary(const QString &mark)
+{
+    const BoundSql sql = PickingSummarySql(mark, BaseSettings.SndBillOrder);
+    DBGrid1->setRows(Db::select(MainConnStr, sql.sql, sql.values));
+}
+
+void TForm_StockConfig::SpeedButton3Click()
+{
+    ExportGridToExcel(nullptr, DBGrid1);
+}

@@ -1,0 +1,116 @@
+#include "platform/db/BackgroundQuery.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Statements.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sqlite3.h>
+
+namespace Db {
+
+struct BackgroundScalar::State
+{
+    std::atomic<bool> cancelled = false;
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    bool finished = false;
+    std::optional<QVariant> value;
+    QString error;
+    std::thread thread;
+};
+
+namespace backgroundquery_detail {
+
+int stopWhenCancelled(void *state)
+{
+    return static_cast<BackgroundScalar::State *>(state)->cancelled ? 1 : 0;
+}
+
+std::optional<QVariant> runQuery(BackgroundScalar::State &state, const QString &filePath,
+                                 const QString &sql, const QVariantList &values, QString *error)
+{
+    sqlite3 *handle = nullptr;
+    struct Close
+    {
+        sqlite3 *&handle;
+        ~Close() { sqlite3_close_v2(handle); }
+    } close{handle};
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &handle, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        *error = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("no memory");
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(handle, 10000);
+    sqlite3_progress_handler(handle, 1000, stopWhenCancelled, &state);
+    try {
+        {
+            detail::Run readOnly(handle, QStringLiteral("PRAGMA query_only = 1"));
+            readOnly.step();
+        }
+        detail::Run run(handle, sql);
+        run.bind(values);
+        return run.step() ? run.value(0) : QVariant();
+    } catch (const SqlError &e) {
+        *error = e.driverMessage();
+        return std::nullopt;
+    }
+}
+
+} // namespace backgroundquery_detail
+
+BackgroundScalar::BackgroundScalar(const QString &filePath, const QString &sql,
+                                   const QVariantList &values, QObject *context,
+                                   std::function<void()> done)
+    : m_state(std::make_shared<State>())
+{
+    m_state->thread = std::thread(
+        [state = m_state.get(), filePath, sql, values, receiver = context, done = std::move(done)] {
+            QString error;
+            std::optional<QVariant> value =
+                backgroundquery_detail::runQuery(*state, filePath, sql, values, &error);
+            {
+                std::lock_guard lock(state->mutex);
+                state->value = std::move(value);
+                state->error = error;
+                state->finished = true;
+            }
+            state->finishedChanged.notify_all();
+            // The owner waits for this thread before it goes, so the receiver is still there.
+            if (!state->cancelled && receiver)
+                QMetaObject::invokeMethod(receiver, done, Qt::QueuedConnection);
+        });
+}
+
+BackgroundScalar::~BackgroundScalar()
+{
+    m_state->cancelled = true;
+    if (m_state->thread.joinable())
+        m_state->thread.join();
+}
+
+bool BackgroundScalar::isFinished() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->finished;
+}
+
+std::optional<QVariant> BackgroundScalar::wait()
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->finishedChanged.wait(lock, [this] { return m_state->finished; });
+    return m_state->value;
+}
+
+QString BackgroundScalar::error() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->error;
+}
+
+} // namespace Db
