@@ -796,6 +796,12 @@ TEST_F(CustomerFileWindowTest, LayoutAndSplittersComeBackOnReopening)
 TEST_F(CustomerFileWindowTest, LaterCommandsWaitForTheirInstallation)
 {
     rows::customer("c1").add();
+    // Other tests of this program may have registered the built commands.
+    for (CustomerFileCommand command :
+         {CustomerFileCommand::MergeCustomers, CustomerFileCommand::TidyUp,
+          CustomerFileCommand::TradeSummary, CustomerFileCommand::PointsLedger,
+          CustomerFileCommand::PreDepositLedger, CustomerFileCommand::SendSms})
+        UninstallCustomerFileCommand(command);
     {
         auto window = openWindow();
         for (QToolButton *button :

@@ -1,0 +1,257 @@
+#include "customer/CustomerScore.h"
+
+#include "core/AppGlobals.h"
+#include "customer/Customer.h"
+#include "customer/CustomerLedgers.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "platform/datetime/Clock.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
+#include "ui/RecordTableModel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace CustomerScore_detail {
+
+struct LedgerColumn
+{
+    const char *title;
+    const char *field;
+};
+const LedgerColumn ledgerColumns[] = {{"增减日期", "Date"}, {"积分", "Score"}, {"说明", "Remark"}};
+
+} // namespace CustomerScore_detail
+
+TForm_CustomerScore::TForm_CustomerScore(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Form_CustomerScore"));
+    buildUi();
+}
+
+void TForm_CustomerScore::buildUi()
+{
+    resize(560, 460);
+    auto *layout = new QVBoxLayout(this);
+    auto *boxes = new QGridLayout;
+    auto edit = [this, boxes](const char *name, const QString &label, int row) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        boxes->addWidget(new QLabel(label, this), row, 0);
+        boxes->addWidget(box, row, 1);
+        return box;
+    };
+    suiEdit1 = edit("suiEdit1", QStringLiteral("当前积分"), 0);
+    suiEdit1->setReadOnly(true);
+    suiEdit3 = edit("suiEdit3", QStringLiteral("增减积分"), 1);
+    suiEdit2 = edit("suiEdit2", QStringLiteral("增减说明"), 2);
+    suiButton1 = new QPushButton(QStringLiteral("积分增减"), this);
+    suiButton1->setObjectName(QStringLiteral("suiButton1"));
+    suiButton1->setAutoDefault(false);
+    boxes->addWidget(suiButton1, 1, 2);
+    layout->addLayout(boxes);
+    auto *hint = new QLabel(QStringLiteral("提示：增减积分中输入负数表示减少积分。"), this);
+    hint->setObjectName(QStringLiteral("HintPanel"));
+    layout->addWidget(hint);
+
+    auto *title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("历史积分增减"), this));
+    title->addStretch();
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("导出"));
+    SpeedButton1->setToolTip(QStringLiteral("将当前记录导出到Excel格式"));
+    title->addWidget(SpeedButton1);
+    layout->addLayout(title);
+
+    DBGrid1 = new QTableWidget(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumnCount(3);
+    QStringList titles;
+    for (const auto &column : CustomerScore_detail::ledgerColumns)
+        titles << QString::fromUtf8(column.title);
+    DBGrid1->setHorizontalHeaderLabels(titles);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+    layout->addWidget(DBGrid1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BitBtn4 = new QPushButton(QStringLiteral("关闭[&C]"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4->setAutoDefault(false);
+    buttons->addWidget(BitBtn4);
+    layout->addLayout(buttons);
+
+    connect(suiButton1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerScore::suiButton1Click));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            Guarded(this, &TForm_CustomerScore::SpeedButton1Click));
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm_CustomerScore::BitBtn4Click);
+    connect(DBGrid1, &QTableWidget::cellChanged, this,
+            [this](int row, int column) { RunGuarded([&] { cellEdited(row, column); }); });
+    suiEdit3->installEventFilter(this);
+    suiEdit2->installEventFilter(this);
+}
+
+void TForm_CustomerScore::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        RunGuarded([this] { FormShow(); });
+}
+
+bool TForm_CustomerScore::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == suiEdit3)
+                suiEdit2->setFocus();
+            else if (watched == suiEdit2)
+                suiButton1->setFocus();
+            else
+                return false;
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_CustomerScore::FormShow()
+{
+    loadLedger();
+    suiEdit1->setText(RecordTableModel::valueText(CurrentScore));
+    suiEdit3->setFocus();
+    NewScore = -1;
+}
+
+void TForm_CustomerScore::loadLedger()
+{
+    const Db::Rows rows = Db::select(MainConnStr,
+                                     QStringLiteral("SELECT RecID, \"Date\", Score, Remark FROM "
+                                                    "zt_CustomerScore WHERE Customer = ? "
+                                                    "ORDER BY RecID DESC"),
+                                     {CustomerID});
+    m_loading = true;
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QString field =
+                QString::fromLatin1(CustomerScore_detail::ledgerColumns[column].field);
+            auto *item =
+                new QTableWidgetItem(RecordTableModel::valueText(rows.at(row).value(field)));
+            item->setData(Qt::UserRole, rows.at(row).value(QStringLiteral("RecID")));
+            DBGrid1->setItem(row, column, item);
+        }
+    }
+    m_loading = false;
+}
+
+void TForm_CustomerScore::cellEdited(int row, int column)
+{
+    if (m_loading)
+        return;
+    QTableWidgetItem *item = DBGrid1->item(row, column);
+    if (!item)
+        return;
+    const QString field = QString::fromLatin1(CustomerScore_detail::ledgerColumns[column].field);
+    QVariant value = item->text();
+    if (field == QStringLiteral("Score")) {
+        bool ok = false;
+        const double number = item->text().trimmed().toDouble(&ok);
+        if (!ok) {
+            loadLedger();
+            dialogs().warning(QStringLiteral("请正确输入要增减的积分数值！"));
+            return;
+        }
+        value = Db::ToCurrency(number);
+    }
+    // The ledger row only: the balance is what the changes booked.
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_CustomerScore SET %1 = ? WHERE RecID = ?")
+                 .arg(Db::quoteName(field)),
+             {value, item->data(Qt::UserRole)});
+}
+
+void TForm_CustomerScore::suiButton1Click()
+{
+    const QString text = suiEdit3->text();
+    if (text.isEmpty() || text == QStringLiteral("0")) {
+        dialogs().warning(QStringLiteral("请输入要增减的积分！"));
+        suiEdit3->setFocus();
+        return;
+    }
+    bool ok = false;
+    const double change = text.trimmed().toDouble(&ok);
+    const QString negative = QStringLiteral("积分增减变动后不能为负数，请正确输入要增减的积分！");
+    if (!ok) {
+        dialogs().warning(QStringLiteral("请正确输入要增减的积分数值！"));
+        suiEdit3->setFocus();
+        return;
+    }
+    if (CurrentScore + change < 0) {
+        dialogs().warning(negative);
+        suiEdit3->setFocus();
+        return;
+    }
+    if (!dialogs().confirm(QStringLiteral("增减积分将会将该客户的当前积分做增减，确定吗？")))
+        return;
+    const std::optional<double> score = BookScoreChange(
+        CustomerID, change, Clock::dateText(Clock::today()), suiEdit2->text().trimmed());
+    if (!score) {
+        // The stored points moved meanwhile (or the customer is gone): nothing was booked.
+        dialogs().warning(negative);
+        suiEdit3->setFocus();
+        return;
+    }
+    NewScore = *score;
+    CurrentScore = NewScore;
+    suiEdit1->setText(RecordTableModel::valueText(NewScore));
+    suiEdit2->clear();
+    suiEdit3->clear();
+    loadLedger();
+}
+
+void TForm_CustomerScore::SpeedButton1Click()
+{
+    ExportGridToExcel(DBGrid1->model(), DBGrid1);
+}
+
+void TForm_CustomerScore::BitBtn4Click()
+{
+    close();
+}
+
+void OpenCustomerScore(TForm_Customer &window)
+{
+    if (window.selectedCustomerRow() < 0)
+        return;
+    const QString nickname = window.selectedCustomerId();
+    const QString recId = window.selectedRecId();
+    const Db::Rows rows = Db::select(
+        MainConnStr, QStringLiteral("SELECT RecID, score FROM zt_Customer WHERE customerID = ?"),
+        {nickname});
+    if (rows.isEmpty()) {
+        dialogs().warning(QStringLiteral("提取客户信息失败，操作失败！"));
+        return;
+    }
+    TForm_CustomerScore dialog(&window);
+    dialog.CustomerID = nickname;
+    dialog.CurrentScore = rows.first().value(1).toDouble();
+    dialog.setWindowTitle(QStringLiteral(" 增减积分(当前客户:%1)").arg(nickname));
+    dialog.exec();
+    // Every accepted change has written the stored points already.
+    window.RefreshSelectedCustomerRow(recId);
+}

@@ -1,0 +1,266 @@
+#include "customer/CustomerUpdateScore.h"
+
+#include "core/AppGlobals.h"
+#include "customer/CustomerUpdatePredeposit.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/Guarded.h"
+#include "ui/Importprocess.h"
+#include "ui/InputUpdate.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
+
+namespace CustomerUpdateScore_detail {
+
+const QString importRemark = QStringLiteral("[初始化导入]");
+
+// The progress window of a pass over the sheet, gone with the pass.
+std::unique_ptr<TForm_Importprocess> progressOver(QWidget *owner, int rows)
+{
+    auto progress = std::make_unique<TForm_Importprocess>(owner);
+    progress->ProgressBar1->setRange(0, rows);
+    progress->show();
+    return progress;
+}
+
+template <typename Dialog> void runImport(QWidget *owner)
+{
+    TForm_InputUpdate chooser(owner);
+    chooser.exec();
+    if (chooser.ImportOk != QStringLiteral("1"))
+        return;
+    Dialog dialog(owner);
+    dialog.WorkbookPath = chooser.WorkbookPath;
+    dialog.SheetName = chooser.SheetName;
+    dialog.exec();
+}
+
+} // namespace CustomerUpdateScore_detail
+
+TForm_CustomerUpdateScore::TForm_CustomerUpdateScore(QWidget *owner)
+    : TForm_CustomerUpdateScore({QStringLiteral("客户积分初始化"), QStringLiteral("积分初始值"),
+                                 QStringLiteral("积分"), false},
+                                owner)
+{}
+
+TForm_CustomerUpdateScore::TForm_CustomerUpdateScore(const CustomerBalanceImportKind &kind,
+                                                     QWidget *owner)
+    : QDialog(owner)
+    , m_kind(kind)
+{
+    setObjectName(QStringLiteral("Form_CustomerUpdateScore"));
+    setWindowTitle(kind.caption);
+    buildUi();
+}
+
+void TForm_CustomerUpdateScore::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    auto columnBox = [this, grid](const char *name, const QString &label, int row) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(20);
+        grid->addWidget(new QLabel(label, this), row, 0);
+        grid->addWidget(box, row, 1);
+        return box;
+    };
+    ComboBox1 = columnBox("ComboBox1", QStringLiteral("客户网名："), 0);
+    ComboBox2 = columnBox("ComboBox2", m_kind.valueLabel + QStringLiteral("："), 1);
+    layout->addLayout(grid);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BitBtn1 = new QPushButton(QStringLiteral("校   验"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    suiButton1 = new QPushButton(QStringLiteral(" 更   新"), this);
+    suiButton1->setObjectName(QStringLiteral("suiButton1"));
+    suiButton1->setEnabled(false);
+    suiButton2 = new QPushButton(QStringLiteral(" 取   消"), this);
+    suiButton2->setObjectName(QStringLiteral("suiButton2"));
+    for (QPushButton *button : {BitBtn1, suiButton1, suiButton2}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerUpdateScore::BitBtn1Click));
+    connect(suiButton1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_CustomerUpdateScore::suiButton1Click));
+    connect(suiButton2, &QPushButton::clicked, this, &TForm_CustomerUpdateScore::suiButton2Click);
+}
+
+void TForm_CustomerUpdateScore::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        RunGuarded([this] { FormShow(); });
+}
+
+void TForm_CustomerUpdateScore::FormShow()
+{
+    QString error;
+    m_table = {};
+    if (!Sheet::readTable(WorkbookPath, SheetName, &m_table, &error))
+        throw std::runtime_error(error.toStdString());
+    for (QComboBox *box : {ComboBox1, ComboBox2}) {
+        box->clear();
+        box->addItems(m_table.columns);
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+}
+
+bool TForm_CustomerUpdateScore::checkRows()
+{
+    if (ComboBox1->currentText().isEmpty()) {
+        dialogs().warning(QStringLiteral("“客户网名”为必填写项目,不能为空！"));
+        ComboBox1->setFocus();
+        return false;
+    }
+    if (ComboBox2->currentText().isEmpty()) {
+        dialogs().warning(QStringLiteral("“%1”为必填写项目,不能为空！").arg(m_kind.valueLabel));
+        ComboBox2->setFocus();
+        return false;
+    }
+    // Only the sheet's own titles name a column.
+    for (QComboBox *box : {ComboBox1, ComboBox2}) {
+        if (!m_table.hasColumn(box->currentText())) {
+            dialogs().warning(
+                QStringLiteral("Excel上不存在列：“%1”，校验失败！").arg(box->currentText()));
+            box->setFocus();
+            return false;
+        }
+    }
+    const QString nicknameColumn = ComboBox1->currentText();
+    const QString valueColumn = ComboBox2->currentText();
+    const int rowCount = m_table.rowCount();
+    auto progress = CustomerUpdateScore_detail::progressOver(this, rowCount);
+    if (rowCount == 0) {
+        progress.reset();
+        dialogs().warning(QStringLiteral(" 要更新的excel内容不能为空！校验失败！"));
+        return false;
+    }
+    QHash<QString, int> nicknameCounts;
+    for (int row = 0; row < rowCount; ++row)
+        ++nicknameCounts[m_table.text(row, nicknameColumn).trimmed()];
+    for (int row = 0; row < rowCount; ++row) {
+        const int n = row + 1;
+        const QString nickname = m_table.text(row, nicknameColumn).trimmed();
+        QString fault;
+        bool ok = false;
+        const double value = m_table.text(row, valueColumn).trimmed().toDouble(&ok);
+        if (nicknameCounts.value(nickname) > 1)
+            fault = QStringLiteral(
+                        "Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")
+                        .arg(n)
+                        .arg(nickname);
+        else if (!Db::exists(MainConnStr,
+                             QStringLiteral("SELECT 1 FROM zt_Customer WHERE customerID = ?"),
+                             {nickname}))
+            fault = QStringLiteral("第【%1】条记录的客户网名:“%"
+                                   "2”在客户目录中不存在，校验失败！请到客户目录中添加！")
+                        .arg(n)
+                        .arg(nickname);
+        else if (!ok)
+            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%"
+                                   "3必须为数字，校验失败！请到excel上正确填写！")
+                        .arg(n)
+                        .arg(nickname, m_kind.valueWord);
+        else if (value < 0)
+            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%"
+                                   "3为负数，校验失败！请到excel上正确填写！")
+                        .arg(n)
+                        .arg(nickname, m_kind.valueWord);
+        if (!fault.isEmpty()) {
+            progress.reset();
+            dialogs().warning(fault);
+            return false;
+        }
+        progress->step();
+    }
+    progress.reset();
+    dialogs().info(QStringLiteral("校验合法：%1条记录！").arg(rowCount));
+    return true;
+}
+
+void TForm_CustomerUpdateScore::BitBtn1Click()
+{
+    if (!checkRows())
+        return;
+    suiButton1->setEnabled(true);
+    BitBtn1->setEnabled(false);
+}
+
+void TForm_CustomerUpdateScore::suiButton1Click()
+{
+    const QString nicknameColumn = ComboBox1->currentText();
+    const QString valueColumn = ComboBox2->currentText();
+    const QString today = Clock::dateText(Clock::today());
+    const QString balanceColumn =
+        m_kind.preDeposit ? QStringLiteral("preDeposit") : QStringLiteral("score");
+    auto progress = CustomerUpdateScore_detail::progressOver(this, m_table.rowCount());
+    int count = 0;
+    {
+        Db::Transaction tx(MainConnStr);
+        for (int row = 0; row < m_table.rowCount(); ++row) {
+            const QString nickname = m_table.text(row, nicknameColumn).trimmed();
+            const double value =
+                Db::ToCurrency(m_table.text(row, valueColumn).trimmed().toDouble());
+            if (m_kind.preDeposit)
+                Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
+                              {{QStringLiteral("Date"), today},
+                               {QStringLiteral("Type"), QStringLiteral("初始")},
+                               {QStringLiteral("Value"), value},
+                               {QStringLiteral("Remaining"), value},
+                               {QStringLiteral("remark"), CustomerUpdateScore_detail::importRemark},
+                               {QStringLiteral("Customer"), nickname},
+                               {QStringLiteral("TradeID"), QString()}});
+            else
+                Db::insertRow(MainConnStr, QStringLiteral("zt_CustomerScore"),
+                              {{QStringLiteral("Score"), value},
+                               {QStringLiteral("Date"), today},
+                               {QStringLiteral("Remark"), CustomerUpdateScore_detail::importRemark},
+                               {QStringLiteral("Customer"), nickname}});
+            // The balance is replaced, as the first row of the nickname holds it.
+            Db::exec(MainConnStr,
+                     QStringLiteral("UPDATE zt_Customer SET %1 = ? WHERE RecID = (SELECT RecID "
+                                    "FROM zt_Customer WHERE customerID = ? ORDER BY RecID LIMIT 1)")
+                         .arg(balanceColumn),
+                     {value, nickname});
+            ++count;
+            progress->step();
+        }
+        tx.commit();
+    }
+    progress.reset();
+    dialogs().info(QStringLiteral("成功导入：%1条记录！").arg(count));
+    accept();
+}
+
+void TForm_CustomerUpdateScore::suiButton2Click()
+{
+    reject();
+}
+
+void RunCustomerScoreImport(QWidget *owner)
+{
+    CustomerUpdateScore_detail::runImport<TForm_CustomerUpdateScore>(owner);
+}
+
+void RunCustomerPredepositImport(QWidget *owner)
+{
+    CustomerUpdateScore_detail::runImport<TForm_CustomerUpdatePredeposit>(owner);
+}

@@ -1,0 +1,272 @@
+#include "core/AppGlobals.h"
+#include "customer/Customer.h"
+#include "customer/CustomerFileCommands.h"
+#include "customer/CustomerMerge.h"
+#include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "ui/LayoutList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class CustomerMergeTest : public ::testing::Test
+{
+protected:
+    CustomerMergeTest()
+    {
+        InstallCustomerFileCommand(CustomerFileCommand::MergeCustomers, MergeTickedCustomers);
+    }
+    ~CustomerMergeTest() override
+    {
+        UninstallCustomerFileCommand(CustomerFileCommand::MergeCustomers);
+    }
+
+    // Two customers with orders and ledger rows, and a third one.
+    static void twoBuyers()
+    {
+        rows::customer("first")
+            .name("张三")
+            .tel("111")
+            .points(10)
+            .preDeposit(5)
+            .times(2)
+            .set("amount", 100)
+            .set("amount_include_ship", 110)
+            .set("Profit", 30)
+            .set("LastTradeDate", "2012-01-05")
+            .blacklisted()
+            .add();
+        rows::customer("second")
+            .name("张叁")
+            .tel("222")
+            .points(2.5)
+            .preDeposit(1)
+            .times(1)
+            .set("amount", 50)
+            .set("amount_include_ship", 55)
+            .set("Profit", 12.5)
+            .set("LastTradeDate", "2012-02-01")
+            .set("HintRemark", 1)
+            .add();
+        rows::customer("third").add();
+        rows::order("T1").customer("first").add();
+        rows::order("T2").customer("second").add();
+        Db::exec(MainConnStr, "INSERT INTO zt_CustomerScore (Customer, Score) VALUES "
+                              "('first', 10), ('second', 2.5)");
+        Db::exec(MainConnStr, "INSERT INTO zt_preDeposit (Customer, Value) VALUES "
+                              "('first', 5), ('second', 1)");
+    }
+
+    static std::unique_ptr<TForm_Customer> openFile()
+    {
+        auto file = std::make_unique<TForm_Customer>();
+        file->resize(1200, 760);
+        file->show();
+        QApplication::processEvents();
+        return file;
+    }
+
+    static void tick(TForm_Customer &file, const QStringList &nicknames)
+    {
+        LayoutList *list = file.ListView1;
+        for (int row = 0; row < list->records()->rowCount(); ++row)
+            list->records()->setTicked(row,
+                                       nicknames.contains(list->hiddenValue(row, "customerID")));
+    }
+
+    // Runs 合并客户 with `act` on the dialog; the dialog is closed afterwards when still open.
+    static void merge(TForm_Customer &file, std::function<void(TForm_CustomerMerge &)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *dialog = qobject_cast<TForm_CustomerMerge *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no merge dialog";
+                return;
+            }
+            act(*dialog);
+            if (dialog->isVisible())
+                dialog->close();
+        });
+        QTest::mouseClick(file.SpeedButton4, Qt::LeftButton);
+    }
+
+    static QStringList nicknamesOf(const QString &table, const QString &column)
+    {
+        QStringList names;
+        for (const QSqlRecord &r :
+             Db::select(MainConnStr,
+                        QStringLiteral("SELECT %1 FROM %2 ORDER BY RecID").arg(column, table)))
+            names << r.value(0).toString();
+        return names;
+    }
+
+    TestProgramFolder folder;
+};
+
+TEST_F(CustomerMergeTest, TicksOtherThanTwoAreRefused)
+{
+    twoBuyers();
+    auto file = openFile();
+    ASSERT_TRUE(file->SpeedButton4->isEnabled());
+    const struct
+    {
+        QStringList ticked;
+        const char *message;
+    } cases[] = {{{}, "请勾选要合并的客户两条记录！"},
+                 {{"first"}, "请勾选要合并的客户两条记录！"},
+                 {{"first", "second", "third"}, "勾选的待合并的客户记录多于两条！"}};
+    for (const auto &c : cases) {
+        tick(*file, c.ticked);
+        QTest::mouseClick(file->SpeedButton4, Qt::LeftButton);
+        EXPECT_EQ(folder.dialogs().lastText(), c.message);
+    }
+    EXPECT_EQ(rows::countRows("zt_Customer"), 3);
+}
+
+TEST_F(CustomerMergeTest, KeepingTheSecondCustomersNicknameMovesEverythingToIt)
+{
+    twoBuyers();
+    auto file = openFile();
+    tick(*file, {"first", "second"});
+    merge(*file, [](TForm_CustomerMerge &d) {
+        // The list shows the newest first: "second" is the first ticked row.
+        EXPECT_EQ(d.FirstCustomerID, "second");
+        EXPECT_EQ(d.SecondCustomerID, "first");
+        QComboBox *nickname = d.comboOf("customerID");
+        EXPECT_EQ(nickname->currentText(), "second");
+        ASSERT_EQ(nickname->count(), 2);
+        EXPECT_EQ(nickname->itemText(1), "first");
+        EXPECT_EQ(d.comboOf("score")->currentText(), "12.5");
+        EXPECT_EQ(d.comboOf("score")->itemText(0), "2.5");
+        EXPECT_EQ(d.comboOf("times")->currentText(), "3");
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        d.comboOf("Tel")->setCurrentIndex(1);
+        // The second customer's nickname needs no uniqueness check.
+        nickname->setCurrentIndex(1);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 1);
+        EXPECT_FALSE(d.BitBtn1->isEnabled());
+        EXPECT_FALSE(d.BitBtn4->isEnabled());
+        EXPECT_TRUE(d.Timer1->isActive());
+        for (int i = 0; i < 9; ++i)
+            d.Timer1Timer();
+        EXPECT_EQ(d.BitBtn1->text(), "倒计时：1");
+        EXPECT_TRUE(d.isVisible());
+        d.Timer1Timer();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(folder.dialogs().lastText(), "客户合并完成！");
+    EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"third", "first"}));
+    const QSqlRecord merged = rows::record("zt_Customer", "customerID", "first");
+    EXPECT_EQ(merged.value("Name").toString(), "张叁");
+    EXPECT_EQ(merged.value("Tel").toString(), "111");
+    EXPECT_EQ(merged.value("score").toDouble(), 12.5);
+    EXPECT_EQ(merged.value("preDeposit").toDouble(), 6);
+    EXPECT_EQ(merged.value("times").toInt(), 3);
+    EXPECT_EQ(merged.value("amount").toDouble(), 150);
+    EXPECT_EQ(merged.value("amount_include_ship").toDouble(), 165);
+    EXPECT_EQ(merged.value("Profit").toDouble(), 42.5);
+    EXPECT_EQ(merged.value("LastTradeDate").toString(), "2012-02-01");
+    EXPECT_EQ(merged.value("HintRemark").toInt(), 1);
+    EXPECT_EQ(merged.value("blacklist").toInt(), 0);
+    EXPECT_EQ(merged.value("RegTime").toString(), "2012-03-19");
+    EXPECT_EQ(merged.value("py").toString(), "ZS");
+    EXPECT_EQ(nicknamesOf("zt_Trade", "CustomerID"), (QStringList{"first", "first"}));
+    EXPECT_EQ(nicknamesOf("zt_CustomerScore", "Customer"), (QStringList{"first", "first"}));
+    EXPECT_EQ(nicknamesOf("zt_preDeposit", "Customer"), (QStringList{"first", "first"}));
+    EXPECT_EQ(file->ListView1->records()->rowCount(), 2);
+}
+
+TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TForm_CustomerMerge &)> act;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"third's nickname",
+         [](TForm_CustomerMerge &d) { d.comboOf("customerID")->setEditText("third"); },
+         "客户网名重复，请重新选择！"},
+        {"empty nickname", [](TForm_CustomerMerge &d) { d.comboOf("customerID")->setEditText(""); },
+         "客户网名不能为空！"},
+        {"letters in 交易次数",
+         [](TForm_CustomerMerge &d) { d.comboOf("times")->setEditText("3x"); },
+         "“3x”不是有效的数值"},
+        {"letters in 预存余额",
+         [](TForm_CustomerMerge &d) { d.comboOf("preDeposit")->setEditText("abc"); },
+         "“abc”不是有效的数值"},
+    };
+    twoBuyers();
+    auto file = openFile();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tick(*file, {"first", "second"});
+        folder.dialogs().clear();
+        merge(*file, [&c](TForm_CustomerMerge &d) {
+            c.act(d);
+            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(d.Confirmed, 0);
+            EXPECT_TRUE(d.isVisible());
+        });
+        EXPECT_EQ(folder.dialogs().lastText(), c.message);
+        EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"),
+                  (QStringList{"first", "second", "third"}));
+        EXPECT_EQ(nicknamesOf("zt_Trade", "CustomerID"), (QStringList{"first", "second"}));
+    }
+    // 关闭[&C] before confirming.
+    tick(*file, {"first", "second"});
+    folder.dialogs().clear();
+    merge(*file, [](TForm_CustomerMerge &d) {
+        d.comboOf("customerID")->setEditText("new one");
+        QTest::mouseClick(d.BitBtn4, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 0);
+    });
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
+    EXPECT_EQ(rows::countRows("zt_Customer"), 3);
+
+    // A nickname nobody has, and the close box during the countdown.
+    tick(*file, {"first", "second"});
+    merge(*file, [](TForm_CustomerMerge &d) {
+        d.comboOf("customerID")->setEditText("new one");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        d.close();
+    });
+    EXPECT_EQ(folder.dialogs().lastText(), "客户合并完成！");
+    EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"third", "new one"}));
+    EXPECT_EQ(nicknamesOf("zt_Trade", "CustomerID"), (QStringList{"new one", "new one"}));
+}
+
+TEST_F(CustomerMergeTest, ACustomerGoneMeanwhileTakesNoOrdersWithoutABuyer)
+{
+    twoBuyers();
+    rows::order("T0").customer("").add();
+    auto file = openFile();
+    tick(*file, {"first", "second"});
+    Db::exec(MainConnStr, "DELETE FROM zt_Customer WHERE customerID = 'first'");
+    merge(*file, [](TForm_CustomerMerge &d) {
+        EXPECT_EQ(d.FirstCustomerID, "second");
+        EXPECT_TRUE(d.SecondCustomerID.isEmpty());
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 1);
+        d.close();
+    });
+    EXPECT_EQ(rows::orderValue("T0", "CustomerID").toString(), "");
+    EXPECT_EQ(rows::orderValue("T2", "CustomerID").toString(), "second");
+    EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"third", "second"}));
+}
+
+} // namespace

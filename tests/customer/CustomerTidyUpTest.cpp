@@ -1,0 +1,230 @@
+#include "core/AppGlobals.h"
+#include "customer/Customer.h"
+#include "customer/CustomerDataCalc.h"
+#include "customer/CustomerFileCommands.h"
+#include "customer/CustomerRecount.h"
+#include "customer/CustomerTradeDetail.h"
+#include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "ui/LayoutList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class CustomerTidyUpTest : public ::testing::Test
+{
+protected:
+    CustomerTidyUpTest()
+    {
+        InstallCustomerFileCommand(CustomerFileCommand::TidyUp, RunCustomerTidyUp);
+        InstallCustomerFileCommand(CustomerFileCommand::TradeSummary, OpenCustomerTradeDetail);
+    }
+    ~CustomerTidyUpTest() override
+    {
+        UninstallCustomerFileCommand(CustomerFileCommand::TidyUp);
+        UninstallCustomerFileCommand(CustomerFileCommand::TradeSummary);
+    }
+
+    static void scoreSettings(int style, double valuePerPoint, bool includePostage)
+    {
+        if (Db::scalar(MainConnStr, "SELECT count(*) FROM zt_baseInfo").toInt() == 0)
+            Db::exec(MainConnStr, "INSERT INTO zt_baseInfo (FX_ID) VALUES ('')");
+        Db::exec(MainConnStr,
+                 "UPDATE zt_baseInfo SET ScoreStyle = ?, bScore_Value = ?, bIncludePostage = ?, "
+                 "bScore = 0",
+                 {style, valuePerPoint, includePostage ? 1 : 0});
+    }
+
+    // The customer with three completed orders and one shipped one.
+    static void shopper()
+    {
+        rows::customer("amy").points(3).set("amount", 1).set("LastTradeDate", "2011-01-01").add();
+        const double totals[][4] = {{20, 25, 5, 1}, {30, 35, 5, 2}, {50, 55, 10, 3}};
+        for (const auto &t : totals)
+            rows::order(QStringLiteral("T%1").arg(int(t[3])))
+                .customer("amy")
+                .stage("交易完成")
+                .total(t[0])
+                .received(t[1])
+                .profit(t[2])
+                .set("overTime", QStringLiteral("2012-0%1-01").arg(int(t[3])))
+                .line(rows::line("G1", 2))
+                .add();
+        rows::order("T9")
+            .customer("amy")
+            .stage("已发货")
+            .total(999)
+            .received(999)
+            .profit(9)
+            .set("overTime", "2012-09-09")
+            .line(rows::line("G1", 5))
+            .add();
+    }
+
+    static QVariant customerValue(const QString &nickname, const QString &column)
+    {
+        return rows::valueOf("zt_Customer", "customerID", nickname, column);
+    }
+
+    // Runs 数据整理 with the boxes set by `tick`, closing the choice with `button`.
+    static void tidyUp(TForm_Customer &file, std::function<void(TForm_CustomerDataCalc &)> tick,
+                       bool confirm = true)
+    {
+        QTimer::singleShot(0, [tick, confirm] {
+            auto *dialog =
+                qobject_cast<TForm_CustomerDataCalc *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no choice dialog";
+                return;
+            }
+            tick(*dialog);
+            QTest::mouseClick(confirm ? dialog->suiButton1 : dialog->suiButton2, Qt::LeftButton);
+        });
+        QTest::mouseClick(file.SpeedButton16, Qt::LeftButton);
+    }
+
+    static std::unique_ptr<TForm_Customer> openFile()
+    {
+        auto file = std::make_unique<TForm_Customer>();
+        file->resize(1200, 760);
+        file->show();
+        QApplication::processEvents();
+        return file;
+    }
+
+    TestProgramFolder folder;
+};
+
+TEST_F(CustomerTidyUpTest, ChoiceDialogDefaultsAndCancel)
+{
+    TForm_CustomerDataCalc dialog;
+    EXPECT_EQ(dialog.windowTitle(), "整理客户数据");
+    EXPECT_TRUE(dialog.suiCheckBox2->isChecked());
+    EXPECT_TRUE(dialog.suiCheckBox1->isChecked());
+    EXPECT_FALSE(dialog.suiCheckBox3->isChecked());
+    EXPECT_FALSE(dialog.suiCheckBox4->isChecked());
+    dialog.show();
+    dialog.suiCheckBox3->setChecked(true);
+    dialog.suiButton1Click();
+    EXPECT_EQ(dialog.RecountTimes + dialog.RecountAmounts * 10 + dialog.RecountScore * 100 +
+                  dialog.RecountLastTradeDate * 1000,
+              111);
+    dialog.suiButton2Click();
+    EXPECT_EQ(dialog.RecountTimes + dialog.RecountAmounts + dialog.RecountScore +
+                  dialog.RecountLastTradeDate,
+              0);
+}
+
+TEST_F(CustomerTidyUpTest, RecountsFromCompletedOrders)
+{
+    struct Case
+    {
+        int style;
+        double perPoint;
+        bool includePostage;
+        double points;
+    };
+    const QList<Case> cases = {
+        {0, 5, true, 23},
+        {0, 5, false, 20},
+        {0, 0, true, 0},
+        // Per goods item: 2 per unit on the three completed orders' 6 units, not the shipped one.
+        {1, 0, false, 12},
+    };
+    shopper();
+    rows::goods("G1").set("nScore", 2).add();
+    rows::memberGrade("银卡").band(10, 100).add();
+    auto file = openFile();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.points);
+        scoreSettings(c.style, c.perPoint, c.includePostage);
+        Db::exec(MainConnStr, "UPDATE zt_Customer SET times = 0, amount = 0, "
+                              "amount_include_ship = 0, Profit = 0, score = 0, memberGrade = ''");
+        tidyUp(*file, [](TForm_CustomerDataCalc &d) {
+            d.suiCheckBox3->setChecked(true);
+            d.suiCheckBox4->setChecked(true);
+        });
+        EXPECT_EQ(customerValue("amy", "times").toInt(), 3);
+        EXPECT_EQ(customerValue("amy", "amount").toDouble(), 100);
+        EXPECT_EQ(customerValue("amy", "amount_include_ship").toDouble(), 115);
+        EXPECT_EQ(customerValue("amy", "Profit").toDouble(), 20);
+        EXPECT_EQ(customerValue("amy", "score").toDouble(), c.points);
+        EXPECT_EQ(customerValue("amy", "memberGrade").toString(), c.points > 10 ? "银卡" : "");
+        EXPECT_EQ(customerValue("amy", "LastTradeDate").toString(), "2012-03-01");
+    }
+}
+
+TEST_F(CustomerTidyUpTest, NothingChosenOrNoCompletedOrders)
+{
+    scoreSettings(0, 5, true);
+    shopper();
+    rows::customer("bob").set("times", 4).set("amount", 9).set("LastTradeDate", "2011-05-05").add();
+    rows::order("B1").customer("bob").stage("已发货").total(10).received(10).add();
+    auto file = openFile();
+    tidyUp(*file, [](TForm_CustomerDataCalc &d) {
+        for (QCheckBox *box : {d.suiCheckBox1, d.suiCheckBox2, d.suiCheckBox3, d.suiCheckBox4})
+            box->setChecked(false);
+    });
+    tidyUp(
+        *file, [](TForm_CustomerDataCalc &) {}, false);
+    EXPECT_EQ(customerValue("amy", "amount").toDouble(), 1);
+    EXPECT_EQ(customerValue("amy", "score").toDouble(), 3);
+    EXPECT_EQ(customerValue("bob", "times").toInt(), 4);
+
+    tidyUp(*file, [](TForm_CustomerDataCalc &d) { d.suiCheckBox4->setChecked(true); });
+    EXPECT_EQ(customerValue("bob", "times").toInt(), 0);
+    EXPECT_EQ(customerValue("bob", "amount").toDouble(), 0);
+    EXPECT_EQ(customerValue("bob", "Profit").toDouble(), 0);
+    EXPECT_EQ(customerValue("bob", "LastTradeDate").toString(), "2011-05-05");
+    // Points were not chosen.
+    EXPECT_EQ(customerValue("amy", "score").toDouble(), 3);
+    EXPECT_EQ(customerValue("amy", "amount").toDouble(), 100);
+}
+
+TEST_F(CustomerTidyUpTest, SummaryOverEveryOrder)
+{
+    shopper();
+    rows::customer("o'neil").add();
+    rows::order("T1b").customer("amy").stage("已取消").set("TradeValue", 1.5).add();
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET TradeValue = 10 WHERE ID <> 'T1b'");
+    struct Case
+    {
+        QString nickname;
+        QStringList lines;
+    };
+    const QList<Case> cases = {
+        {"amy", {"交易5笔", "营业额：41.5元", "实际收款：1114元", "毛利：29元"}},
+        {"o'neil", {"交易0笔", "营业额：0元", "实际收款：0元", "毛利：0元"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CustomerTradeSummary(c.nickname), c.lines) << c.nickname.toStdString();
+
+    auto file = openFile();
+    QStringList shown;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TForm_CustomerTradeDetail *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        shown = dialog->Memo1->toPlainText().split('\n');
+        QTest::mouseClick(dialog->suiButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(file->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(title, "客户业务情况统计");
+    EXPECT_EQ(shown.first(), "交易0笔") << "the newest customer is selected";
+}
+
+} // namespace
