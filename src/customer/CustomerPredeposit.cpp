@@ -6,6 +6,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,18 +147,8 @@ void TForm_CustomerPredeposit::showEvent(QShowEvent *event)
 
 bool TForm_CustomerPredeposit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == suiEdit2)
-                suiEdit4->setFocus();
-            else if (watched == suiEdit4)
-                suiButton1->setFocus();
-            else
-                return false;
-            return true;
-        }
-    }
+    if (FocusNextOnEnter(watched, event, {suiEdit2, suiEdit4}, suiButton1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

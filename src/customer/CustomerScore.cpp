@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/datetime/Clock.h"
+#include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/RecordTableModel.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,18 +114,8 @@ void TForm_CustomerScore::showEvent(QShowEvent *event)
 
 bool TForm_CustomerScore::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == suiEdit3)
-                suiEdit2->setFocus();
-            else if (watched == suiEdit2)
-                suiButton1->setFocus();
-            else
-                return false;
-            return true;
-        }
-    }
+    if (FocusNextOnEnter(watched, event, {suiEdit3, suiEdit2}, suiButton1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
