@@ -23,7 +23,8 @@ TestProgramFolder::Options settingsOnly()
 TEST(SecretsTest, SealedTextsOpenToTheOriginal)
 {
     TestProgramFolder folder(settingsOnly());
-    const QStringList secrets = {"abc", "6201a9f3ZZtop_session", "淘宝密码 with blanks ",
+    // Short secrets still long enough that random sealed text cannot contain them by chance.
+    const QStringList secrets = {"abc-12", "6201a9f3ZZtop_session", "淘宝密码 with blanks ",
                                  QString(300, u'x')};
     for (const QString &secret : secrets) {
         const QString sealed = Secrets::seal(secret);
