@@ -9,6 +9,7 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/RecordGrid.h"
+#include "ui/DialogParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,27 +69,14 @@ void TForm_ShopList::buildUi()
     Edit_Find->installEventFilter(this);
     Edit_Find->lineEdit()->installEventFilter(this);
 
-    auto makeButton = [this](const QString &text, const char *name) {
-        auto *button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        return button;
-    };
-    auto makeLink = [this](const QString &text, const char *name) {
-        auto *link = new QToolButton(this);
-        link->setObjectName(QString::fromLatin1(name));
-        link->setText(text);
-        link->setAutoRaise(true);
-        link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        return link;
-    };
-    FindButton = makeButton(QStringLiteral("查询"), "FindButton");
-    RefreshLink = makeLink(QStringLiteral("刷新"), "RefreshLink");
-    SelectAllLink = makeLink(QStringLiteral("全选"), "SelectAllLink");
-    InvertLink = makeLink(QStringLiteral("反选"), "InvertLink");
-    NewButton = makeButton(QStringLiteral("新建"), "NewButton");
-    EditButton = makeButton(QStringLiteral("修改"), "EditButton");
-    DeleteButton = makeButton(QStringLiteral("删除"), "DeleteButton");
-    ExportButton = makeButton(QStringLiteral("导出"), "ExportButton");
+    FindButton = NewNamedButton(QStringLiteral("查询"), "FindButton", this);
+    RefreshLink = NewLinkButton(QStringLiteral("刷新"), "RefreshLink", this);
+    SelectAllLink = NewLinkButton(QStringLiteral("全选"), "SelectAllLink", this);
+    InvertLink = NewLinkButton(QStringLiteral("反选"), "InvertLink", this);
+    NewButton = NewNamedButton(QStringLiteral("新建"), "NewButton", this);
+    EditButton = NewNamedButton(QStringLiteral("修改"), "EditButton", this);
+    DeleteButton = NewNamedButton(QStringLiteral("删除"), "DeleteButton", this);
+    ExportButton = NewNamedButton(QStringLiteral("导出"), "ExportButton", this);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(ComboBox1);
@@ -165,8 +153,8 @@ void TForm_ShopList::showEvent(QShowEvent *event)
 
 bool TForm_ShopList::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Edit_Find || watched == Edit_Find->lineEdit())
-        && event->type() == QEvent::KeyPress) {
+    if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             RunGuarded([this] { FindClick(); });

@@ -10,6 +10,7 @@
 #include "ui/LayoutListBar.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
+#include "ui/DialogParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,22 +32,6 @@ namespace customer_detail {
 // The design sizes of the tree and the tabs, until the user moves a splitter.
 constexpr int TreeWidth = 167;
 constexpr int TabsHeight = 193;
-
-QToolButton *makeButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QToolButton *makeLink(QWidget *parent, const char *name, const QString &caption)
-{
-    QToolButton *link = makeButton(parent, name, caption);
-    link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    return link;
-}
 
 bool isEnterKey(QEvent *event)
 {
@@ -152,18 +137,18 @@ QWidget *TForm_Customer::buildTopBar()
     Edit_Find->setMinimumWidth(180);
     Edit_Find->installEventFilter(this);
     Edit_Find->lineEdit()->installEventFilter(this);
-    BitBtn1 = makeButton(bar, "BitBtn1", QStringLiteral("查询"));
-    Label7 = makeLink(bar, "Label7", QStringLiteral("刷新"));
-    Label3 = makeLink(bar, "Label3", QStringLiteral("全选"));
-    Label6 = makeLink(bar, "Label6", QStringLiteral("反选"));
-    SpeedButton18 = makeButton(bar, "SpeedButton18", QStringLiteral("新建"));
-    SpeedButton11 = makeButton(bar, "SpeedButton11", QStringLiteral("修改"));
-    SpeedButton17 = makeButton(bar, "SpeedButton17", QStringLiteral("删除"));
-    SpeedButton1 = makeButton(bar, "SpeedButton1", QStringLiteral("导出"));
+    BitBtn1 = NewFlatButton(QStringLiteral("查询"), "BitBtn1", bar);
+    Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", bar);
+    Label3 = NewLinkButton(QStringLiteral("全选"), "Label3", bar);
+    Label6 = NewLinkButton(QStringLiteral("反选"), "Label6", bar);
+    SpeedButton18 = NewFlatButton(QStringLiteral("新建"), "SpeedButton18", bar);
+    SpeedButton11 = NewFlatButton(QStringLiteral("修改"), "SpeedButton11", bar);
+    SpeedButton17 = NewFlatButton(QStringLiteral("删除"), "SpeedButton17", bar);
+    SpeedButton1 = NewFlatButton(QStringLiteral("导出"), "SpeedButton1", bar);
     SpeedButton1->setToolTip(QStringLiteral("将当前记录导出到Excel格式"));
-    SeebackButton = makeButton(bar, "SeebackButton", QStringLiteral("回访设置"));
-    DetailButton = makeButton(bar, "DetailButton", QStringLiteral("明细"));
-    ListButton = makeButton(bar, "ListButton", QStringLiteral("列表"));
+    SeebackButton = NewFlatButton(QStringLiteral("回访设置"), "SeebackButton", bar);
+    DetailButton = NewFlatButton(QStringLiteral("明细"), "DetailButton", bar);
+    ListButton = NewFlatButton(QStringLiteral("列表"), "ListButton", bar);
     for (QToolButton *button : {SeebackButton, DetailButton, ListButton}) {
         button->setEnabled(false);
         button->hide();
@@ -187,17 +172,17 @@ QWidget *TForm_Customer::buildButtonBar()
 {
     using namespace customer_detail;
     auto *bar = new QWidget(this);
-    SpeedButton16 = makeButton(bar, "SpeedButton16", QStringLiteral("数据整理"));
-    SpeedButton4 = makeButton(bar, "SpeedButton4", QStringLiteral("合并客户"));
-    SpeedButton10 = makeButton(bar, "SpeedButton10", QStringLiteral("统计"));
-    SpeedButton9 = makeButton(bar, "SpeedButton9", QStringLiteral("增减积分"));
-    SpeedButton13 = makeButton(bar, "SpeedButton13", QStringLiteral("预存款"));
-    SpeedButton8 = makeButton(bar, "SpeedButton8", QStringLiteral("发邮件"));
-    SpeedButton12 = makeButton(bar, "SpeedButton12", QStringLiteral("发短信"));
-    SpeedButton3 = makeButton(bar, "SpeedButton3", QStringLiteral("QQ"));
-    SpeedButton15 = makeButton(bar, "SpeedButton15", QStringLiteral("旺旺"));
-    BulkMailButton = makeButton(bar, "BulkMailButton", QStringLiteral("邮件群发"));
-    BulkSmsButton = makeButton(bar, "BulkSmsButton", QStringLiteral("短信群发"));
+    SpeedButton16 = NewFlatButton(QStringLiteral("数据整理"), "SpeedButton16", bar);
+    SpeedButton4 = NewFlatButton(QStringLiteral("合并客户"), "SpeedButton4", bar);
+    SpeedButton10 = NewFlatButton(QStringLiteral("统计"), "SpeedButton10", bar);
+    SpeedButton9 = NewFlatButton(QStringLiteral("增减积分"), "SpeedButton9", bar);
+    SpeedButton13 = NewFlatButton(QStringLiteral("预存款"), "SpeedButton13", bar);
+    SpeedButton8 = NewFlatButton(QStringLiteral("发邮件"), "SpeedButton8", bar);
+    SpeedButton12 = NewFlatButton(QStringLiteral("发短信"), "SpeedButton12", bar);
+    SpeedButton3 = NewFlatButton(QStringLiteral("QQ"), "SpeedButton3", bar);
+    SpeedButton15 = NewFlatButton(QStringLiteral("旺旺"), "SpeedButton15", bar);
+    BulkMailButton = NewFlatButton(QStringLiteral("邮件群发"), "BulkMailButton", bar);
+    BulkSmsButton = NewFlatButton(QStringLiteral("短信群发"), "BulkSmsButton", bar);
     for (QToolButton *button : {BulkMailButton, BulkSmsButton}) {
         button->setEnabled(false);
         button->hide();
@@ -219,7 +204,7 @@ QWidget *TForm_Customer::buildTabs()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
     auto *tradePage = new QWidget;
-    SpeedButton14 = customer_detail::makeButton(tradePage, "SpeedButton14", QStringLiteral("导出"));
+    SpeedButton14 = NewFlatButton(QStringLiteral("导出"), "SpeedButton14", tradePage);
     ListView2 = new RecordGrid(tradePage);
     ListView2->setObjectName(QStringLiteral("ListView2"));
     ListView2->setSelectionMode(QAbstractItemView::ExtendedSelection);

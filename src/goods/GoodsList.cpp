@@ -8,6 +8,7 @@
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
+#include "ui/DialogParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,22 +37,6 @@ GoodsClassTreeStyle treeStyle()
     GoodsClassTreeStyle style;
     style.childFlagFromTable = true;
     return style;
-}
-
-QToolButton *makeButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QToolButton *makeLink(QWidget *parent, const char *name, const QString &caption)
-{
-    QToolButton *link = makeButton(parent, name, caption);
-    link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    return link;
 }
 
 QLabel *legend(QWidget *parent, const QColor &colour, const QString &text)
@@ -199,17 +184,17 @@ QWidget *TForm_GoodsList::buildTopBar()
     Edit_Find->setMinimumWidth(180);
     Edit_Find->installEventFilter(this);
     Edit_Find->lineEdit()->installEventFilter(this);
-    SpeedButton1 = makeButton(bar, "SpeedButton1", QStringLiteral("查询"));
-    Label7 = makeLink(bar, "Label7", QStringLiteral("刷新"));
-    Label3 = makeLink(bar, "Label3", QStringLiteral("全选"));
-    Label6 = makeLink(bar, "Label6", QStringLiteral("反选"));
-    SpeedButton4 = makeButton(bar, "SpeedButton4", QStringLiteral("新建"));
-    SpeedButton9 = makeButton(bar, "SpeedButton9", QStringLiteral("修改"));
-    SpeedButton13 = makeButton(bar, "SpeedButton13", QStringLiteral("删除"));
-    SpeedButton0 = makeButton(bar, "SpeedButton0", QStringLiteral("批量处理"));
-    SpeedButton2 = makeButton(bar, "SpeedButton2", QStringLiteral("导出"));
+    SpeedButton1 = NewFlatButton(QStringLiteral("查询"), "SpeedButton1", bar);
+    Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", bar);
+    Label3 = NewLinkButton(QStringLiteral("全选"), "Label3", bar);
+    Label6 = NewLinkButton(QStringLiteral("反选"), "Label6", bar);
+    SpeedButton4 = NewFlatButton(QStringLiteral("新建"), "SpeedButton4", bar);
+    SpeedButton9 = NewFlatButton(QStringLiteral("修改"), "SpeedButton9", bar);
+    SpeedButton13 = NewFlatButton(QStringLiteral("删除"), "SpeedButton13", bar);
+    SpeedButton0 = NewFlatButton(QStringLiteral("批量处理"), "SpeedButton0", bar);
+    SpeedButton2 = NewFlatButton(QStringLiteral("导出"), "SpeedButton2", bar);
     SpeedButton2->setToolTip(QStringLiteral("导出到Excel格式"));
-    SpeedButton7 = makeButton(bar, "SpeedButton7", QStringLiteral("标签"));
+    SpeedButton7 = NewFlatButton(QStringLiteral("标签"), "SpeedButton7", bar);
     SpeedButton7->setToolTip(QStringLiteral("打印条码（商品标签）"));
     SpeedButton7->hide();
 
@@ -247,9 +232,9 @@ QWidget *TForm_GoodsList::buildDetailPanel()
     Pictures = new PicturePane(pictureOptions, picturePage);
     Label15 = Pictures->PictureLabel;
     Label15->setObjectName(QStringLiteral("Label15"));
-    SpeedButton6 = makeButton(picturePage, "SpeedButton6", QStringLiteral("导入"));
-    SpeedButton8 = makeButton(picturePage, "SpeedButton8", QStringLiteral("打开"));
-    SpeedButton10 = makeButton(picturePage, "SpeedButton10", QStringLiteral("删除"));
+    SpeedButton6 = NewFlatButton(QStringLiteral("导入"), "SpeedButton6", picturePage);
+    SpeedButton8 = NewFlatButton(QStringLiteral("打开"), "SpeedButton8", picturePage);
+    SpeedButton10 = NewFlatButton(QStringLiteral("删除"), "SpeedButton10", picturePage);
     auto *pictureButtons = new QHBoxLayout;
     for (QToolButton *button : {SpeedButton6, SpeedButton8, SpeedButton10})
         pictureButtons->addWidget(button);

@@ -5,13 +5,35 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent)
+QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent,
+                            const QString &hint)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setToolTip(hint);
     return button;
+}
+
+QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget *parent,
+                           const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    return button;
+}
+
+QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    QToolButton *link = NewFlatButton(caption, name, parent);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    return link;
 }
 
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner)

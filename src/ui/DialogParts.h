@@ -9,12 +9,21 @@ class QLineEdit;
 class QObject;
 class QPushButton;
 class QString;
+class QToolButton;
 class QWidget;
 
 // Small pieces the windows build their dialogs from.
 
-// A push button with its object name, owned by `parent`.
-QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent);
+// A push button with its object name and tool tip, owned by `parent`.
+QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent,
+                            const QString &hint = {});
+
+// A flat tool button of a window's bar, with its object name and tool tip.
+QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget *parent,
+                           const QString &hint = {});
+
+// A flat tool button drawn as a link: blue, underlined, with the pointing hand.
+QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
 
 // A line edit with its object name whose key presses `owner` filters.
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);

@@ -2,6 +2,7 @@
 
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
+#include "ui/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -25,19 +26,11 @@ LayoutListBar::LayoutListBar(LayoutList *list, const Names &names, QWidget *pare
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
 
-    auto makeLink = [this](const QString &text, const char *name) {
-        auto *link = new QToolButton(this);
-        link->setObjectName(QString::fromLatin1(name));
-        link->setText(text);
-        link->setAutoRaise(true);
-        link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        return link;
-    };
-    FirstLink = makeLink(QStringLiteral("首页"), names.first);
-    PreviousLink = makeLink(QStringLiteral("上一页"), names.previous);
-    NextLink = makeLink(QStringLiteral("下一页"), names.next);
-    LastLink = makeLink(QStringLiteral("尾页"), names.last);
-    AllLink = makeLink(QStringLiteral("全部"), names.all);
+    FirstLink = NewLinkButton(QStringLiteral("首页"), names.first, this);
+    PreviousLink = NewLinkButton(QStringLiteral("上一页"), names.previous, this);
+    NextLink = NewLinkButton(QStringLiteral("下一页"), names.next, this);
+    LastLink = NewLinkButton(QStringLiteral("尾页"), names.last, this);
+    AllLink = NewLinkButton(QStringLiteral("全部"), names.all, this);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 #include "ui/ShowMemo.h"
+#include "ui/DialogParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,37 +35,6 @@ const QString Caption = QStringLiteral("订单审核");
 const QString LeftKey = QStringLiteral("Contact_Left");
 const QString BottomKey = QStringLiteral("Contact_Bottom");
 const QString MemoKey = QStringLiteral("Contact_Memo");
-
-QToolButton *link(QWidget *parent, const QString &text, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    return button;
-}
-
-QToolButton *flatButton(QWidget *parent, const QString &text, const char *name,
-                        const QString &hint = QString())
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    return button;
-}
-
-QPushButton *button(QWidget *parent, const QString &text, const char *name,
-                    const QString &hint = QString())
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    return button;
-}
 
 QAction *action(QMenu *menu, const QString &text, const char *name)
 {
@@ -127,18 +97,18 @@ void TForm_contact::buildTopBar()
     Edit_Find->setInsertPolicy(QComboBox::NoInsert);
     Edit_Find->setCompleter(nullptr);
     Edit_Find->setMinimumWidth(160);
-    BitBtn7 = button(this, QStringLiteral("查询"), "BitBtn7");
-    Label7 = link(this, QStringLiteral("刷新"), "Label7");
-    Label5 = link(this, QStringLiteral("全选"), "Label5");
-    Label6 = link(this, QStringLiteral("反选"), "Label6");
-    SpeedButton18 = flatButton(this, QStringLiteral("无效货品汇总"), "SpeedButton18");
-    SpeedButton11 = flatButton(this, QStringLiteral("短信"), "SpeedButton11",
-                               QStringLiteral("手机短信联系客户"));
+    BitBtn7 = NewNamedButton(QStringLiteral("查询"), "BitBtn7", this);
+    Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", this);
+    Label5 = NewLinkButton(QStringLiteral("全选"), "Label5", this);
+    Label6 = NewLinkButton(QStringLiteral("反选"), "Label6", this);
+    SpeedButton18 = NewFlatButton(QStringLiteral("无效货品汇总"), "SpeedButton18", this);
+    SpeedButton11 = NewFlatButton(QStringLiteral("短信"), "SpeedButton11", this,
+                                  QStringLiteral("手机短信联系客户"));
     SpeedButton6 =
-        flatButton(this, QStringLiteral("QQ"), "SpeedButton6", QStringLiteral("用QQ和客户交谈"));
-    SpeedButton9 = flatButton(this, QStringLiteral("旺旺"), "SpeedButton9",
-                              QStringLiteral("用旺旺和客户交谈"));
-    SpeedButton19 = flatButton(this, QStringLiteral("导出"), "SpeedButton19");
+        NewFlatButton(QStringLiteral("QQ"), "SpeedButton6", this, QStringLiteral("用QQ和客户交谈"));
+    SpeedButton9 = NewFlatButton(QStringLiteral("旺旺"), "SpeedButton9", this,
+                                 QStringLiteral("用旺旺和客户交谈"));
+    SpeedButton19 = NewFlatButton(QStringLiteral("导出"), "SpeedButton19", this);
     for (QToolButton *pending :
          {SpeedButton18, SpeedButton11, SpeedButton6, SpeedButton9, SpeedButton19})
         pending->setEnabled(false);
@@ -168,14 +138,14 @@ void TForm_contact::buildTree()
 void TForm_contact::buildSideButtons()
 {
     using namespace contact_detail;
-    SpeedButton3 = button(this, QStringLiteral("修改订单"), "SpeedButton3");
-    suiButton4 = button(this, QStringLiteral("修改物流"), "suiButton4");
-    suiButton1 = button(this, QStringLiteral("合并定单"), "suiButton1");
-    SpeedButton25 = flatButton(this, QStringLiteral("自动合并"), "SpeedButton25");
-    suiButton3 = button(this, QStringLiteral("拆分订单"), "suiButton3");
-    SpeedButton5 = button(this, QStringLiteral("交易取消"), "SpeedButton5");
-    suiButton2 = button(this, QStringLiteral("审核结算"), "suiButton2",
-                        QStringLiteral("转到下个阶段:发货出库"));
+    SpeedButton3 = NewNamedButton(QStringLiteral("修改订单"), "SpeedButton3", this);
+    suiButton4 = NewNamedButton(QStringLiteral("修改物流"), "suiButton4", this);
+    suiButton1 = NewNamedButton(QStringLiteral("合并定单"), "suiButton1", this);
+    SpeedButton25 = NewFlatButton(QStringLiteral("自动合并"), "SpeedButton25", this);
+    suiButton3 = NewNamedButton(QStringLiteral("拆分订单"), "suiButton3", this);
+    SpeedButton5 = NewNamedButton(QStringLiteral("交易取消"), "SpeedButton5", this);
+    suiButton2 = NewNamedButton(QStringLiteral("审核结算"), "suiButton2", this,
+                                QStringLiteral("转到下个阶段:发货出库"));
     for (QAbstractButton *pending : std::initializer_list<QAbstractButton *>{
              SpeedButton3, suiButton4, suiButton1, SpeedButton25, suiButton3, SpeedButton5,
              suiButton2})
@@ -195,8 +165,8 @@ void TForm_contact::buildCentre()
     suiEdit2->setObjectName(QStringLiteral("suiEdit2"));
     suiEdit3 = new QLineEdit(this);
     suiEdit3->setObjectName(QStringLiteral("suiEdit3"));
-    SpeedButton14 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton14");
-    SpeedButton15 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton15");
+    SpeedButton14 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton14", this);
+    SpeedButton15 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton15", this);
     auto *strip = new QWidget(this);
     strip->setStyleSheet(QStringLiteral("QWidget { background: rgb(255, 255, 225); }"));
     auto *stripLayout = new QHBoxLayout(strip);
@@ -222,10 +192,10 @@ void TForm_contact::buildCentre()
     suiCheckBox4 = new QCheckBox(this);
     suiCheckBox4->setObjectName(QStringLiteral("suiCheckBox4"));
     suiCheckBox4->setEnabled(false);
-    SpeedButton20 =
-        flatButton(this, QStringLiteral("预估毛利"), "SpeedButton20", QStringLiteral("估算毛利"));
-    SpeedButton12 = flatButton(this, QStringLiteral("批量取消"), "SpeedButton12",
-                               QStringLiteral("批量取消交易"));
+    SpeedButton20 = NewFlatButton(QStringLiteral("预估毛利"), "SpeedButton20", this,
+                                  QStringLiteral("估算毛利"));
+    SpeedButton12 = NewFlatButton(QStringLiteral("批量取消"), "SpeedButton12", this,
+                                  QStringLiteral("批量取消交易"));
     SpeedButton20->setEnabled(false);
     SpeedButton12->setEnabled(false);
     auto *markRow = new QHBoxLayout;
@@ -255,9 +225,9 @@ void TForm_contact::buildCentre()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QTextEdit::NoWrap);
-    SpeedButton7 = flatButton(this, QStringLiteral("补充>>"), "SpeedButton7");
+    SpeedButton7 = NewFlatButton(QStringLiteral("补充>>"), "SpeedButton7", this);
     SpeedButton7->setEnabled(false);
-    SpeedButton22 = flatButton(this, QStringLiteral("放大>>"), "SpeedButton22");
+    SpeedButton22 = NewFlatButton(QStringLiteral("放大>>"), "SpeedButton22", this);
     RemarksPanel = new QWidget(this);
     auto *remarksLayout = new QVBoxLayout(RemarksPanel);
     remarksLayout->setContentsMargins(0, 0, 0, 0);

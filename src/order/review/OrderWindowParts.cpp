@@ -1,5 +1,6 @@
 #include "order/review/OrderWindowParts.h"
 
+#include "order/review/ColourRunsText.h"
 #include "order/review/OrderListRules.h"
 #include "ui/Guarded.h"
 
@@ -7,8 +8,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -35,32 +34,6 @@ protected:
 private:
     std::function<void()> m_clicked;
 };
-
-// Document positions of the characters of `text`: a line break ("\r\n", "\r" or "\n") is one
-// position of the document.
-QList<int> documentPositions(const QString &text)
-{
-    QList<int> positions(text.size() + 1);
-    int position = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        positions[i] = position;
-        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            positions[++i] = position;
-        ++position;
-    }
-    positions[text.size()] = position;
-    return positions;
-}
-
-void colourRange(QTextEdit *box, int from, int to, const QColor &colour)
-{
-    QTextCursor cursor(box->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    format.setForeground(colour);
-    cursor.mergeCharFormat(format);
-}
 
 } // namespace orderwindowparts_detail
 
@@ -107,12 +80,7 @@ void AddTreeNodes(QTreeWidgetItem *parent, const QStringList &captions)
 
 void ShowColouredRemarks(QTextEdit *box, const QString &text, const QString &buyerMessage)
 {
-    using namespace orderwindowparts_detail;
     box->setPlainText(text);
-    const QList<int> positions = documentPositions(text);
-    colourRange(box, 0, positions.last(), box->palette().color(QPalette::WindowText));
-    for (const ColourRun &run : RemarkColourRuns(text, buyerMessage)) {
-        const int last = run.start + run.length - 1;
-        colourRange(box, positions.at(run.start), positions.at(last) + 1, run.colour);
-    }
+    PaintColourRuns(box, text, RemarkColourRuns(text, buyerMessage),
+                    box->palette().color(QPalette::WindowText));
 }

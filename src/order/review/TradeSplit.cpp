@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
+#include "ui/DialogParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -103,15 +104,6 @@ QLineEdit *box(QWidget *parent, const char *name, bool greyed = false, int width
     return edit;
 }
 
-QToolButton *flatButton(QWidget *parent, const QString &text, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QWidget *headerBar(QWidget *parent, const QString &title, const QString &colour, QLineEdit *numbers,
                    const char *name)
 {
@@ -160,8 +152,8 @@ void TForm_TradeSplit::buildUi()
     markBox1->aboutToDrop = [this] { RunGuarded([this] { suiComboBox1DropDown(); }); };
     suiComboBox1 = markBox1;
     suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
-    SpeedButton3 = flatButton(this, QStringLiteral("拆分有库存货品"), "SpeedButton3");
-    SpeedButton4 = flatButton(this, QStringLiteral("拆分代销货品"), "SpeedButton4");
+    SpeedButton3 = NewFlatButton(QStringLiteral("拆分有库存货品"), "SpeedButton3", this);
+    SpeedButton4 = NewFlatButton(QStringLiteral("拆分代销货品"), "SpeedButton4", this);
     SpeedButton1 = new QPushButton(QStringLiteral("生成新订单"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
 
@@ -176,7 +168,7 @@ void TForm_TradeSplit::buildUi()
     markBox2->aboutToDrop = [this] { RunGuarded([this] { suiComboBox2DropDown(); }); };
     suiComboBox2 = markBox2;
     suiComboBox2->setObjectName(QStringLiteral("suiComboBox2"));
-    SpeedButton2 = flatButton(this, QStringLiteral("作废新订单"), "SpeedButton2");
+    SpeedButton2 = NewFlatButton(QStringLiteral("作废新订单"), "SpeedButton2", this);
     BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("取消[&C]"), this);

@@ -8,6 +8,7 @@
 #include "ui/PagedList.h"
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
+#include "ui/DialogParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,26 +31,6 @@
 namespace tradesearch_detail {
 
 const QString Caption = QStringLiteral("订单查询");
-
-QToolButton *link(QWidget *parent, const QString &text, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    return button;
-}
-
-QToolButton *flatButton(QWidget *parent, const QString &text, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QPushButton *sideButton(QWidget *parent, const QString &text, const char *name)
 {
@@ -145,14 +126,14 @@ QWidget *TForm_TradeSearch::buildTopBar()
     Edit_Find->setMinimumWidth(180);
     BitBtn1 = new QPushButton(QStringLiteral("查询"), bar);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    SpeedButton8 = flatButton(bar, QStringLiteral("高级"), "SpeedButton8");
+    SpeedButton8 = NewFlatButton(QStringLiteral("高级"), "SpeedButton8", bar);
     SpeedButton8->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    Label7 = link(bar, QStringLiteral("刷新"), "Label7");
-    Label6 = link(bar, QStringLiteral("全选"), "Label6");
-    Label8 = link(bar, QStringLiteral("反选"), "Label8");
-    SpeedButton1 = flatButton(bar, QStringLiteral("列表"), "SpeedButton1");
+    Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", bar);
+    Label6 = NewLinkButton(QStringLiteral("全选"), "Label6", bar);
+    Label8 = NewLinkButton(QStringLiteral("反选"), "Label8", bar);
+    SpeedButton1 = NewFlatButton(QStringLiteral("列表"), "SpeedButton1", bar);
     SpeedButton1->setVisible(false);
-    SpeedButton3 = flatButton(bar, QStringLiteral("导出"), "SpeedButton3");
+    SpeedButton3 = NewFlatButton(QStringLiteral("导出"), "SpeedButton3", bar);
     SpeedButton3->setEnabled(false);
 
     auto *layout = new QHBoxLayout(bar);
@@ -223,9 +204,9 @@ QWidget *TForm_TradeSearch::buildCentre()
     suiEdit3 = edit("suiEdit3");
     suiEdit1 = edit("suiEdit1");
     suiEdit2 = edit("suiEdit2");
-    SpeedButton7 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton7");
-    SpeedButton9 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton9");
-    SpeedButton6 = flatButton(this, QStringLiteral("<<复制"), "SpeedButton6");
+    SpeedButton7 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton7", this);
+    SpeedButton9 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton9", this);
+    SpeedButton6 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton6", this);
     auto *upperRow = new QWidget(this);
     upperRow->setStyleSheet(QStringLiteral("QWidget { background: rgb(255, 255, 225); }"));
     auto *upperLayout = new QHBoxLayout(upperRow);
@@ -273,9 +254,9 @@ QWidget *TForm_TradeSearch::buildCentre()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QTextEdit::NoWrap);
-    SpeedButton5 = flatButton(this, QStringLiteral("补充>>"), "SpeedButton5");
+    SpeedButton5 = NewFlatButton(QStringLiteral("补充>>"), "SpeedButton5", this);
     SpeedButton5->setEnabled(false);
-    SpeedButton12 = flatButton(this, QStringLiteral("放大>>"), "SpeedButton12");
+    SpeedButton12 = NewFlatButton(QStringLiteral("放大>>"), "SpeedButton12", this);
     auto *remarks = new QWidget(this);
     auto *remarksLayout = new QVBoxLayout(remarks);
     remarksLayout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "order/review/OrderGoodsList.h"
 #include "order/shipping/ShippingConditions.h"
 #include "ui/Openers.h"
+#include "ui/DialogParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,37 +25,6 @@
 #include <QVBoxLayout>
 
 namespace gatheringconsigmentui_detail {
-
-QToolButton *link(QWidget *parent, const QString &text, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    return button;
-}
-
-QToolButton *flatButton(QWidget *parent, const QString &text, const char *name,
-                        const QString &hint = QString())
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    return button;
-}
-
-QPushButton *button(QWidget *parent, const QString &text, const char *name,
-                    const QString &hint = QString())
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    return button;
-}
 
 QLineEdit *readOnlyBox(QWidget *parent, const char *name)
 {
@@ -115,13 +85,13 @@ void TForm_gatheringconsigment::buildTopBar()
     Edit_Find->setEditable(true);
     Edit_Find->setInsertPolicy(QComboBox::NoInsert);
     Edit_Find->setMinimumWidth(160);
-    BitBtn7 = button(this, QStringLiteral("查询"), "BitBtn7");
-    Label7 = link(this, QStringLiteral("刷新"), "Label7");
-    Label6 = link(this, QStringLiteral("全选"), "Label6");
-    Label8 = link(this, QStringLiteral("反选"), "Label8");
-    SpeedButton4 = flatButton(this, QStringLiteral("修改物流"), "SpeedButton4");
-    SpeedButton8 = flatButton(this, QStringLiteral("配货汇总单"), "SpeedButton8");
-    SpeedButton19 = flatButton(this, QStringLiteral("导出"), "SpeedButton19");
+    BitBtn7 = NewNamedButton(QStringLiteral("查询"), "BitBtn7", this);
+    Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", this);
+    Label6 = NewLinkButton(QStringLiteral("全选"), "Label6", this);
+    Label8 = NewLinkButton(QStringLiteral("反选"), "Label8", this);
+    SpeedButton4 = NewFlatButton(QStringLiteral("修改物流"), "SpeedButton4", this);
+    SpeedButton8 = NewFlatButton(QStringLiteral("配货汇总单"), "SpeedButton8", this);
+    SpeedButton19 = NewFlatButton(QStringLiteral("导出"), "SpeedButton19", this);
     SpeedButton8->setEnabled(false);
     SpeedButton19->setEnabled(false);
 }
@@ -153,16 +123,16 @@ void TForm_gatheringconsigment::buildSide()
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedWidth(140);
-    BitBtn4 = button(Panel2, QStringLiteral("货运单套打"), "BitBtn4");
-    suiButton1 = button(Panel2, QStringLiteral("填写单号"), "suiButton1");
+    BitBtn4 = NewNamedButton(QStringLiteral("货运单套打"), "BitBtn4", Panel2);
+    suiButton1 = NewNamedButton(QStringLiteral("填写单号"), "suiButton1", Panel2);
     suiEdit2 = new QLineEdit(Panel2);
     suiEdit2->setObjectName(QStringLiteral("suiEdit2"));
     QPalette face = suiEdit2->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     suiEdit2->setPalette(face);
-    BitBtn5 = button(Panel2, QStringLiteral("打单配货"), "BitBtn5");
-    BitBtn2 = button(Panel2, QStringLiteral("发货确认"), "BitBtn2",
-                     QStringLiteral("根据快递的回单回填邮资出库信息，结束交易流程"));
+    BitBtn5 = NewNamedButton(QStringLiteral("打单配货"), "BitBtn5", Panel2);
+    BitBtn2 = NewNamedButton(QStringLiteral("发货确认"), "BitBtn2", Panel2,
+                             QStringLiteral("根据快递的回单回填邮资出库信息，结束交易流程"));
     for (QPushButton *pending : {BitBtn4, suiButton1, BitBtn5, BitBtn2})
         pending->setEnabled(false);
 
@@ -197,9 +167,9 @@ QWidget *TForm_gatheringconsigment::buildInfoBar()
     suiEdit1 = readOnlyBox(Panel9, "suiEdit1");
     suiEdit5 = readOnlyBox(Panel9, "suiEdit5");
     suiEdit4 = readOnlyBox(Panel9, "suiEdit4");
-    SpeedButton14 = flatButton(Panel9, QStringLiteral("<<复制"), "SpeedButton14");
-    SpeedButton15 = flatButton(Panel9, QStringLiteral("<<复制"), "SpeedButton15");
-    SpeedButton3 = flatButton(Panel9, QStringLiteral("<<复制"), "SpeedButton3");
+    SpeedButton14 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton14", Panel9);
+    SpeedButton15 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton15", Panel9);
+    SpeedButton3 = NewFlatButton(QStringLiteral("<<复制"), "SpeedButton3", Panel9);
     auto *row = new QHBoxLayout(Panel9);
     row->setContentsMargins(2, 2, 2, 2);
     row->addWidget(new QLabel(QStringLiteral("网名："), Panel9));
@@ -251,15 +221,14 @@ QWidget *TForm_gatheringconsigment::buildMarkBar()
 
 QWidget *TForm_gatheringconsigment::buildLowerPane()
 {
-    using gatheringconsigmentui_detail::flatButton;
     ListView1 = new OrderGoodsList(OrderListProfile::Shipping, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SpeedButton7 = flatButton(this, QStringLiteral("补充>>"), "SpeedButton7");
-    SpeedButton22 = flatButton(this, QStringLiteral("放大>>"), "SpeedButton22");
+    SpeedButton7 = NewFlatButton(QStringLiteral("补充>>"), "SpeedButton7", this);
+    SpeedButton22 = NewFlatButton(QStringLiteral("放大>>"), "SpeedButton22", this);
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto *noteLayout = new QVBoxLayout(Panel4);
