@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "order/review/OrderListData.h"
+#include "order/review/OrderWindowParts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "ui/GridDesign.h"
@@ -13,29 +14,10 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSqlRecord>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace orderlist_detail {
-
-// A selected row is drawn like a ticked one: yellow behind the font colour of its order, not
-// in the selection colours.
-class HighlightDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_Selected) {
-            option->state &= ~QStyle::State_Selected;
-            option->backgroundBrush = QBrush(OrderYellow);
-        }
-    }
-};
 
 QString viewNameOf(OrderListProfile profile)
 {
@@ -73,7 +55,7 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
                : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
                                                      : QStringLiteral("收款发货");
     setModel(m_model);
-    setItemDelegate(new orderlist_detail::HighlightDelegate(this));
+    setItemDelegate(NewYellowSelectionDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -269,12 +251,7 @@ void OrderList::SetMark(const QString &text)
 
 int OrderList::currentRow() const
 {
-    int first = -1;
-    for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    }
-    return first;
+    return FirstSelectedRow(this);
 }
 
 QString OrderList::currentKey() const
