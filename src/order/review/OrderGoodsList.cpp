@@ -12,18 +12,9 @@ OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
     : QTableView(parent)
     , m_model(new OrderGoodsModel(profile, this))
 {
-    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
-               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
-                                                     : QStringLiteral("收款发货");
+    GridName = OrderGridName(profile);
     setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setShowGrid(true);
-    setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
+    SetUpOrderTable(this);
     const QList<int> widths = m_model->designWidths();
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));

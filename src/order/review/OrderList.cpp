@@ -51,19 +51,10 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     m_pages->setShowAllNewestFirst(true);
     connect(m_pages.get(), &PagedList::counted, this,
             [this] { RecordCount = m_pages->totalRows(); });
-    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
-               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
-                                                     : QStringLiteral("收款发货");
+    GridName = OrderGridName(profile);
     setModel(m_model);
     setItemDelegate(NewYellowSelectionDelegate(this));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setShowGrid(true);
-    setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
+    SetUpOrderTable(this);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderList::ColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -309,4 +311,24 @@ bool ChangeSearchKind(OrderListProfile window, QComboBox *kindBox, QComboBox *fi
 QStyledItemDelegate *NewYellowSelectionDelegate(QObject *parent)
 {
     return new orderwindowparts_detail::YellowSelectionDelegate(parent);
+}
+
+QString OrderGridName(OrderListProfile profile)
+{
+    if (profile == OrderListProfile::Review)
+        return QStringLiteral("确认订单");
+    return profile == OrderListProfile::Search ? QStringLiteral("订单查询")
+                                               : QStringLiteral("收款发货");
+}
+
+void SetUpOrderTable(QTableView *view)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(20);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setHighlightSections(false);
 }

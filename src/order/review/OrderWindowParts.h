@@ -21,6 +21,7 @@ class QSplitter;
 class QObject;
 class QStatusBar;
 class QStyledItemDelegate;
+class QTableView;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
@@ -126,3 +127,9 @@ bool ChangeSearchKind(OrderListProfile window, QComboBox *kindBox, QComboBox *fi
 // The item delegate of the order lists: a selected row is drawn like a ticked one, yellow
 // behind its own font colour, not in the selection colours.
 QStyledItemDelegate *NewYellowSelectionDelegate(QObject *parent);
+
+// The name under which an order list of `profile` keeps its layouts: its window's stage.
+QString OrderGridName(OrderListProfile profile);
+// The look the order lists share: whole rows picked, several at a time, nothing edited in
+// place, grid lines, no wrapping, 20-pixel rows without numbers, titles that do not light up.
+void SetUpOrderTable(QTableView *view);
