@@ -36,13 +36,6 @@ const QString LeftKey = QStringLiteral("Contact_Left");
 const QString BottomKey = QStringLiteral("Contact_Bottom");
 const QString MemoKey = QStringLiteral("Contact_Memo");
 
-QAction *action(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 QLabel *colouredLabel(QWidget *parent, const QString &text, const QString &colour)
 {
     auto *label = new QLabel(text, parent);
@@ -221,67 +214,25 @@ void TForm_contact::buildCentre()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(
         QStringLiteral("红字：售价低于成本价，握手：代销货品，灯泡：库存不足，红叉 ：无效货品"));
-    Memo1 = new QTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    const RemarksPane remarks = NewRemarksPane(this, "SpeedButton7", "SpeedButton22");
+    Memo1 = remarks.memo;
     Memo1->setLineWrapMode(QTextEdit::NoWrap);
-    SpeedButton7 = NewFlatButton(QStringLiteral("补充>>"), "SpeedButton7", this);
+    SpeedButton7 = remarks.moreButton;
     SpeedButton7->setEnabled(false);
-    SpeedButton22 = NewFlatButton(QStringLiteral("放大>>"), "SpeedButton22", this);
-    RemarksPanel = new QWidget(this);
-    auto *remarksLayout = new QVBoxLayout(RemarksPanel);
-    remarksLayout->setContentsMargins(0, 0, 0, 0);
-    remarksLayout->addWidget(Memo1, 1);
-    auto *remarkButtons = new QHBoxLayout;
-    remarkButtons->addWidget(SpeedButton7);
-    remarkButtons->addWidget(SpeedButton22);
-    remarksLayout->addLayout(remarkButtons);
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    SpeedButton22 = remarks.enlargeButton;
+    RemarksPanel = remarks.pane;
+    Splitter2 = NewPaneSplitter(Qt::Horizontal, ListView1, RemarksPanel, 0, {600, 185}, this);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->addWidget(ListView1);
-    Splitter2->addWidget(RemarksPanel);
-    Splitter2->setStretchFactor(0, 1);
-    Splitter2->setStretchFactor(1, 0);
-    Splitter2->setSizes({600, 185});
 
-    TabSheet1 = new QWidget(this);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto *goodsLayout = new QVBoxLayout(TabSheet1);
-    goodsLayout->setContentsMargins(0, 0, 0, 0);
-    goodsLayout->addWidget(Splitter2);
-    TabSheet2 = new QWidget(this);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    auto *webLayout = new QVBoxLayout(TabSheet2);
-    webLayout->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("货品"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("订单检视"));
+    TabSheet1 = NewTabPage("TabSheet1", Splitter2, this);
+    TabSheet2 = NewTabPage("TabSheet2", nullptr, this);
+    PageControl1 = NewGoodsTabs(TabSheet1, TabSheet2, QStringLiteral("订单检视"), this);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        auto *panel = new QLabel(StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(120);
-        StatusBar1->addWidget(panel);
-        m_panels.append(panel);
-    }
-    LowerPanel = new QWidget(this);
-    auto *lowerLayout = new QVBoxLayout(LowerPanel);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(PageControl1, 1);
-    lowerLayout->addWidget(StatusBar1);
+    StatusBar1 = NewPanelStatusBar({120, 120}, -1, m_panels, this);
+    LowerPanel = NewStackedPane(PageControl1, StatusBar1, this);
 
-    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1 = NewPaneSplitter(Qt::Vertical, upper, LowerPanel, 0, {280, 177}, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->addWidget(upper);
-    Splitter1->addWidget(LowerPanel);
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes({280, 177});
 
     // Right: the operation buttons, cancel and settle at the foot.
     auto *side = new QWidget(this);
@@ -301,13 +252,8 @@ void TForm_contact::buildCentre()
     centreLayout->addWidget(Splitter1, 1);
     centreLayout->addWidget(side);
 
-    Splitter3 = new QSplitter(Qt::Horizontal, this);
+    Splitter3 = NewPaneSplitter(Qt::Horizontal, TreeView1, centre, 1, {121, 860}, this);
     Splitter3->setObjectName(QStringLiteral("Splitter3"));
-    Splitter3->addWidget(TreeView1);
-    Splitter3->addWidget(centre);
-    Splitter3->setStretchFactor(0, 0);
-    Splitter3->setStretchFactor(1, 1);
-    Splitter3->setSizes({121, 860});
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(ComboBox1);
@@ -329,42 +275,39 @@ void TForm_contact::buildCentre()
 
 void TForm_contact::buildMenus()
 {
-    using contact_detail::action;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N14 = action(PopupMenu1, QStringLiteral("选择"), "N14");
+    N14 = NewNamedAction(PopupMenu1, QStringLiteral("选择"), "N14");
     PopupMenu1->addSeparator();
-    N4 = action(PopupMenu1, QStringLiteral("交易明细"), "N4");
-    N22 = action(PopupMenu1, QStringLiteral("预估毛利"), "N22");
-    N31 = action(PopupMenu1, QStringLiteral("刷新重量"), "N31");
-    N01 = action(PopupMenu1, QStringLiteral("0笔历史业务"), "N01");
+    N4 = NewNamedAction(PopupMenu1, QStringLiteral("交易明细"), "N4");
+    N22 = NewNamedAction(PopupMenu1, QStringLiteral("预估毛利"), "N22");
+    N31 = NewNamedAction(PopupMenu1, QStringLiteral("刷新重量"), "N31");
+    N01 = NewNamedAction(PopupMenu1, QStringLiteral("0笔历史业务"), "N01");
     PopupMenu1->addSeparator();
-    N6 = action(PopupMenu1, QStringLiteral("发送短信"), "N6");
-    N7 = action(PopupMenu1, QStringLiteral("成交通知"), "N7");
-    N8 = action(PopupMenu1, QStringLiteral("修改订单"), "N8");
-    N9 = action(PopupMenu1, QStringLiteral("交易提醒"), "N9");
-    N10 = action(PopupMenu1, QStringLiteral("取消交易"), "N10");
+    N6 = NewNamedAction(PopupMenu1, QStringLiteral("发送短信"), "N6");
+    N7 = NewNamedAction(PopupMenu1, QStringLiteral("成交通知"), "N7");
+    N8 = NewNamedAction(PopupMenu1, QStringLiteral("修改订单"), "N8");
+    N9 = NewNamedAction(PopupMenu1, QStringLiteral("交易提醒"), "N9");
+    N10 = NewNamedAction(PopupMenu1, QStringLiteral("取消交易"), "N10");
     PopupMenu1->addSeparator();
-    N1 = action(PopupMenu1, QStringLiteral("配置显示列"), "N1");
-    N2 = action(PopupMenu1, QStringLiteral("保存表格布局"), "N2");
+    N1 = NewNamedAction(PopupMenu1, QStringLiteral("配置显示列"), "N1");
+    N2 = NewNamedAction(PopupMenu1, QStringLiteral("保存表格布局"), "N2");
     for (QAction *pending : {N22, N31, N01, N6, N7, N8, N9, N10})
         pending->setEnabled(false);
     N4->setEnabled(Openers::tradeDetail().installed());
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    N33 = action(PopupMenu2, QStringLiteral("上移"), "N33");
-    N34 = action(PopupMenu2, QStringLiteral("下移"), "N34");
-    N39 = action(PopupMenu2, QStringLiteral("货品资料"), "N39");
+    N33 = NewNamedAction(PopupMenu2, QStringLiteral("上移"), "N33");
+    N34 = NewNamedAction(PopupMenu2, QStringLiteral("下移"), "N34");
+    N39 = NewNamedAction(PopupMenu2, QStringLiteral("货品资料"), "N39");
     PopupMenu2->addSeparator();
-    Excel1 = action(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
+    Excel1 = NewNamedAction(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
     PopupMenu2->addSeparator();
-    N40 = action(PopupMenu2, QStringLiteral("保存表格布局"), "N40");
+    N40 = NewNamedAction(PopupMenu2, QStringLiteral("保存表格布局"), "N40");
     for (QAction *pending : {N33, N34, Excel1})
         pending->setEnabled(false);
 
-    ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm_contact::connectHandlers()
@@ -384,12 +327,8 @@ void TForm_contact::connectHandlers()
             [this] { RunGuarded([this] { Splitter1Moved(); }); });
     connect(Splitter2, &QSplitter::splitterMoved, this,
             [this] { RunGuarded([this] { Splitter2Moved(); }); });
-    connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(ListView2->viewport()->mapToGlobal(at));
-    });
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
-    });
+    PopUpOnRightClick(ListView2, PopupMenu1);
+    PopUpOnRightClick(ListView1, PopupMenu2);
     connect(PopupMenu1, &QMenu::aboutToShow, this, Guarded(this, &TForm_contact::PopupMenu1Popup));
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm_contact::PopupMenu2Popup);
 
@@ -458,19 +397,9 @@ void TForm_contact::FormCreate()
 void TForm_contact::restoreSizes()
 {
     using namespace contact_detail;
-    const auto total = [](QSplitter *splitter) {
-        const QList<int> sizes = splitter->sizes();
-        return sizes.value(0) + sizes.value(1);
-    };
-    const int left = LoadStyleValue(LeftKey, -1);
-    if (left >= 0)
-        Splitter3->setSizes({left, qMax(1, total(Splitter3) - left)});
-    const int bottom = LoadStyleValue(BottomKey, -1);
-    if (bottom >= 0)
-        Splitter1->setSizes({qMax(1, total(Splitter1) - bottom), bottom});
-    const int memo = LoadStyleValue(MemoKey, -1);
-    if (memo >= 0)
-        Splitter2->setSizes({qMax(1, total(Splitter2) - memo), memo});
+    RestorePaneSize(Splitter3, LeftKey, 0);
+    RestorePaneSize(Splitter1, BottomKey, 1);
+    RestorePaneSize(Splitter2, MemoKey, 1);
 }
 
 void TForm_contact::showEvent(QShowEvent *event)
@@ -552,24 +481,19 @@ void TForm_contact::SpeedButton22Click()
     viewer.exec();
 }
 
-void TForm_contact::storeSize(const QString &key, int size)
-{
-    SaveStyleValue(key, size, QString());
-}
-
 void TForm_contact::Splitter3Moved()
 {
-    storeSize(contact_detail::LeftKey, Splitter3->sizes().value(0));
+    StorePaneSize(Splitter3, contact_detail::LeftKey, 0);
 }
 
 void TForm_contact::Splitter1Moved()
 {
-    storeSize(contact_detail::BottomKey, Splitter1->sizes().value(1));
+    StorePaneSize(Splitter1, contact_detail::BottomKey, 1);
 }
 
 void TForm_contact::Splitter2Moved()
 {
-    storeSize(contact_detail::MemoKey, Splitter2->sizes().value(1));
+    StorePaneSize(Splitter2, contact_detail::MemoKey, 1);
 }
 
 void TForm_contact::PopupMenu1Popup()

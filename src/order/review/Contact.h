@@ -227,7 +227,6 @@ private:
     void restoreSizes();
     void enableOperation(QObject *control, bool on);
     void listLoaded(int count);
-    void storeSize(const QString &key, int size);
     void bindMergeAndSplit();
     void bindExports();
     void bindSettleAndCancel();

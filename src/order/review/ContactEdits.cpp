@@ -12,6 +12,7 @@
 #include "order/review/OrderEdits.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListRules.h"
+#include "order/review/OrderWindowParts.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Openers.h"
@@ -164,14 +165,10 @@ void TForm_contact::SpeedButton18Click()
 
 void TForm_contact::SpeedButton7Click()
 {
-    const QString key = ListView2->currentKey();
-    if (ListView2->currentRow() < 0)
+    const std::optional<QString> remark = AppendRemarkToSelected(ListView2);
+    if (!remark)
         return;
-    const std::optional<QString> typed =
-        dialogs().input(QStringLiteral("输入备注"), QStringLiteral("备注："), QStringLiteral(" "));
-    if (!typed || typed->trimmed().isEmpty())
-        return;
-    RemarkText = AppendOrderRemark(key, *typed, QDateTime::currentDateTime());
+    RemarkText = *remark;
     setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
     ColourRemarkBox(CustomerNeedsText);
 }

@@ -6,7 +6,7 @@
 #include "catalogue/ShowPic.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListData.h"
-#include "order/review/ColourRunsText.h"
+#include "order/review/OrderWindowParts.h"
 #include "order/review/SoldItemsWebTab.h"
 #include "platform/db/Database.h"
 #include "ui/Guarded.h"
@@ -103,10 +103,7 @@ void TForm_contact::ListView2SelectItem(int changedRow)
 {
     if (ListView2->currentRow() < 0)
         return;
-    if (PageControl1->currentWidget() == TabSheet1)
-        LoadGoodsLines();
-    else if (PageControl1->currentWidget() == TabSheet2)
-        ShowOrderInWebTab();
+    PageControl1Change();
     m_panels.at(1)->setText(ListView2->positionText(changedRow));
     enableOperation(SpeedButton5, true);
     RefreshOrderPanel();
@@ -202,8 +199,7 @@ void TForm_contact::setRemarkBox(const QString &text)
 
 void TForm_contact::ColourRemarkBox(const QString &buyerMessage)
 {
-    PaintColourRuns(Memo1, m_remarkBoxText, RemarkColourRuns(m_remarkBoxText, buyerMessage),
-                    palette().color(QPalette::WindowText));
+    ShowColouredRemarks(Memo1, m_remarkBoxText, buyerMessage);
 }
 
 void TForm_contact::ShowOrderInWebTab()

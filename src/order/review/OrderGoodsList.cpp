@@ -2,54 +2,24 @@
 
 #include "core/AppGlobals.h"
 #include "order/review/OrderListData.h"
+#include "order/review/OrderWindowParts.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QHeaderView>
-#include <QStyledItemDelegate>
-
-namespace ordergoodslist_detail {
-
-// A selected line is drawn yellow behind its own font colour.
-class LineDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_Selected) {
-            option->state &= ~QStyle::State_Selected;
-            option->backgroundBrush = QBrush(OrderYellow);
-        }
-    }
-};
-
-} // namespace ordergoodslist_detail
 
 OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
     : QTableView(parent)
     , m_model(new OrderGoodsModel(profile, this))
 {
-    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
-               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
-                                                     : QStringLiteral("收款发货");
+    GridName = OrderGridName(profile);
     setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setShowGrid(true);
-    setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
+    SetUpOrderTable(this);
     const QList<int> widths = m_model->designWidths();
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
     if (profile == OrderListProfile::Review) {
-        setItemDelegate(new ordergoodslist_detail::LineDelegate(this));
+        setItemDelegate(NewYellowSelectionDelegate(this));
         setColumnHidden(OrderGoodsModel::CostColumn, true);
         horizontalHeader()->setSectionsClickable(true);
         connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -125,12 +95,7 @@ void OrderGoodsList::SaveGoodsColumnWidths()
 
 int OrderGoodsList::selectedLine() const
 {
-    int first = -1;
-    for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    }
-    return first;
+    return FirstSelectedRow(this);
 }
 
 QString OrderGoodsList::selectedGoodsNo() const

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "order/review/OrderListData.h"
+#include "order/review/OrderWindowParts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "ui/GridDesign.h"
@@ -13,29 +14,10 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSqlRecord>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace orderlist_detail {
-
-// A selected row is drawn like a ticked one: yellow behind the font colour of its order, not
-// in the selection colours.
-class HighlightDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_Selected) {
-            option->state &= ~QStyle::State_Selected;
-            option->backgroundBrush = QBrush(OrderYellow);
-        }
-    }
-};
 
 QString viewNameOf(OrderListProfile profile)
 {
@@ -69,19 +51,10 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     m_pages->setShowAllNewestFirst(true);
     connect(m_pages.get(), &PagedList::counted, this,
             [this] { RecordCount = m_pages->totalRows(); });
-    GridName = profile == OrderListProfile::Review   ? QStringLiteral("确认订单")
-               : profile == OrderListProfile::Search ? QStringLiteral("订单查询")
-                                                     : QStringLiteral("收款发货");
+    GridName = OrderGridName(profile);
     setModel(m_model);
-    setItemDelegate(new orderlist_detail::HighlightDelegate(this));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setShowGrid(true);
-    setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
+    setItemDelegate(NewYellowSelectionDelegate(this));
+    SetUpOrderTable(this);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderList::ColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -269,12 +242,7 @@ void OrderList::SetMark(const QString &text)
 
 int OrderList::currentRow() const
 {
-    int first = -1;
-    for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    }
-    return first;
+    return FirstSelectedRow(this);
 }
 
 QString OrderList::currentKey() const

@@ -7,16 +7,22 @@
 
 namespace orderlistrules_detail {
 
-void applyMark(RowColours &colours, const QString &mark, const QList<OrderMark> &marks)
+// The last steps every window's row colours take: the row's mark colours over the window's
+// own, and yellow under a highlighted row.
+RowColours markedColours(RowColours colours, const QString &mark, const QList<OrderMark> &marks,
+                         bool highlighted)
 {
-    if (mark.isEmpty())
-        return;
-    for (const OrderMark &entry : marks) {
-        if (entry.name == mark) {
-            colours.background = ColourOfNumber(entry.background);
-            colours.font = ColourOfNumber(entry.font);
+    if (!mark.isEmpty()) {
+        for (const OrderMark &entry : marks) {
+            if (entry.name == mark) {
+                colours.background = ColourOfNumber(entry.background);
+                colours.font = ColourOfNumber(entry.font);
+            }
         }
     }
+    if (highlighted)
+        colours.background = OrderYellow;
+    return colours;
 }
 
 // A difference scaled to 0.0001 and cut toward zero, as its sign: no overflow whatever the
@@ -93,10 +99,7 @@ RowColours ReviewRowColours(const ReviewRowFlags &flags, const QList<OrderMark> 
         colours.font = OrderBlue;
     if (flags.paid)
         colours.font = OrderGreen;
-    orderlistrules_detail::applyMark(colours, flags.mark, marks);
-    if (highlighted)
-        colours.background = OrderYellow;
-    return colours;
+    return orderlistrules_detail::markedColours(colours, flags.mark, marks, highlighted);
 }
 
 RowColours ShippingRowColours(const ShippingRowFlags &flags, const QList<OrderMark> &marks,
@@ -109,10 +112,7 @@ RowColours ShippingRowColours(const ShippingRowFlags &flags, const QList<OrderMa
         colours.font = OrderBlue;
     if (flags.chargeType == QStringLiteral("快递代收"))
         colours.font = OrderMaroon;
-    orderlistrules_detail::applyMark(colours, flags.mark, marks);
-    if (highlighted)
-        colours.background = OrderYellow;
-    return colours;
+    return orderlistrules_detail::markedColours(colours, flags.mark, marks, highlighted);
 }
 
 RowColours SearchRowColours(const SearchRowFlags &flags, const QList<OrderMark> &marks,
@@ -125,10 +125,7 @@ RowColours SearchRowColours(const SearchRowFlags &flags, const QList<OrderMark> 
         colours.font = OrderRed;
     if (flags.stage == QStringLiteral("交易取消"))
         colours.font = OrderGray;
-    orderlistrules_detail::applyMark(colours, flags.mark, marks);
-    if (highlighted)
-        colours.background = OrderYellow;
-    return colours;
+    return orderlistrules_detail::markedColours(colours, flags.mark, marks, highlighted);
 }
 
 bool GoodsLineBelowCost(const QString &price, const QString &discount, const QString &averageCost)

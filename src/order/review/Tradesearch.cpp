@@ -40,13 +40,6 @@ QPushButton *sideButton(QWidget *parent, const QString &text, const char *name)
     return button;
 }
 
-QAction *action(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 QCheckBox *flagBox(QWidget *parent, const QString &text, const char *name, const char *colour)
 {
     auto *box = new QCheckBox(text, parent);
@@ -91,12 +84,7 @@ void TForm_TradeSearch::buildUi()
     middleLayout->setContentsMargins(0, 0, 0, 0);
     middleLayout->addWidget(centre, 1);
     middleLayout->addWidget(side);
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(middle);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({167, 996});
+    QSplitter *splitter = NewPaneSplitter(Qt::Horizontal, TreeView1, middle, 1, {167, 996}, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -193,7 +181,6 @@ QWidget *TForm_TradeSearch::buildCentre()
     using namespace tradesearch_detail;
     ListView2 = new OrderList(OrderListProfile::Search, this);
     ListView2->setObjectName(QStringLiteral("ListView2"));
-    ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // The current-order strip.
     const auto edit = [this](const char *name) {
@@ -249,33 +236,15 @@ QWidget *TForm_TradeSearch::buildCentre()
     // Goods tab: the lines and, right of them, the remarks.
     ListView1 = new OrderGoodsList(OrderListProfile::Search, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memo1 = new QTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    const RemarksPane remarks = NewRemarksPane(this, "SpeedButton5", "SpeedButton12");
+    Memo1 = remarks.memo;
     Memo1->setLineWrapMode(QTextEdit::NoWrap);
-    SpeedButton5 = NewFlatButton(QStringLiteral("补充>>"), "SpeedButton5", this);
+    SpeedButton5 = remarks.moreButton;
     SpeedButton5->setEnabled(false);
-    SpeedButton12 = NewFlatButton(QStringLiteral("放大>>"), "SpeedButton12", this);
-    auto *remarks = new QWidget(this);
-    auto *remarksLayout = new QVBoxLayout(remarks);
-    remarksLayout->setContentsMargins(0, 0, 0, 0);
-    remarksLayout->addWidget(Memo1, 1);
-    auto *remarkButtons = new QHBoxLayout;
-    remarkButtons->addWidget(SpeedButton5);
-    remarkButtons->addWidget(SpeedButton12);
-    remarksLayout->addLayout(remarkButtons);
-    auto *goodsSplitter = new QSplitter(Qt::Horizontal, this);
-    goodsSplitter->addWidget(ListView1);
-    goodsSplitter->addWidget(remarks);
-    goodsSplitter->setStretchFactor(0, 1);
-    goodsSplitter->setStretchFactor(1, 0);
-    goodsSplitter->setSizes({670, 185});
-    TabSheet1 = new QWidget(this);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto *goodsLayout = new QVBoxLayout(TabSheet1);
-    goodsLayout->setContentsMargins(0, 0, 0, 0);
-    goodsLayout->addWidget(goodsSplitter);
+    SpeedButton12 = remarks.enlargeButton;
+    auto *goodsSplitter =
+        NewPaneSplitter(Qt::Horizontal, ListView1, remarks.pane, 0, {670, 185}, this);
+    TabSheet1 = NewTabPage("TabSheet1", goodsSplitter, this);
 
     // Log tab.
     DBGrid4 = new RecordGrid(this);
@@ -284,70 +253,50 @@ QWidget *TForm_TradeSearch::buildCentre()
                          {QStringLiteral("用户"), QStringLiteral("User"), 65},
                          {QStringLiteral("事件"), QStringLiteral("Event"), 353}});
     DBGrid4->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    TabSheet2 = new QWidget(this);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    auto *logLayout = new QVBoxLayout(TabSheet2);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->addWidget(DBGrid4);
+    TabSheet2 = NewTabPage("TabSheet2", DBGrid4, this);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("货品"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("日志"));
+    PageControl1 = NewGoodsTabs(TabSheet1, TabSheet2, QStringLiteral("日志"), this);
 
     Pager = new PagedListBar(&ListView2->pages(), nullptr, this);
     Pager->setObjectName(QStringLiteral("Pager"));
     Pager->setStyleSheet(QStringLiteral("QToolButton { color: blue; }"));
-    auto *lower = new QWidget(this);
-    auto *lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(PageControl1, 1);
-    lowerLayout->addWidget(Pager);
-
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(upper);
-    splitter->addWidget(lower);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({238, 274});
-    return splitter;
+    QWidget *lower = NewStackedPane(PageControl1, Pager, this);
+    return NewPaneSplitter(Qt::Vertical, upper, lower, 0, {238, 274}, this);
 }
 
 void TForm_TradeSearch::buildMenus()
 {
-    using tradesearch_detail::action;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N3 = action(PopupMenu1, QStringLiteral("选择"), "N3");
+    N3 = NewNamedAction(PopupMenu1, QStringLiteral("选择"), "N3");
     PopupMenu1->addSeparator();
-    N4 = action(PopupMenu1, QStringLiteral("显示明细"), "N4");
-    N22 = action(PopupMenu1, QStringLiteral("删除"), "N22");
+    N4 = NewNamedAction(PopupMenu1, QStringLiteral("显示明细"), "N4");
+    N22 = NewNamedAction(PopupMenu1, QStringLiteral("删除"), "N22");
     PopupMenu1->addSeparator();
     N34 = PopupMenu1->addMenu(QStringLiteral("打印"));
     N34->setObjectName(QStringLiteral("N34"));
-    N10 = action(N34, QStringLiteral("发货单"), "N10");
-    N12 = action(N34, QStringLiteral("货运单"), "N12");
+    N10 = NewNamedAction(N34, QStringLiteral("发货单"), "N10");
+    N12 = NewNamedAction(N34, QStringLiteral("货运单"), "N12");
     N34->addSeparator();
-    N37 = action(N34, QStringLiteral("现款销售单"), "N37");
-    N42 = action(PopupMenu1, QStringLiteral("收应收款"), "N42");
-    N23 = action(PopupMenu1, QStringLiteral("反确认到款"), "N23");
+    N37 = NewNamedAction(N34, QStringLiteral("现款销售单"), "N37");
+    N42 = NewNamedAction(PopupMenu1, QStringLiteral("收应收款"), "N42");
+    N23 = NewNamedAction(PopupMenu1, QStringLiteral("反确认到款"), "N23");
     PopupMenu1->addSeparator();
-    QQ1 = action(PopupMenu1, QStringLiteral("QQ交谈"), "QQ1");
-    N17 = action(PopupMenu1, QStringLiteral("旺旺交谈"), "N17");
-    Emailto1 = action(PopupMenu1, QStringLiteral("发Email"), "Emailto1");
-    N6 = action(PopupMenu1, QStringLiteral("发送短信"), "N6");
+    QQ1 = NewNamedAction(PopupMenu1, QStringLiteral("QQ交谈"), "QQ1");
+    N17 = NewNamedAction(PopupMenu1, QStringLiteral("旺旺交谈"), "N17");
+    Emailto1 = NewNamedAction(PopupMenu1, QStringLiteral("发Email"), "Emailto1");
+    N6 = NewNamedAction(PopupMenu1, QStringLiteral("发送短信"), "N6");
     PopupMenu1->addSeparator();
-    N21 = action(PopupMenu1, QStringLiteral("订单源码"), "N21");
-    N15 = action(PopupMenu1, QStringLiteral("刷新毛利"), "N15");
+    N21 = NewNamedAction(PopupMenu1, QStringLiteral("订单源码"), "N21");
+    N15 = NewNamedAction(PopupMenu1, QStringLiteral("刷新毛利"), "N15");
     PopupMenu1->addSeparator();
-    N8 = action(PopupMenu1, QStringLiteral("恢复交易"), "N8");
-    N14 = action(PopupMenu1, QStringLiteral("返回处理"), "N14");
-    N16 = action(PopupMenu1, QStringLiteral("重新同步发货"), "N16");
+    N8 = NewNamedAction(PopupMenu1, QStringLiteral("恢复交易"), "N8");
+    N14 = NewNamedAction(PopupMenu1, QStringLiteral("返回处理"), "N14");
+    N16 = NewNamedAction(PopupMenu1, QStringLiteral("重新同步发货"), "N16");
     N16->setVisible(false);
     PopupMenu1->addSeparator();
-    N18 = action(PopupMenu1, QStringLiteral("配置显示列"), "N18");
-    N41 = action(PopupMenu1, QStringLiteral("保存表格布局"), "N41");
+    N18 = NewNamedAction(PopupMenu1, QStringLiteral("配置显示列"), "N18");
+    N41 = NewNamedAction(PopupMenu1, QStringLiteral("保存表格布局"), "N41");
     // Operations built later stay off until they are bound.
     for (QAction *pending :
          {N22, N10, N12, N37, N42, N23, QQ1, N17, Emailto1, N6, N21, N15, N8, N14, N16})
@@ -356,9 +305,9 @@ void TForm_TradeSearch::buildMenus()
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Excel1 = action(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
+    Excel1 = NewNamedAction(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
     Excel1->setEnabled(false);
-    N38 = action(PopupMenu2, QStringLiteral("保存表格布局"), "N38");
+    N38 = NewNamedAction(PopupMenu2, QStringLiteral("保存表格布局"), "N38");
 }
 
 void TForm_TradeSearch::connectHandlers()
@@ -378,12 +327,8 @@ void TForm_TradeSearch::connectHandlers()
     connect(SpeedButton12, &QToolButton::clicked, this, &W::SpeedButton12Click);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { RunGuarded([this] { PageControl1Change(); }); });
-    connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(ListView2->viewport()->mapToGlobal(at));
-    });
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
-    });
+    PopUpOnRightClick(ListView2, PopupMenu1);
+    PopUpOnRightClick(ListView1, PopupMenu2);
     connect(PopupMenu1, &QMenu::aboutToShow, this, Guarded(this, &W::PopupMenu1Popup));
     connect(Pager, &PagedListBar::pageLoaded, this, Guarded(this, &W::pageLoaded));
     connect(ListView2, &OrderList::rowsLoaded, this, &W::listLoaded);

@@ -7,6 +7,7 @@
 #include "order/review/OrderContact.h"
 #include "order/review/OrderEdits.h"
 #include "order/review/OrderListRules.h"
+#include "order/review/OrderWindowParts.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Openers.h"
 
@@ -35,14 +36,10 @@ void TForm_TradeSearch::bindOrderEdits()
 
 void TForm_TradeSearch::SpeedButton5Click()
 {
-    const QString key = ListView2->currentKey();
-    if (ListView2->currentRow() < 0)
+    const std::optional<QString> remark = AppendRemarkToSelected(ListView2);
+    if (!remark)
         return;
-    const std::optional<QString> typed =
-        dialogs().input(QStringLiteral("输入备注"), QStringLiteral("备注："), QStringLiteral(" "));
-    if (!typed || typed->trimmed().isEmpty())
-        return;
-    RemarkText = AppendOrderRemark(key, *typed, QDateTime::currentDateTime());
+    RemarkText = *remark;
     setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
     ColourRemarkBox(CustomerNeedsText);
 }

@@ -72,10 +72,7 @@ void TForm_TradeSearch::ListView2SelectItem(int changedRow)
     enableOperation(SpeedButton4, enables.backToProcessing);
     enableOperation(suiButton3, enables.receivable);
     enableOperation(SpeedButton10, enables.confirmPayment);
-    if (PageControl1->currentWidget() == TabSheet1)
-        LoadGoodsLines();
-    else if (PageControl1->currentWidget() == TabSheet2)
-        reloadLog();
+    PageControl1Change();
     Pager->showPosition(changedRow);
     enableOperation(SpeedButton5, true);
     RefreshOrderPanel();

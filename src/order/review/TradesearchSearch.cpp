@@ -6,8 +6,6 @@
 #include "order/review/OrderSearchData.h"
 #include "order/review/OrderWindowParts.h"
 #include "order/review/SuperSH.h"
-#include "platform/datetime/Clock.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "ui/PagedListBar.h"
 
 #include <QComboBox>
@@ -18,33 +16,19 @@
 
 void TForm_TradeSearch::ComboBox1Change()
 {
-    const int kind = SearchKindIndex(ComboBox1);
-    SetFindList(Edit_Find, {});
-    SaveStyleValue(QStringLiteral("TradeSearch_SelIndex"), kind,
-                   QStringLiteral("订单查询-默认查询条件"));
-    Edit_Find->setFocus();
-    switch (QuickSearchKindChoice(OrderListProfile::Search, kind)) {
-    case KindChoice::Nothing:
+    if (!ChangeSearchKind(OrderListProfile::Search, ComboBox1, Edit_Find,
+                          QStringLiteral("TradeSearch_SelIndex"),
+                          QStringLiteral("订单查询-默认查询条件")))
         return;
-    case KindChoice::ReloadAll:
-        ListView2->Condition = {};
-        QueryFirstPage();
-        return;
-    case KindChoice::FillList:
-        SetFindList(Edit_Find, FindListValues(FindListQuery(OrderListProfile::Search, kind)));
-        return;
-    }
+    ListView2->Condition = {};
+    QueryFirstPage();
 }
 
 void TForm_TradeSearch::BitBtn1Click()
 {
-    const QString text = PreparedFindText(Edit_Find->currentText());
-    if (text.isEmpty()) {
-        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
-        Edit_Find->setFocus();
-        Edit_Find->setEditText(QString());
+    const QString text = TakeFindText(Edit_Find);
+    if (text.isEmpty())
         return;
-    }
     ListView2->Condition =
         QuickSearchCondition(OrderListProfile::Search, SearchKindIndex(ComboBox1), text);
     BitBtn1->setEnabled(false);
@@ -56,24 +40,11 @@ void TForm_TradeSearch::BitBtn1Click()
 
 void TForm_TradeSearch::TreeView1Click()
 {
-    QTreeWidgetItem *node = SelectedTreeNode(TreeView1);
-    if (!node)
+    const FilterTreeClick click =
+        ClickFilterTreeNode(OrderListProfile::Search, SelectedTreeNode(TreeView1));
+    if (!click.reload)
         return;
-    switch (FilterTreeNodeRole(OrderListProfile::Search, node->text(0))) {
-    case TreeNodeRole::Inert:
-    case TreeNodeRole::MarkRoot:
-        return;
-    case TreeNodeRole::ShopRoot:
-        if (node->childCount() == 0)
-            AddTreeNodes(node, FilterTreeShopNames());
-        return;
-    case TreeNodeRole::Filter:
-        break;
-    }
-    const QString parent = node->parent() ? node->parent()->text(0) : QString();
-    ListView2->Condition =
-        FilterTreeCondition(OrderListProfile::Search, node->text(0), parent, Clock::today())
-            .value_or(BoundSql{});
+    ListView2->Condition = click.condition.value_or(BoundSql{});
     QueryFirstPage();
 }
 

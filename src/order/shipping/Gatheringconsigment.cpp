@@ -2,6 +2,7 @@
 
 #include "catalogue/SelSndStyle.h"
 #include "order/review/OrderGoodsList.h"
+#include "order/review/OrderWindowParts.h"
 #include "order/review/SoldItemsWebTab.h"
 #include "order/shipping/ShippingConditions.h"
 #include "order/shipping/ShippingData.h"
@@ -73,12 +74,8 @@ void TForm_gatheringconsigment::connectHandlers()
             [this] { RunGuarded([this] { Splitter1Moved(); }); });
     connect(Splitter2, &QSplitter::splitterMoved, this,
             [this] { RunGuarded([this] { Splitter2Moved(); }); });
-    connect(ListView2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu1->popup(ListView2->viewport()->mapToGlobal(at));
-    });
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
-    });
+    PopUpOnRightClick(ListView2, PopupMenu1);
+    PopUpOnRightClick(ListView1, PopupMenu2);
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { N4->setEnabled(Openers::tradeDetail().installed()); });
 
@@ -204,19 +201,9 @@ void TForm_gatheringconsigment::FormCreate()
 void TForm_gatheringconsigment::restoreSizes()
 {
     using namespace gatheringconsigment_detail;
-    const auto total = [](QSplitter *splitter) {
-        const QList<int> sizes = splitter->sizes();
-        return sizes.value(0) + sizes.value(1);
-    };
-    const int left = LoadStyleValue(LeftKey, -1);
-    if (left >= 0)
-        Splitter4->setSizes({left, qMax(1, total(Splitter4) - left)});
-    const int bottom = LoadStyleValue(BottomKey, -1);
-    if (bottom >= 0)
-        Splitter1->setSizes({qMax(1, total(Splitter1) - bottom), bottom});
-    const int memo = LoadStyleValue(MemoKey, -1);
-    if (memo >= 0)
-        Splitter2->setSizes({qMax(1, total(Splitter2) - memo), memo});
+    RestorePaneSize(Splitter4, LeftKey, 0);
+    RestorePaneSize(Splitter1, BottomKey, 1);
+    RestorePaneSize(Splitter2, MemoKey, 1);
 }
 
 void TForm_gatheringconsigment::showEvent(QShowEvent *event)
@@ -369,15 +356,15 @@ void TForm_gatheringconsigment::SetOrderShippingStyle(int row, const QString &st
 
 void TForm_gatheringconsigment::Splitter4Moved()
 {
-    SaveStyleValue(gatheringconsigment_detail::LeftKey, Splitter4->sizes().value(0), QString());
+    StorePaneSize(Splitter4, gatheringconsigment_detail::LeftKey, 0);
 }
 
 void TForm_gatheringconsigment::Splitter1Moved()
 {
-    SaveStyleValue(gatheringconsigment_detail::BottomKey, Splitter1->sizes().value(1), QString());
+    StorePaneSize(Splitter1, gatheringconsigment_detail::BottomKey, 1);
 }
 
 void TForm_gatheringconsigment::Splitter2Moved()
 {
-    SaveStyleValue(gatheringconsigment_detail::MemoKey, Splitter2->sizes().value(1), QString());
+    StorePaneSize(Splitter2, gatheringconsigment_detail::MemoKey, 1);
 }

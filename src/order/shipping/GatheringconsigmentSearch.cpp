@@ -2,9 +2,9 @@
 
 #include "order/shipping/Gatheringconsigment.h"
 
+#include "order/review/OrderWindowParts.h"
 #include "order/shipping/ShippingConditions.h"
 #include "order/shipping/ShippingData.h"
-#include "platform/dialogs/UserDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -83,13 +83,9 @@ void TForm_gatheringconsigment::ComboBox1Change()
 
 void TForm_gatheringconsigment::BitBtn7Click()
 {
-    const QString text = ShippingSearchText(Edit_Find->currentText());
-    if (text.isEmpty()) {
-        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
-        Edit_Find->setFocus();
-        Edit_Find->setEditText(QString());
+    const QString text = TakeFindText(Edit_Find, ShippingSearchText);
+    if (text.isEmpty())
         return;
-    }
     ListSql = SearchListSql(ShippingSearchMode(ComboBox1->currentText()), text);
     BitBtn7->setEnabled(false);
     // The button comes back also when the reload fails.

@@ -3,6 +3,7 @@
 #include "order/shipping/Gatheringconsigment.h"
 
 #include "order/review/OrderGoodsList.h"
+#include "order/review/OrderWindowParts.h"
 #include "order/shipping/ShippingConditions.h"
 #include "ui/Openers.h"
 #include "ui/DialogParts.h"
@@ -32,13 +33,6 @@ QLineEdit *readOnlyBox(QWidget *parent, const char *name)
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
     return box;
-}
-
-QAction *action(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
 }
 
 // A state box the user cannot change, with its coloured caption beside it.
@@ -223,61 +217,24 @@ QWidget *TForm_gatheringconsigment::buildLowerPane()
 {
     ListView1 = new OrderGoodsList(OrderListProfile::Shipping, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    Memo1 = new QTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    const RemarksPane notes = NewRemarksPane(this, "SpeedButton7", "SpeedButton22");
+    Memo1 = notes.memo;
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SpeedButton7 = NewFlatButton(QStringLiteral("补充>>"), "SpeedButton7", this);
-    SpeedButton22 = NewFlatButton(QStringLiteral("放大>>"), "SpeedButton22", this);
-    Panel4 = new QWidget(this);
+    SpeedButton7 = notes.moreButton;
+    SpeedButton22 = notes.enlargeButton;
+    notes.buttonRow->addStretch();
+    Panel4 = notes.pane;
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto *noteLayout = new QVBoxLayout(Panel4);
-    noteLayout->setContentsMargins(0, 0, 0, 0);
-    noteLayout->addWidget(Memo1, 1);
-    auto *noteButtons = new QHBoxLayout;
-    noteButtons->addWidget(SpeedButton7);
-    noteButtons->addWidget(SpeedButton22);
-    noteButtons->addStretch();
-    noteLayout->addLayout(noteButtons);
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2 = NewPaneSplitter(Qt::Horizontal, ListView1, Panel4, 0, {600, 185}, this);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->addWidget(ListView1);
-    Splitter2->addWidget(Panel4);
-    Splitter2->setStretchFactor(0, 1);
-    Splitter2->setStretchFactor(1, 0);
-    Splitter2->setSizes({600, 185});
 
-    TabSheet1 = new QWidget(this);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto *goodsLayout = new QVBoxLayout(TabSheet1);
-    goodsLayout->setContentsMargins(0, 0, 0, 0);
-    goodsLayout->addWidget(Splitter2);
-    TabSheet2 = new QWidget(this);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    auto *webLayout = new QVBoxLayout(TabSheet2);
-    webLayout->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("货品"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("订单检视"));
+    TabSheet1 = NewTabPage("TabSheet1", Splitter2, this);
+    TabSheet2 = NewTabPage("TabSheet2", nullptr, this);
+    PageControl1 = NewGoodsTabs(TabSheet1, TabSheet2, QStringLiteral("订单检视"), this);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int width : {120, 120, 120, 50}) {
-        auto *label = new QLabel(StatusBar1);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(m_panels.size()));
-        label->setMinimumWidth(width);
-        StatusBar1->addWidget(label, width == 50 ? 1 : 0);
-        m_panels.append(label);
-    }
-    panel = new QWidget(this);
+    StatusBar1 = NewPanelStatusBar({120, 120, 120, 50}, 3, m_panels, this);
+    panel = NewStackedPane(PageControl1, StatusBar1, this);
     panel->setObjectName(QStringLiteral("panel"));
-    auto *lowerLayout = new QVBoxLayout(panel);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(PageControl1, 1);
-    lowerLayout->addWidget(StatusBar1);
     return panel;
 }
 
@@ -295,13 +252,8 @@ void TForm_gatheringconsigment::buildCentre()
     upperLayout->addWidget(buildInfoBar());
     upperLayout->addWidget(buildMarkBar());
 
-    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1 = NewPaneSplitter(Qt::Vertical, upper, buildLowerPane(), 0, {300, 180}, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->addWidget(upper);
-    Splitter1->addWidget(buildLowerPane());
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes({300, 180});
 
     auto *centre = new QWidget(this);
     auto *centreLayout = new QHBoxLayout(centre);
@@ -309,13 +261,8 @@ void TForm_gatheringconsigment::buildCentre()
     centreLayout->addWidget(Splitter1, 1);
     centreLayout->addWidget(Panel2);
 
-    Splitter4 = new QSplitter(Qt::Horizontal, this);
+    Splitter4 = NewPaneSplitter(Qt::Horizontal, TreeView1, centre, 1, {130, 860}, this);
     Splitter4->setObjectName(QStringLiteral("Splitter4"));
-    Splitter4->addWidget(TreeView1);
-    Splitter4->addWidget(centre);
-    Splitter4->setStretchFactor(0, 0);
-    Splitter4->setStretchFactor(1, 1);
-    Splitter4->setSizes({130, 860});
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(ComboBox1);
@@ -337,40 +284,39 @@ void TForm_gatheringconsigment::buildCentre()
 
 void TForm_gatheringconsigment::buildMenus()
 {
-    using gatheringconsigmentui_detail::action;
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N11 = action(PopupMenu1, QStringLiteral("选择"), "N11");
+    N11 = NewNamedAction(PopupMenu1, QStringLiteral("选择"), "N11");
     PopupMenu1->addSeparator();
-    N4 = action(PopupMenu1, QStringLiteral("交易明细"), "N4");
-    N31 = action(PopupMenu1, QStringLiteral("预估毛利"), "N31");
-    N01 = action(PopupMenu1, QStringLiteral("0笔历史业务"), "N01");
+    N4 = NewNamedAction(PopupMenu1, QStringLiteral("交易明细"), "N4");
+    N31 = NewNamedAction(PopupMenu1, QStringLiteral("预估毛利"), "N31");
+    N01 = NewNamedAction(PopupMenu1, QStringLiteral("0笔历史业务"), "N01");
     PopupMenu1->addSeparator();
-    N58 = action(PopupMenu1, QStringLiteral("刷新毛利"), "N58");
-    N46 = action(PopupMenu1, QStringLiteral("刷新重量"), "N46");
+    N58 = NewNamedAction(PopupMenu1, QStringLiteral("刷新毛利"), "N58");
+    N46 = NewNamedAction(PopupMenu1, QStringLiteral("刷新重量"), "N46");
     PopupMenu1->addSeparator();
     N18 = PopupMenu1->addMenu(QStringLiteral("打印"));
     N18->setObjectName(QStringLiteral("N18"));
-    N21 = action(N18, QStringLiteral("发货单"), "N21");
-    N23 = action(N18, QStringLiteral("打印货运单"), "N23");
+    N21 = NewNamedAction(N18, QStringLiteral("发货单"), "N21");
+    N23 = NewNamedAction(N18, QStringLiteral("打印货运单"), "N23");
     N19 = PopupMenu1->addMenu(QStringLiteral("联系"));
     N19->setObjectName(QStringLiteral("N19"));
-    N25 = action(N19, QStringLiteral("交易提醒"), "N25");
-    N26 = action(N19, QStringLiteral("收款通知"), "N26");
-    N27 = action(N19, QStringLiteral("发货通知"), "N27");
-    QQ1 = action(N19, QStringLiteral("QQ交谈"), "QQ1");
-    N28 = action(N19, QStringLiteral("旺旺交谈"), "N28");
-    N6 = action(N19, QStringLiteral("发送短信"), "N6");
+    N25 = NewNamedAction(N19, QStringLiteral("交易提醒"), "N25");
+    N26 = NewNamedAction(N19, QStringLiteral("收款通知"), "N26");
+    N27 = NewNamedAction(N19, QStringLiteral("发货通知"), "N27");
+    QQ1 = NewNamedAction(N19, QStringLiteral("QQ交谈"), "QQ1");
+    N28 = NewNamedAction(N19, QStringLiteral("旺旺交谈"), "N28");
+    N6 = NewNamedAction(N19, QStringLiteral("发送短信"), "N6");
     PopupMenu1->addSeparator();
-    N34 = action(PopupMenu1, QStringLiteral("订单源码"), "N34");
+    N34 = NewNamedAction(PopupMenu1, QStringLiteral("订单源码"), "N34");
     PopupMenu1->addSeparator();
-    N1 = action(PopupMenu1, QStringLiteral("返回上一阶段"), "N1");
-    N12 = action(PopupMenu1, QStringLiteral("代销发货"), "N12");
+    N1 = NewNamedAction(PopupMenu1, QStringLiteral("返回上一阶段"), "N1");
+    N12 = NewNamedAction(PopupMenu1, QStringLiteral("代销发货"), "N12");
     PopupMenu1->addSeparator();
-    N48 = action(PopupMenu1, QStringLiteral("退款记账"), "N48");
+    N48 = NewNamedAction(PopupMenu1, QStringLiteral("退款记账"), "N48");
     PopupMenu1->addSeparator();
-    N7 = action(PopupMenu1, QStringLiteral("配置显示列"), "N7");
-    N8 = action(PopupMenu1, QStringLiteral("保存表格布局"), "N8");
+    N7 = NewNamedAction(PopupMenu1, QStringLiteral("配置显示列"), "N7");
+    N8 = NewNamedAction(PopupMenu1, QStringLiteral("保存表格布局"), "N8");
     for (QAction *pending :
          {N11, N31, N01, N58, N46, N21, N23, N25, N26, N27, QQ1, N28, N6, N34, N1, N12, N48})
         pending->setEnabled(false);
@@ -378,16 +324,14 @@ void TForm_gatheringconsigment::buildMenus()
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    N51 = action(PopupMenu2, QStringLiteral("上移"), "N51");
-    N52 = action(PopupMenu2, QStringLiteral("下移"), "N52");
-    N45 = action(PopupMenu2, QStringLiteral("货品资料"), "N45");
+    N51 = NewNamedAction(PopupMenu2, QStringLiteral("上移"), "N51");
+    N52 = NewNamedAction(PopupMenu2, QStringLiteral("下移"), "N52");
+    N45 = NewNamedAction(PopupMenu2, QStringLiteral("货品资料"), "N45");
     PopupMenu2->addSeparator();
-    Excel1 = action(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
+    Excel1 = NewNamedAction(PopupMenu2, QStringLiteral("导出到Excel"), "Excel1");
     PopupMenu2->addSeparator();
-    N56 = action(PopupMenu2, QStringLiteral("保存表格布局"), "N56");
+    N56 = NewNamedAction(PopupMenu2, QStringLiteral("保存表格布局"), "N56");
     for (QAction *pending : {N51, N52, N45, Excel1})
         pending->setEnabled(false);
 
-    ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
 }

@@ -5,33 +5,53 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 
+namespace shipstock_detail {
+
+// The parts of `count` bundles `bundleNo` in their order, each with the line's remark; none
+// when the bundle is gone.
+void appendBundleParts(QList<OrderGoodsItem> &items, const QString &bundleNo, double count,
+                       const QString &remark)
+{
+    const QString kitId = GetKitId(bundleNo);
+    if (kitId.isEmpty())
+        return;
+    for (const QSqlRecord &part : Db::select(
+             MainConnStr,
+             QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, \"Count\" FROM zt_GoodsFit_Detail "
+                            "WHERE ID = ? ORDER BY RecID"),
+             {kitId}))
+        items.append({part.value(0).toString(), part.value(1).toString(),
+                      part.value(2).toString(), part.value(3).toString(),
+                      Db::ToCurrency(count * part.value(4).toDouble()), remark});
+}
+
+} // namespace shipstock_detail
+
+QList<OrderGoodsItem> OrderGoodsItems(const QString &tradeId)
+{
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Remark, bFitGoods "
+                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
+        {tradeId});
+    QList<OrderGoodsItem> items;
+    for (const QSqlRecord &line : lines) {
+        const double count = line.value(4).toDouble();
+        const QString remark = line.value(5).toString();
+        if (line.value(6).toBool())
+            shipstock_detail::appendBundleParts(items, line.value(0).toString(), count, remark);
+        else
+            items.append({line.value(0).toString(), line.value(1).toString(),
+                          line.value(2).toString(), line.value(3).toString(), count, remark});
+    }
+    return items;
+}
+
 QList<GoodsNeed> TradeGoodsNeeds(const QString &tradeId)
 {
     QList<GoodsNeed> needs;
-    const Db::Rows lines =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT GoodsNO, Spec, \"Count\", bFitGoods FROM zt_TradeGoods "
-                                  "WHERE TradeID = ? ORDER BY RecID"),
-                   {tradeId});
-    for (const QSqlRecord &line : lines) {
-        const QString goodsNo = line.value(0).toString();
-        const double count = line.value(2).toDouble();
-        if (!line.value(3).toBool()) {
-            AddGoodsNeed(needs, {goodsNo, line.value(1).toString(), count});
-            continue;
-        }
-        const QString kitId = GetKitId(goodsNo);
-        if (kitId.isEmpty())
-            continue;
-        const Db::Rows parts = Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT GoodsNO, Spec, \"Count\" FROM zt_GoodsFit_Detail WHERE ID = ? "
-                           "ORDER BY RecID"),
-            {kitId});
-        for (const QSqlRecord &part : parts)
-            AddGoodsNeed(needs, {part.value(0).toString(), part.value(1).toString(),
-                                 Db::ToCurrency(count * part.value(2).toDouble())});
-    }
+    for (const OrderGoodsItem &item : OrderGoodsItems(tradeId))
+        AddGoodsNeed(needs, {item.goodsNo, item.spec, item.count});
     return needs;
 }
 

@@ -16,6 +16,22 @@ struct GoodsNeed
     double count = 0.0;
 };
 
+// One goods an order's lines take out: a plain line as it is, or a part of a bundle line
+// (line count times part count) with that line's remark.
+struct OrderGoodsItem
+{
+    QString goodsNo;
+    QString name;
+    QString spec;
+    QString unit;
+    double count = 0.0;
+    QString remark;
+};
+
+// The goods of order `tradeId` in line order, a bundle line as its parts in their order; a
+// bundle line whose bundle is gone gives none.
+QList<OrderGoodsItem> OrderGoodsItems(const QString &tradeId);
+
 // The goods order `tradeId` takes out of stock: plain lines by their goods number, bundle
 // lines by their parts (line count times part count), added up per goods number in the order
 // the numbers first appear.

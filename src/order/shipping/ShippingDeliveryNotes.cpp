@@ -1,8 +1,8 @@
 #include "order/shipping/ShippingDeliveryNotes.h"
 
 #include "core/AppGlobals.h"
-#include "operations/TradeLog.h"
 #include "order/review/OrderSearchData.h"
+#include "order/review/SearchPrinting.h"
 #include "order/shipping/ShippingConditions.h"
 #include "platform/db/Database.h"
 
@@ -23,15 +23,10 @@ QString recIdMarks(qsizetype count)
 void MarkDeliveryNote(const QString &tradeId, std::optional<int> place)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(
-        MainConnStr,
-        QStringLiteral("UPDATE zt_Trade SET PrintSndBillCHK = coalesce(PrintSndBillCHK, 0) + 1, "
-                       "bPackage = 1 WHERE ID = ?"),
-        {tradeId});
+    CountDeliveryNote(tradeId);
     if (place)
         Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PrintOrder = ? WHERE ID = ?"),
                  {QString::number(*place), tradeId});
-    AddTradeLog(tradeId, QStringLiteral("打印发货单"));
     transaction.commit();
 }
 

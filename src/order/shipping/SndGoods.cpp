@@ -227,6 +227,28 @@ QString TForm_SndGoods::pickedDate() const
     return Clock::dateText(DateTimePicker1->date());
 }
 
+std::optional<double> TForm_SndGoods::takePostage()
+{
+    if (suiNumberEdit1->text().isEmpty())
+        suiNumberEdit1->setText(QStringLiteral("0"));
+    const std::optional<double> postage = ParseTypedNumber(suiNumberEdit1->text());
+    if (!postage) {
+        dialogs().info(QStringLiteral("邮资必须是数字！"));
+        suiNumberEdit1->setFocus();
+        return std::nullopt;
+    }
+    ActualPostage = suiNumberEdit1->text();
+    return postage;
+}
+
+void TForm_SndGoods::takeShipValues()
+{
+    ShipDate = pickedDate();
+    ShipRemark = memoText();
+    ShipStyle = suiComboBox1->currentText();
+    WaybillNo = suiEdit1->text();
+}
+
 void TForm_SndGoods::BitBtn1Click()
 {
     using namespace sndgoods_detail;
@@ -241,23 +263,14 @@ void TForm_SndGoods::BitBtn1Click()
         break;
     }
 
-    if (suiNumberEdit1->text().isEmpty())
-        suiNumberEdit1->setText(QStringLiteral("0"));
-    const std::optional<double> postage = ParseTypedNumber(suiNumberEdit1->text());
-    if (!postage) {
-        dialogs().info(QStringLiteral("邮资必须是数字！"));
-        suiNumberEdit1->setFocus();
+    const std::optional<double> postage = takePostage();
+    if (!postage)
         return;
-    }
-    ActualPostage = suiNumberEdit1->text();
     if ((*postage > 100 || *postage < 0) &&
         !dialogs().confirmYesNo(QStringLiteral("邮资可能不正常，确定继续吗？"), Confirm))
         return;
 
-    ShipDate = pickedDate();
-    ShipRemark = memoText();
-    ShipStyle = suiComboBox1->currentText();
-    WaybillNo = suiEdit1->text();
+    takeShipValues();
     PackageName = suiComboBox3->currentText();
     ParcelWeight = suiEdit2->text();
     if (WaybillNo.isEmpty()) {
@@ -300,19 +313,10 @@ void TForm_SndGoods::suitempBitBtn2Click()
 
 void TForm_SndGoods::suitempBitBtn3Click()
 {
-    if (suiNumberEdit1->text().isEmpty())
-        suiNumberEdit1->setText(QStringLiteral("0"));
-    const std::optional<double> postage = ParseTypedNumber(suiNumberEdit1->text());
-    if (!postage) {
-        dialogs().info(QStringLiteral("邮资必须是数字！"));
-        suiNumberEdit1->setFocus();
+    const std::optional<double> postage = takePostage();
+    if (!postage)
         return;
-    }
-    ActualPostage = suiNumberEdit1->text();
-    ShipDate = pickedDate();
-    ShipRemark = memoText();
-    ShipStyle = suiComboBox1->currentText();
-    WaybillNo = suiEdit1->text();
+    takeShipValues();
     const QString recipient = CustomerMailAddress(CustomerID);
     if (BitBtn1->isEnabled())
         SaveShippingNotice(TradeID, *postage, ShipDate, ShipRemark, ShipStyle, WaybillNo);

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class FillOnDropDownBox;
 class PackingListModel;
 class QDateEdit;
@@ -77,6 +79,11 @@ private:
     void connectHandlers();
     QString memoText() const;
     QString pickedDate() const;
+    // The postage box as a number, an empty box as 0 (and shown so), kept in ActualPostage;
+    // a text that is no number is said and answers nothing.
+    std::optional<double> takePostage();
+    // ShipDate, ShipRemark, ShipStyle and WaybillNo from their controls.
+    void takeShipValues();
 
     PackingListModel *m_packing = nullptr;
     bool m_shown = false;

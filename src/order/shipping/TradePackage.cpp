@@ -1,7 +1,6 @@
 #include "order/shipping/TradePackage.h"
 
 #include "core/AppGlobals.h"
-#include "operations/StockReservations.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -51,36 +50,12 @@ QStringList firstColumn(const QString &sql)
 
 void LoadTradePackage(const QString &tradeId)
 {
-    using tradepackage_detail::appendRow;
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Remark, bFitGoods "
-                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-        {tradeId});
+    const QList<OrderGoodsItem> items = OrderGoodsItems(tradeId);
     Db::Transaction tx(LocalConnStr);
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM TradePackage"));
-    for (const QSqlRecord &line : lines) {
-        const QString goodsNo = line.value(0).toString();
-        const double count = line.value(4).toDouble();
-        const QString remark = line.value(5).toString();
-        if (!line.value(6).toBool()) {
-            appendRow(goodsNo, line.value(1).toString(), line.value(2).toString(),
-                      line.value(3).toString(), count, remark);
-            continue;
-        }
-        const QString kitId = GetKitId(goodsNo);
-        if (kitId.isEmpty())
-            continue;
-        const Db::Rows parts = Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, \"Count\" FROM zt_GoodsFit_Detail "
-                           "WHERE ID = ? ORDER BY RecID"),
-            {kitId});
-        for (const QSqlRecord &part : parts)
-            appendRow(part.value(0).toString(), part.value(1).toString(), part.value(2).toString(),
-                      part.value(3).toString(), Db::ToCurrency(count * part.value(4).toDouble()),
-                      remark);
-    }
+    for (const OrderGoodsItem &item : items)
+        tradepackage_detail::appendRow(item.goodsNo, item.name, item.spec, item.unit, item.count,
+                                       item.remark);
     tx.commit();
 }
 
