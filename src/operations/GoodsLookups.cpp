@@ -20,15 +20,12 @@ QString goodsText(const char *column, const QString &goodsNO)
 
 double GetUnitCost(const QString &goodsNO)
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Price_cost, Price_aver FROM zt_Goods WHERE GoodsNO = ? "
-                                  "ORDER BY RecID LIMIT 1"),
-                   {goodsNO});
-    if (rows.isEmpty())
+    const std::optional<QSqlRecord> goods =
+        FirstGoodsRow(QStringLiteral("zt_Goods"), QStringLiteral("Price_cost, Price_aver"), goodsNO);
+    if (!goods)
         return 0.0;
-    const double cost = rows.first().value(0).toDouble();
-    const double average = rows.first().value(1).toDouble();
+    const double cost = goods->value(0).toDouble();
+    const double average = goods->value(1).toDouble();
     // Goods never stocked in at a price cost their purchase price.
     if (average == 0.0 && cost > 0)
         return cost;
@@ -97,4 +94,16 @@ QString GetGoodsSpec(const QString &goodsNO)
 QString GetGoodsUnit(const QString &goodsNO)
 {
     return goodslookup_detail::goodsText("Unit", goodsNO);
+}
+
+std::optional<QSqlRecord> FirstGoodsRow(const QString &table, const QString &columns,
+                                        const QString &goodsNO)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT %1 FROM %2 WHERE GoodsNO = ? ORDER BY RecID LIMIT 1").arg(columns, table),
+        {goodsNO});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
+
+#include <optional>
 
 // Read-only look-ups of goods cost, weight and names. Unknown numbers give 0 or the empty
 // text.
@@ -19,3 +22,8 @@ double GetTradeWeight(const QString &tradeID);
 QString GetGoodsName(const QString &goodsNO);
 QString GetGoodsSpec(const QString &goodsNO);
 QString GetGoodsUnit(const QString &goodsNO);
+
+// The first row of the goods or bundle number in `table` (zt_Goods or zt_GoodsFit) with the
+// `columns` named (fixed column names, never outside input); none for an unknown number.
+std::optional<QSqlRecord> FirstGoodsRow(const QString &table, const QString &columns,
+                                        const QString &goodsNO);

@@ -12,6 +12,9 @@
 #include <QStringList>
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace notices_detail {
 
@@ -94,6 +97,34 @@ QString fillCaptions(QString text, const QStringList &captions,
     for (const QString &caption : captions)
         text = ReplaceAllText(text, placeholder(caption), values.value(caption));
     return text;
+}
+
+// Values of one row under their captions: caption and column pairs, read as text.
+void putTexts(QHash<QString, QString> &values, const QSqlRecord &record,
+              std::initializer_list<std::pair<QString, QString>> captionColumns)
+{
+    for (const auto &[caption, column] : captionColumns)
+        values.insert(caption, textOf(record, column));
+}
+
+// The title and content of the first template row whose `keyColumn` is `key`; none when the
+// row is missing or either text is empty. The table and column are fixed names.
+std::optional<std::pair<QString, QString>> templateTexts(const QString &table,
+                                                         const QString &keyColumn,
+                                                         const QString &key)
+{
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT Title,Content FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
+            .arg(table, keyColumn),
+        {key});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QString title = rows.first().value(0).toString();
+    const QString content = rows.first().value(1).toString();
+    if (title.isEmpty() || content.isEmpty())
+        return std::nullopt;
+    return std::make_pair(title, content);
 }
 
 const QString kTradeColumns = QStringLiteral(
@@ -248,16 +279,16 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         MainConnStr, QStringLiteral("SELECT nikemane,name,MS,Phone,Email,QQ,Adr,Zip,website "
                                     "FROM zt_UserInfo ORDER BY rowid LIMIT 1"));
     if (!seller.isEmpty()) {
-        const QSqlRecord &r = seller.first();
-        values.insert(QStringLiteral("我的网名"), d::textOf(r, QStringLiteral("nikemane")));
-        values.insert(QStringLiteral("我的姓名"), d::textOf(r, QStringLiteral("name")));
-        values.insert(QStringLiteral("我的手机"), d::textOf(r, QStringLiteral("MS")));
-        values.insert(QStringLiteral("我的电话"), d::textOf(r, QStringLiteral("Phone")));
-        values.insert(QStringLiteral("我的Email"), d::textOf(r, QStringLiteral("Email")));
-        values.insert(QStringLiteral("我的QQ"), d::textOf(r, QStringLiteral("QQ")));
-        values.insert(QStringLiteral("我的地址"), d::textOf(r, QStringLiteral("Adr")));
-        values.insert(QStringLiteral("我的邮编"), d::textOf(r, QStringLiteral("Zip")));
-        values.insert(QStringLiteral("我的主页"), d::textOf(r, QStringLiteral("website")));
+        d::putTexts(values, seller.first(),
+                    {{QStringLiteral("我的网名"), QStringLiteral("nikemane")},
+                     {QStringLiteral("我的姓名"), QStringLiteral("name")},
+                     {QStringLiteral("我的手机"), QStringLiteral("MS")},
+                     {QStringLiteral("我的电话"), QStringLiteral("Phone")},
+                     {QStringLiteral("我的Email"), QStringLiteral("Email")},
+                     {QStringLiteral("我的QQ"), QStringLiteral("QQ")},
+                     {QStringLiteral("我的地址"), QStringLiteral("Adr")},
+                     {QStringLiteral("我的邮编"), QStringLiteral("Zip")},
+                     {QStringLiteral("我的主页"), QStringLiteral("website")}});
     }
 
     QString customerId;
@@ -268,15 +299,16 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         d::putTradeValues(r, values);
         customerId = d::textOf(r, QStringLiteral("CustomerID"));
         shop = d::textOf(r, QStringLiteral("Shop"));
-        values.insert(QStringLiteral("交易编码"), d::textOf(r, QStringLiteral("TradeNO")));
         values.insert(QStringLiteral("货款合计"), d::amountOf(r, QStringLiteral("Total")));
-        values.insert(QStringLiteral("交易链接"), d::textOf(r, QStringLiteral("actionURL")));
-        values.insert(QStringLiteral("收款方式"), d::textOf(r, QStringLiteral("RcvStyle")));
-        values.insert(QStringLiteral("收货人"), d::textOf(r, QStringLiteral("SndTo")));
-        values.insert(QStringLiteral("收货地址"), d::textOf(r, QStringLiteral("Adr")));
-        values.insert(QStringLiteral("收货邮编"), d::textOf(r, QStringLiteral("Zip")));
-        values.insert(QStringLiteral("收货城市"), d::textOf(r, QStringLiteral("City")));
-        values.insert(QStringLiteral("收货联系电话"), d::textOf(r, QStringLiteral("phone")));
+        d::putTexts(values, r,
+                    {{QStringLiteral("交易编码"), QStringLiteral("TradeNO")},
+                     {QStringLiteral("交易链接"), QStringLiteral("actionURL")},
+                     {QStringLiteral("收款方式"), QStringLiteral("RcvStyle")},
+                     {QStringLiteral("收货人"), QStringLiteral("SndTo")},
+                     {QStringLiteral("收货地址"), QStringLiteral("Adr")},
+                     {QStringLiteral("收货邮编"), QStringLiteral("Zip")},
+                     {QStringLiteral("收货城市"), QStringLiteral("City")},
+                     {QStringLiteral("收货联系电话"), QStringLiteral("phone")}});
     }
 
     const Db::Rows goods = d::tradeGoodsRows(tradeKey);
@@ -316,13 +348,14 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
                    {customerId});
     if (!customer.isEmpty()) {
         const QSqlRecord &r = customer.first();
-        values.insert(QStringLiteral("客户电话"), d::textOf(r, QStringLiteral("Tel")));
-        values.insert(QStringLiteral("客户地址"), d::textOf(r, QStringLiteral("Adr")));
-        values.insert(QStringLiteral("客户邮编"), d::textOf(r, QStringLiteral("Zip")));
-        values.insert(QStringLiteral("客户电邮"), d::textOf(r, QStringLiteral("eMail")));
-        values.insert(QStringLiteral("客户QQ"), d::textOf(r, QStringLiteral("QQ")));
+        d::putTexts(values, r,
+                    {{QStringLiteral("客户电话"), QStringLiteral("Tel")},
+                     {QStringLiteral("客户地址"), QStringLiteral("Adr")},
+                     {QStringLiteral("客户邮编"), QStringLiteral("Zip")},
+                     {QStringLiteral("客户电邮"), QStringLiteral("eMail")},
+                     {QStringLiteral("客户QQ"), QStringLiteral("QQ")},
+                     {QStringLiteral("客户城市"), QStringLiteral("City")}});
         values.insert(QStringLiteral("预存余额"), d::amountOf(r, QStringLiteral("preDeposit")));
-        values.insert(QStringLiteral("客户城市"), d::textOf(r, QStringLiteral("City")));
     }
 
     if (!shop.isEmpty()) {
@@ -333,14 +366,14 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
                                       "WHERE Name = ? ORDER BY RecID LIMIT 1"),
                        {shop});
         if (!shopRow.isEmpty()) {
-            const QSqlRecord &r = shopRow.first();
-            values.insert(QStringLiteral("我的姓名"), d::textOf(r, QStringLiteral("Linkman")));
-            values.insert(QStringLiteral("我的电话"), d::textOf(r, QStringLiteral("Tel")));
-            values.insert(QStringLiteral("我的Email"), d::textOf(r, QStringLiteral("Email")));
-            values.insert(QStringLiteral("我的QQ"), d::textOf(r, QStringLiteral("QQ")));
-            values.insert(QStringLiteral("我的地址"), d::textOf(r, QStringLiteral("Adr")));
-            values.insert(QStringLiteral("我的邮编"), d::textOf(r, QStringLiteral("Zip")));
-            values.insert(QStringLiteral("我的主页"), d::textOf(r, QStringLiteral("Website")));
+            d::putTexts(values, shopRow.first(),
+                        {{QStringLiteral("我的姓名"), QStringLiteral("Linkman")},
+                         {QStringLiteral("我的电话"), QStringLiteral("Tel")},
+                         {QStringLiteral("我的Email"), QStringLiteral("Email")},
+                         {QStringLiteral("我的QQ"), QStringLiteral("QQ")},
+                         {QStringLiteral("我的地址"), QStringLiteral("Adr")},
+                         {QStringLiteral("我的邮编"), QStringLiteral("Zip")},
+                         {QStringLiteral("我的主页"), QStringLiteral("Website")}});
         }
     }
 
@@ -400,20 +433,13 @@ void QueueTradeMail(int event, const QString &tradeKey)
     if (!address.contains(u'@'))
         return;
 
-    const Db::Rows mailTemplate =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Title,Content FROM zt_MailTemplate WHERE Name = ? "
-                                  "ORDER BY rowid LIMIT 1"),
-                   {templateName});
-    if (mailTemplate.isEmpty())
-        return;
-    const QString title = mailTemplate.first().value(0).toString();
-    const QString body = mailTemplate.first().value(1).toString();
-    if (title.isEmpty() || body.isEmpty())
+    const std::optional<std::pair<QString, QString>> mailTemplate =
+        d::templateTexts(QStringLiteral("zt_MailTemplate"), QStringLiteral("Name"), templateName);
+    if (!mailTemplate)
         return;
 
-    const QString subject = FillTradeMailTemplate(title, tradeKey);
-    const QString content = FillTradeMailTemplate(body, tradeKey);
+    const QString subject = FillTradeMailTemplate(mailTemplate->first, tradeKey);
+    const QString content = FillTradeMailTemplate(mailTemplate->second, tradeKey);
     Db::insertRow(MainConnStr, QStringLiteral("zt_Mailing"),
                   {{QStringLiteral("SndTo"), address},
                    {QStringLiteral("Content"), content},
@@ -442,16 +468,11 @@ void QueueTradeSms(int event, const QString &tradeKey)
     if (mobile.isEmpty())
         return;
 
-    const Db::Rows smsTemplate =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Title,Content FROM zt_sms_title WHERE Title = ? "
-                                  "ORDER BY rowid LIMIT 1"),
-                   {templateTitle});
-    if (smsTemplate.isEmpty())
+    const std::optional<std::pair<QString, QString>> smsTemplate =
+        d::templateTexts(QStringLiteral("zt_sms_title"), QStringLiteral("Title"), templateTitle);
+    if (!smsTemplate)
         return;
-    const QString content = smsTemplate.first().value(1).toString();
-    if (smsTemplate.first().value(0).toString().isEmpty() || content.isEmpty())
-        return;
+    const QString content = smsTemplate->second;
 
     Db::insertRow(MainConnStr, QStringLiteral("zt_sms_Snding"),
                   {{QStringLiteral("Status"), d::kWaitingStatus},

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
+#include "operations/GoodsLookups.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -37,6 +38,31 @@ double averageToTwoDecimals(double value)
 QString todayText()
 {
     return Clock::dateText(Clock::today());
+}
+
+// Where a bill's lines go: the table and its amount and place columns.
+struct BillLineTable
+{
+    QString table;
+    QString amountColumn;
+    QString placeColumn;
+};
+
+void insertBillLine(const BillLineTable &target, const QString &billKey, const QString &goodsNO,
+                    const QString &name, const QString &spec, const QString &unit,
+                    double quantity, double price, const QString &remark, const QString &place)
+{
+    Db::insertRow(MainConnStr, target.table,
+                  {{QStringLiteral("ID"), billKey},
+                   {QStringLiteral("GoodsNO"), goodsNO},
+                   {QStringLiteral("Name"), name},
+                   {QStringLiteral("Unit"), unit},
+                   {QStringLiteral("Spec"), spec},
+                   {QStringLiteral("Count"), Db::ToCurrency(quantity)},
+                   {QStringLiteral("Price"), Db::ToCurrency(price)},
+                   {target.amountColumn, amountOfText(quantity * price)},
+                   {QStringLiteral("Remark"), remark},
+                   {target.placeColumn, place}});
 }
 
 } // namespace stockpost_detail
@@ -78,18 +104,14 @@ void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString
                  double quantity, double price, bool /*unusedFlag*/)
 {
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, Stock, Price_aver FROM zt_Goods WHERE GoodsNO = ? "
-                                  "ORDER BY RecID LIMIT 1"),
-                   {goodsNO});
-    if (rows.isEmpty()) {
+    const std::optional<QSqlRecord> goods = FirstGoodsRow(
+        QStringLiteral("zt_Goods"), QStringLiteral("RecID, Stock, Price_aver"), goodsNO);
+    if (!goods) {
         tx.commit();
         return;
     }
-    const QSqlRecord &goods = rows.first();
-    const double stock = goods.value(1).toDouble();
-    double average = goods.value(2).toDouble();
+    const double stock = goods->value(1).toDouble();
+    double average = goods->value(2).toDouble();
 
     if (price > 0 || (price == 0 && !BaseSettings.bSkipZeroPrice)) {
         if (average > 0 && stock + quantity > 0)
@@ -100,28 +122,24 @@ void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString
     }
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_Goods SET Stock = ?, Price_aver = ? WHERE RecID = ?"),
-             {Db::ToCurrency(stock + quantity), average, goods.value(0)});
+             {Db::ToCurrency(stock + quantity), average, goods->value(0)});
     tx.commit();
 }
 
 void PostStockOut(const QString &goodsNO, const QString & /*spec*/, double quantity)
 {
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, Stock FROM zt_Goods WHERE GoodsNO = ? "
-                                  "ORDER BY RecID LIMIT 1"),
-                   {goodsNO});
-    if (rows.isEmpty()) {
+    const std::optional<QSqlRecord> goods =
+        FirstGoodsRow(QStringLiteral("zt_Goods"), QStringLiteral("RecID, Stock"), goodsNO);
+    if (!goods) {
         tx.commit();
         return;
     }
-    const double stock =
-        Db::ToCurrency(rows.first().value(1).toDouble() - Db::ToCurrency(quantity));
+    const double stock = Db::ToCurrency(goods->value(1).toDouble() - Db::ToCurrency(quantity));
     const QString today = stockpost_detail::todayText();
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_Goods SET Stock = ?, Chg0 = ?, Chg = ? WHERE RecID = ?"),
-             {stock, today, today, rows.first().value(0)});
+             {stock, today, today, goods->value(0)});
     tx.commit();
 }
 
@@ -164,34 +182,18 @@ void AddStockInLine(const QString &billKey, const QString &goodsNO, const QStrin
                     const QString &spec, const QString &unit, double quantity, double price,
                     const QString &remark, const QString &place)
 {
-    Db::insertRow(MainConnStr, QStringLiteral("zt_StockIN_Detail"),
-                  {{"ID", billKey},
-                   {"GoodsNO", goodsNO},
-                   {"Name", name},
-                   {"Unit", unit},
-                   {"Spec", spec},
-                   {"Count", Db::ToCurrency(quantity)},
-                   {"Price", Db::ToCurrency(price)},
-                   {"money", stockpost_detail::amountOfText(quantity * price)},
-                   {"Remark", remark},
-                   {"Reserved2", place}});
+    stockpost_detail::insertBillLine(
+        {QStringLiteral("zt_StockIN_Detail"), QStringLiteral("money"), QStringLiteral("Reserved2")},
+        billKey, goodsNO, name, spec, unit, quantity, price, remark, place);
 }
 
 void AddStockOutLine(const QString &billKey, const QString &goodsNO, const QString &name,
                      const QString &spec, const QString &unit, double quantity, double price,
                      const QString &place, const QString &remark)
 {
-    Db::insertRow(MainConnStr, QStringLiteral("zt_StockOut_Detail"),
-                  {{"ID", billKey},
-                   {"GoodsNO", goodsNO},
-                   {"Name", name},
-                   {"Unit", unit},
-                   {"Spec", spec},
-                   {"Count", Db::ToCurrency(quantity)},
-                   {"Price", Db::ToCurrency(price)},
-                   {"Total", stockpost_detail::amountOfText(quantity * price)},
-                   {"Remark", remark},
-                   {"Place", place}});
+    stockpost_detail::insertBillLine(
+        {QStringLiteral("zt_StockOut_Detail"), QStringLiteral("Total"), QStringLiteral("Place")},
+        billKey, goodsNO, name, spec, unit, quantity, price, remark, place);
 }
 
 void LogStockChange(const QString &goodsNO, const QString &spec, double quantity,

@@ -1,6 +1,7 @@
 #include "operations/StockReservations.h"
 
 #include "core/AppGlobals.h"
+#include "operations/GoodsLookups.h"
 #include "platform/db/Database.h"
 
 #include <cmath>
@@ -32,14 +33,11 @@ double GetGoodsStock(bool bundle, const QString &goodsNO, const QString & /*spec
 double GetAvailableStock(bool bundle, const QString &goodsNO, const QString & /*spec*/)
 {
     if (!bundle) {
-        const Db::Rows rows =
-            Db::select(MainConnStr,
-                       QStringLiteral("SELECT Stock, OrderCount FROM zt_Goods WHERE GoodsNO = ? "
-                                      "ORDER BY RecID LIMIT 1"),
-                       {goodsNO});
-        if (rows.isEmpty())
+        const std::optional<QSqlRecord> goods =
+            FirstGoodsRow(QStringLiteral("zt_Goods"), QStringLiteral("Stock, OrderCount"), goodsNO);
+        if (!goods)
             return 0.0;
-        return Db::ToCurrency(rows.first().value(0).toDouble() - rows.first().value(1).toDouble());
+        return Db::ToCurrency(goods->value(0).toDouble() - goods->value(1).toDouble());
     }
 
     double smallest = stockreserve_detail::NoComponent;
@@ -71,19 +69,16 @@ double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QStr
     if (goodsNO.isEmpty())
         return 0.0;
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, OrderCount FROM zt_Goods WHERE GoodsNO = ? "
-                                  "ORDER BY RecID LIMIT 1"),
-                   {goodsNO});
-    if (rows.isEmpty()) {
+    const std::optional<QSqlRecord> goods =
+        FirstGoodsRow(QStringLiteral("zt_Goods"), QStringLiteral("RecID, OrderCount"), goodsNO);
+    if (!goods) {
         tx.commit();
         return 0.0;
     }
     const double v =
-        stockreserve_detail::newOrderCount(rows.first().value(1).toDouble(), releaseFlag, quantity);
+        stockreserve_detail::newOrderCount(goods->value(1).toDouble(), releaseFlag, quantity);
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Goods SET OrderCount = ? WHERE RecID = ?"),
-             {Db::ToCurrency(v), rows.first().value(0)});
+             {Db::ToCurrency(v), goods->value(0)});
     tx.commit();
     return v;
 }
@@ -91,16 +86,13 @@ double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QStr
 double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity)
 {
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, OrderCount, ID FROM zt_GoodsFit WHERE GoodsNO = ? "
-                                  "ORDER BY RecID LIMIT 1"),
-                   {kitNO});
-    if (rows.isEmpty()) {
+    const std::optional<QSqlRecord> found =
+        FirstGoodsRow(QStringLiteral("zt_GoodsFit"), QStringLiteral("RecID, OrderCount, ID"), kitNO);
+    if (!found) {
         tx.commit();
         return 0.0;
     }
-    const QSqlRecord &kit = rows.first();
+    const QSqlRecord &kit = *found;
     const double v =
         stockreserve_detail::newOrderCount(kit.value(1).toDouble(), releaseFlag, quantity);
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_GoodsFit SET OrderCount = ? WHERE RecID = ?"),

@@ -22,28 +22,17 @@ TForm_Key::TForm_Key(QWidget *parent)
     edition->setObjectName(QStringLiteral("Label2"));
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    auto *label = new QLabel(QStringLiteral("密码："), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    label->setBuddy(Edit1);
-    BitBtn1 = new QPushButton(QStringLiteral("登陆[&L]"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出[&E]"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto *help = new QLabel(QStringLiteral("需要帮助？"), this);
-    help->setObjectName(QStringLiteral("Label4"));
-
     auto *layout = new QGridLayout(this);
     layout->addWidget(edition, 0, 0, 1, 2);
     layout->addWidget(Label3, 0, 2);
-    layout->addWidget(label, 1, 0);
-    layout->addWidget(Edit1, 1, 1, 1, 2);
+    const PasswordControls controls =
+        AddPasswordControls(this, layout, QStringLiteral("退出[&E]"));
+    Edit1 = controls.box;
+    BitBtn1 = controls.login;
+    BitBtn2 = controls.leave;
+    auto *help = new QLabel(QStringLiteral("需要帮助？"), this);
+    help->setObjectName(QStringLiteral("Label4"));
     layout->addWidget(help, 2, 0);
-    layout->addWidget(BitBtn1, 2, 1);
-    layout->addWidget(BitBtn2, 2, 2);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_Key::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_Key::BitBtn2Click);

@@ -23,30 +23,41 @@ TForm_login::TForm_login(QWidget *parent)
     font.setPointSize(font.pointSize() + 4);
     font.setBold(true);
     title->setFont(font);
-    auto *label = new QLabel(QStringLiteral("密码："), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    label->setBuddy(Edit1);
-    BitBtn1 = new QPushButton(QStringLiteral("登陆[&L]"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("取消[&C]"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-
     auto *layout = new QGridLayout(this);
     layout->addWidget(title, 0, 0, 1, 3);
-    layout->addWidget(label, 1, 0);
-    layout->addWidget(Edit1, 1, 1, 1, 2);
-    layout->addWidget(BitBtn1, 2, 1);
-    layout->addWidget(BitBtn2, 2, 2);
+    const PasswordControls controls =
+        AddPasswordControls(this, layout, QStringLiteral("取消[&C]"));
+    Edit1 = controls.box;
+    BitBtn1 = controls.login;
+    BitBtn2 = controls.leave;
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_login::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_login::BitBtn2Click);
     // Enter in the password box moves to the button; a second Enter presses it.
     connect(Edit1, &QLineEdit::returnPressed, BitBtn1, [this] { BitBtn1->setFocus(); });
     Edit1->setFocus();
+}
+
+PasswordControls AddPasswordControls(QWidget *window, QGridLayout *layout,
+                                     const QString &leaveText)
+{
+    auto *label = new QLabel(QStringLiteral("密码："), window);
+    PasswordControls controls;
+    controls.box = new QLineEdit(window);
+    controls.box->setObjectName(QStringLiteral("Edit1"));
+    controls.box->setEchoMode(QLineEdit::Password);
+    label->setBuddy(controls.box);
+    controls.login = new QPushButton(QStringLiteral("登陆[&L]"), window);
+    controls.login->setObjectName(QStringLiteral("BitBtn1"));
+    controls.leave = new QPushButton(leaveText, window);
+    controls.leave->setObjectName(QStringLiteral("BitBtn2"));
+    controls.login->setAutoDefault(false);
+    controls.leave->setAutoDefault(false);
+    layout->addWidget(label, 1, 0);
+    layout->addWidget(controls.box, 1, 1, 1, 2);
+    layout->addWidget(controls.login, 2, 1);
+    layout->addWidget(controls.leave, 2, 2);
+    return controls;
 }
 
 bool AcceptTypedPassword(QLineEdit *box, const QString &illegalText)

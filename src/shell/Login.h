@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,3 +37,15 @@ private:
 // refused: `illegalText` for "'" or "=", the wrong-password message (focus back to the box)
 // otherwise. True when accepted.
 bool AcceptTypedPassword(QLineEdit *box, const QString &illegalText);
+
+// The controls every password window has: the password box Edit1 with its caption "密码：",
+// "登陆[&L]" (BitBtn1) and the way out (BitBtn2, `leaveText`), neither pressed by Enter on its
+// own; laid out in rows 1 and 2 of `layout`, under what the window puts in row 0.
+struct PasswordControls
+{
+    QLineEdit *box = nullptr;
+    QPushButton *login = nullptr;
+    QPushButton *leave = nullptr;
+};
+PasswordControls AddPasswordControls(QWidget *window, QGridLayout *layout,
+                                     const QString &leaveText);

@@ -31,15 +31,6 @@ bool isLeaving(const QEvent *event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void copyText(const QLineEdit *from, QLineEdit *to)
-{
-    to->setText(from->text());
-}
-
-void copyText(const OrderPickBox *from, OrderPickBox *to)
-{
-    to->setText(from->text());
-}
 
 } // namespace addtradeinfo_detail
 
@@ -125,11 +116,8 @@ bool TForm_addinfo::eventFilter(QObject *watched, QEvent *event)
     using namespace addtradeinfo_detail;
     if (event->type() == QEvent::KeyPress &&
         orderwindow::isEnter(static_cast<QKeyEvent *>(event))) {
-        auto *source = qobject_cast<QWidget *>(watched);
-        if (m_enterNext.contains(source)) {
-            enterFrom(source);
+        if (orderwindow::moveOnEnter(m_enterNext, watched, static_cast<QKeyEvent *>(event)))
             return true;
-        }
         // A focused button takes Enter as a click.
         if (auto *button = qobject_cast<QPushButton *>(watched)) {
             button->click();
@@ -153,10 +141,7 @@ void TForm_addinfo::enterFrom(QWidget *source)
 void TForm_addinfo::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_addinfo::FormShow()
@@ -168,16 +153,12 @@ void TForm_addinfo::FormShow()
     loadRecord(record);
     m_loading = false;
 
-    OrderGoodsGridModel *lines = StringGrid1->lines();
-    const QList<int> &widths = lines->traits().defaultWidths;
-    for (int column = 0; column < widths.size(); ++column)
-        lines->setColumnWidth(column, widths[column]);
-    StringGrid1->LoadGridLayout();
-    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+    orderwindow::showGridLayout(StringGrid1);
     loadLines(record);
 
     // The totals follow the lines shown; that alone changes nothing to save, so an untouched
     // order keeps its stored amounts.
+    OrderGoodsGridModel *lines = StringGrid1->lines();
     if (!m_linesLocked)
         lines->UpdateGoodsTotal();
     CustomerChanged = false;
@@ -261,28 +242,24 @@ void TForm_addinfo::loadLines(const OrderAmendmentRecord &record)
     SpeedButton3->setEnabled(!m_linesLocked);
 }
 
+// The receiver fields and the customer fields they are copied to and from.
+QList<QPair<QWidget *, QWidget *>> TForm_addinfo::receiverCustomerPairs() const
+{
+    return {{suiEdit5, suiEdit4},     {suiComboBox2, suiComboBox7}, {suiComboBox1, suiComboBox8},
+            {suiComboBox4, suiComboBox9}, {suiEdit1, suiEdit6},   {suiEdit2, suiEdit9},
+            {suiEdit3, suiEdit7}};
+}
+
 void TForm_addinfo::SpeedButton1Click()
 {
-    using addtradeinfo_detail::copyText;
-    copyText(suiEdit5, suiEdit4);
-    copyText(suiComboBox2, suiComboBox7);
-    copyText(suiComboBox1, suiComboBox8);
-    copyText(suiComboBox4, suiComboBox9);
-    copyText(suiEdit1, suiEdit6);
-    copyText(suiEdit2, suiEdit9);
-    copyText(suiEdit3, suiEdit7);
+    for (const auto &[receiver, customer] : receiverCustomerPairs())
+        orderwindow::setTextOf(customer, orderwindow::textOf(receiver));
 }
 
 void TForm_addinfo::SpeedButton2Click()
 {
-    using addtradeinfo_detail::copyText;
-    copyText(suiEdit4, suiEdit5);
-    copyText(suiComboBox7, suiComboBox2);
-    copyText(suiComboBox8, suiComboBox1);
-    copyText(suiComboBox9, suiComboBox4);
-    copyText(suiEdit6, suiEdit1);
-    copyText(suiEdit9, suiEdit2);
-    copyText(suiEdit7, suiEdit3);
+    for (const auto &[receiver, customer] : receiverCustomerPairs())
+        orderwindow::setTextOf(receiver, orderwindow::textOf(customer));
 }
 
 void TForm_addinfo::SpeedButton3Click()
@@ -342,7 +319,6 @@ void TForm_addinfo::suiEdit14Change()
 
 OrderAmendment TForm_addinfo::amendment() const
 {
-    using Grid = OrderGoodsGridModel;
     OrderAmendment a;
     a.tradeId = TradeID;
     a.customerId = CustomerID;
@@ -375,26 +351,10 @@ OrderAmendment TForm_addinfo::amendment() const
     o.postage = suiEdit14->text();
     o.receivable = suiEdit15->text();
 
-    const OrderGoodsGridModel *lines = StringGrid1->lines();
-    const OrderGridTraits &traits = lines->traits();
-    for (int row = 1; row <= traits.lineRows; ++row) {
-        OrderDraftLine line;
-        line.goodsNO = lines->cell(row, Grid::GoodsNOColumn);
-        line.name = lines->cell(row, Grid::NameColumn);
-        if (line.goodsNO.isEmpty() && line.name.isEmpty())
-            continue;
-        line.row = row;
-        line.spec = lines->cell(row, Grid::SpecColumn);
-        line.unit = lines->cell(row, Grid::UnitColumn);
-        line.count = lines->cell(row, Grid::CountColumn);
-        line.price = lines->cell(row, Grid::PriceColumn);
-        line.dis = lines->cell(row, Grid::DisColumn);
-        line.total = lines->cell(row, Grid::TotalColumn);
-        line.gift = lines->cell(row, traits.giftColumn) == Grid::Tick;
-        line.bundle = !line.goodsNO.isEmpty() && lines->cell(row, traits.fitColumn) == Grid::Tick;
-        line.remark = lines->cell(row, traits.remarkColumn);
-        a.lines.append(line);
-    }
+    a.lines = orderwindow::draftLines(*StringGrid1->lines());
+    // A line without a goods number is never a bundle here.
+    for (OrderDraftLine &line : a.lines)
+        line.bundle = line.bundle && !line.goodsNO.isEmpty();
     return a;
 }
 
@@ -411,24 +371,10 @@ void TForm_addinfo::suitempBitBtn1Click()
 
 void TForm_addinfo::focusFault(AmendmentField field)
 {
-    QWidget *target = nullptr;
-    switch (field) {
-    case AmendmentField::None:
-        return;
-    case AmendmentField::Discount:
-        target = suiEdit12;
-        break;
-    case AmendmentField::GoodsTotal:
-        target = suiEdit13;
-        break;
-    case AmendmentField::Postage:
-        target = suiEdit14;
-        break;
-    case AmendmentField::Receivable:
-        target = suiEdit15;
-        break;
-    }
-    target->setFocus(Qt::OtherFocusReason);
+    orderwindow::focusFor(field, {{AmendmentField::Discount, suiEdit12},
+                                  {AmendmentField::GoodsTotal, suiEdit13},
+                                  {AmendmentField::Postage, suiEdit14},
+                                  {AmendmentField::Receivable, suiEdit15}});
 }
 
 void TForm_addinfo::suitempBitBtn2Click()

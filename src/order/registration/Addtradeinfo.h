@@ -116,6 +116,7 @@ private:
     void loadRecord(const OrderAmendmentRecord &record);
     void loadLines(const OrderAmendmentRecord &record);
     void enterFrom(QWidget *source);
+    QList<QPair<QWidget *, QWidget *>> receiverCustomerPairs() const;
     void suiEdit14Change();
     void focusFault(AmendmentField field);
 

@@ -21,10 +21,8 @@ namespace addtradeinfoui_detail {
 // Caption and field pairs, two pairs to a row.
 QLabel *place(QGridLayout *grid, int at, const QString &caption, QWidget *field)
 {
-    QLabel *label = orderwindow::captionFor(caption, field, field->parentWidget());
-    grid->addWidget(label, at / 2, (at % 2) * 2);
-    grid->addWidget(field, at / 2, (at % 2) * 2 + 1);
-    return label;
+    return orderwindow::addCaptioned(grid, at / 2, (at % 2) * 2, caption, field,
+                                     field->parentWidget());
 }
 
 const QStringList TradeStyles{QStringLiteral("普通销售"), QStringLiteral("现款现货"),
@@ -168,16 +166,12 @@ QWidget *TForm_addinfo::buildOrder()
          QList<QPair<QString, QWidget *>>{{QStringLiteral("结算方式："), suiComboBox11},
                                           {QStringLiteral("交易店铺："), suiComboBox12},
                                           {QStringLiteral("发货方式："), suiComboBox13},
-                                          {QStringLiteral("执行价格："), suiComboBox15}}) {
-        grid->addWidget(captionFor(caption, field, panel), row, 0);
-        grid->addWidget(field, row++, 1);
-    }
+                                          {QStringLiteral("执行价格："), suiComboBox15}})
+        addCaptioned(grid, row++, 0, caption, field, panel);
     grid->addWidget(captionFor(QStringLiteral("折扣："), suiEdit12, panel), row, 0);
     grid->addLayout(discount, row++, 1);
-    grid->addWidget(captionFor(QStringLiteral("客户备注："), suiEdit11, panel), row, 0);
-    grid->addWidget(suiEdit11, row++, 1);
-    grid->addWidget(captionFor(QStringLiteral("关联套餐："), suiEdit17, panel), row, 0);
-    grid->addWidget(suiEdit17, row++, 1);
+    addCaptioned(grid, row++, 0, QStringLiteral("客户备注："), suiEdit11, panel);
+    addCaptioned(grid, row++, 0, QStringLiteral("关联套餐："), suiEdit17, panel);
     grid->addWidget(captionFor(QStringLiteral("客服备注："), suiMemo1, panel), row, 0,
                     Qt::AlignTop | Qt::AlignRight);
     grid->addWidget(suiMemo1, row++, 1);
@@ -212,10 +206,8 @@ QWidget *TForm_addinfo::buildTotals()
          QList<QPair<QString, QLineEdit *>>{{QStringLiteral("货款合计："), suiEdit13},
                                             {QStringLiteral("应收邮资："), suiEdit14},
                                             {QStringLiteral("应收合计："), suiEdit15},
-                                            {QStringLiteral("参考重量："), suiEdit16}}) {
-        row->addWidget(captionFor(caption, field, panel));
-        row->addWidget(field);
-    }
+                                            {QStringLiteral("参考重量："), suiEdit16}})
+        addCaptioned(row, caption, field, panel);
     row->addWidget(SpeedButton4);
     row->addStretch(1);
     row->addWidget(BitBtn1);

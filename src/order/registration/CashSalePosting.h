@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order/registration/OrderRegistrationPosting.h"
 #include "platform/report/ReportData.h"
 
 #include <QList>
@@ -25,21 +26,10 @@ class QWidget;
 // a failure leaves nothing behind, not even a used order number. Messages and questions go
 // through dialogs(); database errors are thrown (Db::SqlError).
 
-// One grid row with a goods number, cells as text.
-struct SaleDraftLine
-{
-    int row = 0; // the grid row, for messages
-    QString goodsNO;
-    QString name;
-    QString spec;
-    QString unit;
-    QString count; // empty counts as 0
-    QString price; // empty counts as 0
-    QString dis;   // empty counts as 1 (no discount)
-    QString total; // empty counts as 0
-    QString remark;
-    bool bundle = false; // 组合装 "√": the parts are sold, not the bundle
-};
+// One grid row with a goods number, cells as text, as an order line reads it. In a sale an
+// empty 数量, 单价 or 金额 counts as 0 and an empty 折扣 as 1 (no discount); a bundle's parts are
+// sold, not the bundle; 赠品 plays no part.
+using SaleDraftLine = OrderDraftLine;
 
 // The window's fields as typed; the posting trims where it must.
 struct SaleDraft

@@ -5,6 +5,7 @@
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "order/registration/OrderGoodsGridModel.h"
+#include "order/registration/OrderLineWriting.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -40,22 +41,13 @@ QString markOf(const QSqlRecord &row, const char *column)
                                                                : QString();
 }
 
-// A cell the checks have let through.
-double numberOf(const QString &text)
-{
-    double value = 0;
-    if (!Text::parseNumber(text, &value))
-        throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
-    return value;
-}
-
 // An amount field of the order row: empty stores no value.
 QVariant amountOf(const QString &text)
 {
     const QString trimmed = Text::trim(text);
     if (trimmed.isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    return Db::ToCurrency(numberOf(trimmed));
+    return Db::ToCurrency(CheckedCellNumber(trimmed));
 }
 
 bool isAmount(const QString &text)
@@ -122,16 +114,13 @@ private:
 
     double goodsAvailable(const QString &goodsNO) const
     {
-        const Db::Rows rows =
-            Db::select(MainConnStr,
-                       QStringLiteral("SELECT Stock, OrderCount FROM zt_Goods WHERE GoodsNO = ? "
-                                      "ORDER BY RecID LIMIT 1"),
-                       {goodsNO});
-        if (rows.isEmpty())
+        const std::optional<QSqlRecord> goods =
+            FirstGoodsRow(QStringLiteral("zt_Goods"), QStringLiteral("Stock, OrderCount"), goodsNO);
+        if (!goods)
             return 0.0;
         const double reserved =
-            std::max(0.0, rows.first().value(1).toDouble() - m_freed.value(key(goodsNO)));
-        return Db::ToCurrency(rows.first().value(0).toDouble() - reserved);
+            std::max(0.0, goods->value(1).toDouble() - m_freed.value(key(goodsNO)));
+        return Db::ToCurrency(goods->value(0).toDouble() - reserved);
     }
 
     QHash<QString, double> m_freed;
@@ -182,33 +171,15 @@ void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
 int appendBundleParts(const QString &tradeId, int recNo, const OrderDraftLine &line, double count,
                       double dis)
 {
-    const Db::Rows parts = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
-                       "WHERE ID IN (SELECT ID FROM zt_GoodsFit WHERE GoodsNO = ?) ORDER BY RecID"),
-        {line.goodsNO});
-    for (const QSqlRecord &part : parts) {
+    for (const QSqlRecord &part : BundlePartRows(line.goodsNO)) {
         const QString goodsNO = part.value(0).toString();
-        const QString name = part.value(1).toString();
-        const QString spec = part.value(2).toString();
-        const double partPrice = part.value(4).toDouble();
         const double partCount = CurrencyProduct(part.value(5).toDouble(), count);
-        const double reserved = AdjustGoodsOrderCount(0, goodsNO, spec, name, partCount);
-        insertLine(
-            tradeId, recNo++,
-            {{QStringLiteral("GoodsNO"), goodsNO},
-             {QStringLiteral("GoodsName"), name},
-             {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
-             {QStringLiteral("Spec"), spec},
-             {QStringLiteral("Unit"), part.value(3).toString()},
-             {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
-             {QStringLiteral("Count"), partCount},
-             {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-             {QStringLiteral("Total"), CurrencyProduct(CurrencyProduct(partCount, partPrice), dis)},
-             {QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {}))},
-             {QStringLiteral("OrderCount"), Db::ToCurrency(reserved)},
-             {QStringLiteral("bGift"), line.gift ? 1 : 0},
-             {QStringLiteral("Remark"), line.remark}});
+        const double reserved = AdjustGoodsOrderCount(0, goodsNO, part.value(2).toString(),
+                                                      part.value(1).toString(), partCount);
+        Db::Named columns = BundlePartColumns(part, line, partCount, dis);
+        columns.add(QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {})));
+        columns.add(QStringLiteral("OrderCount"), Db::ToCurrency(reserved));
+        insertLine(tradeId, recNo++, columns);
     }
     return recNo;
 }
@@ -226,26 +197,15 @@ RewrittenLines rewriteLines(const OrderAmendment &amendment)
         if (line.goodsNO.isEmpty() && line.name.isEmpty())
             continue;
         const bool bundle = line.bundle && !line.goodsNO.isEmpty();
-        const double count = numberOf(line.count);
-        const double dis = numberOf(line.dis);
+        const double count = CheckedCellNumber(line.count);
+        const double dis = CheckedCellNumber(line.dis);
         summary.append(GoodsListEntry(line.name, line.count));
         result.weight += GetGoodsOrKitWeight(line.goodsNO, bundle) * count;
         if (bundle) {
             recNo = appendBundleParts(amendment.tradeId, recNo, line, count, dis);
             continue;
         }
-        insertLine(amendment.tradeId, recNo++,
-                   {{QStringLiteral("GoodsNO"), line.goodsNO},
-                    {QStringLiteral("GoodsName"), line.name},
-                    {QStringLiteral("Stock_Place"), LookupStockPlace(line.goodsNO)},
-                    {QStringLiteral("Spec"), line.spec},
-                    {QStringLiteral("Unit"), line.unit},
-                    {QStringLiteral("Price"), Db::ToCurrency(numberOf(line.price))},
-                    {QStringLiteral("Count"), Db::ToCurrency(count)},
-                    {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-                    {QStringLiteral("Total"), Db::ToCurrency(numberOf(line.total))},
-                    {QStringLiteral("bGift"), line.gift ? 1 : 0},
-                    {QStringLiteral("Remark"), line.remark}});
+        insertLine(amendment.tradeId, recNo++, TypedLineColumns(line, count, dis));
         if (!line.goodsNO.isEmpty())
             AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, count);
     }
@@ -286,7 +246,7 @@ void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLi
             {QStringLiteral("PriceDis"), amountOf(o.discount)},
             {QStringLiteral("Total"), amountOf(o.goodsTotal)},
             {QStringLiteral("PostFee"),
-             postage.isEmpty() ? QVariant(0.0) : QVariant(Db::ToCurrency(numberOf(postage)))},
+             postage.isEmpty() ? QVariant(0.0) : QVariant(Db::ToCurrency(CheckedCellNumber(postage)))},
             {QStringLiteral("TradeValue"), amountOf(o.receivable)},
         };
         for (const auto &[column, value] : amounts) {

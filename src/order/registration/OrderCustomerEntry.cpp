@@ -5,6 +5,7 @@
 #include "catalogue/ShowTradeList.h"
 #include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -343,4 +344,20 @@ void OrderCustomerEntry::pickArea(CustomerField province, CustomerField city, Cu
         m_fields.setFieldText(province, picker.SelProvince);
     if (!picker.SelZip.isEmpty() && m_fields.fieldText(zip).isEmpty())
         m_fields.setFieldText(zip, picker.SelZip);
+}
+
+QString WidgetCustomerFields::fieldText(CustomerField field) const
+{
+    return orderwindow::textOf(customerWidget(field));
+}
+
+void WidgetCustomerFields::setFieldText(CustomerField field, const QString &text)
+{
+    orderwindow::setTextOf(customerWidget(field), text);
+}
+
+void WidgetCustomerFields::focusField(CustomerField field)
+{
+    if (QWidget *widget = customerWidget(field); widget && orderwindow::canTakeFocus(widget))
+        widget->setFocus(Qt::OtherFocusReason);
 }

@@ -80,6 +80,20 @@ public:
     virtual QWidget *entryWindow() = 0;
 };
 
+// The fields as one widget each (a pick box or an edit; none where the window has no such
+// field): texts read and written as the widget holds them, the focus given only where the
+// widget can take it.
+class WidgetCustomerFields : public CustomerEntryFields
+{
+public:
+    QString fieldText(CustomerField field) const override;
+    void setFieldText(CustomerField field, const QString &text) override;
+    void focusField(CustomerField field) override;
+
+protected:
+    virtual QWidget *customerWidget(CustomerField field) const = 0;
+};
+
 // The price type and discount a member grade gives; "零售价" and 1 for an unknown grade.
 struct GradePricing
 {

@@ -1,11 +1,16 @@
 #include "order/registration/OrderFormParts.h"
 
+#include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
+#include "ui/Guarded.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace orderwindow {
@@ -39,6 +44,61 @@ void enterFrom(const EnterOrder &order, QWidget *source)
     }
     if (target && canTakeFocus(target))
         target->setFocus(Qt::OtherFocusReason);
+}
+
+bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key)
+{
+    if (!isEnter(key))
+        return false;
+    auto *source = qobject_cast<QWidget *>(watched);
+    if (!order.contains(source))
+        return false;
+    enterFrom(order, source);
+    return true;
+}
+
+void runOnFirstShow(bool &shown, const std::function<void()> &work)
+{
+    if (shown)
+        return;
+    shown = true;
+    RunGuarded(work);
+}
+
+void showGridLayout(OrderGoodsGrid *grid)
+{
+    OrderGoodsGridModel *lines = grid->lines();
+    const QList<int> &widths = lines->traits().defaultWidths;
+    for (int column = 0; column < widths.size(); ++column)
+        lines->setColumnWidth(column, widths[column]);
+    grid->LoadGridLayout();
+    grid->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+}
+
+QList<OrderDraftLine> draftLines(const OrderGoodsGridModel &lines)
+{
+    using Grid = OrderGoodsGridModel;
+    const OrderGridTraits &traits = lines.traits();
+    QList<OrderDraftLine> read;
+    for (int row = 1; row <= traits.lineRows; ++row) {
+        OrderDraftLine line;
+        line.goodsNO = lines.cell(row, Grid::GoodsNOColumn);
+        line.name = lines.cell(row, Grid::NameColumn);
+        if (line.goodsNO.isEmpty() && line.name.isEmpty())
+            continue;
+        line.row = row;
+        line.spec = lines.cell(row, Grid::SpecColumn);
+        line.unit = lines.cell(row, Grid::UnitColumn);
+        line.count = lines.cell(row, Grid::CountColumn);
+        line.price = lines.cell(row, Grid::PriceColumn);
+        line.dis = lines.cell(row, Grid::DisColumn);
+        line.total = lines.cell(row, Grid::TotalColumn);
+        line.gift = lines.cell(row, traits.giftColumn) == Grid::Tick;
+        line.bundle = lines.cell(row, traits.fitColumn) == Grid::Tick;
+        line.remark = lines.cell(row, traits.remarkColumn);
+        read.append(line);
+    }
+    return read;
 }
 
 QString textOf(const QWidget *widget)
@@ -98,6 +158,38 @@ void setTextColour(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *button = named<QPushButton>(parent, name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(hint);
+    button->setFixedWidth(24);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+void onWindowFace(QLineEdit *edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+}
+
+QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
+                     QWidget *field, QWidget *parent)
+{
+    QLabel *label = captionFor(caption, field, parent);
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1);
+    return label;
+}
+
+void addCaptioned(QBoxLayout *row, const QString &caption, QWidget *field, QWidget *parent)
+{
+    row->addWidget(captionFor(caption, field, parent));
+    row->addWidget(field);
 }
 
 } // namespace orderwindow

@@ -1,6 +1,9 @@
 // Small pieces the order entry windows (订单登记, 现款销售, 补充/变更订单信息) share: Enter moving
-// along a field order, field texts, and the helpers their layouts build controls with.
+// along a field order, field texts, the goods lines as typed, and the helpers their layouts
+// build controls with.
 #pragma once
+
+#include "order/registration/OrderRegistrationPosting.h"
 
 #include <QHash>
 #include <QList>
@@ -8,8 +11,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class OrderGoodsGrid;
+class OrderGoodsGridModel;
 class OrderPickBox;
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
+class QPushButton;
 class QColor;
 class QKeyEvent;
 class QLabel;
@@ -33,6 +45,30 @@ void wireEnterOrder(EnterOrder &order, const QList<QPair<QWidget *, QWidget *>> 
 // the same order, and at the end of the order the focus stays.
 void enterFrom(const EnterOrder &order, QWidget *source);
 
+// Enter in a field of `order` moves the focus on from it; true when the key was taken.
+bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key);
+
+// The window's work at its first show, once, with faults shown rather than thrown.
+void runOnFirstShow(bool &shown, const std::function<void()> &work);
+
+// Focuses the widget paired with `field`; a field without one leaves the focus where it is.
+template <typename Field>
+void focusFor(Field field, std::initializer_list<std::pair<Field, QWidget *>> targets)
+{
+    for (const auto &[candidate, widget] : targets) {
+        if (candidate == field) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+// The grid's default widths, then the user's stored layout; the first goods cell selected.
+void showGridLayout(OrderGoodsGrid *grid);
+
+// The grid rows with a goods number or a name, cells as text; 赠品 and 组合装 as their ticks.
+QList<OrderDraftLine> draftLines(const OrderGoodsGridModel &lines);
+
 // The text of a pick box or an edit; other widgets have none.
 QString textOf(const QWidget *widget);
 void setTextOf(QWidget *widget, const QString &text);
@@ -50,5 +86,15 @@ OrderPickBox *box(QWidget *parent, const char *name);
 QCheckBox *check(QWidget *parent, const char *name, const QString &text);
 QToolButton *flatButton(QWidget *parent, const char *name, const QString &text);
 void setTextColour(QWidget *widget, const QColor &colour);
+// The "..." button beside a field that opens a picker.
+QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hint);
+// An edit on the window's face colour instead of the field white.
+void onWindowFace(QLineEdit *edit);
+
+// A caption at (row, column) and its field right of it; returns the caption.
+QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
+                     QWidget *field, QWidget *parent);
+// A caption and its field appended to a row of controls.
+void addCaptioned(QBoxLayout *row, const QString &caption, QWidget *field, QWidget *parent);
 
 } // namespace orderwindow

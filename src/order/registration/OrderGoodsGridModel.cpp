@@ -265,17 +265,7 @@ void OrderGoodsGridModel::enterInGoodsNumber()
     }
     if (LineExists(goodsNO, cell(row, SpecColumn)))
         return;
-    const QSqlRecord &goods = found.first();
-    setCell(row, NameColumn, goods.value(0).toString());
-    setCell(row, UnitColumn, goods.value(1).toString());
-    if (cell(row, SpecColumn).isEmpty())
-        setCell(row, SpecColumn, goods.value(2).toString());
-    if (cell(row, CountColumn).isEmpty())
-        setCell(row, CountColumn, QStringLiteral("1"));
-    if (cell(row, PriceColumn).isEmpty())
-        setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(bundle, priceType(), goodsNO)));
-    if (cell(row, DisColumn).isEmpty())
-        setCell(row, DisColumn, discountText());
+    fillFoundGoods(row, found.first(), bundle, goodsNO);
     setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
     setCell(row, m_traits.stockColumn,
             detail::numberText(GetAvailableStock(bundle, goodsNO, cell(row, SpecColumn))));
@@ -332,6 +322,21 @@ void OrderGoodsGridModel::StringGrid1SetEditText(int row, int column, const QStr
     UpdateWeightTotal();
 }
 
+void OrderGoodsGridModel::fillFoundGoods(int row, const QSqlRecord &goods, bool bundle,
+                                         const QString &goodsNO)
+{
+    setCell(row, NameColumn, goods.value(0).toString());
+    setCell(row, UnitColumn, goods.value(1).toString());
+    if (cell(row, SpecColumn).isEmpty())
+        setCell(row, SpecColumn, goods.value(2).toString());
+    if (cell(row, CountColumn).isEmpty())
+        setCell(row, CountColumn, QStringLiteral("1"));
+    if (cell(row, PriceColumn).isEmpty())
+        setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(bundle, priceType(), goodsNO)));
+    if (cell(row, DisColumn).isEmpty())
+        setCell(row, DisColumn, discountText());
+}
+
 void OrderGoodsGridModel::lookupWhileTyping(int row, const QString &text)
 {
     if (text.isEmpty() || isBundleLine(row))
@@ -341,17 +346,7 @@ void OrderGoodsGridModel::lookupWhileTyping(int row, const QString &text)
         {text});
     if (found.isEmpty())
         return;
-    const QSqlRecord &goods = found.first();
-    setCell(row, NameColumn, goods.value(0).toString());
-    setCell(row, UnitColumn, goods.value(1).toString());
-    if (cell(row, SpecColumn).isEmpty())
-        setCell(row, SpecColumn, goods.value(2).toString());
-    if (cell(row, CountColumn).isEmpty())
-        setCell(row, CountColumn, QStringLiteral("1"));
-    if (cell(row, PriceColumn).isEmpty())
-        setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(false, priceType(), text)));
-    if (cell(row, DisColumn).isEmpty())
-        setCell(row, DisColumn, discountText());
+    fillFoundGoods(row, found.first(), false, text);
     setCell(row, m_traits.fitColumn, Cross);
     RecalcLine(row);
 }

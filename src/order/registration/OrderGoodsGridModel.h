@@ -25,6 +25,8 @@
 // throws Db::SqlError, wherever the rules say that the step stops: the window's guarded
 // handler shows it, and the cells written before stay.
 
+class QSqlRecord;
+
 // What the grid reads from the window that holds it, and what it reports back.
 class OrderGoodsGridHost
 {
@@ -207,6 +209,9 @@ private:
     void numberCheck(const QString &text) const;
     void enterInGoodsNumber();
     void lookupWhileTyping(int row, const QString &text);
+    // The found goods row (Name, Unit, Spec) into `row`: its name and unit, and its spec, a
+    // count of 1, its price and the member discount where those cells are empty.
+    void fillFoundGoods(int row, const QSqlRecord &goods, bool bundle, const QString &goodsNO);
     int firstFreeRow() const;
     int rowOf(const QString &goodsNO, const QString &spec) const;
     // Raises 数量 of the row by `step` when it is a whole number; false when it is not.

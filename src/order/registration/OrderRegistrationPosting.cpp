@@ -11,6 +11,7 @@
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
 #include "order/registration/OrderCustomerRow.h"
+#include "order/registration/OrderLineWriting.h"
 #include "order/registration/PostageSuggestions.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
@@ -41,15 +42,6 @@ bool isNumber(const QString &text, double *value = nullptr)
     if (value)
         *value = parsed;
     return ok;
-}
-
-// A cell the checks have let through; a text that is no number here is a fault of the caller.
-double numberOf(const QString &text)
-{
-    double value = 0;
-    if (!Text::parseNumber(text, &value))
-        throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
-    return value;
 }
 
 QString lineMessage(int row, const QString &what)
@@ -162,30 +154,11 @@ void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
 int writeBundleParts(const QString &tradeId, int recNo, const OrderDraftLine &line, double count,
                      double dis)
 {
-    const Db::Rows parts = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
-                       "WHERE ID IN (SELECT ID FROM zt_GoodsFit WHERE GoodsNO = ?) ORDER BY RecID"),
-        {line.goodsNO});
-    for (const QSqlRecord &part : parts) {
-        const QString goodsNO = part.value(0).toString();
-        const double partPrice = part.value(4).toDouble();
+    for (const QSqlRecord &part : BundlePartRows(line.goodsNO)) {
         const double partCount = CurrencyProduct(part.value(5).toDouble(), count);
-        const double total = CurrencyProduct(CurrencyProduct(partCount, partPrice), dis);
-        insertLine(tradeId, recNo++,
-                   {{QStringLiteral("GoodsNO"), goodsNO},
-                    {QStringLiteral("GoodsName"), part.value(1).toString()},
-                    {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
-                    {QStringLiteral("Spec"), part.value(2).toString()},
-                    {QStringLiteral("Unit"), part.value(3).toString()},
-                    {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
-                    {QStringLiteral("Count"), partCount},
-                    {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-                    {QStringLiteral("Total"), total},
-                    {QStringLiteral("bGift"), line.gift ? 1 : 0},
-                    {QStringLiteral("Remark"), line.remark}});
-        AdjustGoodsOrderCount(0, goodsNO, part.value(2).toString(), part.value(1).toString(),
-                              partCount);
+        insertLine(tradeId, recNo++, BundlePartColumns(part, line, partCount, dis));
+        AdjustGoodsOrderCount(0, part.value(0).toString(), part.value(2).toString(),
+                              part.value(1).toString(), partCount);
     }
     return recNo;
 }
@@ -197,26 +170,15 @@ LineSums writeLines(const QString &tradeId, const OrderDraft &draft)
     for (const OrderDraftLine &line : draft.lines) {
         if (line.goodsNO.isEmpty())
             continue;
-        const double count = numberOf(line.count);
-        const double dis = numberOf(line.dis);
-        const double amount = numberOf(line.total);
+        const double count = CheckedCellNumber(line.count);
+        const double dis = CheckedCellNumber(line.dis);
+        const double amount = CheckedCellNumber(line.total);
         sums.summary.append(GoodsListEntry(line.name, line.count));
         sums.weight += count * GetGoodsOrKitWeight(line.goodsNO, line.bundle);
         if (line.bundle) {
             recNo = writeBundleParts(tradeId, recNo, line, count, dis);
         } else {
-            insertLine(tradeId, recNo++,
-                       {{QStringLiteral("GoodsNO"), line.goodsNO},
-                        {QStringLiteral("GoodsName"), line.name},
-                        {QStringLiteral("Stock_Place"), LookupStockPlace(line.goodsNO)},
-                        {QStringLiteral("Spec"), line.spec},
-                        {QStringLiteral("Unit"), line.unit},
-                        {QStringLiteral("Price"), Db::ToCurrency(numberOf(line.price))},
-                        {QStringLiteral("Count"), Db::ToCurrency(count)},
-                        {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-                        {QStringLiteral("Total"), Db::ToCurrency(amount)},
-                        {QStringLiteral("bGift"), line.gift ? 1 : 0},
-                        {QStringLiteral("Remark"), line.remark}});
+            insertLine(tradeId, recNo++, TypedLineColumns(line, count, dis));
             AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, count);
         }
         sums.total += amount;
@@ -279,7 +241,7 @@ RegisteredOrder WriteOrderDraft(const OrderDraft &draft)
 {
     using namespace orderregistrationposting_detail;
     const QString postageText = Text::trim(draft.postage);
-    const double postage = numberOf(postageText);
+    const double postage = CheckedCellNumber(postageText);
     const QDateTime tradeTime = Clock::parseDateTime(Text::trim(draft.time));
     if (!tradeTime.isValid())
         throw std::runtime_error("the order time is no date and time");

@@ -8,6 +8,7 @@
 #include "order/registration/OrderTextExtraction.h"
 #include "order/registration/PlatformOrderPages.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 
 #include <QClipboard>
@@ -85,6 +86,16 @@ QString PasteOrderText(QPlainTextEdit *memo)
     const QString pasted = QGuiApplication::clipboard()->text();
     memo->setPlainText(pasted);
     return ToCrLfLineEnds(pasted);
+}
+
+std::optional<PastedOrder> AnalyseClipboardOrder(QPlainTextEdit *memo, PastedOrderWindow window)
+{
+    const QString text = PasteOrderText(memo);
+    if (text.isEmpty()) {
+        dialogs().message(PastedOrderEmptyMessage);
+        return std::nullopt;
+    }
+    return AnalysePastedOrder(text, window);
 }
 
 QString ShopForPastedPlatform(const QString &platform)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class OrderGoodsGridModel;
 class QPlainTextEdit;
 
@@ -13,15 +15,13 @@ class QPlainTextEdit;
 // in the form its fields take. Nothing is saved and no customer is looked up. The pasted text
 // is outside input: it only ever becomes field values, never part of a statement.
 //
-// A window's SpeedButton2Click runs it in three calls:
+// A window's SpeedButton2Click runs it in two calls:
 //
-//     const QString text = PasteOrderText(RichEdit1);
-//     if (text.isEmpty()) {
-//         dialogs().message(PastedOrderEmptyMessage);
+//     const std::optional<PastedOrder> order =
+//         AnalyseClipboardOrder(RichEdit1, PastedOrderWindow::CashSale);
+//     if (!order)
 //         return;
-//     }
-//     const PastedOrder order = AnalysePastedOrder(text, PastedOrderWindow::CashSale);
-//     Edit3->setText(order.nickname);   // 客户网名
+//     Edit3->setText(order->nickname);  // 客户网名
 //     ...                               // the other fields of the window
 //     WritePastedOrderLine(*StringGrid1->lines(), order);
 
@@ -68,6 +68,10 @@ QString PasteOrderText(QPlainTextEdit *memo);
 // The values of a pasted text (not empty; blanks only are analysed too). Reads the order text
 // templates, the shops and the goods names; throws Db::SqlError on a database failure.
 PastedOrder AnalysePastedOrder(const QString &orderText, PastedOrderWindow window);
+
+// The clipboard pasted into the hidden memo and analysed; nothing, after PastedOrderEmptyMessage,
+// when the clipboard holds no text.
+std::optional<PastedOrder> AnalyseClipboardOrder(QPlainTextEdit *memo, PastedOrderWindow window);
 
 // The shop for a platform text: ShopNameForPlatformType, and where that finds nothing among two
 // or more shops, for "淘宝" and "拍拍" the first shop typed "淘宝网" or "拍拍网" (the shop

@@ -133,12 +133,8 @@ bool TForm_Quilldesk::eventFilter(QObject *watched, QEvent *event)
             RunGuarded([&] { taken = Edit18KeyPress(key); });
             return taken;
         }
-        if (orderwindow::isEnter(key)) {
-            if (auto *source = qobject_cast<QWidget *>(watched); m_enterNext.contains(source)) {
-                enterFrom(source);
-                return true;
-            }
-        }
+        if (orderwindow::moveOnEnter(m_enterNext, watched, key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -180,10 +176,7 @@ bool TForm_Quilldesk::Edit18KeyPress(const QKeyEvent *event)
 void TForm_Quilldesk::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_Quilldesk::resizeEvent(QResizeEvent *event)
@@ -201,12 +194,7 @@ void TForm_Quilldesk::FormResize()
 void TForm_Quilldesk::FormShow()
 {
     PageControl1->setCurrentIndex(0);
-    OrderGoodsGridModel *lines = StringGrid1->lines();
-    const QList<int> &widths = lines->traits().defaultWidths;
-    for (int column = 0; column < widths.size(); ++column)
-        lines->setColumnWidth(column, widths[column]);
-    StringGrid1->LoadGridLayout();
-    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+    orderwindow::showGridLayout(StringGrid1);
     RestoreRememberedChoices();
     Edit21->setText(GetNextDocumentNo(QStringLiteral("JY"), false));
     Edit6->setFocus(Qt::OtherFocusReason);
@@ -391,27 +379,7 @@ OrderDraft TForm_Quilldesk::draft() const
     draft.postage = Edit18->text();
     draft.receivable = suiEdit2->text();
     draft.gradeDiscount = GradeDiscount;
-
-    const OrderGoodsGridModel *lines = StringGrid1->lines();
-    const OrderGridTraits &traits = lines->traits();
-    for (int row = 1; row <= traits.lineRows; ++row) {
-        OrderDraftLine line;
-        line.goodsNO = lines->cell(row, OrderGoodsGridModel::GoodsNOColumn);
-        line.name = lines->cell(row, OrderGoodsGridModel::NameColumn);
-        if (line.goodsNO.isEmpty() && line.name.isEmpty())
-            continue;
-        line.row = row;
-        line.spec = lines->cell(row, OrderGoodsGridModel::SpecColumn);
-        line.unit = lines->cell(row, OrderGoodsGridModel::UnitColumn);
-        line.count = lines->cell(row, OrderGoodsGridModel::CountColumn);
-        line.price = lines->cell(row, OrderGoodsGridModel::PriceColumn);
-        line.dis = lines->cell(row, OrderGoodsGridModel::DisColumn);
-        line.total = lines->cell(row, OrderGoodsGridModel::TotalColumn);
-        line.gift = lines->cell(row, traits.giftColumn) == OrderGoodsGridModel::Tick;
-        line.bundle = lines->cell(row, traits.fitColumn) == OrderGoodsGridModel::Tick;
-        line.remark = lines->cell(row, traits.remarkColumn);
-        draft.lines.append(line);
-    }
+    draft.lines = orderwindow::draftLines(*StringGrid1->lines());
     return draft;
 }
 
@@ -430,12 +398,11 @@ void TForm_Quilldesk::suitempBitBtn1Click()
 
 void TForm_Quilldesk::SpeedButton2Click()
 {
-    const QString text = PasteOrderText(RichEdit1);
-    if (text.isEmpty()) {
-        dialogs().message(PastedOrderEmptyMessage);
+    const std::optional<PastedOrder> pasted =
+        AnalyseClipboardOrder(RichEdit1, PastedOrderWindow::ManualOrder);
+    if (!pasted)
         return;
-    }
-    const PastedOrder order = AnalysePastedOrder(text, PastedOrderWindow::ManualOrder);
+    const PastedOrder &order = *pasted;
     Edit6->setText(order.nickname);
     Edit7->setText(order.name);
     Edit9->setText(order.email);
@@ -455,29 +422,13 @@ void TForm_Quilldesk::SpeedButton2Click()
 
 void TForm_Quilldesk::focusDraftField(OrderDraftField field)
 {
-    QWidget *target = nullptr;
-    switch (field) {
-    case OrderDraftField::None:
-        return;
-    case OrderDraftField::PlatformNo:
-        target = suiEdit11;
-        break;
-    case OrderDraftField::Nickname:
-        target = Edit6;
-        break;
-    case OrderDraftField::Time:
-        target = suiEdit1;
-        break;
-    case OrderDraftField::Postage:
-        target = Edit18;
-        break;
-    case OrderDraftField::Receivable:
-        target = suiEdit2;
-        break;
-    }
-    if (target == Edit6)
+    if (field == OrderDraftField::Nickname)
         PageControl1->setCurrentIndex(0);
-    target->setFocus(Qt::OtherFocusReason);
+    orderwindow::focusFor(field, {{OrderDraftField::PlatformNo, suiEdit11},
+                                  {OrderDraftField::Nickname, Edit6},
+                                  {OrderDraftField::Time, suiEdit1},
+                                  {OrderDraftField::Postage, Edit18},
+                                  {OrderDraftField::Receivable, suiEdit2}});
 }
 
 QWidget *TForm_Quilldesk::customerWidget(CustomerField field) const
@@ -529,22 +480,6 @@ QWidget *TForm_Quilldesk::customerWidget(CustomerField field) const
         return suiEdit5;
     }
     return nullptr;
-}
-
-QString TForm_Quilldesk::fieldText(CustomerField field) const
-{
-    return orderwindow::textOf(customerWidget(field));
-}
-
-void TForm_Quilldesk::setFieldText(CustomerField field, const QString &text)
-{
-    orderwindow::setTextOf(customerWidget(field), text);
-}
-
-void TForm_Quilldesk::focusField(CustomerField field)
-{
-    if (QWidget *widget = customerWidget(field); widget && orderwindow::canTakeFocus(widget))
-        widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_Quilldesk::setGradeDiscount(double factor)

@@ -31,7 +31,7 @@ class QVBoxLayout;
 // settlement, shipping style and price type are remembered in LocalMemory when the user changes
 // them, and come back at every show and clearing; postage amounts of registered orders are
 // offered again in 应收邮资.
-class TForm_Quilldesk : public QWidget, private CustomerEntryFields, private OrderGoodsGridHost
+class TForm_Quilldesk : public QWidget, private WidgetCustomerFields, private OrderGoodsGridHost
 {
     Q_OBJECT
 
@@ -157,14 +157,11 @@ private:
     void setChargeTypeRed(bool red);
 
     // CustomerEntryFields
-    QString fieldText(CustomerField field) const override;
-    void setFieldText(CustomerField field, const QString &text) override;
-    void focusField(CustomerField field) override;
     void showOrderCount(const QString &caption, bool anyOrder) override;
     void setGradeDiscount(double factor) override;
     void preDepositChosen() override;
     QWidget *entryWindow() override { return this; }
-    QWidget *customerWidget(CustomerField field) const;
+    QWidget *customerWidget(CustomerField field) const override;
 
     // OrderGoodsGridHost
     QString priceTypeText() const override;

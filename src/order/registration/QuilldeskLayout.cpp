@@ -22,23 +22,11 @@ namespace quilldesklayout_detail {
 constexpr int PanelWidth = 886;
 constexpr int PanelHeight = 569;
 
-QPushButton *ellipsis(QWidget *parent, const char *name, const QString &hint)
-{
-    auto *button = orderwindow::named<QPushButton>(parent, name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(hint);
-    button->setFixedWidth(24);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 // An edit shown like a label: no frame, the window's face colour.
 void asFaceText(QLineEdit *edit)
 {
     edit->setFrame(false);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    edit->setPalette(palette);
+    orderwindow::onWindowFace(edit);
 }
 
 } // namespace quilldesklayout_detail
@@ -106,8 +94,8 @@ void TForm_Quilldesk::buildHeader(QGridLayout *grid)
                                           {QStringLiteral("支付号："), Edit22},
                                           {QStringLiteral("业务编号："), Edit21},
                                           {QStringLiteral("时间："), suiEdit1}}) {
-        grid->addWidget(captionFor(caption, field, panel), 0, at++);
-        grid->addWidget(field, 0, at++);
+        addCaptioned(grid, 0, at, caption, field, panel);
+        at += 2;
     }
 }
 
@@ -121,7 +109,7 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
     grid->setContentsMargins(4, 4, 4, 4);
 
     Edit6 = edit(page, "Edit6");
-    Button2 = ellipsis(page, "Button2", QStringLiteral("选择客户"));
+    Button2 = ellipsisButton(page, "Button2", QStringLiteral("选择客户"));
     Edit7 = edit(page, "Edit7");
     SpeedButton5 = flatButton(page, "SpeedButton5", QStringLiteral("0笔订单"));
     setTextColour(SpeedButton5, Qt::gray);
@@ -131,7 +119,7 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
     suiEdit8 = edit(page, "suiEdit8");
     Edit15 = edit(page, "Edit15");
     suiComboBox6 = box(page, "suiComboBox6");
-    suiButton3 = ellipsis(page, "suiButton3", QStringLiteral("选择地区"));
+    suiButton3 = ellipsisButton(page, "suiButton3", QStringLiteral("选择地区"));
     suiComboBox7 = box(page, "suiComboBox7");
     suiComboBox5 = box(page, "suiComboBox5");
     Edit14 = edit(page, "Edit14");
@@ -147,30 +135,21 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
     grid->addWidget(nicknameCaption, 0, 0);
     grid->addLayout(nickname, 0, 1);
     grid->addWidget(note, 0, 2, 1, 2);
-    grid->addWidget(captionFor(QStringLiteral("姓名："), Edit7, page), 1, 0);
-    grid->addWidget(Edit7, 1, 1);
+    addCaptioned(grid, 1, 0, QStringLiteral("姓名："), Edit7, page);
     grid->addWidget(SpeedButton5, 1, 2);
-    grid->addWidget(captionFor(QStringLiteral("类别："), ComboBox2, page), 1, 3);
-    grid->addWidget(ComboBox2, 1, 4);
-    grid->addWidget(captionFor(QStringLiteral("电话："), Edit11, page), 2, 0);
-    grid->addWidget(Edit11, 2, 1);
-    grid->addWidget(captionFor(QStringLiteral("Email："), Edit9, page), 2, 3);
-    grid->addWidget(Edit9, 2, 4);
-    grid->addWidget(captionFor(QStringLiteral("QQ/MSN："), suiEdit8, page), 3, 0);
-    grid->addWidget(suiEdit8, 3, 1);
-    grid->addWidget(captionFor(QStringLiteral("邮编："), Edit15, page), 3, 3);
-    grid->addWidget(Edit15, 3, 4);
+    addCaptioned(grid, 1, 3, QStringLiteral("类别："), ComboBox2, page);
+    addCaptioned(grid, 2, 0, QStringLiteral("电话："), Edit11, page);
+    addCaptioned(grid, 2, 3, QStringLiteral("Email："), Edit9, page);
+    addCaptioned(grid, 3, 0, QStringLiteral("QQ/MSN："), suiEdit8, page);
+    addCaptioned(grid, 3, 3, QStringLiteral("邮编："), Edit15, page);
     auto *province = new QHBoxLayout;
     province->addWidget(suiComboBox6);
     province->addWidget(suiButton3);
     grid->addWidget(captionFor(QStringLiteral("省/州："), suiComboBox6, page), 4, 0);
     grid->addLayout(province, 4, 1);
-    grid->addWidget(captionFor(QStringLiteral("市/县："), suiComboBox7, page), 4, 3);
-    grid->addWidget(suiComboBox7, 4, 4);
-    grid->addWidget(captionFor(QStringLiteral("镇/区："), suiComboBox5, page), 5, 0);
-    grid->addWidget(suiComboBox5, 5, 1);
-    grid->addWidget(captionFor(QStringLiteral("地址："), Edit14, page), 5, 3);
-    grid->addWidget(Edit14, 5, 4);
+    addCaptioned(grid, 4, 3, QStringLiteral("市/县："), suiComboBox7, page);
+    addCaptioned(grid, 5, 0, QStringLiteral("镇/区："), suiComboBox5, page);
+    addCaptioned(grid, 5, 3, QStringLiteral("地址："), Edit14, page);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
     return page;
@@ -188,27 +167,22 @@ QWidget *TForm_Quilldesk::buildReceiverPage()
     suiComboBox3 = box(page, "suiComboBox3");
     suiEdit3 = edit(page, "suiEdit3");
     suiComboBox10 = box(page, "suiComboBox10");
-    suiButton1 = ellipsis(page, "suiButton1", QStringLiteral("选择地区"));
+    suiButton1 = ellipsisButton(page, "suiButton1", QStringLiteral("选择地区"));
     suiComboBox11 = box(page, "suiComboBox11");
     suiComboBox12 = box(page, "suiComboBox12");
     suiEdit4 = edit(page, "suiEdit4");
     suiEdit5 = edit(page, "suiEdit5");
 
-    grid->addWidget(captionFor(QStringLiteral("姓名："), suiComboBox3, page), 0, 0);
-    grid->addWidget(suiComboBox3, 0, 1);
-    grid->addWidget(captionFor(QStringLiteral("电话："), suiEdit3, page), 0, 2);
-    grid->addWidget(suiEdit3, 0, 3);
+    addCaptioned(grid, 0, 0, QStringLiteral("姓名："), suiComboBox3, page);
+    addCaptioned(grid, 0, 2, QStringLiteral("电话："), suiEdit3, page);
     auto *province = new QHBoxLayout;
     province->addWidget(suiComboBox10);
     province->addWidget(suiButton1);
     grid->addWidget(captionFor(QStringLiteral("省/州："), suiComboBox10, page), 1, 0);
     grid->addLayout(province, 1, 1);
-    grid->addWidget(captionFor(QStringLiteral("城市："), suiComboBox11, page), 1, 2);
-    grid->addWidget(suiComboBox11, 1, 3);
-    grid->addWidget(captionFor(QStringLiteral("城区："), suiComboBox12, page), 2, 0);
-    grid->addWidget(suiComboBox12, 2, 1);
-    grid->addWidget(captionFor(QStringLiteral("邮编："), suiEdit5, page), 2, 2);
-    grid->addWidget(suiEdit5, 2, 3);
+    addCaptioned(grid, 1, 2, QStringLiteral("城市："), suiComboBox11, page);
+    addCaptioned(grid, 2, 0, QStringLiteral("城区："), suiComboBox12, page);
+    addCaptioned(grid, 2, 2, QStringLiteral("邮编："), suiEdit5, page);
     grid->addWidget(captionFor(QStringLiteral("地址："), suiEdit4, page), 3, 0);
     grid->addWidget(suiEdit4, 3, 1, 1, 3);
     grid->setRowStretch(4, 1);
@@ -281,16 +255,13 @@ void TForm_Quilldesk::buildLines(QVBoxLayout *column)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(SpeedButton6);
-    bottom->addWidget(captionFor(QStringLiteral("条码定位："), suiEdit12, panel));
-    bottom->addWidget(suiEdit12);
+    addCaptioned(bottom, QStringLiteral("条码定位："), suiEdit12, panel);
     for (const auto &[caption, field] :
          QList<QPair<QString, QWidget *>>{{QStringLiteral("货款合计："), suiEdit7},
                                           {QStringLiteral("应收邮资："), Edit18},
                                           {QStringLiteral("合计应收："), suiEdit2},
-                                          {QStringLiteral("参考重量："), suiEdit10}}) {
-        bottom->addWidget(captionFor(caption, field, panel));
-        bottom->addWidget(field);
-    }
+                                          {QStringLiteral("参考重量："), suiEdit10}})
+        addCaptioned(bottom, caption, field, panel);
     bottom->addWidget(BitBtn1);
     bottom->addWidget(suiButton2);
     column->addLayout(bottom);

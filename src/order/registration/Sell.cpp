@@ -128,12 +128,8 @@ bool TForm_sell::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == suiComboBox6 || watched == suiComboBox6->lineEdit())
             return suiComboBox6KeyPress(key);
-        if (orderwindow::isEnter(key)) {
-            if (auto *source = qobject_cast<QWidget *>(watched); m_enterNext.contains(source)) {
-                enterFrom(source);
-                return true;
-            }
-        }
+        if (orderwindow::moveOnEnter(m_enterNext, watched, key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -167,10 +163,7 @@ bool TForm_sell::suiComboBox6KeyPress(const QKeyEvent *event)
 void TForm_sell::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_sell::closeEvent(QCloseEvent *event)
@@ -200,12 +193,7 @@ void TForm_sell::FormCreate()
 void TForm_sell::FormShow()
 {
     GradeDiscount = 1;
-    OrderGoodsGridModel *lines = StringGrid1->lines();
-    const QList<int> &widths = lines->traits().defaultWidths;
-    for (int column = 0; column < widths.size(); ++column)
-        lines->setColumnWidth(column, widths[column]);
-    StringGrid1->LoadGridLayout();
-    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+    orderwindow::showGridLayout(StringGrid1);
 
     suiEdit1->setText(Clock::dateText(Clock::today()));
     Edit3->setFocus(Qt::OtherFocusReason);
@@ -369,26 +357,9 @@ SaleDraft TForm_sell::draft() const
     draft.remark = suiMemo1->toPlainText();
     draft.saleDate = suiEdit1->text();
     draft.anonymous = suiCheckBox1->isChecked();
-
-    const OrderGoodsGridModel *lines = StringGrid1->lines();
-    const OrderGridTraits &traits = lines->traits();
-    for (int row = 1; row <= traits.lineRows; ++row) {
-        if (!lines->isLine(row))
-            continue;
-        SaleDraftLine line;
-        line.row = row;
-        line.goodsNO = lines->cell(row, OrderGoodsGridModel::GoodsNOColumn);
-        line.name = lines->cell(row, OrderGoodsGridModel::NameColumn);
-        line.spec = lines->cell(row, OrderGoodsGridModel::SpecColumn);
-        line.unit = lines->cell(row, OrderGoodsGridModel::UnitColumn);
-        line.count = lines->cell(row, OrderGoodsGridModel::CountColumn);
-        line.price = lines->cell(row, OrderGoodsGridModel::PriceColumn);
-        line.dis = lines->cell(row, OrderGoodsGridModel::DisColumn);
-        line.total = lines->cell(row, OrderGoodsGridModel::TotalColumn);
-        line.bundle = lines->cell(row, traits.fitColumn) == OrderGoodsGridModel::Tick;
-        line.remark = lines->cell(row, traits.remarkColumn);
-        draft.lines.append(line);
-    }
+    // The counter sells only rows with a goods number; the grid has no 赠品.
+    draft.lines = orderwindow::draftLines(*StringGrid1->lines());
+    draft.lines.removeIf([](const SaleDraftLine &line) { return line.goodsNO.isEmpty(); });
     return draft;
 }
 
@@ -423,24 +394,10 @@ void TForm_sell::PrintSaleReceipt(const QString &tradeId)
 
 void TForm_sell::focusSaleField(SaleField field)
 {
-    QWidget *target = nullptr;
-    switch (field) {
-    case SaleField::None:
-        return;
-    case SaleField::Due:
-        target = Edit15;
-        break;
-    case SaleField::Received:
-        target = Edit14;
-        break;
-    case SaleField::ChargeType:
-        target = suiComboBox6;
-        break;
-    case SaleField::Nickname:
-        target = Edit3;
-        break;
-    }
-    target->setFocus(Qt::OtherFocusReason);
+    orderwindow::focusFor(field, {{SaleField::Due, Edit15},
+                                  {SaleField::Received, Edit14},
+                                  {SaleField::ChargeType, suiComboBox6},
+                                  {SaleField::Nickname, Edit3}});
 }
 
 QWidget *TForm_sell::customerWidget(CustomerField field) const
@@ -473,22 +430,6 @@ QWidget *TForm_sell::customerWidget(CustomerField field) const
     }
 }
 
-QString TForm_sell::fieldText(CustomerField field) const
-{
-    return orderwindow::textOf(customerWidget(field));
-}
-
-void TForm_sell::setFieldText(CustomerField field, const QString &text)
-{
-    orderwindow::setTextOf(customerWidget(field), text);
-}
-
-void TForm_sell::focusField(CustomerField field)
-{
-    if (QWidget *widget = customerWidget(field); widget && orderwindow::canTakeFocus(widget))
-        widget->setFocus(Qt::OtherFocusReason);
-}
-
 void TForm_sell::setGradeDiscount(double factor)
 {
     GradeDiscount = factor;
@@ -512,12 +453,11 @@ void TForm_sell::showWeight(const QString &text)
 
 void TForm_sell::SpeedButton2Click()
 {
-    const QString text = PasteOrderText(RichEdit1);
-    if (text.isEmpty()) {
-        dialogs().message(PastedOrderEmptyMessage);
+    const std::optional<PastedOrder> pasted =
+        AnalyseClipboardOrder(RichEdit1, PastedOrderWindow::CashSale);
+    if (!pasted)
         return;
-    }
-    const PastedOrder order = AnalysePastedOrder(text, PastedOrderWindow::CashSale);
+    const PastedOrder &order = *pasted;
     Edit3->setText(order.nickname);
     Edit8->setText(order.name);
     Edit4->setText(order.tel);

@@ -33,7 +33,7 @@ class PoleDisplayLink;
 // The customer pole display follows the amount due (合计应收) while the window is open; its
 // serial device and the drawer's device are settings (Devices::PoleDisplayPathKey,
 // Devices::CashDrawerPathKey). Both are optional.
-class TForm_sell : public QWidget, private CustomerEntryFields, private OrderGoodsGridHost
+class TForm_sell : public QWidget, private WidgetCustomerFields, private OrderGoodsGridHost
 {
     Q_OBJECT
 
@@ -142,13 +142,10 @@ private:
     void focusSaleField(SaleField field);
 
     // CustomerEntryFields
-    QString fieldText(CustomerField field) const override;
-    void setFieldText(CustomerField field, const QString &text) override;
-    void focusField(CustomerField field) override;
     void showOrderCount(const QString &caption, bool anyOrder) override;
     void setGradeDiscount(double factor) override;
     QWidget *entryWindow() override { return this; }
-    QWidget *customerWidget(CustomerField field) const;
+    QWidget *customerWidget(CustomerField field) const override;
 
     // OrderGoodsGridHost
     QString priceTypeText() const override;

@@ -23,9 +23,7 @@ namespace selllayout_detail {
 void asGreyBox(QLineEdit *edit)
 {
     edit->setReadOnly(true);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    edit->setPalette(palette);
+    orderwindow::onWindowFace(edit);
 }
 
 } // namespace selllayout_detail
@@ -64,12 +62,9 @@ QGridLayout *TForm_sell::buildHeader()
     RichEdit1->hide();
 
     auto *grid = new QGridLayout;
-    grid->addWidget(captionFor(QStringLiteral("业务编号："), suiEdit3, this), 0, 0);
-    grid->addWidget(suiEdit3, 0, 1);
-    grid->addWidget(captionFor(QStringLiteral("日期："), suiEdit1, this), 0, 2);
-    grid->addWidget(suiEdit1, 0, 3);
-    grid->addWidget(captionFor(QStringLiteral("交易店铺："), suiComboBox3, this), 0, 4);
-    grid->addWidget(suiComboBox3, 0, 5);
+    addCaptioned(grid, 0, 0, QStringLiteral("业务编号："), suiEdit3, this);
+    addCaptioned(grid, 0, 2, QStringLiteral("日期："), suiEdit1, this);
+    addCaptioned(grid, 0, 4, QStringLiteral("交易店铺："), suiComboBox3, this);
     grid->addWidget(suiCheckBox3, 0, 6);
     grid->addWidget(SpeedButton2, 0, 7);
     grid->setColumnStretch(8, 1);
@@ -90,8 +85,7 @@ QVBoxLayout *TForm_sell::buildGoods()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(captionFor(QStringLiteral("请输入条形码："), suiEdit2, this));
     bottom->addWidget(suiEdit2, 1);
-    bottom->addWidget(captionFor(QStringLiteral("货品重量："), suiEdit12, this));
-    bottom->addWidget(suiEdit12);
+    addCaptioned(bottom, QStringLiteral("货品重量："), suiEdit12, this);
     goods->addLayout(bottom);
     goods->addWidget(RichEdit1);
     return goods;
@@ -102,11 +96,7 @@ QVBoxLayout *TForm_sell::buildCustomer()
     using namespace orderwindow;
     using namespace selllayout_detail;
     Edit3 = edit(this, "Edit3");
-    Button1 = named<QPushButton>(this, "Button1");
-    Button1->setText(QStringLiteral("..."));
-    Button1->setToolTip(QStringLiteral("选择客户"));
-    Button1->setFixedWidth(24);
-    Button1->setFocusPolicy(Qt::TabFocus);
+    Button1 = ellipsisButton(this, "Button1", QStringLiteral("选择客户"));
     suiCheckBox1 = check(this, "suiCheckBox1", QStringLiteral("不记录客户信息"));
     Edit8 = edit(this, "Edit8");
     SpeedButton5 = flatButton(this, "SpeedButton5", QStringLiteral("0笔订单"));
@@ -148,8 +138,7 @@ QVBoxLayout *TForm_sell::buildCustomer()
     auto *grid = new QGridLayout;
     int row = 0;
     const auto addRow = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        grid->addWidget(captionFor(caption, field, this), row, 0);
-        grid->addWidget(field, row, 1);
+        addCaptioned(grid, row, 0, caption, field, this);
         if (extra)
             grid->addWidget(extra, row, 2);
         ++row;

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace tradedetail_detail {
 
@@ -80,6 +81,17 @@ void applyButton(QPushButton *button, const Openers::DetailButton &wanted)
     if (!wanted.caption.isEmpty())
         button->setText(wanted.caption);
 }
+
+// The receiver fields of the order and the customer fields they are copied to and from.
+const std::pair<QString TradeDetailOrder::*, QString TradeDetailCustomer::*> ReceiverFields[] = {
+    {&TradeDetailOrder::SndTo, &TradeDetailCustomer::Name},
+    {&TradeDetailOrder::phone, &TradeDetailCustomer::Tel},
+    {&TradeDetailOrder::City, &TradeDetailCustomer::City},
+    {&TradeDetailOrder::Adr, &TradeDetailCustomer::Adr},
+    {&TradeDetailOrder::Zip, &TradeDetailCustomer::Zip},
+    {&TradeDetailOrder::Province, &TradeDetailCustomer::province},
+    {&TradeDetailOrder::Area, &TradeDetailCustomer::Area},
+};
 
 } // namespace tradedetail_detail
 
@@ -322,13 +334,8 @@ void TForm_tradedetail::SpeedButton1Click()
 {
     if (!m_loadedCustomer)
         return;
-    m_customer.Name = Text::trim(m_order.SndTo);
-    m_customer.Tel = Text::trim(m_order.phone);
-    m_customer.City = Text::trim(m_order.City);
-    m_customer.Adr = Text::trim(m_order.Adr);
-    m_customer.Zip = Text::trim(m_order.Zip);
-    m_customer.province = Text::trim(m_order.Province);
-    m_customer.Area = Text::trim(m_order.Area);
+    for (const auto &[order, customer] : tradedetail_detail::ReceiverFields)
+        m_customer.*customer = Text::trim(m_order.*order);
     showHeldValues();
 }
 
@@ -336,13 +343,8 @@ void TForm_tradedetail::SpeedButton3Click()
 {
     if (!m_loadedOrder)
         return;
-    m_order.SndTo = Text::trim(m_customer.Name);
-    m_order.phone = Text::trim(m_customer.Tel);
-    m_order.City = Text::trim(m_customer.City);
-    m_order.Adr = Text::trim(m_customer.Adr);
-    m_order.Zip = Text::trim(m_customer.Zip);
-    m_order.Province = Text::trim(m_customer.province);
-    m_order.Area = Text::trim(m_customer.Area);
+    for (const auto &[order, customer] : tradedetail_detail::ReceiverFields)
+        m_order.*order = Text::trim(m_customer.*customer);
     showHeldValues();
 }
 

@@ -53,6 +53,15 @@ int changes(Run &run)
     return sqlite3_changes(run.handle());
 }
 
+// Runs the statement with its values bound and hands it to `read` for the result.
+template <typename Values, typename Read>
+auto runBound(const QString &connName, const QString &sql, const Values &values, Read read)
+{
+    Run run(detail::connection(connName), sql);
+    run.bind(values);
+    return read(run);
+}
+
 void execPlain(const QString &connName, const QString &sql)
 {
     Run run(detail::connection(connName), sql);
@@ -145,44 +154,32 @@ bool inTransaction(const QString &connName)
 
 int exec(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    database_detail::Run run(detail::connection(connName), sql);
-    run.bind(values);
-    return database_detail::changes(run);
+    return database_detail::runBound(connName, sql, values, database_detail::changes);
 }
 
 int exec(const QString &connName, const QString &sql, const Named &values)
 {
-    database_detail::Run run(detail::connection(connName), sql);
-    run.bind(values);
-    return database_detail::changes(run);
+    return database_detail::runBound(connName, sql, values, database_detail::changes);
 }
 
 Rows select(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    database_detail::Run run(detail::connection(connName), sql);
-    run.bind(values);
-    return database_detail::readAll(run);
+    return database_detail::runBound(connName, sql, values, database_detail::readAll);
 }
 
 Rows select(const QString &connName, const QString &sql, const Named &values)
 {
-    database_detail::Run run(detail::connection(connName), sql);
-    run.bind(values);
-    return database_detail::readAll(run);
+    return database_detail::runBound(connName, sql, values, database_detail::readAll);
 }
 
 QVariant scalar(const QString &connName, const QString &sql, const QVariantList &values)
 {
-    database_detail::Run run(detail::connection(connName), sql);
-    run.bind(values);
-    return database_detail::firstValue(run);
+    return database_detail::runBound(connName, sql, values, database_detail::firstValue);
 }
 
 QVariant scalar(const QString &connName, const QString &sql, const Named &values)
 {
-    database_detail::Run run(detail::connection(connName), sql);
-    run.bind(values);
-    return database_detail::firstValue(run);
+    return database_detail::runBound(connName, sql, values, database_detail::firstValue);
 }
 
 std::optional<QVariant> scalarWithin(const QString &connName, const QString &sql,

@@ -117,6 +117,17 @@ QString runFileDialog(QFileDialog &dialog)
     return dialog.selectedFiles().value(0);
 }
 
+// A file dialog over the asking window in the modes given; the file chosen, or empty.
+QString chooseFile(QWidget *asking, const QString &caption, const QString &dir,
+                   const QString &filter, QFileDialog::AcceptMode acceptMode,
+                   QFileDialog::FileMode fileMode)
+{
+    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir, filter);
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(fileMode);
+    return runFileDialog(dialog);
+}
+
 } // namespace userdialogs_detail
 
 void setProgramWindow(QWidget *window)
@@ -237,23 +248,15 @@ std::optional<QString> QtUserDialogs::input(const QString &title, const QString 
 QString QtUserDialogs::openFileName(const QString &caption, const QString &dir,
                                     const QString &filter)
 {
-    using namespace userdialogs_detail;
-    QWidget *asking = askingWindow();
-    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return runFileDialog(dialog);
+    return userdialogs_detail::chooseFile(askingWindow(), caption, dir, filter,
+                                          QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
 QString QtUserDialogs::saveFileName(const QString &caption, const QString &dir,
                                     const QString &filter)
 {
-    using namespace userdialogs_detail;
-    QWidget *asking = askingWindow();
-    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    return runFileDialog(dialog);
+    return userdialogs_detail::chooseFile(askingWindow(), caption, dir, filter,
+                                          QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 QString QtUserDialogs::directory(const QString &caption, const QString &dir)

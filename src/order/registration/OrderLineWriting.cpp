@@ -1,0 +1,58 @@
+#include "order/registration/OrderLineWriting.h"
+
+#include "core/AppGlobals.h"
+#include "operations/StockPostings.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/text/TextUtil.h"
+
+#include <stdexcept>
+
+double CheckedCellNumber(const QString &text)
+{
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
+    return value;
+}
+
+Db::Rows BundlePartRows(const QString &bundleNO)
+{
+    return Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
+                       "WHERE ID IN (SELECT ID FROM zt_GoodsFit WHERE GoodsNO = ?) ORDER BY RecID"),
+        {bundleNO});
+}
+
+Db::Named TypedLineColumns(const OrderDraftLine &line, double count, double dis)
+{
+    return {{QStringLiteral("GoodsNO"), line.goodsNO},
+            {QStringLiteral("GoodsName"), line.name},
+            {QStringLiteral("Stock_Place"), LookupStockPlace(line.goodsNO)},
+            {QStringLiteral("Spec"), line.spec},
+            {QStringLiteral("Unit"), line.unit},
+            {QStringLiteral("Price"), Db::ToCurrency(CheckedCellNumber(line.price))},
+            {QStringLiteral("Count"), Db::ToCurrency(count)},
+            {QStringLiteral("Dis"), Db::ToCurrency(dis)},
+            {QStringLiteral("Total"), Db::ToCurrency(CheckedCellNumber(line.total))},
+            {QStringLiteral("bGift"), line.gift ? 1 : 0},
+            {QStringLiteral("Remark"), line.remark}};
+}
+
+Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, double partCount,
+                            double dis)
+{
+    const QString goodsNO = part.value(0).toString();
+    const double partPrice = part.value(4).toDouble();
+    return {{QStringLiteral("GoodsNO"), goodsNO},
+            {QStringLiteral("GoodsName"), part.value(1).toString()},
+            {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
+            {QStringLiteral("Spec"), part.value(2).toString()},
+            {QStringLiteral("Unit"), part.value(3).toString()},
+            {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
+            {QStringLiteral("Count"), partCount},
+            {QStringLiteral("Dis"), Db::ToCurrency(dis)},
+            {QStringLiteral("Total"), CurrencyProduct(CurrencyProduct(partCount, partPrice), dis)},
+            {QStringLiteral("bGift"), line.gift ? 1 : 0},
+            {QStringLiteral("Remark"), line.remark}};
+}
