@@ -5,6 +5,7 @@
 #include "platform/secrets/Secrets.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,17 +72,10 @@ protected:
         auto editor = std::make_unique<TForm_ShopEdit>();
         editor->EditMode = mode;
         editor->ShopRecID = recId;
-        editor->show();
-        QApplication::setActiveWindow(editor.get());
-        return editor;
+        return testkit::shownActive(std::move(editor));
     }
 
-    // As the user types it (QTest's key clicks know only ASCII).
-    static void type(QLineEdit *box, const QString &text)
-    {
-        box->clear();
-        box->insert(text);
-    }
+    static void type(QLineEdit *box, const QString &text) { testkit::typeText(box, text); }
 
     static void pickType(TForm_ShopEdit &editor, const QString &type)
     {

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,16 +34,10 @@ protected:
         if (!customerId.isEmpty())
             editor->EditRecID =
                 rows::valueOf("zt_Customer", "customerID", customerId, "RecID").toString();
-        editor->show();
-        QApplication::setActiveWindow(editor.get());
-        return editor;
+        return testkit::shownActive(std::move(editor));
     }
 
-    static void type(QLineEdit *box, const QString &text)
-    {
-        box->clear();
-        box->insert(text);
-    }
+    static void type(QLineEdit *box, const QString &text) { testkit::typeText(box, text); }
 
     static void clickSave(TForm_customerEdit &editor)
     {

@@ -17,14 +17,7 @@ protected:
     // The nicknames of the customers `condition` finds, oldest first.
     static QStringList found(const BoundSql &condition)
     {
-        QString sql = "SELECT customerID FROM zt_Customer";
-        if (!condition.isEmpty())
-            sql += " WHERE " + condition.sql;
-        QStringList names;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, sql + " ORDER BY RecID", condition.values))
-            names << row.value(0).toString();
-        return names;
+        return rows::keysFound("zt_Customer", "customerID", condition);
     }
 
     TestProgramFolder folder;

@@ -12,6 +12,7 @@
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
@@ -76,11 +77,7 @@ protected:
 
     static std::unique_ptr<TForm_Customer> openWindow()
     {
-        auto window = std::make_unique<TForm_Customer>();
-        window->resize(1200, 760);
-        window->show();
-        QApplication::processEvents();
-        return window;
+        return testkit::openSized<TForm_Customer>(1200, 760);
     }
 
     static QStringList nicknames(const TForm_Customer &window)
@@ -147,23 +144,6 @@ protected:
         for (int row = 0; row < list->model()->rowCount(); ++row)
             texts << list->model()->index(row, column).data().toString();
         return texts;
-    }
-
-    // Runs `act` on the dialog of type D the next modal run shows, then closes it.
-    template <typename D> static void onNextDialog(std::function<void(D &)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "no dialog of the expected kind is open";
-                if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                    other->reject();
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible())
-                static_cast<QDialog *>(dialog)->reject();
-        });
     }
 
     TestProgramFolder folder;
@@ -732,7 +712,7 @@ TEST_F(CustomerFileWindowTest, EditorCommandsRefreshTheRowOrThePage)
     window->PageControl1->setCurrentWidget(window->Memo1);
 
     // 修改 (also a double-click and 编辑记录): the row and the remark are read again.
-    onNextDialog<TForm_customerEdit>([](TForm_customerEdit &editor) {
+    testkit::onNextDialog<TForm_customerEdit>([](TForm_customerEdit &editor) {
         EXPECT_EQ(editor.EditCustomerID, "old");
         EXPECT_EQ(editor.EditRecID, "1");
         editor.DBEdit2->setText("新名");
@@ -744,7 +724,7 @@ TEST_F(CustomerFileWindowTest, EditorCommandsRefreshTheRowOrThePage)
     EXPECT_EQ(window->Memo1->toPlainText(), "新备注");
     for (int way = 0; way < 2; ++way) {
         bool opened = false;
-        onNextDialog<TForm_customerEdit>(
+        testkit::onNextDialog<TForm_customerEdit>(
             [&](TForm_customerEdit &editor) { opened = editor.EditCustomerID == "old"; });
         if (way == 0)
             window->thisSpeedButton11Click1->trigger();
@@ -756,7 +736,7 @@ TEST_F(CustomerFileWindowTest, EditorCommandsRefreshTheRowOrThePage)
     }
 
     // 新建 reloads the page.
-    onNextDialog<TForm_customerEdit>([](TForm_customerEdit &editor) {
+    testkit::onNextDialog<TForm_customerEdit>([](TForm_customerEdit &editor) {
         EXPECT_TRUE(editor.EditCustomerID.isEmpty());
         editor.DBEdit1->setText("new");
         QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
 #include "ui/RecordGrid.h"
 
 #include <QApplication>
@@ -96,23 +97,6 @@ protected:
         window.suiEdit2->setText(amount);
         window.suiEdit4->setText(remark);
         QTest::mouseClick(window.suiButton1, Qt::LeftButton);
-    }
-
-    // Runs `act` on the modal dialog of type D the next modal run shows, then closes it.
-    template <typename D> static void onNextDialog(std::function<void(D &)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "no dialog of the expected kind is open";
-                if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                    other->reject();
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
     }
 
     TestProgramFolder folder;
@@ -264,7 +248,7 @@ TEST_F(CustomerLedgersTest, FileCommandsKeepBookingsMadeWhileTheWindowIsOpen)
     QApplication::processEvents();
     ASSERT_TRUE(file.SpeedButton13->isEnabled());
 
-    onNextDialog<TForm_CustomerPredeposit>([](TForm_CustomerPredeposit &window) {
+    testkit::onNextDialog<TForm_CustomerPredeposit>([](TForm_CustomerPredeposit &window) {
         EXPECT_EQ(window.windowTitle(), "预存款");
         EXPECT_EQ(window.Balance, 20);
         PayFromPreDeposit(15, "客户预存款", "amy", "订单", "JY1", {}, {}, {});
@@ -276,7 +260,7 @@ TEST_F(CustomerLedgersTest, FileCommandsKeepBookingsMadeWhileTheWindowIsOpen)
     EXPECT_EQ(rows::valueOf("zt_preDeposit", "Type", "存", "Remaining").toDouble(), 85);
 
     // Closed without a change: the stored points stay as they are.
-    onNextDialog<TForm_CustomerScore>([](TForm_CustomerScore &window) {
+    testkit::onNextDialog<TForm_CustomerScore>([](TForm_CustomerScore &window) {
         EXPECT_EQ(window.windowTitle(), " 增减积分(当前客户:amy)");
         Db::exec(MainConnStr, "UPDATE zt_Customer SET score = 41");
         QTest::mouseClick(window.BitBtn4, Qt::LeftButton);

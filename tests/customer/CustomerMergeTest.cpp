@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
 #include "ui/LayoutList.h"
 
 #include <QApplication>
@@ -71,11 +72,7 @@ protected:
 
     static std::unique_ptr<TForm_Customer> openFile()
     {
-        auto file = std::make_unique<TForm_Customer>();
-        file->resize(1200, 760);
-        file->show();
-        QApplication::processEvents();
-        return file;
+        return testkit::openSized<TForm_Customer>(1200, 760);
     }
 
     static void tick(TForm_Customer &file, const QStringList &nicknames)

@@ -2,6 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,11 +21,7 @@ namespace classtreehelpers {
 // Every goods as "number=class path", in the order they were added.
 inline QStringList goodsPaths()
 {
-    QStringList paths;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, "SELECT GoodsNO, Class FROM zt_Goods ORDER BY RecID"))
-        paths << row.value(0).toString() + "=" + row.value(1).toString();
-    return paths;
+    return rows::goodsColumn("Class");
 }
 
 inline QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
@@ -61,23 +59,6 @@ inline QStringList topTexts(const QTreeWidget *tree)
     return texts;
 }
 
-// Runs `act` on the dialog of type D that the next modal run shows; a dialog `act` leaves
-// open is closed, so the run always ends.
-template <typename D>
-void onNextDialog(std::function<void(D &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog of the expected kind is open";
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
+using testkit::onNextDialog;
 
 } // namespace classtreehelpers

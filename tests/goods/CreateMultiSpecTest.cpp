@@ -1,3 +1,5 @@
+#include "ClassTreeHelpers.h"
+
 #include "core/AppGlobals.h"
 #include "goods/CreateMultiSpec.h"
 #include "platform/db/Database.h"
@@ -58,14 +60,6 @@ protected:
         return dialog;
     }
 
-    static QStringList texts(const QTreeWidget *list)
-    {
-        QStringList all;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            all << list->topLevelItem(i)->text(0);
-        return all;
-    }
-
     static QStringList ticked(const QTreeWidget *list)
     {
         QStringList all;
@@ -95,8 +89,8 @@ TEST_F(CreateMultiSpecTest, ListsByHotTrimmedWithoutBlanks)
     EXPECT_EQ(dialog->windowTitle(), "组合颜色规格");
     EXPECT_EQ(dialog->ListView2->headerItem()->text(0), "颜色");
     EXPECT_EQ(dialog->ListView1->headerItem()->text(0), "规格");
-    EXPECT_EQ(texts(dialog->ListView2), QStringList({"红", "蓝", "黑"}));
-    EXPECT_EQ(texts(dialog->ListView1), QStringList({"S", "M", "XL", "50%"}));
+    EXPECT_EQ(classtreehelpers::topTexts(dialog->ListView2), QStringList({"红", "蓝", "黑"}));
+    EXPECT_EQ(classtreehelpers::topTexts(dialog->ListView1), QStringList({"S", "M", "XL", "50%"}));
     EXPECT_TRUE(ticked(dialog->ListView1).isEmpty());
     EXPECT_TRUE(ticked(dialog->ListView2).isEmpty());
     EXPECT_EQ(dialog->CombinationCount, 0);
@@ -135,22 +129,22 @@ TEST_F(CreateMultiSpecTest, KeywordReloadsItsOwnListOnlyAndDropsItsTicks)
     tick(dialog->ListView2, {"红", "黑"});
     tick(dialog->ListView1, {"S", "XL"});
     type(dialog->Edit2, "x");
-    EXPECT_EQ(texts(dialog->ListView1), QStringList{"XL"});
+    EXPECT_EQ(classtreehelpers::topTexts(dialog->ListView1), QStringList{"XL"});
     EXPECT_TRUE(ticked(dialog->ListView1).isEmpty());
     EXPECT_EQ(ticked(dialog->ListView2), QStringList({"红", "黑"}));
 
     // Deleting the keyword brings back the whole list, unticked.
     type(dialog->Edit2, "");
-    EXPECT_EQ(texts(dialog->ListView1), QStringList({"S", "M", "XL", "50%"}));
+    EXPECT_EQ(classtreehelpers::topTexts(dialog->ListView1), QStringList({"S", "M", "XL", "50%"}));
     EXPECT_TRUE(ticked(dialog->ListView1).isEmpty());
 
     // The keyword is matched as typed: % and ' are plain characters.
     type(dialog->Edit2, "%");
-    EXPECT_EQ(texts(dialog->ListView1), QStringList{"50%"});
+    EXPECT_EQ(classtreehelpers::topTexts(dialog->ListView1), QStringList{"50%"});
     type(dialog->Edit1, "'");
-    EXPECT_TRUE(texts(dialog->ListView2).isEmpty());
+    EXPECT_TRUE(classtreehelpers::topTexts(dialog->ListView2).isEmpty());
     type(dialog->Edit1, "黑");
-    EXPECT_EQ(texts(dialog->ListView2), QStringList{"黑"});
+    EXPECT_EQ(classtreehelpers::topTexts(dialog->ListView2), QStringList{"黑"});
     tick(dialog->ListView2, {"黑"});
     tick(dialog->ListView1, {"50%"});
     QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);

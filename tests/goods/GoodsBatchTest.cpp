@@ -18,14 +18,7 @@ class GoodsBatchTest : public ::testing::Test
 {
 protected:
     // One column of every goods as "number=value", in RecID order.
-    static QStringList column(const QString &name)
-    {
-        QStringList values;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT GoodsNO, " + name + " FROM zt_Goods ORDER BY RecID"))
-            values << row.value(0).toString() + "=" + row.value(1).toString();
-        return values;
-    }
+    static QStringList column(const QString &name) { return rows::goodsColumn(name); }
 
     static QVariant value(qint64 recId, const QString &name)
     {
@@ -374,11 +367,7 @@ TEST_F(GoodsBatchTest, NumbersPassedOnAmongTheRunKeepTheirReferencesApart)
             EXPECT_EQ(rowsNumbered("zt_TradeGoods", c.renumbered.at(i)), i + 1)
                 << c.renumbered.at(i).toStdString();
         }
-        QStringList numbers;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT GoodsNO FROM zt_Goods ORDER BY RecID"))
-            numbers << row.value(0).toString();
-        EXPECT_EQ(numbers, c.renumbered);
+        EXPECT_EQ(rows::keysFound("zt_Goods", "GoodsNO", {}), c.renumbered);
         EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_TradeGoods WHERE GoodsNO "
                                           "LIKE '%renumber%'")
                       .toInt(),

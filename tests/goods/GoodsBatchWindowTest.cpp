@@ -1,3 +1,4 @@
+#include "GoodsListFixture.h"
 #include "ClassTreeHelpers.h"
 
 #include "core/AppGlobals.h"
@@ -38,37 +39,11 @@ using classtreehelpers::clickNode;
 using classtreehelpers::findNode;
 using classtreehelpers::onNextDialog;
 
-class GoodsBatchWindowTest : public ::testing::Test
+class GoodsBatchWindowTest : public goodslisttest::GoodsListFixture
 {
 protected:
-    static std::unique_ptr<TForm_GoodsList> openWindow()
-    {
-        auto window = std::make_unique<TForm_GoodsList>();
-        window->resize(1200, 700);
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    static QStringList listed(const TForm_GoodsList &window)
-    {
-        QStringList result;
-        const LayoutList *list = window.ListView2;
-        for (int row = 0; row < list->records()->rowCount(); ++row)
-            result << list->hiddenValue(row, "GoodsNO") +
-                          (list->hiddenValue(row, "flag") == "1" ? QString("*") : QString());
-        return result;
-    }
-
     // One column of every goods as "number=value", in RecID order.
-    static QStringList column(const QString &name)
-    {
-        QStringList values;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT GoodsNO, " + name + " FROM zt_Goods ORDER BY RecID"))
-            values << row.value(0).toString() + "=" + row.value(1).toString();
-        return values;
-    }
+    static QStringList column(const QString &name) { return rows::goodsColumn(name); }
 
     static QAction *action(const TForm_GoodsList &window, const char *name)
     {
@@ -105,8 +80,6 @@ protected:
         window->ListView2->records()->setTicked(0, true);
         return window;
     }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(GoodsBatchWindowTest, ButtonOpensTheBatchMenu)
@@ -339,7 +312,7 @@ TEST_F(GoodsBatchWindowTest, NameAndTradeNameDialogsReportTheirChoice)
 TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
 {
     auto window = openOnClothes();
-    EXPECT_EQ(listed(*window), QStringList({"A1", "A2"}));
+    EXPECT_EQ(numbers(*window, true), QStringList({"A1", "A2"}));
 
     const struct
     {
@@ -414,7 +387,7 @@ TEST_F(GoodsBatchWindowTest, BatchCommandsChangeTheFilterOnEveryPage)
         EXPECT_TRUE(window->ListView2->records()->isTicked(0) == false);
     }
     // The page shows the new numbers.
-    EXPECT_EQ(listed(*window), QStringList({"C01", "C02"}));
+    EXPECT_EQ(numbers(*window, true), QStringList({"C01", "C02"}));
 
     // A cancelled dialog changes nothing.
     const QStringList names = column("Name");
@@ -464,12 +437,12 @@ TEST_F(GoodsBatchWindowTest, DuplicateBarcodesAreListedAndMarked)
     EXPECT_EQ(folder.dialogs().texts(),
               QStringList({"将清除现有标记，确认继续吗？", "检查已经完成！"}));
     EXPECT_EQ(column("flag"), QStringList({"A=1", "B=0", "C=1", "D=1", "E=1"}));
-    EXPECT_EQ(listed(*window), QStringList({"D*", "E*", "A*", "C*"}));
+    EXPECT_EQ(numbers(*window, true), QStringList({"D*", "E*", "A*", "C*"}));
     EXPECT_EQ(window->ListBar->Label5->text(), pages);
 
     // Back to the filter at the next refresh of the filter.
     window->ApplyGoodsFilter();
-    EXPECT_EQ(listed(*window), QStringList({"A*", "B", "C*", "D*", "E*"}));
+    EXPECT_EQ(numbers(*window, true), QStringList({"A*", "B", "C*", "D*", "E*"}));
 
     // No barcode at all: the marks go, silently, and the list stays as it is.
     Db::exec(MainConnStr, "UPDATE zt_Goods SET barCode = ''");
@@ -478,7 +451,7 @@ TEST_F(GoodsBatchWindowTest, DuplicateBarcodesAreListedAndMarked)
     action(*window, "N26")->trigger();
     EXPECT_EQ(folder.dialogs().texts(), QStringList({"将清除现有标记，确认继续吗？"}));
     EXPECT_EQ(column("flag"), QStringList({"A=0", "B=0", "C=0", "D=0", "E=0"}));
-    EXPECT_EQ(listed(*window), QStringList({"A*", "B", "C*", "D*", "E*"}));
+    EXPECT_EQ(numbers(*window, true), QStringList({"A*", "B", "C*", "D*", "E*"}));
 }
 
 TEST_F(GoodsBatchWindowTest, ReorderLevelDialogChecksTheDays)

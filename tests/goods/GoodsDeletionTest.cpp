@@ -11,23 +11,9 @@ namespace {
 class GoodsDeletionTest : public ::testing::Test
 {
 protected:
-    static QStringList goodsNumbers()
-    {
-        QStringList numbers;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT GoodsNO FROM zt_Goods ORDER BY RecID"))
-            numbers << row.value(0).toString();
-        return numbers;
-    }
+    static QStringList goodsNumbers() { return rows::keysFound("zt_Goods", "GoodsNO", {}); }
 
-    static QStringList goodsClasses()
-    {
-        QStringList classes;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT GoodsNO, Class FROM zt_Goods ORDER BY RecID"))
-            classes << row.value(0).toString() + "=" + row.value(1).toString();
-        return classes;
-    }
+    static QStringList goodsClasses() { return rows::goodsColumn("Class"); }
 
     static qint64 picturesOf(const QString &goodsNo)
     {

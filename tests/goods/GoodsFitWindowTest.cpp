@@ -10,6 +10,7 @@
 #include "shell/MainTabStrip.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/RecordGrid.h"
 
 #include <QApplication>
@@ -32,21 +33,6 @@
 #include <functional>
 
 namespace {
-
-// Takes the desktop's "open this file" requests, so no spreadsheet program starts.
-class BundleExportOpener : public QObject
-{
-    Q_OBJECT
-
-public:
-    BundleExportOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~BundleExportOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
 
 class GoodsFitWindowTest : public ::testing::Test
 {
@@ -244,7 +230,7 @@ TEST_F(GoodsFitWindowTest, RefreshAfterASearchChangesOnlyTheBundlesFound)
 // bundle that was current.
 TEST_F(GoodsFitWindowTest, ExportingTheBundlesLeavesTheComponentsAlone)
 {
-    BundleExportOpener opener;
+    OpenedFiles opener;
     TForm_GoodsFit &w = open();
     const QString path = folder.filePath("组合装.xlsx");
     folder.dialogs().answer(UserDialogs::Answer::Ok);
@@ -493,5 +479,3 @@ TEST_F(GoodsFitWindowTest, DeletingAsksFirstAndTakesTheComponentsAlong)
 }
 
 } // namespace
-
-#include "GoodsFitWindowTest.moc"

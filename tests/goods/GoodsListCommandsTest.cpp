@@ -1,3 +1,4 @@
+#include "GoodsListFixture.h"
 #include "ClassTreeHelpers.h"
 #include "PictureFileHelpers.h"
 
@@ -9,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/LayoutList.h"
 
 #include <QAction>
@@ -38,22 +40,7 @@ using picturefilehelpers::folderFiles;
 using picturefilehelpers::writeFolderPicture;
 using picturefilehelpers::writePicture;
 
-// Takes the desktop's "open this file" requests, so no picture viewer starts.
-class PictureOpener : public QObject
-{
-    Q_OBJECT
-
-public:
-    PictureOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~PictureOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
-
-class GoodsListCommandsTest : public ::testing::Test
+class GoodsListCommandsTest : public goodslisttest::GoodsListFixture
 {
 protected:
     void SetUp() override
@@ -65,23 +52,6 @@ protected:
                     folder.filePath("PicJS.txt"));
     }
 
-    static std::unique_ptr<TForm_GoodsList> openWindow()
-    {
-        auto window = std::make_unique<TForm_GoodsList>();
-        window->resize(1200, 700);
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    static QStringList numbers(const TForm_GoodsList &window)
-    {
-        QStringList result;
-        for (int row = 0; row < window.ListView2->records()->rowCount(); ++row)
-            result << window.ListView2->hiddenValue(row, "GoodsNO");
-        return result;
-    }
-
     static int rowOf(const TForm_GoodsList &window, const QString &goodsNo, int from = 0)
     {
         for (int row = from; row < window.ListView2->records()->rowCount(); ++row) {
@@ -91,14 +61,7 @@ protected:
         return -1;
     }
 
-    static QStringList allGoods()
-    {
-        QStringList result;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT GoodsNO, Class FROM zt_Goods ORDER BY RecID"))
-            result << row.value(0).toString() + "=" + row.value(1).toString();
-        return result;
-    }
+    static QStringList allGoods() { return rows::goodsColumn("Class"); }
 
     static QString page()
     {
@@ -114,8 +77,6 @@ protected:
             names << row.value(0).toString() + ":" + row.value(1).toString();
         return names;
     }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(GoodsListCommandsTest, PictureTabShowsTheSelectedGoodsPictures)
@@ -143,7 +104,7 @@ TEST_F(GoodsListCommandsTest, PictureTabShowsTheSelectedGoodsPictures)
     QTest::mouseClick(pane->NavPrior, Qt::LeftButton);
     EXPECT_EQ(window->Label15->text(), "2/3张；大小：3K");
 
-    PictureOpener opener;
+    OpenedFiles opener;
     for (const char *goods : {"G2", "G3"}) {
         window->ListView2->selectRow(rowOf(*window, goods));
         EXPECT_EQ(pane->address(), "about:blank") << goods;
@@ -467,5 +428,3 @@ TEST_F(GoodsListCommandsTest, LabelCopiesOfTheSelectedGoods)
 }
 
 } // namespace
-
-#include "GoodsListCommandsTest.moc"

@@ -15,14 +15,7 @@ class GoodsListDataTest : public ::testing::Test
 protected:
     static QStringList found(const BoundSql &condition)
     {
-        QString sql = "SELECT GoodsNO FROM zt_Goods";
-        if (!condition.isEmpty())
-            sql += " WHERE " + condition.sql;
-        QStringList numbers;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, sql + " ORDER BY RecID", condition.values))
-            numbers << row.value(0).toString();
-        return numbers;
+        return rows::keysFound("zt_Goods", "GoodsNO", condition);
     }
 
     TestProgramFolder folder;

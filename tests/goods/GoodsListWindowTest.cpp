@@ -1,3 +1,4 @@
+#include "GoodsListFixture.h"
 #include "ClassTreeHelpers.h"
 
 #include "core/AppGlobals.h"
@@ -11,6 +12,7 @@
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
@@ -41,45 +43,9 @@ using classtreehelpers::clickNode;
 using classtreehelpers::findNode;
 using classtreehelpers::onNextDialog;
 
-// Takes the desktop's "open this file" requests, so no spreadsheet program starts.
-class GoodsListExportOpener : public QObject
-{
-    Q_OBJECT
-
-public:
-    GoodsListExportOpener()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
-    ~GoodsListExportOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
-
-class GoodsListWindowTest : public ::testing::Test
+class GoodsListWindowTest : public goodslisttest::GoodsListFixture
 {
 protected:
-    static std::unique_ptr<TForm_GoodsList> openWindow()
-    {
-        auto window = std::make_unique<TForm_GoodsList>();
-        window->resize(1200, 700);
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    static QStringList numbers(const TForm_GoodsList &window)
-    {
-        QStringList result;
-        const LayoutList *list = window.ListView2;
-        for (int row = 0; row < list->records()->rowCount(); ++row)
-            result << list->hiddenValue(row, "GoodsNO");
-        return result;
-    }
-
     static int columnOf(const TForm_GoodsList &window, const QString &field)
     {
         for (int i = 0; i < window.ListView2->ColumnCount; ++i) {
@@ -101,8 +67,6 @@ protected:
         const QTableWidgetItem *item = window.StringGrid1->item(row, 1);
         return item ? item->text() : QString();
     }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(GoodsListWindowTest, MenuCommandOpensOneWindow)
@@ -503,7 +467,7 @@ TEST_F(GoodsListWindowTest, TabAndWidenedColumnComeBackOnReopening)
 
 TEST_F(GoodsListWindowTest, ExportWritesTheConfiguredAndHiddenColumns)
 {
-    GoodsListExportOpener opened;
+    OpenedFiles opened;
     QTemporaryDir dir;
     SaveGridLayout("商品目录",
                    {{"编号", "GoodsNO", 60}, {"名称", "Name", 90}, {"库存", "Stock", 50}});
@@ -537,5 +501,3 @@ TEST_F(GoodsListWindowTest, ExportWritesTheConfiguredAndHiddenColumns)
 }
 
 } // namespace
-
-#include "GoodsListWindowTest.moc"

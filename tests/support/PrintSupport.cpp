@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 namespace print_test {
 
 void installReportTemplates(const TestProgramFolder &folder, const QStringList &files)
@@ -43,6 +45,36 @@ QStringList allTexts(const Report::RenderedReport &report)
     for (const Report::RenderedPage &page : report.pages)
         texts << page.texts();
     return texts;
+}
+
+QStringList textsAmong(const Report::RenderedReport &report, const QStringList &wanted)
+{
+    QStringList found;
+    for (const QString &text : allTexts(report))
+        if (wanted.contains(text))
+            found << text;
+    return found;
+}
+
+rows::Order orderWithPlacedLines(const QString &id)
+{
+    for (const char *goods : {"G1", "G2", "G3"})
+        rows::goods(goods).add();
+    return rows::order(id)
+        .line(rows::line("G3", 1).recNo(1).place("C-9"))
+        .line(rows::line("G1", 1).recNo(2).place("B-1"))
+        .line(rows::line("G2", 1).recNo(3).place("A-5"));
+}
+
+void expectPickingOrder(TestProgramFolder &folder, const PickingOrderCase &c,
+                        const std::function<void()> &print)
+{
+    BaseSettings.SndBillOrder = QString::fromUtf8(c.setting);
+    BaseSettings.SkipPreView = c.skipPreview;
+    print();
+    ASSERT_EQ(folder.reports().shown().size(), 1);
+    EXPECT_EQ(folder.reports().shown().first().printed, c.skipPreview);
+    EXPECT_EQ(textsAmong(folder.reports().shown().first().report, c.goods), c.goods);
 }
 
 void pickWaybillStyle(const QString &style, int attempts)

@@ -404,6 +404,16 @@ QVariant orderValue(const QString &id, const QString &column)
     return valueOf(QStringLiteral("zt_Trade"), QStringLiteral("ID"), id, column);
 }
 
+QStringList goodsColumn(const QString &column)
+{
+    QStringList values;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, QStringLiteral("SELECT GoodsNO, ") + column +
+                                     QStringLiteral(" FROM zt_Goods ORDER BY RecID")))
+        values << row.value(0).toString() + u'=' + row.value(1).toString();
+    return values;
+}
+
 QStringList tradeLog(const QString &tradeId)
 {
     QStringList events;
@@ -426,6 +436,44 @@ QString lineNumbers(const QString &tradeId, LineSort sort)
     QStringList shown;
     for (const QSqlRecord &row : Db::select(MainConnStr, sql, {tradeId}))
         shown << row.value(0).toString() + u':' + row.value(1).toString();
+    return shown.join(u' ');
+}
+
+QStringList keysFound(const QString &table, const QString &keyColumn, const BoundSql &condition,
+                      const QString &orderBy)
+{
+    QString sql = QStringLiteral("SELECT ") + Db::quoteName(keyColumn) + QStringLiteral(" FROM ") +
+                  Db::quoteName(table);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition.sql;
+    QStringList keys;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, sql + QStringLiteral(" ORDER BY ") + Db::quoteName(orderBy),
+                    condition.isEmpty() ? QVariantList() : condition.values))
+        keys << row.value(0).toString();
+    return keys;
+}
+
+QStringList cellTexts(const Db::Rows &rows)
+{
+    QStringList texts;
+    for (const QSqlRecord &row : rows) {
+        QStringList cells;
+        for (int i = 0; i < row.count(); ++i)
+            cells << row.value(i).toString();
+        texts << cells.join(u'|');
+    }
+    return texts;
+}
+
+QString reserved()
+{
+    QStringList shown;
+    for (const char *table : {"zt_Goods", "zt_GoodsFit"})
+        for (const QSqlRecord &row : Db::select(
+                 MainConnStr, QStringLiteral("select GoodsNO,OrderCount from %1 order by GoodsNO")
+                                  .arg(QString::fromLatin1(table))))
+            shown << row.value(0).toString() + u'=' + row.value(1).toString();
     return shown.join(u' ');
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QList>
@@ -369,11 +370,21 @@ qint64 countRows(const QString &table);
 QVariant goodsValue(const QString &goodsNo, const QString &column);
 QVariant bundleValue(const QString &goodsNo, const QString &column);
 QVariant orderValue(const QString &id, const QString &column);
+// Every goods as "number=value" of one column (or expression), in the order written.
+QStringList goodsColumn(const QString &column);
 // The events of the order's trade log, oldest first.
 QStringList tradeLog(const QString &tradeId);
 // "G1:1 G2:2 ..." (GoodsNO:RecNO) of the order's lines, by position (RecNO) or as they were
 // written (RecID).
 enum class LineSort { ByPosition, AsWritten };
 QString lineNumbers(const QString &tradeId, LineSort sort = LineSort::ByPosition);
+// The `keyColumn` of the rows of `table` (or a view) that `condition` finds (all rows when it is
+// empty), ordered by `orderBy`.
+QStringList keysFound(const QString &table, const QString &keyColumn, const BoundSql &condition,
+                      const QString &orderBy = QStringLiteral("RecID"));
+// The values of each row as text, joined by "|".
+QStringList cellTexts(const Db::Rows &rows);
+// Reserved quantities (OrderCount) "G1=.. G2=.. K1=..": goods, then bundles, each by number.
+QString reserved();
 
 } // namespace rows

@@ -18,3 +18,18 @@ void UrlCatcher::open(const QUrl &url)
 {
     urls << url;
 }
+
+OpenedFiles::OpenedFiles()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+}
+
+OpenedFiles::~OpenedFiles()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void OpenedFiles::open(const QUrl &url)
+{
+    paths << url.toLocalFile();
+}

@@ -1,6 +1,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/ExportGridToExcel.h"
 
 #include <QDesktopServices>
@@ -17,21 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Takes the desktop's "open this file" requests, so no spreadsheet program starts.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
 
 using sheetlook::CellLook;
 using sheetlook::lookOf;
@@ -223,5 +209,3 @@ TEST(ExportGridToExcelTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_TRUE(folder.dialogs().lastText().contains("list.xlsx"));
     EXPECT_TRUE(opened.paths.isEmpty());
 }
-
-#include "ExportGridToExcelTest.moc"

@@ -4,6 +4,7 @@
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/GridDesign.h"
 #include "ui/GridLayout.h"
@@ -26,21 +27,6 @@
 #include <memory>
 
 namespace {
-
-// Takes the desktop's "open this file" requests, so no spreadsheet program starts.
-class LayoutExportOpener : public QObject
-{
-    Q_OBJECT
-
-public:
-    LayoutExportOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~LayoutExportOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
 
 // A goods list as the catalogue builds one, and a customer list as the customer file does.
 LayoutListSpec goodsSpec()
@@ -508,7 +494,7 @@ TEST_F(LayoutListTest, TheBarShowsCountsPagesAndPositions)
 // text and numbers as numbers.
 TEST_F(LayoutListTest, ExportWritesEveryColumnInTheCallersStyle)
 {
-    LayoutExportOpener opened;
+    OpenedFiles opened;
     QTemporaryDir dir;
     useOwnLayout("商品目录", {{"编号", "GoodsNO", 60}, {"库存", "Stock", 70}});
     rows::goods("00123").stock(12.5).remark(" 备注\n两行 ").add();
@@ -561,5 +547,3 @@ TEST_F(LayoutListTest, ExportWritesEveryColumnInTheCallersStyle)
 }
 
 } // namespace
-
-#include "LayoutListTest.moc"

@@ -1,3 +1,5 @@
+#include "GridDraftLine.h"
+
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "order/registration/CashSalePosting.h"
@@ -14,20 +16,7 @@ namespace cashsalepostingtest {
 
 using Answer = UserDialogs::Answer;
 
-SaleDraftLine saleLine(int row, const QString &goodsNO, const QString &count, const QString &price,
-                       const QString &dis, const QString &total)
-{
-    SaleDraftLine line;
-    line.row = row;
-    line.goodsNO = goodsNO;
-    line.name = goodsNO + QStringLiteral("名");
-    line.unit = QStringLiteral("件");
-    line.count = count;
-    line.price = price;
-    line.dis = dis;
-    line.total = total;
-    return line;
-}
+constexpr auto saleLine = registrationtest::gridDraftLine<SaleDraftLine>;
 
 // The shipped receipt template in the test's Report folder.
 void installReceiptTemplate(const TestProgramFolder &folder)
@@ -35,18 +24,6 @@ void installReceiptTemplate(const TestProgramFolder &folder)
     QDir().mkpath(folder.filePath("Report"));
     QFile::copy(QDir(TestProgramFolder::sourceDataDir()).filePath("Report/现款销售单.xml"),
                 folder.filePath("Report/现款销售单.xml"));
-}
-
-QStringList rowTexts(const Db::Rows &rows)
-{
-    QStringList texts;
-    for (const QSqlRecord &row : rows) {
-        QStringList cells;
-        for (int i = 0; i < row.count(); ++i)
-            cells << row.value(i).toString();
-        texts << cells.join('|');
-    }
-    return texts;
 }
 
 class CashSalePostingTest : public ::testing::Test
@@ -166,7 +143,7 @@ TEST_F(CashSalePostingTest, BooksAFinishedOrderWithItsStockIssueAndTheNewCustome
         EXPECT_EQ(order.value(column).toString(), value.toString()) << column;
 
     // The bundle is sold as its parts; SettleTrade has stored the profits and closed the rows.
-    EXPECT_EQ(rowTexts(Db::select(
+    EXPECT_EQ(rows::cellTexts(Db::select(
                   MainConnStr,
                   "SELECT RecNO, GoodsNO, GoodsName, Stock_Place, Unit, Price, \"Count\", Dis, "
                   "Total, bFitGoods, bGift, Remark, bOver, Profit, Count_sellback "
@@ -180,10 +157,10 @@ TEST_F(CashSalePostingTest, BooksAFinishedOrderWithItsStockIssueAndTheNewCustome
     EXPECT_EQ(bill.value("BillID").toString(), "JY-120319-001");
     EXPECT_EQ(bill.value("Reason").toString(), "现款销售");
     EXPECT_EQ(bill.value("Remark").toString(), "张三(buyer)");
-    EXPECT_EQ(rowTexts(Db::select(MainConnStr,
-                                  "SELECT GoodsNO, \"Count\", Price, Total, Place, Remark "
-                                  "FROM zt_StockOut_Detail WHERE ID = ? ORDER BY RecID",
-                                  {bill.value("ID")})),
+    EXPECT_EQ(rows::cellTexts(Db::select(MainConnStr,
+                                         "SELECT GoodsNO, \"Count\", Price, Total, Place, Remark "
+                                         "FROM zt_StockOut_Detail WHERE ID = ? ORDER BY RecID",
+                                         {bill.value("ID")})),
               QStringList({"G1|2|10|20|A-1|", "A|2|10|20|B-2|", "B|6|5|30||"}));
     EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 8);
     EXPECT_EQ(rows::goodsValue("A", "Stock").toDouble(), 18);
@@ -255,7 +232,7 @@ TEST_F(CashSalePostingTest, PreDepositPaysEvenBeyondTheBalanceWhenTheUserAgrees)
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), -30);
     const Db::Rows ledger = Db::select(MainConnStr, "SELECT Type, Value, Remaining, remark, "
                                                     "TradeID, Customer FROM zt_preDeposit");
-    EXPECT_EQ(rowTexts(ledger),
+    EXPECT_EQ(rows::cellTexts(ledger),
               QStringList({"消|80|-30|JY-120319-001|" + result.sale->tradeId + "|buyer"}));
 }
 
@@ -534,7 +511,7 @@ TEST_F(CashSalePostingTest, ReceiptPrintsTheSaleAndIsLoggedOnlyWhenShown)
     const QString texts = folder.reports().shown().first().report.pages.first().texts().join('\n');
     for (const char *expected : {"单号：JY-120319-001", "结算方式：现金收款", "G1名"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << texts.toStdString();
-    EXPECT_EQ(rowTexts(Db::select(MainConnStr, "SELECT TradeID, Event FROM zt_TradeLog")),
+    EXPECT_EQ(rows::cellTexts(Db::select(MainConnStr, "SELECT TradeID, Event FROM zt_TradeLog")),
               QStringList({id + "|打印现款销售单"}));
 
     // No template file: nothing shown, nothing logged.

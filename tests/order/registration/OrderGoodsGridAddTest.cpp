@@ -13,6 +13,7 @@ using goodsgridtest::BatchLine;
 using goodsgridtest::FakeHost;
 using goodsgridtest::FakePickers;
 using goodsgridtest::rowText;
+using goodsgridtest::teaCup;
 using goodsgridtest::variantName;
 using Grid = OrderGoodsGridModel;
 
@@ -21,17 +22,7 @@ class OrderGoodsGridAddTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        rows::goods("G1")
-            .name("茶杯")
-            .spec("大")
-            .set("Unit", "只")
-            .set("Price_detail", 19.9)
-            .set("Price_wholesale", 15.0)
-            .barcode("690001")
-            .weight(100)
-            .stock(7)
-            .orderCount(2)
-            .add();
+        teaCup().barcode("690001").add();
         rows::goods("G2").set("Price_detail", 8.0).barcode("690002").weight(50).stock(3).add();
         rows::goods("G3").set("Price_detail", 2.0).set("Price_wholesale", 1.5).stock(1).add();
         rows::goods("G4").barcode("SAME").add();

@@ -4,6 +4,7 @@
 #include "core/AppGlobals.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,21 @@ public:
     QString weight;
     int totalReports = 0;
 };
+
+// The tea cup G1 the grid tests sell: 19.9 retail, 15 wholesale, 100 g, 7 in stock of which 2
+// are reserved.
+inline rows::Goods teaCup()
+{
+    return rows::goods("G1")
+        .name("茶杯")
+        .spec("大")
+        .set("Unit", "只")
+        .set("Price_detail", 19.9)
+        .set("Price_wholesale", 15.0)
+        .weight(100)
+        .stock(7)
+        .orderCount(2);
+}
 
 // One line as the batch picker leaves it in Quilldesk_batch.
 struct BatchLine

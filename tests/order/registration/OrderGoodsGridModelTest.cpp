@@ -9,6 +9,7 @@ namespace goodsgridmodeltest {
 
 using goodsgridtest::FakeHost;
 using goodsgridtest::rowText;
+using goodsgridtest::teaCup;
 using goodsgridtest::variantName;
 using Fill = OrderGridCellLook::Fill;
 
@@ -17,16 +18,7 @@ class OrderGoodsGridModelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        rows::goods("G1")
-            .name("茶杯")
-            .spec("大")
-            .set("Unit", "只")
-            .set("Price_detail", 19.9)
-            .set("Price_wholesale", 15.0)
-            .weight(100)
-            .stock(7)
-            .orderCount(2)
-            .add();
+        teaCup().add();
         rows::goods("G2").set("Price_detail", 8.0).weight(50).stock(3).add();
         rows::bundle("K1")
             .set("Price_detail", 50.0)

@@ -23,6 +23,7 @@ namespace goodsgridwidgettest {
 
 using goodsgridtest::FakeHost;
 using goodsgridtest::rowText;
+using goodsgridtest::teaCup;
 using Grid = OrderGoodsGridModel;
 
 class OrderGoodsGridTest : public ::testing::Test
@@ -30,17 +31,7 @@ class OrderGoodsGridTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        rows::goods("G1")
-            .name("茶杯")
-            .spec("大")
-            .set("Unit", "只")
-            .set("Price_detail", 19.9)
-            .set("Price_wholesale", 15.0)
-            .barcode("690001")
-            .weight(100)
-            .stock(7)
-            .orderCount(2)
-            .add();
+        teaCup().barcode("690001").add();
         rows::goods("G2").set("Price_detail", 8.0).set("Price_wholesale", 6.0).stock(3).add();
     }
 

@@ -1,3 +1,5 @@
+#include "GridDraftLine.h"
+
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "operations/StockReservations.h"
@@ -12,20 +14,7 @@ namespace registrationpostingtest {
 
 using Answer = UserDialogs::Answer;
 
-OrderDraftLine draftLine(int row, const QString &goodsNO, const QString &count,
-                         const QString &price, const QString &dis, const QString &total)
-{
-    OrderDraftLine line;
-    line.row = row;
-    line.goodsNO = goodsNO;
-    line.name = goodsNO + QStringLiteral("名");
-    line.unit = QStringLiteral("件");
-    line.count = count;
-    line.price = price;
-    line.dis = dis;
-    line.total = total;
-    return line;
-}
+constexpr auto draftLine = registrationtest::gridDraftLine<OrderDraftLine>;
 
 class OrderRegistrationPostingTest : public ::testing::Test
 {
@@ -152,15 +141,8 @@ TEST_F(OrderRegistrationPostingTest, WritesTheOrderItsLinesTheNewCustomerAndTheS
         "WHERE TradeID = ? ORDER BY RecNO",
         {id});
     ASSERT_EQ(lines.size(), 2);
-    QStringList texts;
-    for (const QSqlRecord &line : lines) {
-        QStringList cells;
-        for (int i = 0; i < line.count(); ++i)
-            cells << line.value(i).toString();
-        texts << cells.join('|');
-    }
-    EXPECT_EQ(texts, QStringList({"1|G1|G1名|A-1|件|10|2|0.9|18|0|0|||0|0|0",
-                                  "2|G2|G2名||件|8|1|0|0|0|1||送的|0|0|0"}));
+    EXPECT_EQ(rows::cellTexts(lines), QStringList({"1|G1|G1名|A-1|件|10|2|0.9|18|0|0|||0|0|0",
+                                                   "2|G2|G2名||件|8|1|0|0|0|1||送的|0|0|0"}));
     EXPECT_EQ(rows::goodsValue("G1", "OrderCount").toDouble(), 3);
     EXPECT_EQ(rows::goodsValue("G2", "OrderCount").toDouble(), 1);
 
@@ -211,14 +193,8 @@ TEST_F(OrderRegistrationPostingTest, BundleRowStoresAndReservesItsPartsOnly)
         "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecNO",
         {id});
     ASSERT_EQ(lines.size(), 2);
-    QStringList texts;
-    for (const QSqlRecord &line : lines) {
-        QStringList cells;
-        for (int i = 0; i < line.count(); ++i)
-            cells << line.value(i).toString();
-        texts << cells.join('|');
-    }
-    EXPECT_EQ(texts, QStringList({"1|A|B-2|2|10|0.9|18|0|套装", "2|B||6|5|0.9|27|0|套装"}));
+    EXPECT_EQ(rows::cellTexts(lines),
+              QStringList({"1|A|B-2|2|10|0.9|18|0|套装", "2|B||6|5|0.9|27|0|套装"}));
     EXPECT_EQ(rows::orderValue(id, "Total").toDouble(), 36);
     EXPECT_EQ(rows::orderValue(id, "GoodsList").toString(), "K1名(2)");
     EXPECT_EQ(rows::goodsValue("A", "OrderCount").toDouble(), 2);

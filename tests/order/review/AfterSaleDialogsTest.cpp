@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "order/review/AfterSale.h"
 #include "order/review/Tradesearch.h"
@@ -14,17 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace aftersaledialogstest_detail {
-
-QStringList tradeLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
 
 double preDeposit(const QString &customerId)
 {
@@ -51,26 +42,16 @@ QStringList ledger(const QString &customerId)
 
 } // namespace aftersaledialogstest_detail
 
-class AfterSaleDialogsTest : public ::testing::Test
+class AfterSaleDialogsTest
+    : public review_test::ReviewWindowTest<TForm_TradeSearch, testkit::Browser::Own>
 {
 protected:
     void TearDown() override
     {
+        ReviewWindowTest::TearDown();
         Openers::tradeReturnGoods().uninstall();
         Openers::tradeReturnMoney().uninstall();
         Openers::tradeChargeAR().uninstall();
-    }
-    std::unique_ptr<TForm_TradeSearch> open()
-    {
-        auto window = std::make_unique<TForm_TradeSearch>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-    static void select(TForm_TradeSearch &window, const QString &key)
-    {
-        window.ListView2->clearSelection();
-        window.ListView2->selectOnly(window.ListView2->rows()->rowOfKey(key));
     }
     // Script answers: "OK" answers OK, "CANCEL" cancels, any other text is typed.
     void script(const QStringList &answers)
@@ -89,8 +70,6 @@ protected:
         OrderListModel *rows = window.ListView2->rows();
         return rows->hidden(rows->rowOfKey(key), OrderListModel::RefundCell);
     }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(AfterSaleDialogsTest, ButtonsStayOffUntilTheirDialogIsInstalledThenFollowTheRules)
@@ -279,7 +258,7 @@ TEST_F(AfterSaleDialogsTest, CompensatingRefundAddsToTheRefundedAmountAndAlwaysR
         EXPECT_EQ(asked.last().CustomerName, "买家");
         EXPECT_EQ(asked.last().ShopName, "店一");
         EXPECT_DOUBLE_EQ(rows::orderValue(id, "drawbackValue").toDouble(), c.refunded) << c.id;
-        EXPECT_EQ(tradeLog(id), c.log) << c.id;
+        EXPECT_EQ(rows::tradeLog(id), c.log) << c.id;
         EXPECT_EQ(refundCell(*window, id), QString::number(c.refunded)) << c.id;
         // Recomputed also when cancelled.
         EXPECT_FALSE(rows::orderValue(id, "profitCalc").toString().isEmpty()) << c.id;

@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
 #include "operations/ShipTrade.h"
@@ -16,53 +18,15 @@
 
 namespace aftersaletest_detail {
 
-QStringList tradeLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
 QString text(const QString &id, const char *column)
 {
     return rows::orderValue(id, QString::fromLatin1(column)).toString();
 }
 
-// Reserved quantities "G1=.. K1=..", goods first.
-QString reserved()
-{
-    QStringList shown;
-    for (const char *table : {"zt_Goods", "zt_GoodsFit"})
-        for (const QSqlRecord &row : Db::select(
-                 MainConnStr, QStringLiteral("select GoodsNO,OrderCount from %1 order by GoodsNO")
-                                  .arg(QString::fromLatin1(table))))
-            shown << row.value(0).toString() + u'=' + row.value(1).toString();
-    return shown.join(u' ');
-}
-
 } // namespace aftersaletest_detail
 
-class AfterSaleTest : public ::testing::Test
+class AfterSaleTest : public review_test::ReviewWindowTest<TForm_TradeSearch, testkit::Browser::Own>
 {
-protected:
-    std::unique_ptr<TForm_TradeSearch> open()
-    {
-        auto window = std::make_unique<TForm_TradeSearch>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-    static void select(TForm_TradeSearch &window, const QString &key)
-    {
-        window.ListView2->clearSelection();
-        window.ListView2->selectOnly(window.ListView2->rows()->rowOfKey(key));
-    }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(AfterSaleTest, RestoreReservesAgainAndOnlyActsOnACancelledOrder)
@@ -90,8 +54,8 @@ TEST_F(AfterSaleTest, RestoreReservesAgainAndOnlyActsOnACancelledOrder)
     EXPECT_EQ(rows::orderValue("A", "RcvValue").toDouble(), 0);
     EXPECT_EQ(rows::orderValue("A", "drawbackValue").toDouble(), 0);
     EXPECT_EQ(rows::orderValue("A", "bRcv").toInt(), 0);
-    EXPECT_EQ(tradeLog("A"), QStringList{"恢复交易"});
-    EXPECT_EQ(reserved(), "G1=5 P1=2 P2=6 K1=2");
+    EXPECT_EQ(rows::tradeLog("A"), QStringList{"恢复交易"});
+    EXPECT_EQ(rows::reserved(), "G1=5 P1=2 P2=6 K1=2");
 
     // Finished elsewhere after the list was loaded: nothing changes.
     Db::exec(MainConnStr, "update zt_Trade set TradeStatus='交易完成' where ID='F'");
@@ -100,8 +64,8 @@ TEST_F(AfterSaleTest, RestoreReservesAgainAndOnlyActsOnACancelledOrder)
     window->N8Click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"订单被删除或者无效，操作被取消！"});
     EXPECT_EQ(text("F", "TradeStatus"), "交易完成");
-    EXPECT_TRUE(tradeLog("F").isEmpty());
-    EXPECT_EQ(reserved(), "G1=5 P1=2 P2=6 K1=2");
+    EXPECT_TRUE(rows::tradeLog("F").isEmpty());
+    EXPECT_EQ(rows::reserved(), "G1=5 P1=2 P2=6 K1=2");
 }
 
 TEST_F(AfterSaleTest, RestoreFailingHalfwayChangesNothing)
@@ -114,15 +78,25 @@ TEST_F(AfterSaleTest, RestoreFailingHalfwayChangesNothing)
                           "when new.GoodsNO='G2' begin select raise(abort, 'injected'); end");
     EXPECT_THROW(RestoreCancelledOrder("A"), Db::SqlError);
     EXPECT_EQ(text("A", "TradeStatus"), "交易取消");
-    EXPECT_EQ(reserved(), "G1=0 G2=0");
-    EXPECT_TRUE(tradeLog("A").isEmpty());
+    EXPECT_EQ(rows::reserved(), "G1=0 G2=0");
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 }
 
 TEST_F(AfterSaleTest, EscrowConfirmationAndItsReversal)
 {
     using namespace aftersaletest_detail;
-    rows::order("E").stage("收款发货").chargeType("担保交易").received(88).set("CashStatus", "待收款").add();
-    rows::order("N").stage("收款发货").chargeType("担保交易").received(10).set("CashStatus", "").add();
+    rows::order("E")
+        .stage("收款发货")
+        .chargeType("担保交易")
+        .received(88)
+        .set("CashStatus", "待收款")
+        .add();
+    rows::order("N")
+        .stage("收款发货")
+        .chargeType("担保交易")
+        .received(10)
+        .set("CashStatus", "")
+        .add();
     auto window = open();
 
     // An empty collection state is refused before any question.
@@ -131,7 +105,7 @@ TEST_F(AfterSaleTest, EscrowConfirmationAndItsReversal)
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"订单被删除或者无效，操作被取消！"});
     window->N23Click();
     EXPECT_EQ(folder.dialogs().texts().size(), 2);
-    EXPECT_TRUE(tradeLog("N").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("N").isEmpty());
 
     select(*window, "E");
     folder.dialogs().clear();
@@ -145,13 +119,14 @@ TEST_F(AfterSaleTest, EscrowConfirmationAndItsReversal)
     EXPECT_EQ(text("E", "CashStatus"), "收款完毕");
     EXPECT_EQ(rows::orderValue("E", "CashMoney").toDouble(), 88);
     EXPECT_FALSE(window->SpeedButton10->isEnabled());
-    EXPECT_EQ(tradeLog("E"), QStringList{"担保交易确认到款！"});
+    EXPECT_EQ(rows::tradeLog("E"), QStringList{"担保交易确认到款！"});
 
     folder.dialogs().answer(UserDialogs::Answer::Yes);
     window->N23Click();
     EXPECT_EQ(text("E", "CashStatus"), "待收款");
     EXPECT_EQ(rows::orderValue("E", "CashMoney").toDouble(), 0);
-    EXPECT_EQ(tradeLog("E"), (QStringList{"担保交易确认到款！", "担保交易“反确认到款操作”！"}));
+    EXPECT_EQ(rows::tradeLog("E"),
+              (QStringList{"担保交易确认到款！", "担保交易“反确认到款操作”！"}));
 }
 
 TEST_F(AfterSaleTest, ProfitRefreshTakesTheTickedRowsNotTheSelectedOne)
@@ -216,7 +191,8 @@ TEST_F(AfterSaleTest, BackToProcessingIsRefusedByTheFirstRuleThatHolds)
     };
     const Case cases[] = {
         {"OPEN", "收款发货", "担保交易", "", "", "     订单未“发货确认”前,无需返回！"},
-        {"POST", "交易完成", "担保交易", "收款完毕", "邮资已付", "                     月结的邮资已付"},
+        {"POST", "交易完成", "担保交易", "收款完毕", "邮资已付",
+         "                     月结的邮资已付"},
         {"COD", "交易完成", "快递代收", "收款完毕", "", "       已经收取“快递代收”的款"},
         {"CODP", "交易完成", "快递代收", "准备收", "", nullptr},
         {"AR", "交易完成", "欠款计应收", "部分收款", "", "       已经收取或者部分收取"},
@@ -236,15 +212,16 @@ TEST_F(AfterSaleTest, BackToProcessingIsRefusedByTheFirstRuleThatHolds)
         const QString id = QString::fromLatin1(c.id);
         const QString refusal = TakeOrderBackToShipping(id);
         if (c.refusalStart) {
-            EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusalStart))) << c.id << refusal.toStdString();
+            EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusalStart)))
+                << c.id << refusal.toStdString();
             EXPECT_EQ(text(id, "TradeStatus"), QString::fromUtf8(c.stage)) << c.id;
             EXPECT_EQ(rows::orderValue(id, "bSnd").toInt(), 1) << c.id;
-            EXPECT_TRUE(tradeLog(id).isEmpty()) << c.id;
+            EXPECT_TRUE(rows::tradeLog(id).isEmpty()) << c.id;
         } else {
             EXPECT_EQ(refusal, QString()) << c.id;
             EXPECT_EQ(text(id, "TradeStatus"), "收款发货") << c.id;
             EXPECT_EQ(text(id, "CashStatus"), "") << c.id;
-            EXPECT_EQ(tradeLog(id), QStringList{"返回处理撤销发货"}) << c.id;
+            EXPECT_EQ(rows::tradeLog(id), QStringList{"返回处理撤销发货"}) << c.id;
         }
     }
 }
@@ -286,14 +263,15 @@ TEST_F(AfterSaleTest, BackToProcessingUndoesShippingAndFinishingExactly)
     window->SpeedButton4Click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"该订单被转入订单处理！"});
     EXPECT_EQ(stock(), stockBefore);
-    EXPECT_EQ(customerRow("buyer").join(u' ').toStdString(), customerBefore.join(u' ').toStdString());
+    EXPECT_EQ(customerRow("buyer").join(u' ').toStdString(),
+              customerBefore.join(u' ').toStdString());
     EXPECT_EQ(rows::countRows("zt_StockOut"), 0);
     EXPECT_EQ(rows::countRows("zt_StockOut_Detail"), 0);
     EXPECT_EQ(text("A", "TradeStatus"), "收款发货");
     EXPECT_EQ(rows::orderValue("A", "bSnd").toInt(), 0);
     EXPECT_TRUE(rows::orderValue("A", "overTime").isNull());
     EXPECT_EQ(rows::orderValue("A", "bRcv").toInt(), 1);
-    EXPECT_EQ(tradeLog("A").last(), "返回处理撤销发货");
+    EXPECT_EQ(rows::tradeLog("A").last(), "返回处理撤销发货");
 }
 
 TEST_F(AfterSaleTest, RevokeShipmentTakesTheFirstBillAndOnlyPostedBillsMoveStock)
@@ -302,15 +280,27 @@ TEST_F(AfterSaleTest, RevokeShipmentTakesTheFirstBillAndOnlyPostedBillsMoveStock
     rows::goods("G1").stock(5).cost(8.5).add();
     rows::stockBill("OUT-1", rows::StockBill::Out).reason("出售").tradeId("A").line("G1", 2).add();
     rows::stockBill("OUT-2", rows::StockBill::Out).reason("出售").tradeId("A").line("G1", 3).add();
-    rows::stockBill("OUT-3", rows::StockBill::Out).reason("出售").tradeId("B").set("Status", "待审核").line("G1", 4).add();
+    rows::stockBill("OUT-3", rows::StockBill::Out)
+        .reason("出售")
+        .tradeId("B")
+        .set("Status", "待审核")
+        .line("G1", 4)
+        .add();
     RevokeShipment("A");
     EXPECT_EQ(stock(), "G1=7/0");
     EXPECT_EQ(rows::countRows("zt_StockOut"), 2);
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_StockOut_Detail where ID='OUT-2'").toInt(), 1);
-    EXPECT_EQ(Db::scalar(MainConnStr, "select Price_aver from zt_Goods where GoodsNO='G1'").toDouble() > 0, true);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "select count(*) from zt_StockOut_Detail where ID='OUT-2'").toInt(),
+        1);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "select Price_aver from zt_Goods where GoodsNO='G1'").toDouble() >
+            0,
+        true);
     RevokeShipment("B");
     EXPECT_EQ(stock(), "G1=7/0");
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_StockOut_Detail where ID='OUT-3'").toInt(), 0);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "select count(*) from zt_StockOut_Detail where ID='OUT-3'").toInt(),
+        0);
     RevokeShipment("none");
     EXPECT_EQ(rows::countRows("zt_StockOut"), 1);
 }
@@ -319,7 +309,12 @@ TEST_F(AfterSaleTest, BackToProcessingFailingHalfwayChangesNothing)
 {
     using namespace aftersaletest_detail;
     rows::goods("G1").stock(5).orderCount(0).add();
-    rows::order("A").stage("交易完成").chargeType("担保交易").shipped().line(rows::line("G1", 2)).add();
+    rows::order("A")
+        .stage("交易完成")
+        .chargeType("担保交易")
+        .shipped()
+        .line(rows::line("G1", 2))
+        .add();
     rows::stockBill("OUT-1", rows::StockBill::Out).reason("出售").tradeId("A").line("G1", 2).add();
     Db::exec(MainConnStr, "create trigger fail_log before insert on zt_TradeLog "
                           "begin select raise(abort, 'injected'); end");

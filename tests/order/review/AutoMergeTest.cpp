@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "operations/TradeLog.h"
 #include "order/review/AutoMerge.h"
@@ -227,17 +229,8 @@ TEST_F(AutoMergeTest, FailingGroupLeavesItWholeAndEarlierGroupsMerged)
     EXPECT_EQ(rows::valueOf("zt_TradeGoods", "GoodsNO", "G1", "TradeID").toString(), "D");
 }
 
-class AutoMergeWindowTest : public ::testing::Test
+class AutoMergeWindowTest : public review_test::ReviewWindowTest<>
 {
-protected:
-    void SetUp() override
-    {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-    }
-    void TearDown() override { setEmbeddedBrowserFactory({}); }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(AutoMergeWindowTest, ReportsAndReloadsOnlyWhenSomethingMerged)

@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "order/review/Cancelbatch.h"
 #include "order/review/Contact.h"
@@ -21,41 +23,9 @@
 
 namespace canceltest_detail {
 
-QStringList tradeLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
 QString stageOf(const QString &id)
 {
     return rows::orderValue(id, QStringLiteral("TradeStatus")).toString();
-}
-
-// Reserved quantities "G1=.. G2=.. K1=..", goods first.
-QString reserved()
-{
-    QStringList shown;
-    for (const char *table : {"zt_Goods", "zt_GoodsFit"})
-        for (const QSqlRecord &row : Db::select(
-                 MainConnStr, QStringLiteral("select GoodsNO,OrderCount from %1 order by GoodsNO")
-                                  .arg(QString::fromLatin1(table))))
-            shown << row.value(0).toString() + u'=' + row.value(1).toString();
-    return shown.join(u' ');
-}
-
-// Runs `act` on the batch cancel dialog once it is up.
-void whenBatchUp(std::function<void(TForm_cancelbatch *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto *dialog = qobject_cast<TForm_cancelbatch *>(QApplication::activeModalWidget()))
-            act(dialog);
-    });
 }
 
 } // namespace canceltest_detail
@@ -89,7 +59,7 @@ TEST_F(OrderCancelTest, RefusalsChangeNothing)
         EXPECT_EQ(CancelTrade(id), QString::fromUtf8(c.refusal)) << c.id;
         if (c.stage)
             EXPECT_EQ(stageOf(id), QString::fromUtf8(c.stage)) << c.id;
-        EXPECT_TRUE(tradeLog(id).isEmpty()) << c.id;
+        EXPECT_TRUE(rows::tradeLog(id).isEmpty()) << c.id;
     }
 }
 
@@ -107,8 +77,8 @@ TEST_F(OrderCancelTest, CancelReleasesLinesAndBundlesAndLogs)
         .add();
     EXPECT_EQ(CancelTrade("A"), QString());
     EXPECT_EQ(stageOf("A"), "交易取消");
-    EXPECT_EQ(tradeLog("A"), QStringList{"取消订单"});
-    EXPECT_EQ(reserved(), "G1=6 G2=0 K1=1");
+    EXPECT_EQ(rows::tradeLog("A"), QStringList{"取消订单"});
+    EXPECT_EQ(rows::reserved(), "G1=6 G2=0 K1=1");
 }
 
 TEST_F(OrderCancelTest, FailureDuringTheReleaseLeavesTheOrderAsItWas)
@@ -129,9 +99,9 @@ TEST_F(OrderCancelTest, FailureDuringTheReleaseLeavesTheOrderAsItWas)
     EXPECT_THROW(CancelWaitingOrders(0, QDateTime(QDate(2012, 3, 19), QTime(10, 0))), Db::SqlError);
     for (const char *id : {"A", "B"}) {
         EXPECT_EQ(stageOf(QString::fromLatin1(id)), "确认订单") << id;
-        EXPECT_TRUE(tradeLog(QString::fromLatin1(id)).isEmpty()) << id;
+        EXPECT_TRUE(rows::tradeLog(QString::fromLatin1(id)).isEmpty()) << id;
     }
-    EXPECT_EQ(reserved(), "G1=10 G2=5");
+    EXPECT_EQ(rows::reserved(), "G1=10 G2=5");
 }
 
 TEST_F(OrderCancelTest, BatchCancelsWaitingOrdersOlderThanTheDays)
@@ -234,35 +204,11 @@ TEST_F(OrderCancelTest, DeleteTakesCancelledOrFinishedOrdersWithTheirLines)
         EXPECT_EQ(rows::record("zt_Trade", "ID", id).isEmpty(), c.gone) << c.id;
         EXPECT_EQ(rows::record("zt_TradeGoods", "TradeID", id).isEmpty(), c.gone) << c.id;
     }
-    EXPECT_EQ(tradeLog("OFF"), QStringList{"取消订单"});
+    EXPECT_EQ(rows::tradeLog("OFF"), QStringList{"取消订单"});
 }
 
-class CancelWindowTest : public ::testing::Test
+class CancelWindowTest : public review_test::ReviewWindowTest<>
 {
-protected:
-    void SetUp() override
-    {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-    }
-    void TearDown() override { setEmbeddedBrowserFactory({}); }
-
-    std::unique_ptr<TForm_contact> open()
-    {
-        auto window = std::make_unique<TForm_contact>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-    template <typename W> static QStringList keys(const W &window)
-    {
-        QStringList keys;
-        for (int row = 0; row < window.ListView2->rows()->rowCount(); ++row)
-            keys << window.ListView2->rows()->key(row);
-        return keys;
-    }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(CancelWindowTest, TickedOrdersAreCancelledAfterOneQuestion)
@@ -309,13 +255,13 @@ TEST_F(CancelWindowTest, CurrentOrderIsCancelledFromTheButtonOrTheMenu)
     window->SpeedButton5->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"确定要取消当前订单吗？"});
     EXPECT_EQ(stageOf("B"), "确认订单");
-    EXPECT_TRUE(tradeLog("B").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("B").isEmpty());
 
     folder.dialogs().answer(UserDialogs::Answer::Yes);
     ASSERT_TRUE(window->N10->isEnabled());
     window->N10->trigger();
     EXPECT_EQ(stageOf("B"), "交易取消");
-    EXPECT_EQ(tradeLog("B"), QStringList{"取消订单"});
+    EXPECT_EQ(rows::tradeLog("B"), QStringList{"取消订单"});
     EXPECT_EQ(keys(*window), QStringList{"A"});
 
     // Cancelled elsewhere meanwhile: refused, the row stays.
@@ -339,7 +285,7 @@ TEST_F(CancelWindowTest, BatchCancelDialogChecksTheDaysAndTheListIsReloaded)
 
     // Bad days texts keep the dialog open; 取消 closes it and the list is read again.
     QStringList seen;
-    whenBatchUp([&](TForm_cancelbatch *dialog) {
+    testkit::whenUp<TForm_cancelbatch>([&](TForm_cancelbatch *dialog) {
         seen << dialog->windowTitle() << dialog->suiEdit1->text();
         for (const QString &days : {QString(), QStringLiteral("3天")}) {
             dialog->suiEdit1->setText(days);
@@ -357,15 +303,17 @@ TEST_F(CancelWindowTest, BatchCancelDialogChecksTheDaysAndTheListIsReloaded)
 
     // 0 days: the orders older than 24 hours.
     folder.dialogs().clear();
-    whenBatchUp([](TForm_cancelbatch *dialog) { dialog->suiButton1->click(); });
+    testkit::whenUp<TForm_cancelbatch>(
+        [](TForm_cancelbatch *dialog) { dialog->suiButton1->click(); });
     window->SpeedButton12->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"1条交易被取消！"});
     EXPECT_EQ(keys(*window), (QStringList{"NEW", "LATE"}));
     EXPECT_EQ(stageOf("OLD"), "交易取消");
-    EXPECT_TRUE(tradeLog("OLD").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("OLD").isEmpty());
 
     folder.dialogs().clear();
-    whenBatchUp([](TForm_cancelbatch *dialog) { dialog->suiButton1->click(); });
+    testkit::whenUp<TForm_cancelbatch>(
+        [](TForm_cancelbatch *dialog) { dialog->suiButton1->click(); });
     window->SpeedButton12->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"0条交易被取消！"});
 }
@@ -388,7 +336,7 @@ TEST_F(CancelWindowTest, SearchWindowDeletesCancelledOrdersWithoutAQuestion)
     EXPECT_EQ(keys(window), QStringList{"SETTLED"});
     EXPECT_TRUE(rows::record("zt_Trade", "ID", "OFF").isEmpty());
     EXPECT_EQ(rows::countRows("zt_TradeGoods"), 0);
-    EXPECT_EQ(tradeLog("OFF"), QStringList{"取消订单"});
+    EXPECT_EQ(rows::tradeLog("OFF"), QStringList{"取消订单"});
 
     // The menu keeps other stages away; the operation refuses them too.
     window.ListView2->selectOnly(0);

@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "catalogue/ShowPic.h"
 #include "core/AppGlobals.h"
 #include "order/review/Contact.h"
@@ -34,75 +36,9 @@
 
 namespace {
 
-// Stands in for the browser engine: the test sets the page on show; what the window asks of
-// it is recorded.
-class FakeBrowser : public EmbeddedBrowser
+// The review window with a fake browser engine.
+class ContactTest : public review_test::ReviewWindowTest<TForm_contact, testkit::Browser::Fake>
 {
-public:
-    QWidget *widget() override { return nullptr; }
-    void setSilent(bool on) override { silent = on; }
-    void navigate(const QUrl &url) override { visited.append(url); }
-    QString currentAddress() const override { return address; }
-    void requestBodyHtml(std::function<void(const QString &)> done) override { done(body); }
-    void submitForm(const QString &form, const QString &input, const QString &value) override
-    {
-        submitted.append({form, input, value});
-    }
-
-    bool silent = false;
-    QString address;
-    QString body;
-    QList<QUrl> visited;
-    QList<QStringList> submitted;
-};
-
-// Runs `check` on the modal dialog of type D once it is up, then closes it.
-template <typename D> void whenShown(std::function<void(D *)> check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dialog = qobject_cast<D *>(modal))
-            check(dialog);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    });
-}
-
-class ContactTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setEmbeddedBrowserFactory([this](QWidget *) -> std::unique_ptr<EmbeddedBrowser> {
-            auto browser = std::make_unique<FakeBrowser>();
-            lastBrowser = browser.get();
-            return browser;
-        });
-    }
-    void TearDown() override
-    {
-        setEmbeddedBrowserFactory({});
-        Openers::tradeDetail().uninstall();
-    }
-
-    std::unique_ptr<TForm_contact> open()
-    {
-        auto window = std::make_unique<TForm_contact>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-
-    static QStringList keys(const TForm_contact &window)
-    {
-        QStringList keys;
-        for (int row = 0; row < window.ListView2->rows()->rowCount(); ++row)
-            keys << window.ListView2->rows()->key(row);
-        return keys;
-    }
-
-    TestProgramFolder folder;
-    FakeBrowser *lastBrowser = nullptr;
 };
 
 TEST_F(ContactTest, F2OpensOneReviewWindow)
@@ -136,13 +72,13 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_EQ(window->ComboBox1->currentIndex(), 4);
     EXPECT_TRUE(lastBrowser->silent);
     // Operations of subsystems not built stay off, rows or not.
-    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->SpeedButton18, window->SpeedButton11})
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{window->SpeedButton18, window->SpeedButton11})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     // Edits, merging, splitting, settling and cancelling are built: on with rows.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
-             window->SpeedButton3, window->SpeedButton7, window->suiButton1, window->SpeedButton25, window->suiButton3, window->SpeedButton5,
-             window->suiButton2, window->SpeedButton12})
+             window->SpeedButton3, window->SpeedButton7, window->suiButton1, window->SpeedButton25,
+             window->suiButton3, window->SpeedButton5, window->suiButton2, window->SpeedButton12})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
     // With two rows selected the upper one is current; the position names the row whose
@@ -201,15 +137,8 @@ TEST_F(ContactTest, SplitterSizesSurviveReopening)
 {
     {
         auto window = open();
-        const auto drag = [](QSplitter *splitter, int first, int second) {
-            const QList<int> sizes = splitter->sizes();
-            const int total = sizes.value(0) + sizes.value(1);
-            splitter->setSizes(
-                {first < 0 ? total - second : first, first < 0 ? second : total - first});
-            emit splitter->splitterMoved(splitter->sizes().value(0), 1);
-        };
-        drag(window->Splitter3, 200, -1);
-        drag(window->Splitter2, -1, 150);
+        testkit::dragSplitter(window->Splitter3, 200, -1);
+        testkit::dragSplitter(window->Splitter2, -1, 150);
     }
     auto again = open();
     EXPECT_EQ(again->Splitter3->sizes().value(0), 200);
@@ -253,11 +182,6 @@ TEST_F(ContactTest, CurrentOrderFillsThePanelAndNoMatchKeepsIt)
 
     // The box text: the first 老客户 green, "(客户备注)" grey, the note through its ")" grey,
     // the rest in the window-text colour (the line breaks' own colours: the rules' test).
-    const auto colourAt = [&](int position) {
-        QTextCursor cursor(window->Memo1->document());
-        cursor.setPosition(position + 1);
-        return cursor.charFormat().foreground().color();
-    };
     const QColor text = window->palette().color(QPalette::WindowText);
     const struct
     {
@@ -266,7 +190,7 @@ TEST_F(ContactTest, CurrentOrderFillsThePanelAndNoMatchKeepsIt)
     } expected[] = {{0, OrderGreen}, {2, OrderGreen}, {3, OrderGray},  {8, OrderGray}, {10, text},
                     {12, text},      {13, OrderGray}, {17, OrderGray}, {19, text},     {20, text}};
     for (const auto &e : expected)
-        EXPECT_EQ(colourAt(e.position), e.colour) << e.position;
+        EXPECT_EQ(testkit::textColourAt(window->Memo1, e.position), e.colour) << e.position;
 
     window->ListView2->Condition = {QStringLiteral("TradeStatus=? and ID=?"), {"确认订单", "X"}};
     window->QueryStagePage();
@@ -279,7 +203,7 @@ TEST_F(ContactTest, CurrentOrderFillsThePanelAndNoMatchKeepsIt)
     EXPECT_EQ(window->suiComboBox1->currentText(), QStringLiteral("加急"));
 
     QString zoomed;
-    whenShown<TForm_ShowMemo>([&](TForm_ShowMemo *memo) { zoomed = memo->MemoText; });
+    testkit::whenShown<TForm_ShowMemo>([&](TForm_ShowMemo *memo) { zoomed = memo->MemoText; });
     window->SpeedButton22->click();
     EXPECT_EQ(zoomed, window->remarkBoxText());
 }
@@ -341,14 +265,15 @@ TEST_F(ContactTest, DoubleClicksOpenDetailGoodsOrDesigner)
 
     QString goodsNo;
     window->ListView1->selectRow(0);
-    whenShown<TForm_ShowPic>([&](TForm_ShowPic *viewer) { goodsNo = viewer->GoodsNumber; });
+    testkit::whenShown<TForm_ShowPic>(
+        [&](TForm_ShowPic *viewer) { goodsNo = viewer->GoodsNumber; });
     window->N39->trigger();
     EXPECT_EQ(goodsNo, QStringLiteral("G1"));
 
     QString table;
     QString grid;
     window->ListView2->clearSelection();
-    whenShown<TForm_GridDesign>([&](TForm_GridDesign *designer) {
+    testkit::whenShown<TForm_GridDesign>([&](TForm_GridDesign *designer) {
         table = designer->TableName;
         grid = designer->GridName;
     });
@@ -382,7 +307,7 @@ TEST_F(ContactTest, WebTabQueriesTheBuyerOnlyOnTheTradeHost)
     const QString nick = QStringLiteral("买\"家'\\</script>");
     rows::order("A").customer(nick).stage("确认订单").add();
     auto window = open();
-    FakeBrowser *browser = lastBrowser;
+    testkit::FakeBrowser *browser = lastBrowser;
     ASSERT_NE(browser, nullptr);
 
     browser->address =

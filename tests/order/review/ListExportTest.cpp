@@ -8,6 +8,7 @@
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "ui/Importprocess.h"
 
 #include <QAction>
@@ -21,21 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace listexporttest_detail {
-
-// Takes the desktop's "open this file" requests, so no spreadsheet program starts.
-class OpenedWorkbooks : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedWorkbooks() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedWorkbooks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
 
 // The review window's web tab without a browser engine.
 class NoBrowser : public EmbeddedBrowser
@@ -82,7 +68,7 @@ protected:
     }
 
     TestProgramFolder folder;
-    OpenedWorkbooks opened;
+    OpenedFiles opened;
     QTemporaryDir dir;
 };
 
@@ -213,5 +199,3 @@ TEST_F(ListExportTest, AWorkbookThatCannotBeWrittenIsReportedAfterTheProgressClo
 }
 
 } // namespace listexporttest_detail
-
-#include "ListExportTest.moc"

@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "operations/TradeLog.h"
 #include "order/review/Contact.h"
@@ -19,31 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace mergetest_detail {
-
-// The events of an order's log in writing order.
-QStringList logEvents(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
-// "GoodsNO:RecNO" of an order's lines by RecID.
-QStringList lineNumbers(const QString &tradeId)
-{
-    QStringList lines;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral(
-                        "select GoodsNO,RecNO from zt_TradeGoods where TradeID=? order by RecID"),
-                    {tradeId}))
-        lines << row.value(0).toString() + u':' + row.value(1).toString();
-    return lines;
-}
 
 // Two orders of buyer "li" in different shops, the upper one (A) with two lines and a log row,
 // the lower one (B) likewise.
@@ -96,18 +73,7 @@ void twoOrdersOfOneBuyer()
 // Runs `act` on the merge dialog once it is up; closes it when `act` left it open.
 void onMergeDialog(std::function<void(TForm_TradeMerge *)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<TForm_TradeMerge *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no merge dialog";
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    testkit::onNextDialog<TForm_TradeMerge>([act](TForm_TradeMerge &dialog) { act(&dialog); });
 }
 
 } // namespace mergetest_detail
@@ -270,9 +236,9 @@ TEST_F(OrderMergeTest, WritesTargetMovesLinesAndLog)
     EXPECT_EQ(target.value("province").toString(), "江苏");
     EXPECT_EQ(target.value("Zip").toString(), "210000");
     EXPECT_EQ(rows::countRows("zt_Trade"), 1);
-    EXPECT_EQ(lineNumbers("A"), QStringList({"G1:1", "G2:2", "G3:3", "G4:4"}));
-    EXPECT_EQ(logEvents("A"), QStringList({"录入订单", "录入订单（合并前）", "合并订单"}));
-    EXPECT_TRUE(logEvents("B").isEmpty());
+    EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:1 G2:2 G3:3 G4:4");
+    EXPECT_EQ(rows::tradeLog("A"), QStringList({"录入订单", "录入订单（合并前）", "合并订单"}));
+    EXPECT_TRUE(rows::tradeLog("B").isEmpty());
 }
 
 TEST_F(OrderMergeTest, FailureAfterLinesMovedLeavesEveryOrder)
@@ -285,39 +251,17 @@ TEST_F(OrderMergeTest, FailureAfterLinesMovedLeavesEveryOrder)
     choice.postage = 1;
     EXPECT_THROW(WriteOrderMerge({"A", "B"}, QStringLiteral("A"), choice), Db::SqlError);
     EXPECT_EQ(rows::countRows("zt_Trade"), 2);
-    EXPECT_EQ(lineNumbers("A"), QStringList({"G1:1", "G2:2"}));
-    EXPECT_EQ(lineNumbers("B"), QStringList({"G3:1", "G4:2"}));
-    EXPECT_EQ(logEvents("B"), QStringList({"录入订单"}));
+    EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:1 G2:2");
+    EXPECT_EQ(rows::lineNumbers("B", rows::LineSort::AsWritten), "G3:1 G4:2");
+    EXPECT_EQ(rows::tradeLog("B"), QStringList({"录入订单"}));
     EXPECT_EQ(rows::orderValue("A", "Total").toDouble(), 20);
     EXPECT_EQ(rows::orderValue("A", "SndTo").toString(), "张三");
 }
 
-class MergeWindowTest : public ::testing::Test
+class MergeWindowTest : public review_test::ReviewWindowTest<>
 {
 protected:
-    void SetUp() override
-    {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-    }
-    void TearDown() override { setEmbeddedBrowserFactory({}); }
-
-    std::unique_ptr<TForm_contact> open()
-    {
-        auto window = std::make_unique<TForm_contact>();
-        window->show();
-        return window;
-    }
     static void tickAll(TForm_contact &window) { window.ListView2->rows()->tickAll(); }
-    static QStringList keys(const TForm_contact &window)
-    {
-        QStringList keys;
-        for (int row = 0; row < window.ListView2->rows()->rowCount(); ++row)
-            keys << window.ListView2->rows()->key(row);
-        return keys;
-    }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(MergeWindowTest, MergesTickedOrdersIntoTheUpperOne)
@@ -482,5 +426,5 @@ TEST_F(MergeWindowTest, CancelChangesNothing)
     EXPECT_EQ(keys(*window), QStringList({"A", "B"}));
     EXPECT_EQ(rows::countRows("zt_Trade"), 2);
     EXPECT_EQ(rows::orderValue("A", "Total").toDouble(), 20);
-    EXPECT_EQ(mergetest_detail::logEvents("A"), QStringList({"录入订单"}));
+    EXPECT_EQ(rows::tradeLog("A"), QStringList({"录入订单"}));
 }

@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "catalogue/SelSmsModal.h"
 #include "core/AppGlobals.h"
 #include "order/review/Contact.h"
@@ -28,27 +30,19 @@ void buyer(const QString &nick, const QString &cellphone, const QString &tel)
 
 } // namespace ordercontacttest_detail
 
-class OrderContactTest : public ::testing::Test
+class OrderContactTest : public review_test::ReviewWindowTest<>
 {
 protected:
     void SetUp() override
     {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
+        ReviewWindowTest::SetUp();
         messages.onMail = [this](Openers::NoticeMail &mail) { mail.Sent = sendMail; };
         messages.install();
     }
     void TearDown() override
     {
-        setEmbeddedBrowserFactory({});
+        ReviewWindowTest::TearDown();
         messages.uninstall();
-    }
-    std::unique_ptr<TForm_contact> open()
-    {
-        auto window = std::make_unique<TForm_contact>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
     }
     static void pickTemplate(const QString &title)
     {
@@ -61,7 +55,6 @@ protected:
         });
     }
 
-    TestProgramFolder folder;
     MessageWindows messages;
     QList<Openers::SmsRequest> &sms = messages.sms;
     QList<QList<Openers::BulkSmsRow>> &bulk = messages.bulk;

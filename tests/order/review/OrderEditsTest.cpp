@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "catalogue/SelSndStyle.h"
 #include "catalogue/ShowTradeList.h"
 #include "core/AppGlobals.h"
@@ -28,34 +30,13 @@ QString orderText(const QString &id, const char *column)
     return rows::orderValue(id, QString::fromLatin1(column)).toString();
 }
 
-// Runs `act` on the modal dialog of type D once it is up.
-template <typename D> void whenUp(std::function<void(D *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget()))
-            act(dialog);
-    });
-}
+using testkit::whenUp;
 
 } // namespace ordereditstest_detail
 
-class OrderEditsTest : public ::testing::Test
+class OrderEditsTest : public review_test::ReviewWindowTest<>
 {
 protected:
-    void SetUp() override
-    {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-    }
-    void TearDown() override { setEmbeddedBrowserFactory({}); }
-
-    std::unique_ptr<TForm_contact> open()
-    {
-        auto window = std::make_unique<TForm_contact>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
     static int styleColumn(const TForm_contact &window)
     {
         for (int column = 0; column < window.ListView2->Columns.size(); ++column)
@@ -63,8 +44,6 @@ protected:
                 return column;
         return -1;
     }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(OrderEditsTest, ShippingStyleGoesToTheTickedOrdersElseTheSelectedOne)
@@ -197,7 +176,7 @@ TEST_F(OrderEditsTest, HistoryListsEveryOrderOfTheBuyer)
     window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("O1"));
     int listed = -1;
     QString customer;
-    ordereditstest_detail::whenUp<TForm_ShowTradeList>([&](TForm_ShowTradeList *list) {
+    testkit::whenUp<TForm_ShowTradeList>([&](TForm_ShowTradeList *list) {
         customer = list->TradeListCustomerID;
         listed = list->DBGrid1->model()->rowCount();
         list->reject();

@@ -1,6 +1,7 @@
 #include "order/review/OrderListRules.h"
 #include "order/review/SoldItemsPage.h"
 #include "platform/http/EmbeddedBrowser.h"
+#include "support/OrderSortCells.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,17 +152,6 @@ TEST(OrderAgeTest, DaysFromOneDayOnElseHours)
             << c.payTime << " | " << c.tradeTime;
 }
 
-// Sorts `cells` as the list does: pairs compared by the rule, stable.
-QStringList sortedCells(const OrderSortState &sort, QStringList cells)
-{
-    std::stable_sort(cells.begin(), cells.end(), [&](const QString &a, const QString &b) {
-        const QString firstA = sort.column == 0 ? a : QStringLiteral("x");
-        const QString firstB = sort.column == 0 ? b : QStringLiteral("x");
-        return CompareOrderRows(sort, firstA, a, firstB, b) < 0;
-    });
-    return cells;
-}
-
 TEST(OrderSortTest, TitleClicksSortAsThePartsSay)
 {
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
@@ -210,7 +200,7 @@ TEST(OrderSortTest, TitleClicksSortAsThePartsSay)
          {s("×"), s("√")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sortedCells(c.sort, c.cells), c.expected) << c.what;
+        EXPECT_EQ(testkit::sortedByTitleClick(c.sort, c.cells), c.expected) << c.what;
 }
 
 TEST(OrderSortTest, ClosenessWithinAHundredthOfAThousandth)

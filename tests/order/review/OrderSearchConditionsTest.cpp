@@ -16,15 +16,7 @@ namespace ordersearchconditionstest_detail {
 // The orders a condition picks from a view, by ID.
 QStringList idsOf(const QString &view, const BoundSql &condition)
 {
-    QString sql = QStringLiteral("SELECT ID FROM ") + view;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condition.sql;
-    QStringList ids;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, sql + QStringLiteral(" ORDER BY ID"),
-                    condition.isEmpty() ? QVariantList() : condition.values))
-        ids << row.value(0).toString();
-    return ids;
+    return rows::keysFound(view, QStringLiteral("ID"), condition, QStringLiteral("ID"));
 }
 
 QStringList ids(std::initializer_list<const char *> names)

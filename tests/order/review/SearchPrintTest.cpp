@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "catalogue/SelExpressModal.h"
 #include "core/AppGlobals.h"
 #include "order/registration/TradeCode.h"
@@ -33,41 +35,23 @@ void installTemplates(const TestProgramFolder &folder)
                            {"发货单.xml", "货运单.xml", "货运单-EMS.xml", "现款销售单.xml"});
 }
 
-class SearchPrintTest : public ::testing::Test
+class SearchPrintTest
+    : public review_test::ReviewWindowTest<TForm_TradeSearch, testkit::Browser::Own>
 {
 protected:
-    void SetUp() override { installTemplates(folder); }
+    void SetUp() override
+    {
+        ReviewWindowTest::SetUp();
+        installTemplates(folder);
+    }
     void TearDown() override
     {
+        ReviewWindowTest::TearDown();
         Openers::packageBill().uninstall();
         BaseSettings.SkipPreView = false;
         BaseSettings.SndBillOrder.clear();
         CurrentOperator.clear();
     }
-
-    std::unique_ptr<TForm_TradeSearch> open()
-    {
-        auto window = std::make_unique<TForm_TradeSearch>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-
-    static QStringList keys(const TForm_TradeSearch &window)
-    {
-        QStringList keys;
-        for (int row = 0; row < window.ListView2->rows()->rowCount(); ++row)
-            keys << window.ListView2->rows()->key(row);
-        return keys;
-    }
-
-    static void select(TForm_TradeSearch &window, int row)
-    {
-        window.ListView2->clearSelection();
-        window.ListView2->selectOnly(row);
-    }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(SearchPrintTest, DeliveryNotesOfTickedOrdersCountEachAndBecomeTheListQuery)
@@ -183,40 +167,21 @@ TEST(SearchPrintCurrentOrderTest, DeliveryNoteOfTheCurrentOrder)
 
 TEST(SearchPrintLinesTest, DeliveryNoteLinesFollowTheSettingAndSkipPreviewPrints)
 {
-    struct Case
-    {
-        const char *setting;
-        bool skipPreview;
-        QStringList goods;
-    };
-    const QList<Case> cases = {
+    const QList<PickingOrderCase> cases = {
         {"货品仓位", false, {"G2", "G1", "G3"}},
         {"货品编号", true, {"G1", "G2", "G3"}},
         {"", true, {"G3", "G1", "G2"}},
     };
-    for (const Case &c : cases) {
+    for (const PickingOrderCase &c : cases) {
         SCOPED_TRACE(c.setting);
         TestProgramFolder folder;
         installTemplates(folder);
-        for (const char *goods : {"G1", "G2", "G3"})
-            rows::goods(goods).add();
-        rows::order("A")
-            .line(rows::line("G3", 1).recNo(1).place("C-9"))
-            .line(rows::line("G1", 1).recNo(2).place("B-1"))
-            .line(rows::line("G2", 1).recNo(3).place("A-5"))
-            .add();
-        BaseSettings.SndBillOrder = QString::fromUtf8(c.setting);
-        BaseSettings.SkipPreView = c.skipPreview;
-        TForm_TradeSearch window;
-        window.show();
-        window.N10->trigger();
-        ASSERT_EQ(folder.reports().shown().size(), 1);
-        EXPECT_EQ(folder.reports().shown().first().printed, c.skipPreview);
-        QStringList printed;
-        for (const QString &text : allTexts(folder.reports().shown().first().report))
-            if (c.goods.contains(text))
-                printed << text;
-        EXPECT_EQ(printed, c.goods);
+        orderWithPlacedLines("A").add();
+        expectPickingOrder(folder, c, [] {
+            TForm_TradeSearch window;
+            window.show();
+            window.N10->trigger();
+        });
     }
     BaseSettings.SndBillOrder.clear();
     BaseSettings.SkipPreView = false;
@@ -456,11 +421,8 @@ TEST_F(SearchPrintTest, CashSaleReceiptIsOfferedForCashSalesAndPrintsLinesInTabl
 
     window->N37->trigger();
     ASSERT_EQ(folder.reports().shown().size(), 1);
-    QStringList goods;
-    for (const QString &text : allTexts(folder.reports().shown().first().report))
-        if (text == "G9" || text == "G8")
-            goods << text;
-    EXPECT_EQ(goods, (QStringList{"G9", "G8"}));
+    EXPECT_EQ(textsAmong(folder.reports().shown().first().report, {"G9", "G8"}),
+              (QStringList{"G9", "G8"}));
     EXPECT_EQ(logCount("打印现款销售单"), 1);
     EXPECT_EQ(counter("CASH", "PrintSndBillCHK"), 0);
     // The log tab still lists log rows.

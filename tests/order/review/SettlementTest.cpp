@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "order/review/Contact.h"
 #include "order/review/Settlement.h"
@@ -19,17 +21,6 @@
 #include <stdexcept>
 
 namespace settlementtest_detail {
-
-QStringList logEvents(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
 
 // "Type Value Remaining remark TradeID Customer" of every pre-deposit ledger row.
 QStringList ledger()
@@ -250,7 +241,7 @@ TEST_F(SettlementTest, BatchTakesTheAmountDueAsReceivedAndQueuesTheNotices)
               (QStringList{"TradeStatus=收款发货", "bRcv=1", "RcvValue=126.5", "RcvTime=2012-03-19",
                            "otherFee=10", "RMB_Value=壹佰贰拾陆圆伍角", "Total=200", "PostFee=6",
                            "TradeValue=126.5", "Remark=备注", "RcvID=P-1", "ChargeType=银行收款"}));
-    EXPECT_EQ(logEvents("A"), QStringList{"收款结算"});
+    EXPECT_EQ(rows::tradeLog("A"), QStringList{"收款结算"});
     // The notice is filled after the order is written: it carries the amount received.
     EXPECT_EQ(rows::valueOf("zt_sms_Snding", "RcvNum", "13900000001", "Content").toString(),
               QStringLiteral("li付126.5"));
@@ -264,7 +255,7 @@ TEST_F(SettlementTest, BatchTakesTheAmountDueAsReceivedAndQueuesTheNotices)
     for (const char *id : {"A", "gone"}) {
         EXPECT_FALSE(SettleOrderBatch(QString::fromUtf8(id), "确认订单")) << id;
     }
-    EXPECT_EQ(logEvents("A"), QStringList{"收款结算"});
+    EXPECT_EQ(rows::tradeLog("A"), QStringList{"收款结算"});
     EXPECT_EQ(rows::countRows("zt_sms_Snding"), 1);
 }
 
@@ -337,7 +328,7 @@ TEST_F(SettlementTest, BatchFailureLeavesOrderBalanceAndLedgerAsBefore)
         EXPECT_TRUE(ledger().isEmpty());
         EXPECT_EQ(rows::orderValue("A", "TradeStatus").toString(), "确认订单");
         EXPECT_EQ(rows::orderValue("A", "bRcv").toInt(), 0);
-        EXPECT_TRUE(logEvents("A").isEmpty());
+        EXPECT_TRUE(rows::tradeLog("A").isEmpty());
     }
 }
 
@@ -387,7 +378,7 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
                            "甲店", "银行收款"}));
     EXPECT_TRUE(in.NotYetReceived);
     EXPECT_EQ(rows::orderValue("A", "TradeStatus").toString(), "确认订单");
-    EXPECT_TRUE(logEvents("A").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     confirm = 1;
     EXPECT_TRUE(SettleOrderWithDialog(nullptr, "A", "确认订单"));
@@ -396,7 +387,7 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
         (QStringList{"TradeStatus=收款发货", "bRcv=1", "RcvValue=288.8", "RcvTime=2012-03-20",
                      "otherFee=15", "RMB_Value=贰佰捌拾捌圆捌角", "Total=300", "PostFee=8",
                      "TradeValue=308", "Remark=新备注", "RcvID=ZF-9", "ChargeType=担保交易"}));
-    EXPECT_EQ(logEvents("A"), QStringList{"收款结算"});
+    EXPECT_EQ(rows::tradeLog("A"), QStringList{"收款结算"});
 
     // An order received already opens the receipt without its OK; what it returns unconfirmed
     // changes nothing.
@@ -424,7 +415,7 @@ TEST_F(SettlementTest, ReceiptWritesNothingForAMovedOrderOrABadAmount)
              QStringLiteral("update zt_Trade set TradeStatus='交易取消' where ID='A'"));
     EXPECT_FALSE(WriteReceiptSettlement("A", "确认订单", receipt));
     EXPECT_EQ(rows::orderValue("A", "bRcv").toInt(), 0);
-    EXPECT_TRUE(logEvents("A").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     Db::exec(MainConnStr,
              QStringLiteral("update zt_Trade set TradeStatus='确认订单' where ID='A'"));
@@ -440,13 +431,12 @@ TEST_F(SettlementTest, ReceiptWritesNothingForAMovedOrderOrABadAmount)
     EXPECT_EQ(rows::orderValue("A", "RMB_Value").toString(), "壹拾圆整");
 }
 
-class SettlementWindowTest : public ::testing::Test
+class SettlementWindowTest : public review_test::ReviewWindowTest<>
 {
 protected:
     void SetUp() override
     {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
+        ReviewWindowTest::SetUp();
         Openers::tradeReceipt().install([this](QWidget *, Openers::TradeReceipt &receipt) {
             receipts << receipt.TradeID;
             receipt.Confirmed = 1;
@@ -454,27 +444,11 @@ protected:
     }
     void TearDown() override
     {
-        setEmbeddedBrowserFactory({});
+        ReviewWindowTest::TearDown();
         Openers::tradeReceipt().uninstall();
     }
 
-    std::unique_ptr<TForm_contact> open()
-    {
-        auto window = std::make_unique<TForm_contact>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-    static QStringList keys(const TForm_contact &window)
-    {
-        QStringList keys;
-        for (int row = 0; row < window.ListView2->rows()->rowCount(); ++row)
-            keys << window.ListView2->rows()->key(row);
-        return keys;
-    }
-
     QStringList receipts;
-    TestProgramFolder folder;
 };
 
 TEST_F(SettlementWindowTest, TickedOrdersGoTheBatchWayWithoutTheReceipt)

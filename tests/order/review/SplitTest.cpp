@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "order/review/Contact.h"
@@ -55,17 +57,6 @@ QStringList storedLines(const QString &tradeId)
     return shown;
 }
 
-QStringList logEvents(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
 // The new order's key: the one order other than `sourceId`.
 QString otherOrder(const QString &sourceId)
 {
@@ -111,20 +102,10 @@ void sourceOrder()
         .add();
 }
 
+// Runs `act` on the split dialog once it is up; closes it when `act` left it open.
 void onSplitDialog(std::function<void(TForm_TradeSplit *)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<TForm_TradeSplit *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no split dialog";
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    testkit::onNextDialog<TForm_TradeSplit>([act](TForm_TradeSplit &dialog) { act(&dialog); });
 }
 
 } // namespace splittest_detail
@@ -397,7 +378,7 @@ TEST_F(SplitWritingTest, WritesTheNewOrderAndRewritesTheSource)
     EXPECT_EQ(newLine.value("Stock_Place").toString(), "A-9");
     EXPECT_EQ(newLine.value("Total").toDouble(), 10);
     EXPECT_TRUE(newLine.value("Remark").toString().isEmpty());
-    EXPECT_EQ(logEvents(newId), QStringList({"分拆自订单：N1"}));
+    EXPECT_EQ(rows::tradeLog(newId), QStringList({"分拆自订单：N1"}));
 
     const QSqlRecord source = rows::record("zt_Trade", "ID", "S");
     EXPECT_EQ(source.value("Total").toDouble(), 14);
@@ -412,7 +393,7 @@ TEST_F(SplitWritingTest, WritesTheNewOrderAndRewritesTheSource)
     EXPECT_EQ(kept.value("Remark").toString(), "红色");
     EXPECT_EQ(kept.value("Stock_Place").toString(), "A-9");
     EXPECT_EQ(kept.value("Total").toDouble(), 10);
-    EXPECT_EQ(logEvents("S"), QStringList({"被分拆订单：" + number}));
+    EXPECT_EQ(rows::tradeLog("S"), QStringList({"被分拆订单：" + number}));
 }
 
 TEST_F(SplitWritingTest, MovingEveryLineEmptiesTheSource)
@@ -481,7 +462,7 @@ TEST_F(SplitWritingTest, FailureAfterSourceLinesDeletedLeavesBothOrdersNumberUse
     EXPECT_EQ(rows::countRows("zt_Trade"), 1);
     EXPECT_EQ(storedLines("S"), QStringList({"G1 2 1", "G2 1 2"}));
     EXPECT_EQ(rows::orderValue("S", "Total").toDouble(), 24);
-    EXPECT_TRUE(logEvents("S").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("S").isEmpty());
     EXPECT_EQ(rows::countRows("zt_TradeLog"), 0);
     EXPECT_EQ(GetNextDocumentNo("JY", false), "JY-120319-002");
 }
@@ -501,17 +482,8 @@ TEST_F(SplitWritingTest, VanishedSourceGetsNoNewOrder)
     EXPECT_EQ(GetNextDocumentNo("JY", false), "JY-120319-002");
 }
 
-class SplitWindowTest : public ::testing::Test
+class SplitWindowTest : public review_test::ReviewWindowTest<>
 {
-protected:
-    void SetUp() override
-    {
-        setEmbeddedBrowserFactory(
-            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-    }
-    void TearDown() override { setEmbeddedBrowserFactory({}); }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(SplitWindowTest, TypedSplitWritesBothOrdersAndReloads)

@@ -1,3 +1,5 @@
+#include "ReviewWindowFixture.h"
+
 #include "catalogue/ShowPic.h"
 #include "core/AppGlobals.h"
 #include "order/review/OrderGoodsList.h"
@@ -65,34 +67,9 @@ void clickNode(QTreeWidget *tree, const QString &caption)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
-class TradeSearchTest : public ::testing::Test
+class TradeSearchTest
+    : public review_test::ReviewWindowTest<TForm_TradeSearch, testkit::Browser::Own>
 {
-protected:
-    void TearDown() override { Openers::tradeDetail().uninstall(); }
-
-    std::unique_ptr<TForm_TradeSearch> open()
-    {
-        auto window = std::make_unique<TForm_TradeSearch>();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return window;
-    }
-
-    static QStringList keys(const TForm_TradeSearch &window)
-    {
-        QStringList keys;
-        for (int row = 0; row < window.ListView2->rows()->rowCount(); ++row)
-            keys << window.ListView2->rows()->key(row);
-        return keys;
-    }
-
-    static void select(TForm_TradeSearch &window, int row)
-    {
-        window.ListView2->clearSelection();
-        window.ListView2->selectOnly(row);
-    }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(TradeSearchTest, F6OpensOneSearchWindow)
@@ -201,9 +178,7 @@ TEST_F(TradeSearchTest, TheCurrentOrderFillsStripRemarksGoodsAndLog)
     EXPECT_EQ(window->suiComboBox1->currentText(), QStringLiteral("加急"));
     EXPECT_TRUE(window->suiCheckBox4->isChecked());
     EXPECT_EQ(window->remarkBoxText(), QStringLiteral("快发(客户备注)\r\n快发(已付)"));
-    QTextCursor cursor(window->Memo1->document());
-    cursor.setPosition(1);
-    EXPECT_EQ(cursor.charFormat().foreground().color(), OrderGreen);
+    EXPECT_EQ(testkit::textColourAt(window->Memo1, 0), OrderGreen);
     EXPECT_EQ(window->ListView1->lines()->rowCount(), 1);
 
     window->SpeedButton9->click();

@@ -147,40 +147,20 @@ TEST_F(DeliveryNoteTest, WithoutTemplateOrOrderNothingIsMarked)
 
 TEST_F(DeliveryNoteTest, LinesFollowThePickingOrderSetting)
 {
-    struct Case
-    {
-        const char *setting;
-        bool skipPreview;
-        QStringList goods;
-    };
-    const QList<Case> cases = {
+    const QList<PickingOrderCase> cases = {
         {"货品仓位", false, {"G2", "G1", "G3"}},
         {"货品编号", true, {"G1", "G2", "G3"}},
         {"默认", false, {"G3", "G1", "G2"}},
     };
-    for (const Case &c : cases) {
+    for (const PickingOrderCase &c : cases) {
         SCOPED_TRACE(c.setting);
         reset();
-        for (const char *goods : {"G1", "G2", "G3"})
-            rows::goods(goods).add();
-        rows::order("A")
-            .stage(Stage)
-            .line(rows::line("G3", 1).recNo(1).place("C-9"))
-            .line(rows::line("G1", 1).recNo(2).place("B-1"))
-            .line(rows::line("G2", 1).recNo(3).place("A-5"))
-            .add();
-        BaseSettings.SndBillOrder = QString::fromUtf8(c.setting);
-        BaseSettings.SkipPreView = c.skipPreview;
-        TForm_gatheringconsigment window;
-        window.show();
-        window.BitBtn5->click();
-        ASSERT_EQ(folder.reports().shown().size(), 1);
-        EXPECT_EQ(folder.reports().shown().first().printed, c.skipPreview);
-        QStringList printed;
-        for (const QString &text : allTexts(folder.reports().shown().first().report))
-            if (c.goods.contains(text))
-                printed << text;
-        EXPECT_EQ(printed, c.goods);
+        orderWithPlacedLines("A").stage(Stage).add();
+        expectPickingOrder(folder, c, [] {
+            TForm_gatheringconsigment window;
+            window.show();
+            window.BitBtn5->click();
+        });
     }
 }
 

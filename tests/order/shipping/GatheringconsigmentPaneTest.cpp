@@ -114,11 +114,6 @@ TEST_F(GatheringconsigmentPaneTest, NotePaneColoursAndRemarkEntries)
     auto window = open();
     EXPECT_EQ(window->notePaneText(),
               QStringLiteral("快发(客户备注)\r\n改地址(  2012-03-01 10:00:00)"));
-    const auto colourAt = [&](int position) {
-        QTextCursor cursor(window->Memo1->document());
-        cursor.setPosition(position + 1);
-        return cursor.charFormat().foreground().color();
-    };
     const QColor text = window->palette().color(QPalette::WindowText);
     const struct
     {
@@ -127,7 +122,7 @@ TEST_F(GatheringconsigmentPaneTest, NotePaneColoursAndRemarkEntries)
     } expected[] = {{0, OrderGreen}, {1, OrderGreen}, {2, OrderGray},  {7, OrderGray},
                     {9, text},       {11, text},      {12, OrderGray}, {34, OrderGray}};
     for (const auto &e : expected)
-        EXPECT_EQ(colourAt(e.position), e.colour) << e.position;
+        EXPECT_EQ(testkit::textColourAt(window->Memo1, e.position), e.colour) << e.position;
 
     // Blanks or a cancel add nothing.
     folder.dialogs().answerText(QStringLiteral("   "));

@@ -291,16 +291,9 @@ TEST_F(GatheringconsigmentTest, PaneSizesSurviveReopening)
 {
     {
         auto window = open();
-        const auto drag = [](QSplitter *splitter, int first, int second) {
-            const QList<int> sizes = splitter->sizes();
-            const int total = sizes.value(0) + sizes.value(1);
-            splitter->setSizes(
-                {first < 0 ? total - second : first, first < 0 ? second : total - first});
-            emit splitter->splitterMoved(splitter->sizes().value(0), 1);
-        };
-        drag(window->Splitter4, 210, -1);
-        drag(window->Splitter1, -1, 200);
-        drag(window->Splitter2, -1, 160);
+        testkit::dragSplitter(window->Splitter4, 210, -1);
+        testkit::dragSplitter(window->Splitter1, -1, 200);
+        testkit::dragSplitter(window->Splitter2, -1, 160);
     }
     EXPECT_EQ(rows::valueOf("MyStyle", "Type", QStringLiteral("Rcv_Snd_Left"), "Value").toInt(),
               210);

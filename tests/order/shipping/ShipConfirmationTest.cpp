@@ -40,18 +40,8 @@ protected:
 
     static rows::Order order(const QString &id)
     {
-        return rows::order(id)
-            .customer("buyer")
-            .customerName("张三")
-            .stage("收款发货")
-            .chargeType("银行收款")
-            .paid()
-            .received(30)
-            .tradeValue(30)
-            .total(28)
-            .shippingStyle("顺丰")
-            .waybill("W-" + id)
-            .line(rows::line("A", 1).total(28));
+        return paidOrder(id).shippingStyle("顺丰").waybill("W-" + id).line(
+            rows::line("A", 1).total(28));
     }
 
     std::unique_ptr<TForm_gatheringconsigment> openBound()

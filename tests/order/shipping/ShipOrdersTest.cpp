@@ -1,3 +1,5 @@
+#include "ShippingWindowFixture.h"
+
 #include "core/AppGlobals.h"
 #include "order/shipping/ShipOrders.h"
 #include "platform/db/Database.h"
@@ -39,15 +41,7 @@ protected:
 
     static rows::Order shippable(const QString &id)
     {
-        return rows::order(id)
-            .customer("buyer")
-            .customerName("张三")
-            .stage("收款发货")
-            .chargeType("银行收款")
-            .paid()
-            .received(30)
-            .tradeValue(30)
-            .total(28)
+        return shipping_test::paidOrder(id)
             .phone("13812345678")
             .platformNumbers("P2012031900001")
             .line(rows::line("A", 2).total(28));

@@ -31,14 +31,6 @@ protected:
         messages.uninstall();
         ShippingWindowTest::TearDown();
     }
-    std::unique_ptr<TForm_gatheringconsigment> openBound(const QString &selectKey = QString())
-    {
-        auto window = open();
-        window->bindMenuTools();
-        if (!selectKey.isEmpty())
-            window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey(selectKey));
-        return window;
-    }
     static void pickTemplate(const QString &title)
     {
         whenShown<TForm_selSmsModal>([title](TForm_selSmsModal *picker) {

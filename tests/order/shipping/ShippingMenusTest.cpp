@@ -11,6 +11,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
+#include "support/UrlCatcher.h"
 #include "ui/RecordGrid.h"
 
 #include <QAction>
@@ -18,28 +19,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-namespace shippingmenustest_detail {
-
-// Takes the desktop's "open this file" requests, so no spreadsheet program starts.
-class OpenedFiles : public QObject
-{
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-
-public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
-
-} // namespace shippingmenustest_detail
-
 namespace {
 
 using namespace shipping_test;
-using namespace shippingmenustest_detail;
 
 class ShippingMenusTest : public ShippingWindowTest
 {
@@ -60,15 +42,6 @@ protected:
         Openers::tradeReturnMoney().uninstall();
         ShippingWindowTest::TearDown();
     }
-    std::unique_ptr<TForm_gatheringconsigment> openBound(const QString &selectKey = QString())
-    {
-        auto window = open();
-        window->bindMenuTools();
-        if (!selectKey.isEmpty())
-            window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey(selectKey));
-        return window;
-    }
-
     QList<double> refunds; // the amounts confirmed, one per dialog; none: cancelled
     QList<Openers::TradeReturnMoney> refundDialogs;
 };
@@ -327,5 +300,3 @@ TEST_F(ShippingMenusTest, ExportsWriteEveryColumnWithTheHiddenOnes)
 }
 
 } // namespace
-
-#include "ShippingMenusTest.moc"

@@ -11,17 +11,6 @@
 
 namespace shippingrevoketest_detail {
 
-QStringList revokeLog(const QString &tradeId)
-{
-    QStringList events;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("select Event from zt_TradeLog where TradeID=? order by RecID"),
-                    {tradeId}))
-        events << row.value(0).toString();
-    return events;
-}
-
 // The ledger rows of an order as "Type Value Remaining remark".
 QStringList revokeLedger(const QString &tradeId)
 {
@@ -32,14 +21,13 @@ QStringList revokeLedger(const QString &tradeId)
                             "where TradeID=? order by RecID"),
              {tradeId}))
         rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                    .arg(row.value(0).toString(), row.value(1).toString(),
-                         row.value(2).toString(), row.value(3).toString(),
-                         row.value(4).toString(), row.value(5).toString());
+                    .arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                         row.value(3).toString(), row.value(4).toString(), row.value(5).toString());
     return rows;
 }
 
 void revokePaidOrder(const QString &id, const QString &chargeType, double received,
-               const QString &customer = QStringLiteral("buyer"))
+                     const QString &customer = QStringLiteral("buyer"))
 {
     rows::order(id)
         .number(QStringLiteral("NO-") + id)
@@ -54,7 +42,7 @@ void revokePaidOrder(const QString &id, const QString &chargeType, double receiv
 }
 
 void revokePayment(const QString &tradeId, double value, double remaining,
-             const QString &customer = QStringLiteral("buyer"))
+                   const QString &customer = QStringLiteral("buyer"))
 {
     Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
                   {{QStringLiteral("Date"), QStringLiteral("2026-12-01")},
@@ -80,7 +68,7 @@ void revokeExpectBackInReview(const QString &id)
     EXPECT_EQ(rows::orderValue(id, "RcvValue").toDouble(), 0.0);
     EXPECT_FALSE(rows::orderValue(id, "bRcv").toBool());
     EXPECT_TRUE(rows::orderValue(id, "RcvTime").isNull());
-    EXPECT_EQ(revokeLog(id), (QStringList{"撤销结算", "驳回上阶段到订单审核"}));
+    EXPECT_EQ(rows::tradeLog(id), (QStringList{"撤销结算", "驳回上阶段到订单审核"}));
 }
 
 TEST_F(ShippingRevokeTest, PreDepositPaymentGoesBackToTheBalanceWithItsLedgerRow)
@@ -95,7 +83,7 @@ TEST_F(ShippingRevokeTest, PreDepositPaymentGoesBackToTheBalanceWithItsLedgerRow
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), 100.0);
     const QString today = Clock::dateText(Clock::today());
     EXPECT_EQ(revokeLedger("T1"), (QStringList{"消 80 20  buyer 2026-12-01",
-                                         "返 80 100 撤销订单号:NO-T1的结算 buyer " + today}));
+                                               "返 80 100 撤销订单号:NO-T1的结算 buyer " + today}));
 }
 
 TEST_F(ShippingRevokeTest, NoRefundWithoutThePreDepositPaymentItsLedgerRowOrItsCustomer)
@@ -112,8 +100,8 @@ TEST_F(ShippingRevokeTest, NoRefundWithoutThePreDepositPaymentItsLedgerRowOrItsC
         {"客户预存款", true, false}, // the customer is gone
     };
     for (const Case &c : cases) {
-        const QString id = QString::fromUtf8(c.chargeType) + (c.ledgerRow ? "L" : "") +
-                           (c.customer ? "C" : "");
+        const QString id =
+            QString::fromUtf8(c.chargeType) + (c.ledgerRow ? "L" : "") + (c.customer ? "C" : "");
         const QString buyer = QStringLiteral("buyer-") + id;
         if (c.customer)
             rows::customer(buyer).preDeposit(20).add();
@@ -136,7 +124,8 @@ TEST_F(ShippingRevokeTest, RefusalsWriteNothing)
 {
     rows::customer("buyer").preDeposit(20).add();
     revokePaidOrder("GONE", "客户预存款", 80); // left the stage after the list was read
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set TradeStatus='交易完成' where ID='GONE'"));
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set TradeStatus='交易完成' where ID='GONE'"));
     revokePaidOrder("SHIPPED", "客户预存款", 80);
     Db::exec(MainConnStr, QStringLiteral("update zt_Trade set bSnd=1 where ID='SHIPPED'"));
     revokePayment("GONE", 80, 20);
@@ -154,7 +143,7 @@ TEST_F(ShippingRevokeTest, RefusalsWriteNothing)
     for (const char *id : {"GONE", "SHIPPED"}) {
         EXPECT_EQ(rows::orderValue(id, "RcvValue").toDouble(), 80.0);
         EXPECT_TRUE(rows::orderValue(id, "bRcv").toBool());
-        EXPECT_TRUE(revokeLog(id).isEmpty());
+        EXPECT_TRUE(rows::tradeLog(id).isEmpty());
     }
     EXPECT_EQ(rows::countRows("zt_preDeposit"), 2);
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), 20.0);
@@ -176,7 +165,7 @@ TEST_F(ShippingRevokeTest, FailureAtTheStageUpdateLeavesEverythingAsBefore)
     EXPECT_EQ(rows::orderValue("T1", "RcvValue").toDouble(), 80.0);
     EXPECT_TRUE(rows::orderValue("T1", "bRcv").toBool());
     EXPECT_EQ(rows::orderValue("T1", "TradeStatus").toString(), QStringLiteral("收款发货"));
-    EXPECT_TRUE(revokeLog("T1").isEmpty());
+    EXPECT_TRUE(rows::tradeLog("T1").isEmpty());
 }
 
 TEST_F(ShippingRevokeTest, WindowTakesTheReturnedRowOutAndKeepsARefusedOne)
@@ -240,8 +229,8 @@ TEST_F(ShippingRevokeTest, MenusHoldTheirItemsInOrderWithoutShortcuts)
         return names;
     };
     EXPECT_EQ(names(window->PopupMenu1),
-              (QStringList{"N11", "-", "N4", "N31", "N01", "-", "N58", "N46", "-", "N18", "N19",
-                           "-", "N34", "-", "N1", "N12", "-", "N48", "-", "N7", "N8"}));
+              (QStringList{"N11", "-",   "N4", "N31", "N01", "-", "N58", "N46", "-",  "N18", "N19",
+                           "-",   "N34", "-",  "N1",  "N12", "-", "N48", "-",   "N7", "N8"}));
     EXPECT_EQ(names(window->N18), (QStringList{"N21", "N23"}));
     EXPECT_EQ(names(window->N19), (QStringList{"N25", "N26", "N27", "QQ1", "N28", "N6"}));
     EXPECT_EQ(names(window->PopupMenu2),
@@ -254,9 +243,9 @@ TEST_F(ShippingRevokeTest, MenusHoldTheirItemsInOrderWithoutShortcuts)
     window->bindMenuTools();
     for (QAction *action : {window->N25, window->N26, window->N27, window->N6, window->N48})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-    for (QAction *action : {window->N1, window->N31, window->N34, window->N01, window->N46,
-                            window->N58, window->QQ1, window->N28, window->N51, window->N52,
-                            window->N45, window->Excel1})
+    for (QAction *action :
+         {window->N1, window->N31, window->N34, window->N01, window->N46, window->N58, window->QQ1,
+          window->N28, window->N51, window->N52, window->N45, window->Excel1})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 }
 

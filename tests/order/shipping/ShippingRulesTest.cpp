@@ -1,7 +1,6 @@
 #include "order/review/OrderListRules.h"
 #include "order/shipping/ShippingNotes.h"
-
-#include <algorithm>
+#include "support/OrderSortCells.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +16,7 @@ QString u8(const char *text)
 QStringList sortedShipping(OrderSortState sort, QStringList cells)
 {
     sort.emptyNumberIsZero = true;
-    std::stable_sort(cells.begin(), cells.end(), [&](const QString &a, const QString &b) {
-        const QString firstA = sort.column == 0 ? a : QStringLiteral("x");
-        const QString firstB = sort.column == 0 ? b : QStringLiteral("x");
-        return CompareOrderRows(sort, firstA, a, firstB, b) < 0;
-    });
-    return cells;
+    return testkit::sortedByTitleClick(sort, cells);
 }
 
 TEST(ShippingSortTest, TitleClicksCompareAsTheColumnsSay)
