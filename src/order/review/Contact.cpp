@@ -75,19 +75,13 @@ void TForm_contact::buildUi()
 void TForm_contact::buildTopBar()
 {
     using namespace contact_detail;
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1 = NewTypingBox("ComboBox1", this);
     ComboBox1->setCompleter(nullptr);
     ComboBox1->setMaxVisibleItems(20);
     ComboBox1->setToolTip(QStringLiteral("选择查询条件"));
     ComboBox1->addItems(QuickSearchKinds(OrderListProfile::Review));
     ComboBox1->setMinimumWidth(140);
-    Edit_Find = new QComboBox(this);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find = NewTypingBox("Edit_Find", this);
     Edit_Find->setCompleter(nullptr);
     Edit_Find->setMinimumWidth(160);
     BitBtn7 = NewNamedButton(QStringLiteral("查询"), "BitBtn7", this);
@@ -175,10 +169,7 @@ void TForm_contact::buildCentre()
     stripLayout->addWidget(bundleLabel);
     stripLayout->addWidget(suiEdit3, 1);
 
-    suiComboBox1 = new QComboBox(this);
-    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
-    suiComboBox1->setEditable(true);
-    suiComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    suiComboBox1 = NewTypingBox("suiComboBox1", this);
     suiComboBox1->setMinimumWidth(120);
     suiCheckBox2 = new QCheckBox(this);
     suiCheckBox2->setObjectName(QStringLiteral("suiCheckBox2"));

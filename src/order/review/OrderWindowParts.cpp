@@ -332,3 +332,12 @@ void SetUpOrderTable(QTableView *view)
     view->verticalHeader()->hide();
     view->horizontalHeader()->setHighlightSections(false);
 }
+
+QComboBox *NewTypingBox(const char *name, QWidget *owner)
+{
+    auto *box = new QComboBox(owner);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}

@@ -133,3 +133,6 @@ QString OrderGridName(OrderListProfile profile);
 // The look the order lists share: whole rows picked, several at a time, nothing edited in
 // place, grid lines, no wrapping, 20-pixel rows without numbers, titles that do not light up.
 void SetUpOrderTable(QTableView *view);
+
+// An editable drop-down box named `name` whose typed text adds no item to its list.
+QComboBox *NewTypingBox(const char *name, QWidget *owner);

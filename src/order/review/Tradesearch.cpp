@@ -97,18 +97,12 @@ QWidget *TForm_TradeSearch::buildTopBar()
     using namespace tradesearch_detail;
     auto *bar = new QWidget(this);
     bar->setFixedHeight(33);
-    ComboBox1 = new QComboBox(bar);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1 = NewTypingBox("ComboBox1", bar);
     ComboBox1->setMaxVisibleItems(18);
     ComboBox1->addItems(QuickSearchKinds(OrderListProfile::Search));
     ComboBox1->setEditText(QStringLiteral("模糊查询 "));
     ComboBox1->setMinimumWidth(150);
-    Edit_Find = new QComboBox(bar);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find = NewTypingBox("Edit_Find", bar);
     Edit_Find->setCompleter(nullptr);
     Edit_Find->setMaxVisibleItems(30);
     Edit_Find->setMinimumWidth(180);
@@ -208,10 +202,7 @@ QWidget *TForm_TradeSearch::buildCentre()
     upperLayout->addWidget(suiEdit2, 2);
     upperLayout->addWidget(SpeedButton6);
 
-    suiComboBox1 = new QComboBox(this);
-    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
-    suiComboBox1->setEditable(true);
-    suiComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    suiComboBox1 = NewTypingBox("suiComboBox1", this);
     suiComboBox1->setMinimumWidth(120);
     suiCheckBox1 = flagBox(this, QStringLiteral("货品到达"), "suiCheckBox1", "blue");
     suiCheckBox2 = flagBox(this, QStringLiteral("收到好评"), "suiCheckBox2", "green");

@@ -65,19 +65,13 @@ void TForm_gatheringconsigment::buildUi()
 void TForm_gatheringconsigment::buildTopBar()
 {
     using namespace gatheringconsigmentui_detail;
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1 = NewTypingBox("ComboBox1", this);
     ComboBox1->setCompleter(nullptr);
     ComboBox1->setMaxVisibleItems(20);
     ComboBox1->setToolTip(QStringLiteral("选择查询条件"));
     ComboBox1->addItems(ShippingSearchModes());
     ComboBox1->setMinimumWidth(160);
-    Edit_Find = new QComboBox(this);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find = NewTypingBox("Edit_Find", this);
     Edit_Find->setMinimumWidth(160);
     BitBtn7 = NewNamedButton(QStringLiteral("查询"), "BitBtn7", this);
     Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", this);
@@ -185,10 +179,7 @@ QWidget *TForm_gatheringconsigment::buildMarkBar()
     using gatheringconsigmentui_detail::stateBox;
     Panel7 = new QWidget(this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
-    suiComboBox1 = new QComboBox(Panel7);
-    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
-    suiComboBox1->setEditable(true);
-    suiComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    suiComboBox1 = NewTypingBox("suiComboBox1", Panel7);
     suiComboBox1->setCompleter(nullptr);
     suiComboBox1->setMinimumWidth(120);
     suiComboBox1->setToolTip(QStringLiteral("输入/选择查询内容"));
