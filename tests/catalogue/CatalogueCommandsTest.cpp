@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueCommands.h"
 #include "core/AppGlobals.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/TestProgramFolder.h"
 
 #include <QAction>
@@ -16,9 +17,8 @@ namespace {
 TEST(CatalogueCommandsTest, EachCommandOpensItsWindow)
 {
     TestProgramFolder folder;
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady("T1"));
     RegisterCatalogueCommands(main);
 
@@ -28,9 +28,9 @@ TEST(CatalogueCommandsTest, EachCommandOpensItsWindow)
         const char *caption;
         bool modal;
     } commands[] = {
-        {"T1", "店铺目录", false},         {"N19", "供应商目录", false},
-        {"N124", "发货方式", true},        {"N160", "产品包装目录", true},
-        {"N30", "基础信息", true},         {"N16", "发货方式匹配规则", true},
+        {"T1", "店铺目录", false},      {"N19", "供应商目录", false},
+        {"N124", "发货方式", true},     {"N160", "产品包装目录", true},
+        {"N30", "基础信息", true},      {"N16", "发货方式匹配规则", true},
         {"N268", "国内物流设置", true},
     };
     QString shown;
@@ -53,8 +53,6 @@ TEST(CatalogueCommandsTest, EachCommandOpensItsWindow)
             EXPECT_EQ(main.activeChild()->windowTitle(), command.caption);
         }
     }
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "customer/Customer.h"
 #include "customer/CustomerCommands.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/TestProgramFolder.h"
 
 #include <QAction>
@@ -17,9 +18,8 @@ namespace {
 TEST(CustomerCommandsTest, ClassAndGradeCommandsOpenTheirDialogs)
 {
     TestProgramFolder folder;
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     for (const char *name : {"N7", "N67", "N108"})
         EXPECT_FALSE(main.findChild<QAction *>(name)->isEnabled()) << name;
     RegisterCustomerCommands(main);
@@ -49,8 +49,6 @@ TEST(CustomerCommandsTest, ClassAndGradeCommandsOpenTheirDialogs)
     const QList<TForm_Customer *> windows = main.findChildren<TForm_Customer *>();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows.first()->windowTitle(), "客户管理");
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace

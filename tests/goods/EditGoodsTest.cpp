@@ -10,6 +10,7 @@
 #include "goods/SelGoodsClass.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
@@ -485,9 +486,8 @@ TEST_F(EditGoodsTest, GoodsPickerNewOpensTheEditor)
 {
     rows::goods("A1").add();
     Openers::goodsEditor().uninstall();
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     RegisterGoodsCommands(main);
     ASSERT_TRUE(Openers::goodsEditor().installed());
     TForm_selgoods picker;
@@ -511,8 +511,6 @@ TEST_F(EditGoodsTest, GoodsPickerNewOpensTheEditor)
     Openers::goodsEditor().open(&picker, "a1");
     EXPECT_EQ(editGoodsNo, "a1/A1");
     Openers::goodsEditor().uninstall();
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace

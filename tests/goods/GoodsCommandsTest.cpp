@@ -2,6 +2,7 @@
 #include "goods/GoodsClass.h"
 #include "goods/GoodsCommands.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -19,9 +20,8 @@ TEST(GoodsCommandsTest, ClassMenuItemRunsTheClassWindowModally)
     TestProgramFolder folder;
     rows::goodsClass("01", "服装").add();
     rows::goodsClass("0101", "男装").under("01", 1).add();
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady("N18"));
     RegisterGoodsCommands(main);
     EXPECT_TRUE(main.commandReady("N18"));
@@ -45,8 +45,6 @@ TEST(GoodsCommandsTest, ClassMenuItemRunsTheClassWindowModally)
     EXPECT_TRUE(main.findChildren<TForm_GoodsClass *>().isEmpty());
     // Closing brought the child flags up to date.
     EXPECT_EQ(rows::valueOf("zt_GoodsClass", "Code", "01", "bChild").toInt(), 1);
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "shell/Main.h"
 #include "shell/MainTabStrip.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
@@ -126,9 +127,8 @@ protected:
 
 TEST_F(GoodsFitWindowTest, MenuItemOpensTheListAsATabFollowedByTheComponents)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     main.show();
     EXPECT_FALSE(main.commandReady("N157"));
     RegisterGoodsCommands(main);
@@ -158,8 +158,6 @@ TEST_F(GoodsFitWindowTest, MenuItemOpensTheListAsATabFollowedByTheComponents)
 
     main.CloseActiveChild();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 TEST_F(GoodsFitWindowTest, SearchModesOfferSuggestionsAndFindBundles)

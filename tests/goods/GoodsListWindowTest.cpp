@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
@@ -71,9 +72,8 @@ protected:
 
 TEST_F(GoodsListWindowTest, MenuCommandOpensOneWindow)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady("N23"));
     RegisterGoodsCommands(main);
     EXPECT_TRUE(main.commandReady("N23"));
@@ -82,8 +82,6 @@ TEST_F(GoodsListWindowTest, MenuCommandOpensOneWindow)
     const QList<TForm_GoodsList *> windows = main.findChildren<TForm_GoodsList *>();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows.first()->windowTitle(), "货品目录");
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 TEST_F(GoodsListWindowTest, OpeningSearchModesAndSuggestions)

@@ -7,6 +7,7 @@
 #include "order/registration/Quilldesk.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/RecordGrid.h"
@@ -446,9 +447,8 @@ TEST_F(QuilldeskTest, PanelStaysCentredAsTheWindowIsResized)
 TEST_F(QuilldeskTest, MenuOpensOneWindowWithItsTab)
 {
     remember(LocalMemory::Keys::QuilldeskShop, "小店");
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady("N21"));
     RegisterOrderRegistrationCommands(main);
     EXPECT_TRUE(main.commandReady("N21"));
@@ -468,8 +468,6 @@ TEST_F(QuilldeskTest, MenuOpensOneWindowWithItsTab)
     window = qobject_cast<TForm_Quilldesk *>(main.activeChild());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->ComboBox1->text(), "小店");
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace quilldesktest

@@ -9,6 +9,7 @@
 #include "platform/devices/DeviceFakes.h"
 #include "platform/settings/Settings.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
@@ -480,9 +481,8 @@ TEST_F(SellTest, WaybillButtonHandsTheCustomerToTheShippingWindow)
 
 TEST_F(SellTest, MenuCommandOpensOneCashSaleWindow)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady("N161"));
     RegisterOrderRegistrationCommands(main);
     EXPECT_TRUE(main.commandReady("N161"));
@@ -495,8 +495,6 @@ TEST_F(SellTest, MenuCommandOpensOneCashSaleWindow)
     window->close();
     QTRY_VERIFY(main.findChildren<TForm_sell *>().isEmpty());
     Openers::tradeDetail().uninstall();
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace selltest

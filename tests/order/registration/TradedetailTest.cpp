@@ -6,6 +6,7 @@
 #include "order/registration/Tradedetail.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
@@ -162,9 +163,8 @@ protected:
 
 TEST_F(TradedetailTest, OpensFromTheTradeListOnADoubleClick)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     RegisterOrderRegistrationCommands(main);
     EXPECT_TRUE(Openers::tradeDetail().installed());
 
@@ -187,8 +187,6 @@ TEST_F(TradedetailTest, OpensFromTheTradeListOnADoubleClick)
     EXPECT_TRUE(seen);
     EXPECT_EQ(title, "订单明细");
     EXPECT_EQ(tradeNo, "JY-1");
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 // How the openers of the program leave the two buttons.

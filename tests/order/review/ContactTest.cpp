@@ -10,6 +10,7 @@
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/GridDesign.h"
@@ -43,9 +44,8 @@ class ContactTest : public review_test::ReviewWindowTest<TForm_contact, testkit:
 
 TEST_F(ContactTest, F2OpensOneReviewWindow)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady(QStringLiteral("N33")));
     RegisterOrderReviewCommands(main);
     EXPECT_TRUE(main.commandReady(QStringLiteral("N33")));
@@ -55,8 +55,6 @@ TEST_F(ContactTest, F2OpensOneReviewWindow)
     for (QWidget *child : main.childWindows())
         windows += qobject_cast<TForm_contact *>(child) != nullptr;
     EXPECT_EQ(windows, 1);
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)

@@ -8,6 +8,7 @@
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/GridDesign.h"
@@ -74,9 +75,8 @@ class TradeSearchTest
 
 TEST_F(TradeSearchTest, F6OpensOneSearchWindow)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady(QStringLiteral("N163")));
     RegisterOrderReviewCommands(main);
     EXPECT_TRUE(main.commandReady(QStringLiteral("N163")));
@@ -87,8 +87,6 @@ TEST_F(TradeSearchTest, F6OpensOneSearchWindow)
         windows += qobject_cast<TForm_TradeSearch *>(child) != nullptr;
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(main.activeChild()->windowTitle(), QStringLiteral("订单查询"));
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 TEST_F(TradeSearchTest, PagesNewestFirstWithPositionsOverTheWholeResult)

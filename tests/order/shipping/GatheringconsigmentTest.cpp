@@ -6,6 +6,7 @@
 #include "order/shipping/ShippingCommands.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "ui/GridDesign.h"
 #include "ui/GridLayout.h"
@@ -29,9 +30,8 @@ using GatheringconsigmentTest = ShippingWindowTest;
 
 TEST_F(GatheringconsigmentTest, F3TwiceGivesOneWindow)
 {
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady(QStringLiteral("N63")));
     RegisterShippingCommands(main);
     EXPECT_TRUE(main.commandReady(QStringLiteral("N63")));
@@ -46,8 +46,6 @@ TEST_F(GatheringconsigmentTest, F3TwiceGivesOneWindow)
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(main.activeChild()->windowTitle(), QStringLiteral("发货出库"));
     EXPECT_EQ(main.statusPanelText(2), QStringLiteral(" 发货出库"));
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 TEST_F(GatheringconsigmentTest, OpensOnTheStageNewestFirstWithItsHiddenCells)

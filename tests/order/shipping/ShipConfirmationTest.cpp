@@ -10,6 +10,7 @@
 #include "order/shipping/SndGoods3.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 
 #include <QAction>
@@ -560,9 +561,8 @@ TEST_F(ShipConfirmationTest, ConsignmentNeedsAnOrderAndStopsAtAShippedOne)
 TEST_F(ShipConfirmationTest, RegistrationBindsTheShipCommands)
 {
     order("T1").add();
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     RegisterShippingCommands(main);
     main.findChild<QAction *>("N63")->trigger();
     auto *window = qobject_cast<TForm_gatheringconsigment *>(main.activeChild());
@@ -570,8 +570,6 @@ TEST_F(ShipConfirmationTest, RegistrationBindsTheShipCommands)
     for (const QObject *control :
          std::initializer_list<const QObject *>{window->BitBtn2, window->N11, window->N12})
         EXPECT_TRUE(window->isBound(control)) << control->objectName().toStdString();
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 } // namespace

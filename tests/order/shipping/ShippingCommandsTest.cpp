@@ -3,6 +3,7 @@
 #include "order/shipping/ShippingCommands.h"
 #include "order/shipping/WritePostID.h"
 #include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
 
@@ -21,9 +22,8 @@ namespace shippingcommandstest_detail {
 TEST(ShippingCommandsTest, PrintWaybillCommandAndOpenerRunTheOverprintWindow)
 {
     TestProgramFolder folder;
-    TForm_main main;
-    Form_main = &main;
-    MainFormRef = &main;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
     EXPECT_FALSE(main.findChild<QAction *>("N142")->isEnabled());
     RegisterShippingCommands(main);
     EXPECT_TRUE(main.findChild<QAction *>("N142")->isEnabled());
@@ -50,8 +50,6 @@ TEST(ShippingCommandsTest, PrintWaybillCommandAndOpenerRunTheOverprintWindow)
     EXPECT_EQ(shown, (QStringList{"货运单套打||默认", "货运单套打|顾客|EMS"}));
 
     Openers::packageBill().uninstall();
-    Form_main = nullptr;
-    MainFormRef = nullptr;
 }
 
 // More orders than the grid's 499 rows get rows of their own.
