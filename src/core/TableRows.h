@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Db {
+struct Named;
+}
+
+// Small reads and writes of whole rows on the main database (MainConnStr). Table names and
+// statements come from the program, never from user input.
+
+// The non-empty values of the first column of `sql`, in the order read.
+QStringList NonEmptyFirstColumn(const QString &sql);
+
+// Writes `columns` (bound by name) into the row `recId` of `table`; answers how many rows
+// changed, 0 when the row is gone.
+int UpdateRowByRecID(const QString &table, const Db::Named &columns, qint64 recId);
