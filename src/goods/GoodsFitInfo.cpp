@@ -5,13 +5,12 @@
 #include "goods/BundleRecords.h"
 #include "goods/PendingRow.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,32 +42,10 @@ public:
     }
 };
 
-QLineEdit *newEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace goodsfitinfo_detail
 
 TForm_GoodsFitInfo::TForm_GoodsFitInfo(QWidget *owner)
-    : QDialog(owner)
+    : EntryDialog(owner)
 {
     setWindowTitle(QStringLiteral("组合装产品信息"));
     buildUi();
@@ -76,9 +53,9 @@ TForm_GoodsFitInfo::TForm_GoodsFitInfo(QWidget *owner)
 
 void TForm_GoodsFitInfo::buildUi()
 {
-    using goodsfitinfo_detail::caption;
+    const auto newEdit = NewNamedLineEdit;
+    const auto caption = NewFieldCaption;
     using goodsfitinfo_detail::NameDropDownBox;
-    using goodsfitinfo_detail::newEdit;
     suiDBEdit2 = newEdit("suiDBEdit2", this);
     suiDBEdit1 = newEdit("suiDBEdit1", this);
     suiDBEdit4 = newEdit("suiDBEdit4", this);
@@ -325,21 +302,9 @@ void TForm_GoodsFitInfo::suiButton2Click()
     close();
 }
 
-void TForm_GoodsFitInfo::closeEvent(QCloseEvent *event)
-{
-    m_entry.close();
-    QDialog::closeEvent(event);
-}
-
-void TForm_GoodsFitInfo::reject()
-{
-    m_entry.close();
-    QDialog::reject();
-}
-
 bool TForm_GoodsFitInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (goodsfitinfo_detail::isEnterKey(event)) {
+    if (IsEnterKeyPress(event)) {
         const std::pair<QComboBox *, QWidget *> moves[] = {
             {suiDBComboBox1, DBComboBox9},
             {DBComboBox9, suiDBComboBox3},
