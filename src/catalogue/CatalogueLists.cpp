@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueLists.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
@@ -32,17 +33,7 @@ qint64 insertOrUpdate(const QString &table, qint64 recId, const Db::Named &colum
 {
     if (recId == 0)
         return Db::insertRow(MainConnStr, table, columns);
-    QStringList sets;
-    Db::Named values;
-    for (const auto &[column, value] : columns.values) {
-        sets.append(Db::quoteName(column) + QStringLiteral("=:") + column);
-        values.add(column, value);
-    }
-    values.add(QStringLiteral("RecIDKey"), recId);
-    Db::exec(MainConnStr,
-             QStringLiteral("update %1 set %2 where RecID=:RecIDKey")
-                 .arg(table, sets.join(QLatin1Char(','))),
-             values);
+    UpdateRowByRecID(table, columns, recId);
     return recId;
 }
 

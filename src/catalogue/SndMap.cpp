@@ -1,6 +1,7 @@
 #include "catalogue/SndMap.h"
 
 #include "core/AppGlobals.h"
+#include "core/BoxValues.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -19,8 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace sndmap_detail {
 
 QStringList column(const Db::Rows &rows)
@@ -38,18 +37,6 @@ QString numberText(const QVariant &value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok ? Text::generalNumber(number) : value.toString();
-}
-
-// A fee box as stored: empty clears the column, anything else must be a number.
-QVariant feeValue(const QString &text, bool currency)
-{
-    if (Text::trim(text).isEmpty())
-        return {};
-    double number = 0;
-    if (!Text::parseNumber(text, &number))
-        throw std::runtime_error(
-            QStringLiteral("“%1”不是有效的数值").arg(Text::trim(text)).toStdString());
-    return currency ? Db::ToCurrency(number) : number;
 }
 
 } // namespace sndmap_detail
@@ -97,12 +84,11 @@ std::optional<SndMapFees> SndMapFeesOf(const QString &province, const QString &c
 int SaveSndMap(const QString &province, const QString &city, const QString &town,
                const SndMapFees &fees)
 {
-    using sndmap_detail::feeValue;
     Db::Named values{{"style", fees.SndStyle},
-                     {"wf", feeValue(fees.WeightFixed, false)},
-                     {"ff", feeValue(fees.FeeFixed, true)},
-                     {"we", feeValue(fees.WeightExtra, false)},
-                     {"fe", feeValue(fees.FeeExtra, true)},
+                     {"wf", NumberBoxValue(fees.WeightFixed, false)},
+                     {"ff", NumberBoxValue(fees.FeeFixed, true)},
+                     {"we", NumberBoxValue(fees.WeightExtra, false)},
+                     {"fe", NumberBoxValue(fees.FeeExtra, true)},
                      {"province", province}};
     QString where;
     if (!town.isEmpty()) {
