@@ -34,15 +34,6 @@ void ClassNumberingBoxes::paint() const
     }
 }
 
-void ClassNumberingBoxes::readSettings(QString &defineNO, QString &definePre, QString &defineLen,
-                                       QString &definePos) const
-{
-    defineNO = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    definePre = suiEdit3->text();
-    defineLen = suiEdit4->text();
-    definePos = suiEdit5->text();
-}
-
 ClassNumberingBoxes NewClassNumberingBoxes(QWidget *owner)
 {
     ClassNumberingBoxes boxes;

@@ -5,7 +5,6 @@ class QEvent;
 class QObject;
 class QGroupBox;
 class QLineEdit;
-class QString;
 class QWidget;
 
 // The group both class dialogs share: the tick box "自定义商品编号" with the boxes "前缀：",
@@ -23,10 +22,6 @@ struct ClassNumberingBoxes
     // Ticks the box (or not) and paints the three boxes to match.
     void setTicked(bool ticked) const;
     void paint() const;
-    // The settings as the dialogs hand them back: DefineNO "1" when ticked, else "0", then the
-    // three boxes' texts.
-    void readSettings(QString &defineNO, QString &definePre, QString &defineLen,
-                      QString &definePos) const;
 };
 
 ClassNumberingBoxes NewClassNumberingBoxes(QWidget *owner);

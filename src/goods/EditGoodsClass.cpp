@@ -58,8 +58,7 @@ void TForm_EditGoodsClass::BitBtn1Click()
     }
     NewClassCode = suiEdit1->text();
     NewClassName = suiEdit2->text();
-    OrderPos = suiEdit6->text();
-    Numbering.readSettings(DefineNO, DefinePre, DefineLen, DefinePos);
+    takeOrderAndNumbering();
     accept();
 }
 

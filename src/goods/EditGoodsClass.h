@@ -13,18 +13,12 @@ class TForm_EditGoodsClass : public GoodsClassDialog
 public:
     explicit TForm_EditGoodsClass(QWidget *owner = nullptr);
 
-    // Inputs.
-    int ClassLevel = 0;
+    // Input beside ClassLevel.
     QString FatherCode;
 
-    // Results.
+    // Results beside the order and numbering.
     QString NewClassCode;
     QString NewClassName;
-    QString OrderPos;
-    QString DefineNO; // "1" when 自定义商品编号 is ticked, else "0"
-    QString DefinePre;
-    QString DefineLen;
-    QString DefinePos;
 
     void FormShow();
     // Puts the first free code of `level` below FatherCode into the code box.

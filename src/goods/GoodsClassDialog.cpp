@@ -2,6 +2,7 @@
 
 #include "ui/DialogParts.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -26,6 +27,15 @@ GoodsClassDialog::GoodsClassDialog(QWidget *owner, const QString &caption1, cons
     layout->addLayout(form);
     layout->addWidget(Numbering.group);
     layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn4}));
+}
+
+void GoodsClassDialog::takeOrderAndNumbering()
+{
+    OrderPos = suiEdit6->text();
+    DefineNO = Numbering.CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    DefinePre = Numbering.suiEdit3->text();
+    DefineLen = Numbering.suiEdit4->text();
+    DefinePos = Numbering.suiEdit5->text();
 }
 
 bool GoodsClassDialog::eventFilter(QObject *watched, QEvent *event)

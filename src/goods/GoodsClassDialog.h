@@ -15,6 +15,15 @@ class GoodsClassDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Input: the level of the class.
+    int ClassLevel = 0;
+    // Results once the dialog closes with 确定[&O] (for a changed class also its inputs).
+    QString OrderPos;
+    QString DefineNO; // "1" when 自定义商品编号 is ticked, else "0"
+    QString DefinePre;
+    QString DefineLen;
+    QString DefinePos;
+
     QLineEdit *suiEdit1 = nullptr;
     QLineEdit *suiEdit2 = nullptr;
     QLineEdit *suiEdit6 = nullptr; // order
@@ -24,6 +33,8 @@ public:
 
 protected:
     GoodsClassDialog(QWidget *owner, const QString &caption1, const QString &caption2);
+    // Sets OrderPos and the numbering results from the boxes.
+    void takeOrderAndNumbering();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

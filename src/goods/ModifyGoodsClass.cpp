@@ -13,6 +13,7 @@ TForm_ModifyGoodsClass::TForm_ModifyGoodsClass(QWidget *owner)
     : GoodsClassDialog(owner, QStringLiteral("原类别："), QStringLiteral("新类别："))
 {
     setWindowTitle(QStringLiteral("修改分类"));
+    DefineNO = QStringLiteral("0");
     suiEdit1->setReadOnly(true);
     QPalette grey = suiEdit1->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
@@ -59,8 +60,7 @@ void TForm_ModifyGoodsClass::BitBtn1Click()
     if (!CheckClassNumbers(suiEdit6, Numbering))
         return;
     NewClassName = name;
-    OrderPos = suiEdit6->text();
-    Numbering.readSettings(DefineNO, DefinePre, DefineLen, DefinePos);
+    takeOrderAndNumbering();
     accept();
 }
 

@@ -14,19 +14,11 @@ class TForm_ModifyGoodsClass : public GoodsClassDialog
 public:
     explicit TForm_ModifyGoodsClass(QWidget *owner = nullptr);
 
-    // Inputs.
-    int ClassLevel = 0;
+    // Input beside ClassLevel and the order and numbering settings (DefineNO "0" unless set).
     QString OldClassName;
 
-    // Result.
+    // Result beside the order and numbering.
     QString NewClassName;
-
-    // Inputs, and results once the dialog closes with 确定[&O].
-    QString DefineNO = QStringLiteral("0"); // "1" or "0"
-    QString DefinePre;
-    QString DefineLen;
-    QString DefinePos;
-    QString OrderPos;
 
     void FormShow();
     void BitBtn1Click(); // 确定[&O]
