@@ -269,14 +269,10 @@ Db::Rows LoadSndStyles()
 
 QStringList WaybillStyles()
 {
-    QStringList styles;
-    const Db::Rows rows = Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr,
         QStringLiteral("select Style from ReportSource where ReportName=? order by rowid"),
-        {QStringLiteral("货运单")});
-    for (const QSqlRecord &row : rows)
-        styles.append(row.value(0).toString());
-    return styles;
+        {QStringLiteral("货运单")}));
 }
 
 SaveSndStyleResult SaveSndStyle(SndStyleRecord &record, const QString &originalName)
@@ -331,11 +327,8 @@ Db::Rows LoadAreas(const QString &province)
 
 QStringList SmsTemplateTitles()
 {
-    QStringList titles;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, QStringLiteral("select Title from zt_sms_title order by rowid")))
-        titles.append(row.value(0).toString());
-    return titles;
+    return FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("select Title from zt_sms_title order by rowid")));
 }
 
 QString SmsPickerStyleKey(const QString &callerStage)

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/BoxValues.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -22,14 +23,6 @@
 
 namespace sndmap_detail {
 
-QStringList column(const Db::Rows &rows)
-{
-    QStringList values;
-    for (const QSqlRecord &row : rows)
-        values << row.value(0).toString();
-    return values;
-}
-
 QString numberText(const QVariant &value)
 {
     if (value.isNull())
@@ -43,20 +36,20 @@ QString numberText(const QVariant &value)
 
 QStringList SndMapProvinces()
 {
-    return sndmap_detail::column(Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr, QStringLiteral("select distinct Province from zt_sndMap order by Province")));
 }
 
 QStringList SndMapCities(const QString &province)
 {
-    return sndmap_detail::column(Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr, QStringLiteral("select distinct City from zt_sndMap where Province=?"),
         {province}));
 }
 
 QStringList SndMapTowns(const QString &province, const QString &city)
 {
-    QStringList towns = sndmap_detail::column(Db::select(
+    QStringList towns = FirstColumnTexts(Db::select(
         MainConnStr,
         QStringLiteral("select distinct town from zt_sndMap where Province=? and City=?"),
         {province, city}));
@@ -127,7 +120,7 @@ void InitSndMap(const std::function<void(int)> &started, const std::function<voi
                        QStringLiteral("select province from Adr_povince where provinceID=? "
                                       "order by rowid limit 1"),
                        {city.value(QStringLiteral("father"))});
-        const QStringList towns = sndmap_detail::column(Db::select(
+        const QStringList towns = FirstColumnTexts(Db::select(
             LocalConnStr, QStringLiteral("select area from Adr_area where father=? order by rowid"),
             {city.value(QStringLiteral("cityID"))}));
         const QString provinceName = province.isValid() ? province.toString() : QString();

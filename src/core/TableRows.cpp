@@ -5,6 +5,14 @@
 
 #include <QSqlRecord>
 
+QStringList FirstColumnTexts(const QList<QSqlRecord> &rows)
+{
+    QStringList texts;
+    for (const QSqlRecord &row : rows)
+        texts.append(row.value(0).toString());
+    return texts;
+}
+
 QStringList NonEmptyFirstColumn(const QString &sql)
 {
     QStringList values;

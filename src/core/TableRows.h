@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QSqlRecord;
 
 namespace Db {
 struct Named;
@@ -9,6 +12,9 @@ struct Named;
 
 // Small reads and writes of whole rows on the main database (MainConnStr). Table names and
 // statements come from the program, never from user input.
+
+// The first column of `rows` as texts, in their order.
+QStringList FirstColumnTexts(const QList<QSqlRecord> &rows);
 
 // The non-empty values of the first column of `sql`, in the order read.
 QStringList NonEmptyFirstColumn(const QString &sql);

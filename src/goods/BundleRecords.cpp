@@ -156,11 +156,8 @@ QSqlRecord ReadComponentRow(qint64 recId)
 
 QStringList UnitListNames()
 {
-    QStringList units;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, QStringLiteral("SELECT Unit FROM zt_Unit ORDER BY rowid")))
-        units.append(row.value(0).toString());
-    return units;
+    return FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("SELECT Unit FROM zt_Unit ORDER BY rowid")));
 }
 
 BundleEntry BundleEntryFromRow(const QSqlRecord &row)

@@ -198,14 +198,11 @@ void SetGoodsMark(qint64 recId, bool marked)
 
 QStringList GoodsTextFields()
 {
-    QStringList fields;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE upper(type) "
-                                   "LIKE 'TEXT%'"),
-                    {goodslistdata_detail::Table}))
-        fields.append(row.value(0).toString());
-    return fields;
+    return FirstColumnTexts(
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE upper(type) "
+                                  "LIKE 'TEXT%'"),
+                   {goodslistdata_detail::Table}));
 }
 
 int LoadGoodsListTab()
