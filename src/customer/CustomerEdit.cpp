@@ -2,9 +2,9 @@
 
 #include "customer/CustomerLookups.h"
 #include "customer/CustomerRecord.h"
-#include "customer/DropDownComboBox.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DropDownComboBox.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "goods/GoodsComboBox.h"
 #include "ui/EnterChain.h"
 #include "ui/EntryDialog.h"
 
 #include <QHash>
 
-class GoodsComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;

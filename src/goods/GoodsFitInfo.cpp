@@ -5,6 +5,7 @@
 #include "goods/BundleRecords.h"
 #include "goods/PendingRow.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/DropDownComboBox.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
@@ -15,34 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <functional>
-
-namespace goodsfitinfo_detail {
-
-// An editable box that rebuilds its list just before the list drops down.
-class NameDropDownBox : public QComboBox
-{
-public:
-    NameDropDownBox(const QString &name, QWidget *parent)
-        : QComboBox(parent)
-    {
-        setObjectName(name);
-        setEditable(true);
-        setInsertPolicy(QComboBox::NoInsert);
-    }
-
-    std::function<void()> beforeDropDown;
-
-    void showPopup() override
-    {
-        if (beforeDropDown)
-            RunGuarded(beforeDropDown);
-        QComboBox::showPopup();
-    }
-};
-
-} // namespace goodsfitinfo_detail
 
 TForm_GoodsFitInfo::TForm_GoodsFitInfo(QWidget *owner)
     : EntryDialog(owner)
@@ -55,7 +28,6 @@ void TForm_GoodsFitInfo::buildUi()
 {
     const auto newEdit = NewNamedLineEdit;
     const auto caption = NewFieldCaption;
-    using goodsfitinfo_detail::NameDropDownBox;
     suiDBEdit2 = newEdit("suiDBEdit2", this);
     suiDBEdit1 = newEdit("suiDBEdit1", this);
     suiDBEdit4 = newEdit("suiDBEdit4", this);
@@ -71,12 +43,15 @@ void TForm_GoodsFitInfo::buildUi()
     suiDBEdit9 = newEdit("suiDBEdit9", this);
     suiDBEdit10 = newEdit("suiDBEdit10", this);
     suiDBEdit11 = newEdit("suiDBEdit11", this);
-    auto *tradeName1 = new NameDropDownBox(QStringLiteral("suiDBComboBox1"), this);
-    auto *tradeName2 = new NameDropDownBox(QStringLiteral("DBComboBox9"), this);
-    auto *tradeName3 = new NameDropDownBox(QStringLiteral("suiDBComboBox3"), this);
-    tradeName1->beforeDropDown = [this] { suiDBComboBox1DropDown(); };
-    tradeName2->beforeDropDown = [this] { DBComboBox9DropDown(); };
-    tradeName3->beforeDropDown = [this] { suiDBComboBox3DropDown(); };
+    auto *tradeName1 = new DropDownComboBox(QStringLiteral("suiDBComboBox1"), this);
+    auto *tradeName2 = new DropDownComboBox(QStringLiteral("DBComboBox9"), this);
+    auto *tradeName3 = new DropDownComboBox(QStringLiteral("suiDBComboBox3"), this);
+    connect(tradeName1, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &TForm_GoodsFitInfo::suiDBComboBox1DropDown));
+    connect(tradeName2, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &TForm_GoodsFitInfo::DBComboBox9DropDown));
+    connect(tradeName3, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &TForm_GoodsFitInfo::suiDBComboBox3DropDown));
     suiDBComboBox1 = tradeName1;
     DBComboBox9 = tradeName2;
     suiDBComboBox3 = tradeName3;

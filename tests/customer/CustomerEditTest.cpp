@@ -1,10 +1,10 @@
 #include "core/AppGlobals.h"
 #include "customer/CustomerEdit.h"
 #include "customer/CustomerEditCommands.h"
-#include "customer/DropDownComboBox.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/DropDownComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
