@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueLists.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/ExportGridToExcel.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -179,7 +180,7 @@ void TForm_baseInfo::BitBtn3Click()
     const int row = DBGrid8->currentRow();
     DeleteCodeListValue(ListTable, DBGrid8->currentValue(QStringLiteral("RowKey")).toLongLong());
     reloadList();
-    DBGrid8->moveTo(qMin(row, DBGrid8->records()->rowCount() - 1));
+    MoveToRowOrLast(DBGrid8, row);
 }
 
 void TForm_baseInfo::BitBtn4Click()

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueLists.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
@@ -32,17 +33,7 @@ qint64 insertOrUpdate(const QString &table, qint64 recId, const Db::Named &colum
 {
     if (recId == 0)
         return Db::insertRow(MainConnStr, table, columns);
-    QStringList sets;
-    Db::Named values;
-    for (const auto &[column, value] : columns.values) {
-        sets.append(Db::quoteName(column) + QStringLiteral("=:") + column);
-        values.add(column, value);
-    }
-    values.add(QStringLiteral("RecIDKey"), recId);
-    Db::exec(MainConnStr,
-             QStringLiteral("update %1 set %2 where RecID=:RecIDKey")
-                 .arg(table, sets.join(QLatin1Char(','))),
-             values);
+    UpdateRowByRecID(table, columns, recId);
     return recId;
 }
 
@@ -278,14 +269,10 @@ Db::Rows LoadSndStyles()
 
 QStringList WaybillStyles()
 {
-    QStringList styles;
-    const Db::Rows rows = Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr,
         QStringLiteral("select Style from ReportSource where ReportName=? order by rowid"),
-        {QStringLiteral("货运单")});
-    for (const QSqlRecord &row : rows)
-        styles.append(row.value(0).toString());
-    return styles;
+        {QStringLiteral("货运单")}));
 }
 
 SaveSndStyleResult SaveSndStyle(SndStyleRecord &record, const QString &originalName)
@@ -340,11 +327,8 @@ Db::Rows LoadAreas(const QString &province)
 
 QStringList SmsTemplateTitles()
 {
-    QStringList titles;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, QStringLiteral("select Title from zt_sms_title order by rowid")))
-        titles.append(row.value(0).toString());
-    return titles;
+    return FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("select Title from zt_sms_title order by rowid")));
 }
 
 QString SmsPickerStyleKey(const QString &callerStage)

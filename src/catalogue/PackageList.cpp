@@ -2,7 +2,9 @@
 
 #include "catalogue/CatalogueLists.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/CatalogueButtons.h"
 #include "ui/DialogParts.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -33,9 +35,7 @@ void TForm_packageList::buildUi()
     DBEdit3 = NewFilteredLineEdit(QStringLiteral("DBEdit3"), this);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    BitBtn1 = NewNamedButton(CatalogueEditState::newCaption(), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = NewNamedButton(CatalogueEditState::modifyCaption(), QStringLiteral("BitBtn2"), this);
-    BitBtn3 = NewNamedButton(QStringLiteral("删除[&D]"), QStringLiteral("BitBtn3"), this);
+    NewCatalogueButtons(this, BitBtn1, BitBtn2, BitBtn3);
     BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
 
     auto *weightRow = new QHBoxLayout;
@@ -89,10 +89,7 @@ void TForm_packageList::FormShow()
 void TForm_packageList::reload(qint64 recId)
 {
     DBGrid1->setRows(LoadPackages());
-    for (int row = 0; row < DBGrid1->records()->rowCount(); ++row) {
-        if (DBGrid1->records()->value(row, QStringLiteral("RecID")).toLongLong() == recId)
-            DBGrid1->moveTo(row);
-    }
+    MoveToRecID(DBGrid1, recId);
     showCurrentRow();
 }
 
@@ -174,7 +171,7 @@ void TForm_packageList::BitBtn3Click()
     const int row = DBGrid1->currentRow();
     DeletePackage(DBGrid1->currentValue(QStringLiteral("RecID")).toLongLong());
     DBGrid1->setRows(LoadPackages());
-    DBGrid1->moveTo(qMin(row, DBGrid1->records()->rowCount() - 1));
+    MoveToRowOrLast(DBGrid1, row);
     showCurrentRow();
 }
 

@@ -5,14 +5,15 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/SearchBox.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,20 +32,9 @@ TForm_provide::TForm_provide(QWidget *parent)
 
 void TForm_provide::buildUi()
 {
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(ProviderSearchModes());
-    ComboBox1->setEditable(true);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QStringLiteral("模糊查询 "));
-    ComboBox1->lineEdit()->setReadOnly(true);
-    Edit_Find = new QComboBox(this);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
+    ComboBox1 = NewFuzzyModeBox(ProviderSearchModes(), this);
+    Edit_Find = NewSearchBox(this, this);
     Edit_Find->setMaxVisibleItems(30);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
-    Edit_Find->installEventFilter(this);
-    Edit_Find->lineEdit()->installEventFilter(this);
     const auto button = [this](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -158,10 +148,7 @@ void TForm_provide::loadList(const BoundSql &condition)
 void TForm_provide::reloadAt(qint64 recId)
 {
     loadList(m_condition);
-    for (int row = 0; row < DBGrid2->records()->rowCount(); ++row) {
-        if (DBGrid2->records()->value(row, QStringLiteral("RecID")).toLongLong() == recId)
-            DBGrid2->moveTo(row);
-    }
+    MoveToRecID(DBGrid2, recId);
 }
 
 void TForm_provide::updateStatus()
@@ -200,20 +187,14 @@ void TForm_provide::ComboBox1Change()
         loadList({});
         return;
     }
-    Edit_Find->addItems(RecentProviderValues(mode));
-    Edit_Find->setCurrentIndex(-1);
-    Edit_Find->setEditText(QString());
+    OfferSearchValues(Edit_Find, RecentProviderValues(mode));
 }
 
 void TForm_provide::BitBtn7Click()
 {
-    const QString text = Text::trim(Edit_Find->currentText());
-    if (text.isEmpty()) {
-        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
-        Edit_Find->setFocus();
-        Edit_Find->setEditText(QString());
+    const QString text = TakeSearchText(Edit_Find);
+    if (text.isEmpty())
         return;
-    }
     const int mode = ComboBox1->currentIndex() < 0 ? ProviderFuzzy : ComboBox1->currentIndex();
     if (mode == ProviderShowAll)
         return;
@@ -246,7 +227,7 @@ void TForm_provide::BitBtn3Click()
     m_remarkChanged = false;
     DeleteProvider(DBGrid2->currentValue(QStringLiteral("RecID")).toLongLong());
     loadList(m_condition);
-    DBGrid2->moveTo(qMin(row, DBGrid2->records()->rowCount() - 1));
+    MoveToRowOrLast(DBGrid2, row);
 }
 
 void TForm_provide::BitBtn4Click()
@@ -266,13 +247,9 @@ void TForm_provide::DBGrid2DblClick()
 
 bool TForm_provide::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == Edit_Find || watched == Edit_Find->lineEdit())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Guarded(this, &TForm_provide::BitBtn7Click)();
-            return true;
-        }
+    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
+        Guarded(this, &TForm_provide::BitBtn7Click)();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,12 +3,12 @@
 #include "catalogue/CatalogueLists.h"
 #include "catalogue/Provide.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,10 +167,9 @@ void TForm_ProviderEdit::BitBtn1Click()
 
 bool TForm_ProviderEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+    if (IsEnterKeyPress(event)) {
         const int index = edits().indexOf(qobject_cast<QLineEdit *>(watched));
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && index >= 0) {
+        if (index >= 0) {
             if (index + 1 < 9)
                 edits().at(index + 1)->setFocus();
             else

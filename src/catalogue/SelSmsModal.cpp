@@ -1,30 +1,21 @@
 #include "catalogue/SelSmsModal.h"
 
 #include "catalogue/CatalogueLists.h"
+#include "catalogue/TemplatePickerParts.h"
 #include "core/DataHelpers.h"
-#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TForm_selSmsModal::TForm_selSmsModal(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("短信模板"));
-    suiComboBox1 = new QComboBox;
-    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
-    suiComboBox1->setEditable(true);
-    auto *group = NewGroupAround(QStringLiteral("选择模板："), suiComboBox1, this);
-    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = NewNamedButton(QStringLiteral("取消[&C]"), QStringLiteral("BitBtn2"), this);
-    auto *buttons = NewRightAlignedRow({BitBtn1, BitBtn2});
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    const TemplatePickerParts parts = BuildTemplatePicker(this, QStringLiteral("suiComboBox1"));
+    suiComboBox1 = parts.box;
+    BitBtn1 = parts.ok;
+    BitBtn2 = parts.cancel;
     resize(285, 112);
     connect(suiComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { Guarded(this, &TForm_selSmsModal::suiComboBox1Change)(); });

@@ -7,14 +7,15 @@
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/text/TextUtil.h"
+#include "ui/EntryParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -247,10 +248,8 @@ void TForm_ShopEdit::showEvent(QShowEvent *event)
 bool TForm_ShopEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
         const int index = m_enterChain.indexOf(qobject_cast<QWidget *>(watched));
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && index >= 0 &&
-            index + 1 < m_enterChain.size()) {
+        if (IsEnterKeyPress(event) && index >= 0 && index + 1 < m_enterChain.size()) {
             m_enterChain[index + 1]->setFocus(Qt::TabFocusReason);
             return true;
         }

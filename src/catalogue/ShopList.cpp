@@ -10,11 +10,11 @@
 #include "ui/Importprocess.h"
 #include "ui/RecordGrid.h"
 #include "ui/DialogParts.h"
+#include "ui/SearchBox.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -153,13 +153,9 @@ void TForm_ShopList::showEvent(QShowEvent *event)
 
 bool TForm_ShopList::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
-        event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunGuarded([this] { FindClick(); });
-            return true;
-        }
+    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
+        RunGuarded([this] { FindClick(); });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "core/TableRows.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
@@ -159,19 +160,7 @@ ShopSaveResult SaveShop(const QString &editMode, const QString &shopRecID, ShopR
     if (adding) {
         recId = Db::insertRow(MainConnStr, QStringLiteral("zt_Shop"), columns);
     } else {
-        QStringList assignments;
-        Db::Named bound;
-        for (const auto &[column, value] : columns.values) {
-            assignments.append(Db::quoteName(column) + QStringLiteral("=:") + column);
-            bound.add(column, value);
-        }
-        bound.add(QStringLiteral("RecID"), recId);
-        const int changed =
-            Db::exec(MainConnStr,
-                     QStringLiteral("update zt_Shop set ") + assignments.join(u',') +
-                         QStringLiteral(" where RecID=:RecID"),
-                     bound);
-        if (changed == 0)
+        if (UpdateRowByRecID(QStringLiteral("zt_Shop"), columns, recId) == 0)
             return {Status::Missing, QStringLiteral("无效的记录，当前店铺可能被删除")};
     }
     return {Status::Saved, QString(), recId};

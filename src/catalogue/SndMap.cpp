@@ -1,6 +1,8 @@
 #include "catalogue/SndMap.h"
 
 #include "core/AppGlobals.h"
+#include "core/BoxValues.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -19,17 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace sndmap_detail {
-
-QStringList column(const Db::Rows &rows)
-{
-    QStringList values;
-    for (const QSqlRecord &row : rows)
-        values << row.value(0).toString();
-    return values;
-}
 
 QString numberText(const QVariant &value)
 {
@@ -40,36 +32,24 @@ QString numberText(const QVariant &value)
     return ok ? Text::generalNumber(number) : value.toString();
 }
 
-// A fee box as stored: empty clears the column, anything else must be a number.
-QVariant feeValue(const QString &text, bool currency)
-{
-    if (Text::trim(text).isEmpty())
-        return {};
-    double number = 0;
-    if (!Text::parseNumber(text, &number))
-        throw std::runtime_error(
-            QStringLiteral("“%1”不是有效的数值").arg(Text::trim(text)).toStdString());
-    return currency ? Db::ToCurrency(number) : number;
-}
-
 } // namespace sndmap_detail
 
 QStringList SndMapProvinces()
 {
-    return sndmap_detail::column(Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr, QStringLiteral("select distinct Province from zt_sndMap order by Province")));
 }
 
 QStringList SndMapCities(const QString &province)
 {
-    return sndmap_detail::column(Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr, QStringLiteral("select distinct City from zt_sndMap where Province=?"),
         {province}));
 }
 
 QStringList SndMapTowns(const QString &province, const QString &city)
 {
-    QStringList towns = sndmap_detail::column(Db::select(
+    QStringList towns = FirstColumnTexts(Db::select(
         MainConnStr,
         QStringLiteral("select distinct town from zt_sndMap where Province=? and City=?"),
         {province, city}));
@@ -97,12 +77,11 @@ std::optional<SndMapFees> SndMapFeesOf(const QString &province, const QString &c
 int SaveSndMap(const QString &province, const QString &city, const QString &town,
                const SndMapFees &fees)
 {
-    using sndmap_detail::feeValue;
     Db::Named values{{"style", fees.SndStyle},
-                     {"wf", feeValue(fees.WeightFixed, false)},
-                     {"ff", feeValue(fees.FeeFixed, true)},
-                     {"we", feeValue(fees.WeightExtra, false)},
-                     {"fe", feeValue(fees.FeeExtra, true)},
+                     {"wf", NumberBoxValue(fees.WeightFixed, false)},
+                     {"ff", NumberBoxValue(fees.FeeFixed, true)},
+                     {"we", NumberBoxValue(fees.WeightExtra, false)},
+                     {"fe", NumberBoxValue(fees.FeeExtra, true)},
                      {"province", province}};
     QString where;
     if (!town.isEmpty()) {
@@ -141,7 +120,7 @@ void InitSndMap(const std::function<void(int)> &started, const std::function<voi
                        QStringLiteral("select province from Adr_povince where provinceID=? "
                                       "order by rowid limit 1"),
                        {city.value(QStringLiteral("father"))});
-        const QStringList towns = sndmap_detail::column(Db::select(
+        const QStringList towns = FirstColumnTexts(Db::select(
             LocalConnStr, QStringLiteral("select area from Adr_area where father=? order by rowid"),
             {city.value(QStringLiteral("cityID"))}));
         const QString provinceName = province.isValid() ? province.toString() : QString();

@@ -2,7 +2,9 @@
 
 #include "catalogue/CatalogueLists.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/CatalogueButtons.h"
 #include "ui/DialogParts.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -40,9 +42,7 @@ void TForm_sndgoods_style::buildUi()
     DBComboBox1->setEditable(true);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    BitBtn1 = NewNamedButton(CatalogueEditState::newCaption(), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = NewNamedButton(CatalogueEditState::modifyCaption(), QStringLiteral("BitBtn2"), this);
-    BitBtn3 = NewNamedButton(QStringLiteral("删除[&D]"), QStringLiteral("BitBtn3"), this);
+    NewCatalogueButtons(this, BitBtn1, BitBtn2, BitBtn3);
     BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
 
     auto *nameRow = new QHBoxLayout;
@@ -118,22 +118,11 @@ void TForm_sndgoods_style::FormShow()
     reload(0);
 }
 
-int TForm_sndgoods_style::rowOf(qint64 recId) const
-{
-    for (int row = 0; row < DBGrid1->records()->rowCount(); ++row) {
-        if (DBGrid1->records()->value(row, QStringLiteral("RecID")).toLongLong() == recId)
-            return row;
-    }
-    return -1;
-}
-
 void TForm_sndgoods_style::reload(qint64 recId)
 {
     m_extrasChanged = false;
     DBGrid1->setRows(LoadSndStyles());
-    const int row = rowOf(recId);
-    if (row >= 0)
-        DBGrid1->moveTo(row);
+    MoveToRecID(DBGrid1, recId);
     showCurrentRow();
 }
 
@@ -253,7 +242,7 @@ void TForm_sndgoods_style::BitBtn3Click()
     DeleteSndStyle(m_shownRecId);
     m_loading = true;
     DBGrid1->setRows(LoadSndStyles());
-    DBGrid1->moveTo(qMin(row, DBGrid1->records()->rowCount() - 1));
+    MoveToRowOrLast(DBGrid1, row);
     m_loading = false;
     showCurrentRow();
 }

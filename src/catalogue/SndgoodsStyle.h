@@ -47,7 +47,6 @@ private:
     void rowMoved();
     void save();
     void reload(qint64 recId);
-    int rowOf(qint64 recId) const;
 
     CatalogueEditState m_state;
     bool m_shown = false;

@@ -11,11 +11,11 @@
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/DialogParts.h"
+#include "ui/SearchBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -32,14 +32,6 @@ namespace customer_detail {
 // The design sizes of the tree and the tabs, until the user moves a splitter.
 constexpr int TreeWidth = 167;
 constexpr int TabsHeight = 193;
-
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 int total(const QSplitter *splitter)
 {
@@ -128,15 +120,10 @@ QWidget *TForm_Customer::buildTopBar()
     ComboBox1->setPlaceholderText(QStringLiteral("模糊查询 "));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background-color: #c0c0c0; }"));
-    Edit_Find = new QComboBox(bar);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find = NewSearchBox(this, bar);
     Edit_Find->setMaxVisibleItems(30);
     Edit_Find->setCompleter(nullptr);
     Edit_Find->setMinimumWidth(180);
-    Edit_Find->installEventFilter(this);
-    Edit_Find->lineEdit()->installEventFilter(this);
     BitBtn1 = NewFlatButton(QStringLiteral("查询"), "BitBtn1", bar);
     Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", bar);
     Label3 = NewLinkButton(QStringLiteral("全选"), "Label3", bar);
@@ -154,17 +141,9 @@ QWidget *TForm_Customer::buildTopBar()
         button->hide();
     }
 
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(Edit_Find, 1);
-    layout->addWidget(BitBtn1);
-    for (QToolButton *link : {Label7, Label3, Label6})
-        layout->addWidget(link);
-    layout->addStretch();
-    for (QToolButton *button : {SpeedButton18, SpeedButton11, SpeedButton17, SpeedButton1,
-                                SeebackButton, DetailButton, ListButton})
-        layout->addWidget(button);
+    LayOutListTopBar(bar, ComboBox1, Edit_Find, BitBtn1, {Label7, Label3, Label6},
+                     {SpeedButton18, SpeedButton11, SpeedButton17, SpeedButton1, SeebackButton,
+                      DetailButton, ListButton});
     return bar;
 }
 
@@ -450,13 +429,9 @@ void TForm_Customer::TreeView1Click()
 
 void TForm_Customer::suitempBitBtn1Click()
 {
-    const QString text = Text::trim(Edit_Find->currentText());
-    if (text.isEmpty()) {
-        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
-        Edit_Find->setFocus();
-        Edit_Find->setEditText(QString());
+    const QString text = TakeSearchText(Edit_Find);
+    if (text.isEmpty())
         return;
-    }
     BitBtn1->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { BitBtn1->setEnabled(true); });
     ListView1->FilterCondition = CustomerSearchCondition(ComboBox1->currentIndex(), text);
@@ -465,19 +440,15 @@ void TForm_Customer::suitempBitBtn1Click()
 
 void TForm_Customer::ComboBox1Change()
 {
-    Edit_Find->clear();
-    Edit_Find->setEditText(QString());
+    ResetSearchBox(Edit_Find);
     const int mode = ComboBox1->currentIndex();
     SaveCustomerSearchMode(mode);
-    Edit_Find->setFocus();
     if (const std::optional<BoundSql> filter = CustomerModeFilter(mode)) {
         ListView1->FilterCondition = *filter;
         CountCustomerPages();
         return;
     }
-    Edit_Find->addItems(CustomerSearchSuggestions(mode));
-    Edit_Find->setCurrentIndex(-1);
-    Edit_Find->setEditText(QString());
+    OfferSearchValues(Edit_Find, CustomerSearchSuggestions(mode));
 }
 
 void TForm_Customer::SpeedButton20Click()
@@ -539,8 +510,7 @@ void TForm_Customer::Splitter2Moved()
 
 bool TForm_Customer::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
-        customer_detail::isEnterKey(event)) {
+    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
         Guarded(this, &TForm_Customer::suitempBitBtn1Click)();
         return true;
     }

@@ -2,7 +2,9 @@
 
 #include "customer/CustomerClasses.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/CatalogueButtons.h"
 #include "ui/DialogParts.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -25,9 +27,7 @@ void TForm_customerclassList::buildUi()
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setColumns({{QStringLiteral("类别"), QStringLiteral("Class"), 160}});
     suiDBEdit1 = NewFilteredLineEdit(QStringLiteral("suiDBEdit1"), this);
-    BitBtn1 = NewNamedButton(CatalogueEditState::newCaption(), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = NewNamedButton(CatalogueEditState::modifyCaption(), QStringLiteral("BitBtn2"), this);
-    BitBtn3 = NewNamedButton(QStringLiteral("删除[&D]"), QStringLiteral("BitBtn3"), this);
+    NewCatalogueButtons(this, BitBtn1, BitBtn2, BitBtn3);
     BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
     for (QPushButton *button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         button->setAutoDefault(false);
@@ -103,21 +103,9 @@ void TForm_customerclassList::suitempBitBtn1Click()
         return;
     }
     QString stored;
-    switch (AddCustomerClass(suiDBEdit1->text(), &stored)) {
-    case CustomerClassResult::EmptyName:
-        dialogs().message(QStringLiteral("客户类别名称不能为空！"));
-        suiDBEdit1->setFocus();
-        return;
-    case CustomerClassResult::DuplicateName:
-        dialogs().message(QStringLiteral("客户类别重复，添加失败！"));
-        suiDBEdit1->setFocus();
-        return;
-    case CustomerClassResult::Saved:
-        break;
-    }
-    m_state.finish();
-    reload(stored);
-    BitBtn1->setFocus();
+    const CustomerClassResult result = AddCustomerClass(suiDBEdit1->text(), &stored);
+    finishSave(result, stored, QStringLiteral("客户类别名称不能为空！"),
+               QStringLiteral("客户类别重复，添加失败！"), BitBtn1);
 }
 
 void TForm_customerclassList::suitempBitBtn2Click()
@@ -131,13 +119,22 @@ void TForm_customerclassList::suitempBitBtn2Click()
         return;
     }
     QString stored;
-    switch (RenameCustomerClass(m_oldName, suiDBEdit1->text(), &stored)) {
+    const CustomerClassResult result = RenameCustomerClass(m_oldName, suiDBEdit1->text(), &stored);
+    finishSave(result, stored, QStringLiteral("类别不能为空！"),
+               QStringLiteral("类别名称重复，修改失败！"), BitBtn2);
+}
+
+void TForm_customerclassList::finishSave(CustomerClassResult result, const QString &stored,
+                                         const QString &emptyMessage,
+                                         const QString &duplicateMessage, QPushButton *button)
+{
+    switch (result) {
     case CustomerClassResult::EmptyName:
-        dialogs().message(QStringLiteral("类别不能为空！"));
+        dialogs().message(emptyMessage);
         suiDBEdit1->setFocus();
         return;
     case CustomerClassResult::DuplicateName:
-        dialogs().message(QStringLiteral("类别名称重复，修改失败！"));
+        dialogs().message(duplicateMessage);
         suiDBEdit1->setFocus();
         return;
     case CustomerClassResult::Saved:
@@ -145,7 +142,7 @@ void TForm_customerclassList::suitempBitBtn2Click()
     }
     m_state.finish();
     reload(stored);
-    BitBtn2->setFocus();
+    button->setFocus();
 }
 
 void TForm_customerclassList::suitempBitBtn3Click()
@@ -159,7 +156,7 @@ void TForm_customerclassList::suitempBitBtn3Click()
     {
         const QSignalBlocker blocker(DBGrid2);
         DBGrid2->setRows(LoadCustomerClasses());
-        DBGrid2->moveTo(qMin(row, DBGrid2->records()->rowCount() - 1));
+        MoveToRowOrLast(DBGrid2, row);
     }
     showCurrentRow();
 }

@@ -7,6 +7,7 @@
 class QLineEdit;
 class QPushButton;
 class RecordGrid;
+enum class CustomerClassResult;
 
 // "客户分类": the names customers may be classed by. A renamed class takes its customers
 // along; a deleted one leaves them their class name.
@@ -38,6 +39,10 @@ private:
     void buildUi();
     void reload(const QString &current);
     void showCurrentRow();
+    // Shows why the class was not stored (focus back in the box), or ends the entry, shows
+    // the list at the stored class and puts the focus on `button`.
+    void finishSave(CustomerClassResult result, const QString &stored, const QString &emptyMessage,
+                    const QString &duplicateMessage, QPushButton *button);
 
     CatalogueEditState m_state;
     QString m_oldName;

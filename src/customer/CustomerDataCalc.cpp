@@ -2,6 +2,7 @@
 
 #include "customer/Customer.h"
 #include "customer/CustomerRecount.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 
@@ -30,15 +31,9 @@ TForm_CustomerDataCalc::TForm_CustomerDataCalc(QWidget *owner)
     suiCheckBox1 = box("suiCheckBox1", QStringLiteral("重新计算交易额毛利"), true);
     suiCheckBox3 = box("suiCheckBox3", QStringLiteral("重新计算积分"), false);
     suiCheckBox4 = box("suiCheckBox4", QStringLiteral("重新最后交易时间"), false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    suiButton1 = new QPushButton(QStringLiteral("确定[&O]"), this);
-    suiButton1->setObjectName(QStringLiteral("suiButton1"));
-    suiButton2 = new QPushButton(QStringLiteral("取消[&C]"), this);
-    suiButton2->setObjectName(QStringLiteral("suiButton2"));
-    buttons->addWidget(suiButton1);
-    buttons->addWidget(suiButton2);
-    layout->addLayout(buttons);
+    suiButton1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("suiButton1"), this);
+    suiButton2 = NewNamedButton(QStringLiteral("取消[&C]"), QStringLiteral("suiButton2"), this);
+    layout->addLayout(NewRightAlignedRow({suiButton1, suiButton2}));
     connect(suiButton1, &QPushButton::clicked, this, &TForm_CustomerDataCalc::suiButton1Click);
     connect(suiButton2, &QPushButton::clicked, this, &TForm_CustomerDataCalc::suiButton2Click);
 }

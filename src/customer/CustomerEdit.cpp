@@ -2,17 +2,16 @@
 
 #include "customer/CustomerLookups.h"
 #include "customer/CustomerRecord.h"
-#include "customer/DropDownComboBox.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DropDownComboBox.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,27 +19,6 @@
 #include <QVBoxLayout>
 
 namespace customeredit_detail {
-
-QLineEdit *newEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel *hint(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: gray"));
-    return label;
-}
 
 QFrame *separator(QWidget *parent)
 {
@@ -50,18 +28,10 @@ QFrame *separator(QWidget *parent)
     return line;
 }
 
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace customeredit_detail
 
 TForm_customerEdit::TForm_customerEdit(QWidget *owner)
-    : QDialog(owner)
+    : EntryDialog(owner)
 {
     setWindowTitle(QStringLiteral("客户信息编辑"));
     buildUi();
@@ -69,8 +39,9 @@ TForm_customerEdit::TForm_customerEdit(QWidget *owner)
 
 void TForm_customerEdit::buildUi()
 {
-    using customeredit_detail::caption;
-    using customeredit_detail::newEdit;
+    const auto newEdit = NewNamedLineEdit;
+    const auto caption = NewFieldCaption;
+    const auto hint = NewGreyNote;
     DBEdit1 = newEdit(QStringLiteral("DBEdit1"), this);
     DBEdit2 = newEdit(QStringLiteral("DBEdit2"), this);
     DBComboBox1 = new DropDownComboBox(QStringLiteral("DBComboBox1"), this);
@@ -134,7 +105,7 @@ void TForm_customerEdit::buildUi()
     };
     auto *nickRow = new QHBoxLayout;
     nickRow->addWidget(DBEdit1);
-    nickRow->addWidget(customeredit_detail::hint(QStringLiteral("*唯一"), this));
+    nickRow->addWidget(hint(QStringLiteral("*唯一"), this));
     grid->addWidget(caption(QStringLiteral("网名："), this), row, 0);
     grid->addLayout(nickRow, row, 1);
     pair(1, QStringLiteral("姓名："), DBEdit2);
@@ -166,7 +137,7 @@ void TForm_customerEdit::buildUi()
     ++row;
     // The credit limit is kept but not offered.
     QLabel *creditCaption = pair(0, QStringLiteral("欠款额度："), suiDBEdit5);
-    QLabel *creditHint = customeredit_detail::hint(QStringLiteral("*挂账最高额度"), this);
+    QLabel *creditHint = hint(QStringLiteral("*挂账最高额度"), this);
     grid->addWidget(creditHint, row++, 2, 1, 2);
     for (QWidget *hidden : {static_cast<QWidget *>(creditCaption),
                             static_cast<QWidget *>(suiDBEdit5), static_cast<QWidget *>(creditHint)})
@@ -204,15 +175,15 @@ void TForm_customerEdit::buildUi()
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_enterChain = {DBEdit1,        DBEdit2,        DBComboBox1,     suiDBComboBox2,
-                    suiDBComboBox3, suiDBComboBox4, DBEdit3,         DBEdit5,
-                    DBEdit8,        suiDBEdit3,     DBEdit6,         DBEdit9,
-                    DBComboBox2,    suiDBEdit2,     suiDBEdit1,      suiDBEdit4,
-                    suiDBComboBox7, suiDBComboBox8, suiDBComboBox9,  suiDBComboBox10,
-                    suiDBComboBox5, suiDBComboBox6, suiDBComboBox11, BitBtn1};
-    for (QWidget *field : std::as_const(m_enterChain)) {
+    m_chain.setFields({DBEdit1,        DBEdit2,        DBComboBox1,     suiDBComboBox2,
+                       suiDBComboBox3, suiDBComboBox4, DBEdit3,         DBEdit5,
+                       DBEdit8,        suiDBEdit3,     DBEdit6,         DBEdit9,
+                       DBComboBox2,    suiDBEdit2,     suiDBEdit1,      suiDBEdit4,
+                       suiDBComboBox7, suiDBComboBox8, suiDBComboBox9,  suiDBComboBox10,
+                       suiDBComboBox5, suiDBComboBox6, suiDBComboBox11, BitBtn1});
+    for (QWidget *field : m_chain.fields()) {
         if (field != BitBtn1)
-            watch(field);
+            m_chain.watch(field);
     }
 
     m_entry.setButton(BitBtn1);
@@ -233,16 +204,6 @@ void TForm_customerEdit::buildUi()
             Guarded(this, &TForm_customerEdit::suiDBComboBox3DropDown));
     connect(suiDBComboBox4, &DropDownComboBox::aboutToDropDown, this,
             Guarded(this, &TForm_customerEdit::suiDBComboBox4DropDown));
-}
-
-void TForm_customerEdit::watch(QWidget *field)
-{
-    field->installEventFilter(this);
-    m_watched.insert(field, field);
-    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit()) {
-        combo->lineEdit()->installEventFilter(this);
-        m_watched.insert(combo->lineEdit(), field);
-    }
 }
 
 void TForm_customerEdit::showEvent(QShowEvent *event)
@@ -397,19 +358,6 @@ void TForm_customerEdit::suitempBitBtn4Click()
     close();
 }
 
-void TForm_customerEdit::closeEvent(QCloseEvent *event)
-{
-    // Nothing is written before a save, so a pending customer simply goes.
-    m_entry.close();
-    QDialog::closeEvent(event);
-}
-
-void TForm_customerEdit::reject()
-{
-    m_entry.close();
-    QDialog::reject();
-}
-
 void TForm_customerEdit::DBComboBox1Enter()
 {
     if (DBComboBox1->count() == 0)
@@ -460,20 +408,9 @@ void TForm_customerEdit::suiDBComboBox4DropDown()
         AreaNames(suiDBComboBox2->currentText(), suiDBComboBox3->currentText()));
 }
 
-void TForm_customerEdit::moveFocusAfter(QWidget *field)
-{
-    const int index = m_enterChain.indexOf(field);
-    if (index < 0 || index + 1 >= m_enterChain.size())
-        return;
-    QWidget *next = m_enterChain.at(index + 1);
-    // A disabled box of the saved state cannot take the focus: it stays where it is.
-    if (next->isEnabled())
-        next->setFocus();
-}
-
 bool TForm_customerEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget *field = m_watched.value(watched);
+    QWidget *field = m_chain.fieldOf(watched);
     if (!field)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
@@ -483,13 +420,13 @@ bool TForm_customerEdit::eventFilter(QObject *watched, QEvent *event)
             Guarded(this, &TForm_customerEdit::DBComboBox2Enter)();
         return QDialog::eventFilter(watched, event);
     }
-    if (!customeredit_detail::isEnterKey(event))
+    if (!IsEnterKeyPress(event))
         return QDialog::eventFilter(watched, event);
     if (field == DBComboBox1)
         Guarded(this, &TForm_customerEdit::DBComboBox1KeyPress)();
     else if (field == DBComboBox2)
         Guarded(this, &TForm_customerEdit::DBComboBox2KeyPress)();
     else
-        moveFocusAfter(field);
+        m_chain.moveFocusAfter(field);
     return true;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "ui/EntryEditState.h"
-
-#include <QDialog>
-#include <QHash>
+#include "ui/EnterChain.h"
+#include "ui/EntryDialog.h"
 
 class DropDownComboBox;
 class QCheckBox;
@@ -17,7 +15,7 @@ struct CustomerEntry;
 // ledgers). After a save the fields turn read-only and "新建[&N]" starts the next new
 // customer, so several can be entered in one opening. The opener re-reads the list after the
 // modal run.
-class TForm_customerEdit : public QDialog
+class TForm_customerEdit : public EntryDialog
 {
     Q_OBJECT
 
@@ -76,22 +74,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
-    void watch(QWidget *field);
     void showEntry(const CustomerEntry &entry);
     void showBlankEntry(); // the balances read "0"
     CustomerEntry typedEntry() const;
     void save();
     void startNew();
-    void moveFocusAfter(QWidget *field);
 
-    EntryEditState m_entry;
-    QList<QWidget *> m_enterChain;
-    QHash<QObject *, QWidget *> m_watched; // a watched object -> its field in the chain
+    EnterChain m_chain{this};
     bool m_shown = false;
 };

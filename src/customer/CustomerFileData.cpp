@@ -1,6 +1,7 @@
 #include "customer/CustomerFileData.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 #include "ui/PagedList.h"
 
@@ -43,18 +44,6 @@ QStringList fuzzyColumns()
             QStringLiteral("City"),       QStringLiteral("Adr"),       QStringLiteral("Zip"),
             QStringLiteral("Tel"),        QStringLiteral("cellphone"), QStringLiteral("memberID"),
             QStringLiteral("Remark"),     QStringLiteral("py"),        QStringLiteral("QQ")};
-}
-
-// The non-empty values of the first column of `sql`, in the order read.
-QStringList nonEmptyValues(const QString &sql)
-{
-    QStringList values;
-    for (const QSqlRecord &row : Db::select(MainConnStr, sql)) {
-        const QString value = row.value(0).toString();
-        if (!value.isEmpty())
-            values.append(value);
-    }
-    return values;
 }
 
 // The first customer row (by RecID) of the nickname, or an invalid value.
@@ -146,15 +135,15 @@ QStringList CustomerSearchSuggestions(int mode)
     case CustomerByPurchasingPower:
     case CustomerByPriceSensitivity:
     case CustomerByFeelings:
-        return nonEmptyValues(QStringLiteral("SELECT DISTINCT ") +
-                              Db::quoteName(QString::fromLatin1(ModeColumns[mode])) +
-                              QStringLiteral(" FROM zt_Customer"));
+        return NonEmptyFirstColumn(QStringLiteral("SELECT DISTINCT ") +
+                                   Db::quoteName(QString::fromLatin1(ModeColumns[mode])) +
+                                   QStringLiteral(" FROM zt_Customer"));
     default:
         if (mode <= CustomerShowAll || mode >= ModeColumnCount)
             return {};
-        return nonEmptyValues(QStringLiteral("SELECT ") +
-                              Db::quoteName(QString::fromLatin1(ModeColumns[mode])) +
-                              QStringLiteral(" FROM zt_Customer ORDER BY RecID DESC LIMIT 50"));
+        return NonEmptyFirstColumn(
+            QStringLiteral("SELECT ") + Db::quoteName(QString::fromLatin1(ModeColumns[mode])) +
+            QStringLiteral(" FROM zt_Customer ORDER BY RecID DESC LIMIT 50"));
     }
 }
 

@@ -3,7 +3,10 @@
 #include "customer/MemberGrades.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/CatalogueButtons.h"
 #include "ui/DialogParts.h"
+#include "ui/EntryParts.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -11,21 +14,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace customergrade_detail {
-
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 QString numberText(const QVariant &value)
 {
@@ -60,9 +54,7 @@ void TForm_CustomerGrade::buildUi()
     suiDBCheckBox1->setObjectName(QStringLiteral("suiDBCheckBox1"));
     suiDBEdit1 = NewFilteredLineEdit(QStringLiteral("suiDBEdit1"), this);
     suiDBEdit2 = NewFilteredLineEdit(QStringLiteral("suiDBEdit2"), this);
-    BitBtn1 = NewNamedButton(CatalogueEditState::newCaption(), QStringLiteral("BitBtn1"), this);
-    BitBtn2 = NewNamedButton(CatalogueEditState::modifyCaption(), QStringLiteral("BitBtn2"), this);
-    BitBtn3 = NewNamedButton(QStringLiteral("删除[&D]"), QStringLiteral("BitBtn3"), this);
+    NewCatalogueButtons(this, BitBtn1, BitBtn2, BitBtn3);
     for (QPushButton *button : {BitBtn1, BitBtn2, BitBtn3})
         button->setAutoDefault(false);
 
@@ -139,10 +131,7 @@ void TForm_CustomerGrade::reload(qint64 recId)
 {
     const QSignalBlocker blocker(DBGrid1);
     DBGrid1->setRows(LoadMemberGrades());
-    for (int row = 0; row < DBGrid1->records()->rowCount(); ++row) {
-        if (DBGrid1->records()->value(row, QStringLiteral("RecID")).toLongLong() == recId)
-            DBGrid1->moveTo(row);
-    }
+    MoveToRecID(DBGrid1, recId);
     showCurrentRow();
 }
 
@@ -270,7 +259,7 @@ void TForm_CustomerGrade::BitBtn3Click()
     {
         const QSignalBlocker blocker(DBGrid1);
         DBGrid1->setRows(LoadMemberGrades());
-        DBGrid1->moveTo(qMin(row, DBGrid1->records()->rowCount() - 1));
+        MoveToRowOrLast(DBGrid1, row);
     }
     showCurrentRow();
 }
@@ -298,7 +287,7 @@ bool TForm_CustomerGrade::eventFilter(QObject *watched, QEvent *event)
         watched == DBEdit2 || watched == suiDBEdit1 || watched == suiDBEdit2;
     if (bandOrDiscount && event->type() == QEvent::MouseButtonPress)
         Guarded(this, &TForm_CustomerGrade::DBEdit2Click)();
-    if (!customergrade_detail::isEnterKey(event))
+    if (!IsEnterKeyPress(event))
         return QDialog::eventFilter(watched, event);
     if (watched == DBEdit1) {
         DBComboBox1->setFocus();

@@ -1,6 +1,7 @@
 #include "customer/CustomerLookups.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
@@ -10,10 +11,7 @@ namespace customerlookups_detail {
 QStringList firstColumn(const QString &connName, const QString &sql,
                         const QVariantList &values = {})
 {
-    QStringList texts;
-    for (const QSqlRecord &row : Db::select(connName, sql, values))
-        texts.append(row.value(0).toString());
-    return texts;
+    return FirstColumnTexts(Db::select(connName, sql, values));
 }
 
 // The provinceID of `province`, or an invalid value when Adr_povince does not hold it.

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "customer/Customer.h"
 #include "customer/CustomerLedgers.h"
+#include "customer/LedgerWindowParts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -91,19 +92,9 @@ void TForm_CustomerPredeposit::buildUi()
     suiButton1->setAutoDefault(false);
     boxes->addWidget(suiButton1, 3, 2);
     layout->addLayout(boxes);
-    auto *hint = new QLabel(
-        QStringLiteral("提示：登记订单时收费方式选择“客户预存款”，将自动从预存款中扣除。"), this);
-    hint->setObjectName(QStringLiteral("HintPanel"));
-    layout->addWidget(hint);
-
-    auto *title = new QHBoxLayout;
-    title->addStretch();
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("导出"));
-    SpeedButton1->setToolTip(QStringLiteral("将当前记录导出到Excel格式"));
-    title->addWidget(SpeedButton1);
-    layout->addLayout(title);
+    layout->addWidget(NewLedgerHint(
+        QStringLiteral("提示：登记订单时收费方式选择“客户预存款”，将自动从预存款中扣除。"), this));
+    SpeedButton1 = AddLedgerExportRow(layout, this);
 
     DBGrid1 = new RecordGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -121,13 +112,7 @@ void TForm_CustomerPredeposit::buildUi()
         QStringLiteral("QTableView { selection-background-color: navy; selection-color: white; }"));
     layout->addWidget(DBGrid1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn4 = new QPushButton(QStringLiteral("关闭[&C]"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setAutoDefault(false);
-    buttons->addWidget(BitBtn4);
-    layout->addLayout(buttons);
+    BitBtn4 = AddLedgerCloseRow(layout, this);
 
     connect(suiButton1, &QPushButton::clicked, this,
             Guarded(this, &TForm_CustomerPredeposit::suiButton1Click));
@@ -210,24 +195,16 @@ void TForm_CustomerPredeposit::BitBtn4Click()
 
 void OpenCustomerPredeposit(TForm_Customer &window)
 {
-    if (window.selectedCustomerRow() < 0)
-        return;
-    const QString nickname = window.selectedCustomerId();
-    const QString recId = window.selectedRecId();
-    const Db::Rows rows = Db::select(
-        MainConnStr,
+    // Every entry moves the stored balance at once; writing the window's balance back would
+    // undo a payment booked meanwhile.
+    RunSelectedCustomerLedger(
+        window,
         QStringLiteral("SELECT RecID, Name, preDeposit FROM zt_Customer WHERE customerID = ?"),
-        {nickname});
-    if (rows.isEmpty()) {
-        dialogs().warning(QStringLiteral("提取客户信息失败，操作失败！"));
-        return;
-    }
-    TForm_CustomerPredeposit dialog(&window);
-    dialog.CustomerID = nickname;
-    dialog.CustomerName = rows.first().value(1).toString();
-    dialog.Balance = rows.first().value(2).toDouble();
-    dialog.exec();
-    // Every entry has moved the stored balance already; writing the window's balance back
-    // would undo a payment booked meanwhile.
-    window.RefreshSelectedCustomerRow(recId);
+        [&window](const QString &nickname, const QSqlRecord &row) {
+            TForm_CustomerPredeposit dialog(&window);
+            dialog.CustomerID = nickname;
+            dialog.CustomerName = row.value(1).toString();
+            dialog.Balance = row.value(2).toDouble();
+            dialog.exec();
+        });
 }

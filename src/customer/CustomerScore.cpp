@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "customer/Customer.h"
 #include "customer/CustomerLedgers.h"
+#include "customer/LedgerWindowParts.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/datetime/Clock.h"
@@ -61,19 +62,9 @@ void TForm_CustomerScore::buildUi()
     suiButton1->setAutoDefault(false);
     boxes->addWidget(suiButton1, 1, 2);
     layout->addLayout(boxes);
-    auto *hint = new QLabel(QStringLiteral("提示：增减积分中输入负数表示减少积分。"), this);
-    hint->setObjectName(QStringLiteral("HintPanel"));
-    layout->addWidget(hint);
-
-    auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("历史积分增减"), this));
-    title->addStretch();
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("导出"));
-    SpeedButton1->setToolTip(QStringLiteral("将当前记录导出到Excel格式"));
-    title->addWidget(SpeedButton1);
-    layout->addLayout(title);
+    layout->addWidget(
+        NewLedgerHint(QStringLiteral("提示：增减积分中输入负数表示减少积分。"), this));
+    SpeedButton1 = AddLedgerExportRow(layout, this, QStringLiteral("历史积分增减"));
 
     DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -86,13 +77,7 @@ void TForm_CustomerScore::buildUi()
     DBGrid1->verticalHeader()->hide();
     layout->addWidget(DBGrid1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn4 = new QPushButton(QStringLiteral("关闭[&C]"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setAutoDefault(false);
-    buttons->addWidget(BitBtn4);
-    layout->addLayout(buttons);
+    BitBtn4 = AddLedgerCloseRow(layout, this);
 
     connect(suiButton1, &QPushButton::clicked, this,
             Guarded(this, &TForm_CustomerScore::suiButton1Click));
@@ -226,22 +211,13 @@ void TForm_CustomerScore::BitBtn4Click()
 
 void OpenCustomerScore(TForm_Customer &window)
 {
-    if (window.selectedCustomerRow() < 0)
-        return;
-    const QString nickname = window.selectedCustomerId();
-    const QString recId = window.selectedRecId();
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT RecID, score FROM zt_Customer WHERE customerID = ?"),
-        {nickname});
-    if (rows.isEmpty()) {
-        dialogs().warning(QStringLiteral("提取客户信息失败，操作失败！"));
-        return;
-    }
-    TForm_CustomerScore dialog(&window);
-    dialog.CustomerID = nickname;
-    dialog.CurrentScore = rows.first().value(1).toDouble();
-    dialog.setWindowTitle(QStringLiteral(" 增减积分(当前客户:%1)").arg(nickname));
-    dialog.exec();
-    // Every accepted change has written the stored points already.
-    window.RefreshSelectedCustomerRow(recId);
+    RunSelectedCustomerLedger(
+        window, QStringLiteral("SELECT RecID, score FROM zt_Customer WHERE customerID = ?"),
+        [&window](const QString &nickname, const QSqlRecord &row) {
+            TForm_CustomerScore dialog(&window);
+            dialog.CustomerID = nickname;
+            dialog.CurrentScore = row.value(1).toDouble();
+            dialog.setWindowTitle(QStringLiteral(" 增减积分(当前客户:%1)").arg(nickname));
+            dialog.exec();
+        });
 }

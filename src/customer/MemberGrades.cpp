@@ -1,26 +1,9 @@
 #include "customer/MemberGrades.h"
 
 #include "core/AppGlobals.h"
+#include "core/BoxValues.h"
 #include "core/DataHelpers.h"
 #include "platform/text/TextUtil.h"
-
-#include <stdexcept>
-
-namespace membergrades_detail {
-
-// A number box as stored: an empty text stores no value.
-QVariant numberValue(const QString &text, bool currency)
-{
-    if (Text::trim(text).isEmpty())
-        return {};
-    double number = 0;
-    if (!Text::parseNumber(text, &number))
-        throw std::runtime_error(
-            QStringLiteral("“%1”不是有效的数值").arg(Text::trim(text)).toStdString());
-    return currency ? Db::ToCurrency(number) : number;
-}
-
-} // namespace membergrades_detail
 
 Db::Rows LoadMemberGrades()
 {
@@ -83,14 +66,13 @@ DiscountCheck CheckDiscountText(const QString &discount)
 
 qint64 SaveMemberGrade(const MemberGradeRecord &grade)
 {
-    using membergrades_detail::numberValue;
     Db::Named columns{
         {QStringLiteral("Grade"), grade.Grade},
         {QStringLiteral("Style"), grade.Style},
-        {QStringLiteral("Dis"), numberValue(grade.Dis, true)},
+        {QStringLiteral("Dis"), NumberBoxValue(grade.Dis, true)},
         {QStringLiteral("bScore"), grade.bScore ? 1 : 0},
-        {QStringLiteral("score1"), numberValue(grade.score1, false)},
-        {QStringLiteral("score2"), numberValue(grade.score2, false)},
+        {QStringLiteral("score1"), NumberBoxValue(grade.score1, false)},
+        {QStringLiteral("score2"), NumberBoxValue(grade.score2, false)},
     };
     if (grade.RecID == 0)
         return Db::insertRow(MainConnStr, QStringLiteral("zt_member_Grade"), columns);

@@ -1,6 +1,7 @@
 #include "goods/BundleRecords.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "core/TextHelpers.h"
 #include "operations/StockReservations.h"
 #include "platform/text/TextUtil.h"
@@ -56,31 +57,10 @@ qint64 writeRow(const QString &table, const Db::Named &columns, qint64 recId)
 {
     if (recId == 0)
         return Db::insertRow(MainConnStr, table, columns);
-    QStringList assignments;
-    Db::Named values;
-    for (const auto &[column, value] : columns.values) {
-        assignments.append(Db::quoteName(column) + QStringLiteral(" = :") + column);
-        values.add(column, value);
-    }
-    values.add(QStringLiteral("RecID"), recId);
-    const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
-                        assignments.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE RecID = :RecID");
-    if (Db::exec(MainConnStr, sql, values) == 0)
+    if (UpdateRowByRecID(table, columns, recId) == 0)
         throw std::runtime_error(
             QStringLiteral("要保存的记录已不存在，可能已被删除。").toStdString());
     return recId;
-}
-
-QStringList recentValues(const QString &sql)
-{
-    QStringList values;
-    for (const QSqlRecord &row : Db::select(MainConnStr, sql)) {
-        const QString value = row.value(0).toString();
-        if (!value.isEmpty())
-            values.append(value);
-    }
-    return values;
 }
 
 } // namespace bundlerecords_detail
@@ -130,24 +110,23 @@ Db::Rows LoadBundles(const BoundSql &condition)
 
 QStringList BundleSearchSuggestions(int mode)
 {
-    using bundlerecords_detail::recentValues;
     switch (mode) {
     case BundleByNumber:
-        return recentValues(
+        return NonEmptyFirstColumn(
             QStringLiteral("SELECT GoodsNO FROM zt_GoodsFit ORDER BY GoodsNO DESC LIMIT 50"));
     case BundleByName:
-        return recentValues(
+        return NonEmptyFirstColumn(
             QStringLiteral("SELECT Name FROM zt_GoodsFit ORDER BY Name DESC LIMIT 50"));
     case BundleByTradeName:
-        return recentValues(
+        return NonEmptyFirstColumn(
             QStringLiteral("SELECT TradeName FROM zt_GoodsFit ORDER BY TradeName DESC LIMIT 50"));
     case BundleByUnit:
-        return recentValues(QStringLiteral("SELECT Unit FROM zt_Unit ORDER BY Hot"));
+        return NonEmptyFirstColumn(QStringLiteral("SELECT Unit FROM zt_Unit ORDER BY Hot"));
     case BundleBySpec:
-        return recentValues(
+        return NonEmptyFirstColumn(
             QStringLiteral("SELECT Spec FROM zt_GoodsFit ORDER BY Spec DESC LIMIT 50"));
     case BundleByRemark:
-        return recentValues(
+        return NonEmptyFirstColumn(
             QStringLiteral("SELECT Remark FROM zt_GoodsFit ORDER BY Remark DESC LIMIT 50"));
     default:
         return {};
@@ -177,11 +156,8 @@ QSqlRecord ReadComponentRow(qint64 recId)
 
 QStringList UnitListNames()
 {
-    QStringList units;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, QStringLiteral("SELECT Unit FROM zt_Unit ORDER BY rowid")))
-        units.append(row.value(0).toString());
-    return units;
+    return FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("SELECT Unit FROM zt_Unit ORDER BY rowid")));
 }
 
 BundleEntry BundleEntryFromRow(const QSqlRecord &row)

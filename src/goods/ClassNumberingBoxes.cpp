@@ -3,11 +3,11 @@
 #include "goods/GoodsClassRecords.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
+#include "ui/EntryParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -74,10 +74,7 @@ bool CheckClassNumbers(QLineEdit *orderBox, const ClassNumberingBoxes &boxes)
 
 bool FocusButtonOnEnter(QObject *watched, QEvent *event, QWidget *button)
 {
-    if (event->type() != QEvent::KeyPress || !qobject_cast<QLineEdit *>(watched))
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (!IsEnterKeyPress(event) || !qobject_cast<QLineEdit *>(watched))
         return false;
     button->setFocus();
     return true;

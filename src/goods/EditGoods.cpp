@@ -9,15 +9,14 @@
 #include "goods/SelGoodsClass.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,27 +27,6 @@
 #include <QVBoxLayout>
 
 namespace editgoods_detail {
-
-QLineEdit *newEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel *hint(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: gray"));
-    return label;
-}
 
 QToolButton *pickerButton(const QString &name, QWidget *parent)
 {
@@ -69,14 +47,6 @@ QHBoxLayout *boxWith(QWidget *box, QWidget *after)
     return row;
 }
 
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // A focus change inside the window, not the window being activated or a popup opening.
 bool isMoveWithinWindow(QEvent *event)
 {
@@ -87,7 +57,7 @@ bool isMoveWithinWindow(QEvent *event)
 } // namespace editgoods_detail
 
 TForm_EditGoods::TForm_EditGoods(QWidget *owner)
-    : QDialog(owner)
+    : EntryDialog(owner)
 {
     setWindowTitle(QStringLiteral("编辑货品信息"));
     buildUi();
@@ -95,9 +65,9 @@ TForm_EditGoods::TForm_EditGoods(QWidget *owner)
 
 void TForm_EditGoods::buildUi()
 {
-    using editgoods_detail::caption;
-    using editgoods_detail::hint;
-    using editgoods_detail::newEdit;
+    const auto newEdit = NewNamedLineEdit;
+    const auto caption = NewFieldCaption;
+    const auto hint = NewGreyNote;
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto *page = new QWidget(PageControl1);
@@ -251,17 +221,17 @@ void TForm_EditGoods::buildUi()
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_enterChain = {ComboBox1, Edit1,     ComboBox2, Edit2,  ComboBox3, ComboBox4,  Edit3,
-                    Edit4,     Edit5,     Edit6,     Edit7,  Edit8,     Edit9,      Edit10,
-                    Edit11,    Edit12,    Edit13,    Edit14, ComboBox5, ComboBox6,  Edit15,
-                    Edit16,    ComboBox7, ComboBox8, Edit17, ComboBox9, ComboBox10, ComboBox11};
-    for (QWidget *field : std::as_const(m_enterChain))
-        watch(field);
-    m_enterChain.append(Button3);
-    watch(Button3);
-    setTabOrder(m_enterChain.constFirst(), m_enterChain.at(1));
-    for (int i = 1; i + 1 < m_enterChain.size(); ++i)
-        setTabOrder(m_enterChain.at(i), m_enterChain.at(i + 1));
+    m_chain.setFields({ComboBox1, Edit1,     ComboBox2, Edit2,  ComboBox3, ComboBox4,  Edit3,
+                       Edit4,     Edit5,     Edit6,     Edit7,  Edit8,     Edit9,      Edit10,
+                       Edit11,    Edit12,    Edit13,    Edit14, ComboBox5, ComboBox6,  Edit15,
+                       Edit16,    ComboBox7, ComboBox8, Edit17, ComboBox9, ComboBox10, ComboBox11});
+    m_chain.append(Button3);
+    const QList<QWidget *> &chain = m_chain.fields();
+    for (QWidget *field : chain)
+        m_chain.watch(field);
+    setTabOrder(chain.constFirst(), chain.at(1));
+    for (int i = 1; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
 
     m_numberMessages = {{Edit3, QStringLiteral("进货价必须为数字！")},
                         {Edit11, QStringLiteral("数量必须为数字！")},
@@ -270,7 +240,7 @@ void TForm_EditGoods::buildUi()
                         {Edit15, QStringLiteral("重量必须为数字！")}};
 
     m_entry.setButton(Button3);
-    QList<QWidget *> fields(m_enterChain.begin(), m_enterChain.end() - 1);
+    QList<QWidget *> fields(chain.begin(), chain.end() - 1);
     fields << Memo1 << Memo2 << CheckBox1;
     m_entry.setFields(fields);
     m_entry.setEditingOnlyWidgets({SpeedButton7, SpeedButton3, SpeedButton12});
@@ -289,16 +259,6 @@ void TForm_EditGoods::buildUi()
             Guarded(this, &TForm_EditGoods::ComboBox4DropDown));
     connect(ComboBox5, &GoodsComboBox::aboutToDropDown, this,
             Guarded(this, &TForm_EditGoods::ComboBox5DropDown));
-}
-
-void TForm_EditGoods::watch(QWidget *field)
-{
-    field->installEventFilter(this);
-    m_watched.insert(field, field);
-    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit()) {
-        combo->lineEdit()->installEventFilter(this);
-        m_watched.insert(combo->lineEdit(), field);
-    }
 }
 
 void TForm_EditGoods::showEvent(QShowEvent *event)
@@ -474,19 +434,6 @@ void TForm_EditGoods::Button4Click()
     close();
 }
 
-void TForm_EditGoods::closeEvent(QCloseEvent *event)
-{
-    // Nothing is written before a save, so a pending goods simply goes.
-    m_entry.close();
-    QDialog::closeEvent(event);
-}
-
-void TForm_EditGoods::reject()
-{
-    m_entry.close();
-    QDialog::reject();
-}
-
 void TForm_EditGoods::SpeedButton7Click()
 {
     TForm_selGoodsClass picker(this);
@@ -577,20 +524,9 @@ void TForm_EditGoods::fieldEntered(QWidget *field)
         TradeNameEnter(static_cast<GoodsComboBox *>(field));
 }
 
-void TForm_EditGoods::moveFocusAfter(QWidget *field)
-{
-    const int index = m_enterChain.indexOf(field);
-    if (index < 0 || index + 1 >= m_enterChain.size())
-        return;
-    QWidget *next = m_enterChain.at(index + 1);
-    // A disabled box of the read-only state cannot take the focus: it stays where it is.
-    if (next->isEnabled())
-        next->setFocus();
-}
-
 bool TForm_EditGoods::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget *field = m_watched.value(watched);
+    QWidget *field = m_chain.fieldOf(watched);
     if (!field)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
@@ -604,12 +540,12 @@ bool TForm_EditGoods::eventFilter(QObject *watched, QEvent *event)
             CheckNumberBox(box);
         break;
     default:
-        if (!editgoods_detail::isEnterKey(event))
+        if (!IsEnterKeyPress(event))
             break;
         if (field == Button3)
             Button3->click();
         else
-            moveFocusAfter(field);
+            m_chain.moveFocusAfter(field);
         return true;
     }
     return QDialog::eventFilter(watched, event);

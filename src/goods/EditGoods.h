@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/EntryEditState.h"
+#include "goods/GoodsComboBox.h"
+#include "ui/EnterChain.h"
+#include "ui/EntryDialog.h"
 
-#include <QDialog>
 #include <QHash>
 
-class GoodsComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +23,7 @@ struct GoodsEntry;
 //     新建     EditGoodsNO empty, PresetClass the class path or empty
 //     修改     EditGoodsNO and EditRecID of the row
 //     复制     EditGoodsNO and EditRecID empty, CopyRecID of the row to copy
-class TForm_EditGoods : public QDialog
+class TForm_EditGoods : public EntryDialog
 {
     Q_OBJECT
 
@@ -52,8 +52,6 @@ public:
     // The check on leaving a number box; false (message shown, focus sent back) when the
     // box holds a text that is no number.
     bool CheckNumberBox(QLineEdit *box);
-    // Closing drops a pending goods.
-    void reject() override;
 
     QTabWidget *PageControl1 = nullptr;
     GoodsComboBox *ComboBox1 = nullptr; // 类别
@@ -99,24 +97,19 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
-    void watch(QWidget *field);
     void showEntry(const GoodsEntry &entry);
     GoodsEntry typedEntry() const;
     bool loadRow(const QString &recId, bool copy);
     void save();
     void startNew();
-    void moveFocusAfter(QWidget *field);
     void fieldEntered(QWidget *field);
     QWidget *boxOfColumn(const QString &column) const;
 
-    EntryEditState m_entry;
-    QList<QWidget *> m_enterChain;
-    QHash<QObject *, QWidget *> m_watched;        // a watched object -> its box
+    EnterChain m_chain{this};
     QHash<QLineEdit *, QString> m_numberMessages; // boxes checked on leaving
     bool m_shown = false;
 };

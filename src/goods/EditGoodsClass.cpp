@@ -5,32 +5,13 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TForm_EditGoodsClass::TForm_EditGoodsClass(QWidget *owner)
-    : QDialog(owner)
+    : GoodsClassDialog(owner, QStringLiteral("代码："), QStringLiteral("名称："))
 {
     setWindowTitle(QStringLiteral("货品分类"));
-    suiEdit1 = NewFilteredLineEdit(QStringLiteral("suiEdit1"), this);
-    suiEdit2 = NewFilteredLineEdit(QStringLiteral("suiEdit2"), this);
-    suiEdit6 = NewFilteredLineEdit(QStringLiteral("suiEdit6"), this);
-    Numbering = NewClassNumberingBoxes(this);
-    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("代码："), suiEdit1);
-    form->addRow(QStringLiteral("名称："), suiEdit2);
-    form->addRow(QStringLiteral("排序："), suiEdit6);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(Numbering.group);
-    layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn4}));
 
     connect(BitBtn1, &QPushButton::clicked, this,
             Guarded(this, &TForm_EditGoodsClass::BitBtn1Click));
@@ -77,11 +58,7 @@ void TForm_EditGoodsClass::BitBtn1Click()
     }
     NewClassCode = suiEdit1->text();
     NewClassName = suiEdit2->text();
-    OrderPos = suiEdit6->text();
-    DefineNO = Numbering.CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    DefinePre = Numbering.suiEdit3->text();
-    DefineLen = Numbering.suiEdit4->text();
-    DefinePos = Numbering.suiEdit5->text();
+    takeOrderAndNumbering();
     accept();
 }
 
@@ -89,11 +66,4 @@ void TForm_EditGoodsClass::BitBtn4Click()
 {
     NewClassCode.clear();
     reject();
-}
-
-bool TForm_EditGoodsClass::eventFilter(QObject *watched, QEvent *event)
-{
-    if (FocusButtonOnEnter(watched, event, BitBtn1))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,34 +1,24 @@
 #pragma once
 
-#include "goods/ClassNumberingBoxes.h"
-
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "goods/GoodsClassDialog.h"
 
 // "货品分类": enters a new goods class. The caller sets ClassLevel and FatherCode, runs the
 // dialog and reads the results; an empty NewClassCode means the dialog was closed without a
-// class. The results are set only once every check has passed.
-class TForm_EditGoodsClass : public QDialog
+// class. The results are set only once every check has passed. suiEdit1 holds the code,
+// suiEdit2 the name.
+class TForm_EditGoodsClass : public GoodsClassDialog
 {
     Q_OBJECT
 
 public:
     explicit TForm_EditGoodsClass(QWidget *owner = nullptr);
 
-    // Inputs.
-    int ClassLevel = 0;
+    // Input beside ClassLevel.
     QString FatherCode;
 
-    // Results.
+    // Results beside the order and numbering.
     QString NewClassCode;
     QString NewClassName;
-    QString OrderPos;
-    QString DefineNO; // "1" when 自定义商品编号 is ticked, else "0"
-    QString DefinePre;
-    QString DefineLen;
-    QString DefinePos;
 
     void FormShow();
     // Puts the first free code of `level` below FatherCode into the code box.
@@ -36,16 +26,8 @@ public:
     void BitBtn1Click(); // 确定[&O]
     void BitBtn4Click(); // 关闭[&C]
 
-    QLineEdit *suiEdit1 = nullptr; // code
-    QLineEdit *suiEdit2 = nullptr; // name
-    QLineEdit *suiEdit6 = nullptr; // order
-    ClassNumberingBoxes Numbering;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_shown = false;

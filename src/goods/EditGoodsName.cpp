@@ -2,6 +2,7 @@
 
 #include "goods/GoodsBatch.h"
 #include "ui/DialogParts.h"
+#include "ui/EntryParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,13 +13,6 @@
 #include <QVBoxLayout>
 
 namespace editgoodsname_detail {
-
-QLineEdit *newEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
 
 QCheckBox *newTick(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -39,8 +33,8 @@ TForm_EditGoodsName::TForm_EditGoodsName(QWidget *owner)
     // Each group carries its tick box as its title.
     auto *decorate = new QGroupBox(this);
     suiCheckBox1 = newTick(QStringLiteral("修饰"), QStringLiteral("suiCheckBox1"), decorate);
-    suiEdit1 = newEdit(QStringLiteral("suiEdit1"), decorate);
-    suiEdit2 = newEdit(QStringLiteral("suiEdit2"), decorate);
+    suiEdit1 = NewNamedLineEdit(QStringLiteral("suiEdit1"), decorate);
+    suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), decorate);
     auto *decorateLayout = new QGridLayout(decorate);
     decorateLayout->addWidget(suiCheckBox1, 0, 0, 1, 3);
     decorateLayout->addWidget(suiEdit1, 1, 0);
@@ -49,7 +43,7 @@ TForm_EditGoodsName::TForm_EditGoodsName(QWidget *owner)
 
     auto *remove = new QGroupBox(this);
     suiCheckBox2 = newTick(QStringLiteral("剔除"), QStringLiteral("suiCheckBox2"), remove);
-    suiEdit3 = newEdit(QStringLiteral("suiEdit3"), remove);
+    suiEdit3 = NewNamedLineEdit(QStringLiteral("suiEdit3"), remove);
     auto *removeLayout = new QVBoxLayout(remove);
     removeLayout->addWidget(suiCheckBox2);
     removeLayout->addWidget(suiEdit3);

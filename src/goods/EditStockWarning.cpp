@@ -3,10 +3,10 @@
 #include "goods/GoodsBatch.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,12 +58,9 @@ void TForm_EditStockWarning::BitBtn3Click()
 
 bool TForm_EditStockWarning::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == suiEdit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Guarded(this, &TForm_EditStockWarning::suiButton1Click)();
-            return true;
-        }
+    if (watched == suiEdit1 && IsEnterKeyPress(event)) {
+        Guarded(this, &TForm_EditStockWarning::suiButton1Click)();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "goods/GoodsBatch.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
+#include "ui/EntryParts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,13 +21,6 @@ QRadioButton *newChoice(const QString &caption, const QString &name, QWidget *pa
     auto *choice = new QRadioButton(caption, parent);
     choice->setObjectName(name);
     return choice;
-}
-
-QLineEdit *newTextBox(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
 }
 
 } // namespace edittradename_detail
@@ -47,8 +41,8 @@ TForm_EditTradeName::TForm_EditTradeName(QWidget *owner)
         fieldLayout->addWidget(choice);
 
     auto *texts = new QGroupBox(QStringLiteral("交易名为："), this);
-    suiEdit1 = newTextBox(QStringLiteral("suiEdit1"), texts);
-    suiEdit2 = newTextBox(QStringLiteral("suiEdit2"), texts);
+    suiEdit1 = NewNamedLineEdit(QStringLiteral("suiEdit1"), texts);
+    suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), texts);
     auto *textLayout = new QHBoxLayout(texts);
     textLayout->addWidget(suiEdit1);
     textLayout->addWidget(new QLabel(QStringLiteral("+商品名+"), texts));

@@ -8,12 +8,13 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
+#include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/SearchBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,14 +64,6 @@ QList<RecordColumn> componentColumns()
     };
 }
 
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace goodsfit_detail
 
 TForm_GoodsFit::TForm_GoodsFit(QWidget *parent)
@@ -86,20 +79,9 @@ TForm_GoodsFit::~TForm_GoodsFit() = default;
 
 void TForm_GoodsFit::buildUi()
 {
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(BundleSearchModes());
-    ComboBox1->setEditable(true);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QStringLiteral("模糊查询 "));
-    ComboBox1->lineEdit()->setReadOnly(true);
-    Edit_Find = new QComboBox(this);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1 = NewFuzzyModeBox(BundleSearchModes(), this);
+    Edit_Find = NewSearchBox(this, this);
     Edit_Find->setMinimumWidth(180);
-    Edit_Find->installEventFilter(this);
-    Edit_Find->lineEdit()->installEventFilter(this);
     BitBtn7 = new QPushButton(QStringLiteral("查询"), this);
     BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
     BitBtn7->setAutoDefault(false);
@@ -235,28 +217,20 @@ void TForm_GoodsFit::loadComponents()
 
 void TForm_GoodsFit::ComboBox1Change()
 {
-    Edit_Find->clear();
-    Edit_Find->setEditText(QString());
-    Edit_Find->setFocus();
+    ResetSearchBox(Edit_Find);
     const int mode = ComboBox1->currentIndex();
     if (mode < 0 || mode == BundleShowAll || mode == BundleFuzzy) {
         loadBundles({});
         return;
     }
-    Edit_Find->addItems(BundleSearchSuggestions(mode));
-    Edit_Find->setCurrentIndex(-1);
-    Edit_Find->setEditText(QString());
+    OfferSearchValues(Edit_Find, BundleSearchSuggestions(mode));
 }
 
 void TForm_GoodsFit::BitBtn7Click()
 {
-    const QString text = Text::trim(Edit_Find->currentText());
-    if (text.isEmpty()) {
-        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
-        Edit_Find->setFocus();
-        Edit_Find->setEditText(QString());
+    const QString text = TakeSearchText(Edit_Find);
+    if (text.isEmpty())
         return;
-    }
     const int mode = ComboBox1->currentIndex() < 0 ? BundleFuzzy : ComboBox1->currentIndex();
     loadBundles(BundleSearchCondition(mode, text));
     if (DBGrid1->isEmpty())
@@ -360,7 +334,7 @@ void TForm_GoodsFit::SpeedButton7Click()
     const int row = DBGrid2->currentRow();
     DeleteComponent(DBGrid2->currentValue(QStringLiteral("RecID")).toLongLong());
     DBGrid2->records()->removeRecord(row);
-    DBGrid2->moveTo(qMin(row, DBGrid2->records()->rowCount() - 1));
+    MoveToRowOrLast(DBGrid2, row);
 }
 
 void TForm_GoodsFit::SpeedButton11Click()
@@ -371,8 +345,7 @@ void TForm_GoodsFit::SpeedButton11Click()
 
 bool TForm_GoodsFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
-        goodsfit_detail::isEnterKey(event)) {
+    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
         Guarded(this, &TForm_GoodsFit::BitBtn7Click)();
         return true;
     }

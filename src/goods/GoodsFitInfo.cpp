@@ -5,70 +5,20 @@
 #include "goods/BundleRecords.h"
 #include "goods/PendingRow.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/DropDownComboBox.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <functional>
-
-namespace goodsfitinfo_detail {
-
-// An editable box that rebuilds its list just before the list drops down.
-class NameDropDownBox : public QComboBox
-{
-public:
-    NameDropDownBox(const QString &name, QWidget *parent)
-        : QComboBox(parent)
-    {
-        setObjectName(name);
-        setEditable(true);
-        setInsertPolicy(QComboBox::NoInsert);
-    }
-
-    std::function<void()> beforeDropDown;
-
-    void showPopup() override
-    {
-        if (beforeDropDown)
-            RunGuarded(beforeDropDown);
-        QComboBox::showPopup();
-    }
-};
-
-QLineEdit *newEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace goodsfitinfo_detail
-
 TForm_GoodsFitInfo::TForm_GoodsFitInfo(QWidget *owner)
-    : QDialog(owner)
+    : EntryDialog(owner)
 {
     setWindowTitle(QStringLiteral("组合装产品信息"));
     buildUi();
@@ -76,9 +26,8 @@ TForm_GoodsFitInfo::TForm_GoodsFitInfo(QWidget *owner)
 
 void TForm_GoodsFitInfo::buildUi()
 {
-    using goodsfitinfo_detail::caption;
-    using goodsfitinfo_detail::NameDropDownBox;
-    using goodsfitinfo_detail::newEdit;
+    const auto newEdit = NewNamedLineEdit;
+    const auto caption = NewFieldCaption;
     suiDBEdit2 = newEdit("suiDBEdit2", this);
     suiDBEdit1 = newEdit("suiDBEdit1", this);
     suiDBEdit4 = newEdit("suiDBEdit4", this);
@@ -94,12 +43,15 @@ void TForm_GoodsFitInfo::buildUi()
     suiDBEdit9 = newEdit("suiDBEdit9", this);
     suiDBEdit10 = newEdit("suiDBEdit10", this);
     suiDBEdit11 = newEdit("suiDBEdit11", this);
-    auto *tradeName1 = new NameDropDownBox(QStringLiteral("suiDBComboBox1"), this);
-    auto *tradeName2 = new NameDropDownBox(QStringLiteral("DBComboBox9"), this);
-    auto *tradeName3 = new NameDropDownBox(QStringLiteral("suiDBComboBox3"), this);
-    tradeName1->beforeDropDown = [this] { suiDBComboBox1DropDown(); };
-    tradeName2->beforeDropDown = [this] { DBComboBox9DropDown(); };
-    tradeName3->beforeDropDown = [this] { suiDBComboBox3DropDown(); };
+    auto *tradeName1 = new DropDownComboBox(QStringLiteral("suiDBComboBox1"), this);
+    auto *tradeName2 = new DropDownComboBox(QStringLiteral("DBComboBox9"), this);
+    auto *tradeName3 = new DropDownComboBox(QStringLiteral("suiDBComboBox3"), this);
+    connect(tradeName1, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &TForm_GoodsFitInfo::suiDBComboBox1DropDown));
+    connect(tradeName2, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &TForm_GoodsFitInfo::DBComboBox9DropDown));
+    connect(tradeName3, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &TForm_GoodsFitInfo::suiDBComboBox3DropDown));
     suiDBComboBox1 = tradeName1;
     DBComboBox9 = tradeName2;
     suiDBComboBox3 = tradeName3;
@@ -325,21 +277,9 @@ void TForm_GoodsFitInfo::suiButton2Click()
     close();
 }
 
-void TForm_GoodsFitInfo::closeEvent(QCloseEvent *event)
-{
-    m_entry.close();
-    QDialog::closeEvent(event);
-}
-
-void TForm_GoodsFitInfo::reject()
-{
-    m_entry.close();
-    QDialog::reject();
-}
-
 bool TForm_GoodsFitInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (goodsfitinfo_detail::isEnterKey(event)) {
+    if (IsEnterKeyPress(event)) {
         const std::pair<QComboBox *, QWidget *> moves[] = {
             {suiDBComboBox1, DBComboBox9},
             {DBComboBox9, suiDBComboBox3},

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "ui/EntryEditState.h"
-
-#include <QDialog>
+#include "ui/EntryDialog.h"
 
 class PendingRow;
 class QComboBox;
@@ -14,14 +12,12 @@ struct BundleEntry;
 // "组合装产品信息": one bundle, new or existing, on a pending row of the bundle list. After a
 // save the fields turn read-only and "新建[&N]" starts the next new bundle, so several can be
 // entered in one run; closing before a save drops the pending bundle.
-class TForm_GoodsFitInfo : public QDialog
+class TForm_GoodsFitInfo : public EntryDialog
 {
     Q_OBJECT
 
 public:
     explicit TForm_GoodsFitInfo(QWidget *owner = nullptr);
-    // Closing by Escape or the title bar: as 关闭[&C].
-    void reject() override;
 
     // Set by the opener before the modal run.
     PendingRow *DataSource1 = nullptr; // the bundle list's pending row, in insert or edit state
@@ -63,7 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -74,6 +69,5 @@ private:
     void startNew();
     void dropDownName(QComboBox *box);
 
-    EntryEditState m_entry;
     bool m_shown = false;
 };

@@ -4,39 +4,22 @@
 #include "goods/BundleRecords.h"
 #include "goods/PendingRow.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace goodsfitinfolist_detail {
-
-QLineEdit *newEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-} // namespace goodsfitinfolist_detail
+namespace goodsfitinfolist_detail {} // namespace goodsfitinfolist_detail
 
 TForm_GoodsFitInfoList::TForm_GoodsFitInfoList(QWidget *owner)
-    : QDialog(owner)
+    : EntryDialog(owner)
 {
     setWindowTitle(QStringLiteral("包含产品信息"));
     buildUi();
@@ -44,8 +27,8 @@ TForm_GoodsFitInfoList::TForm_GoodsFitInfoList(QWidget *owner)
 
 void TForm_GoodsFitInfoList::buildUi()
 {
-    using goodsfitinfolist_detail::caption;
-    using goodsfitinfolist_detail::newEdit;
+    const auto newEdit = NewNamedLineEdit;
+    const auto caption = NewFieldCaption;
     suiDBEdit2 = newEdit("suiDBEdit2", this);
     BitBtn4 = new QPushButton(QStringLiteral("..."), this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
@@ -270,26 +253,11 @@ void TForm_GoodsFitInfoList::suiButton2Click()
     close();
 }
 
-void TForm_GoodsFitInfoList::closeEvent(QCloseEvent *event)
-{
-    m_entry.close();
-    QDialog::closeEvent(event);
-}
-
-void TForm_GoodsFitInfoList::reject()
-{
-    m_entry.close();
-    QDialog::reject();
-}
-
 bool TForm_GoodsFitInfoList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBEdit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DBEdit1KeyPress();
-            return true;
-        }
+    if (watched == DBEdit1 && IsEnterKeyPress(event)) {
+        DBEdit1KeyPress();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "ui/EntryEditState.h"
-
-#include <QDialog>
+#include "ui/EntryDialog.h"
 
 class PendingRow;
 class QCheckBox;
@@ -15,14 +13,12 @@ struct ComponentEntry;
 // grid. Mode "Add" enters new components one after another ("新建[&N]" after each save, the
 // copy box carrying the last one's values into the next); mode "Edit" changes the current one
 // ("编辑[&E]" after a save edits it again). Closing before a save drops the pending input.
-class TForm_GoodsFitInfoList : public QDialog
+class TForm_GoodsFitInfoList : public EntryDialog
 {
     Q_OBJECT
 
 public:
     explicit TForm_GoodsFitInfoList(QWidget *owner = nullptr);
-    // Closing by Escape or the title bar: as 关闭[&C].
-    void reject() override;
 
     // Set by the opener before the modal run.
     PendingRow *DataSource1 = nullptr; // the component grid's pending row
@@ -62,7 +58,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -73,6 +68,5 @@ private:
     void save();
     void nextRecord();
 
-    EntryEditState m_entry;
     bool m_shown = false;
 };

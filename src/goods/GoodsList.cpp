@@ -9,11 +9,11 @@
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
 #include "ui/DialogParts.h"
+#include "ui/SearchBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,14 +57,6 @@ void expandLoaded(QTreeWidgetItem *node)
     node->setExpanded(true);
     for (int i = 0; i < node->childCount(); ++i)
         expandLoaded(node->child(i));
-}
-
-bool isEnterKey(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool isRightPress(QEvent *event)
@@ -177,13 +169,8 @@ QWidget *TForm_GoodsList::buildTopBar()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(GoodsSearchModes());
     ComboBox1->setMaxVisibleItems(12);
-    Edit_Find = new QComboBox(bar);
-    Edit_Find->setObjectName(QStringLiteral("Edit_Find"));
-    Edit_Find->setEditable(true);
-    Edit_Find->setInsertPolicy(QComboBox::NoInsert);
+    Edit_Find = NewSearchBox(this, bar);
     Edit_Find->setMinimumWidth(180);
-    Edit_Find->installEventFilter(this);
-    Edit_Find->lineEdit()->installEventFilter(this);
     SpeedButton1 = NewFlatButton(QStringLiteral("查询"), "SpeedButton1", bar);
     Label7 = NewLinkButton(QStringLiteral("刷新"), "Label7", bar);
     Label3 = NewLinkButton(QStringLiteral("全选"), "Label3", bar);
@@ -198,17 +185,9 @@ QWidget *TForm_GoodsList::buildTopBar()
     SpeedButton7->setToolTip(QStringLiteral("打印条码（商品标签）"));
     SpeedButton7->hide();
 
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(Edit_Find, 1);
-    layout->addWidget(SpeedButton1);
-    for (QToolButton *link : {Label7, Label3, Label6})
-        layout->addWidget(link);
-    layout->addStretch();
-    for (QToolButton *button :
-         {SpeedButton4, SpeedButton9, SpeedButton13, SpeedButton0, SpeedButton2, SpeedButton7})
-        layout->addWidget(button);
+    LayOutListTopBar(
+        bar, ComboBox1, Edit_Find, SpeedButton1, {Label7, Label3, Label6},
+        {SpeedButton4, SpeedButton9, SpeedButton13, SpeedButton0, SpeedButton2, SpeedButton7});
     return bar;
 }
 
@@ -395,29 +374,21 @@ void TForm_GoodsList::TreeView1Click()
 
 void TForm_GoodsList::ComboBox1Change()
 {
-    Edit_Find->clear();
-    Edit_Find->setEditText(QString());
-    Edit_Find->setFocus();
+    ResetSearchBox(Edit_Find);
     const int mode = ComboBox1->currentIndex();
     if (mode < 0 || mode == GoodsShowAll || mode == GoodsFuzzy) {
         ListView2->FilterCondition = {};
         ApplyGoodsFilter();
         return;
     }
-    Edit_Find->addItems(GoodsSearchSuggestions(mode));
-    Edit_Find->setCurrentIndex(-1);
-    Edit_Find->setEditText(QString());
+    OfferSearchValues(Edit_Find, GoodsSearchSuggestions(mode));
 }
 
 void TForm_GoodsList::SpeedButton1Click()
 {
-    const QString text = Text::trim(Edit_Find->currentText());
-    if (text.isEmpty()) {
-        dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
-        Edit_Find->setFocus();
-        Edit_Find->setEditText(QString());
+    const QString text = TakeSearchText(Edit_Find);
+    if (text.isEmpty())
         return;
-    }
     ListView2->FilterCondition = GoodsSearchCondition(ComboBox1->currentIndex(), text);
     ApplyGoodsFilter();
     Edit_Find->setFocus();
@@ -447,8 +418,7 @@ bool TForm_GoodsList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TreeView1->viewport() && goodslist_detail::isRightPress(event))
         return true;
-    if ((watched == Edit_Find || watched == Edit_Find->lineEdit()) &&
-        goodslist_detail::isEnterKey(event)) {
+    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
         Guarded(this, &TForm_GoodsList::SpeedButton1Click)();
         return true;
     }

@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace goodslistbatch_detail {
 
 // Runs `work` under the progress window owned by `owner`; answers the work's refusal.
@@ -50,6 +52,17 @@ void runBatch(TForm_GoodsList *window,
         return;
     }
     window->LoadGoodsPage();
+}
+
+// Runs the numbering dialog `Dialog` (numbers or barcodes); its rule, or nothing when the
+// dialog was not confirmed.
+template <class Dialog> std::optional<GoodsNumberRule> askNumberRule(QWidget *owner)
+{
+    Dialog dialog(owner);
+    dialog.exec();
+    if (dialog.ApplyMode == BatchNotConfirmed)
+        return std::nullopt;
+    return GoodsNumberRule{dialog.Prefix, dialog.DigitsText, dialog.StartText, dialog.ApplyMode};
 }
 
 } // namespace goodslistbatch_detail
@@ -109,15 +122,12 @@ void TForm_GoodsList::N1Click()
 
 void TForm_GoodsList::N11Click()
 {
-    TForm_CreateNO dialog(this);
-    dialog.exec();
-    if (dialog.ApplyMode == BatchNotConfirmed)
+    const auto rule = goodslistbatch_detail::askNumberRule<TForm_CreateNO>(this);
+    if (!rule)
         return;
-    const GoodsNumberRule rule{dialog.Prefix, dialog.DigitsText, dialog.StartText,
-                               dialog.ApplyMode};
     const BoundSql filter = ListView2->FilterCondition;
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
-        return CreateGoodsNumbers(rule, filter, progress);
+        return CreateGoodsNumbers(*rule, filter, progress);
     });
 }
 
@@ -152,15 +162,12 @@ void TForm_GoodsList::N2Click()
 
 void TForm_GoodsList::N5Click()
 {
-    TForm_CreateBarCode dialog(this);
-    dialog.exec();
-    if (dialog.ApplyMode == BatchNotConfirmed)
+    const auto rule = goodslistbatch_detail::askNumberRule<TForm_CreateBarCode>(this);
+    if (!rule)
         return;
-    const GoodsNumberRule rule{dialog.Prefix, dialog.DigitsText, dialog.StartText,
-                               dialog.ApplyMode};
     const BoundSql filter = ListView2->FilterCondition;
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
-        return CreateGoodsBarcodes(rule, filter, progress);
+        return CreateGoodsBarcodes(*rule, filter, progress);
     });
 }
 

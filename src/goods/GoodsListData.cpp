@@ -1,6 +1,7 @@
 #include "goods/GoodsListData.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 #include "ui/PagedList.h"
 
@@ -20,18 +21,6 @@ QStringList fuzzyColumns()
             QStringLiteral("Description"), QStringLiteral("Trade_name2"),
             QStringLiteral("Trade_name3"), QStringLiteral("Spec"),
             QStringLiteral("Stock_Place"), QStringLiteral("ProviderGoodsNO")};
-}
-
-// The non-empty values of the first column of `sql`, in the order read.
-QStringList nonEmptyValues(const QString &sql)
-{
-    QStringList values;
-    for (const QSqlRecord &row : Db::select(MainConnStr, sql)) {
-        const QString value = row.value(0).toString();
-        if (!value.isEmpty())
-            values.append(value);
-    }
-    return values;
 }
 
 // The detail rows' fields, in the panel's order.
@@ -81,22 +70,21 @@ BoundSql GoodsSearchCondition(int mode, const QString &text)
 
 QStringList GoodsSearchSuggestions(int mode)
 {
-    using goodslistdata_detail::nonEmptyValues;
     switch (mode) {
     case GoodsByName:
-        return nonEmptyValues(QStringLiteral("SELECT Name FROM zt_Goods LIMIT 50"));
+        return NonEmptyFirstColumn(QStringLiteral("SELECT Name FROM zt_Goods LIMIT 50"));
     case GoodsByNumber:
-        return nonEmptyValues(QStringLiteral("SELECT GoodsNO FROM zt_Goods LIMIT 50"));
+        return NonEmptyFirstColumn(QStringLiteral("SELECT GoodsNO FROM zt_Goods LIMIT 50"));
     case GoodsBySpec:
-        return nonEmptyValues(QStringLiteral("SELECT DISTINCT Spec FROM zt_Goods"));
+        return NonEmptyFirstColumn(QStringLiteral("SELECT DISTINCT Spec FROM zt_Goods"));
     case GoodsByPlace:
-        return nonEmptyValues(QStringLiteral("SELECT Place FROM zt_place LIMIT 50"));
+        return NonEmptyFirstColumn(QStringLiteral("SELECT Place FROM zt_place LIMIT 50"));
     case GoodsByStatus:
         return {QStringLiteral("正常"), QStringLiteral("缺货"), QStringLiteral("停产"),
                 QStringLiteral("特价"), QStringLiteral("新品"), QStringLiteral("促销"),
                 QStringLiteral("赠品")};
     case GoodsByProvider:
-        return nonEmptyValues(
+        return NonEmptyFirstColumn(
             QStringLiteral("SELECT Name FROM zt_Provider ORDER BY Name DESC LIMIT 50"));
     default:
         return {};
@@ -210,14 +198,11 @@ void SetGoodsMark(qint64 recId, bool marked)
 
 QStringList GoodsTextFields()
 {
-    QStringList fields;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE upper(type) "
-                                   "LIKE 'TEXT%'"),
-                    {goodslistdata_detail::Table}))
-        fields.append(row.value(0).toString());
-    return fields;
+    return FirstColumnTexts(
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE upper(type) "
+                                  "LIKE 'TEXT%'"),
+                   {goodslistdata_detail::Table}));
 }
 
 int LoadGoodsListTab()

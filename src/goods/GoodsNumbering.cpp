@@ -1,6 +1,7 @@
 #include "goods/GoodsNumbering.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
@@ -180,12 +181,9 @@ void SaveRecentValues(const QString &classPath, const QString &origin, const QSt
 
 QStringList LoadRecentValues(const QString &type, int count)
 {
-    QStringList values;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    QStringLiteral("SELECT \"Value\" FROM zt_cache WHERE \"Type\" = ? "
-                                   "ORDER BY RecID DESC LIMIT ?"),
-                    {type, count}))
-        values << row.value(0).toString();
-    return values;
+    return FirstColumnTexts(Db::select(MainConnStr,
+                                       QStringLiteral("SELECT \"Value\" FROM zt_cache "
+                                                      "WHERE \"Type\" = ? "
+                                                      "ORDER BY RecID DESC LIMIT ?"),
+                                       {type, count}));
 }

@@ -1,6 +1,7 @@
 #include "goods/GoodsRecord.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "core/TextHelpers.h"
 #include "goods/GoodsNumbering.h"
 #include "platform/db/Database.h"
@@ -177,14 +178,6 @@ ChoiceTable choiceTable(GoodsChoiceList list)
         break;
     }
     return {QStringLiteral("zt_Provider"), QStringLiteral("Name")};
-}
-
-QStringList firstColumn(const Db::Rows &rows)
-{
-    QStringList values;
-    for (const QSqlRecord &row : rows)
-        values.append(row.value(0).toString());
-    return values;
 }
 
 } // namespace goodsrecord_detail
@@ -379,7 +372,7 @@ GoodsSaveResult SaveGoods(const GoodsEntry &entry, const QString &editGoodsNo,
 QStringList GoodsChoices(GoodsChoiceList list)
 {
     const auto [table, column] = goodsrecord_detail::choiceTable(list);
-    return goodsrecord_detail::firstColumn(Db::select(
+    return FirstColumnTexts(Db::select(
         MainConnStr, QStringLiteral("select ") + Db::quoteName(column) + QStringLiteral(" from ") +
                          table + QStringLiteral(" order by Hot, rowid")));
 }
@@ -390,7 +383,7 @@ QStringList GoodsChoicesContaining(GoodsChoiceList list, const QString &keyword)
         return GoodsChoices(list);
     const auto [table, column] = goodsrecord_detail::choiceTable(list);
     const QString name = Db::quoteName(column);
-    return goodsrecord_detail::firstColumn(
+    return FirstColumnTexts(
         Db::select(MainConnStr,
                    QStringLiteral("select ") + name + QStringLiteral(" from ") + table +
                        QStringLiteral(" where ") + name +

@@ -5,37 +5,19 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TForm_ModifyGoodsClass::TForm_ModifyGoodsClass(QWidget *owner)
-    : QDialog(owner)
+    : GoodsClassDialog(owner, QStringLiteral("原类别："), QStringLiteral("新类别："))
 {
     setWindowTitle(QStringLiteral("修改分类"));
-    suiEdit1 = NewFilteredLineEdit(QStringLiteral("suiEdit1"), this);
+    DefineNO = QStringLiteral("0");
     suiEdit1->setReadOnly(true);
     QPalette grey = suiEdit1->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     suiEdit1->setPalette(grey);
-    suiEdit2 = NewFilteredLineEdit(QStringLiteral("suiEdit2"), this);
-    suiEdit6 = NewFilteredLineEdit(QStringLiteral("suiEdit6"), this);
-    Numbering = NewClassNumberingBoxes(this);
-    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("原类别："), suiEdit1);
-    form->addRow(QStringLiteral("新类别："), suiEdit2);
-    form->addRow(QStringLiteral("排序："), suiEdit6);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(Numbering.group);
-    layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn4}));
 
     connect(BitBtn1, &QPushButton::clicked, this,
             Guarded(this, &TForm_ModifyGoodsClass::BitBtn1Click));
@@ -78,11 +60,7 @@ void TForm_ModifyGoodsClass::BitBtn1Click()
     if (!CheckClassNumbers(suiEdit6, Numbering))
         return;
     NewClassName = name;
-    OrderPos = suiEdit6->text();
-    DefineNO = Numbering.CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    DefinePre = Numbering.suiEdit3->text();
-    DefineLen = Numbering.suiEdit4->text();
-    DefinePos = Numbering.suiEdit5->text();
+    takeOrderAndNumbering();
     accept();
 }
 
@@ -90,11 +68,4 @@ void TForm_ModifyGoodsClass::BitBtn4Click()
 {
     NewClassName.clear();
     reject();
-}
-
-bool TForm_ModifyGoodsClass::eventFilter(QObject *watched, QEvent *event)
-{
-    if (FocusButtonOnEnter(watched, event, BitBtn1))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,51 +1,31 @@
 #pragma once
 
-#include "goods/ClassNumberingBoxes.h"
-
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "goods/GoodsClassDialog.h"
 
 // "修改分类": changes the name, order and numbering of a goods class. The caller sets the
 // level, the old name and the current settings, runs the dialog and reads the results; an
 // empty NewClassName means the dialog was closed without a change. The results are set only
-// once every check has passed.
-class TForm_ModifyGoodsClass : public QDialog
+// once every check has passed. suiEdit1 shows the old name (read only), suiEdit2 takes the
+// new one.
+class TForm_ModifyGoodsClass : public GoodsClassDialog
 {
     Q_OBJECT
 
 public:
     explicit TForm_ModifyGoodsClass(QWidget *owner = nullptr);
 
-    // Inputs.
-    int ClassLevel = 0;
+    // Input beside ClassLevel and the order and numbering settings (DefineNO "0" unless set).
     QString OldClassName;
 
-    // Result.
+    // Result beside the order and numbering.
     QString NewClassName;
-
-    // Inputs, and results once the dialog closes with 确定[&O].
-    QString DefineNO = QStringLiteral("0"); // "1" or "0"
-    QString DefinePre;
-    QString DefineLen;
-    QString DefinePos;
-    QString OrderPos;
 
     void FormShow();
     void BitBtn1Click(); // 确定[&O]
     void BitBtn4Click(); // 关闭[&C]
 
-    QLineEdit *suiEdit1 = nullptr; // the old name, read only
-    QLineEdit *suiEdit2 = nullptr; // the new name
-    QLineEdit *suiEdit6 = nullptr; // order
-    ClassNumberingBoxes Numbering;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_shown = false;

@@ -1,5 +1,6 @@
 #include "goods/PendingRow.h"
 
+#include "ui/GridRows.h"
 #include "ui/RecordGrid.h"
 
 PendingRow::PendingRow(RecordGrid *grid)
@@ -32,12 +33,7 @@ QSqlRecord PendingRow::values() const
 
 int PendingRow::rowOf(qint64 recId) const
 {
-    const RecordTableModel *model = m_grid->records();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->value(row, QStringLiteral("RecID")).toLongLong() == recId)
-            return row;
-    }
-    return -1;
+    return RowOfRecID(m_grid, recId);
 }
 
 void PendingRow::post(const QSqlRecord &saved)

@@ -3,11 +3,11 @@
 #include "goods/GoodsLabels.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
+#include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,14 +20,6 @@ QLineEdit *borderlessEdit(const char *name, QWidget *owner)
     QLineEdit *edit = NewFilteredLineEdit(QString::fromLatin1(name), owner);
     edit->setFrame(false);
     return edit;
-}
-
-bool isEnter(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace printbarcode_detail
@@ -137,12 +129,11 @@ void TForm_PrintBarCode::suiButton2Click()
 
 bool TForm_PrintBarCode::eventFilter(QObject *watched, QEvent *event)
 {
-    using printbarcode_detail::isEnter;
-    if (watched == suiEdit2 && isEnter(event)) {
+    if (watched == suiEdit2 && IsEnterKeyPress(event)) {
         suiButton1->setFocus();
         return true;
     }
-    if ((watched == suiButton1 || watched == suiButton2) && isEnter(event)) {
+    if ((watched == suiButton1 || watched == suiButton2) && IsEnterKeyPress(event)) {
         static_cast<QPushButton *>(watched)->click();
         return true;
     }

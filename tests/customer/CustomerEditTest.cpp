@@ -1,11 +1,11 @@
 #include "core/AppGlobals.h"
 #include "customer/CustomerEdit.h"
 #include "customer/CustomerEditCommands.h"
-#include "customer/DropDownComboBox.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
+#include "ui/DropDownComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

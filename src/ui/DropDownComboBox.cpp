@@ -1,6 +1,6 @@
-#include "goods/GoodsComboBox.h"
+#include "ui/DropDownComboBox.h"
 
-GoodsComboBox::GoodsComboBox(const QString &name, QWidget *parent)
+DropDownComboBox::DropDownComboBox(const QString &name, QWidget *parent)
     : QComboBox(parent)
 {
     setObjectName(name);
@@ -8,22 +8,22 @@ GoodsComboBox::GoodsComboBox(const QString &name, QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-void GoodsComboBox::showPopup()
+void DropDownComboBox::showPopup()
 {
     emit aboutToDropDown();
     QComboBox::showPopup();
 }
 
-void GoodsComboBox::replaceItems(const QStringList &items)
+void DropDownComboBox::replaceItems(const QStringList &items)
 {
-    // Clearing the list would clear the typed text too.
+    // Replacing the list would clear the typed text.
     const QString text = currentText();
     clear();
     addItems(items);
     setEditText(text);
 }
 
-QStringList GoodsComboBox::items() const
+QStringList DropDownComboBox::items() const
 {
     QStringList list;
     for (int i = 0; i < count(); ++i)

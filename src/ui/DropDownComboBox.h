@@ -14,6 +14,7 @@ public:
     void showPopup() override;
     // Replaces the choices, keeping the text in the box.
     void replaceItems(const QStringList &items);
+    QStringList items() const;
 
 signals:
     void aboutToDropDown();

@@ -1,0 +1,17 @@
+#include "core/BoxValues.h"
+
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <stdexcept>
+
+QVariant NumberBoxValue(const QString &text, bool currency)
+{
+    if (Text::trim(text).isEmpty())
+        return {};
+    double number = 0;
+    if (!Text::parseNumber(text, &number))
+        throw std::runtime_error(
+            QStringLiteral("“%1”不是有效的数值").arg(Text::trim(text)).toStdString());
+    return currency ? Db::ToCurrency(number) : number;
+}
