@@ -39,25 +39,22 @@ TForm_customerEdit::TForm_customerEdit(QWidget *owner)
 
 void TForm_customerEdit::buildUi()
 {
-    const auto newEdit = NewNamedLineEdit;
-    const auto caption = NewFieldCaption;
-    const auto hint = NewGreyNote;
-    DBEdit1 = newEdit(QStringLiteral("DBEdit1"), this);
-    DBEdit2 = newEdit(QStringLiteral("DBEdit2"), this);
+    DBEdit1 = NewNamedLineEdit(QStringLiteral("DBEdit1"), this);
+    DBEdit2 = NewNamedLineEdit(QStringLiteral("DBEdit2"), this);
     DBComboBox1 = new DropDownComboBox(QStringLiteral("DBComboBox1"), this);
     suiDBComboBox2 = new DropDownComboBox(QStringLiteral("suiDBComboBox2"), this);
     suiDBComboBox3 = new DropDownComboBox(QStringLiteral("suiDBComboBox3"), this);
     suiDBComboBox4 = new DropDownComboBox(QStringLiteral("suiDBComboBox4"), this);
-    DBEdit3 = newEdit(QStringLiteral("DBEdit3"), this);
-    DBEdit5 = newEdit(QStringLiteral("DBEdit5"), this);
-    DBEdit8 = newEdit(QStringLiteral("DBEdit8"), this);
-    suiDBEdit3 = newEdit(QStringLiteral("suiDBEdit3"), this);
-    DBEdit6 = newEdit(QStringLiteral("DBEdit6"), this);
-    DBEdit9 = newEdit(QStringLiteral("DBEdit9"), this);
+    DBEdit3 = NewNamedLineEdit(QStringLiteral("DBEdit3"), this);
+    DBEdit5 = NewNamedLineEdit(QStringLiteral("DBEdit5"), this);
+    DBEdit8 = NewNamedLineEdit(QStringLiteral("DBEdit8"), this);
+    suiDBEdit3 = NewNamedLineEdit(QStringLiteral("suiDBEdit3"), this);
+    DBEdit6 = NewNamedLineEdit(QStringLiteral("DBEdit6"), this);
+    DBEdit9 = NewNamedLineEdit(QStringLiteral("DBEdit9"), this);
     DBComboBox2 = new DropDownComboBox(QStringLiteral("DBComboBox2"), this);
-    suiDBEdit2 = newEdit(QStringLiteral("suiDBEdit2"), this);
-    suiDBEdit1 = newEdit(QStringLiteral("suiDBEdit1"), this);
-    suiDBEdit4 = newEdit(QStringLiteral("suiDBEdit4"), this);
+    suiDBEdit2 = NewNamedLineEdit(QStringLiteral("suiDBEdit2"), this);
+    suiDBEdit1 = NewNamedLineEdit(QStringLiteral("suiDBEdit1"), this);
+    suiDBEdit4 = NewNamedLineEdit(QStringLiteral("suiDBEdit4"), this);
     suiDBComboBox7 = new DropDownComboBox(QStringLiteral("suiDBComboBox7"), this);
     suiDBComboBox7->addItems({QStringLiteral("豁达，易沟通"), QStringLiteral("细心，易沟通"),
                               QStringLiteral("过于计较"), QStringLiteral("未知")});
@@ -70,13 +67,13 @@ void TForm_customerEdit::buildUi()
     suiDBComboBox10 = new DropDownComboBox(QStringLiteral("suiDBComboBox10"), this);
     suiDBComboBox10->addItems({QStringLiteral("好"), QStringLiteral("良"), QStringLiteral("一般"),
                                QStringLiteral("差"), QStringLiteral("未知")});
-    suiDBEdit5 = newEdit(QStringLiteral("suiDBEdit5"), this);
+    suiDBEdit5 = NewNamedLineEdit(QStringLiteral("suiDBEdit5"), this);
     suiDBComboBox5 = new DropDownComboBox(QStringLiteral("suiDBComboBox5"), this);
     suiDBComboBox6 = new DropDownComboBox(QStringLiteral("suiDBComboBox6"), this);
     suiDBComboBox11 = new DropDownComboBox(QStringLiteral("suiDBComboBox11"), this);
-    ReservedCaption1 = caption(QStringLiteral("自定义1："), this);
-    ReservedCaption2 = caption(QStringLiteral("自定义2："), this);
-    ReservedCaption3 = caption(QStringLiteral("自定义3："), this);
+    ReservedCaption1 = NewFieldCaption(QStringLiteral("自定义1："), this);
+    ReservedCaption2 = NewFieldCaption(QStringLiteral("自定义2："), this);
+    ReservedCaption3 = NewFieldCaption(QStringLiteral("自定义3："), this);
     ReservedCaption1->setObjectName(QStringLiteral("ReservedCaption1"));
     ReservedCaption2->setObjectName(QStringLiteral("ReservedCaption2"));
     ReservedCaption3->setObjectName(QStringLiteral("ReservedCaption3"));
@@ -98,15 +95,15 @@ void TForm_customerEdit::buildUi()
     auto *grid = new QGridLayout;
     int row = 0;
     const auto pair = [&](int column, const QString &text, QWidget *field) {
-        QLabel *label = caption(text, this);
+        QLabel *label = NewFieldCaption(text, this);
         grid->addWidget(label, row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
         return label;
     };
     auto *nickRow = new QHBoxLayout;
     nickRow->addWidget(DBEdit1);
-    nickRow->addWidget(hint(QStringLiteral("*唯一"), this));
-    grid->addWidget(caption(QStringLiteral("网名："), this), row, 0);
+    nickRow->addWidget(NewGreyNote(QStringLiteral("*唯一"), this));
+    grid->addWidget(NewFieldCaption(QStringLiteral("网名："), this), row, 0);
     grid->addLayout(nickRow, row, 1);
     pair(1, QStringLiteral("姓名："), DBEdit2);
     ++row;
@@ -118,7 +115,7 @@ void TForm_customerEdit::buildUi()
     ++row;
     pair(0, QStringLiteral("镇/区："), suiDBComboBox4);
     ++row;
-    grid->addWidget(caption(QStringLiteral("地址："), this), row, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("地址："), this), row, 0);
     grid->addWidget(DBEdit3, row++, 1, 1, 3);
     pair(0, QStringLiteral("邮编："), DBEdit5);
     pair(1, QStringLiteral("电话："), DBEdit8);
@@ -137,7 +134,7 @@ void TForm_customerEdit::buildUi()
     ++row;
     // The credit limit is kept but not offered.
     QLabel *creditCaption = pair(0, QStringLiteral("欠款额度："), suiDBEdit5);
-    QLabel *creditHint = hint(QStringLiteral("*挂账最高额度"), this);
+    QLabel *creditHint = NewGreyNote(QStringLiteral("*挂账最高额度"), this);
     grid->addWidget(creditHint, row++, 2, 1, 2);
     for (QWidget *hidden : {static_cast<QWidget *>(creditCaption),
                             static_cast<QWidget *>(suiDBEdit5), static_cast<QWidget *>(creditHint)})
@@ -156,7 +153,8 @@ void TForm_customerEdit::buildUi()
     grid->addWidget(ReservedCaption3, row, 0);
     grid->addWidget(suiDBComboBox11, row++, 1);
     grid->addWidget(customeredit_detail::separator(this), row++, 0, 1, 4);
-    grid->addWidget(caption(QStringLiteral("备注："), this), row, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(NewFieldCaption(QStringLiteral("备注："), this), row, 0,
+                    Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(DBMemo1, row++, 1, 1, 3);
     auto *checks = new QHBoxLayout;
     checks->addWidget(suiDBCheckBox2);

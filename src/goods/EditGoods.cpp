@@ -65,9 +65,6 @@ TForm_EditGoods::TForm_EditGoods(QWidget *owner)
 
 void TForm_EditGoods::buildUi()
 {
-    const auto newEdit = NewNamedLineEdit;
-    const auto caption = NewFieldCaption;
-    const auto hint = NewGreyNote;
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto *page = new QWidget(PageControl1);
@@ -76,37 +73,37 @@ void TForm_EditGoods::buildUi()
 
     ComboBox1 = new GoodsComboBox(QStringLiteral("ComboBox1"), page);
     SpeedButton7 = editgoods_detail::pickerButton(QStringLiteral("SpeedButton7"), page);
-    Edit1 = newEdit(QStringLiteral("Edit1"), page);
+    Edit1 = NewNamedLineEdit(QStringLiteral("Edit1"), page);
     ComboBox2 = new GoodsComboBox(QStringLiteral("ComboBox2"), page);
     ComboBox2->addItems({QStringLiteral("停产"), QStringLiteral("缺货"), QStringLiteral("正常"),
                          QStringLiteral("特价"), QStringLiteral("新品"), QStringLiteral("促销"),
                          QStringLiteral("赠品"), QStringLiteral("待下架"),
                          QStringLiteral("已下架")});
     ComboBox2->setEditText(QString());
-    Edit2 = newEdit(QStringLiteral("Edit2"), page);
+    Edit2 = NewNamedLineEdit(QStringLiteral("Edit2"), page);
     ComboBox3 = new GoodsComboBox(QStringLiteral("ComboBox3"), page);
     SpeedButton3 = editgoods_detail::pickerButton(QStringLiteral("SpeedButton3"), page);
     ComboBox4 = new GoodsComboBox(QStringLiteral("ComboBox4"), page);
-    Edit3 = newEdit(QStringLiteral("Edit3"), page);
-    Edit4 = newEdit(QStringLiteral("Edit4"), page);
-    Edit5 = newEdit(QStringLiteral("Edit5"), page);
-    Edit6 = newEdit(QStringLiteral("Edit6"), page);
-    Edit7 = newEdit(QStringLiteral("Edit7"), page);
-    Edit8 = newEdit(QStringLiteral("Edit8"), page);
-    Edit9 = newEdit(QStringLiteral("Edit9"), page);
-    Edit10 = newEdit(QStringLiteral("Edit10"), page);
-    Edit11 = newEdit(QStringLiteral("Edit11"), page);
-    Edit12 = newEdit(QStringLiteral("Edit12"), page);
-    Edit13 = newEdit(QStringLiteral("Edit13"), page);
-    Edit14 = newEdit(QStringLiteral("Edit14"), page);
+    Edit3 = NewNamedLineEdit(QStringLiteral("Edit3"), page);
+    Edit4 = NewNamedLineEdit(QStringLiteral("Edit4"), page);
+    Edit5 = NewNamedLineEdit(QStringLiteral("Edit5"), page);
+    Edit6 = NewNamedLineEdit(QStringLiteral("Edit6"), page);
+    Edit7 = NewNamedLineEdit(QStringLiteral("Edit7"), page);
+    Edit8 = NewNamedLineEdit(QStringLiteral("Edit8"), page);
+    Edit9 = NewNamedLineEdit(QStringLiteral("Edit9"), page);
+    Edit10 = NewNamedLineEdit(QStringLiteral("Edit10"), page);
+    Edit11 = NewNamedLineEdit(QStringLiteral("Edit11"), page);
+    Edit12 = NewNamedLineEdit(QStringLiteral("Edit12"), page);
+    Edit13 = NewNamedLineEdit(QStringLiteral("Edit13"), page);
+    Edit14 = NewNamedLineEdit(QStringLiteral("Edit14"), page);
     ComboBox5 = new GoodsComboBox(QStringLiteral("ComboBox5"), page);
     SpeedButton12 = editgoods_detail::pickerButton(QStringLiteral("SpeedButton12"), page);
     ComboBox6 = new GoodsComboBox(QStringLiteral("ComboBox6"), page);
-    Edit15 = newEdit(QStringLiteral("Edit15"), page);
-    Edit16 = newEdit(QStringLiteral("Edit16"), page);
+    Edit15 = NewNamedLineEdit(QStringLiteral("Edit15"), page);
+    Edit16 = NewNamedLineEdit(QStringLiteral("Edit16"), page);
     ComboBox7 = new GoodsComboBox(QStringLiteral("ComboBox7"), page);
     ComboBox8 = new GoodsComboBox(QStringLiteral("ComboBox8"), page);
-    Edit17 = newEdit(QStringLiteral("Edit17"), page);
+    Edit17 = NewNamedLineEdit(QStringLiteral("Edit17"), page);
     ComboBox9 = new GoodsComboBox(QStringLiteral("ComboBox9"), page);
     ComboBox10 = new GoodsComboBox(QStringLiteral("ComboBox10"), page);
     ComboBox11 = new GoodsComboBox(QStringLiteral("ComboBox11"), page);
@@ -122,9 +119,9 @@ void TForm_EditGoods::buildUi()
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     Label21 = new QLabel(QStringLiteral("*"), page);
     Label21->setObjectName(QStringLiteral("Label21"));
-    Label33 = caption(QStringLiteral("自定价1："), page);
-    Label34 = caption(QStringLiteral("自定价2："), page);
-    Label35 = caption(QStringLiteral("自定价3："), page);
+    Label33 = NewFieldCaption(QStringLiteral("自定价1："), page);
+    Label34 = NewFieldCaption(QStringLiteral("自定价2："), page);
+    Label35 = NewFieldCaption(QStringLiteral("自定价3："), page);
     Label33->setObjectName(QStringLiteral("Label33"));
     Label34->setObjectName(QStringLiteral("Label34"));
     Label35->setObjectName(QStringLiteral("Label35"));
@@ -161,51 +158,53 @@ void TForm_EditGoods::buildUi()
             ++row;
         }
     };
-    addRow(caption(QStringLiteral("类别："), page),
+    addRow(NewFieldCaption(QStringLiteral("类别："), page),
            editgoods_detail::boxWith(ComboBox1, SpeedButton7));
-    add(caption(QStringLiteral("编号："), page), Edit1);
-    add(caption(QStringLiteral("状态："), page), ComboBox2);
-    grid->addWidget(caption(QStringLiteral("名称："), page), row, 0);
+    add(NewFieldCaption(QStringLiteral("编号："), page), Edit1);
+    add(NewFieldCaption(QStringLiteral("状态："), page), ComboBox2);
+    grid->addWidget(NewFieldCaption(QStringLiteral("名称："), page), row, 0);
     grid->addWidget(Edit2, row++, 1, 1, 5);
-    addRow(caption(QStringLiteral("规格："), page),
+    addRow(NewFieldCaption(QStringLiteral("规格："), page),
            editgoods_detail::boxWith(ComboBox3, SpeedButton3));
-    add(caption(QStringLiteral("单位："), page), ComboBox4);
+    add(NewFieldCaption(QStringLiteral("单位："), page), ComboBox4);
     newLine();
-    add(caption(QStringLiteral("进货价："), page), Edit3);
-    add(caption(QStringLiteral("零售价："), page), Edit4);
-    add(caption(QStringLiteral("批发价："), page), Edit5);
-    add(caption(QStringLiteral("会员价："), page), Edit6);
+    add(NewFieldCaption(QStringLiteral("进货价："), page), Edit3);
+    add(NewFieldCaption(QStringLiteral("零售价："), page), Edit4);
+    add(NewFieldCaption(QStringLiteral("批发价："), page), Edit5);
+    add(NewFieldCaption(QStringLiteral("会员价："), page), Edit6);
     add(Label33, Edit7);
     add(Label34, Edit8);
     add(Label35, Edit9);
-    add(caption(QStringLiteral("成本价："), page), Edit10);
-    addRow(caption(QStringLiteral("期初库存："), page),
-           editgoods_detail::boxWith(Edit11, hint(QStringLiteral("*盘点后生效"), page)));
-    add(caption(QStringLiteral("积分："), page), Edit12);
-    addRow(caption(QStringLiteral("提成："), page),
+    add(NewFieldCaption(QStringLiteral("成本价："), page), Edit10);
+    addRow(NewFieldCaption(QStringLiteral("期初库存："), page),
+           editgoods_detail::boxWith(Edit11, NewGreyNote(QStringLiteral("*盘点后生效"), page)));
+    add(NewFieldCaption(QStringLiteral("积分："), page), Edit12);
+    addRow(NewFieldCaption(QStringLiteral("提成："), page),
            editgoods_detail::boxWith(Edit13, new QLabel(QStringLiteral("元"), page)));
-    add(caption(QStringLiteral("警戒库存："), page), Edit14);
-    addRow(caption(QStringLiteral("货位："), page),
+    add(NewFieldCaption(QStringLiteral("警戒库存："), page), Edit14);
+    addRow(NewFieldCaption(QStringLiteral("货位："), page),
            editgoods_detail::boxWith(ComboBox5, SpeedButton12));
-    add(caption(QStringLiteral("产地："), page), ComboBox6);
-    addRow(caption(QStringLiteral("重量："), page),
+    add(NewFieldCaption(QStringLiteral("产地："), page), ComboBox6);
+    addRow(NewFieldCaption(QStringLiteral("重量："), page),
            editgoods_detail::boxWith(Edit15, new QLabel(QStringLiteral("克"), page)));
-    add(caption(QStringLiteral("条码："), page), Edit16);
-    add(caption(QStringLiteral("保质期："), page), ComboBox7);
-    add(caption(QStringLiteral("供应商："), page), ComboBox8);
-    add(caption(QStringLiteral("供货商货号："), page), Edit17);
+    add(NewFieldCaption(QStringLiteral("条码："), page), Edit16);
+    add(NewFieldCaption(QStringLiteral("保质期："), page), ComboBox7);
+    add(NewFieldCaption(QStringLiteral("供应商："), page), ComboBox8);
+    add(NewFieldCaption(QStringLiteral("供货商货号："), page), Edit17);
     newLine();
     const QString tradeCaptions[] = {QStringLiteral("交易名1："), QStringLiteral("交易名2："),
                                      QStringLiteral("交易名3：")};
     GoodsComboBox *tradeBoxes[] = {ComboBox9, ComboBox10, ComboBox11};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(caption(tradeCaptions[i], page), row, 0);
+        grid->addWidget(NewFieldCaption(tradeCaptions[i], page), row, 0);
         grid->addWidget(tradeBoxes[i], row++, 1, 1, 5);
     }
-    grid->addWidget(hint(QStringLiteral("*用来建单匹配货品。"), page), row++, 1, 1, 5);
-    grid->addWidget(caption(QStringLiteral("描述："), page), row, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(NewGreyNote(QStringLiteral("*用来建单匹配货品。"), page), row++, 1, 1, 5);
+    grid->addWidget(NewFieldCaption(QStringLiteral("描述："), page), row, 0,
+                    Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(Memo1, row++, 1, 1, 5);
-    grid->addWidget(caption(QStringLiteral("备注："), page), row, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(NewFieldCaption(QStringLiteral("备注："), page), row, 0,
+                    Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(Memo2, row++, 1, 1, 5);
     grid->addWidget(CheckBox1, row, 1);
     grid->addWidget(Label21, row++, 2, 1, 4);

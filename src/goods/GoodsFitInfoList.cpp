@@ -27,20 +27,18 @@ TForm_GoodsFitInfoList::TForm_GoodsFitInfoList(QWidget *owner)
 
 void TForm_GoodsFitInfoList::buildUi()
 {
-    const auto newEdit = NewNamedLineEdit;
-    const auto caption = NewFieldCaption;
-    suiDBEdit2 = newEdit("suiDBEdit2", this);
+    suiDBEdit2 = NewNamedLineEdit("suiDBEdit2", this);
     BitBtn4 = new QPushButton(QStringLiteral("..."), this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setFixedWidth(28);
-    suiDBEdit1 = newEdit("suiDBEdit1", this);
-    DBEdit1 = newEdit("DBEdit1", this);
+    suiDBEdit1 = NewNamedLineEdit("suiDBEdit1", this);
+    DBEdit1 = NewNamedLineEdit("DBEdit1", this);
     suiDBComboBox2 = new QComboBox(this);
     suiDBComboBox2->setObjectName(QStringLiteral("suiDBComboBox2"));
     suiDBComboBox2->setEditable(true);
     suiDBComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    suiDBEdit4 = newEdit("suiDBEdit4", this);
-    suiDBEdit5 = newEdit("suiDBEdit5", this);
+    suiDBEdit4 = NewNamedLineEdit("suiDBEdit4", this);
+    suiDBEdit5 = NewNamedLineEdit("suiDBEdit5", this);
     suiCheckBox1 = new QCheckBox(QStringLiteral("新记录复制前一记录信息"), this);
     suiCheckBox1->setObjectName(QStringLiteral("suiCheckBox1"));
     suiButton1 = new QPushButton(EntryEditState::saveCaption(), this);
@@ -55,17 +53,17 @@ void TForm_GoodsFitInfoList::buildUi()
     numberRow->addWidget(suiDBEdit2, 1);
     numberRow->addWidget(BitBtn4);
     auto *grid = new QGridLayout;
-    grid->addWidget(caption(QStringLiteral("编号："), this), 0, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("编号："), this), 0, 0);
     grid->addLayout(numberRow, 0, 1);
-    grid->addWidget(caption(QStringLiteral("名称："), this), 1, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("名称："), this), 1, 0);
     grid->addWidget(suiDBEdit1, 1, 1);
-    grid->addWidget(caption(QStringLiteral("规格："), this), 2, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("规格："), this), 2, 0);
     grid->addWidget(DBEdit1, 2, 1);
-    grid->addWidget(caption(QStringLiteral("单位："), this), 3, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("单位："), this), 3, 0);
     grid->addWidget(suiDBComboBox2, 3, 1);
-    grid->addWidget(caption(QStringLiteral("单价："), this), 4, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("单价："), this), 4, 0);
     grid->addWidget(suiDBEdit4, 4, 1);
-    grid->addWidget(caption(QStringLiteral("数量："), this), 5, 0);
+    grid->addWidget(NewFieldCaption(QStringLiteral("数量："), this), 5, 0);
     grid->addWidget(suiDBEdit5, 5, 1);
     grid->setColumnMinimumWidth(1, 220);
 
