@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -105,6 +106,19 @@ void putTexts(QHash<QString, QString> &values, const QSqlRecord &record,
 {
     for (const auto &[caption, column] : captionColumns)
         values.insert(caption, textOf(record, column));
+}
+
+// The seller's contact values, from the user info or from the order's shop, whose columns
+// are named in the order of the captions.
+void putSellerTexts(QHash<QString, QString> &values, const QSqlRecord &record,
+                    const std::array<const char *, 7> &columns)
+{
+    static const QStringList captions = {
+        QStringLiteral("我的姓名"), QStringLiteral("我的电话"), QStringLiteral("我的Email"),
+        QStringLiteral("我的QQ"),   QStringLiteral("我的地址"), QStringLiteral("我的邮编"),
+        QStringLiteral("我的主页")};
+    for (int i = 0; i < captions.size(); ++i)
+        values.insert(captions[i], textOf(record, QString::fromLatin1(columns[i])));
 }
 
 // The title and content of the first template row whose `keyColumn` is `key`; none when the
@@ -279,16 +293,10 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         MainConnStr, QStringLiteral("SELECT nikemane,name,MS,Phone,Email,QQ,Adr,Zip,website "
                                     "FROM zt_UserInfo ORDER BY rowid LIMIT 1"));
     if (!seller.isEmpty()) {
-        d::putTexts(values, seller.first(),
-                    {{QStringLiteral("我的网名"), QStringLiteral("nikemane")},
-                     {QStringLiteral("我的姓名"), QStringLiteral("name")},
-                     {QStringLiteral("我的手机"), QStringLiteral("MS")},
-                     {QStringLiteral("我的电话"), QStringLiteral("Phone")},
-                     {QStringLiteral("我的Email"), QStringLiteral("Email")},
-                     {QStringLiteral("我的QQ"), QStringLiteral("QQ")},
-                     {QStringLiteral("我的地址"), QStringLiteral("Adr")},
-                     {QStringLiteral("我的邮编"), QStringLiteral("Zip")},
-                     {QStringLiteral("我的主页"), QStringLiteral("website")}});
+        const QSqlRecord &r = seller.first();
+        values.insert(QStringLiteral("我的网名"), d::textOf(r, QStringLiteral("nikemane")));
+        values.insert(QStringLiteral("我的手机"), d::textOf(r, QStringLiteral("MS")));
+        d::putSellerTexts(values, r, {"name", "Phone", "Email", "QQ", "Adr", "Zip", "website"});
     }
 
     QString customerId;
@@ -366,14 +374,8 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
                                       "WHERE Name = ? ORDER BY RecID LIMIT 1"),
                        {shop});
         if (!shopRow.isEmpty()) {
-            d::putTexts(values, shopRow.first(),
-                        {{QStringLiteral("我的姓名"), QStringLiteral("Linkman")},
-                         {QStringLiteral("我的电话"), QStringLiteral("Tel")},
-                         {QStringLiteral("我的Email"), QStringLiteral("Email")},
-                         {QStringLiteral("我的QQ"), QStringLiteral("QQ")},
-                         {QStringLiteral("我的地址"), QStringLiteral("Adr")},
-                         {QStringLiteral("我的邮编"), QStringLiteral("Zip")},
-                         {QStringLiteral("我的主页"), QStringLiteral("Website")}});
+            d::putSellerTexts(values, shopRow.first(),
+                              {"Linkman", "Tel", "Email", "QQ", "Adr", "Zip", "Website"});
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -168,6 +169,22 @@ QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hi
     button->setFixedWidth(24);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, bool enterPresses)
+{
+    auto *button = named<QPushButton>(parent, name);
+    button->setText(text);
+    button->setAutoDefault(enterPresses);
+    return button;
+}
+
+QPlainTextEdit *hiddenPasteMemo(QWidget *parent)
+{
+    auto *memo = named<QPlainTextEdit>(parent, "RichEdit1");
+    memo->setFixedSize(20, 20);
+    memo->hide();
+    return memo;
 }
 
 void onWindowFace(QLineEdit *edit)

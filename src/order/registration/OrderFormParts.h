@@ -27,6 +27,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace orderwindow {
@@ -88,6 +89,10 @@ QToolButton *flatButton(QWidget *parent, const char *name, const QString &text);
 void setTextColour(QWidget *widget, const QColor &colour);
 // The "..." button beside a field that opens a picker.
 QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hint);
+// A push button with its caption; `enterPresses`: Enter on the focused button presses it.
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, bool enterPresses);
+// The hidden memo the clipboard's order text is pasted into.
+QPlainTextEdit *hiddenPasteMemo(QWidget *parent);
 // An edit on the window's face colour instead of the field white.
 void onWindowFace(QLineEdit *edit);
 

@@ -239,19 +239,13 @@ void TForm_Quilldesk::buildLines(QVBoxLayout *column)
     suiEdit2 = edit(panel, "suiEdit2");
     suiEdit2->setReadOnly(true);
     suiEdit10 = edit(panel, "suiEdit10");
-    BitBtn1 = named<QPushButton>(panel, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("登记[&R]"));
-    suiButton2 = named<QPushButton>(panel, "suiButton2");
-    suiButton2->setText(QStringLiteral("作废[&E]"));
     // Enter on a focused button presses it.
-    BitBtn1->setAutoDefault(true);
-    suiButton2->setAutoDefault(true);
+    BitBtn1 = pushButton(panel, "BitBtn1", QStringLiteral("登记[&R]"), true);
+    suiButton2 = pushButton(panel, "suiButton2", QStringLiteral("作废[&E]"), true);
 
     SpeedButton2 = flatButton(panel, "SpeedButton2", QStringLiteral("分析剪切板>>"));
     SpeedButton2->hide();
-    RichEdit1 = named<QPlainTextEdit>(panel, "RichEdit1");
-    RichEdit1->setFixedSize(20, 20);
-    RichEdit1->hide();
+    RichEdit1 = hiddenPasteMemo(panel);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(SpeedButton6);
