@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -98,14 +97,6 @@ QString fillCaptions(QString text, const QStringList &captions,
     for (const QString &caption : captions)
         text = ReplaceAllText(text, placeholder(caption), values.value(caption));
     return text;
-}
-
-// Values of one row under their captions: caption and column pairs, read as text.
-void putTexts(QHash<QString, QString> &values, const QSqlRecord &record,
-              std::initializer_list<std::pair<QString, QString>> captionColumns)
-{
-    for (const auto &[caption, column] : captionColumns)
-        values.insert(caption, textOf(record, column));
 }
 
 // The seller's contact values, from the user info or from the order's shop, whose columns
@@ -255,6 +246,31 @@ QString policyContent(const QString &kind, int event)
         .toString();
 }
 
+// What a queued notice starts from: the template the policy names for the event, and the
+// order's customer and phone.
+struct NoticeSource
+{
+    QString templateName;
+    QString customerId;
+    QString phone;
+};
+
+// None when the policy names no template for the event or the order is not found.
+std::optional<NoticeSource> noticeSource(const QString &kind, int event, const QString &tradeKey)
+{
+    const QString templateName = policyContent(kind, event);
+    if (templateName.isEmpty())
+        return std::nullopt;
+    const Db::Rows trade = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {tradeKey});
+    if (trade.isEmpty())
+        return std::nullopt;
+    return NoticeSource{templateName, trade.first().value(0).toString(),
+                        trade.first().value(1).toString()};
+}
+
 } // namespace notices_detail
 
 QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
@@ -307,16 +323,15 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         d::putTradeValues(r, values);
         customerId = d::textOf(r, QStringLiteral("CustomerID"));
         shop = d::textOf(r, QStringLiteral("Shop"));
+        values.insert(QStringLiteral("交易编码"), d::textOf(r, QStringLiteral("TradeNO")));
         values.insert(QStringLiteral("货款合计"), d::amountOf(r, QStringLiteral("Total")));
-        d::putTexts(values, r,
-                    {{QStringLiteral("交易编码"), QStringLiteral("TradeNO")},
-                     {QStringLiteral("交易链接"), QStringLiteral("actionURL")},
-                     {QStringLiteral("收款方式"), QStringLiteral("RcvStyle")},
-                     {QStringLiteral("收货人"), QStringLiteral("SndTo")},
-                     {QStringLiteral("收货地址"), QStringLiteral("Adr")},
-                     {QStringLiteral("收货邮编"), QStringLiteral("Zip")},
-                     {QStringLiteral("收货城市"), QStringLiteral("City")},
-                     {QStringLiteral("收货联系电话"), QStringLiteral("phone")}});
+        values.insert(QStringLiteral("交易链接"), d::textOf(r, QStringLiteral("actionURL")));
+        values.insert(QStringLiteral("收款方式"), d::textOf(r, QStringLiteral("RcvStyle")));
+        values.insert(QStringLiteral("收货人"), d::textOf(r, QStringLiteral("SndTo")));
+        values.insert(QStringLiteral("收货地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("收货邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("收货城市"), d::textOf(r, QStringLiteral("City")));
+        values.insert(QStringLiteral("收货联系电话"), d::textOf(r, QStringLiteral("phone")));
     }
 
     const Db::Rows goods = d::tradeGoodsRows(tradeKey);
@@ -356,14 +371,13 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
                    {customerId});
     if (!customer.isEmpty()) {
         const QSqlRecord &r = customer.first();
-        d::putTexts(values, r,
-                    {{QStringLiteral("客户电话"), QStringLiteral("Tel")},
-                     {QStringLiteral("客户地址"), QStringLiteral("Adr")},
-                     {QStringLiteral("客户邮编"), QStringLiteral("Zip")},
-                     {QStringLiteral("客户电邮"), QStringLiteral("eMail")},
-                     {QStringLiteral("客户QQ"), QStringLiteral("QQ")},
-                     {QStringLiteral("客户城市"), QStringLiteral("City")}});
+        values.insert(QStringLiteral("客户电话"), d::textOf(r, QStringLiteral("Tel")));
+        values.insert(QStringLiteral("客户地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("客户邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("客户电邮"), d::textOf(r, QStringLiteral("eMail")));
+        values.insert(QStringLiteral("客户QQ"), d::textOf(r, QStringLiteral("QQ")));
         values.insert(QStringLiteral("预存余额"), d::amountOf(r, QStringLiteral("preDeposit")));
+        values.insert(QStringLiteral("客户城市"), d::textOf(r, QStringLiteral("City")));
     }
 
     if (!shop.isEmpty()) {
@@ -409,17 +423,12 @@ QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKe
 void QueueTradeMail(int event, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    const QString templateName = d::policyContent(QStringLiteral("mail"), event);
-    if (templateName.isEmpty())
+    const std::optional<d::NoticeSource> source =
+        d::noticeSource(QStringLiteral("mail"), event, tradeKey);
+    if (!source)
         return;
-
-    const Db::Rows trade = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeKey});
-    if (trade.isEmpty())
-        return;
-    const QString customerId = trade.first().value(0).toString();
+    const QString &templateName = source->templateName;
+    const QString &customerId = source->customerId;
     if (customerId.isEmpty())
         return;
 
@@ -455,18 +464,13 @@ void QueueTradeMail(int event, const QString &tradeKey)
 void QueueTradeSms(int event, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    const QString templateTitle = d::policyContent(QStringLiteral("sms"), event);
-    if (templateTitle.isEmpty())
+    const std::optional<d::NoticeSource> source =
+        d::noticeSource(QStringLiteral("sms"), event, tradeKey);
+    if (!source)
         return;
-
-    const Db::Rows trade = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeKey});
-    if (trade.isEmpty())
-        return;
+    const QString &templateTitle = source->templateName;
     QString rest;
-    const QString mobile = ExtractMobileNumber(trade.first().value(1).toString(), rest);
+    const QString mobile = ExtractMobileNumber(source->phone, rest);
     if (mobile.isEmpty())
         return;
 
