@@ -58,6 +58,13 @@ bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key
     return true;
 }
 
+bool keyTakenGuarded(const std::function<bool()> &handler)
+{
+    bool taken = false;
+    RunGuarded([&] { taken = handler(); });
+    return taken;
+}
+
 void runOnFirstShow(bool &shown, const std::function<void()> &work)
 {
     if (shown)

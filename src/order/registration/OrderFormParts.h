@@ -49,6 +49,10 @@ void enterFrom(const EnterOrder &order, QWidget *source);
 // Enter in a field of `order` moves the focus on from it; true when the key was taken.
 bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key);
 
+// A key handler's answer whether it took the key; false, after the fault is shown, when it
+// failed.
+bool keyTakenGuarded(const std::function<bool()> &handler);
+
 // The window's work at its first show, once, with faults shown rather than thrown.
 void runOnFirstShow(bool &shown, const std::function<void()> &work);
 
