@@ -246,6 +246,17 @@ QString policyContent(const QString &kind, int event)
         .toString();
 }
 
+// A template filled without looking anything up: an empty one stays so, and one for no order
+// comes out empty; none when the order's values are needed.
+std::optional<QString> withoutLookup(const QString &templateText, const QString &tradeKey)
+{
+    if (templateText.isEmpty())
+        return templateText;
+    if (tradeKey.isEmpty())
+        return QString();
+    return std::nullopt;
+}
+
 // What a queued notice starts from: the template the policy names for the event, and the
 // order's customer and phone.
 struct NoticeSource
@@ -295,10 +306,8 @@ QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, cons
 QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    if (templateText.isEmpty())
-        return templateText;
-    if (tradeKey.isEmpty())
-        return QString();
+    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
+        return *unfilled;
 
     QHash<QString, QString> values;
     const QString today = Clock::dateText(Clock::today());
@@ -399,10 +408,8 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
 QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    if (templateText.isEmpty())
-        return templateText;
-    if (tradeKey.isEmpty())
-        return QString();
+    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
+        return *unfilled;
 
     QHash<QString, QString> values;
     const Db::Rows trade = d::tradeRows(tradeKey);
