@@ -210,6 +210,18 @@ QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &capt
     return label;
 }
 
+QLabel *addCaptionedWithButton(QGridLayout *grid, int row, int column, const QString &caption,
+                               QWidget *field, QWidget *button, QWidget *parent)
+{
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(field);
+    pair->addWidget(button);
+    QLabel *label = captionFor(caption, field, parent);
+    grid->addWidget(label, row, column);
+    grid->addLayout(pair, row, column + 1);
+    return label;
+}
+
 void addCaptioned(QBoxLayout *row, const QString &caption, QWidget *field, QWidget *parent)
 {
     row->addWidget(captionFor(caption, field, parent));

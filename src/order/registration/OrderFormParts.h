@@ -103,6 +103,9 @@ void onWindowFace(QLineEdit *edit);
 // A caption at (row, column) and its field right of it; returns the caption.
 QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
                      QWidget *field, QWidget *parent);
+// A caption at (row, column) and its field with `button` right of it; returns the caption.
+QLabel *addCaptionedWithButton(QGridLayout *grid, int row, int column, const QString &caption,
+                               QWidget *field, QWidget *button, QWidget *parent);
 // A caption and its field appended to a row of controls.
 void addCaptioned(QBoxLayout *row, const QString &caption, QWidget *field, QWidget *parent);
 

@@ -137,11 +137,7 @@ QVBoxLayout *TForm_sell::buildCustomer()
             grid->addWidget(extra, row, 2);
         ++row;
     };
-    auto *nickname = new QHBoxLayout;
-    nickname->addWidget(Edit3);
-    nickname->addWidget(Button1);
-    grid->addWidget(captionFor(QStringLiteral("客户网名："), Edit3, this), row, 0);
-    grid->addLayout(nickname, row, 1);
+    addCaptionedWithButton(grid, row, 0, QStringLiteral("客户网名："), Edit3, Button1, this);
     grid->addWidget(suiCheckBox1, row++, 2);
     addRow(QStringLiteral("姓名："), Edit8, SpeedButton5);
     grid->addWidget(SpeedButton10, row++, 2);
