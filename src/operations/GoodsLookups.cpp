@@ -99,11 +99,8 @@ QString GetGoodsUnit(const QString &goodsNO)
 std::optional<QSqlRecord> FirstGoodsRow(const QString &table, const QString &columns,
                                         const QString &goodsNO)
 {
-    const Db::Rows rows = Db::select(
+    return Db::selectFirst(
         MainConnStr,
         QStringLiteral("SELECT %1 FROM %2 WHERE GoodsNO = ? ORDER BY RecID LIMIT 1").arg(columns, table),
         {goodsNO});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
 }

@@ -272,14 +272,13 @@ std::optional<NoticeSource> noticeSource(const QString &kind, int event, const Q
     const QString templateName = policyContent(kind, event);
     if (templateName.isEmpty())
         return std::nullopt;
-    const Db::Rows trade = Db::select(
+    const std::optional<QSqlRecord> trade = Db::selectFirst(
         MainConnStr,
         QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
         {tradeKey});
-    if (trade.isEmpty())
+    if (!trade)
         return std::nullopt;
-    return NoticeSource{templateName, trade.first().value(0).toString(),
-                        trade.first().value(1).toString()};
+    return NoticeSource{templateName, trade->value(0).toString(), trade->value(1).toString()};
 }
 
 } // namespace notices_detail

@@ -175,12 +175,18 @@ QWidget *TForm_Quilldesk::buildReceiverPage()
     suiEdit4 = edit(page, "suiEdit4");
     suiEdit5 = edit(page, "suiEdit5");
 
-    addCaptioned(grid, 0, 0, QStringLiteral("姓名："), suiComboBox3, page);
-    addCaptioned(grid, 0, 2, QStringLiteral("电话："), suiEdit3, page);
-    addCaptionedWithButton(grid, 1, 0, QStringLiteral("省/州："), suiComboBox10, suiButton1, page);
-    addCaptioned(grid, 1, 2, QStringLiteral("城市："), suiComboBox11, page);
-    addCaptioned(grid, 2, 0, QStringLiteral("城区："), suiComboBox12, page);
-    addCaptioned(grid, 2, 2, QStringLiteral("邮编："), suiEdit5, page);
+    // Two caption and field pairs to a row; the province has its picker button.
+    const QList<QPair<QString, QWidget *>> fields{
+        {QStringLiteral("姓名："), suiComboBox3},   {QStringLiteral("电话："), suiEdit3},
+        {QStringLiteral("省/州："), suiComboBox10}, {QStringLiteral("城市："), suiComboBox11},
+        {QStringLiteral("城区："), suiComboBox12},  {QStringLiteral("邮编："), suiEdit5}};
+    for (int at = 0; at < fields.size(); ++at) {
+        const auto &[caption, field] = fields[at];
+        if (field == suiComboBox10)
+            addCaptionedWithButton(grid, at / 2, 0, caption, field, suiButton1, page);
+        else
+            addCaptioned(grid, at / 2, (at % 2) * 2, caption, field, page);
+    }
     grid->addWidget(captionFor(QStringLiteral("地址："), suiEdit4, page), 3, 0);
     grid->addWidget(suiEdit4, 3, 1, 1, 3);
     grid->setRowStretch(4, 1);
