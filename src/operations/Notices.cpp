@@ -104,19 +104,18 @@ QString fillCaptions(QString text, const QStringList &captions,
 void putSellerTexts(QHash<QString, QString> &values, const QSqlRecord &record,
                     const std::array<const char *, 7> &columns)
 {
-    static const QStringList captions = {
-        QStringLiteral("我的姓名"), QStringLiteral("我的电话"), QStringLiteral("我的Email"),
-        QStringLiteral("我的QQ"),   QStringLiteral("我的地址"), QStringLiteral("我的邮编"),
-        QStringLiteral("我的主页")};
+    static const QStringList captions = {QStringLiteral("我的姓名"),  QStringLiteral("我的电话"),
+                                         QStringLiteral("我的Email"), QStringLiteral("我的QQ"),
+                                         QStringLiteral("我的地址"),  QStringLiteral("我的邮编"),
+                                         QStringLiteral("我的主页")};
     for (int i = 0; i < captions.size(); ++i)
         values.insert(captions[i], textOf(record, QString::fromLatin1(columns[i])));
 }
 
 // The title and content of the first template row whose `keyColumn` is `key`; none when the
 // row is missing or either text is empty. The table and column are fixed names.
-std::optional<std::pair<QString, QString>> templateTexts(const QString &table,
-                                                         const QString &keyColumn,
-                                                         const QString &key)
+std::optional<std::pair<QString, QString>>
+templateTexts(const QString &table, const QString &keyColumn, const QString &key)
 {
     const Db::Rows rows = Db::select(
         MainConnStr,

@@ -95,7 +95,8 @@ TEST_F(DatabaseTest, FirstRowIsTheOneSelectGivesFirstAndNoRowIsNone)
 {
     Db::insertRow(MainConnStr, "t", {{"Key", "b"}, {"amount", 2.0}});
     Db::insertRow(MainConnStr, "t", {{"Key", "a"}, {"amount", 1.0}});
-    const QString sql = QStringLiteral("SELECT \"Key\", amount FROM t WHERE amount > ? ORDER BY \"Key\"");
+    const QString sql =
+        QStringLiteral("SELECT \"Key\", amount FROM t WHERE amount > ? ORDER BY \"Key\"");
     const std::optional<QSqlRecord> first = Db::selectFirst(MainConnStr, sql, {0});
     ASSERT_TRUE(first.has_value());
     const QSqlRecord expected = Db::select(MainConnStr, sql, {0}).first();

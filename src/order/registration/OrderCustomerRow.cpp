@@ -7,10 +7,11 @@
 
 std::optional<QSqlRecord> FindOrderCustomer(const QString &nickname)
 {
-    return Db::selectFirst(MainConnStr,
-                           QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM "
-                                          "zt_Customer WHERE customerID = ? ORDER BY RecID LIMIT 1"),
-                           {nickname});
+    return Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM "
+                       "zt_Customer WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+        {nickname});
 }
 
 bool ConfirmOrderCustomer(const QString &nickname, const QString &name)

@@ -201,8 +201,8 @@ void onWindowFace(QLineEdit *edit)
     edit->setPalette(palette);
 }
 
-QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
-                     QWidget *field, QWidget *parent)
+QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                     QWidget *parent)
 {
     QLabel *label = captionFor(caption, field, parent);
     grid->addWidget(label, row, column);

@@ -101,8 +101,8 @@ QPlainTextEdit *hiddenPasteMemo(QWidget *parent);
 void onWindowFace(QLineEdit *edit);
 
 // A caption at (row, column) and its field right of it; returns the caption.
-QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
-                     QWidget *field, QWidget *parent);
+QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                     QWidget *parent);
 // A caption at (row, column) and its field with `button` right of it; returns the caption.
 QLabel *addCaptionedWithButton(QGridLayout *grid, int row, int column, const QString &caption,
                                QWidget *field, QWidget *button, QWidget *parent);
