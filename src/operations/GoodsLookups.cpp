@@ -20,8 +20,8 @@ QString goodsText(const char *column, const QString &goodsNO)
 
 double GetUnitCost(const QString &goodsNO)
 {
-    const std::optional<QSqlRecord> goods =
-        FirstGoodsRow(QStringLiteral("zt_Goods"), QStringLiteral("Price_cost, Price_aver"), goodsNO);
+    const std::optional<QSqlRecord> goods = FirstGoodsRow(
+        QStringLiteral("zt_Goods"), QStringLiteral("Price_cost, Price_aver"), goodsNO);
     if (!goods)
         return 0.0;
     const double cost = goods->value(0).toDouble();
@@ -99,11 +99,9 @@ QString GetGoodsUnit(const QString &goodsNO)
 std::optional<QSqlRecord> FirstGoodsRow(const QString &table, const QString &columns,
                                         const QString &goodsNO)
 {
-    const Db::Rows rows = Db::select(
+    return Db::selectFirst(
         MainConnStr,
-        QStringLiteral("SELECT %1 FROM %2 WHERE GoodsNO = ? ORDER BY RecID LIMIT 1").arg(columns, table),
+        QStringLiteral("SELECT %1 FROM %2 WHERE GoodsNO = ? ORDER BY RecID LIMIT 1")
+            .arg(columns, table),
         {goodsNO});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
 }

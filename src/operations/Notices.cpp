@@ -11,8 +11,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
-#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -99,19 +99,23 @@ QString fillCaptions(QString text, const QStringList &captions,
     return text;
 }
 
-// Values of one row under their captions: caption and column pairs, read as text.
-void putTexts(QHash<QString, QString> &values, const QSqlRecord &record,
-              std::initializer_list<std::pair<QString, QString>> captionColumns)
+// The seller's contact values, from the user info or from the order's shop, whose columns
+// are named in the order of the captions.
+void putSellerTexts(QHash<QString, QString> &values, const QSqlRecord &record,
+                    const std::array<const char *, 7> &columns)
 {
-    for (const auto &[caption, column] : captionColumns)
-        values.insert(caption, textOf(record, column));
+    static const QStringList captions = {QStringLiteral("我的姓名"),  QStringLiteral("我的电话"),
+                                         QStringLiteral("我的Email"), QStringLiteral("我的QQ"),
+                                         QStringLiteral("我的地址"),  QStringLiteral("我的邮编"),
+                                         QStringLiteral("我的主页")};
+    for (int i = 0; i < captions.size(); ++i)
+        values.insert(captions[i], textOf(record, QString::fromLatin1(columns[i])));
 }
 
 // The title and content of the first template row whose `keyColumn` is `key`; none when the
 // row is missing or either text is empty. The table and column are fixed names.
-std::optional<std::pair<QString, QString>> templateTexts(const QString &table,
-                                                         const QString &keyColumn,
-                                                         const QString &key)
+std::optional<std::pair<QString, QString>>
+templateTexts(const QString &table, const QString &keyColumn, const QString &key)
 {
     const Db::Rows rows = Db::select(
         MainConnStr,
@@ -241,6 +245,41 @@ QString policyContent(const QString &kind, int event)
         .toString();
 }
 
+// A template filled without looking anything up: an empty one stays so, and one for no order
+// comes out empty; none when the order's values are needed.
+std::optional<QString> withoutLookup(const QString &templateText, const QString &tradeKey)
+{
+    if (templateText.isEmpty())
+        return templateText;
+    if (tradeKey.isEmpty())
+        return QString();
+    return std::nullopt;
+}
+
+// What a queued notice starts from: the template the policy names for the event, and the
+// order's customer and phone.
+struct NoticeSource
+{
+    QString templateName;
+    QString customerId;
+    QString phone;
+};
+
+// None when the policy names no template for the event or the order is not found.
+std::optional<NoticeSource> noticeSource(const QString &kind, int event, const QString &tradeKey)
+{
+    const QString templateName = policyContent(kind, event);
+    if (templateName.isEmpty())
+        return std::nullopt;
+    const std::optional<QSqlRecord> trade = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {tradeKey});
+    if (!trade)
+        return std::nullopt;
+    return NoticeSource{templateName, trade->value(0).toString(), trade->value(1).toString()};
+}
+
 } // namespace notices_detail
 
 QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
@@ -265,10 +304,8 @@ QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, cons
 QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    if (templateText.isEmpty())
-        return templateText;
-    if (tradeKey.isEmpty())
-        return QString();
+    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
+        return *unfilled;
 
     QHash<QString, QString> values;
     const QString today = Clock::dateText(Clock::today());
@@ -279,16 +316,10 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         MainConnStr, QStringLiteral("SELECT nikemane,name,MS,Phone,Email,QQ,Adr,Zip,website "
                                     "FROM zt_UserInfo ORDER BY rowid LIMIT 1"));
     if (!seller.isEmpty()) {
-        d::putTexts(values, seller.first(),
-                    {{QStringLiteral("我的网名"), QStringLiteral("nikemane")},
-                     {QStringLiteral("我的姓名"), QStringLiteral("name")},
-                     {QStringLiteral("我的手机"), QStringLiteral("MS")},
-                     {QStringLiteral("我的电话"), QStringLiteral("Phone")},
-                     {QStringLiteral("我的Email"), QStringLiteral("Email")},
-                     {QStringLiteral("我的QQ"), QStringLiteral("QQ")},
-                     {QStringLiteral("我的地址"), QStringLiteral("Adr")},
-                     {QStringLiteral("我的邮编"), QStringLiteral("Zip")},
-                     {QStringLiteral("我的主页"), QStringLiteral("website")}});
+        const QSqlRecord &r = seller.first();
+        values.insert(QStringLiteral("我的网名"), d::textOf(r, QStringLiteral("nikemane")));
+        values.insert(QStringLiteral("我的手机"), d::textOf(r, QStringLiteral("MS")));
+        d::putSellerTexts(values, r, {"name", "Phone", "Email", "QQ", "Adr", "Zip", "website"});
     }
 
     QString customerId;
@@ -299,16 +330,15 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         d::putTradeValues(r, values);
         customerId = d::textOf(r, QStringLiteral("CustomerID"));
         shop = d::textOf(r, QStringLiteral("Shop"));
+        values.insert(QStringLiteral("交易编码"), d::textOf(r, QStringLiteral("TradeNO")));
         values.insert(QStringLiteral("货款合计"), d::amountOf(r, QStringLiteral("Total")));
-        d::putTexts(values, r,
-                    {{QStringLiteral("交易编码"), QStringLiteral("TradeNO")},
-                     {QStringLiteral("交易链接"), QStringLiteral("actionURL")},
-                     {QStringLiteral("收款方式"), QStringLiteral("RcvStyle")},
-                     {QStringLiteral("收货人"), QStringLiteral("SndTo")},
-                     {QStringLiteral("收货地址"), QStringLiteral("Adr")},
-                     {QStringLiteral("收货邮编"), QStringLiteral("Zip")},
-                     {QStringLiteral("收货城市"), QStringLiteral("City")},
-                     {QStringLiteral("收货联系电话"), QStringLiteral("phone")}});
+        values.insert(QStringLiteral("交易链接"), d::textOf(r, QStringLiteral("actionURL")));
+        values.insert(QStringLiteral("收款方式"), d::textOf(r, QStringLiteral("RcvStyle")));
+        values.insert(QStringLiteral("收货人"), d::textOf(r, QStringLiteral("SndTo")));
+        values.insert(QStringLiteral("收货地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("收货邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("收货城市"), d::textOf(r, QStringLiteral("City")));
+        values.insert(QStringLiteral("收货联系电话"), d::textOf(r, QStringLiteral("phone")));
     }
 
     const Db::Rows goods = d::tradeGoodsRows(tradeKey);
@@ -348,14 +378,13 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
                    {customerId});
     if (!customer.isEmpty()) {
         const QSqlRecord &r = customer.first();
-        d::putTexts(values, r,
-                    {{QStringLiteral("客户电话"), QStringLiteral("Tel")},
-                     {QStringLiteral("客户地址"), QStringLiteral("Adr")},
-                     {QStringLiteral("客户邮编"), QStringLiteral("Zip")},
-                     {QStringLiteral("客户电邮"), QStringLiteral("eMail")},
-                     {QStringLiteral("客户QQ"), QStringLiteral("QQ")},
-                     {QStringLiteral("客户城市"), QStringLiteral("City")}});
+        values.insert(QStringLiteral("客户电话"), d::textOf(r, QStringLiteral("Tel")));
+        values.insert(QStringLiteral("客户地址"), d::textOf(r, QStringLiteral("Adr")));
+        values.insert(QStringLiteral("客户邮编"), d::textOf(r, QStringLiteral("Zip")));
+        values.insert(QStringLiteral("客户电邮"), d::textOf(r, QStringLiteral("eMail")));
+        values.insert(QStringLiteral("客户QQ"), d::textOf(r, QStringLiteral("QQ")));
         values.insert(QStringLiteral("预存余额"), d::amountOf(r, QStringLiteral("preDeposit")));
+        values.insert(QStringLiteral("客户城市"), d::textOf(r, QStringLiteral("City")));
     }
 
     if (!shop.isEmpty()) {
@@ -366,14 +395,8 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
                                       "WHERE Name = ? ORDER BY RecID LIMIT 1"),
                        {shop});
         if (!shopRow.isEmpty()) {
-            d::putTexts(values, shopRow.first(),
-                        {{QStringLiteral("我的姓名"), QStringLiteral("Linkman")},
-                         {QStringLiteral("我的电话"), QStringLiteral("Tel")},
-                         {QStringLiteral("我的Email"), QStringLiteral("Email")},
-                         {QStringLiteral("我的QQ"), QStringLiteral("QQ")},
-                         {QStringLiteral("我的地址"), QStringLiteral("Adr")},
-                         {QStringLiteral("我的邮编"), QStringLiteral("Zip")},
-                         {QStringLiteral("我的主页"), QStringLiteral("Website")}});
+            d::putSellerTexts(values, shopRow.first(),
+                              {"Linkman", "Tel", "Email", "QQ", "Adr", "Zip", "Website"});
         }
     }
 
@@ -383,10 +406,8 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
 QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    if (templateText.isEmpty())
-        return templateText;
-    if (tradeKey.isEmpty())
-        return QString();
+    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
+        return *unfilled;
 
     QHash<QString, QString> values;
     const Db::Rows trade = d::tradeRows(tradeKey);
@@ -407,17 +428,12 @@ QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKe
 void QueueTradeMail(int event, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    const QString templateName = d::policyContent(QStringLiteral("mail"), event);
-    if (templateName.isEmpty())
+    const std::optional<d::NoticeSource> source =
+        d::noticeSource(QStringLiteral("mail"), event, tradeKey);
+    if (!source)
         return;
-
-    const Db::Rows trade = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeKey});
-    if (trade.isEmpty())
-        return;
-    const QString customerId = trade.first().value(0).toString();
+    const QString &templateName = source->templateName;
+    const QString &customerId = source->customerId;
     if (customerId.isEmpty())
         return;
 
@@ -453,18 +469,13 @@ void QueueTradeMail(int event, const QString &tradeKey)
 void QueueTradeSms(int event, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    const QString templateTitle = d::policyContent(QStringLiteral("sms"), event);
-    if (templateTitle.isEmpty())
+    const std::optional<d::NoticeSource> source =
+        d::noticeSource(QStringLiteral("sms"), event, tradeKey);
+    if (!source)
         return;
-
-    const Db::Rows trade = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeKey});
-    if (trade.isEmpty())
-        return;
+    const QString &templateTitle = source->templateName;
     QString rest;
-    const QString mobile = ExtractMobileNumber(trade.first().value(1).toString(), rest);
+    const QString mobile = ExtractMobileNumber(source->phone, rest);
     if (mobile.isEmpty())
         return;
 

@@ -49,8 +49,8 @@ struct BillLineTable
 };
 
 void insertBillLine(const BillLineTable &target, const QString &billKey, const QString &goodsNO,
-                    const QString &name, const QString &spec, const QString &unit,
-                    double quantity, double price, const QString &remark, const QString &place)
+                    const QString &name, const QString &spec, const QString &unit, double quantity,
+                    double price, const QString &remark, const QString &place)
 {
     Db::insertRow(MainConnStr, target.table,
                   {{QStringLiteral("ID"), billKey},

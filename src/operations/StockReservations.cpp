@@ -86,8 +86,8 @@ double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QStr
 double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity)
 {
     Db::Transaction tx(MainConnStr);
-    const std::optional<QSqlRecord> found =
-        FirstGoodsRow(QStringLiteral("zt_GoodsFit"), QStringLiteral("RecID, OrderCount, ID"), kitNO);
+    const std::optional<QSqlRecord> found = FirstGoodsRow(
+        QStringLiteral("zt_GoodsFit"), QStringLiteral("RecID, OrderCount, ID"), kitNO);
     if (!found) {
         tx.commit();
         return 0.0;

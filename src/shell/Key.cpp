@@ -25,8 +25,7 @@ TForm_Key::TForm_Key(QWidget *parent)
     auto *layout = new QGridLayout(this);
     layout->addWidget(edition, 0, 0, 1, 2);
     layout->addWidget(Label3, 0, 2);
-    const PasswordControls controls =
-        AddPasswordControls(this, layout, QStringLiteral("退出[&E]"));
+    const PasswordControls controls = AddPasswordControls(this, layout, QStringLiteral("退出[&E]"));
     Edit1 = controls.box;
     BitBtn1 = controls.login;
     BitBtn2 = controls.leave;

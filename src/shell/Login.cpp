@@ -25,8 +25,7 @@ TForm_login::TForm_login(QWidget *parent)
     title->setFont(font);
     auto *layout = new QGridLayout(this);
     layout->addWidget(title, 0, 0, 1, 3);
-    const PasswordControls controls =
-        AddPasswordControls(this, layout, QStringLiteral("取消[&C]"));
+    const PasswordControls controls = AddPasswordControls(this, layout, QStringLiteral("取消[&C]"));
     Edit1 = controls.box;
     BitBtn1 = controls.login;
     BitBtn2 = controls.leave;
@@ -38,8 +37,7 @@ TForm_login::TForm_login(QWidget *parent)
     Edit1->setFocus();
 }
 
-PasswordControls AddPasswordControls(QWidget *window, QGridLayout *layout,
-                                     const QString &leaveText)
+PasswordControls AddPasswordControls(QWidget *window, QGridLayout *layout, const QString &leaveText)
 {
     auto *label = new QLabel(QStringLiteral("密码："), window);
     PasswordControls controls;

@@ -91,6 +91,21 @@ TEST_F(DatabaseTest, BindsValuesInsteadOfPastingThem)
     EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM t WHERE \"Key\" = ?", {hostile.toUpper()}));
 }
 
+TEST_F(DatabaseTest, FirstRowIsTheOneSelectGivesFirstAndNoRowIsNone)
+{
+    Db::insertRow(MainConnStr, "t", {{"Key", "b"}, {"amount", 2.0}});
+    Db::insertRow(MainConnStr, "t", {{"Key", "a"}, {"amount", 1.0}});
+    const QString sql =
+        QStringLiteral("SELECT \"Key\", amount FROM t WHERE amount > ? ORDER BY \"Key\"");
+    const std::optional<QSqlRecord> first = Db::selectFirst(MainConnStr, sql, {0});
+    ASSERT_TRUE(first.has_value());
+    const QSqlRecord expected = Db::select(MainConnStr, sql, {0}).first();
+    EXPECT_EQ(first->value("Key").toString(), "a");
+    EXPECT_EQ(first->value("amount"), expected.value("amount"));
+    EXPECT_EQ(first->count(), expected.count());
+    EXPECT_FALSE(Db::selectFirst(MainConnStr, sql, {5}).has_value());
+}
+
 TEST_F(DatabaseTest, FailedStatementCarriesStatementAndMessage)
 {
     try {

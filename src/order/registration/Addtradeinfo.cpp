@@ -31,7 +31,6 @@ bool isLeaving(const QEvent *event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-
 } // namespace addtradeinfo_detail
 
 TForm_addinfo::TForm_addinfo(QWidget *parent)
@@ -245,8 +244,9 @@ void TForm_addinfo::loadLines(const OrderAmendmentRecord &record)
 // The receiver fields and the customer fields they are copied to and from.
 QList<QPair<QWidget *, QWidget *>> TForm_addinfo::receiverCustomerPairs() const
 {
-    return {{suiEdit5, suiEdit4},     {suiComboBox2, suiComboBox7}, {suiComboBox1, suiComboBox8},
-            {suiComboBox4, suiComboBox9}, {suiEdit1, suiEdit6},   {suiEdit2, suiEdit9},
+    return {{suiEdit5, suiEdit4},         {suiComboBox2, suiComboBox7},
+            {suiComboBox1, suiComboBox8}, {suiComboBox4, suiComboBox9},
+            {suiEdit1, suiEdit6},         {suiEdit2, suiEdit9},
             {suiEdit3, suiEdit7}};
 }
 

@@ -194,13 +194,9 @@ QWidget *TForm_addinfo::buildTotals()
     suiEdit15->setReadOnly(true);
     suiEdit16 = edit(panel, "suiEdit16");
     SpeedButton4 = flatButton(panel, "SpeedButton4", QStringLiteral("记住表格布局"));
-    BitBtn1 = named<QPushButton>(panel, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("确定[&O]"));
-    BitBtn2 = named<QPushButton>(panel, "BitBtn2");
-    BitBtn2->setText(QStringLiteral("取消[&C]"));
     // Enter in a field without Enter handling must not save: neither button is the default.
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = pushButton(panel, "BitBtn1", QStringLiteral("确定[&O]"), false);
+    BitBtn2 = pushButton(panel, "BitBtn2", QStringLiteral("取消[&C]"), false);
 
     for (const auto &[caption, field] :
          QList<QPair<QString, QLineEdit *>>{{QStringLiteral("货款合计："), suiEdit13},

@@ -59,11 +59,7 @@ struct SaleDraft
 // The field a stop hands back for the focus.
 enum class SaleField { None, Due, Received, ChargeType, Nickname };
 
-struct SaleCheckResult
-{
-    bool stop = false;
-    SaleField focus = SaleField::None;
-};
+using SaleCheckResult = DraftCheckResult<SaleField>;
 
 // The amounts, the settlement type and the customer, with their messages and questions
 // (titled "请确认"), in the order the counter expects them; writes nothing. An anonymous sale

@@ -245,8 +245,9 @@ void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLi
         const QList<QPair<QString, QVariant>> amounts{
             {QStringLiteral("PriceDis"), amountOf(o.discount)},
             {QStringLiteral("Total"), amountOf(o.goodsTotal)},
-            {QStringLiteral("PostFee"),
-             postage.isEmpty() ? QVariant(0.0) : QVariant(Db::ToCurrency(CheckedCellNumber(postage)))},
+            {QStringLiteral("PostFee"), postage.isEmpty()
+                                            ? QVariant(0.0)
+                                            : QVariant(Db::ToCurrency(CheckedCellNumber(postage)))},
             {QStringLiteral("TradeValue"), amountOf(o.receivable)},
         };
         for (const auto &[column, value] : amounts) {

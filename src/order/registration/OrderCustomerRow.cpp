@@ -7,14 +7,11 @@
 
 std::optional<QSqlRecord> FindOrderCustomer(const QString &nickname)
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM zt_Customer "
-                                  "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
-                   {nickname});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
+    return Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, customerID, Name, blacklist FROM "
+                       "zt_Customer WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+        {nickname});
 }
 
 bool ConfirmOrderCustomer(const QString &nickname, const QString &name)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -55,6 +56,13 @@ bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key
         return false;
     enterFrom(order, source);
     return true;
+}
+
+bool keyTakenGuarded(const std::function<bool()> &handler)
+{
+    bool taken = false;
+    RunGuarded([&] { taken = handler(); });
+    return taken;
 }
 
 void runOnFirstShow(bool &shown, const std::function<void()> &work)
@@ -170,6 +178,22 @@ QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hi
     return button;
 }
 
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, bool enterPresses)
+{
+    auto *button = named<QPushButton>(parent, name);
+    button->setText(text);
+    button->setAutoDefault(enterPresses);
+    return button;
+}
+
+QPlainTextEdit *hiddenPasteMemo(QWidget *parent)
+{
+    auto *memo = named<QPlainTextEdit>(parent, "RichEdit1");
+    memo->setFixedSize(20, 20);
+    memo->hide();
+    return memo;
+}
+
 void onWindowFace(QLineEdit *edit)
 {
     QPalette palette = edit->palette();
@@ -177,12 +201,24 @@ void onWindowFace(QLineEdit *edit)
     edit->setPalette(palette);
 }
 
-QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
-                     QWidget *field, QWidget *parent)
+QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                     QWidget *parent)
 {
     QLabel *label = captionFor(caption, field, parent);
     grid->addWidget(label, row, column);
     grid->addWidget(field, row, column + 1);
+    return label;
+}
+
+QLabel *addCaptionedWithButton(QGridLayout *grid, int row, int column, const QString &caption,
+                               QWidget *field, QWidget *button, QWidget *parent)
+{
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(field);
+    pair->addWidget(button);
+    QLabel *label = captionFor(caption, field, parent);
+    grid->addWidget(label, row, column);
+    grid->addLayout(pair, row, column + 1);
     return label;
 }
 

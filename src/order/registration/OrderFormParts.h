@@ -27,6 +27,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace orderwindow {
@@ -47,6 +48,10 @@ void enterFrom(const EnterOrder &order, QWidget *source);
 
 // Enter in a field of `order` moves the focus on from it; true when the key was taken.
 bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key);
+
+// A key handler's answer whether it took the key; false, after the fault is shown, when it
+// failed.
+bool keyTakenGuarded(const std::function<bool()> &handler);
 
 // The window's work at its first show, once, with faults shown rather than thrown.
 void runOnFirstShow(bool &shown, const std::function<void()> &work);
@@ -88,12 +93,19 @@ QToolButton *flatButton(QWidget *parent, const char *name, const QString &text);
 void setTextColour(QWidget *widget, const QColor &colour);
 // The "..." button beside a field that opens a picker.
 QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hint);
+// A push button with its caption; `enterPresses`: Enter on the focused button presses it.
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, bool enterPresses);
+// The hidden memo the clipboard's order text is pasted into.
+QPlainTextEdit *hiddenPasteMemo(QWidget *parent);
 // An edit on the window's face colour instead of the field white.
 void onWindowFace(QLineEdit *edit);
 
 // A caption at (row, column) and its field right of it; returns the caption.
-QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption,
-                     QWidget *field, QWidget *parent);
+QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                     QWidget *parent);
+// A caption at (row, column) and its field with `button` right of it; returns the caption.
+QLabel *addCaptionedWithButton(QGridLayout *grid, int row, int column, const QString &caption,
+                               QWidget *field, QWidget *button, QWidget *parent);
 // A caption and its field appended to a row of controls.
 void addCaptioned(QBoxLayout *row, const QString &caption, QWidget *field, QWidget *parent);
 

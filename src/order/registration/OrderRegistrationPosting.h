@@ -80,11 +80,13 @@ struct OrderDraft
 // The field a stop hands back for the focus.
 enum class OrderDraftField { None, PlatformNo, Nickname, Time, Postage, Receivable };
 
-struct OrderCheckResult
+// A check's outcome: whether the entry stops, and the field the focus goes to then.
+template <typename Field> struct DraftCheckResult
 {
     bool stop = false;
-    OrderDraftField focus = OrderDraftField::None;
+    Field focus = Field::None;
 };
+using OrderCheckResult = DraftCheckResult<OrderDraftField>;
 
 // True (after "该订单已经被登记，操作被阻止！") when an order's sTradeNO contains
 // `platformNo`; a number shorter than 6 GBK bytes is never looked for.

@@ -124,15 +124,10 @@ bool TForm_Quilldesk::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        bool taken = false;
-        if (watched == Edit6) {
-            RunGuarded([&] { taken = Edit6KeyPress(key); });
-            return taken;
-        }
-        if (watched == Edit18) {
-            RunGuarded([&] { taken = Edit18KeyPress(key); });
-            return taken;
-        }
+        if (watched == Edit6)
+            return orderwindow::keyTakenGuarded([&] { return Edit6KeyPress(key); });
+        if (watched == Edit18)
+            return orderwindow::keyTakenGuarded([&] { return Edit18KeyPress(key); });
         if (orderwindow::moveOnEnter(m_enterNext, watched, key))
             return true;
     }

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quilldesklayout_detail {
 
 constexpr int PanelWidth = 886;
@@ -27,6 +29,16 @@ void asFaceText(QLineEdit *edit)
 {
     edit->setFrame(false);
     orderwindow::onWindowFace(edit);
+}
+
+// A page of the tabs with the grid its fields go on.
+std::pair<QWidget *, QGridLayout *> tabPage(const char *name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    return {page, grid};
 }
 
 } // namespace quilldesklayout_detail
@@ -103,10 +115,7 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
 {
     using namespace orderwindow;
     using namespace quilldesklayout_detail;
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(4, 4, 4, 4);
+    const auto [page, grid] = tabPage("TabSheet1");
 
     Edit6 = edit(page, "Edit6");
     Button2 = ellipsisButton(page, "Button2", QStringLiteral("选择客户"));
@@ -142,11 +151,7 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
     addCaptioned(grid, 2, 3, QStringLiteral("Email："), Edit9, page);
     addCaptioned(grid, 3, 0, QStringLiteral("QQ/MSN："), suiEdit8, page);
     addCaptioned(grid, 3, 3, QStringLiteral("邮编："), Edit15, page);
-    auto *province = new QHBoxLayout;
-    province->addWidget(suiComboBox6);
-    province->addWidget(suiButton3);
-    grid->addWidget(captionFor(QStringLiteral("省/州："), suiComboBox6, page), 4, 0);
-    grid->addLayout(province, 4, 1);
+    addCaptionedWithButton(grid, 4, 0, QStringLiteral("省/州："), suiComboBox6, suiButton3, page);
     addCaptioned(grid, 4, 3, QStringLiteral("市/县："), suiComboBox7, page);
     addCaptioned(grid, 5, 0, QStringLiteral("镇/区："), suiComboBox5, page);
     addCaptioned(grid, 5, 3, QStringLiteral("地址："), Edit14, page);
@@ -159,10 +164,7 @@ QWidget *TForm_Quilldesk::buildReceiverPage()
 {
     using namespace orderwindow;
     using namespace quilldesklayout_detail;
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet2"));
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(4, 4, 4, 4);
+    const auto [page, grid] = tabPage("TabSheet2");
 
     suiComboBox3 = box(page, "suiComboBox3");
     suiEdit3 = edit(page, "suiEdit3");
@@ -173,16 +175,18 @@ QWidget *TForm_Quilldesk::buildReceiverPage()
     suiEdit4 = edit(page, "suiEdit4");
     suiEdit5 = edit(page, "suiEdit5");
 
-    addCaptioned(grid, 0, 0, QStringLiteral("姓名："), suiComboBox3, page);
-    addCaptioned(grid, 0, 2, QStringLiteral("电话："), suiEdit3, page);
-    auto *province = new QHBoxLayout;
-    province->addWidget(suiComboBox10);
-    province->addWidget(suiButton1);
-    grid->addWidget(captionFor(QStringLiteral("省/州："), suiComboBox10, page), 1, 0);
-    grid->addLayout(province, 1, 1);
-    addCaptioned(grid, 1, 2, QStringLiteral("城市："), suiComboBox11, page);
-    addCaptioned(grid, 2, 0, QStringLiteral("城区："), suiComboBox12, page);
-    addCaptioned(grid, 2, 2, QStringLiteral("邮编："), suiEdit5, page);
+    // Two caption and field pairs to a row; the province has its picker button.
+    const QList<QPair<QString, QWidget *>> fields{
+        {QStringLiteral("姓名："), suiComboBox3},   {QStringLiteral("电话："), suiEdit3},
+        {QStringLiteral("省/州："), suiComboBox10}, {QStringLiteral("城市："), suiComboBox11},
+        {QStringLiteral("城区："), suiComboBox12},  {QStringLiteral("邮编："), suiEdit5}};
+    for (int at = 0; at < fields.size(); ++at) {
+        const auto &[caption, field] = fields[at];
+        if (field == suiComboBox10)
+            addCaptionedWithButton(grid, at / 2, 0, caption, field, suiButton1, page);
+        else
+            addCaptioned(grid, at / 2, (at % 2) * 2, caption, field, page);
+    }
     grid->addWidget(captionFor(QStringLiteral("地址："), suiEdit4, page), 3, 0);
     grid->addWidget(suiEdit4, 3, 1, 1, 3);
     grid->setRowStretch(4, 1);
@@ -239,19 +243,13 @@ void TForm_Quilldesk::buildLines(QVBoxLayout *column)
     suiEdit2 = edit(panel, "suiEdit2");
     suiEdit2->setReadOnly(true);
     suiEdit10 = edit(panel, "suiEdit10");
-    BitBtn1 = named<QPushButton>(panel, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("登记[&R]"));
-    suiButton2 = named<QPushButton>(panel, "suiButton2");
-    suiButton2->setText(QStringLiteral("作废[&E]"));
     // Enter on a focused button presses it.
-    BitBtn1->setAutoDefault(true);
-    suiButton2->setAutoDefault(true);
+    BitBtn1 = pushButton(panel, "BitBtn1", QStringLiteral("登记[&R]"), true);
+    suiButton2 = pushButton(panel, "suiButton2", QStringLiteral("作废[&E]"), true);
 
     SpeedButton2 = flatButton(panel, "SpeedButton2", QStringLiteral("分析剪切板>>"));
     SpeedButton2->hide();
-    RichEdit1 = named<QPlainTextEdit>(panel, "RichEdit1");
-    RichEdit1->setFixedSize(20, 20);
-    RichEdit1->hide();
+    RichEdit1 = hiddenPasteMemo(panel);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(SpeedButton6);

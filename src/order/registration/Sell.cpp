@@ -117,15 +117,10 @@ bool TForm_sell::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        bool taken = false;
-        if (watched == Edit3) {
-            RunGuarded([&] { taken = m_customer->nicknameKey(key); });
-            return taken;
-        }
-        if (watched == Edit14 || watched == suiEdit4) {
-            RunGuarded([&] { taken = Edit14KeyPress(key); });
-            return taken;
-        }
+        if (watched == Edit3)
+            return orderwindow::keyTakenGuarded([&] { return m_customer->nicknameKey(key); });
+        if (watched == Edit14 || watched == suiEdit4)
+            return orderwindow::keyTakenGuarded([&] { return Edit14KeyPress(key); });
         if (watched == suiComboBox6 || watched == suiComboBox6->lineEdit())
             return suiComboBox6KeyPress(key);
         if (orderwindow::moveOnEnter(m_enterNext, watched, key))

@@ -57,9 +57,7 @@ QGridLayout *TForm_sell::buildHeader()
     SpeedButton2 = flatButton(this, "SpeedButton2", QStringLiteral("分析订单>>"));
     SpeedButton2->setToolTip(QStringLiteral("将订单内容复制后，点分析生成订单"));
     SpeedButton2->hide();
-    RichEdit1 = named<QPlainTextEdit>(this, "RichEdit1");
-    RichEdit1->setFixedSize(20, 20);
-    RichEdit1->hide();
+    RichEdit1 = hiddenPasteMemo(this);
 
     auto *grid = new QGridLayout;
     addCaptioned(grid, 0, 0, QStringLiteral("业务编号："), suiEdit3, this);
@@ -127,13 +125,9 @@ QVBoxLayout *TForm_sell::buildCustomer()
     CheckBox1 = check(this, "CheckBox1", QStringLiteral("打印销售单"));
     suiCheckBox5 = check(this, "suiCheckBox5", QStringLiteral("打开钱箱"));
     SpeedButton1 = flatButton(this, "SpeedButton1", QStringLiteral("打开钱箱"));
-    BitBtn1 = named<QPushButton>(this, "BitBtn1");
-    BitBtn1->setText(QStringLiteral("售出[&S]"));
-    BitBtn5 = named<QPushButton>(this, "BitBtn5");
-    BitBtn5->setText(QStringLiteral("作废[&E]"));
     // Enter on a focused button presses it.
-    BitBtn1->setAutoDefault(true);
-    BitBtn5->setAutoDefault(true);
+    BitBtn1 = pushButton(this, "BitBtn1", QStringLiteral("售出[&S]"), true);
+    BitBtn5 = pushButton(this, "BitBtn5", QStringLiteral("作废[&E]"), true);
 
     auto *grid = new QGridLayout;
     int row = 0;
@@ -143,11 +137,7 @@ QVBoxLayout *TForm_sell::buildCustomer()
             grid->addWidget(extra, row, 2);
         ++row;
     };
-    auto *nickname = new QHBoxLayout;
-    nickname->addWidget(Edit3);
-    nickname->addWidget(Button1);
-    grid->addWidget(captionFor(QStringLiteral("客户网名："), Edit3, this), row, 0);
-    grid->addLayout(nickname, row, 1);
+    addCaptionedWithButton(grid, row, 0, QStringLiteral("客户网名："), Edit3, Button1, this);
     grid->addWidget(suiCheckBox1, row++, 2);
     addRow(QStringLiteral("姓名："), Edit8, SpeedButton5);
     grid->addWidget(SpeedButton10, row++, 2);

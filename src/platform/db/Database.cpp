@@ -172,6 +172,14 @@ Rows select(const QString &connName, const QString &sql, const Named &values)
     return database_detail::runBound(connName, sql, values, database_detail::readAll);
 }
 
+std::optional<QSqlRecord> selectFirst(const QString &connName, const QString &sql,
+                                      const QVariantList &values)
+{
+    return database_detail::runBound(connName, sql, values, [](detail::Run &run) {
+        return run.step() ? std::optional<QSqlRecord>(run.record()) : std::nullopt;
+    });
+}
+
 QVariant scalar(const QString &connName, const QString &sql, const QVariantList &values)
 {
     return database_detail::runBound(connName, sql, values, database_detail::firstValue);

@@ -102,6 +102,9 @@ int exec(const QString &connName, const QString &sql, const Named &values);
 // Runs a query and returns all its rows, fully read (no cursor stays open).
 Rows select(const QString &connName, const QString &sql, const QVariantList &values = {});
 Rows select(const QString &connName, const QString &sql, const Named &values);
+// The first row of a query, as select() gives it; none when the query has no row.
+std::optional<QSqlRecord> selectFirst(const QString &connName, const QString &sql,
+                                      const QVariantList &values = {});
 
 // As select(), for rows a list only shows: see RowSet.
 RowSet selectRows(const QString &connName, const QString &sql, const QVariantList &values = {});
