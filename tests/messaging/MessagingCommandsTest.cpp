@@ -1,0 +1,131 @@
+#include "core/AppGlobals.h"
+#include "messaging/MessagingCommands.h"
+#include "messaging/Notify.h"
+#include "order/shipping/SndGoods.h"
+#include "platform/db/Database.h"
+#include "support/MainWindowScope.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "ui/Openers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the mail client: counts the links it is handed.
+class CountedMailLinks : public QObject
+{
+    Q_OBJECT
+
+public:
+    CountedMailLinks() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open"); }
+    ~CountedMailLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+
+    int count = 0;
+
+public slots:
+    void open(const QUrl &) { ++count; }
+};
+
+// Order T1 of "buyer" at the shipping stage, a 发货通知 template, and the messaging commands
+// registered.
+class MessagingCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rows::goods("A").stock(10).add();
+        rows::customer("buyer").email("buyer@x.cn").add();
+        rows::courier("顺丰");
+        rows::package("纸箱", 1);
+        rows::order("T1")
+            .customer("buyer")
+            .customerName("张三")
+            .stage("收款发货")
+            .line(rows::line("A", 3).name("T恤"))
+            .add();
+        Db::insertRow(MainConnStr, "zt_MailTemplate",
+                      {{"Name", "发货"},
+                       {"Type", "发货通知"},
+                       {"Title", "{.交易编码.}已发出"},
+                       {"Content", "{.客户姓名.}：运单{.包裹编号.}"}});
+        RegisterMessagingCommands(shell.window);
+    }
+    void TearDown() override { Openers::noticeMail().uninstall(); }
+
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+};
+
+// The ship dialog's 发货通知 opens the notice window on the order, with the waybill typed in
+// the dialog already in the mail.
+TEST_F(MessagingCommandsTest, TheShipDialogsNoticeOpensTheNoticeWindow)
+{
+    ASSERT_TRUE(Openers::noticeMail().installed());
+    TForm_SndGoods dialog;
+    dialog.TradeID = "T1";
+    dialog.TradeNO = "T1";
+    dialog.CustomerID = "buyer";
+    dialog.ShopName = "小店";
+    dialog.ActualPostage = "8";
+    dialog.ShipStyle = "顺丰";
+    dialog.WaybillNo = "SF009";
+    dialog.PackageName = "纸箱";
+    dialog.NotYetShipped = true;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.BitBtn3->isEnabled());
+
+    CountedMailLinks client;
+    bool seen = false;
+    testkit::whenUp<TForm_notify>([&](TForm_notify *window) {
+        seen = true;
+        EXPECT_EQ(window->windowTitle(), "通知");
+        EXPECT_EQ(window->suiEdit1->text(), "buyer@x.cn");
+        EXPECT_EQ(window->suitempComboBox1->currentText(), "发货");
+        EXPECT_EQ(window->suiEdit2->text(), "T1已发出");
+        EXPECT_EQ(window->RichEdit1->toPlainText(), "张三：运单SF009");
+        QTest::mouseClick(window->ToolButton1, Qt::LeftButton);
+        QTest::mouseClick(window->ToolButton2, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(client.count, 1);
+    EXPECT_EQ(rows::tradeLog("T1"), QStringList({"发货通知"}));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// The opener answers whether the mail went out.
+TEST_F(MessagingCommandsTest, TheOpenerReportsWhetherTheMailWasSent)
+{
+    CountedMailLinks client;
+    for (const bool send : {false, true}) {
+        Openers::NoticeMail mail;
+        mail.TemplateCode = "FHTZ";
+        mail.MailSubject = "来自“小店”的发货通知";
+        mail.MailTo = "buyer@x.cn";
+        mail.TradeID = "T1";
+        testkit::whenUp<TForm_notify>([send](TForm_notify *window) {
+            if (send)
+                window->N26->trigger();
+            window->N29->trigger();
+        });
+        EXPECT_TRUE(Openers::noticeMail().open(&shell.window, mail));
+        EXPECT_EQ(mail.Sent, send);
+    }
+    EXPECT_EQ(client.count, 1);
+}
+
+} // namespace
+
+#include "MessagingCommandsTest.moc"
