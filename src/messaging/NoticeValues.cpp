@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace noticevalues_detail {
 
@@ -58,15 +59,8 @@ QString textOf(const QVariant &value, Form form)
         return stored;
     case Form::Amount:
         return stored.isEmpty() ? QString() : Text::generalNumber(value.toDouble());
-    case Form::DateTime: {
-        const QDateTime moment = Clock::parseDateTime(stored);
-        if (!moment.isValid())
-            return stored;
-        QString text = Clock::dateText(moment.date());
-        if (moment.time() != QTime(0, 0))
-            text += u' ' + Clock::timeText(moment.time());
-        return text;
-    }
+    case Form::DateTime:
+        return OrderTimeText(stored);
     }
     return stored;
 }

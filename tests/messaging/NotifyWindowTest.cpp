@@ -271,6 +271,7 @@ TEST_F(NotifyWindowTest, QqPutsTheTextOnTheClipboardAndOpensTheChat)
 TEST_F(NotifyWindowTest, QqRefusals)
 {
     rows::order("GHOST").customer("ghost").add();
+    rows::order("NONICK").customer("").add();
     rows::order("BLANKQQ").customer("blank").add();
     rows::customer("blank").set("QQ", "   ").add();
     const struct
@@ -280,6 +281,7 @@ TEST_F(NotifyWindowTest, QqRefusals)
         const char *message;
     } cases[] = {
         {"GHOST", "http://chat.example.com", "提取客户信息失败，操作失败！"},
+        {"NONICK", "http://chat.example.com", "提取客户信息失败，操作失败！"},
         {"BLANKQQ", "http://chat.example.com", "该客户QQ信息不存在！"},
         {"JY1key", "", "未设置QQ聊天页面的地址（设置项 Peers/QqChatHost），无法打开聊天窗口。"},
     };
