@@ -275,26 +275,9 @@ const QStringList &StagedListRow::titles()
 
 StagedListRow ReadStagedListRow(const QSqlRecord &record)
 {
-    namespace d = staging_detail;
-    StagedListRow row;
-    row.RecID = record.value(QStringLiteral("RecID")).toLongLong();
-    row.TradeTime = d::textOf(record, "TradeTime");
-    row.CustomerID = d::textOf(record, "CustomerID");
-    row.CustomerName = d::textOf(record, "CustomerName");
-    row.Province = d::textOf(record, "Province");
-    row.City = d::textOf(record, "City");
-    row.Phone = d::textOf(record, "Phone");
-    row.Remark = d::textOf(record, "Remark");
-    row.TradeFlag = d::textOf(record, "TradeFlag");
-    row.TradeStatus = d::textOf(record, "TradeStatus");
-    row.GoodsList = d::textOf(record, "GoodsList");
-    row.GoodsFee = d::amountOf(record, "GoodsFee");
-    row.PostFee = d::amountOf(record, "PostFee");
-    row.TotalPrice = d::amountOf(record, "TotalPrice");
-    row.Adr = d::textOf(record, "Adr");
-    row.TradeNO = d::textOf(record, "TradeNO");
-    row.ShopName = d::textOf(record, "ShopName");
-    row.OrderID = d::textOf(record, "OrderID");
-    row.sFlag = d::codeOf(record, "sFlag");
-    return row;
+    const StagedOrder o = ReadStagedOrder(record);
+    return {o.RecID,     o.TradeTime, o.CustomerID, o.CustomerName, o.Province,
+            o.City,      o.Phone,     o.Remark,     o.TradeFlag,    o.TradeStatus,
+            o.GoodsList, o.GoodsFee,  o.PostFee,    o.TotalPrice,   o.Adr,
+            o.TradeNO,   o.ShopName,  o.OrderID,    o.sFlag};
 }

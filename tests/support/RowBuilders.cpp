@@ -31,6 +31,18 @@ QVariant Columns::value(const QString &column) const
     return {};
 }
 
+// Writes a row that belongs to another (a line of an order): its link column first, then the
+// row's own columns.
+static qint64 addDependant(const QString &table, const QString &linkColumn, const QString &link,
+                           const Columns &columns)
+{
+    Columns row;
+    row.set(linkColumn, link);
+    for (const auto &[column, value] : columns.named().values)
+        row.set(column, value);
+    return Db::insertRow(MainConnStr, table, row.named());
+}
+
 Goods::Goods(const QString &goodsNo)
 {
     m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
@@ -225,11 +237,8 @@ Line::Line(const QString &goodsNo, double count)
 
 qint64 Line::addTo(const QString &tradeId) const
 {
-    Columns line;
-    line.set(QStringLiteral("TradeID"), tradeId);
-    for (const auto &[column, value] : m_columns.named().values)
-        line.set(column, value);
-    return Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), line.named());
+    return addDependant(QStringLiteral("zt_TradeGoods"), QStringLiteral("TradeID"), tradeId,
+                        m_columns);
 }
 
 Line line(const QString &goodsNo, double count)
@@ -275,11 +284,8 @@ StagedLineRow::StagedLineRow(const QString &goodsNo, double count)
 
 qint64 StagedLineRow::addTo(const QString &orderId) const
 {
-    Columns line;
-    line.set(QStringLiteral("OrderID"), orderId);
-    for (const auto &[column, value] : m_columns.named().values)
-        line.set(column, value);
-    return Db::insertRow(MainConnStr, QStringLiteral("qv_OrderDetail"), line.named());
+    return addDependant(QStringLiteral("qv_OrderDetail"), QStringLiteral("OrderID"), orderId,
+                        m_columns);
 }
 
 StagedLineRow stagedLine(const QString &goodsNo, double count)
