@@ -59,8 +59,10 @@ QString textOf(const QVariant &value, Form form)
         return stored;
     case Form::Amount:
         return stored.isEmpty() ? QString() : Text::generalNumber(value.toDouble());
-    case Form::DateTime:
-        return OrderTimeText(stored);
+    case Form::DateTime: {
+        const QDateTime moment = Clock::parseDateTime(stored);
+        return moment.isValid() ? Clock::dateTimeOrDateText(moment) : stored;
+    }
     }
     return stored;
 }

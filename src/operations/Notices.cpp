@@ -76,7 +76,9 @@ QString amountOf(const QSqlRecord &record, const QString &column)
 
 QString dateTimeOf(const QSqlRecord &record, const QString &column)
 {
-    return OrderTimeText(record.value(column).toString());
+    const QString stored = record.value(column).toString();
+    const QDateTime moment = Clock::parseDateTime(stored);
+    return moment.isValid() ? Clock::dateTimeOrDateText(moment) : stored;
 }
 
 // The seller's contact values, from the user info or from the order's shop, whose columns
@@ -263,17 +265,6 @@ std::optional<NoticeSource> noticeSource(const QString &kind, int event, const Q
 }
 
 } // namespace notices_detail
-
-QString OrderTimeText(const QString &stored)
-{
-    const QDateTime moment = Clock::parseDateTime(stored);
-    if (!moment.isValid())
-        return stored;
-    QString text = Clock::dateText(moment.date());
-    if (moment.time() != QTime(0, 0))
-        text += u' ' + Clock::timeText(moment.time());
-    return text;
-}
 
 QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
                           const QString &unit, const QString &count, const QString &price,

@@ -6,10 +6,6 @@
 // Notices to buyers: order texts filled from "{.caption.}" templates and queued for the
 // separate sending program (e-mails in zt_Mailing, SMS in zt_sms_Snding, status "待发送").
 
-// A stored date and time as the order texts show it: "yyyy-MM-dd", followed by " HH:mm:ss"
-// unless the time is midnight; a text that is no date stays as stored.
-QString OrderTimeText(const QString &stored);
-
 // One line of the fixed-width goods table of mails, widths counted in GBK bytes, ending in a
 // line feed. The Chinese table has a remark column, the English one has none.
 QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
