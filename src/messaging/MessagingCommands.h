@@ -1,0 +1,6 @@
+#pragma once
+
+class TForm_main;
+
+// Binds the messaging commands: 服务 > 记事本 (also the tray menu's 记事本).
+void RegisterMessagingCommands(TForm_main &main);
