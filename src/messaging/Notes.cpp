@@ -2,6 +2,7 @@
 
 #include "messaging/NotesLook.h"
 #include "messaging/NotesSeting.h"
+#include "order/review/OrderWindowParts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/StoredColour.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -109,7 +110,6 @@ void TForm_notes::buildUi()
     DBGrid1->setColumns({{QStringLiteral("主题"), QStringLiteral("title"), 160},
                          {QStringLiteral("日期"), QStringLiteral("Time"), qMax(120, timeWidth)}});
     DBGrid1->setItemDelegate(new NoteRowDelegate(&m_notes, DBGrid1));
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto *panel = new QWidget(this);
     auto *panelLayout = new QVBoxLayout(panel);
@@ -192,33 +192,28 @@ void TForm_notes::buildMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto add = [](QMenu *menu, const QString &caption, const char *name) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
     QMenu *file = MainMenu1->addMenu(QStringLiteral("文件"));
-    actNew = add(file, QStringLiteral("新建"), "actNew");
-    actSave = add(file, QStringLiteral("保存"), "actSave");
-    actDelete = add(file, QStringLiteral("删除"), "actDelete");
-    actExport = add(file, QStringLiteral("导出"), "actExport");
+    actNew = NewNamedAction(file, QStringLiteral("新建"), "actNew");
+    actSave = NewNamedAction(file, QStringLiteral("保存"), "actSave");
+    actDelete = NewNamedAction(file, QStringLiteral("删除"), "actDelete");
+    actExport = NewNamedAction(file, QStringLiteral("导出"), "actExport");
     file->addSeparator();
-    actClose = add(file, QStringLiteral("关闭"), "actClose");
+    actClose = NewNamedAction(file, QStringLiteral("关闭"), "actClose");
     QMenu *edit = MainMenu1->addMenu(QStringLiteral("编辑"));
-    actUndo = add(edit, QStringLiteral("撤销"), "actUndo");
-    actRedo = add(edit, QStringLiteral("重做"), "actRedo");
+    actUndo = NewNamedAction(edit, QStringLiteral("撤销"), "actUndo");
+    actRedo = NewNamedAction(edit, QStringLiteral("重做"), "actRedo");
     edit->addSeparator();
-    actCut = add(edit, QStringLiteral("剪切"), "actCut");
-    actCopy = add(edit, QStringLiteral("复制"), "actCopy");
-    actPaste = add(edit, QStringLiteral("粘贴"), "actPaste");
-    actClear = add(edit, QStringLiteral("清除"), "actClear");
-    actSelectAll = add(edit, QStringLiteral("全选"), "actSelectAll");
+    actCut = NewNamedAction(edit, QStringLiteral("剪切"), "actCut");
+    actCopy = NewNamedAction(edit, QStringLiteral("复制"), "actCopy");
+    actPaste = NewNamedAction(edit, QStringLiteral("粘贴"), "actPaste");
+    actClear = NewNamedAction(edit, QStringLiteral("清除"), "actClear");
+    actSelectAll = NewNamedAction(edit, QStringLiteral("全选"), "actSelectAll");
     edit->addSeparator();
-    actFind = add(edit, QStringLiteral("查找"), "actFind");
+    actFind = NewNamedAction(edit, QStringLiteral("查找"), "actFind");
     QMenu *settings = MainMenu1->addMenu(QStringLiteral("设置"));
-    actRemind = add(settings, QStringLiteral("记事提醒"), "actRemind");
-    actFont = add(settings, QStringLiteral("设置字体"), "actFont");
-    actBackground = add(settings, QStringLiteral("设置背景"), "actBackground");
+    actRemind = NewNamedAction(settings, QStringLiteral("记事提醒"), "actRemind");
+    actFont = NewNamedAction(settings, QStringLiteral("设置字体"), "actFont");
+    actBackground = NewNamedAction(settings, QStringLiteral("设置背景"), "actBackground");
 
     auto *setupMenu = new QMenu(ToolButtonSetup);
     setupMenu->addAction(actFont);
@@ -227,8 +222,8 @@ void TForm_notes::buildMenus()
 
     PopupMenu1 = new QMenu(DBGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupDelete = add(PopupMenu1, QStringLiteral("删除"), "PopupDelete");
-    PopupWithdraw = add(PopupMenu1, QStringLiteral("撤销提醒"), "PopupWithdraw");
+    PopupDelete = NewNamedAction(PopupMenu1, QStringLiteral("删除"), "PopupDelete");
+    PopupWithdraw = NewNamedAction(PopupMenu1, QStringLiteral("撤销提醒"), "PopupWithdraw");
 }
 
 void TForm_notes::connectCommands()
