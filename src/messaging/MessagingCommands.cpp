@@ -1,11 +1,22 @@
 #include "messaging/MessagingCommands.h"
 
+#include "messaging/Notes.h"
 #include "messaging/Notify.h"
+#include "shell/Main.h"
+#include "shell/TrayIcon.h"
 #include "ui/Openers.h"
+
+#include <QAction>
 
 void RegisterMessagingCommands(TForm_main &main)
 {
-    Q_UNUSED(main);
+    TForm_main *owner = &main;
+    // Modal; the tray menu's 记事本 runs the same command.
+    main.bindWindow(QStringLiteral("N140"), [owner] { return new TForm_notes(owner); });
+    if (TrayIcon *tray = main.trayIcon())
+        QObject::connect(tray->notepadAction, &QAction::triggered, owner,
+                         [owner] { owner->runMenuCommand(QStringLiteral("N140")); });
+
     Openers::noticeMail().install([](QWidget *owner, Openers::NoticeMail &mail) {
         TForm_notify window(owner);
         window.TemplateCode = mail.TemplateCode;

@@ -2,6 +2,6 @@
 
 class TForm_main;
 
-// Binds the messaging commands and installs the messaging openers: the order notice window
-// (Openers::noticeMail).
+// Binds the messaging commands (服务 > 记事本, also the tray menu's 记事本) and installs the
+// messaging openers: the order notice window (Openers::noticeMail).
 void RegisterMessagingCommands(TForm_main &main);

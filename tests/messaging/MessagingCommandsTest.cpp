@@ -1,14 +1,18 @@
 #include "core/AppGlobals.h"
 #include "messaging/MessagingCommands.h"
+#include "messaging/Notes.h"
 #include "messaging/Notify.h"
 #include "order/shipping/SndGoods.h"
 #include "platform/db/Database.h"
+#include "shell/Main.h"
+#include "shell/TrayIcon.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "ui/Openers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -124,6 +129,34 @@ TEST_F(MessagingCommandsTest, TheOpenerReportsWhetherTheMailWasSent)
         EXPECT_EQ(mail.Sent, send);
     }
     EXPECT_EQ(client.count, 1);
+}
+
+// 服务 > 记事本 and the tray menu's 记事本 both run the notepad modally.
+TEST(NotepadCommandTest, NotepadRunsModallyFromTheMenuAndTheTray)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    EXPECT_FALSE(main.commandReady("N140"));
+    RegisterMessagingCommands(main);
+    EXPECT_TRUE(main.commandReady("N140"));
+
+    QStringList opened;
+    const auto closeWhenOpen = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto *notes = qobject_cast<TForm_notes *>(QApplication::activeModalWidget())) {
+                opened << notes->windowTitle() + '|' + main.statusPanelText(2);
+                notes->close();
+            }
+        });
+    };
+    closeWhenOpen();
+    main.runMenuCommand("N140");
+    closeWhenOpen();
+    ASSERT_TRUE(main.trayIcon());
+    main.trayIcon()->notepadAction->trigger();
+    EXPECT_EQ(opened, (QStringList{"记事本| 记事本", "记事本| 记事本"}));
+    EXPECT_TRUE(main.findChildren<TForm_notes *>().isEmpty());
 }
 
 } // namespace
