@@ -1,5 +1,7 @@
 #include "messaging/MessagingCommands.h"
 
+#include "messaging/MS.h"
+#include "messaging/MSResult.h"
 #include "messaging/Notes.h"
 #include "messaging/Notify.h"
 #include "shell/Main.h"
@@ -16,6 +18,11 @@ void RegisterMessagingCommands(TForm_main &main)
     if (TrayIcon *tray = main.trayIcon())
         QObject::connect(tray->notepadAction, &QAction::triggered, owner,
                          [owner] { owner->runMenuCommand(QStringLiteral("N140")); });
+
+    // 手机短信, also toolbar key 139: modal, with no number, order or stage.
+    main.bindWindow(QStringLiteral("N14"), [owner] { return new TForm_MS(owner); });
+    Openers::orderSms().install(RunOrderSms);
+    Openers::bulkSms().install(RunBulkSms);
 
     Openers::noticeMail().install([](QWidget *owner, Openers::NoticeMail &mail) {
         TForm_notify window(owner);

@@ -400,26 +400,38 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
     return FillPlaceholderTable(templateText, d::mailPlaceholders(), values);
 }
 
-QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+TradeSmsValues ReadTradeSmsValues(const QString &tradeKey)
 {
     namespace d = notices_detail;
-    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
+    TradeSmsValues read;
+    const Db::Rows trade = d::tradeRows(tradeKey);
+    read.tradeFound = !trade.isEmpty();
+    if (read.tradeFound)
+        d::putTradeValues(trade.first(), read.values);
+    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
+    read.goodsFound = !goods.isEmpty();
+    if (read.goodsFound)
+        read.values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
+    return read;
+}
+
+QString FillSmsPlaceholders(const QString &text, const PlaceholderValues &values)
+{
+    return FillPlaceholderTable(text, notices_detail::smsPlaceholders(), values);
+}
+
+QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+{
+    if (const std::optional<QString> unfilled =
+            notices_detail::withoutLookup(templateText, tradeKey))
         return *unfilled;
 
-    QHash<QString, QString> values;
-    const Db::Rows trade = d::tradeRows(tradeKey);
-    if (trade.isEmpty())
+    const TradeSmsValues read = ReadTradeSmsValues(tradeKey);
+    if (!read.tradeFound)
         dialogs().message(QStringLiteral("获取交易信息失败！"));
-    else
-        d::putTradeValues(trade.first(), values);
-
-    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
-    if (goods.isEmpty())
+    if (!read.goodsFound)
         dialogs().message(QStringLiteral("获取商品信息失败！"));
-    else
-        values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
-
-    return FillPlaceholderTable(templateText, d::smsPlaceholders(), values);
+    return FillSmsPlaceholders(templateText, read.values);
 }
 
 void QueueTradeMail(int event, const QString &tradeKey)
