@@ -37,15 +37,6 @@ void fillListOnce(QComboBox *box, const QStringList &items)
     box->setEditText(typed);
 }
 
-QComboBox *newEditableCombo(const QString &name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
 QString replyOrThrow(const SmsReply &reply)
 {
     if (!reply.answered)
@@ -91,8 +82,8 @@ QWidget *TForm_MS::buildSendPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    ComboBox1 = ms_detail::newEditableCombo(QStringLiteral("ComboBox1"), page);
-    ComboBox2 = ms_detail::newEditableCombo(QStringLiteral("ComboBox2"), page);
+    ComboBox1 = NewTypingComboBox(QStringLiteral("ComboBox1"), page);
+    ComboBox2 = NewTypingComboBox(QStringLiteral("ComboBox2"), page);
     for (QComboBox *box : {ComboBox1, ComboBox2}) {
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "ui/DialogParts.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,4 +77,13 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
 }

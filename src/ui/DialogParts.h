@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -24,6 +25,9 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
+
+// An editable combo box with its object name whose typed text is never added to its list.
+QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);
 
 // A line edit with its object name whose key presses `owner` filters.
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);

@@ -160,12 +160,18 @@ TEST_F(SmsWindowTest, SendTakesTheNumberAsTypedAndDropsBlanksAndLineBreaks)
     }
     EXPECT_EQ(requestsOf("smsSnd").size(), 4);
 
+    // A long text goes out whole, past the 1999 bytes of the old encoder.
+    window->ComboBox1->setEditText("13912345678");
+    window->Memo1->setPlainText(QString(300, QChar(0x4E2D)));
+    window->SpeedButton5->click();
+    EXPECT_EQ(requestsOf("smsSnd").last().formValue("Body"), QString(300, QChar(0x4E2D)).toUtf8());
+
     // No number: nothing goes out.
     folder.dialogs().clear();
     window->ComboBox1->setEditText(QString());
     window->SpeedButton5->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"目标号码不能为空！"});
-    EXPECT_EQ(requestsOf("smsSnd").size(), 4);
+    EXPECT_EQ(requestsOf("smsSnd").size(), 5);
 }
 
 // From the shipping window: the remembered position selects the template, which is filled from
