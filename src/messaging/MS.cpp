@@ -1,5 +1,6 @@
 #include "messaging/MS.h"
 
+#include "catalogue/CatalogueLists.h"
 #include "core/DataHelpers.h"
 #include "messaging/SmsMessages.h"
 #include "platform/dialogs/UserDialogs.h"

@@ -1,6 +1,7 @@
 #include "messaging/SmsMessages.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "customer/SmsRecipients.h"
 #include "operations/Notices.h"
 #include "platform/db/Database.h"
@@ -8,18 +9,6 @@
 #include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
-
-namespace smsmessages_detail {
-
-QStringList firstColumn(const QString &sql)
-{
-    QStringList texts;
-    for (const QSqlRecord &row : Db::select(MainConnStr, sql))
-        texts << row.value(0).toString();
-    return texts;
-}
-
-} // namespace smsmessages_detail
 
 SmsTradeValues LoadSmsTradeValues(const QString &tradeId)
 {
@@ -51,16 +40,10 @@ std::optional<QString> SmsTemplateContent(const QString &title)
     return found->value(0).toString();
 }
 
-QStringList SmsTemplateTitles()
-{
-    return smsmessages_detail::firstColumn(
-        QStringLiteral("select Title from zt_sms_title order by rowid"));
-}
-
 QStringList SmsAddressBookNumbers()
 {
-    return smsmessages_detail::firstColumn(
-        QStringLiteral("select TelNum from zt_sms_addresslist order by rowid"));
+    return FirstColumnTexts(Db::select(
+        MainConnStr, QStringLiteral("select TelNum from zt_sms_addresslist order by rowid")));
 }
 
 QString SmsCustomerHint(const QString &number)

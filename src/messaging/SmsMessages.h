@@ -27,8 +27,7 @@ QString FillSmsTemplate(const QString &templateText, const PlaceholderValues &va
 
 // The content of the first template titled `title` (trimmed); none when no template has it.
 std::optional<QString> SmsTemplateContent(const QString &title);
-// The template titles and the address book's numbers, in table order.
-QStringList SmsTemplateTitles();
+// The address book's numbers, in table order. (SmsTemplateTitles gives the titles.)
 QStringList SmsAddressBookNumbers();
 
 // The two lines of the customer hint for a number typed into the send page: nickname, name and
