@@ -135,7 +135,7 @@ void TForm_MSResult::SpeedButton19Click()
     style.textColumn = [this](int column) {
         const QString caption =
             ListView2->model()->headerData(column, Qt::Horizontal).toString();
-        return caption == QLatin1String("货品编号") || caption == QLatin1String("品名");
+        return caption == QStringLiteral("货品编号") || caption == QStringLiteral("品名");
     };
     ExportListViewToExcel(ListView2, style);
 }

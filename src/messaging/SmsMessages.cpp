@@ -101,13 +101,13 @@ QString BulkSmsStatus(const QString &reply)
 
 std::optional<SmsStageMemory> SmsStageMemoryOf(const QString &callerStage)
 {
-    if (callerStage == QLatin1String("订单审核"))
+    if (callerStage == QStringLiteral("订单审核"))
         return SmsStageMemory{QStringLiteral("Contact_SMsModal"),
                               QStringLiteral("订单审核-单条短信默认模板")};
-    if (callerStage == QLatin1String("发货出库"))
+    if (callerStage == QStringLiteral("发货出库"))
         return SmsStageMemory{QStringLiteral("Snd__SMsModal"),
                               QStringLiteral("发货出库-单条短信默认模板")};
-    if (callerStage == QLatin1String("订单查询"))
+    if (callerStage == QStringLiteral("订单查询"))
         return SmsStageMemory{QStringLiteral("Search_SMsModal"),
                               QStringLiteral("订单查询-单条短信默认模板")};
     return std::nullopt;

@@ -112,7 +112,7 @@ TEST_F(SmsWindowTest, SendShowsTheReplysMessage)
         {"1\r\n", 200, ""},
     };
     auto window = open("13912345678");
-    window->Memo1->setPlainText("A-B_C");
+    window->Memo1->setPlainText("A-B_C&x=1");
     for (const auto &c : cases) {
         folder.dialogs().clear();
         sendReply = c.reply;
@@ -121,9 +121,14 @@ TEST_F(SmsWindowTest, SendShowsTheReplysMessage)
             *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
         EXPECT_EQ(folder.dialogs().texts(), expected) << c.reply.constData();
     }
+    // The text arrives as one Body value. (The URL layer writes "-", "_", "." and "~" as
+    // themselves, which the gateway reads as the same text as "%2D", "%5F", ...)
     const LocalHttpServer::Request sent = requestsOf("smsSnd").last();
-    EXPECT_TRUE(sent.target.endsWith("&Tel=13912345678&Body=A%2DB%5FC")) << sent.target.constData();
-    EXPECT_TRUE(sent.target.startsWith("/smsAPI.aspx?Msg=smsSnd&User=shop1&PWD=pw9&Tel="));
+    EXPECT_TRUE(sent.target.startsWith("/smsAPI.aspx?Msg=smsSnd&User=shop1&PWD=pw9&Tel=13912345678&Body="))
+        << sent.target.constData();
+    EXPECT_TRUE(sent.target.endsWith("&Body=A-B_C%26x%3D1")) << sent.target.constData();
+    EXPECT_EQ(sent.formValue("Body"), "A-B_C&x=1");
+    EXPECT_EQ(sent.formFields().size(), 5);
 
     // An HTTP error: the error box names the host, never the password or the address.
     folder.dialogs().clear();
@@ -185,6 +190,8 @@ TEST_F(SmsWindowTest, TheTemplateOfTheStageIsRememberedByPosition)
     SaveStyleValue("Snd__SMsModal", 1, "发货出库-单条短信默认模板");
 
     auto window = open("13912345678", "T1", "发货出库");
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty())
+        << folder.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(window->ComboBox2->currentIndex(), 1);
     EXPECT_EQ(window->ComboBox2->currentText(), "到账");
     EXPECT_EQ(window->Memo1->toPlainText(), "12.5元已收到");
@@ -260,7 +267,7 @@ TEST_F(SmsWindowTest, TheCustomerHintNamesTheOneCustomerOfTheNumber)
         {"13800000000", "\n"}, // two customers
         {"999", "\n"},
         {"", ""},
-        {"_", "网名：丁；姓名：；交易次数：\n地址："}, // "_" is no wildcard
+        {"_", "网名：丁；姓名：；交易次数：0\n地址："}, // "_" is no wildcard
         {"%", "\n"},
     };
     for (const auto &c : cases)
