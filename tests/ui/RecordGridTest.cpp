@@ -281,3 +281,44 @@ TEST_F(RecordGridTest, ColumnsAreNeverNarrowerThanTheirTitles)
               grid.horizontalHeader()->fontMetrics().horizontalAdvance(longTitle));
     EXPECT_EQ(grid.columnWidth(1), 300);
 }
+
+// A title click turns a field sort round only when the rows are sorted by that very field: a
+// sort by a longer name that begins with it ("Count_sellback" for "Count") is another field's.
+TEST(RecordTableModelSortTest, TheNextSortComparesWholeFieldNames)
+{
+    const struct
+    {
+        const char *current;
+        const char *field;
+        const char *next;
+    } cases[] = {
+        {"", "Count", "Count ASC"},
+        {"Count ASC", "Count", "Count DESC"},
+        {"Count DESC", "Count", "Count ASC"},
+        {"Count_sellback ASC", "Count", "Count ASC"},
+        {"Count_sellback DESC", "Count", "Count ASC"},
+        {"Count ASC", "Count_sellback", "Count_sellback ASC"},
+        {"Stock ASC", "Count", "Count ASC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordTableModel::nextSortText(c.current, c.field), c.next)
+            << c.current << " then " << c.field;
+
+    TestProgramFolder folder;
+    const Db::Rows rows = Db::select(
+        MainConnStr, "select 3 as \"Count\", 1 as Count_sellback union all select 1, 2 union all "
+                     "select 2, 3");
+    RecordTableModel model;
+    model.setRows(rows);
+    const auto counts = [&model] {
+        QList<int> values;
+        for (int row = 0; row < model.rowCount(); ++row)
+            values << model.value(row, "Count").toInt();
+        return values;
+    };
+    model.sortByField("Count_sellback");
+    EXPECT_EQ(model.sortText(), "Count_sellback ASC");
+    model.sortByField("Count");
+    EXPECT_EQ(model.sortText(), "Count ASC");
+    EXPECT_EQ(counts(), (QList<int>{1, 2, 3}));
+}
