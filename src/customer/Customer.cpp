@@ -347,9 +347,9 @@ void TForm_Customer::connectHandlers()
 
 void TForm_Customer::updateSmsCommand()
 {
-    const bool usable = bool(CustomerFileCommandHandler(CustomerFileCommand::SendSms)) &&
-                        (Openers::orderSms().installed() ||
-                         !ListView1->records()->tickedRows().isEmpty());
+    const bool usable =
+        bool(CustomerFileCommandHandler(CustomerFileCommand::SendSms)) &&
+        (Openers::orderSms().installed() || !ListView1->records()->tickedRows().isEmpty());
     SpeedButton12->setEnabled(usable);
     N23->setEnabled(usable);
 }

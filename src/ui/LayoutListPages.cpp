@@ -26,8 +26,8 @@ BoundSql LayoutList::pageSql(int page) const
 {
     using namespace layoutlistpages_detail;
     if (m_spec.tieBreaker.isEmpty())
-        return BuildPagedSql(m_spec.table, m_filterCondition, m_selectFields, page, m_spec.descending,
-                             m_spec.keyColumn, m_pageSize);
+        return BuildPagedSql(m_spec.table, m_filterCondition, m_selectFields, page,
+                             m_spec.descending, m_spec.keyColumn, m_pageSize);
     // Rows sharing a key keep one order from page to page, so the page edges neither skip nor
     // repeat any of them.
     BoundSql paged;
@@ -190,7 +190,7 @@ void LayoutList::showAll()
         order +=
             QStringLiteral(", ") + Db::quoteName(m_spec.tieBreaker) + direction(m_spec.descending);
     m_pageSql.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
-                  Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
+                    Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
     m_pageSql.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
     m_currentPage = 1;
     LoadPage();
@@ -217,6 +217,6 @@ QString LayoutList::pageText() const
 
 QString LayoutList::positionText(int row) const
 {
-    return QStringLiteral("当前第：") + QString::number(row + 1 + (m_currentPage - 1) * m_pageSize) +
-           QStringLiteral("条");
+    return QStringLiteral("当前第：") +
+           QString::number(row + 1 + (m_currentPage - 1) * m_pageSize) + QStringLiteral("条");
 }

@@ -44,6 +44,16 @@ protected:
     void untickAll(int count);
     // Row `row` is gone.
     void forgetTick(int row);
+    // Takes row `row` out of the subclass's `rows`, with its tick, as views need it.
+    template <typename Row> void removeListRow(QList<Row> &rows, int row)
+    {
+        if (row < 0 || row >= rows.size())
+            return;
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.removeAt(row);
+        forgetTick(row);
+        endRemoveRows();
+    }
     // Puts the subclass's rows in the new order: row i takes the row that stood at order[i].
     virtual void reorderRows(const QList<int> &order) = 0;
 

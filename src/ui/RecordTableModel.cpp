@@ -113,12 +113,7 @@ void RecordTableModel::setRecord(int row, const QSqlRecord &record)
 
 void RecordTableModel::removeRecord(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    forgetTick(row);
-    endRemoveRows();
+    removeListRow(m_rows, row);
 }
 
 QVariant RecordTableModel::value(int row, const QString &field) const

@@ -121,26 +121,27 @@ TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
     EXPECT_EQ(titles(*again), (QStringList{"电话", "网名", "姓名"}));
     EXPECT_EQ(again->columnWidth(2), 144);
     // The built-in layout stays as shipped.
-    EXPECT_EQ(
-        Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1", {LayoutName})
-            .toInt(),
-        60);
+    EXPECT_EQ(Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1",
+                         {LayoutName})
+                  .toInt(),
+              60);
 
     // Saving again replaces the user's layout.
     again->setColumnWidth(0, 70);
     again->saveLayout();
     EXPECT_EQ(LoadGridLayout(LayoutName).first(), (GridColumn{"电话", "Tel", 70}));
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {LayoutName})
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {LayoutName})
+            .toInt(),
+        3);
 }
 
 TEST_F(RecordGridTest, ALayoutFieldTheRowsLackIsDropped)
 {
     SaveGridLayout(LayoutName, {{"无此列", "NoSuchField", 50},
-                          {"坏", "Name\" from zt_Shop; --", 50},
-                          {"姓名", "NAME", 70},
-                          {"电话", "Tel", 90}});
+                                {"坏", "Name\" from zt_Shop; --", 50},
+                                {"姓名", "NAME", 70},
+                                {"电话", "Tel", 90}});
     auto grid = openGrid();
     EXPECT_EQ(titles(*grid), (QStringList{"姓名", "电话"}));
     // The field takes the table's spelling.

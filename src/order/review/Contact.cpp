@@ -88,14 +88,15 @@ void TForm_contact::buildBar()
     TreeView1->setRootIsDecorated(false);
     TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeView1->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(216, 244, 245); }"));
-    AddTreeNodes(TreeView1, {{QStringLiteral("全部"),
-                              {QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("本周"),
-                               QStringLiteral("本月"), QStringLiteral("更早")}},
-                             {QStringLiteral("异常"),
-                              {QStringLiteral("库存不足"), QStringLiteral("关联套餐"),
-                               QStringLiteral("货运方式误"), QStringLiteral("同名未合并")}},
-                             {QStringLiteral("店铺"), {}},
-                             {QStringLiteral("订单标记"), {}}});
+    AddTreeNodes(TreeView1,
+                 {{QStringLiteral("全部"),
+                   {QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("本周"),
+                    QStringLiteral("本月"), QStringLiteral("更早")}},
+                  {QStringLiteral("异常"),
+                   {QStringLiteral("库存不足"), QStringLiteral("关联套餐"),
+                    QStringLiteral("货运方式误"), QStringLiteral("同名未合并")}},
+                  {QStringLiteral("店铺"), {}},
+                  {QStringLiteral("订单标记"), {}}});
 }
 
 void TForm_contact::buildSide()
@@ -151,13 +152,20 @@ void TForm_contact::buildMarkRow()
 
 void TForm_contact::buildMenus()
 {
-    AddMenuEntries(PopupMenu1, {{&N14, "N14", "选择"},        {},
-                                {&N4, "N4", "交易明细"},      {&N22, "N22", "预估毛利"},
-                                {&N31, "N31", "刷新重量"},    {&N01, "N01", "0笔历史业务"},
-                                {},                           {&N6, "N6", "发送短信"},
-                                {&N7, "N7", "成交通知"},      {&N8, "N8", "修改订单"},
-                                {&N9, "N9", "交易提醒"},      {&N10, "N10", "取消交易"},
-                                {},                           {&N1, "N1", "配置显示列"},
+    AddMenuEntries(PopupMenu1, {{&N14, "N14", "选择"},
+                                {},
+                                {&N4, "N4", "交易明细"},
+                                {&N22, "N22", "预估毛利"},
+                                {&N31, "N31", "刷新重量"},
+                                {&N01, "N01", "0笔历史业务"},
+                                {},
+                                {&N6, "N6", "发送短信"},
+                                {&N7, "N7", "成交通知"},
+                                {&N8, "N8", "修改订单"},
+                                {&N9, "N9", "交易提醒"},
+                                {&N10, "N10", "取消交易"},
+                                {},
+                                {&N1, "N1", "配置显示列"},
                                 {&N2, "N2", "保存表格布局"}});
     AddMenuEntries(PopupMenu2, {{&N33, "N33", "上移"},
                                 {&N34, "N34", "下移"},
@@ -197,7 +205,9 @@ void TForm_contact::keyPressEvent(QKeyEvent *event)
 {
     // A first press of F8 lists the whole stage again; the key goes on to the main window.
     if (event->key() == Qt::Key_F8 && !event->isAutoRepeat()) {
-        RunGuarded([this] { QueryStagePage({QStringLiteral("TradeStatus=?"), {ListView2->Stage()}}); });
+        RunGuarded([this] {
+            QueryStagePage({QStringLiteral("TradeStatus=?"), {ListView2->Stage()}});
+        });
         Edit_Find->setFocus();
     }
     OrderStageFrame::keyPressEvent(event);

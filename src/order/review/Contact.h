@@ -27,13 +27,13 @@ public:
     ~TForm_contact() override;
 
     // The frame's controls by this window's names.
-    QPushButton *&BitBtn7 = m_queryButton;   // 查询
-    QToolButton *&Label5 = m_tickAllLink;    // 全选
-    QToolButton *&Label6 = m_invertLink;     // 反选
-    QSplitter *&Splitter3 = m_treeSplitter;  // right of the tree
-    QLineEdit *&suiEdit1 = m_infoBoxes[0];   // 网名
-    QLineEdit *&suiEdit2 = m_infoBoxes[1];   // 原始单号
-    QLineEdit *&suiEdit3 = m_infoBoxes[2];   // 关联套餐
+    QPushButton *&BitBtn7 = m_queryButton;          // 查询
+    QToolButton *&Label5 = m_tickAllLink;           // 全选
+    QToolButton *&Label6 = m_invertLink;            // 反选
+    QSplitter *&Splitter3 = m_treeSplitter;         // right of the tree
+    QLineEdit *&suiEdit1 = m_infoBoxes[0];          // 网名
+    QLineEdit *&suiEdit2 = m_infoBoxes[1];          // 原始单号
+    QLineEdit *&suiEdit3 = m_infoBoxes[2];          // 关联套餐
     QToolButton *&SpeedButton14 = m_copyButtons[0]; // <<复制 (网名)
     QToolButton *&SpeedButton15 = m_copyButtons[1]; // <<复制 (原始单号)
     QToolButton *&SpeedButton7 = m_moreButton;      // 补充>>
@@ -60,18 +60,18 @@ public:
     QToolButton *SpeedButton12 = nullptr; // 批量取消
     QStatusBar *StatusBar1 = nullptr;
     // Menus of the two lists.
-    QAction *N14 = nullptr; // 选择
-    QAction *N4 = nullptr;  // 交易明细
-    QAction *N22 = nullptr; // 预估毛利
-    QAction *N31 = nullptr; // 刷新重量
-    QAction *N01 = nullptr; // n笔历史业务
-    QAction *N6 = nullptr;  // 发送短信
-    QAction *N7 = nullptr;  // 成交通知
-    QAction *N8 = nullptr;  // 修改订单
-    QAction *N9 = nullptr;  // 交易提醒
-    QAction *N10 = nullptr; // 取消交易
-    QAction *N1 = nullptr;  // 配置显示列
-    QAction *N2 = nullptr;  // 保存表格布局
+    QAction *N14 = nullptr;    // 选择
+    QAction *N4 = nullptr;     // 交易明细
+    QAction *N22 = nullptr;    // 预估毛利
+    QAction *N31 = nullptr;    // 刷新重量
+    QAction *N01 = nullptr;    // n笔历史业务
+    QAction *N6 = nullptr;     // 发送短信
+    QAction *N7 = nullptr;     // 成交通知
+    QAction *N8 = nullptr;     // 修改订单
+    QAction *N9 = nullptr;     // 交易提醒
+    QAction *N10 = nullptr;    // 取消交易
+    QAction *N1 = nullptr;     // 配置显示列
+    QAction *N2 = nullptr;     // 保存表格布局
     QAction *N33 = nullptr;    // 上移
     QAction *N34 = nullptr;    // 下移
     QAction *N39 = nullptr;    // 货品资料
@@ -123,8 +123,8 @@ public:
     void SpeedButton12Click(); // 批量取消: the waiting orders older than some days
 
     // Order edits.
-    void SpeedButton3Click();  // 修改订单 (and N8): the current order, still in the stage
-    void suiButton4Click();    // 修改物流: the ticked orders, else the current one
+    void SpeedButton3Click(); // 修改订单 (and N8): the current order, still in the stage
+    void suiButton4Click();   // 修改物流: the ticked orders, else the current one
     void SetOrderShippingStyle(int row, const QString &style);
     void N31Click();           // 刷新重量
     void N33Click();           // 上移: the selected goods line

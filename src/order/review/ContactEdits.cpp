@@ -25,10 +25,15 @@
 void TForm_contact::bindOrderEdits()
 {
     using W = TForm_contact;
-    bindHandlers<W>({{SpeedButton3, &W::SpeedButton3Click}, {N8, &W::SpeedButton3Click},
-                     {suiButton4, &W::suiButton4Click}, {N31, &W::N31Click},
-                     {N33, &W::N33Click}, {N34, &W::N34Click}, {N01, &W::N01Click},
-                     {N22, &W::N22Click}, {SpeedButton20, &W::N22Click}});
+    bindHandlers<W>({{SpeedButton3, &W::SpeedButton3Click},
+                     {N8, &W::SpeedButton3Click},
+                     {suiButton4, &W::suiButton4Click},
+                     {N31, &W::N31Click},
+                     {N33, &W::N33Click},
+                     {N34, &W::N34Click},
+                     {N01, &W::N01Click},
+                     {N22, &W::N22Click},
+                     {SpeedButton20, &W::N22Click}});
     bindOperation(SpeedButton7, [this] { appendRemark(); });
     // The summary belongs to the stock subsystem.
     if (Openers::invalidGoods().installed())
@@ -146,4 +151,3 @@ void TForm_contact::SpeedButton18Click()
 {
     Openers::invalidGoods().open(this);
 }
-

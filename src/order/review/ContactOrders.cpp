@@ -59,9 +59,7 @@ void TForm_contact::RefreshOrderPanel()
     const int row = ListView2->currentRow();
     if (row < 0)
         return;
-    RemarkText.clear();
-    CustomerNeedsText.clear();
-    setRemarkBox(QString());
+    clearRemarks();
     const Db::Rows found = Db::select(
         MainConnStr,
         QStringLiteral("select RecID,CustomerID,sTradeNO,sAttention,actionURL,Remark,flag,"

@@ -18,8 +18,8 @@ void TForm_contact::ComboBox1Change()
 void TForm_contact::BitBtn7Click()
 {
     runSearch(PreparedFindText, [this](const QString &text) {
-        QueryStagePage(QuickSearchCondition(OrderListProfile::Review, searchKind(), text,
-                                            ListView2->Stage()));
+        QueryStagePage(
+            QuickSearchCondition(OrderListProfile::Review, searchKind(), text, ListView2->Stage()));
     });
 }
 

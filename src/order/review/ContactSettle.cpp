@@ -34,8 +34,10 @@ StopOrGoAsk stopOrGo(QWidget *owner)
 void TForm_contact::bindSettleAndCancel()
 {
     using W = TForm_contact;
-    bindHandlers<W>({{suiButton2, &W::suiButton2Click}, {SpeedButton5, &W::SpeedButton5Click},
-                     {N10, &W::SpeedButton5Click}, {SpeedButton12, &W::SpeedButton12Click}});
+    bindHandlers<W>({{suiButton2, &W::suiButton2Click},
+                     {SpeedButton5, &W::SpeedButton5Click},
+                     {N10, &W::SpeedButton5Click},
+                     {SpeedButton12, &W::SpeedButton12Click}});
 }
 
 void TForm_contact::suiButton2Click()

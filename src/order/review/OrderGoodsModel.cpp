@@ -3,7 +3,6 @@
 #include "order/review/OrderListModel.h"
 #include "platform/text/TextUtil.h"
 
-
 namespace ordergoodsmodel_detail {
 
 // A currency value in its shortest form (2, 1.5); empty for none.

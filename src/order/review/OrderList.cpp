@@ -77,8 +77,7 @@ int OrderList::QueryStagePage(const BoundSql &condition)
 int OrderList::QueryStagePage()
 {
     const int count = CountRows(spec().view, m_condition);
-    BoundSql query{QStringLiteral("select ") + m_fieldList + QStringLiteral(" from ") +
-                       spec().view,
+    BoundSql query{QStringLiteral("select ") + m_fieldList + QStringLiteral(" from ") + spec().view,
                    {}};
     if (!m_condition.isEmpty()) {
         query.sql += QStringLiteral(" where ") + m_condition.sql;

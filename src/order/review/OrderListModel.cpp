@@ -57,10 +57,14 @@ QStringList searchCells(const QSqlRecord &record)
 
 QStringList shippingCells(const QSqlRecord &record)
 {
-    return {text(record, "ID"),         text(record, "flag"),
-            flag(record, "bRcv"),       flag(record, "bSnd"),
-            flag(record, "bPackage"),   text(record, "ChargeType"),
-            flag(record, "PrintExpressCHK"), flag(record, "PrintSndBillCHK")};
+    return {text(record, "ID"),
+            text(record, "flag"),
+            flag(record, "bRcv"),
+            flag(record, "bSnd"),
+            flag(record, "bPackage"),
+            text(record, "ChargeType"),
+            flag(record, "PrintExpressCHK"),
+            flag(record, "PrintSndBillCHK")};
 }
 
 int reviewImage(const QSqlRecord &record)
@@ -76,9 +80,8 @@ int noImage(const QSqlRecord &)
 
 int shippingImage(const QSqlRecord &record)
 {
-    return record.value(QStringLiteral("PrintExpressCHK")).toLongLong() != 0
-               ? WaybillPrintedPicture
-               : NoPicture;
+    return record.value(QStringLiteral("PrintExpressCHK")).toLongLong() != 0 ? WaybillPrintedPicture
+                                                                             : NoPicture;
 }
 
 using Cell = OrderListModel::HiddenCell;
@@ -132,7 +135,8 @@ OrderListSpec searchSpec()
     spec.gridName = QStringLiteral("订单查询");
     spec.view = QStringLiteral("V_Trade");
     spec.designerTable = QStringLiteral("V_Trade");
-    spec.readFields = QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,TradeStyle");
+    spec.readFields =
+        QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,TradeStyle");
     spec.hiddenCaptions = {QStringLiteral("ID"),          QStringLiteral("flag"),
                            QStringLiteral("bDrawback"),   QStringLiteral("drawbackValue"),
                            QStringLiteral("TradeStatus"), QStringLiteral("TradeStyle")};
@@ -297,8 +301,8 @@ void OrderListModel::setRecords(const QList<QSqlRecord> &records, const QDateTim
     QList<Row> rows;
     rows.reserve(records.size());
     for (const QSqlRecord &record : records)
-        rows.append({configuredCells(record, now) + m_spec.hiddenCells(record),
-                     m_spec.image(record)});
+        rows.append(
+            {configuredCells(record, now) + m_spec.hiddenCells(record), m_spec.image(record)});
     clear();
     if (rows.isEmpty())
         return;
@@ -345,12 +349,7 @@ void OrderListModel::clear()
 
 void OrderListModel::removeOrderRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    forgetTick(row);
-    endRemoveRows();
+    removeListRow(m_rows, row);
 }
 
 QString OrderListModel::cell(int row, int cell) const

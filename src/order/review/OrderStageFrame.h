@@ -199,8 +199,10 @@ public:
     // message by the window's rule.
     void setRemarkBox(const QString &text);
     void ColourRemarkBox(const QString &buyerMessage);
-    // The remarks box for the current order: the buyer's message and RemarkText, coloured.
+    // The remarks box for the current order: the buyer's message and RemarkText, coloured;
+    // or empty, with both texts, while the order is read.
     void showRemarks();
+    void clearRemarks();
     // "补充>>": asks for a remark (nothing for no current order, a cancel or only blanks) and
     // puts it, stamped with the program's clock, in front of the order's stored remark; the
     // box shows the result.

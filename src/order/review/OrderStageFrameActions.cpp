@@ -63,10 +63,9 @@ private:
 void popUpOnRightClick(QAbstractItemView *view, QMenu *menu)
 {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
-                     [view, menu](const QPoint &at) {
-                         menu->popup(view->viewport()->mapToGlobal(at));
-                     });
+    QObject::connect(
+        view, &QWidget::customContextMenuRequested, menu,
+        [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
 }
 
 // Gives the find box `values` as its list; the text in the box stays.
@@ -208,7 +207,8 @@ void OrderStageFrame::bindOperation(QObject *control, std::function<void()> run)
         bindOperation(action, std::move(run));
 }
 
-void OrderStageFrame::operationBound(QObject *) {}
+void OrderStageFrame::operationBound(QObject *)
+{}
 
 bool OrderStageFrame::runOperation(const QObject *control)
 {
@@ -295,6 +295,13 @@ void OrderStageFrame::showRemarks()
 {
     setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
     ColourRemarkBox(CustomerNeedsText);
+}
+
+void OrderStageFrame::clearRemarks()
+{
+    RemarkText.clear();
+    CustomerNeedsText.clear();
+    setRemarkBox(QString());
 }
 
 std::optional<QString> OrderStageFrame::askRemark()

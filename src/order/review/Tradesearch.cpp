@@ -174,20 +174,28 @@ void TForm_TradeSearch::buildLogAndPager()
 
 void TForm_TradeSearch::buildMenus()
 {
-    AddMenuEntries(PopupMenu1, {{&N3, "N3", "选择"},
-                                {},
-                                {&N4, "N4", "显示明细"},
-                                {&N22, "N22", "删除"},
-                                {}});
-    N34 = AddSubMenu(PopupMenu1, "N34", QStringLiteral("打印"),
-                     {{&N10, "N10", "发货单"}, {&N12, "N12", "货运单"}, {}, {&N37, "N37", "现款销售单"}});
     AddMenuEntries(PopupMenu1,
-                   {{&N42, "N42", "收应收款"}, {&N23, "N23", "反确认到款"}, {},
-                    {&QQ1, "QQ1", "QQ交谈"},   {&N17, "N17", "旺旺交谈"},   {&Emailto1, "Emailto1", "发Email"},
-                    {&N6, "N6", "发送短信"},   {},                          {&N21, "N21", "订单源码"},
-                    {&N15, "N15", "刷新毛利"}, {},                          {&N8, "N8", "恢复交易"},
-                    {&N14, "N14", "返回处理"}, {&N16, "N16", "重新同步发货"}, {},
-                    {&N18, "N18", "配置显示列"}, {&N41, "N41", "保存表格布局"}});
+                   {{&N3, "N3", "选择"}, {}, {&N4, "N4", "显示明细"}, {&N22, "N22", "删除"}, {}});
+    N34 = AddSubMenu(
+        PopupMenu1, "N34", QStringLiteral("打印"),
+        {{&N10, "N10", "发货单"}, {&N12, "N12", "货运单"}, {}, {&N37, "N37", "现款销售单"}});
+    AddMenuEntries(PopupMenu1, {{&N42, "N42", "收应收款"},
+                                {&N23, "N23", "反确认到款"},
+                                {},
+                                {&QQ1, "QQ1", "QQ交谈"},
+                                {&N17, "N17", "旺旺交谈"},
+                                {&Emailto1, "Emailto1", "发Email"},
+                                {&N6, "N6", "发送短信"},
+                                {},
+                                {&N21, "N21", "订单源码"},
+                                {&N15, "N15", "刷新毛利"},
+                                {},
+                                {&N8, "N8", "恢复交易"},
+                                {&N14, "N14", "返回处理"},
+                                {&N16, "N16", "重新同步发货"},
+                                {},
+                                {&N18, "N18", "配置显示列"},
+                                {&N41, "N41", "保存表格布局"}});
     N16->setVisible(false);
     // Operations built later stay off until they are bound.
     for (QAction *pending :
@@ -202,8 +210,12 @@ void TForm_TradeSearch::buildMenus()
 void TForm_TradeSearch::connectHandlers()
 {
     using W = TForm_TradeSearch;
-    bindHandlers<W>({{N3, &W::N3Click}, {N4, &W::N4Click}, {N18, &W::N18Click},
-                     {N41, &W::N41Click}, {N38, &W::N38Click}, {SpeedButton8, &W::SpeedButton8Click}});
+    bindHandlers<W>({{N3, &W::N3Click},
+                     {N4, &W::N4Click},
+                     {N18, &W::N18Click},
+                     {N41, &W::N41Click},
+                     {N38, &W::N38Click},
+                     {SpeedButton8, &W::SpeedButton8Click}});
     N4->setEnabled(Openers::tradeDetail().installed());
     connect(PopupMenu1, &QMenu::aboutToShow, this, Guarded(this, &W::PopupMenu1Popup));
     connect(Pager, &PagedListBar::pageLoaded, this, Guarded(this, &W::pageLoaded));

@@ -34,17 +34,17 @@ public:
     ~TForm_TradeSearch() override;
 
     // The frame's controls by this window's names.
-    QPushButton *&BitBtn1 = m_queryButton; // 查询
-    QToolButton *&Label6 = m_tickAllLink;  // 全选
-    QToolButton *&Label8 = m_invertLink;   // 反选
-    QLineEdit *&suiEdit3 = m_infoBoxes[0]; // 网名
-    QLineEdit *&suiEdit1 = m_infoBoxes[1]; // 发货情况
-    QLineEdit *&suiEdit2 = m_infoBoxes[2]; // 原始单号
-    QToolButton *&SpeedButton7 = m_copyButtons[0];  // <<复制 (网名)
-    QToolButton *&SpeedButton9 = m_copyButtons[1];  // <<复制 (发货情况)
-    QToolButton *&SpeedButton6 = m_copyButtons[2];  // <<复制 (原始单号)
-    QToolButton *&SpeedButton5 = m_moreButton;      // 补充>>
-    QToolButton *&SpeedButton12 = m_enlargeButton;  // 放大>>
+    QPushButton *&BitBtn1 = m_queryButton;         // 查询
+    QToolButton *&Label6 = m_tickAllLink;          // 全选
+    QToolButton *&Label8 = m_invertLink;           // 反选
+    QLineEdit *&suiEdit3 = m_infoBoxes[0];         // 网名
+    QLineEdit *&suiEdit1 = m_infoBoxes[1];         // 发货情况
+    QLineEdit *&suiEdit2 = m_infoBoxes[2];         // 原始单号
+    QToolButton *&SpeedButton7 = m_copyButtons[0]; // <<复制 (网名)
+    QToolButton *&SpeedButton9 = m_copyButtons[1]; // <<复制 (发货情况)
+    QToolButton *&SpeedButton6 = m_copyButtons[2]; // <<复制 (原始单号)
+    QToolButton *&SpeedButton5 = m_moreButton;     // 补充>>
+    QToolButton *&SpeedButton12 = m_enlargeButton; // 放大>>
 
     // Top bar.
     QToolButton *SpeedButton8 = nullptr; // 高级
@@ -145,11 +145,11 @@ public:
     void N17Click();
     void Emailto1Click();
     // After-sale operations on the current order.
-    void N8Click();           // 恢复交易
+    void N8Click();            // 恢复交易
     void SpeedButton10Click(); // 确认到款
-    void N23Click();          // 反确认到款
-    void N15Click();          // 刷新毛利: the ticked orders, else the current one
-    void SpeedButton4Click(); // 返回处理 (and N14)
+    void N23Click();           // 反确认到款
+    void N15Click();           // 刷新毛利: the ticked orders, else the current one
+    void SpeedButton4Click();  // 返回处理 (and N14)
     // After-sale operations through the payments dialogs, on the current order.
     void suiButton1Click(); // 退货入库
     void suiButton2Click(); // 补偿退款

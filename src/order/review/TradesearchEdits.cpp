@@ -24,9 +24,13 @@ void TForm_TradeSearch::bindOrderEdits()
         bindOperation(N6, [this] { N6Click(); });
     if (Openers::noticeMail().installed())
         bindOperation(Emailto1, [this] { Emailto1Click(); });
-    bindHandlers<W>({{QQ1, &W::QQ1Click}, {N17, &W::N17Click}, {N8, &W::N8Click},
-                     {SpeedButton10, &W::SpeedButton10Click}, {N23, &W::N23Click},
-                     {N15, &W::N15Click}, {SpeedButton4, &W::SpeedButton4Click},
+    bindHandlers<W>({{QQ1, &W::QQ1Click},
+                     {N17, &W::N17Click},
+                     {N8, &W::N8Click},
+                     {SpeedButton10, &W::SpeedButton10Click},
+                     {N23, &W::N23Click},
+                     {N15, &W::N15Click},
+                     {SpeedButton4, &W::SpeedButton4Click},
                      {N14, &W::N14Click}});
     bindPaymentOperations();
 }

@@ -88,9 +88,7 @@ void TForm_TradeSearch::RefreshOrderPanel()
     const int row = ListView2->currentRow();
     if (row < 0)
         return;
-    RemarkText.clear();
-    CustomerNeedsText.clear();
-    setRemarkBox(QString());
+    clearRemarks();
     const QSqlRecord order = ReadOrderPanel(ListView2->rows()->key(row));
     if (order.isEmpty())
         return;

@@ -33,8 +33,11 @@ void reportFailure(const QString &error)
 void TForm_TradeSearch::bindPrintingAndExport()
 {
     using W = TForm_TradeSearch;
-    bindHandlers<W>({{N10, &W::N10Click}, {N12, &W::N12Click}, {N37, &W::N37Click},
-                     {N21, &W::N21Click}, {SpeedButton3, &W::SpeedButton3Click},
+    bindHandlers<W>({{N10, &W::N10Click},
+                     {N12, &W::N12Click},
+                     {N37, &W::N37Click},
+                     {N21, &W::N21Click},
+                     {SpeedButton3, &W::SpeedButton3Click},
                      {Excel1, &W::Excel1Click}});
 }
 

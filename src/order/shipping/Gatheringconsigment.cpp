@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-
 namespace gatheringconsigment_detail {
 
 const QString Caption = QStringLiteral("发货出库");
@@ -82,8 +81,11 @@ TForm_gatheringconsigment::~TForm_gatheringconsigment() = default;
 void TForm_gatheringconsigment::connectHandlers()
 {
     using W = TForm_gatheringconsigment;
-    bindHandlers<W>({{SpeedButton4, &W::SpeedButton4Click}, {N4, &W::N4Click},
-                     {N7, &W::N7Click}, {N8, &W::N8Click}, {N56, &W::N56Click},
+    bindHandlers<W>({{SpeedButton4, &W::SpeedButton4Click},
+                     {N4, &W::N4Click},
+                     {N7, &W::N7Click},
+                     {N8, &W::N8Click},
+                     {N56, &W::N56Click},
                      {SpeedButton7, &W::SpeedButton7Click}});
     N4->setEnabled(Openers::tradeDetail().installed());
     connect(ListView2, &OrderList::rowsLoaded, this, &W::listLoaded);

@@ -38,15 +38,15 @@ public:
     QString &CustomerNote = CustomerNeedsText;
 
     // The frame's controls by this window's names.
-    QPushButton *&BitBtn7 = m_queryButton;  // 查询
-    QToolButton *&Label6 = m_tickAllLink;   // 全选
-    QToolButton *&Label8 = m_invertLink;    // 反选
-    QSplitter *&Splitter4 = m_treeSplitter; // right of the tree
-    QWidget *&Panel9 = m_infoPanel;         // the information bar
-    QLineEdit *&suiEdit3 = m_infoBoxes[0];  // 网名
-    QLineEdit *&suiEdit1 = m_infoBoxes[1];  // 发货情况
-    QLineEdit *&suiEdit5 = m_infoBoxes[2];  // 货运单号
-    QLineEdit *&suiEdit4 = m_infoBoxes[3];  // 关联套餐
+    QPushButton *&BitBtn7 = m_queryButton;          // 查询
+    QToolButton *&Label6 = m_tickAllLink;           // 全选
+    QToolButton *&Label8 = m_invertLink;            // 反选
+    QSplitter *&Splitter4 = m_treeSplitter;         // right of the tree
+    QWidget *&Panel9 = m_infoPanel;                 // the information bar
+    QLineEdit *&suiEdit3 = m_infoBoxes[0];          // 网名
+    QLineEdit *&suiEdit1 = m_infoBoxes[1];          // 发货情况
+    QLineEdit *&suiEdit5 = m_infoBoxes[2];          // 货运单号
+    QLineEdit *&suiEdit4 = m_infoBoxes[3];          // 关联套餐
     QToolButton *&SpeedButton14 = m_copyButtons[0]; // <<复制 (网名)
     QToolButton *&SpeedButton15 = m_copyButtons[1]; // <<复制 (发货情况)
     QToolButton *&SpeedButton3 = m_copyButtons[2];  // <<复制 (货运单号)

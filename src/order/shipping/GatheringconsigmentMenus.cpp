@@ -29,16 +29,22 @@
 void TForm_gatheringconsigment::bindMenuTools()
 {
     using W = TForm_gatheringconsigment;
-    bindHandlers<W>({{N1, &W::N1Click}, {N31, &W::N31Click}, {N34, &W::N34Click},
-                     {N01, &W::N01Click}, {N46, &W::N46Click}, {N58, &W::N58Click},
-                     {N51, &W::N51Click}, {N52, &W::N52Click}, {N45, &W::N45Click},
-                     {Excel1, &W::Excel1Click}, {SpeedButton19, &W::SpeedButton19Click}});
+    bindHandlers<W>({{N1, &W::N1Click},
+                     {N31, &W::N31Click},
+                     {N34, &W::N34Click},
+                     {N01, &W::N01Click},
+                     {N46, &W::N46Click},
+                     {N58, &W::N58Click},
+                     {N51, &W::N51Click},
+                     {N52, &W::N52Click},
+                     {N45, &W::N45Click},
+                     {Excel1, &W::Excel1Click},
+                     {SpeedButton19, &W::SpeedButton19Click}});
     if (Openers::tradeReturnMoney().installed())
         bindOperation(N48, [this] { N48Click(); });
     bindContactTools();
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        RunGuarded([this] { PopupMenu1Popup(); });
-    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { RunGuarded([this] { PopupMenu1Popup(); }); });
 }
 
 void TForm_gatheringconsigment::PopupMenu1Popup()
@@ -46,8 +52,7 @@ void TForm_gatheringconsigment::PopupMenu1Popup()
     const int row = selectedRow();
     if (row < 0)
         return;
-    N01->setText(QString::number(CustomerHistoryCount(rowKey(row))) +
-                 QStringLiteral("笔历史业务"));
+    N01->setText(QString::number(CustomerHistoryCount(rowKey(row))) + QStringLiteral("笔历史业务"));
     const bool paid =
         ListView2->rows()->hidden(row, OrderListModel::ReceivedCell) == QLatin1String("1");
     N48->setEnabled(paid && isBound(N48));

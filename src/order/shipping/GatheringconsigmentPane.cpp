@@ -49,9 +49,7 @@ void TForm_gatheringconsigment::ShowSelectedOrderInfo()
     const int row = selectedRow();
     if (row < 0)
         return;
-    OrderRemark.clear();
-    CustomerNote.clear();
-    setRemarkBox(QString());
+    clearRemarks();
     const std::optional<ShippingOrderInfo> found = ReadShippingOrder(rowKey(row));
     if (!found)
         return;

@@ -55,7 +55,8 @@ void TForm_gatheringconsigment::buildBar()
         QStringLiteral("QTreeWidget::item:hover { color: blue; text-decoration: underline; }"));
     // The designed nodes come first; a click tells them from shops, marks and styles of the
     // same name.
-    AddTreeNodes(TreeView1, {{QStringLiteral("全部"), {}}, {QStringLiteral("状态"), StateTreeNodes()}});
+    AddTreeNodes(TreeView1,
+                 {{QStringLiteral("全部"), {}}, {QStringLiteral("状态"), StateTreeNodes()}});
     for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
         (*node)->setData(0, Qt::UserRole, true);
     for (const QString &root : LazyTreeRoots())

@@ -30,9 +30,12 @@ const QString NoShippingStyle = QStringLiteral("请先填写有效的物流方�
 void TForm_gatheringconsigment::bindPrintingOperations()
 {
     using W = TForm_gatheringconsigment;
-    bindHandlers<W>({{BitBtn4, &W::BitBtn4Click}, {N23, &W::BitBtn4Click},
-                     {BitBtn5, &W::BitBtn5Click}, {N21, &W::BitBtn5Click},
-                     {SpeedButton8, &W::SpeedButton8Click}, {suiButton1, &W::suiButton1Click}});
+    bindHandlers<W>({{BitBtn4, &W::BitBtn4Click},
+                     {N23, &W::BitBtn4Click},
+                     {BitBtn5, &W::BitBtn5Click},
+                     {N21, &W::BitBtn5Click},
+                     {SpeedButton8, &W::SpeedButton8Click},
+                     {suiButton1, &W::suiButton1Click}});
 }
 
 void TForm_gatheringconsigment::BitBtn4Click()

@@ -142,8 +142,8 @@ TEST_F(ReviewListTest, NoMatchEmptiesTheListAndRefreshKeepsTheCount)
     EXPECT_EQ(list.QueryStagePage(), 2);
 
     QSignalSpy loaded(&list, &OrderList::rowsLoaded);
-    EXPECT_EQ(list.QueryStagePage({QStringLiteral("TradeStatus=? and TradeNO=?"),
-                                   {list.Stage(), "none"}}),
+    EXPECT_EQ(list.QueryStagePage(
+                  {QStringLiteral("TradeStatus=? and TradeNO=?"), {list.Stage(), "none"}}),
               0);
     EXPECT_EQ(list.rows()->rowCount(), 0);
     EXPECT_EQ(loaded.value(0).value(0).toInt(), 0);
@@ -402,9 +402,9 @@ TEST_F(SearchListTest, AQuickSearchShowsPageOneBeforeItsCount)
     EXPECT_EQ(bar.Label5->text(), QStringLiteral("总334页，当前第1页"));
 
     // Asked for by the program, the first page answers its count.
-    EXPECT_EQ(
-        list.QueryFirstPage(QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("李"))),
-        20000);
+    EXPECT_EQ(list.QueryFirstPage(
+                  QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("李"))),
+              20000);
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：20000条"));
 }
 
@@ -423,7 +423,7 @@ TEST_F(SearchListTest, RowsCarryTheSearchCellsAndColours)
         .add();
     list.SetupColumns();
     EXPECT_EQ(list.FieldList(), QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,"
-                                             "TradeStyle,TradeTime,\"TradeStatus\""));
+                                               "TradeStyle,TradeTime,\"TradeStatus\""));
     list.QueryFirstPage();
     EXPECT_EQ(list.rows()->cells(0),
               (QStringList{"3天", "交易取消", "X", "", "1", "12.5", "交易取消", "现款销售"}));
