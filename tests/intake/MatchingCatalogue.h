@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/AppGlobals.h"
+#include "intake/api/GoodsMatching.h"
 #include "support/RowBuilders.h"
 
 #include <QString>
+
+#include <gtest/gtest.h>
 
 // The small catalogue the goods-matching tests run on.
 //
@@ -35,6 +38,16 @@ inline void setTitleTags(bool search, const QString &head, const QString &tail)
     BaseSettings.bSearchGoodsNO = search;
     BaseSettings.GoodsNOTagHead = head;
     BaseSettings.GoodsNOTagTail = tail;
+}
+
+// The five staged values of a matched line, each checked on its own.
+inline void expectMatched(const MatchedGoods &got, const MatchedGoods &want, const char *what)
+{
+    EXPECT_EQ(got.GoodsNO, want.GoodsNO) << what;
+    EXPECT_EQ(got.Spec, want.Spec) << what;
+    EXPECT_EQ(got.GoodsName, want.GoodsName) << what;
+    EXPECT_EQ(got.TradeName, want.TradeName) << what;
+    EXPECT_EQ(got.Unit, want.Unit) << what;
 }
 
 } // namespace matching_catalogue

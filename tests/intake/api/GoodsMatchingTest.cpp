@@ -156,12 +156,7 @@ struct LineCase
 
 void expectStaged(const LineCase &c)
 {
-    const MatchedGoods got = MatchOrderLine(c.line, SpecFromSkuText);
-    EXPECT_EQ(got.GoodsNO, c.staged.GoodsNO) << c.what;
-    EXPECT_EQ(got.Spec, c.staged.Spec) << c.what;
-    EXPECT_EQ(got.GoodsName, c.staged.GoodsName) << c.what;
-    EXPECT_EQ(got.TradeName, c.staged.TradeName) << c.what;
-    EXPECT_EQ(got.Unit, c.staged.Unit) << c.what;
+    matching_catalogue::expectMatched(MatchOrderLine(c.line, SpecFromSkuText), c.staged, c.what);
 }
 
 TEST_F(GoodsMatchingTest, DownloadedLinesTakeTheCodeThenTheBarcodeThenTheTitle)

@@ -26,12 +26,7 @@ struct CapturedCase
 
 void expectStaged(const CapturedCase &c)
 {
-    const MatchedGoods got = MatchCapturedLine(c.line, c.source);
-    EXPECT_EQ(got.GoodsNO, c.staged.GoodsNO) << c.what;
-    EXPECT_EQ(got.Spec, c.staged.Spec) << c.what;
-    EXPECT_EQ(got.GoodsName, c.staged.GoodsName) << c.what;
-    EXPECT_EQ(got.TradeName, c.staged.TradeName) << c.what;
-    EXPECT_EQ(got.Unit, c.staged.Unit) << c.what;
+    matching_catalogue::expectMatched(MatchCapturedLine(c.line, c.source), c.staged, c.what);
 }
 
 constexpr auto Page = CapturedLineSource::Page;
