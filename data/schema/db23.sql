@@ -1281,14 +1281,6 @@ CREATE INDEX zt_Goods_GoodsNO ON zt_Goods (GoodsNO);
 CREATE INDEX zt_Goods_barCode ON zt_Goods (barCode);
 CREATE INDEX zt_GoodsFit_GoodsNO ON zt_GoodsFit (GoodsNO);
 CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
-CREATE INDEX zt_Goods_Name ON zt_Goods (Name);
-CREATE INDEX zt_Goods_Trade_name ON zt_Goods (Trade_name);
-CREATE INDEX zt_Goods_Trade_name2 ON zt_Goods (Trade_name2);
-CREATE INDEX zt_Goods_Trade_name3 ON zt_Goods (Trade_name3);
-CREATE INDEX zt_GoodsFit_Name ON zt_GoodsFit (Name);
-CREATE INDEX zt_GoodsFit_TradeName ON zt_GoodsFit (TradeName);
-CREATE INDEX zt_GoodsFit_Trade_name2 ON zt_GoodsFit (Trade_name2);
-CREATE INDEX zt_GoodsFit_Trade_name3 ON zt_GoodsFit (Trade_name3);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
 CREATE INDEX zt_Customer_RecID ON zt_Customer (RecID);
 CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
@@ -1311,6 +1303,9 @@ CREATE INDEX zt_preDeposit_Customer ON zt_preDeposit (Customer);
 CREATE INDEX zt_COD_TradeID ON zt_COD (TradeID);
 CREATE INDEX qv_TradeLog_TradeNO ON qv_TradeLog (TradeNO);
 CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
+-- The download check walks one shop's numbers and counts each buyer's unpaid orders.
+CREATE INDEX qv_TradeLog_ShopName ON qv_TradeLog (ShopName, TradeNO);
+CREATE INDEX qv_TradeLog_CustomerID ON qv_TradeLog (CustomerID);
 CREATE INDEX qv_OrderDetail_OrderID ON qv_OrderDetail (OrderID);
 CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date", Pointer);
 
