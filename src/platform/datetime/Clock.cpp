@@ -53,8 +53,9 @@ QString dateText(const QDate &date)
 
 QString dateTimeText(const QDateTime &moment)
 {
-    return moment.isValid() ? QLocale::c().toString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                            : QString();
+    return moment.isValid()
+        ? QLocale::c().toString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        : QString();
 }
 
 QString timeText(const QTime &time)
