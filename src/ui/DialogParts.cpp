@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +35,27 @@ QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget 
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     return link;
+}
+
+void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (!entry.action) {
+            menu->addSeparator();
+            continue;
+        }
+        *entry.action = menu->addAction(QString::fromUtf8(entry.caption));
+        (*entry.action)->setObjectName(QString::fromLatin1(entry.name));
+    }
+}
+
+QMenu *AddSubMenu(QMenu *menu, const char *name, const QString &caption,
+                  const QList<MenuEntry> &entries)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QString::fromLatin1(name));
+    AddMenuEntries(sub, entries);
+    return sub;
 }
 
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner)

@@ -2,10 +2,12 @@
 
 #include <QList>
 
+class QAction;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QObject;
 class QPushButton;
 class QString;
@@ -24,6 +26,20 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
+
+// An entry of a context menu: where the new action goes, its object name and its caption; an
+// entry without an action is a separator.
+struct MenuEntry
+{
+    QAction **action = nullptr;
+    const char *name = nullptr;
+    const char *caption = nullptr;
+};
+// Appends the entries to `menu` in order.
+void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries);
+// The same for a sub-menu named `name` with the caption `caption`, appended to `menu`.
+QMenu *AddSubMenu(QMenu *menu, const char *name, const QString &caption,
+                  const QList<MenuEntry> &entries);
 
 // A line edit with its object name whose key presses `owner` filters.
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);

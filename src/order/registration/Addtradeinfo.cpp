@@ -383,11 +383,6 @@ void TForm_addinfo::suitempBitBtn2Click()
     reject();
 }
 
-void TForm_addinfo::N1Click()
-{
-    StringGrid1->N1->trigger();
-}
-
 QString TForm_addinfo::priceTypeText() const
 {
     return suiComboBox15->text();
