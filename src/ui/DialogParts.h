@@ -34,6 +34,10 @@ QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *paren
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
 
+// For an event filter: the event is a field losing the focus to another field of the window,
+// not to a message box, another window or the field's own pop-up.
+bool IsFieldLeft(const QEvent *event);
+
 // For an event filter: Enter or Return in one of `fields` moves the focus to the next field,
 // from the last one to `after`. True when the key was taken.
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
