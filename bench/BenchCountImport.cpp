@@ -19,11 +19,8 @@ QList<CountLine> drawLines(sqlite3 *db, int count)
         barcodes.push_back(all.qtext(0));
     if (barcodes.empty())
         throw std::runtime_error("the shop has no goods with barcodes");
-    std::uint64_t state = 424242;
-    const auto next = [&state](std::uint64_t n) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (state >> 33) % n;
-    };
+    Timing::Draws draws(424242);
+    const auto next = [&draws](std::uint64_t n) { return draws.below(n); };
     QList<CountLine> lines;
     for (int i = 0; i < count; ++i) {
         const QString barcode =

@@ -6,8 +6,10 @@
 #include "ui/Importprocess.h"
 
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -46,6 +48,9 @@ QTreeWidget *newList(const QString &name, const QStringList &titles, QWidget *pa
 
 } // namespace countimportwizard_detail
 
+const QString CountImportWizard::MissingFileMessage =
+    QStringLiteral("您要导入的文件不存在，请重新选择！");
+
 CountImportWizard::CountImportWizard(const QString &caption, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
@@ -72,6 +77,8 @@ CountImportWizard::CountImportWizard(const QString &caption, QWidget *owner)
         button->setAutoDefault(false);
     layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn2, BitBtn3, BitBtn4}));
 
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &CountImportWizard::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, &CountImportWizard::BitBtn2Click));
     connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &CountImportWizard::BitBtn3Click));
     connect(BitBtn4, &QPushButton::clicked, this, &CountImportWizard::BitBtn4Click);
     resize(620, 420);
@@ -91,6 +98,20 @@ QWidget *CountImportWizard::newResultPage()
     ListView3 = newList(QStringLiteral("ListView3"), {QStringLiteral("错误信息")}, page);
     layout->addWidget(ListView3, 1);
     return page;
+}
+
+QString CountImportWizard::browseInto(QLineEdit *pathField, const QString &filter)
+{
+    const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(), filter);
+    if (path.isEmpty())
+        return {};
+    if (!QFileInfo::exists(path)) {
+        dialogs().error(MissingFileMessage);
+        pathField->setFocus();
+        return {};
+    }
+    pathField->setText(path);
+    return path;
 }
 
 void CountImportWizard::showPage(int index, bool back, bool next, bool finish)

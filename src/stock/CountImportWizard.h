@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -27,8 +28,10 @@ public:
     bool ImportCountsReplace();
     bool ImportCountsAdd();
 
-    void BitBtn3Click(); // 完成
-    void BitBtn4Click(); // 取消
+    virtual void BitBtn1Click() = 0; // 上一步
+    virtual void BitBtn2Click() = 0; // 下一步
+    void BitBtn3Click();             // 完成
+    void BitBtn4Click();             // 取消
 
     // The rows the last check accepted.
     const QList<CountEntry> &acceptedRows() const { return m_accepted; }
@@ -47,6 +50,9 @@ protected:
 
     // The result page (added to the pages by the caller).
     QWidget *newResultPage();
+    // The file chosen with the open-file dialog of `filter`, put into `pathField`; empty when
+    // the choice was cancelled or the file is not there (said, with the focus to the field).
+    QString browseInto(QLineEdit *pathField, const QString &filter);
     // Shows page `index` with the three buttons enabled as given.
     void showPage(int index, bool back, bool next, bool finish);
 
@@ -56,6 +62,8 @@ protected:
     bool checkRows(const QList<CountLine> &lines, const QString &emptyBarcodeRefusal,
                    QWidget *progressOwner);
     void clearResults();
+
+    static const QString MissingFileMessage;
 
     void showEvent(QShowEvent *event) override;
 

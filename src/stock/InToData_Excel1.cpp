@@ -21,7 +21,6 @@ namespace intodataexcel1_detail {
 
 const QString barcodeField = QStringLiteral("条码");
 const QString quantityField = QStringLiteral("数量");
-const QString missingFile = QStringLiteral("您要导入的文件不存在，请重新选择！");
 
 enum Page { FilePage, MatchPage, ResultPage };
 
@@ -58,10 +57,6 @@ void TForm_InToData_Excel1::buildUi()
 
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &TForm_InToData_Excel1::SpeedButton1Click));
-    connect(BitBtn1, &QPushButton::clicked, this,
-            Guarded(this, &TForm_InToData_Excel1::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this,
-            Guarded(this, &TForm_InToData_Excel1::BitBtn2Click));
     connect(SpeedButton2, &QPushButton::clicked, this,
             Guarded(this, &TForm_InToData_Excel1::SpeedButton2Click));
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
@@ -128,16 +123,9 @@ QWidget *TForm_InToData_Excel1::newMatchPage()
 
 void TForm_InToData_Excel1::SpeedButton1Click()
 {
-    const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(),
-                                                QStringLiteral("Excel 文件 (*.xls *.xlsx)"));
+    const QString path = browseInto(Edit1, QStringLiteral("Excel 文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
-    if (!QFileInfo::exists(path)) {
-        dialogs().error(intodataexcel1_detail::missingFile);
-        Edit1->setFocus();
-        return;
-    }
-    Edit1->setText(path);
     ComboBox1->clear();
     QString error;
     const QStringList sheets = Sheet::sheetNames(path, &error);
@@ -179,7 +167,7 @@ void TForm_InToData_Excel1::openMatching()
         return;
     }
     if (!QFileInfo::exists(path)) {
-        dialogs().error(missingFile);
+        dialogs().error(MissingFileMessage);
         Edit1->setFocus();
         return;
     }

@@ -18,11 +18,11 @@ class TForm_InToData_Excel1 : public CountImportWizard
 public:
     explicit TForm_InToData_Excel1(QWidget *owner = nullptr);
 
-    void SpeedButton1Click(); // browse for the workbook
-    void BitBtn1Click();      // 上一步
-    void BitBtn2Click();      // 下一步
-    void SpeedButton2Click(); // 添加
-    void ListView1DblClick(); // takes the selected match back
+    void SpeedButton1Click();     // browse for the workbook
+    void BitBtn1Click() override; // 上一步
+    void BitBtn2Click() override; // 下一步
+    void SpeedButton2Click();     // 添加
+    void ListView1DblClick();     // takes the selected match back
 
     // Page 1
     QLineEdit *Edit1 = nullptr; // 请选择文件：

@@ -22,8 +22,6 @@
 
 namespace intodatatxt1_detail {
 
-const QString missingFile = QStringLiteral("您要导入的文件不存在，请重新选择！");
-
 enum Page { FilePage, ResultPage };
 
 } // namespace intodatatxt1_detail
@@ -43,10 +41,6 @@ void TForm_InToData_Txt1::buildUi()
 
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &TForm_InToData_Txt1::SpeedButton1Click));
-    connect(BitBtn1, &QPushButton::clicked, this,
-            Guarded(this, &TForm_InToData_Txt1::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this,
-            Guarded(this, &TForm_InToData_Txt1::BitBtn2Click));
 }
 
 QWidget *TForm_InToData_Txt1::newFilePage()
@@ -142,16 +136,7 @@ void TForm_InToData_Txt1::Edit3Exit()
 
 void TForm_InToData_Txt1::SpeedButton1Click()
 {
-    const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(),
-                                                QStringLiteral("文本文件 (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        dialogs().error(intodatatxt1_detail::missingFile);
-        Edit4->setFocus();
-        return;
-    }
-    Edit4->setText(path);
+    browseInto(Edit4, QStringLiteral("文本文件 (*.txt)"));
 }
 
 void TForm_InToData_Txt1::BitBtn1Click()
@@ -177,7 +162,7 @@ bool TForm_InToData_Txt1::ReadCountFile()
         return false;
     }
     if (!QFileInfo::exists(path)) {
-        dialogs().error(intodatatxt1_detail::missingFile);
+        dialogs().error(MissingFileMessage);
         Edit4->setFocus();
         return false;
     }

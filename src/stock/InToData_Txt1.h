@@ -19,9 +19,9 @@ public:
     // Reads and checks the file and lists the outcome; false when it stopped.
     bool ReadCountFile();
 
-    void SpeedButton1Click(); // browse for the file
-    void BitBtn1Click();      // 上一步
-    void BitBtn2Click();      // 下一步
+    void SpeedButton1Click();     // browse for the file
+    void BitBtn1Click() override; // 上一步
+    void BitBtn2Click() override; // 下一步
     // Leaving the format fields.
     void Edit1Exit();
     void Edit2Exit();
