@@ -523,7 +523,7 @@ bool TForm_EditGoods::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (IsFieldLeft(event))
+        if (IsFocusMoveInWindow(event))
             fieldEntered(field);
         break;
     case QEvent::FocusOut:

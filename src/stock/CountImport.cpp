@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace countimport_detail {
 
 QString refusal(const QString &reason, const QString &label)

@@ -5,8 +5,8 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 
-#include <QHBoxLayout>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace countimportwizard_detail {
 

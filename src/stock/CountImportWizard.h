@@ -33,9 +33,6 @@ public:
     void BitBtn3Click();             // 完成
     void BitBtn4Click();             // 取消
 
-    // The rows the last check accepted.
-    const QList<CountEntry> &acceptedRows() const { return m_accepted; }
-
     QLabel *Image1 = nullptr;
     QStackedWidget *PageControl1 = nullptr;
     QPushButton *BitBtn1 = nullptr;   // 上一步

@@ -18,8 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace intodatatxt1_detail {
 
 enum Page { FilePage, ResultPage };

@@ -62,12 +62,17 @@ QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)
     return row;
 }
 
-bool IsFieldLeft(const QEvent *event)
+bool IsFocusMoveInWindow(const QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut)
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsFieldLeft(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut && IsFocusMoveInWindow(event);
 }
 
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
