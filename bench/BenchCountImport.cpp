@@ -60,15 +60,13 @@ QList<BenchRow> BenchCountImport(const BenchOptions &options)
         const QList<CountLine> bare = lines.mid(n + start, rows);
 
         CountCheck checked;
-        check.function.add(Timing::measure([&] { checked = CheckCountLines(mine, "空"); }) / rows);
-        import.function.add(
-            Timing::measure([&] { ImportCounts(checked.accepted, CountImportMode::Add);
-    }) /
-            rows);
+        const auto checkMine = [&] { checked = CheckCountLines(mine, "空"); };
+        const auto importMine = [&] { ImportCounts(checked.accepted, CountImportMode::Add); };
+        check.function.add(Timing::measure(checkMine) / rows);
+        import.function.add(Timing::measure(importMine) / rows);
 
-    QList<CountEntry> accepted;
-    check.bare.add(
-        Timing::measure([&] {
+        QList<CountEntry> accepted;
+        const auto checkBare = [&] {
             for (const CountLine &line : bare) {
                 lookUp.bindAll(line.barcode);
                 lookUp.step();
@@ -77,24 +75,25 @@ QList<BenchRow> BenchCountImport(const BenchOptions &options)
                 if (goods == 1)
                     accepted.append({line.barcode, line.quantity, line.quantity.toDouble()});
             }
-        }) /
-        rows);
-        import.bare.add(Timing::measure([&] {
-                            Bare::exec(db, "BEGIN IMMEDIATE");
-        for (const CountEntry &entry : accepted) {
-            readCount.bindAll(entry.barcode);
-            while (readCount.step()) {
-                const auto recId = readCount.integer(0);
-                const double before = readCount.isNull(1) ? 0 : readCount.qtext(1).toDouble();
-                writeCount.run(Text::generalNumber(before + entry.value), recId);
+        };
+        const auto importBare = [&] {
+            Bare::exec(db, "BEGIN IMMEDIATE");
+            for (const CountEntry &entry : accepted) {
+                readCount.bindAll(entry.barcode);
+                while (readCount.step()) {
+                    const auto recId = readCount.integer(0);
+                    const double before = readCount.isNull(1) ? 0 : readCount.qtext(1).toDouble();
+                    writeCount.run(Text::generalNumber(before + entry.value), recId);
+                }
             }
-        }
-        Bare::exec(db, "COMMIT");
-}) /
-                        rows);
-}
-const QString note = QStringLiteral("%1 rows each side, in files of %2 rows").arg(n).arg(fileRows);
-check.note = note;
-import.note = note;
-return {check, import};
+            Bare::exec(db, "COMMIT");
+        };
+        check.bare.add(Timing::measure(checkBare) / rows);
+        import.bare.add(Timing::measure(importBare) / rows);
+    }
+    const QString note =
+        QStringLiteral("%1 rows each side, in files of %2 rows").arg(n).arg(fileRows);
+    check.note = note;
+    import.note = note;
+    return {check, import};
 }
