@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +82,19 @@ QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)
     for (QPushButton *button : buttons)
         row->addWidget(button);
     return row;
+}
+
+bool IsFocusMoveInWindow(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsFieldLeft(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut && IsFocusMoveInWindow(event);
 }
 
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,

@@ -50,6 +50,13 @@ QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *paren
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
 
+// For an event filter: the event is a focus event (in or out) of a move between fields of the
+// window, not of a message box, another window or a field's own pop-up taking or giving back
+// the focus.
+bool IsFocusMoveInWindow(const QEvent *event);
+// The same for a field losing the focus.
+bool IsFieldLeft(const QEvent *event);
+
 // For an event filter: Enter or Return in one of `fields` moves the focus to the next field,
 // from the last one to `after`. True when the key was taken.
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
