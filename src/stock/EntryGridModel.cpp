@@ -37,22 +37,6 @@ QList<int> EntryGridModel::lineRowNumbers() const
     return rows;
 }
 
-int EntryGridModel::firstFreeRow() const
-{
-    for (int row = 1; row <= LastRow; ++row)
-        if (!isLine(row))
-            return row;
-    return 0;
-}
-
-int EntryGridModel::rowOf(const QString &goodsNO, const QString &spec) const
-{
-    for (int row = 1; row <= LastRow; ++row)
-        if (cell(row, GoodsColumn) == goodsNO && cell(row, m_shape.specColumn) == spec)
-            return row;
-    return 0;
-}
-
 void EntryGridModel::setCurrentRow(int row)
 {
     m_currentRow = qBound(1, row, int(LastRow));
@@ -148,7 +132,8 @@ EntryGridModel::scanBarcode(const QString &boxText,
     }
     const QSqlRecord &goods = found.first();
     const QString goodsNO = goods.value(QStringLiteral("GoodsNO")).toString();
-    if (const int row = rowOf(goodsNO, goods.value(QStringLiteral("Spec")).toString())) {
+    if (const int row =
+            rowOf(goodsNO, m_shape.specColumn, goods.value(QStringLiteral("Spec")).toString())) {
         bool whole = false;
         const qint64 count = Text::trim(cell(row, m_shape.countColumn)).toLongLong(&whole);
         if (!whole)
@@ -158,7 +143,7 @@ EntryGridModel::scanBarcode(const QString &boxText,
     }
     const int row = firstFreeRow();
     if (row == 0) {
-        dialogs().info(QStringLiteral("货品表格已满（最多%1行），不能再添加货品！").arg(LastRow));
+        reportFull();
         return {ScanOutcome::GridFull, 0};
     }
     fillRow(row, newLine(goods));

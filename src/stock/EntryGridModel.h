@@ -106,13 +106,8 @@ public:
     const EntryGridShape &shape() const { return m_shape; }
     void setHooks(EntryGridHooks hooks) { m_hooks = std::move(hooks); }
 
-    bool isLine(int row) const { return !cell(row, GoodsColumn).isEmpty(); }
     // The rows that take part, in row order.
     QList<int> lineRowNumbers() const;
-    // The first row without a goods number; 0 when every row has one.
-    int firstFreeRow() const;
-    // The first line of that goods number and spec; 0 for none.
-    int rowOf(const QString &goodsNO, const QString &spec) const;
 
     // The row the pickers and the delete act on: that of the last cell selected (in the
     // goods-number column only, where the shape says so); 1 at first.

@@ -1,5 +1,7 @@
 #include "ui/StringGridCells.h"
 
+#include "platform/dialogs/UserDialogs.h"
+
 StringGridCells::StringGridCells(const Shape &shape, QObject *parent)
     : QObject(parent)
     , m_widths(shape.widths)
@@ -41,6 +43,27 @@ void StringGridCells::clearLines()
         for (int column = 1; column < columnCount(); ++column)
             m_cells[row][column].clear();
     emit linesReset();
+}
+
+int StringGridCells::firstFreeRow() const
+{
+    for (int row = 1; row <= m_lineRows; ++row)
+        if (!isLine(row))
+            return row;
+    return 0;
+}
+
+int StringGridCells::rowOf(const QString &goodsNO, int specColumn, const QString &spec) const
+{
+    for (int row = 1; row <= m_lineRows; ++row)
+        if (cell(row, 1) == goodsNO && cell(row, specColumn) == spec)
+            return row;
+    return 0;
+}
+
+void StringGridCells::reportFull() const
+{
+    dialogs().info(QStringLiteral("货品表格已满（最多%1行），不能再添加货品！").arg(m_lineRows));
 }
 
 void StringGridCells::setColumnWidth(int column, int width)

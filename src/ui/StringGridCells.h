@@ -40,6 +40,15 @@ public:
     // Empties every cell of the lines; captions and row numbers stay.
     void clearLines();
 
+    // Lines are the rows whose first column (the goods number) is filled.
+    bool isLine(int row) const { return !cell(row, 1).isEmpty(); }
+    // The first row that is no line; 0 when every row is one.
+    int firstFreeRow() const;
+    // The first row holding `goodsNO` with `spec` in `specColumn`; 0 for none.
+    int rowOf(const QString &goodsNO, int specColumn, const QString &spec) const;
+    // Says that no row is free for another goods.
+    void reportFull() const;
+
     int currentRow() const { return m_row; }
     int currentColumn() const { return m_column; }
     // Whether the editor stands open on the current cell.

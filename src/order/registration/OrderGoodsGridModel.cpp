@@ -364,22 +364,6 @@ void OrderGoodsGridModel::fillPicked(const PickedGoods &picked)
         StringGrid1SelectCell(row + 1, m_column);
 }
 
-int OrderGoodsGridModel::firstFreeRow() const
-{
-    for (int row = 1; row <= lastRow(); ++row)
-        if (!isLine(row))
-            return row;
-    return 0;
-}
-
-int OrderGoodsGridModel::rowOf(const QString &goodsNO, const QString &spec) const
-{
-    for (int row = 1; row <= lastRow(); ++row)
-        if (cell(row, GoodsNOColumn) == goodsNO && cell(row, SpecColumn) == spec)
-            return row;
-    return 0;
-}
-
 bool OrderGoodsGridModel::raiseCount(int row, double step)
 {
     const std::optional<qint64> count = detail::wholeNumber(cell(row, CountColumn));
@@ -388,11 +372,6 @@ bool OrderGoodsGridModel::raiseCount(int row, double step)
     setCell(row, CountColumn, detail::numberText(double(*count) + step));
     RecalcLine(row);
     return true;
-}
-
-void OrderGoodsGridModel::gridFull()
-{
-    dialogs().info(QStringLiteral("货品表格已满（最多%1行），不能再添加货品！").arg(lastRow()));
 }
 
 bool OrderGoodsGridModel::ScanBarcode(const QString &boxText)
@@ -413,13 +392,13 @@ bool OrderGoodsGridModel::ScanBarcode(const QString &boxText)
     const QSqlRecord &goods = found.first();
     const QString goodsNO = goods.value(0).toString();
     const QString spec = goods.value(3).toString();
-    if (const int row = rowOf(goodsNO, spec)) {
+    if (const int row = rowOf(goodsNO, SpecColumn, spec)) {
         raiseCount(row, 1);
         return true;
     }
     const int row = firstFreeRow();
     if (row == 0) {
-        gridFull();
+        reportFull();
         return false;
     }
     setCell(row, GoodsNOColumn, goodsNO);
@@ -449,7 +428,7 @@ void OrderGoodsGridModel::SpeedButton6Click()
         const QString spec = line.value("Spec").toString();
         const double count = line.value("Count").toDouble();
         // A line already in the grid grows by the quantity picked, not by one.
-        if (const int row = rowOf(goodsNO, spec)) {
+        if (const int row = rowOf(goodsNO, SpecColumn, spec)) {
             raiseCount(row, count);
             continue;
         }

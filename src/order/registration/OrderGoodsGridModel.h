@@ -123,7 +123,6 @@ public:
 
     // Cells: setCell writes as the saves' loaders and the pasted-order analysis do, and
     // clearLines empties the lines (作废).
-    bool isLine(int row) const { return !cell(row, GoodsNOColumn).isEmpty(); }
 
     // What the table shows over the current cell.
     bool pickerButtonShown() const { return m_pickerButton; }
@@ -199,13 +198,10 @@ private:
     // The found goods row (Name, Unit, Spec) into `row`: its name and unit, and its spec, a
     // count of 1, its price and the member discount where those cells are empty.
     void fillFoundGoods(int row, const QSqlRecord &goods, bool bundle, const QString &goodsNO);
-    int firstFreeRow() const;
-    int rowOf(const QString &goodsNO, const QString &spec) const;
     // Raises 数量 of the row by `step` when it is a whole number; false when it is not.
     bool raiseCount(int row, double step);
     void fillPicked(const PickedGoods &picked);
     void noteLinesChanged();
-    void gridFull();
 
     OrderGridTraits m_traits;
     OrderGoodsGridHost *m_host;
