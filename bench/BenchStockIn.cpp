@@ -58,9 +58,8 @@ std::vector<StockInBill> drawBills(const std::vector<DrawnLine> &lines, int line
             const DrawnLine &drawn = lines[start + i];
             StockInLine line;
             line.row = i + 1;
-            line.goodsNO = i + 1 < linesPerBill
-                               ? drawn.goodsNO
-                               : newPrefix + QString::number(bills.size() + 1);
+            line.goodsNO = i + 1 < linesPerBill ? drawn.goodsNO
+                                                : newPrefix + QString::number(bills.size() + 1);
             line.name = QStringLiteral("入库货品");
             line.unit = QStringLiteral("件");
             line.count = Text::generalNumber(drawn.quantity);
@@ -117,15 +116,14 @@ public:
         for (const StockInLine &line : bill.lines) {
             const double quantity = line.count.toDouble();
             const double price = line.price.toDouble();
-            m_line.run(key, line.goodsNO, line.name, line.unit, line.spec,
-                       Db::ToCurrency(quantity), Db::ToCurrency(price),
-                       Db::ToCurrency(quantity * price), line.remark, line.place);
+            m_line.run(key, line.goodsNO, line.name, line.unit, line.spec, Db::ToCurrency(quantity),
+                       Db::ToCurrency(price), Db::ToCurrency(quantity * price), line.remark,
+                       line.place);
             m_post.run(quantity, price, line.goodsNO);
             if (sqlite3_changes(m_db) == 0)
-                m_create.run(line.goodsNO, line.name, GetPinyinInitials(line.name),
-                             line.classPath, line.spec, line.unit, bill.provider,
-                             Db::ToCurrency(quantity), Db::ToCurrency(price),
-                             Db::ToCurrency(price));
+                m_create.run(line.goodsNO, line.name, GetPinyinInitials(line.name), line.classPath,
+                             line.spec, line.unit, bill.provider, Db::ToCurrency(quantity),
+                             Db::ToCurrency(price), Db::ToCurrency(price));
         }
         m_commit.run();
     }
@@ -148,8 +146,7 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options)
 {
     using benchstockin_detail::DrawnLine;
     sqlite3 *db = Bare::handleOf(MainConnStr);
-    const std::vector<DrawnLine> lines =
-        benchstockin_detail::drawLines(db, 2 * options.operations);
+    const std::vector<DrawnLine> lines = benchstockin_detail::drawLines(db, 2 * options.operations);
 
     // One statement per line: the average of the two decimals and the stock in one update.
     Bare::Statement begin(db, "BEGIN IMMEDIATE");
@@ -175,8 +172,9 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options)
             Db::Transaction tx(MainConnStr, Db::Transaction::Mode::Immediate);
             for (size_t i = start; i < end; ++i) {
                 const DrawnLine &l = lines[i];
-                row.function.add(Timing::measure(
-                    [&] { PostStockIn(l.goodsNO, QString(), QString(), l.quantity, l.price, false); }));
+                row.function.add(Timing::measure([&] {
+                    PostStockIn(l.goodsNO, QString(), QString(), l.quantity, l.price, false);
+                }));
             }
             tx.commit();
         }
@@ -197,8 +195,8 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options)
     constexpr int linesPerBill = 20;
     const std::vector<DrawnLine> billDraw =
         benchstockin_detail::drawLines(db, 2 * std::max(options.operations, linesPerBill));
-    const std::vector<StockInBill> bills = benchstockin_detail::drawBills(
-        billDraw, linesPerBill, QStringLiteral("BENCH-RK-"));
+    const std::vector<StockInBill> bills =
+        benchstockin_detail::drawBills(billDraw, linesPerBill, QStringLiteral("BENCH-RK-"));
     benchstockin_detail::BareStockIn bare(db);
     BenchRow billRow;
     billRow.path = QStringLiteral("stock-in bill PostStockInBill, each");
@@ -206,8 +204,7 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options)
     for (size_t i = 0; i + 1 < bills.size(); i += 2) {
         StockInCheck check;
         QString number;
-        billRow.function.add(
-            Timing::measure([&] { number = PostStockInBill(bills[i], &check); }));
+        billRow.function.add(Timing::measure([&] { number = PostStockInBill(bills[i], &check); }));
         if (number.isEmpty())
             throw std::runtime_error("PostStockInBill refused a bill: " +
                                      check.message.toStdString());

@@ -82,12 +82,12 @@ public:
     static constexpr int LastRow = 499;
 
     enum class ScanOutcome {
-        None,       // an empty box: nothing happened
-        Unknown,    // no goods, or several, carry the barcode (the message has been shown)
-        Raised,     // the goods' line counts one more
-        NotWhole,   // the goods' line holds a quantity that is no whole number: unchanged
-        Added,      // a new line in the first free row
-        GridFull    // no free row (the message has been shown): nothing changed
+        None,     // an empty box: nothing happened
+        Unknown,  // no goods, or several, carry the barcode (the message has been shown)
+        Raised,   // the goods' line counts one more
+        NotWhole, // the goods' line holds a quantity that is no whole number: unchanged
+        Added,    // a new line in the first free row
+        GridFull  // no free row (the message has been shown): nothing changed
     };
     struct ScanResult
     {

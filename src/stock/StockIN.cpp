@@ -124,7 +124,8 @@ void TForm_StockIN::buildUi()
     Label4 = new QLabel(QStringLiteral("金额合计：0"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setStyleSheet(QStringLiteral("color: red;"));
-    SpeedButton1 = NewFlatButton(QStringLiteral("记住表格布局"), QStringLiteral("SpeedButton1"), this);
+    SpeedButton1 =
+        NewFlatButton(QStringLiteral("记住表格布局"), QStringLiteral("SpeedButton1"), this);
     SpeedButton2 = NewFlatButton(QStringLiteral("导入"), QStringLiteral("SpeedButton2"), this);
     Label11 = NewLinkButton(QStringLiteral("格式样本>>"), QStringLiteral("Label11"), this);
 
@@ -258,11 +259,11 @@ void TForm_StockIN::suitempStringGrid1SetEditText(int row, int column)
     EntryGridModel *grid = lines();
     const QString goodsNO = grid->cell(row, column);
     if (column == GoodsNOColumn && !goodsNO.isEmpty()) {
-        const Db::Rows found = Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT Name, Unit, Spec, Class, Price_cost FROM zt_Goods "
-                           "WHERE GoodsNO = ? LIMIT 2"),
-            {goodsNO});
+        const Db::Rows found =
+            Db::select(MainConnStr,
+                       QStringLiteral("SELECT Name, Unit, Spec, Class, Price_cost FROM zt_Goods "
+                                      "WHERE GoodsNO = ? LIMIT 2"),
+                       {goodsNO});
         // Each keystroke that makes a catalogue number fills the row again; spec and
         // quantity stay as the first match left them.
         if (found.size() == 1) {
@@ -371,9 +372,8 @@ void TForm_StockIN::BitBtn4Click()
 {
     TForm_selgoods picker(this);
     picker.exec();
-    const EntryPick pick{picker.SelGoodsNO,  picker.SelGoodsName, picker.SelSpec,
-                         picker.SelUnit,     picker.SelPriceCost, picker.SelClassPath,
-                         picker.SelKind};
+    const EntryPick pick{picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
+                         picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
     const int row = CurrentRow();
     if (EntryGridModel::acceptPick(pick))
         lines()->fillRow(row, {{GoodsNOColumn, pick.goodsNO},

@@ -42,14 +42,14 @@ public:
     void FormShow();
     void suitempStringGrid1SetEditText(int row, int column);
     void suitempStringGrid1SelectCell(int row, int column);
-    void suiEdit1KeyPress();  // Enter in the barcode box
-    void ComboBox1Enter();    // the reason list, once
-    void ComboBox2Enter();    // the supplier list, once
-    void suiButton2Click();   // supplier picker
-    void BitBtn4Click();      // goods picker for the current row
-    void suiButton3Click();   // class picker for the current row
-    void suiEdit3KeyPress();  // other fees: the text before the key must be a number
-    void suiEdit3Change();    // other fees: both totals
+    void suiEdit1KeyPress();    // Enter in the barcode box
+    void ComboBox1Enter();      // the reason list, once
+    void ComboBox2Enter();      // the supplier list, once
+    void suiButton2Click();     // supplier picker
+    void BitBtn4Click();        // goods picker for the current row
+    void suiButton3Click();     // class picker for the current row
+    void suiEdit3KeyPress();    // other fees: the text before the key must be a number
+    void suiEdit3Change();      // other fees: both totals
     void suitempBitBtn1Click(); // 入库[&O]
     void suitempBitBtn3Click(); // 清空[&E]
     void suiButton1Click();     // 关闭[&C]
@@ -57,8 +57,8 @@ public:
     void SpeedButton2Click();   // 导入
     void Label11Click();        // 格式样本>>
 
-    QLineEdit *Edit1 = nullptr;    // NO.
-    QLineEdit *suiEdit2 = nullptr; // 日期：
+    QLineEdit *Edit1 = nullptr;            // NO.
+    QLineEdit *suiEdit2 = nullptr;         // 日期：
     DropDownComboBox *ComboBox1 = nullptr; // 入库原因：
     DropDownComboBox *ComboBox2 = nullptr; // 供应商：
     QToolButton *suiButton2 = nullptr;

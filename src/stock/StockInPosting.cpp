@@ -59,8 +59,7 @@ double checkedNumber(const QString &text)
 {
     double value = 0;
     if (!Text::parseNumber(text, &value))
-        throw std::invalid_argument(
-            QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
+        throw std::invalid_argument(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
     return value;
 }
 
@@ -111,9 +110,8 @@ QString PostStockInBill(const StockInBill &bill, StockInCheck *check)
 
     Db::Transaction transaction(MainConnStr);
     const QString number = GetNextDocumentNo(QStringLiteral("RKD"), true);
-    const QString billKey =
-        AddStockInBill(number, bill.provider, QString(), bill.reason, QString(),
-                       StockInAmountTotal(bill), bill.date, QString());
+    const QString billKey = AddStockInBill(number, bill.provider, QString(), bill.reason, QString(),
+                                           StockInAmountTotal(bill), bill.date, QString());
     for (const StockInLine &line : bill.lines) {
         const double quantity = checkedNumber(line.count);
         const double price = checkedNumber(line.price);

@@ -27,8 +27,8 @@ StockInSheetRows ReadStockInSheet(const QString &path, const QString &sheetName,
     for (const StockInSheetColumn &column : StockInSheetColumns()) {
         const int source = table.columnIndex(column.heading);
         if (source < 0) {
-            result.error = QStringLiteral("表格中没有“%1”列，请按格式样本准备表格！")
-                               .arg(column.heading);
+            result.error =
+                QStringLiteral("表格中没有“%1”列，请按格式样本准备表格！").arg(column.heading);
             return result;
         }
         sources.append(source);
@@ -42,8 +42,7 @@ StockInSheetRows ReadStockInSheet(const QString &path, const QString &sheetName,
     for (const QStringList &row : table.rows) {
         EntryCells cells;
         for (qsizetype i = 0; i < sources.size(); ++i)
-            cells.append(
-                {StockInSheetColumns()[i].column, Text::trim(row.value(sources[i]))});
+            cells.append({StockInSheetColumns()[i].column, Text::trim(row.value(sources[i]))});
         cells.append({StockInGrid::PlaceColumn, QString()});
         result.rows.append(cells);
     }

@@ -14,7 +14,8 @@ bool switchedOn(const GridWidthMemory &memory)
     case Switch::Always:
         return true;
     case Switch::WhenListed:
-        return Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_GridSet WHERE GridName = ?"),
+        return Db::exists(MainConnStr,
+                          QStringLiteral("SELECT 1 FROM zt_GridSet WHERE GridName = ?"),
                           {memory.gridName});
     case Switch::WhenCustom:
         return Db::exists(MainConnStr,

@@ -68,7 +68,7 @@ TEST_F(EntryGridModelTest, SelectionMovesTheCurrentRowAndTheButtonsOfItsColumn)
         int currentRow, assemblyRow;
         bool goodsButton, classButton;
     } steps[] = {
-        {3, 1, 3, 3, true, false},  {7, 6, 7, 3, false, false}, {8, 3, 8, 3, false, true},
+        {3, 1, 3, 3, true, false},   {7, 6, 7, 3, false, false}, {8, 3, 8, 3, false, true},
         {9, 10, 9, 3, false, false}, {2, 1, 2, 2, true, false},
     };
     QList<QPair<int, int>> selected;

@@ -55,8 +55,8 @@ TEST(StockInPostingTest, ChecksRunInOrderAndNameTheFirstFailure)
 
     using Field = StockInCheck::Field;
     const auto with = [](std::function<void(StockInBill &)> change) {
-        StockInBill b = bill({line(1, "A1", "1", "2"), line(2, "N1", "3", "4"),
-                              line(5, "N2", "1", "1")});
+        StockInBill b =
+            bill({line(1, "A1", "1", "2"), line(2, "N1", "3", "4"), line(5, "N2", "1", "1")});
         change(b);
         return b;
     };
@@ -128,8 +128,8 @@ TEST(StockInPostingTest, TotalsAddTheLinesAndTheOtherFees)
         const char *fees;
         const char *lastAmount;
         double amount;
-    } cases[] = {{"5", "20", 35}, {"", "20", 30}, {"-", "20", 30}, {"abc", "20", 30},
-                 {"-2.5", "20", 27.5}, {"5", "x", 15}};
+    } cases[] = {{"5", "20", 35},   {"", "20", 30},       {"-", "20", 30},
+                 {"abc", "20", 30}, {"-2.5", "20", 27.5}, {"5", "x", 15}};
     for (const auto &c : cases) {
         b.otherFees = c.fees;
         b.lines[1].amount = c.lastAmount;
@@ -198,9 +198,8 @@ TEST(StockInPostingTest, AFailingLineLeavesNothingAndUsesNoNumber)
     TestProgramFolder folder;
     rows::goods("A1").stock(5).averageCost(10).add();
     rows::goods("A2").stock(1).averageCost(3).add();
-    Db::exec(MainConnStr,
-             "CREATE TRIGGER fail_c3 BEFORE INSERT ON zt_StockIN_Detail "
-             "WHEN NEW.GoodsNO = 'C3' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    Db::exec(MainConnStr, "CREATE TRIGGER fail_c3 BEFORE INSERT ON zt_StockIN_Detail "
+                          "WHEN NEW.GoodsNO = 'C3' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
 
     StockInCheck check;
     const StockInBill b = bill({line(1, "A1", "2", "20"), line(2, "N1", "1", "1"),

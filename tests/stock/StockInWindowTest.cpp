@@ -245,7 +245,8 @@ TEST_F(StockInWindowTest, AFailedCheckOrPostingKeepsTheGrid)
          "日期应该为yyyy-mm-dd格式的日期！",
          [](TForm_StockIN &w) -> QWidget * { return w.suiEdit2; }},
         {[](TForm_StockIN &w) { w.lines()->setCell(2, AmountColumn, "x"); },
-         "第2行:金额应该为数字！", {}},
+         "第2行:金额应该为数字！",
+         {}},
         {[](TForm_StockIN &w) { w.lines()->clearRow(2); }, "没有可入库的货品！", {}},
     };
     for (const auto &c : cases) {
@@ -473,7 +474,8 @@ TEST_F(StockInWindowTest, RefusedSheetsAndACancelChangeNothing)
         EXPECT_TRUE(book.save());
         return path;
     };
-    const QStringList all = {"编号", "名称", "类别", "单位", "规格", "数量", "单价", "金额", "备注"};
+    const QStringList all = {"编号", "名称", "类别", "单位", "规格",
+                             "数量", "单价", "金额", "备注"};
     QStringList noPrice = all;
     noPrice.removeAll("单价");
     const struct
@@ -517,10 +519,10 @@ TEST_F(StockInWindowTest, TheSampleLinkOpensTheWorkbookTheBuildMade)
     EXPECT_EQ(opened.paths, QStringList{QDir(AppDir).filePath("sample_StockIN.xlsx")});
 
     Sheet::Table sample;
-    ASSERT_TRUE(Sheet::readTable(QDir(ZorbinProgramDir).filePath("sample_StockIN.xlsx"),
-                                 QString(), &sample));
-    EXPECT_EQ(sample.columns,
-              (QStringList{"编号", "名称", "类别", "单位", "规格", "数量", "单价", "金额", "备注"}));
+    ASSERT_TRUE(Sheet::readTable(QDir(ZorbinProgramDir).filePath("sample_StockIN.xlsx"), QString(),
+                                 &sample));
+    EXPECT_EQ(sample.columns, (QStringList{"编号", "名称", "类别", "单位", "规格", "数量", "单价",
+                                           "金额", "备注"}));
     EXPECT_EQ(sample.rowCount(), 0);
 }
 

@@ -41,9 +41,12 @@ TEST(GridWidthMemoryTest, StoredWidthsApplyAsTheSwitchSays)
         const char *gridSet; // the zt_GridSet row: "" none, "listed", "custom"
         bool applied;
     } cases[] = {
-        {Switch::Always, "", true},         {Switch::WhenListed, "", false},
-        {Switch::WhenListed, "listed", true}, {Switch::WhenListed, "custom", true},
-        {Switch::WhenCustom, "listed", false}, {Switch::WhenCustom, "custom", true},
+        {Switch::Always, "", true},
+        {Switch::WhenListed, "", false},
+        {Switch::WhenListed, "listed", true},
+        {Switch::WhenListed, "custom", true},
+        {Switch::WhenCustom, "listed", false},
+        {Switch::WhenCustom, "custom", true},
     };
     TestProgramFolder folder;
     // A later row of one heading wins, a row without a width and a heading the grid lacks
