@@ -14,21 +14,19 @@ namespace stockinpostingtest {
 
 using rows::goodsValue;
 
+// A typed line of goods `goodsNO` (name "<number>名", unit "件") with the amount the grid
+// works out.
 StockInLine line(int row, const QString &goodsNO, const QString &count, const QString &price)
 {
-    StockInLine line;
-    line.row = row;
-    line.goodsNO = goodsNO;
-    line.name = goodsNO + QStringLiteral("名");
-    line.unit = QStringLiteral("件");
-    line.count = count;
-    line.price = price;
-    // The amount as the grid works it out.
     double quantity = 0;
     double unitPrice = 0;
-    if (Text::parseNumber(count, &quantity) && Text::parseNumber(price, &unitPrice))
-        line.amount = Text::generalNumber(quantity * unitPrice);
-    return line;
+    const QString amount =
+        Text::parseNumber(count, &quantity) && Text::parseNumber(price, &unitPrice)
+            ? Text::generalNumber(quantity * unitPrice)
+            : QString();
+    return {row,       goodsNO,   goodsNO + QStringLiteral("名"),
+            QString(), QString(), QStringLiteral("件"),
+            count,     price,     amount};
 }
 
 StockInBill bill(const QList<StockInLine> &lines)
