@@ -1,5 +1,7 @@
 #include "messaging/MessagingCommands.h"
 
+#include "messaging/CustomerNotify.h"
+#include "messaging/DefineModel.h"
 #include "messaging/Notes.h"
 #include "messaging/Notify.h"
 #include "shell/Main.h"
@@ -17,6 +19,9 @@ void RegisterMessagingCommands(TForm_main &main)
         QObject::connect(tray->notepadAction, &QAction::triggered, owner,
                          [owner] { owner->runMenuCommand(QStringLiteral("N140")); });
 
+    // Modal.
+    main.bindWindow(QStringLiteral("N159"), [owner] { return new TForm_DefineModel(owner); });
+
     Openers::noticeMail().install([](QWidget *owner, Openers::NoticeMail &mail) {
         TForm_notify window(owner);
         window.TemplateCode = mail.TemplateCode;
@@ -26,4 +31,12 @@ void RegisterMessagingCommands(TForm_main &main)
         window.exec();
         mail.Sent = window.Sent;
     });
+
+    Openers::customerNotify().install(
+        [](QWidget *owner, const Openers::CustomerNotifyRequest &request) {
+            TForm_CustomerNotify window(owner);
+            window.MailTo = request.MailTo;
+            window.CustomerID = request.CustomerID;
+            window.exec();
+        });
 }

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
@@ -224,9 +226,20 @@ bool NoticeMailWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void NoticeMailWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
 void NoticeMailWindow::listTemplates(const QString &type)
 {
     const QStringList names = MailTemplateNames(type);
+    // Filling the box chooses no template yet.
+    const QSignalBlocker quiet(suitempComboBox1);
     suitempComboBox1->clear();
     suitempComboBox1->addItems(names);
     suitempComboBox1->setEditText(names.isEmpty() ? QString() : names.first());
@@ -237,7 +250,7 @@ void NoticeMailWindow::applyNamedTemplate()
     const QString name = suitempComboBox1->currentText();
     if (name.isEmpty())
         return;
-    const std::optional<MailTemplateTexts> chosen = MailTemplateNamed(name);
+    const std::optional<MailTemplate> chosen = MailTemplateNamed(name);
     if (!chosen)
         return;
     RichEdit1->setPlainText(fillTemplate(chosen->Content));

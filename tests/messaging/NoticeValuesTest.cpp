@@ -122,7 +122,7 @@ TEST_F(NoticeValuesTest, EveryPlaceholderTakesItsValue)
         {"{.收货联系电话.}", "13812345678"},
         {"{.包裹重量.}", "1.25"},
     };
-    const TradeNoticeValues loaded = LoadTradeNoticeValues("JY1key");
+    const NoticeValueSet loaded = LoadTradeNoticeValues("JY1key");
     EXPECT_TRUE(loaded.messages.isEmpty()) << loaded.messages.join("|").toStdString();
     for (const auto &c : cases) {
         EXPECT_EQ(FillPlaceholderTable(c.placeholder, OrderNoticePlaceholders(), loaded.values),
@@ -187,7 +187,7 @@ TEST_F(NoticeValuesTest, GoodsTablesFitNamesAndRemarksInGbkBytes)
     Db::exec(MainConnStr, "DELETE FROM zt_TradeGoods");
     const QString name = QString(20, u'衣');
     rows::line("G1", 1).name(name).remark("abcdefghi").addTo("JY1key");
-    const TradeNoticeValues loaded = LoadTradeNoticeValues("JY1key");
+    const NoticeValueSet loaded = LoadTradeNoticeValues("JY1key");
     const QString rowCn = loaded.values.value("goods.tableCn").split('\n').at(3);
     const QString rowEn = loaded.values.value("goods.tableEn").split('\n').at(3);
     // 20 Chinese characters take 40 of the 44 bytes, 4 blanks follow; English keeps 36 bytes.
@@ -224,7 +224,7 @@ TEST_F(NoticeValuesTest, TheOrdersShopSpeaksForTheSeller)
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "UPDATE zt_Trade SET Shop = ?", {QString(c.shop)});
-        const TradeNoticeValues loaded = LoadTradeNoticeValues("JY1key");
+        const NoticeValueSet loaded = LoadTradeNoticeValues("JY1key");
         EXPECT_TRUE(loaded.messages.isEmpty()) << c.shop;
         EXPECT_EQ(FillPlaceholderTable(sellerPart, OrderNoticePlaceholders(), loaded.values),
                   c.values)
@@ -261,7 +261,7 @@ TEST_F(NoticeValuesTest, EachMissingPieceIsToldAndLoadingGoesOn)
     for (const auto &c : cases) {
         if (!c.withSeller)
             Db::exec(MainConnStr, "DELETE FROM zt_UserInfo");
-        const TradeNoticeValues loaded = LoadTradeNoticeValues(c.key);
+        const NoticeValueSet loaded = LoadTradeNoticeValues(c.key);
         EXPECT_EQ(loaded.messages, c.messages) << c.what;
         EXPECT_EQ(FillPlaceholderTable(c.text, OrderNoticePlaceholders(), loaded.values),
                   c.filled)
