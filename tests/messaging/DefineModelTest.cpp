@@ -114,7 +114,10 @@ protected:
     {
         window.RichEdit1->setFocus();
         window.RichEdit1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window.RichEdit1, text);
+        // Key by key with the character as the event's text: QTest's key clicks know only ASCII.
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, window.RichEdit1, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
     }
 
     static QPushButton *button(TForm_DefineModel &window, const QString &tab,
@@ -277,7 +280,7 @@ TEST_F(DefineModelTest, AnInsertionReplacesTheSelectionOrGoesToTheCaret)
     EXPECT_EQ(window->RichEdit1->toPlainText(), "第{.客户QQ.x}行\n{.包裹编号.}");
     EXPECT_EQ(redTextMask(window->RichEdit1), "·{.客户QQ.·}·\n{.包裹编号.}");
     window->SaveAction->trigger();
-    EXPECT_EQ(redTextMask(window->RichEdit1), "·{.客户QQ.x·\n{.包裹编号.}");
+    EXPECT_EQ(redTextMask(window->RichEdit1), "·{.客户QQ.x··\n{.包裹编号.}");
 }
 
 TEST_F(DefineModelTest, NothingIsInsertedWhileTheBodyCannotBeEdited)
@@ -500,15 +503,14 @@ TEST_F(DefineModelTest, NewWhileChangedAsksAboutSubjectAndBodyTogether)
 TEST_F(DefineModelTest, DeleteAsksAndRemovesRowAndNode)
 {
     auto window = open();
-    // Nothing or a type node selected.
+    // Nothing or a type node selected; a type node also disables the button.
     for (const char *selected : {"", "发货通知"}) {
         if (*selected)
             select(*window, selected);
+        EXPECT_EQ(window->DeleteButton->isEnabled(), !*selected) << selected;
         folder.dialogs().clear();
-        QTest::mouseClick(window->DeleteButton, Qt::LeftButton);
+        window->DeleteClick();
         EXPECT_EQ(folder.dialogs().texts(), QStringList({"请选择要删除的模板！"})) << selected;
-        if (!*selected)
-            EXPECT_TRUE(window->DeleteButton->isEnabled());
     }
 
     select(*window, "成交A");
