@@ -1,6 +1,7 @@
 #include "messaging/DefineModel.h"
 
 #include "messaging/MailPlaceholders.h"
+#include "messaging/MailWindowParts.h"
 #include "messaging/PlaceholderColouring.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
@@ -33,27 +34,6 @@ namespace definemodel_detail {
 
 const char kSaveQuestion[] = "当前模板被修改，保存修改吗？";
 const int kButtonsPerRow = 6;
-
-QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name,
-                        const QKeySequence &shortcut = QKeySequence())
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-QToolButton *addToolButton(QToolBar *bar, const QString &caption, const char *name,
-                           const QIcon &icon)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->addWidget(button);
-    return button;
-}
 
 // White while the box can be edited, the button face while it cannot.
 void paintEditable(QWidget *box, bool editable)
@@ -90,25 +70,25 @@ void TForm_DefineModel::buildUi()
 
     auto *menuBar = new QMenuBar(this);
     QMenu *templates = menuBar->addMenu(QStringLiteral("模板 "));
-    NewAction = addNamedAction(templates, QStringLiteral("新建"), "NewAction");
-    SaveAction = addNamedAction(templates, QStringLiteral("保存"), "SaveAction");
+    NewAction = NewMenuAction(templates, QStringLiteral("新建"), "NewAction");
+    SaveAction = NewMenuAction(templates, QStringLiteral("保存"), "SaveAction");
     templates->addSeparator();
-    CloseAction = addNamedAction(templates, QStringLiteral("关闭"), "CloseAction");
+    CloseAction = NewMenuAction(templates, QStringLiteral("关闭"), "CloseAction");
     QMenu *edit = menuBar->addMenu(QStringLiteral("编辑"));
-    UndoAction = addNamedAction(edit, QStringLiteral("撤销"), "UndoAction",
+    UndoAction = NewMenuAction(edit, QStringLiteral("撤销"), "UndoAction",
                                 QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoAction = addNamedAction(edit, QStringLiteral("重做"), "RedoAction",
+    RedoAction = NewMenuAction(edit, QStringLiteral("重做"), "RedoAction",
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     edit->addSeparator();
-    CutAction = addNamedAction(edit, QStringLiteral("剪切"), "CutAction",
+    CutAction = NewMenuAction(edit, QStringLiteral("剪切"), "CutAction",
                                QKeySequence(Qt::CTRL | Qt::Key_X));
-    CopyAction = addNamedAction(edit, QStringLiteral("复制"), "CopyAction",
+    CopyAction = NewMenuAction(edit, QStringLiteral("复制"), "CopyAction",
                                 QKeySequence(Qt::CTRL | Qt::Key_C));
-    PasteAction = addNamedAction(edit, QStringLiteral("粘贴"), "PasteAction",
+    PasteAction = NewMenuAction(edit, QStringLiteral("粘贴"), "PasteAction",
                                  QKeySequence(Qt::CTRL | Qt::Key_V));
-    DeleteTextAction = addNamedAction(edit, QStringLiteral("删除"), "DeleteTextAction",
+    DeleteTextAction = NewMenuAction(edit, QStringLiteral("删除"), "DeleteTextAction",
                                       QKeySequence(Qt::CTRL | Qt::Key_D));
-    SelectAllAction = addNamedAction(edit, QStringLiteral("全选"), "SelectAllAction",
+    SelectAllAction = NewMenuAction(edit, QStringLiteral("全选"), "SelectAllAction",
                                      QKeySequence(Qt::CTRL | Qt::Key_A));
     // The edit keys work wherever the focus is; a text box keeps its own for itself.
     addActions(edit->actions());
@@ -116,17 +96,17 @@ void TForm_DefineModel::buildUi()
     auto *toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
-    NewButton = addToolButton(toolBar, QStringLiteral("新建"), "NewButton",
+    NewButton = NewToolBarButton(toolBar, QStringLiteral("新建"), "NewButton",
                               style()->standardIcon(QStyle::SP_FileIcon));
-    SaveButton = addToolButton(toolBar, QStringLiteral("保存"), "SaveButton",
+    SaveButton = NewToolBarButton(toolBar, QStringLiteral("保存"), "SaveButton",
                                style()->standardIcon(QStyle::SP_DialogSaveButton));
     SaveButton->setEnabled(false);
-    DeleteButton = addToolButton(toolBar, QStringLiteral("删除"), "DeleteButton",
+    DeleteButton = NewToolBarButton(toolBar, QStringLiteral("删除"), "DeleteButton",
                                  style()->standardIcon(QStyle::SP_TrashIcon));
-    InsertButton = addToolButton(toolBar, QStringLiteral("插入宏"), "InsertButton",
+    InsertButton = NewToolBarButton(toolBar, QStringLiteral("插入宏"), "InsertButton",
                                  style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     toolBar->addSeparator();
-    CloseButton = addToolButton(toolBar, QStringLiteral("  关闭 "), "CloseButton",
+    CloseButton = NewToolBarButton(toolBar, QStringLiteral("  关闭 "), "CloseButton",
                                 style()->standardIcon(QStyle::SP_DialogCloseButton));
     buildInsertMenu();
     InsertButton->setMenu(InsertMenu);

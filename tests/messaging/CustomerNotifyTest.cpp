@@ -1,3 +1,4 @@
+#include "MailFixtures.h"
 #include "core/AppGlobals.h"
 #include "messaging/CustomerNotify.h"
 #include "messaging/NoticeValues.h"
@@ -48,17 +49,7 @@ class CustomerNoticeValuesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Db::exec(MainConnStr, "DELETE FROM zt_UserInfo");
-        Db::insertRow(MainConnStr, "zt_UserInfo",
-                      {{"nikemane", "卖家"},
-                       {"name", "王老板"},
-                       {"MS", "13900001111"},
-                       {"Phone", "0571-5555"},
-                       {"Email", "me@shop.cn"},
-                       {"QQ", "8888"},
-                       {"Adr", "卖家地址"},
-                       {"Zip", "310000"},
-                       {"website", "http://me"}});
+        putFullSeller();
         rows::customer("buyer")
             .set("Name", "张三")
             .tel("0571-1")
@@ -184,18 +175,11 @@ protected:
     void SetUp() override
     {
         CustomerNoticeValuesTest::SetUp();
-        addTemplate("问候", "客户管理", "{.客户姓名.}您好", "{.客户网名.}：余额{.预存余额.}，单号{.包裹编号.}");
-        addTemplate("第二", "客户管理", "", "第二封");
-        addTemplate("发货X", "发货通知", "发货{.客户姓名.}", "已发货");
+        addMailTemplate("问候", "客户管理", "{.客户姓名.}您好", "{.客户网名.}：余额{.预存余额.}，单号{.包裹编号.}");
+        addMailTemplate("第二", "客户管理", "", "第二封");
+        addMailTemplate("发货X", "发货通知", "发货{.客户姓名.}", "已发货");
         Settings::setValue(PeerSettings::QqChatHostKey, "http://chat.example.com");
         Settings::setValue(PeerSettings::WangwangHostKey, "http://ww.example.com");
-    }
-
-    static void addTemplate(const QString &name, const QString &type, const QString &title,
-                            const QString &content)
-    {
-        Db::insertRow(MainConnStr, "zt_MailTemplate",
-                      {{"Name", name}, {"Type", type}, {"Title", title}, {"Content", content}});
     }
 
     std::unique_ptr<TForm_CustomerNotify> open(const QString &customerId = "buyer",

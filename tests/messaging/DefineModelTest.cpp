@@ -1,3 +1,4 @@
+#include "MailFixtures.h"
 #include "core/AppGlobals.h"
 #include "messaging/DefineModel.h"
 #include "messaging/MailTemplates.h"
@@ -67,19 +68,12 @@ class DefineModelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        addTemplate("成交A", "成交通知", "成交{.交易编码.}", "a{.客户姓名.}b");
-        addTemplate("成交B", "成交通知", "", "");
-        addTemplate("发货B", "发货通知", "发货了", "第一行\n{.包裹编号.}");
-        addTemplate("其它X", "其它", "其它", "其它");
-        addTemplate("ABC", "交易提醒", "提醒", "请付款");
-        addTemplate("客户C", "客户管理", "你好", "{.客户姓名.}");
-    }
-
-    static void addTemplate(const QString &name, const QString &type, const QString &title,
-                            const QString &content)
-    {
-        Db::insertRow(MainConnStr, "zt_MailTemplate",
-                      {{"Name", name}, {"Type", type}, {"Title", title}, {"Content", content}});
+        addMailTemplate("成交A", "成交通知", "成交{.交易编码.}", "a{.客户姓名.}b");
+        addMailTemplate("成交B", "成交通知", "", "");
+        addMailTemplate("发货B", "发货通知", "发货了", "第一行\n{.包裹编号.}");
+        addMailTemplate("其它X", "其它", "其它", "其它");
+        addMailTemplate("ABC", "交易提醒", "提醒", "请付款");
+        addMailTemplate("客户C", "客户管理", "你好", "{.客户姓名.}");
     }
 
     // Title and content as stored, "|" between; empty when there is no such row.

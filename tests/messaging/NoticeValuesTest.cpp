@@ -1,3 +1,4 @@
+#include "MailFixtures.h"
 #include "core/AppGlobals.h"
 #include "messaging/NoticeValues.h"
 #include "operations/Notices.h"
@@ -16,17 +17,7 @@ class NoticeValuesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Db::exec(MainConnStr, "DELETE FROM zt_UserInfo");
-        Db::insertRow(MainConnStr, "zt_UserInfo",
-                      {{"nikemane", "卖家"},
-                       {"name", "王老板"},
-                       {"MS", "13900001111"},
-                       {"Phone", "0571-5555"},
-                       {"Email", "me@shop.cn"},
-                       {"QQ", "8888"},
-                       {"Adr", "卖家地址"},
-                       {"Zip", "310000"},
-                       {"website", "http://me"}});
+        putFullSeller();
         rows::order("JY1key")
             .number("JY1")
             .customer("buyer")
