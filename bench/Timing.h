@@ -76,7 +76,7 @@ struct BenchRow
 struct BenchOptions
 {
     int repeats = 15;       // timed runs of each page fetch
-    int operations = 10000; // numbers, shipped orders and stock-in lines of each side
+    int operations = 10000; // numbers, shipped orders, stock-in lines, placeholders of each side
     int backups = 5;        // timed copies of the whole file on each side
 };
 
@@ -89,3 +89,5 @@ QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
+// Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
+QList<BenchRow> BenchStaging(const BenchOptions &options);

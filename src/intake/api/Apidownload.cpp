@@ -166,37 +166,51 @@ void TForm_APIDownload::LogListError(const TaobaoListReply &reply)
     StopFlag = 1;
 }
 
+std::optional<TaobaoListReply> TForm_APIDownload::ReadListPage(const QString &status,
+                                                               const QString &fields,
+                                                               const QString &totalLine)
+{
+    const bool firstPage = ApiPageNo == 1;
+    if (!RunListExchange(status, fields))
+        return std::nullopt;
+    const TaobaoListReply reply = ClassifyTaobaoListReply(XMLOrderGet);
+    if (reply.kind == TaobaoListReply::Kind::Error) {
+        LogListError(reply);
+        return std::nullopt;
+    }
+    if (reply.kind == TaobaoListReply::Kind::Data && firstPage)
+        LogEvent(totalLine + QString::number(reply.total));
+    return reply;
+}
+
+void TForm_APIDownload::SetBars(int overall, int pages, int rows)
+{
+    cxProgressBar1->setValue(overall);
+    cxProgressBar2->setValue(pages);
+    cxProgressBar3->setValue(rows);
+}
+
 void TForm_APIDownload::FetchClosedTrades(const QString &status)
 {
     const bool byBuyerOrSeller = status == QLatin1String("TRADE_CLOSED");
     ApiPageNo = 1;
     int pageCount = 1;
-    bool totalLogged = false;
     while (pageCount >= ApiPageNo) {
-        if (!RunListExchange(status, QStringLiteral("tid")))
+        const std::optional<TaobaoListReply> reply =
+            ReadListPage(status, QStringLiteral("tid"),
+                         byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的当前量订单：")
+                                         : QStringLiteral("分析7天内淘宝关闭的当前量订单："));
+        if (!reply)
             return;
-        const TaobaoListReply reply = ClassifyTaobaoListReply(XMLOrderGet);
-        switch (reply.kind) {
-        case TaobaoListReply::Kind::Data:
-            if (!totalLogged) {
-                LogEvent((byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的当前量订单：")
-                                          : QStringLiteral("分析7天内淘宝关闭的当前量订单：")) +
-                         QString::number(reply.total));
-                totalLogged = true;
-            }
-            pageCount = TaobaoPageCount(reply.total);
-            ApplyClosedTrades();
-            if (StopFlag == 1)
-                return;
-            break;
-        case TaobaoListReply::Kind::Error:
-            LogListError(reply);
-            return;
-        case TaobaoListReply::Kind::Empty:
+        if (reply->kind == TaobaoListReply::Kind::Empty) {
             LogEvent(byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的订单：0")
                                      : QStringLiteral("分析7天内淘宝关闭的订单：0"));
-            break;
+            continue;
         }
+        pageCount = TaobaoPageCount(reply->total);
+        ApplyClosedTrades();
+        if (StopFlag == 1)
+            return;
     }
 }
 
@@ -217,39 +231,24 @@ void TForm_APIDownload::FetchUnpaidTrades()
     UnpaidCount = 0;
     ApiPageNo = 1;
     int pageCount = 1;
-    bool totalLogged = false;
-    for (;;) {
-        if (pageCount < ApiPageNo) {
-            LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount));
+    while (pageCount >= ApiPageNo) {
+        const std::optional<TaobaoListReply> reply =
+            ReadListPage(QStringLiteral("WAIT_BUYER_PAY"),
+                         QStringLiteral("tid,buyer_nick,created,receiver_name"),
+                         QStringLiteral("获取等待买家付款订单当前量： "));
+        if (!reply)
             return;
-        }
-        if (!RunListExchange(QStringLiteral("WAIT_BUYER_PAY"),
-                             QStringLiteral("tid,buyer_nick,created,receiver_name")))
-            return;
-        const TaobaoListReply reply = ClassifyTaobaoListReply(XMLOrderGet);
-        switch (reply.kind) {
-        case TaobaoListReply::Kind::Data:
-            if (!totalLogged) {
-                LogEvent(QStringLiteral("获取等待买家付款订单当前量： ") +
-                         QString::number(reply.total));
-                totalLogged = true;
-            }
-            pageCount = TaobaoPageCount(reply.total);
-            StageUnpaidTrades();
-            if (StopFlag == 1)
-                return;
-            break;
-        case TaobaoListReply::Kind::Error:
-            LogListError(reply);
-            return;
-        case TaobaoListReply::Kind::Empty:
+        if (reply->kind == TaobaoListReply::Kind::Empty) {
             LogEvent(QStringLiteral("等待买家付款订单为：0"));
-            cxProgressBar1->setValue(25);
-            cxProgressBar2->setValue(100);
-            cxProgressBar3->setValue(100);
+            SetBars(25, 100, 100);
             return;
         }
+        pageCount = TaobaoPageCount(reply->total);
+        StageUnpaidTrades();
+        if (StopFlag == 1)
+            return;
     }
+    LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount));
 }
 
 void TForm_APIDownload::StageUnpaidTrades()
@@ -259,9 +258,7 @@ void TForm_APIDownload::StageUnpaidTrades()
     const QList<QDomElement> trades = TaobaoTradeElements(reply);
     const qsizetype n = trades.size();
     if (n == 0) {
-        cxProgressBar1->setValue(25);
-        cxProgressBar2->setValue(0);
-        cxProgressBar3->setValue(0);
+        SetBars(25, 0, 0);
         return;
     }
     for (qsizetype i = 0; i < n; ++i) {

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "intake/api/Newapi.h"
+#include "intake/api/TaobaoListReply.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
-struct TaobaoListReply;
 
 // "API订单采集": fetches one shop's platform orders into the staging tables and logs every
 // event. The API order window creates it, sets the shop's members, runs it modally and frees
@@ -51,6 +53,13 @@ public:
     // An error reply of a list: logs "信息错误：" and its message (the message as the error
     // text) and sets StopFlag.
     void LogListError(const TaobaoListReply &reply);
+    // One page of a trade list fetched (RunListExchange) and classed. A failed exchange or an
+    // error reply ends the step: logged, StopFlag set, none given. A data reply to the first
+    // page logs `totalLine` followed by its total.
+    std::optional<TaobaoListReply> ReadListPage(const QString &status, const QString &fields,
+                                                const QString &totalLine);
+    // Positions of the three bars: the step, the pages of its list, the rows of its page.
+    void SetBars(int overall, int pages, int rows);
 
     // The closed trades of the last 7 days in state `status` ("TRADE_CLOSED" or
     // "TRADE_CLOSED_BY_TAOBAO"), page by page: each withdraws its unpaid placeholder

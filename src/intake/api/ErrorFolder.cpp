@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
+#include "platform/text/TextUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,17 +12,6 @@
 namespace errorfolder_detail {
 
 constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
 
 // Writes the file whole (a new file or none at all) and leaves it to its owner.
 bool writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *error)
@@ -101,7 +91,7 @@ KeptReply KeepMismatchedReply(const QString &tid, const QString &suffix, const Q
 {
     namespace d = errorfolder_detail;
     KeptReply kept;
-    if (!d::allDigits(tid)) {
+    if (!Text::isAsciiDigits(tid)) {
         kept.problem = QStringLiteral("订单号不是数字，返回内容未保存：") + tid;
         return kept;
     }

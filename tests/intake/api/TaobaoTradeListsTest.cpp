@@ -83,20 +83,10 @@ protected:
                 window->cxProgressBar3->value()};
     }
 
-    // Every staged row as "number/buyer/GetStyle/PostStatus/sFlag", in RecID order; an empty
-    // code shows as "-".
+    // Every staged row as "number/buyer/GetStyle/PostStatus/sFlag", in RecID order.
     static QStringList staged()
     {
-        QStringList rows;
-        for (const QSqlRecord &r :
-             Db::select(MainConnStr, "SELECT TradeNO, CustomerID, GetStyle, PostStatus, sFlag "
-                                     "FROM qv_TradeLog ORDER BY RecID")) {
-            QStringList cells{r.value(0).toString(), r.value(1).toString()};
-            for (int i = 2; i < 5; ++i)
-                cells << (r.isNull(i) ? QString("-") : QString::number(r.value(i).toInt()));
-            rows << cells.join(u'/');
-        }
-        return rows;
+        return rows::stagedRows({"TradeNO", "CustomerID"}, {"GetStyle", "PostStatus", "sFlag"});
     }
 
     TestProgramFolder folder; // the clock stands at 2012-03-19 10:00:00
