@@ -5,6 +5,14 @@
 
 #include <QSqlRecord>
 
+const QStringList &MailTemplateTypes()
+{
+    static const QStringList types = {QStringLiteral("成交通知"), QStringLiteral("发货通知"),
+                                      QStringLiteral("交易提醒"), QStringLiteral("收款通知"),
+                                      QStringLiteral("客户管理")};
+    return types;
+}
+
 QString MailTemplateTypeOfCode(const QString &code)
 {
     static const struct
@@ -31,14 +39,54 @@ QStringList MailTemplateNames(const QString &type)
     return names;
 }
 
-std::optional<MailTemplateTexts> MailTemplateNamed(const QString &name)
+std::optional<MailTemplate> MailTemplateNamed(const QString &name)
 {
     const std::optional<QSqlRecord> row = Db::selectFirst(
         MainConnStr,
-        QStringLiteral("SELECT Title, Content FROM zt_MailTemplate WHERE Name = ? "
-                       "ORDER BY RecID LIMIT 1"),
+        QStringLiteral("SELECT RecID, Name, \"Type\", Title, Content FROM zt_MailTemplate "
+                       "WHERE Name = ? ORDER BY RecID LIMIT 1"),
         {name});
     if (!row)
         return std::nullopt;
-    return MailTemplateTexts{row->value(0).toString(), row->value(1).toString()};
+    return MailTemplate{row->value(0).toLongLong(), row->value(1).toString(),
+                        row->value(2).toString(), row->value(3).toString(),
+                        row->value(4).toString()};
+}
+
+NewTemplateOutcome CheckMailTemplateName(const QString &name)
+{
+    if (name.isEmpty())
+        return NewTemplateOutcome::EmptyName;
+    if (Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_MailTemplate WHERE Name = ?"),
+                   {name}))
+        return NewTemplateOutcome::DuplicateName;
+    return NewTemplateOutcome::Created;
+}
+
+NewTemplateResult CreateMailTemplate(const QString &name, const QString &type)
+{
+    // The look-up and the new row in one step, so the other program cannot slip the same
+    // name in between.
+    Db::Transaction transaction(MainConnStr);
+    if (const NewTemplateOutcome free = CheckMailTemplateName(name);
+        free != NewTemplateOutcome::Created)
+        return {free};
+    const qint64 recId =
+        Db::insertRow(MainConnStr, QStringLiteral("zt_MailTemplate"),
+                      {{QStringLiteral("Name"), name}, {QStringLiteral("Type"), type}});
+    transaction.commit();
+    return {NewTemplateOutcome::Created, recId};
+}
+
+void SaveMailTemplate(qint64 recId, const QString &title, const QString &content)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_MailTemplate SET Title = ?, Content = ? WHERE RecID = ?"),
+             {title, content, recId});
+}
+
+void DeleteMailTemplate(qint64 recId)
+{
+    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_MailTemplate WHERE RecID = ?"),
+             {recId});
 }

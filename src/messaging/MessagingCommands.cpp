@@ -1,5 +1,7 @@
 #include "messaging/MessagingCommands.h"
 
+#include "messaging/CustomerNotify.h"
+#include "messaging/DefineModel.h"
 #include "messaging/MS.h"
 #include "messaging/MSResult.h"
 #include "messaging/Notes.h"
@@ -24,6 +26,9 @@ void RegisterMessagingCommands(TForm_main &main)
     Openers::orderSms().install(RunOrderSms);
     Openers::bulkSms().install(RunBulkSms);
 
+    // Modal.
+    main.bindWindow(QStringLiteral("N159"), [owner] { return new TForm_DefineModel(owner); });
+
     Openers::noticeMail().install([](QWidget *owner, Openers::NoticeMail &mail) {
         TForm_notify window(owner);
         window.TemplateCode = mail.TemplateCode;
@@ -33,4 +38,12 @@ void RegisterMessagingCommands(TForm_main &main)
         window.exec();
         mail.Sent = window.Sent;
     });
+
+    Openers::customerNotify().install(
+        [](QWidget *owner, const Openers::CustomerNotifyRequest &request) {
+            TForm_CustomerNotify window(owner);
+            window.MailTo = request.MailTo;
+            window.CustomerID = request.CustomerID;
+            window.exec();
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "customer/MailRecipients.h"
 #include "messaging/MailTemplates.h"
+#include "messaging/MailWindowParts.h"
 #include "messaging/NoticeChat.h"
 #include "messaging/NoticeFiles.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
@@ -32,27 +35,6 @@
 #include <QVBoxLayout>
 
 namespace noticemailwindow_detail {
-
-QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name,
-                        const QKeySequence &shortcut = QKeySequence())
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-QToolButton *addToolButton(QToolBar *bar, const QString &caption, const char *name,
-                           const QIcon &icon)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->addWidget(button);
-    return button;
-}
 
 QLabel *addStatusPanel(QStatusBar *bar, const char *name, int width)
 {
@@ -88,22 +70,22 @@ void NoticeMailWindow::buildUi(const QString &caption)
 
     auto *menuBar = new QMenuBar(this);
     QMenu *file = menuBar->addMenu(QStringLiteral("文件"));
-    N26 = addNamedAction(file, QStringLiteral("发送"), "N26", QKeySequence(Qt::CTRL | Qt::Key_S));
-    N27 = addNamedAction(file, QStringLiteral("另存为"), "N27");
-    N28 = addNamedAction(file, QStringLiteral("打印"), "N28");
-    N29 = addNamedAction(file, QStringLiteral("关闭"), "N29", QKeySequence(Qt::CTRL | Qt::Key_E));
+    N26 = NewMenuAction(file, QStringLiteral("发送"), "N26", QKeySequence(Qt::CTRL | Qt::Key_S));
+    N27 = NewMenuAction(file, QStringLiteral("另存为"), "N27");
+    N28 = NewMenuAction(file, QStringLiteral("打印"), "N28");
+    N29 = NewMenuAction(file, QStringLiteral("关闭"), "N29", QKeySequence(Qt::CTRL | Qt::Key_E));
     QMenu *edit = menuBar->addMenu(QStringLiteral("编辑"));
-    N5 = addNamedAction(edit, QStringLiteral("撤销"), "N5");
-    N9 = addNamedAction(edit, QStringLiteral("重做"), "N9");
+    N5 = NewMenuAction(edit, QStringLiteral("撤销"), "N5");
+    N9 = NewMenuAction(edit, QStringLiteral("重做"), "N9");
     edit->addSeparator();
-    N20 = addNamedAction(edit, QStringLiteral("剪切"), "N20");
-    N22 = addNamedAction(edit, QStringLiteral("复制"), "N22");
-    N30 = addNamedAction(edit, QStringLiteral("粘贴"), "N30");
-    N31 = addNamedAction(edit, QStringLiteral("全选"), "N31");
-    N32 = addNamedAction(edit, QStringLiteral("清空"), "N32");
+    N20 = NewMenuAction(edit, QStringLiteral("剪切"), "N20");
+    N22 = NewMenuAction(edit, QStringLiteral("复制"), "N22");
+    N30 = NewMenuAction(edit, QStringLiteral("粘贴"), "N30");
+    N31 = NewMenuAction(edit, QStringLiteral("全选"), "N31");
+    N32 = NewMenuAction(edit, QStringLiteral("清空"), "N32");
     QMenu *tools = menuBar->addMenu(QStringLiteral("工具"));
-    N33 = addNamedAction(tools, QStringLiteral("淘宝旺旺"), "N33");
-    QQ2 = addNamedAction(tools, QStringLiteral("腾讯QQ"), "QQ2");
+    N33 = NewMenuAction(tools, QStringLiteral("淘宝旺旺"), "N33");
+    QQ2 = NewMenuAction(tools, QStringLiteral("腾讯QQ"), "QQ2");
     // The two keys work wherever the focus is in the window.
     addActions({N26, N29});
 
@@ -111,14 +93,14 @@ void NoticeMailWindow::buildUi(const QString &caption)
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
     toolBar->addSeparator();
-    ToolButton1 = addToolButton(toolBar, QStringLiteral("发送"), "ToolButton1",
+    ToolButton1 = NewToolBarButton(toolBar, QStringLiteral("发送"), "ToolButton1",
                                 style()->standardIcon(QStyle::SP_ArrowRight));
-    ToolButton3 = addToolButton(toolBar, QStringLiteral(" QQ "), "ToolButton3",
+    ToolButton3 = NewToolBarButton(toolBar, QStringLiteral(" QQ "), "ToolButton3",
                                 style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    ToolButton4 = addToolButton(toolBar, QStringLiteral(" 旺旺 "), "ToolButton4",
+    ToolButton4 = NewToolBarButton(toolBar, QStringLiteral(" 旺旺 "), "ToolButton4",
                                 style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     toolBar->addSeparator();
-    ToolButton2 = addToolButton(toolBar, QStringLiteral("关闭"), "ToolButton2",
+    ToolButton2 = NewToolBarButton(toolBar, QStringLiteral("关闭"), "ToolButton2",
                                 style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     suiEdit1 = new QLineEdit(this);
@@ -160,11 +142,11 @@ void NoticeMailWindow::buildUi(const QString &caption)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N6 = addNamedAction(PopupMenu1, QStringLiteral("全选"), "N6");
-    N7 = addNamedAction(PopupMenu1, QStringLiteral("清空"), "N7");
+    N6 = NewMenuAction(PopupMenu1, QStringLiteral("全选"), "N6");
+    N7 = NewMenuAction(PopupMenu1, QStringLiteral("清空"), "N7");
     PopupMenu1->addSeparator();
-    N12 = addNamedAction(PopupMenu1, QStringLiteral("复制"), "N12");
-    N13 = addNamedAction(PopupMenu1, QStringLiteral("粘贴"), "N13");
+    N12 = NewMenuAction(PopupMenu1, QStringLiteral("复制"), "N12");
+    N13 = NewMenuAction(PopupMenu1, QStringLiteral("粘贴"), "N13");
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
@@ -224,9 +206,20 @@ bool NoticeMailWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void NoticeMailWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
 void NoticeMailWindow::listTemplates(const QString &type)
 {
     const QStringList names = MailTemplateNames(type);
+    // Filling the box chooses no template yet.
+    const QSignalBlocker quiet(suitempComboBox1);
     suitempComboBox1->clear();
     suitempComboBox1->addItems(names);
     suitempComboBox1->setEditText(names.isEmpty() ? QString() : names.first());
@@ -237,7 +230,7 @@ void NoticeMailWindow::applyNamedTemplate()
     const QString name = suitempComboBox1->currentText();
     if (name.isEmpty())
         return;
-    const std::optional<MailTemplateTexts> chosen = MailTemplateNamed(name);
+    const std::optional<MailTemplate> chosen = MailTemplateNamed(name);
     if (!chosen)
         return;
     RichEdit1->setPlainText(fillTemplate(chosen->Content));

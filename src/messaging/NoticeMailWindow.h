@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QShowEvent;
 class QTextEdit;
 class QToolButton;
 class QUrl;
@@ -24,6 +25,10 @@ class NoticeMailWindow : public QDialog
 public:
     // Set once a mail went to the mail client or a chat page opened with the text ready.
     bool Sent = false;
+
+    // What the window shows on its first showing: recipient, templates, values and the first
+    // template applied. Runs once, when the window is first shown.
+    virtual void FormShow() = 0;
 
     // Toolbar: 发送, " QQ ", " 旺旺 ", 关闭.
     QToolButton *ToolButton1 = nullptr;
@@ -106,8 +111,11 @@ protected:
     void applyNamedTemplate();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi(const QString &caption);
     void openChat(const QUrl &url);
+
+    bool m_shown = false;
 };

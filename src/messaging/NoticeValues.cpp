@@ -33,8 +33,9 @@ const Column kTradeColumns[] = {
     {"phone", Form::Text},      {"weight", Form::Amount},
 };
 const Column kBuyerColumns[] = {
-    {"Tel", Form::Text}, {"Adr", Form::Text},          {"Zip", Form::Text},  {"eMail", Form::Text},
-    {"QQ", Form::Text},  {"preDeposit", Form::Amount}, {"City", Form::Text},
+    {"Name", Form::Text}, {"Tel", Form::Text},          {"Adr", Form::Text},
+    {"Zip", Form::Text},  {"eMail", Form::Text},        {"QQ", Form::Text},
+    {"preDeposit", Form::Amount}, {"City", Form::Text},
 };
 const Column kSellerColumns[] = {
     {"nikemane", Form::Text}, {"name", Form::Text}, {"MS", Form::Text},
@@ -160,24 +161,50 @@ const PlaceholderTable &OrderNoticePlaceholders()
     return table;
 }
 
-TradeNoticeValues LoadTradeNoticeValues(const QString &tradeKey)
+void PutClockNoticeValues(PlaceholderValues &values)
 {
-    using namespace noticevalues_detail;
-    TradeNoticeValues result;
-    PlaceholderValues &values = result.values;
     const QDateTime now = Clock::now();
     values.insert(QStringLiteral("clock.date"), Clock::dateText(now.date()));
     values.insert(QStringLiteral("clock.time"), Clock::timeText(now.time()));
+}
+
+bool PutSellerNoticeValues(PlaceholderValues &values)
+{
+    using namespace noticevalues_detail;
+    const auto seller = firstRow(QStringLiteral("SELECT ") + columnList(kSellerColumns) +
+                                 QStringLiteral(" FROM zt_UserInfo ORDER BY rowid LIMIT 1"));
+    if (!seller)
+        return false;
+    putColumns(values, "seller", *seller, kSellerColumns);
+    return true;
+}
+
+bool PutBuyerNoticeValues(PlaceholderValues &values, const QString &customerId)
+{
+    using namespace noticevalues_detail;
+    const auto buyer = firstRow(QStringLiteral("SELECT ") + columnList(kBuyerColumns) +
+                                    QStringLiteral(" FROM zt_Customer WHERE customerID = ? "
+                                                   "ORDER BY RecID LIMIT 1"),
+                                {customerId});
+    if (!buyer)
+        return false;
+    putColumns(values, "buyer", *buyer, kBuyerColumns);
+    return true;
+}
+
+NoticeValueSet LoadTradeNoticeValues(const QString &tradeKey)
+{
+    using namespace noticevalues_detail;
+    NoticeValueSet result;
+    PlaceholderValues &values = result.values;
+    PutClockNoticeValues(values);
 
     if (tradeKey.isEmpty()) {
         result.messages << QStringLiteral("交易编号不能为空，模板翻译失败！");
         return result;
     }
 
-    if (const auto seller = firstRow(QStringLiteral("SELECT ") + columnList(kSellerColumns) +
-                                     QStringLiteral(" FROM zt_UserInfo ORDER BY rowid LIMIT 1")))
-        putColumns(values, "seller", *seller, kSellerColumns);
-    else
+    if (!PutSellerNoticeValues(values))
         result.messages << QStringLiteral("获取基本信息失败，请进一步完善您的基本信息！");
 
     QString customerId;
@@ -199,12 +226,7 @@ TradeNoticeValues LoadTradeNoticeValues(const QString &tradeKey)
     else
         putGoods(values, goods);
 
-    if (const auto buyer = firstRow(QStringLiteral("SELECT ") + columnList(kBuyerColumns) +
-                                        QStringLiteral(" FROM zt_Customer WHERE customerID = ? "
-                                                       "ORDER BY RecID LIMIT 1"),
-                                    {customerId}))
-        putColumns(values, "buyer", *buyer, kBuyerColumns);
-    else
+    if (!PutBuyerNoticeValues(values, customerId))
         result.messages << QStringLiteral("获取客户信息失败！");
 
     if (!shop.isEmpty()) {
@@ -222,5 +244,51 @@ TradeNoticeValues LoadTradeNoticeValues(const QString &tradeKey)
                               shopRow->value(QString::fromLatin1(shopColumn)).toString());
         }
     }
+    return result;
+}
+
+const PlaceholderTable &CustomerNoticePlaceholders()
+{
+    static const PlaceholderTable table = {
+        {QStringLiteral("{.我的主页.}"), QStringLiteral("seller.website")},
+        {QStringLiteral("{.客户姓名.}"), QStringLiteral("buyer.Name")},
+        {QStringLiteral("{.客户网名.}"), QStringLiteral("customer.id")},
+        {QStringLiteral("{.客户电话.}"), QStringLiteral("buyer.Tel")},
+        {QStringLiteral("{.客户地址.}"), QStringLiteral("buyer.Adr")},
+        {QStringLiteral("{.客户邮编.}"), QStringLiteral("buyer.Zip")},
+        {QStringLiteral("{.客户电邮.}"), QStringLiteral("buyer.eMail")},
+        {QStringLiteral("{.客户城市.}"), QStringLiteral("buyer.City")},
+        {QStringLiteral("{.当前时间.}"), QStringLiteral("clock.time")},
+        {QStringLiteral("{.可接受汇款方式.}"), QStringLiteral("none")},
+        {QStringLiteral("{.我的地址.}"), QStringLiteral("seller.Adr")},
+        {QStringLiteral("{.我的邮编.}"), QStringLiteral("seller.Zip")},
+        {QStringLiteral("{.我的电话.}"), QStringLiteral("seller.Phone")},
+        {QStringLiteral("{.我的手机.}"), QStringLiteral("seller.MS")},
+        {QStringLiteral("{.我的姓名.}"), QStringLiteral("seller.name")},
+        {QStringLiteral("{.我的网名.}"), QStringLiteral("seller.nikemane")},
+        {QStringLiteral("{.我的Email.}"), QStringLiteral("seller.Email")},
+        {QStringLiteral("{.客户QQ.}"), QStringLiteral("buyer.QQ")},
+        {QStringLiteral("{.我的QQ.}"), QStringLiteral("seller.QQ")},
+        {QStringLiteral("{.预存余额.}"), QStringLiteral("buyer.preDeposit")},
+        {QStringLiteral("{.当前日期.}"), QStringLiteral("clock.date")},
+        {QStringLiteral("{.交易须知.}"), QStringLiteral("none")},
+    };
+    return table;
+}
+
+NoticeValueSet LoadCustomerMailValues(const QString &customerId)
+{
+    NoticeValueSet result;
+    PlaceholderValues &values = result.values;
+    PutClockNoticeValues(values);
+    if (customerId.isEmpty()) {
+        result.messages << QStringLiteral("客户编号不能为空，模板翻译失败！");
+        return result;
+    }
+    values.insert(QStringLiteral("customer.id"), customerId);
+    if (!PutSellerNoticeValues(values))
+        result.messages << QStringLiteral("获取基本信息失败，请进一步完善您的基本信息！");
+    if (!PutBuyerNoticeValues(values, customerId))
+        result.messages << QStringLiteral("获取客户信息失败！");
     return result;
 }

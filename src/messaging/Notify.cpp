@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QTextEdit>
 
 TForm_notify::TForm_notify(QWidget *parent) : NoticeMailWindow(QStringLiteral("通知"), parent)
@@ -15,15 +14,6 @@ TForm_notify::TForm_notify(QWidget *parent) : NoticeMailWindow(QStringLiteral("�
     setObjectName(QStringLiteral("Form_notify"));
     connect(suitempComboBox1, &QComboBox::activated, this,
             Guarded(this, &TForm_notify::suitempComboBox1Change));
-}
-
-void TForm_notify::showEvent(QShowEvent *event)
-{
-    NoticeMailWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
 }
 
 void TForm_notify::FormShow()
@@ -40,7 +30,7 @@ void TForm_notify::FormShow()
 
 void TForm_notify::LoadTradeValues(const QString &tradeKey)
 {
-    const TradeNoticeValues loaded = LoadTradeNoticeValues(tradeKey);
+    const NoticeValueSet loaded = LoadTradeNoticeValues(tradeKey);
     m_values = loaded.values;
     for (const QString &message : loaded.messages)
         dialogs().message(message);

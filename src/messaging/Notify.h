@@ -5,8 +5,6 @@
 
 #include <QString>
 
-class QShowEvent;
-
 // The order notice window "通知": one mail about one order to its buyer, from the templates of
 // the notice kind, filled with the order's values. The opener sets the four members, runs the
 // window modally and may read Sent afterwards; the window writes nothing.
@@ -24,7 +22,7 @@ public:
 
     // Recipient and subject from the members, the kind's templates listed, the order's values
     // loaded and the first template applied.
-    void FormShow();
+    void FormShow() override;
     // Loads the values of the order, showing each loading message in turn.
     void LoadTradeValues(const QString &tradeKey);
     // The text with the 45 placeholders filled from the loaded values.
@@ -33,11 +31,9 @@ public:
     void suitempComboBox1Change();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     QString chatNickname() const override;
     QString fillTemplate(const QString &text) const override;
 
 private:
     PlaceholderValues m_values;
-    bool m_shown = false;
 };

@@ -1,5 +1,8 @@
 #include "core/AppGlobals.h"
 #include "customer/CellPhoneList.h"
+#include "customer/Customer.h"
+#include "messaging/CustomerNotify.h"
+#include "messaging/DefineModel.h"
 #include "messaging/MS.h"
 #include "messaging/MSResult.h"
 #include "messaging/MessagingCommands.h"
@@ -14,6 +17,7 @@
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
+#include "ui/LayoutList.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 
@@ -27,6 +31,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,7 @@ protected:
         Openers::noticeMail().uninstall();
         Openers::orderSms().uninstall();
         Openers::bulkSms().uninstall();
+        Openers::customerNotify().uninstall();
     }
 
     TestProgramFolder folder;
@@ -207,6 +213,59 @@ TEST(NotepadCommandTest, NotepadRunsModallyFromTheMenuAndTheTray)
     main.trayIcon()->notepadAction->trigger();
     EXPECT_EQ(opened, (QStringList{"记事本| 记事本", "记事本| 记事本"}));
     EXPECT_TRUE(main.findChildren<TForm_notes *>().isEmpty());
+    Openers::noticeMail().uninstall();
+    Openers::customerNotify().uninstall();
+}
+
+// 服务 > 邮件模板 runs the template editor modally and frees it.
+TEST_F(MessagingCommandsTest, TheTemplateEditorRunsModallyFromTheMenu)
+{
+    TForm_main &main = shell.window;
+    ASSERT_TRUE(main.commandReady("N159"));
+    QStringList seen;
+    testkit::whenUp<TForm_DefineModel>([&](TForm_DefineModel *editor) {
+        seen << editor->windowTitle();
+        for (int i = 0; i < editor->TreeView1->topLevelItemCount(); ++i)
+            seen << editor->TreeView1->topLevelItem(i)->text(0) + ":" +
+                        QString::number(editor->TreeView1->topLevelItem(i)->childCount());
+        editor->close();
+    });
+    main.runMenuCommand("N159");
+    EXPECT_EQ(seen, QStringList({"邮件模板", "成交通知:0", "发货通知:1", "交易提醒:0", "收款通知:0",
+                                 "客户管理:0"}));
+    EXPECT_TRUE(main.findChildren<TForm_DefineModel *>().isEmpty());
+}
+
+// The customer file's 发邮件 and 邮件联系 wait for the customer mail window and then open it on
+// the selected customer.
+TEST_F(MessagingCommandsTest, TheCustomerFilesMailCommandsOpenTheCustomerMailWindow)
+{
+    Openers::customerNotify().uninstall();
+    {
+        auto waiting = testkit::openSized<TForm_Customer>(1200, 760);
+        EXPECT_FALSE(waiting->SpeedButton8->isEnabled());
+        EXPECT_FALSE(waiting->N22->isEnabled());
+    }
+    RegisterMessagingCommands(shell.window);
+    Db::insertRow(MainConnStr, "zt_MailTemplate",
+                  {{"Name", "问候"}, {"Type", "客户管理"}, {"Content", "{.客户网名.}您好"}});
+    auto window = testkit::openSized<TForm_Customer>(1200, 760);
+    ASSERT_TRUE(window->SpeedButton8->isEnabled());
+    ASSERT_TRUE(window->N22->isEnabled());
+    window->ListView1->selectRow(0);
+
+    QStringList opened;
+    const auto look = [&](TForm_CustomerNotify *mail) {
+        opened << mail->windowTitle() + "|" + mail->suiEdit1->text() + "|" +
+                      mail->RichEdit1->toPlainText();
+        mail->close();
+    };
+    testkit::whenUp<TForm_CustomerNotify>(look);
+    QTest::mouseClick(window->SpeedButton8, Qt::LeftButton);
+    testkit::whenUp<TForm_CustomerNotify>(look);
+    window->N22->trigger();
+    EXPECT_EQ(opened, QStringList({"通知客户|buyer@x.cn|buyer您好", "通知客户|buyer@x.cn|buyer您好"}));
+    EXPECT_TRUE(window->findChildren<TForm_CustomerNotify *>().isEmpty());
 }
 
 } // namespace

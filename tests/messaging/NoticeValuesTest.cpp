@@ -1,3 +1,4 @@
+#include "MailFixtures.h"
 #include "core/AppGlobals.h"
 #include "messaging/NoticeValues.h"
 #include "operations/Notices.h"
@@ -16,17 +17,7 @@ class NoticeValuesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Db::exec(MainConnStr, "DELETE FROM zt_UserInfo");
-        Db::insertRow(MainConnStr, "zt_UserInfo",
-                      {{"nikemane", "卖家"},
-                       {"name", "王老板"},
-                       {"MS", "13900001111"},
-                       {"Phone", "0571-5555"},
-                       {"Email", "me@shop.cn"},
-                       {"QQ", "8888"},
-                       {"Adr", "卖家地址"},
-                       {"Zip", "310000"},
-                       {"website", "http://me"}});
+        putFullSeller();
         rows::order("JY1key")
             .number("JY1")
             .customer("buyer")
@@ -122,7 +113,7 @@ TEST_F(NoticeValuesTest, EveryPlaceholderTakesItsValue)
         {"{.收货联系电话.}", "13812345678"},
         {"{.包裹重量.}", "1.25"},
     };
-    const TradeNoticeValues loaded = LoadTradeNoticeValues("JY1key");
+    const NoticeValueSet loaded = LoadTradeNoticeValues("JY1key");
     EXPECT_TRUE(loaded.messages.isEmpty()) << loaded.messages.join("|").toStdString();
     for (const auto &c : cases) {
         EXPECT_EQ(FillPlaceholderTable(c.placeholder, OrderNoticePlaceholders(), loaded.values),
@@ -187,7 +178,7 @@ TEST_F(NoticeValuesTest, GoodsTablesFitNamesAndRemarksInGbkBytes)
     Db::exec(MainConnStr, "DELETE FROM zt_TradeGoods");
     const QString name = QString(20, u'衣');
     rows::line("G1", 1).name(name).remark("abcdefghi").addTo("JY1key");
-    const TradeNoticeValues loaded = LoadTradeNoticeValues("JY1key");
+    const NoticeValueSet loaded = LoadTradeNoticeValues("JY1key");
     const QString rowCn = loaded.values.value("goods.tableCn").split('\n').at(3);
     const QString rowEn = loaded.values.value("goods.tableEn").split('\n').at(3);
     // 20 Chinese characters take 40 of the 44 bytes, 4 blanks follow; English keeps 36 bytes.
@@ -224,7 +215,7 @@ TEST_F(NoticeValuesTest, TheOrdersShopSpeaksForTheSeller)
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "UPDATE zt_Trade SET Shop = ?", {QString(c.shop)});
-        const TradeNoticeValues loaded = LoadTradeNoticeValues("JY1key");
+        const NoticeValueSet loaded = LoadTradeNoticeValues("JY1key");
         EXPECT_TRUE(loaded.messages.isEmpty()) << c.shop;
         EXPECT_EQ(FillPlaceholderTable(sellerPart, OrderNoticePlaceholders(), loaded.values),
                   c.values)
@@ -261,7 +252,7 @@ TEST_F(NoticeValuesTest, EachMissingPieceIsToldAndLoadingGoesOn)
     for (const auto &c : cases) {
         if (!c.withSeller)
             Db::exec(MainConnStr, "DELETE FROM zt_UserInfo");
-        const TradeNoticeValues loaded = LoadTradeNoticeValues(c.key);
+        const NoticeValueSet loaded = LoadTradeNoticeValues(c.key);
         EXPECT_EQ(loaded.messages, c.messages) << c.what;
         EXPECT_EQ(FillPlaceholderTable(c.text, OrderNoticePlaceholders(), loaded.values),
                   c.filled)

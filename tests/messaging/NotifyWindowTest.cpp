@@ -1,3 +1,4 @@
+#include "MailFixtures.h"
 #include "core/AppGlobals.h"
 #include "messaging/Notify.h"
 #include "platform/db/Database.h"
@@ -81,19 +82,12 @@ protected:
             .line(rows::line("A001", 1).name("T恤"))
             .add();
         rows::customer("buyer").email("buyer@x.cn").set("QQ", "10001 #2").add();
-        addTemplate("发货模板", "发货通知", "{.交易编码.}已发货", "{.客户姓名.}：\n{.商品名称.}由{.发货方式.}发出");
-        addTemplate("其它模板", "客户管理", "其它", "其它内容");
-        addTemplate("发货模板2", "发货通知", "", "第二个");
-        addTemplate("提醒", "交易提醒", "提醒{.交易编码.}", "请付款");
+        addMailTemplate("发货模板", "发货通知", "{.交易编码.}已发货", "{.客户姓名.}：\n{.商品名称.}由{.发货方式.}发出");
+        addMailTemplate("其它模板", "客户管理", "其它", "其它内容");
+        addMailTemplate("发货模板2", "发货通知", "", "第二个");
+        addMailTemplate("提醒", "交易提醒", "提醒{.交易编码.}", "请付款");
         Settings::setValue(PeerSettings::QqChatHostKey, "http://chat.example.com");
         Settings::setValue(PeerSettings::WangwangHostKey, "http://ww.example.com");
-    }
-
-    static void addTemplate(const QString &name, const QString &type, const QString &title,
-                            const QString &content)
-    {
-        Db::insertRow(MainConnStr, "zt_MailTemplate",
-                      {{"Name", name}, {"Type", type}, {"Title", title}, {"Content", content}});
     }
 
     std::unique_ptr<TForm_notify> open(const QString &code = "FHTZ",

@@ -8,6 +8,7 @@
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "stock/StockCommands.h"
 #include "ui/PlaceholderTips.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
+    RegisterStockCommands(main);
     RegisterMessagingCommands(main);
 }
 
