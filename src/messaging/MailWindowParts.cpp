@@ -1,7 +1,5 @@
 #include "messaging/MailWindowParts.h"
 
-#include "order/review/OrderWindowParts.h"
-
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -11,7 +9,8 @@
 QAction *NewMenuAction(QMenu *menu, const QString &caption, const char *name,
                        const QKeySequence &shortcut)
 {
-    QAction *action = NewNamedAction(menu, caption, name);
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
     return action;
 }

@@ -1,8 +1,8 @@
 #include "messaging/Notes.h"
 
+#include "messaging/MailWindowParts.h"
 #include "messaging/NotesLook.h"
 #include "messaging/NotesSeting.h"
-#include "order/review/OrderWindowParts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/StoredColour.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -193,27 +193,27 @@ void TForm_notes::buildMenus()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *file = MainMenu1->addMenu(QStringLiteral("文件"));
-    actNew = NewNamedAction(file, QStringLiteral("新建"), "actNew");
-    actSave = NewNamedAction(file, QStringLiteral("保存"), "actSave");
-    actDelete = NewNamedAction(file, QStringLiteral("删除"), "actDelete");
-    actExport = NewNamedAction(file, QStringLiteral("导出"), "actExport");
+    actNew = NewMenuAction(file, QStringLiteral("新建"), "actNew");
+    actSave = NewMenuAction(file, QStringLiteral("保存"), "actSave");
+    actDelete = NewMenuAction(file, QStringLiteral("删除"), "actDelete");
+    actExport = NewMenuAction(file, QStringLiteral("导出"), "actExport");
     file->addSeparator();
-    actClose = NewNamedAction(file, QStringLiteral("关闭"), "actClose");
+    actClose = NewMenuAction(file, QStringLiteral("关闭"), "actClose");
     QMenu *edit = MainMenu1->addMenu(QStringLiteral("编辑"));
-    actUndo = NewNamedAction(edit, QStringLiteral("撤销"), "actUndo");
-    actRedo = NewNamedAction(edit, QStringLiteral("重做"), "actRedo");
+    actUndo = NewMenuAction(edit, QStringLiteral("撤销"), "actUndo");
+    actRedo = NewMenuAction(edit, QStringLiteral("重做"), "actRedo");
     edit->addSeparator();
-    actCut = NewNamedAction(edit, QStringLiteral("剪切"), "actCut");
-    actCopy = NewNamedAction(edit, QStringLiteral("复制"), "actCopy");
-    actPaste = NewNamedAction(edit, QStringLiteral("粘贴"), "actPaste");
-    actClear = NewNamedAction(edit, QStringLiteral("清除"), "actClear");
-    actSelectAll = NewNamedAction(edit, QStringLiteral("全选"), "actSelectAll");
+    actCut = NewMenuAction(edit, QStringLiteral("剪切"), "actCut");
+    actCopy = NewMenuAction(edit, QStringLiteral("复制"), "actCopy");
+    actPaste = NewMenuAction(edit, QStringLiteral("粘贴"), "actPaste");
+    actClear = NewMenuAction(edit, QStringLiteral("清除"), "actClear");
+    actSelectAll = NewMenuAction(edit, QStringLiteral("全选"), "actSelectAll");
     edit->addSeparator();
-    actFind = NewNamedAction(edit, QStringLiteral("查找"), "actFind");
+    actFind = NewMenuAction(edit, QStringLiteral("查找"), "actFind");
     QMenu *settings = MainMenu1->addMenu(QStringLiteral("设置"));
-    actRemind = NewNamedAction(settings, QStringLiteral("记事提醒"), "actRemind");
-    actFont = NewNamedAction(settings, QStringLiteral("设置字体"), "actFont");
-    actBackground = NewNamedAction(settings, QStringLiteral("设置背景"), "actBackground");
+    actRemind = NewMenuAction(settings, QStringLiteral("记事提醒"), "actRemind");
+    actFont = NewMenuAction(settings, QStringLiteral("设置字体"), "actFont");
+    actBackground = NewMenuAction(settings, QStringLiteral("设置背景"), "actBackground");
 
     auto *setupMenu = new QMenu(ToolButtonSetup);
     setupMenu->addAction(actFont);
@@ -222,8 +222,8 @@ void TForm_notes::buildMenus()
 
     PopupMenu1 = new QMenu(DBGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupDelete = NewNamedAction(PopupMenu1, QStringLiteral("删除"), "PopupDelete");
-    PopupWithdraw = NewNamedAction(PopupMenu1, QStringLiteral("撤销提醒"), "PopupWithdraw");
+    PopupDelete = NewMenuAction(PopupMenu1, QStringLiteral("删除"), "PopupDelete");
+    PopupWithdraw = NewMenuAction(PopupMenu1, QStringLiteral("撤销提醒"), "PopupWithdraw");
 }
 
 void TForm_notes::connectCommands()
