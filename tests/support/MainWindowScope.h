@@ -5,19 +5,17 @@
 
 namespace testkit {
 
-// The program's main window for one test: Form_main and MainFormRef name it while it lives.
+// The program's main window for one test: MainWindow() names it while it lives.
 class MainWindowScope
 {
 public:
     MainWindowScope()
     {
-        Form_main = &window;
-        MainFormRef = &window;
+        SetMainWindow(&window);
     }
     ~MainWindowScope()
     {
-        Form_main = nullptr;
-        MainFormRef = nullptr;
+        SetMainWindow(nullptr);
     }
     MainWindowScope(const MainWindowScope &) = delete;
     MainWindowScope &operator=(const MainWindowScope &) = delete;
