@@ -68,3 +68,11 @@ void LoadBaseSettings()
         settings.nPageSize = 30;
     BaseSettings = settings;
 }
+
+bool GetRefuseBlackList()
+{
+    const QVariant refuse = Db::scalar(
+        MainConnStr,
+        QStringLiteral("SELECT bRefuseBlackList FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    return refuse.toInt() != 0;
+}

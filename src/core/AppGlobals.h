@@ -54,3 +54,7 @@ extern int F8KeyData;
 // Reads the settings row of zt_baseInfo into BaseSettings (columns missing from an old file
 // keep their initial values).
 void LoadBaseSettings();
+
+// Whether the settings refuse orders of black-listed customers (bRefuseBlackList), read afresh
+// from the settings row; false without one.
+bool GetRefuseBlackList();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/OrderRow.h"
 #include "order/review/OrderListRules.h"
 
 #include <QHash>
@@ -16,12 +17,6 @@
 // without a name too, though it never matches). `offered` receives the names the mark box
 // offers: every row's name that is not empty, then "无".
 QList<OrderMark> ReadTradeMarks(QStringList *offered);
-
-// Gives the orders `keys` the mark `mark`, stored as typed (one transaction).
-void StoreTradeMark(const QStringList &keys, const QString &mark);
-
-// Sets or clears 未人工确认 (bNOConfirm) of one order.
-void StoreNotConfirmed(const QString &key, bool notConfirmed);
 
 // The earlier trades (`times`) of the buyer of order `key`; 0 without such a customer.
 int CustomerHistoryCount(const QString &key);

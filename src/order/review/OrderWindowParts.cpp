@@ -278,7 +278,7 @@ std::optional<QString> AppendRemarkToSelected(const OrderList *list)
         dialogs().input(QStringLiteral("输入备注"), QStringLiteral("备注："), QStringLiteral(" "));
     if (!typed || typed->trimmed().isEmpty())
         return std::nullopt;
-    return AppendOrderRemark(key, *typed, QDateTime::currentDateTime());
+    return AppendOrderRemark(key, *typed);
 }
 
 void PopUpOnRightClick(QAbstractItemView *view, QMenu *menu)
