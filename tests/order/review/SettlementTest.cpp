@@ -368,7 +368,7 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
 
     // Cancelled: nothing written.
     confirm = 0;
-    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "A", "确认订单"));
+    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "A", "确认订单").settled);
     ASSERT_EQ(opened.size(), 1);
     const Openers::TradeReceipt &in = opened.first();
     EXPECT_EQ(QStringList({in.TradeID, in.TradeNO, in.PlatformOrderNo, in.CustomerID,
@@ -381,7 +381,7 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
     EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     confirm = 1;
-    EXPECT_TRUE(SettleOrderWithDialog(nullptr, "A", "确认订单"));
+    EXPECT_TRUE(SettleOrderWithDialog(nullptr, "A", "确认订单").settled);
     EXPECT_EQ(
         settledColumns("A"),
         (QStringList{"TradeStatus=收款发货", "bRcv=1", "RcvValue=288.8", "RcvTime=2012-03-20",
@@ -392,13 +392,13 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
     // An order received already opens the receipt without its OK; what it returns unconfirmed
     // changes nothing.
     confirm = 0;
-    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "PAID", "确认订单"));
+    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "PAID", "确认订单").settled);
     EXPECT_FALSE(opened.last().NotYetReceived);
     EXPECT_EQ(opened.last().RcvValue, "12.5");
     EXPECT_EQ(rows::orderValue("PAID", "TradeStatus").toString(), "确认订单");
 
     // A missing order opens nothing.
-    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "gone", "确认订单"));
+    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "gone", "确认订单").settled);
     EXPECT_EQ(opened.size(), 3);
 }
 
