@@ -12,18 +12,11 @@ public:
     {
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &,
-                                 bool) override
+    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override
     {
         return std::nullopt;
     }
-    QString openFileName(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString directory(const QString &, const QString &) override { return {}; }
 };

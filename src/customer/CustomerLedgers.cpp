@@ -69,11 +69,11 @@ QList<QSqlRecord> ReadPreDepositLedger(const QString &customerId)
 
 std::optional<CustomerBalances> ReadCustomerBalances(const QString &nickname)
 {
-    const std::optional<QSqlRecord> row = Db::selectFirst(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, Name, score, preDeposit FROM zt_Customer "
-                       "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
-        {nickname});
+    const std::optional<QSqlRecord> row =
+        Db::selectFirst(MainConnStr,
+                        QStringLiteral("SELECT RecID, Name, score, preDeposit FROM zt_Customer "
+                                       "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
+                        {nickname});
     if (!row)
         return std::nullopt;
     return CustomerBalances{row->value(0).toLongLong(), row->value(1).toString(),
@@ -89,8 +89,7 @@ ScoreChangeResult ChangeCustomerScore(const ScoreChangeEntry &entry, const AskUs
         result.message = message;
         return result;
     };
-    const QString belowZero =
-        QStringLiteral("积分增减变动后不能为负数，请正确输入要增减的积分！");
+    const QString belowZero = QStringLiteral("积分增减变动后不能为负数，请正确输入要增减的积分！");
     if (entry.change.isEmpty() || entry.change == QStringLiteral("0"))
         return refuse(Status::NoChange, QStringLiteral("请输入要增减的积分！"));
     bool ok = false;

@@ -57,10 +57,10 @@ struct ScoreChangeResult
 {
     enum class Status {
         Booked,
-        NoChange,      // "请输入要增减的积分！"
-        NotANumber,    // "请正确输入要增减的积分数值！"
-        BelowZero,     // "积分增减变动后不能为负数，请正确输入要增减的积分！"
-        NotConfirmed,  // the question was declined: nothing to say
+        NoChange,   // "请输入要增减的积分！"
+        NotANumber, // "请正确输入要增减的积分数值！"
+        BelowZero,  // "积分增减变动后不能为负数，请正确输入要增减的积分！"
+        NotConfirmed, // the question was declined: nothing to say
     };
     Status status = Status::Booked;
     QString message;

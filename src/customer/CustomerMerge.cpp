@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 namespace CustomerMerge_detail {
 
 struct MergeField
@@ -53,7 +52,8 @@ const MergeField mergeFields[] = {
     {6, "预存余额：", "suiComboBox21", "preDeposit", 1, &CustomerMergeEntry::preDeposit},
     {10, "交易次数：", "suiComboBox26", "times", 1, &CustomerMergeEntry::times},
     {8, "交易额：", "suiComboBox27", "amount", 1, &CustomerMergeEntry::amount},
-    {8, "交易额(含邮资)：", "suiComboBox28", "amount_include_ship", 1, &CustomerMergeEntry::amount_include_ship},
+    {8, "交易额(含邮资)：", "suiComboBox28", "amount_include_ship", 1,
+     &CustomerMergeEntry::amount_include_ship},
     {9, "自定义1：", "suiComboBox22", "Reserved1", 1, &CustomerMergeEntry::Reserved1},
     {9, "自定义2：", "suiComboBox23", "Reserved2", 1, &CustomerMergeEntry::Reserved2},
     {9, "自定义3：", "suiComboBox24", "Reserved3", 1, &CustomerMergeEntry::Reserved3},

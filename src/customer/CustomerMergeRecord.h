@@ -48,7 +48,7 @@ struct CustomerMergeResult
         DuplicateNickname, // "客户网名重复，请重新选择！"
     };
     Status status = Status::Merged;
-    QString message; // the refusal, for the dialog to show
+    QString message;  // the refusal, for the dialog to show
     qint64 recId = 0; // the merged row
 
     bool merged() const { return status == Status::Merged; }

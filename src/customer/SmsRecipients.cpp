@@ -117,9 +117,9 @@ void DeleteSmsRecipient(const QVariant &msRowId)
     Db::exec(LocalConnStr, QStringLiteral("delete from MSList where rowid = ?"), {msRowId});
 }
 
-void SendToSmsRecipientList(const QString &message,
-                            const std::function<QString(const QString &number,
-                                                        const QString &text)> &send)
+void SendToSmsRecipientList(
+    const QString &message,
+    const std::function<QString(const QString &number, const QString &text)> &send)
 {
     const Db::Rows rows = Db::select(
         LocalConnStr, QStringLiteral("select rowid as MSRowID, CustomerID, CustomerName, "

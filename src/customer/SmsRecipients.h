@@ -38,9 +38,9 @@ void DeleteSmsRecipient(const QVariant &msRowId);
 // gateway's status, or a throw when the request fails), each with its placeholders filled for
 // the row's nickname and name (both trimmed, as the number is). Each status is written as soon
 // as its row is sent, so a failing row leaves the rows before it with their answers.
-void SendToSmsRecipientList(const QString &message,
-                            const std::function<QString(const QString &number,
-                                                        const QString &text)> &send);
+void SendToSmsRecipientList(
+    const QString &message,
+    const std::function<QString(const QString &number, const QString &text)> &send);
 
 // The first mobile number of `cellphone` + `Tel` of one customer (empty when there is none);
 // nullopt when no customer carries the nickname.

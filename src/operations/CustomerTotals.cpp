@@ -101,7 +101,8 @@ void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &custo
 
     CustomerValues totals;
     totals.score = CustomerAmount(score);
-    totals.amount = CustomerAmount(c.value(QStringLiteral("amount")).toDouble() + sign * goodsValue);
+    totals.amount =
+        CustomerAmount(c.value(QStringLiteral("amount")).toDouble() + sign * goodsValue);
     totals.Profit =
         CustomerAmount(c.value(QStringLiteral("profit")).toDouble() + sign * tradeProfit(tradeKey));
     totals.memberGrade = grade;

@@ -59,9 +59,10 @@ QString AppendOrderRemark(const QString &key, const QString &typed)
 {
     Db::Transaction transaction(MainConnStr);
     const QString stored =
-        Db::scalar(MainConnStr,
-                   QStringLiteral("SELECT Remark FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-                   {key})
+        Db::scalar(
+            MainConnStr,
+            QStringLiteral("SELECT Remark FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+            {key})
             .toString();
     const QString entry = OrderRemarkEntry(typed, Clock::now());
     const QString remark = stored.isEmpty() ? entry : entry + QStringLiteral("\r\n") + stored;

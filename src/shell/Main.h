@@ -22,9 +22,9 @@ class TrayIcon;
 extern bool ChildOpenPending;
 
 // Selects (flag not 0) or removes (flag 0) the tab of the child window captioned `caption`,
-// on the program's main window (MainWindow()). A caption without a tab does nothing. The frames the main
-// window puts around its child windows call this on activation and close, so the child
-// windows themselves need not.
+// on the program's main window (MainWindow()). A caption without a tab does nothing. The
+// frames the main window puts around its child windows call this on activation and close, so
+// the child windows themselves need not.
 void ActivateOrCloseMainTab(int flag, const QString &caption);
 
 class TForm_main;

@@ -48,8 +48,7 @@ TEST_F(CustomerBalancesTest, PointsChangeIsCheckedAskedAndBooked)
         {"a written zero is a change", 10, "0.0", true, Status::Booked, "", true, 10},
         {"empty", 10, "", true, Status::NoChange, "请输入要增减的积分！", false, 10},
         {"zero", 10, "0", true, Status::NoChange, "请输入要增减的积分！", false, 10},
-        {"letters", 10, "abc", true, Status::NotANumber, "请正确输入要增减的积分数值！", false,
-         10},
+        {"letters", 10, "abc", true, Status::NotANumber, "请正确输入要增减的积分数值！", false, 10},
         {"below zero as shown", 10, "-11", true, Status::BelowZero, belowZero, false, 10},
         {"declined", 10, "5", false, Status::NotConfirmed, "", true, 10},
         // The window shows more than is stored: the stored points decide.

@@ -71,9 +71,9 @@ protected:
     static QStringList column(const char *table, const char *name)
     {
         QStringList values;
-        for (const QSqlRecord &r :
-             Db::select(MainConnStr, QStringLiteral("SELECT %1 FROM %2 ORDER BY RecID")
-                                         .arg(QString::fromLatin1(name), QString::fromLatin1(table))))
+        for (const QSqlRecord &r : Db::select(
+                 MainConnStr, QStringLiteral("SELECT %1 FROM %2 ORDER BY RecID")
+                                  .arg(QString::fromLatin1(name), QString::fromLatin1(table))))
             values << r.value(0).toString();
         return values;
     }
@@ -117,7 +117,8 @@ TEST_F(CustomerMergeRecordTest, MergesUnderAnOldOrANewNicknameWithoutAWindow)
         const CustomerMergeResult result = MergeCustomers(e);
         ASSERT_TRUE(result.merged()) << c.nickname;
         EXPECT_EQ(column("zt_Customer", "customerID"), c.customersAfter) << c.nickname;
-        EXPECT_EQ(column("zt_Trade", "CustomerID"), (QStringList{e.customerID, e.customerID, "third"}))
+        EXPECT_EQ(column("zt_Trade", "CustomerID"),
+                  (QStringList{e.customerID, e.customerID, "third"}))
             << c.nickname;
         EXPECT_EQ(column("zt_CustomerScore", "Customer"), (QStringList{e.customerID, e.customerID}))
             << c.nickname;

@@ -17,8 +17,7 @@ class CustomerRowTest : public ::testing::Test
 protected:
     static QString stored(qint64 recId, const char *column)
     {
-        return rows::valueOf("zt_Customer", "RecID", recId, QString::fromLatin1(column))
-            .toString();
+        return rows::valueOf("zt_Customer", "RecID", recId, QString::fromLatin1(column)).toString();
     }
 
     TestProgramFolder folder;

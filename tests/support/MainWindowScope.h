@@ -9,14 +9,8 @@ namespace testkit {
 class MainWindowScope
 {
 public:
-    MainWindowScope()
-    {
-        SetMainWindow(&window);
-    }
-    ~MainWindowScope()
-    {
-        SetMainWindow(nullptr);
-    }
+    MainWindowScope() { SetMainWindow(&window); }
+    ~MainWindowScope() { SetMainWindow(nullptr); }
     MainWindowScope(const MainWindowScope &) = delete;
     MainWindowScope &operator=(const MainWindowScope &) = delete;
 

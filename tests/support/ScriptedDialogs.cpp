@@ -5,8 +5,8 @@ void ScriptedDialogs::message(const QString &text, const QString &title, Icon ic
     m_shown.append({Kind::Message, text, title, icon});
 }
 
-UserDialogs::Answer ScriptedDialogs::ask(const QString &text, const QString &title,
-                                         Buttons buttons, Icon icon)
+UserDialogs::Answer ScriptedDialogs::ask(const QString &text, const QString &title, Buttons buttons,
+                                         Icon icon)
 {
     m_shown.append({Kind::Ask, text, title, icon});
     const QVariant answer = takeAnswer();

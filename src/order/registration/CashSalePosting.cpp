@@ -161,8 +161,7 @@ void insertSaleLine(const QString &tradeId, int recNo, const Db::Named &columns)
     Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
 }
 
-SoldLines sellLines(const CheckedSaleDraft &checked, const QString &tradeId,
-                    const QString &billKey)
+SoldLines sellLines(const CheckedSaleDraft &checked, const QString &tradeId, const QString &billKey)
 {
     SoldLines sold;
     int recNo = 1;
@@ -236,9 +235,8 @@ SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
         return stopAt(QStringLiteral("应收款应该为数字！"), SaleField::Due);
     if (!Text::parseNumber(received, &amounts.received))
         return stopAt(QStringLiteral("实收款应该为数字！"), SaleField::Received);
-    if (due != received &&
-        !ask({QStringLiteral("实收款和应收款不符，请确认！"), Question::Buttons::OkCancel,
-              ConfirmTitle}))
+    if (due != received && !ask({QStringLiteral("实收款和应收款不符，请确认！"),
+                                 Question::Buttons::OkCancel, ConfirmTitle}))
         return stopAt(QString(), SaleField::Received);
     if (!Text::parseNumber(draft.otherCost, &amounts.otherCost))
         amounts.otherCost = 0;
@@ -265,8 +263,7 @@ SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
     if (!customer.goOn)
         return stopAt(customer.message, SaleField::Nickname);
 
-    if (chargeType == ChargeType::PreDeposit &&
-        !HasEnoughPreDeposit(nickname, amounts.received) &&
+    if (chargeType == ChargeType::PreDeposit && !HasEnoughPreDeposit(nickname, amounts.received) &&
         !ask({QStringLiteral("该客户的预存余额不足，是否继续交易？"), Question::Buttons::YesNo,
               ConfirmTitle}))
         return stopAt(QString());
@@ -296,9 +293,8 @@ CheckedDraftLines CheckLineStock(const SaleDraft &draft)
             return lineFault(QStringLiteral("编号为“") + line.goodsNO +
                              QStringLiteral("”的商品库存不足，销售失败！"));
         for (const BundlePart &part : bundleParts(line.goodsNO)) {
-            if (const std::optional<QString> fault =
-                    takeFromStock(asked, part.goodsNO, part.spec,
-                                  CurrencyProduct(part.count, numbers->count)))
+            if (const std::optional<QString> fault = takeFromStock(
+                    asked, part.goodsNO, part.spec, CurrencyProduct(part.count, numbers->count)))
                 return lineFault(*fault);
         }
         checked.lines.append({line, *numbers});

@@ -182,8 +182,7 @@ int appendBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine 
     return recNo;
 }
 
-RewrittenLines rewriteLines(const OrderAmendment &amendment,
-                            const QList<CheckedDraftLine> &lines)
+RewrittenLines rewriteLines(const OrderAmendment &amendment, const QList<CheckedDraftLine> &lines)
 {
     ReleaseTradeReservations(amendment.tradeId);
     Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_TradeGoods WHERE TradeID = ?"),

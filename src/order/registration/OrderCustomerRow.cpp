@@ -12,9 +12,8 @@ OrderCustomerCheck ConfirmOrderCustomer(const QString &nickname, const QString &
     if (!stored)
         return {};
     const QString storedName = stored->value(QStringLiteral("Name")).toString();
-    if (storedName != name &&
-        !ask({QStringLiteral("客户目录已存在一个同网名客户。\r姓名为：") + storedName +
-              QStringLiteral("。确认他们是同一客户吗？")}))
+    if (storedName != name && !ask({QStringLiteral("客户目录已存在一个同网名客户。\r姓名为：") +
+                                    storedName + QStringLiteral("。确认他们是同一客户吗？")}))
         return {false, QStringLiteral("网名不能重复，请重新输入！")};
     if (stored->value(QStringLiteral("blacklist")).toInt() != 0 &&
         !ask({QStringLiteral("该客户是黑名单客户，是否继续交易？")}))
@@ -22,8 +21,7 @@ OrderCustomerCheck ConfirmOrderCustomer(const QString &nickname, const QString &
     return {};
 }
 
-void WriteOrderCustomer(const QString &nickname, CustomerValues values,
-                        const QString &memberGrade)
+void WriteOrderCustomer(const QString &nickname, CustomerValues values, const QString &memberGrade)
 {
     // The key is written in the case typed; orders keep theirs and still match it.
     values.customerID = nickname;

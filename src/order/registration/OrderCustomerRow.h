@@ -21,5 +21,4 @@ OrderCustomerCheck ConfirmOrderCustomer(const QString &nickname, const QString &
 // A new nickname gets a row of `values` with the member grade, registered today by the current
 // operator; a stored one takes the values that are filled (an empty one never erases a stored
 // value), and its key the case typed.
-void WriteOrderCustomer(const QString &nickname, CustomerValues values,
-                        const QString &memberGrade);
+void WriteOrderCustomer(const QString &nickname, CustomerValues values, const QString &memberGrade);

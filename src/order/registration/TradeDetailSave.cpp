@@ -85,8 +85,10 @@ const CustomerColumn customerColumns[] = {
     {"QQ", &TradeDetailCustomer::QQ, Kind::Text, &CustomerValues::QQ},
     {"memberGrade", &TradeDetailCustomer::memberGrade, Kind::Text, &CustomerValues::memberGrade},
     {"memberID", &TradeDetailCustomer::memberID, Kind::Text, &CustomerValues::memberID},
-    {"purchasing_power", &TradeDetailCustomer::purchasing_power, Kind::Text, &CustomerValues::purchasing_power},
-    {"price_sensitive", &TradeDetailCustomer::price_sensitive, Kind::Text, &CustomerValues::price_sensitive},
+    {"purchasing_power", &TradeDetailCustomer::purchasing_power, Kind::Text,
+     &CustomerValues::purchasing_power},
+    {"price_sensitive", &TradeDetailCustomer::price_sensitive, Kind::Text,
+     &CustomerValues::price_sensitive},
     {"feelings", &TradeDetailCustomer::feelings, Kind::Text, &CustomerValues::feelings},
     {"style", &TradeDetailCustomer::style, Kind::Text, &CustomerValues::style},
 };

@@ -216,11 +216,10 @@ bool BookOrderRefund(const QString &key, double amount)
 bool BookReturnToPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
                             const QString &returnBillNo, double amount)
 {
-    return BookPreDepositMovement(customerId, QStringLiteral("退"), amount, amount,
-                                  Clock::dateText(Clock::today()),
-                                  QStringLiteral("对订单号:") + tradeNo +
-                                      QStringLiteral("退货入库单号:") + returnBillNo +
-                                      QStringLiteral(" 的退货结算"),
-                                  key)
+    return BookPreDepositMovement(
+               customerId, QStringLiteral("退"), amount, amount, Clock::dateText(Clock::today()),
+               QStringLiteral("对订单号:") + tradeNo + QStringLiteral("退货入库单号:") +
+                   returnBillNo + QStringLiteral(" 的退货结算"),
+               key)
         .has_value();
 }

@@ -116,13 +116,13 @@ SettlementOutcome SettleOrderBatch(const QString &key, const QString &stage)
                           QString(), QString());
     const double commission = GetShopCostRate(order.value(QStringLiteral("Shop")).toString(),
                                               order.value(QStringLiteral("Total")).toDouble());
-    if (!ChangeOrderStage(
-            key, stage, SettledStage,
-            {{QStringLiteral("RcvValue"), tradeValue},
-             {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
-             {QStringLiteral("RcvTime"), Clock::dateText(Clock::today())},
-             {QStringLiteral("bRcv"), 1},
-             {QStringLiteral("RMB_Value"), AmountToChineseCapital(Text::generalNumber(tradeValue))}}))
+    if (!ChangeOrderStage(key, stage, SettledStage,
+                          {{QStringLiteral("RcvValue"), tradeValue},
+                           {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+                           {QStringLiteral("RcvTime"), Clock::dateText(Clock::today())},
+                           {QStringLiteral("bRcv"), 1},
+                           {QStringLiteral("RMB_Value"),
+                            AmountToChineseCapital(Text::generalNumber(tradeValue))}}))
         return {};
     const SettlementOutcome settled = announceSettlement(key);
     tx.commit();

@@ -126,15 +126,15 @@ ShipRun WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry)
     if (outcome == ShipOutcome::TradeMissing)
         return runOf(ShipResult::Missing, {ShipOutcomeMessage(outcome)});
 
-    const QStringList notices = announceShipment(tradeId, order->platformNumbers, entry.sndStyle,
-                                                 entry.waybillNo, QStringLiteral("发货确认交易完成"));
+    const QStringList notices =
+        announceShipment(tradeId, order->platformNumbers, entry.sndStyle, entry.waybillNo,
+                         QStringLiteral("发货确认交易完成"));
     tx.commit();
     return runOf(ShipResult::Shipped, notices);
 }
 
 ShipRun WriteConsignmentShipment(const QString &tradeId, const QString &shipDate,
-                                 const QString &sndStyle, const QString &waybillNo,
-                                 bool *completed)
+                                 const QString &sndStyle, const QString &waybillNo, bool *completed)
 {
     using namespace shiporders_detail;
     if (completed)

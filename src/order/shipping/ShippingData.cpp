@@ -79,4 +79,3 @@ std::optional<ShippingOrderInfo> ReadShippingOrder(const QString &key)
     order.deliveryNotePrints = number("PrintSndBillCHK");
     return order;
 }
-

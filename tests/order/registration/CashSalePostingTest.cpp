@@ -528,4 +528,27 @@ TEST_F(CashSalePostingTest, ReceiptPrintsTheSaleAndIsLoggedOnlyWhenShown)
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
+TEST_F(CashSalePostingTest, CheckedLinesCarryTheirNumbersEmptyCellsAsNothing)
+{
+    SaleDraft d = draft();
+    d.lines = {saleLine(1, "G1", "2", "10", "0.9", "18"), saleLine(2, "G2", "", "", "", "")};
+    const CheckedDraftLines checked = CheckLineStock(d);
+    ASSERT_FALSE(checked.fault.has_value());
+    ASSERT_EQ(checked.lines.size(), 2);
+    const DraftLineNumbers first = checked.lines.at(0).numbers;
+    EXPECT_EQ(QList<double>({first.count, first.price, first.dis, first.total}),
+              QList<double>({2, 10, 0.9, 18}));
+    const DraftLineNumbers empty = checked.lines.at(1).numbers;
+    EXPECT_EQ(QList<double>({empty.count, empty.price, empty.dis, empty.total}),
+              QList<double>({0, 0, 1, 0}));
+    EXPECT_EQ(checked.lines.at(1).cells.goodsNO, "G2");
+
+    const SaleCheckResult settlement = CheckSettlement(d, ask.ask());
+    ASSERT_FALSE(settlement.stop());
+    EXPECT_DOUBLE_EQ(settlement.amounts->due, 18);
+    EXPECT_DOUBLE_EQ(settlement.amounts->received, 18);
+    EXPECT_DOUBLE_EQ(settlement.amounts->otherCost, 1.5);
+    expectNothingSold("checked only");
+}
+
 } // namespace cashsalepostingtest

@@ -66,7 +66,10 @@ protected:
     static qint64 count(const char *table) { return rows::countRows(QString::fromLatin1(table)); }
 
     // Registers `d`, the questions answered by `ask`.
-    OrderRegistrationResult registerOrder(const OrderDraft &d) { return RegisterOrder(d, ask.ask()); }
+    OrderRegistrationResult registerOrder(const OrderDraft &d)
+    {
+        return RegisterOrder(d, ask.ask());
+    }
     // What the user saw of a registration: its questions, then its messages.
     QStringList shown(const OrderRegistrationResult &result) const
     {
@@ -550,6 +553,72 @@ TEST_F(OrderRegistrationPostingTest, ReceiverRemarkAndPostageRules)
     free.postage = "0";
     ASSERT_TRUE(registerOrder(free).registered());
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT \"Value\" FROM zt_cache").toString(), "5");
+}
+
+TEST_F(OrderRegistrationPostingTest, WhatTheQueuedSmsCannotFillComesBackWithTheOrder)
+{
+    Db::insertRow(MainConnStr, "zt_sms_title",
+                  {{"Title", "登记订单"}, {"Content", "{.商品名称.}"}});
+    OrderDraft d = draft();
+    d.lines.clear();
+    const OrderRegistrationResult result = registerOrder(d);
+    ASSERT_TRUE(result.registered());
+    EXPECT_EQ(result.messages, QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(result.order->notices, result.messages);
+    // The SMS is queued all the same, its goods name empty.
+    EXPECT_EQ(count("zt_sms_Snding"), 1);
+    EXPECT_EQ(rows::valueOf("zt_sms_Snding", "RcvNum", "13812345678", "Content").toString(), "");
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(OrderRegistrationPostingTest, CheckedDraftCarriesEveryCellAsANumber)
+{
+    OrderDraft d = draft();
+    OrderDraftLine byName = draftLine(4, "", "1", "2", "1", "2");
+    byName.name = QStringLiteral("茶杯");
+    const struct
+    {
+        const char *what;
+        DraftLineRules rules;
+        QList<OrderDraftLine> lines;
+        QStringList numbers; // count|price|dis|total of each used row
+        QString fault;
+    } cases[] = {
+        {"registration", DraftLineRules::Registration, d.lines, {"2|10|0.9|18", "1|8|0|0"}, ""},
+        {"amendment keeps a row without a number",
+         DraftLineRules::Amendment,
+         {d.lines.first(), byName},
+         {"2|10|0.9|18", "1|2|1|2"},
+         ""},
+        {"registration refuses it",
+         DraftLineRules::Registration,
+         {byName},
+         {},
+         "第4行【茶杯】的编号不能为空！"},
+    };
+    for (const auto &c : cases) {
+        const CheckedDraftLines checked = CheckDraftLines(
+            c.lines, c.rules, [](bool, const QString &, const QString &) { return 100.0; });
+        EXPECT_EQ(checked.fault.value_or(QString()), c.fault) << c.what;
+        QStringList numbers;
+        for (const CheckedDraftLine &line : checked.lines)
+            numbers << QStringLiteral("%1|%2|%3|%4")
+                           .arg(line.numbers.count)
+                           .arg(line.numbers.price)
+                           .arg(line.numbers.dis)
+                           .arg(line.numbers.total);
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
+
+    ASSERT_TRUE(CheckOrderDraft(d, ask.ask()).checked.has_value());
+    const CheckedOrderDraft checked = *CheckOrderDraft(d, ask.ask()).checked;
+    EXPECT_DOUBLE_EQ(checked.postage, 5);
+    EXPECT_DOUBLE_EQ(checked.receivable, 23);
+    EXPECT_EQ(checked.time, QDateTime(QDate(2012, 3, 18), QTime(9, 5)));
+    EXPECT_EQ(checked.lines.size(), 2);
+    // Checking writes nothing.
+    EXPECT_EQ(count("zt_Customer"), 0);
+    expectNothingWritten("checked only");
 }
 
 } // namespace registrationpostingtest

@@ -247,7 +247,10 @@ TEST_F(SettlementTest, BatchTakesTheAmountDueAsReceivedAndQueuesTheNotices)
               QStringLiteral("li付126.5"));
     EXPECT_TRUE(ledger().isEmpty());
 
-    ASSERT_TRUE(SettleOrderBatch("NOSHOP", "确认订单").settled);
+    const SettlementOutcome noShop = SettleOrderBatch("NOSHOP", "确认订单");
+    ASSERT_TRUE(noShop.settled);
+    // No phone: no SMS and nothing to say about it.
+    EXPECT_TRUE(noShop.notices.isEmpty());
     EXPECT_EQ(rows::orderValue("NOSHOP", "otherFee").toDouble(), 0);
     EXPECT_EQ(rows::orderValue("NOSHOP", "RMB_Value").toString(), QStringLiteral("捌拾圆整"));
 
@@ -257,6 +260,13 @@ TEST_F(SettlementTest, BatchTakesTheAmountDueAsReceivedAndQueuesTheNotices)
     }
     EXPECT_EQ(rows::tradeLog("A"), QStringList{"收款结算"});
     EXPECT_EQ(rows::countRows("zt_sms_Snding"), 1);
+
+    // An order without goods lines: the SMS goes without a goods name, and says so.
+    rows::order("EMPTY").customer("li").phone("13900000002").stage("确认订单").add();
+    const SettlementOutcome empty = SettleOrderBatch("EMPTY", "确认订单");
+    EXPECT_TRUE(empty.settled);
+    EXPECT_EQ(empty.notices, QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(rows::countRows("zt_sms_Snding"), 2);
 }
 
 TEST_F(SettlementTest, BatchPaysFromThePreDepositOnceOnly)

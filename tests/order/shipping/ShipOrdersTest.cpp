@@ -320,7 +320,8 @@ TEST_F(ShipOrdersTest, ConsignmentShipsWithoutStockAndFinishesPaidOrders)
 
     EXPECT_EQ(WriteConsignmentShipment("UNPAID", "2012-03-19", "顺丰", "X").result,
               ShipResult::AlreadyShipped);
-    EXPECT_EQ(WriteConsignmentShipment("NONE", "2012-03-19", "顺丰", "X").result, ShipResult::Missing);
+    EXPECT_EQ(WriteConsignmentShipment("NONE", "2012-03-19", "顺丰", "X").result,
+              ShipResult::Missing);
 }
 
 TEST_F(ShipOrdersTest, DialogReadsTheOrderOfTheStage)
@@ -352,6 +353,24 @@ TEST_F(ShipOrdersTest, DialogReadsTheOrderOfTheStage)
     EXPECT_FALSE(ReadShipDialogOrder("REVIEW"));
     EXPECT_EQ(ReadShipState("T1"), ShipState::Shipped);
     EXPECT_EQ(ReadShipState("REVIEW"), ShipState::Missing);
+}
+
+TEST_F(ShipOrdersTest, WhatTheShippingSmsCannotFillComesBackWithTheResult)
+{
+    shipping_test::paidOrder("EMPTY").phone("13812345678").add();
+    shipping_test::paidOrder("CONS").phone("13812345678").add();
+    const ShipRun shipped = WriteOrderShipment("EMPTY", entry());
+    EXPECT_EQ(shipped.result, ShipResult::Shipped);
+    EXPECT_EQ(shipped.notices, QStringList{"获取商品信息失败！"});
+    const ShipRun consigned = WriteConsignmentShipment("CONS", "2012-03-19", "顺丰", "X");
+    EXPECT_EQ(consigned.result, ShipResult::Shipped);
+    EXPECT_EQ(consigned.notices, QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(rows::countRows("zt_sms_Snding"), 2);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    // An order with lines fills everything.
+    shippable("T1").add();
+    EXPECT_TRUE(WriteOrderShipment("T1", entry()).notices.isEmpty());
 }
 
 } // namespace

@@ -185,7 +185,8 @@ TEST_F(ShippingContactTest, TemplateFillerLeavesAnEmptyKeyAloneAndSaysWhatIsMiss
     EXPECT_EQ(unread.text, "{.客户网名.}");
     EXPECT_TRUE(unread.notices.isEmpty());
 
-    const FilledSms filled = FillShippingSmsTemplate("T1", "{.客户网名.}/{.商品名称.}/{.包裹编号.}");
+    const FilledSms filled =
+        FillShippingSmsTemplate("T1", "{.客户网名.}/{.商品名称.}/{.包裹编号.}");
     EXPECT_EQ(filled.text, "buyer//W9");
     EXPECT_EQ(filled.notices, QStringList{"获取商品信息失败！"});
     const FilledSms missing = FillShippingSmsTemplate("NONE", "{.客户网名.}!");
