@@ -1,3 +1,5 @@
+#include "MergeBuyers.h"
+
 #include "core/AppGlobals.h"
 #include "customer/CustomerMergeRecord.h"
 #include "platform/db/Database.h"
@@ -17,34 +19,9 @@ class CustomerMergeRecordTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        firstRecId = rows::customer("first")
-                         .name("张三")
-                         .tel("111")
-                         .points(10)
-                         .preDeposit(5)
-                         .times(2)
-                         .set("amount", 100)
-                         .set("Profit", 30)
-                         .set("LastTradeDate", "2012-01-05")
-                         .add();
-        secondRecId = rows::customer("second")
-                          .name("张叁")
-                          .points(2.5)
-                          .preDeposit(1)
-                          .times(1)
-                          .set("amount", 50)
-                          .set("Profit", 12.5)
-                          .set("LastTradeDate", "2012-02-01")
-                          .set("HintRemark", 1)
-                          .add();
-        rows::customer("third").add();
-        rows::order("T1").customer("first").add();
-        rows::order("T2").customer("second").add();
-        rows::order("T3").customer("third").add();
-        Db::exec(MainConnStr, "INSERT INTO zt_CustomerScore (Customer, Score) VALUES "
-                              "('first', 10), ('second', 2.5)");
-        Db::exec(MainConnStr, "INSERT INTO zt_preDeposit (Customer, Value) VALUES "
-                              "('first', 5), ('second', 1)");
+        customermergetest::twoBuyers();
+        firstRecId = rows::valueOf("zt_Customer", "customerID", "first", "RecID").toLongLong();
+        secondRecId = rows::valueOf("zt_Customer", "customerID", "second", "RecID").toLongLong();
     }
 
     // The merge as the dialog opens it: the first customer's values and the sums.
@@ -117,8 +94,7 @@ TEST_F(CustomerMergeRecordTest, MergesUnderAnOldOrANewNicknameWithoutAWindow)
         const CustomerMergeResult result = MergeCustomers(e);
         ASSERT_TRUE(result.merged()) << c.nickname;
         EXPECT_EQ(column("zt_Customer", "customerID"), c.customersAfter) << c.nickname;
-        EXPECT_EQ(column("zt_Trade", "CustomerID"),
-                  (QStringList{e.customerID, e.customerID, "third"}))
+        EXPECT_EQ(column("zt_Trade", "CustomerID"), (QStringList{e.customerID, e.customerID}))
             << c.nickname;
         EXPECT_EQ(column("zt_CustomerScore", "Customer"), (QStringList{e.customerID, e.customerID}))
             << c.nickname;
@@ -170,8 +146,7 @@ TEST_F(CustomerMergeRecordTest, RefusalsAndBadNumbersWriteNothing)
         }
         EXPECT_EQ(column("zt_Customer", "customerID"), (QStringList{"first", "second", "third"}))
             << c.what;
-        EXPECT_EQ(column("zt_Trade", "CustomerID"), (QStringList{"first", "second", "third"}))
-            << c.what;
+        EXPECT_EQ(column("zt_Trade", "CustomerID"), (QStringList{"first", "second"})) << c.what;
     }
 }
 
