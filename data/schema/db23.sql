@@ -1303,6 +1303,9 @@ CREATE INDEX zt_preDeposit_Customer ON zt_preDeposit (Customer);
 CREATE INDEX zt_COD_TradeID ON zt_COD (TradeID);
 CREATE INDEX qv_TradeLog_TradeNO ON qv_TradeLog (TradeNO);
 CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
+-- The download check walks one shop's numbers and counts each buyer's unpaid orders.
+CREATE INDEX qv_TradeLog_ShopName ON qv_TradeLog (ShopName, TradeNO);
+CREATE INDEX qv_TradeLog_CustomerID ON qv_TradeLog (CustomerID);
 CREATE INDEX qv_OrderDetail_OrderID ON qv_OrderDetail (OrderID);
 CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date", Pointer);
 

@@ -76,12 +76,7 @@ QString dateTimeOf(const QSqlRecord &record, const QString &column)
 {
     const QString stored = record.value(column).toString();
     const QDateTime moment = Clock::parseDateTime(stored);
-    if (!moment.isValid())
-        return stored;
-    QString text = Clock::dateText(moment.date());
-    if (moment.time() != QTime(0, 0))
-        text += u' ' + Clock::timeText(moment.time());
-    return text;
+    return moment.isValid() ? Clock::dateTimeOrDateText(moment) : stored;
 }
 
 QString placeholder(const QString &caption)

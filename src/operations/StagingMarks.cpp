@@ -1,10 +1,14 @@
 #include "operations/StagingMarks.h"
 
 #include "core/AppGlobals.h"
+#include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace stagingmarks_detail {
 
@@ -17,12 +21,20 @@ QStringList splitTradeNos(const QString &tradeNos)
     return tradeNos.split(u',', Qt::SkipEmptyParts);
 }
 
-// RecID of the one staging row that `query` finds for `tradeNo`; -1 when there is none or
-// the number is ambiguous.
-qint64 singleStagingRow(const QString &query, const QString &tradeNo)
+// RecID of the one staging row of `tradeNo` whose PostStatus is one of `codes`; -1 when there
+// is none or the number is ambiguous.
+qint64 singleStagingRow(const QString &tradeNo, std::initializer_list<int> codes)
 {
-    const Db::Rows rows = Db::select(MainConnStr, query, {tradeNo});
-    return rows.size() == 1 ? rows.first().value(0).toLongLong() : -1;
+    qint64 found = -1;
+    for (const StagedOrder &row : StagedOrdersOfTradeNo(tradeNo)) {
+        if (std::none_of(codes.begin(), codes.end(),
+                         [&row](int code) { return IsCode(row.PostStatus, code); }))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = row.RecID;
+    }
+    return found;
 }
 
 } // namespace stagingmarks_detail
@@ -34,16 +46,14 @@ void MarkTradesShipped(const QString &tradeNos, const QString &sndStyle, const Q
         return;
     Db::Transaction tx(MainConnStr);
     for (const QString &tradeNo : d::splitTradeNos(tradeNos)) {
-        const qint64 recId = d::singleStagingRow(
-            QStringLiteral("SELECT RecID FROM qv_TradeLog "
-                           "WHERE (PostStatus = 1 OR PostStatus = 2) AND TradeNO = ?"),
-            tradeNo);
+        const qint64 recId =
+            d::singleStagingRow(tradeNo, {PostStatusCode::Posted, PostStatusCode::Shipped});
         if (recId < 0)
             continue;
         Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = ?, SndID = ?, PostStatus = 2 "
+                 QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = ?, SndID = ?, PostStatus = ? "
                                 "WHERE RecID = ?"),
-                 {sndStyle, sndId, recId});
+                 {sndStyle, sndId, PostStatusCode::Shipped, recId});
     }
     tx.commit();
 }
@@ -55,15 +65,13 @@ void UnmarkTradesShipped(const QString &tradeNos)
         return;
     Db::Transaction tx(MainConnStr);
     for (const QString &tradeNo : d::splitTradeNos(tradeNos)) {
-        const qint64 recId = d::singleStagingRow(
-            QStringLiteral("SELECT RecID FROM qv_TradeLog WHERE PostStatus = 2 AND TradeNO = ?"),
-            tradeNo);
+        const qint64 recId = d::singleStagingRow(tradeNo, {PostStatusCode::Shipped});
         if (recId < 0)
             continue;
         Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = '', SndID = '', PostStatus = 1 "
+                 QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = '', SndID = '', PostStatus = ? "
                                 "WHERE RecID = ?"),
-                 {recId});
+                 {PostStatusCode::Posted, recId});
     }
     tx.commit();
 }

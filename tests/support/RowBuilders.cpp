@@ -31,6 +31,18 @@ QVariant Columns::value(const QString &column) const
     return {};
 }
 
+// Writes a row that belongs to another (a line of an order): its link column first, then the
+// row's own columns.
+static qint64 addDependant(const QString &table, const QString &linkColumn, const QString &link,
+                           const Columns &columns)
+{
+    Columns row;
+    row.set(linkColumn, link);
+    for (const auto &[column, value] : columns.named().values)
+        row.set(column, value);
+    return Db::insertRow(MainConnStr, table, row.named());
+}
+
 Goods::Goods(const QString &goodsNo)
 {
     m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
@@ -225,11 +237,8 @@ Line::Line(const QString &goodsNo, double count)
 
 qint64 Line::addTo(const QString &tradeId) const
 {
-    Columns line;
-    line.set(QStringLiteral("TradeID"), tradeId);
-    for (const auto &[column, value] : m_columns.named().values)
-        line.set(column, value);
-    return Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), line.named());
+    return addDependant(QStringLiteral("zt_TradeGoods"), QStringLiteral("TradeID"), tradeId,
+                        m_columns);
 }
 
 Line line(const QString &goodsNo, double count)
@@ -261,6 +270,72 @@ qint64 Order::add() const
 Order order(const QString &id)
 {
     return Order(id);
+}
+
+StagedLineRow::StagedLineRow(const QString &goodsNo, double count)
+{
+    m_columns.set(QStringLiteral("GoodsNO"), goodsNo);
+    m_columns.set(QStringLiteral("GoodsName"), goodsNo + QStringLiteral("品名"));
+    m_columns.set(QStringLiteral("TradeName"), goodsNo + QStringLiteral("标题"));
+    m_columns.set(QStringLiteral("Unit"), QStringLiteral("件"));
+    m_columns.set(QStringLiteral("GoodsCount"), count);
+    m_columns.set(QStringLiteral("Dis"), 1.0);
+}
+
+qint64 StagedLineRow::addTo(const QString &orderId) const
+{
+    return addDependant(QStringLiteral("qv_OrderDetail"), QStringLiteral("OrderID"), orderId,
+                        m_columns);
+}
+
+StagedLineRow stagedLine(const QString &goodsNo, double count)
+{
+    return StagedLineRow(goodsNo, count);
+}
+
+StagedOrderRow::StagedOrderRow(const QString &tradeNo)
+{
+    m_columns.set(QStringLiteral("OrderID"), tradeNo + QStringLiteral("-K"));
+    m_columns.set(QStringLiteral("TradeNO"), tradeNo);
+    m_columns.set(QStringLiteral("TradeStatus"), QStringLiteral("买家已付款"));
+    m_columns.set(QStringLiteral("GetStatus"), 4);
+    m_columns.set(QStringLiteral("PostStatus"), 0);
+    m_columns.set(QStringLiteral("sFlag"), 1);
+    m_columns.set(QStringLiteral("GetStyle"), 1);
+}
+
+StagedOrderRow &StagedOrderRow::unpaid()
+{
+    m_columns.remove(QStringLiteral("OrderID"));
+    m_columns.remove(QStringLiteral("sFlag"));
+    m_columns.set(QStringLiteral("TradeStatus"), QStringLiteral("等待买家付款"));
+    m_columns.set(QStringLiteral("GetStatus"), 1);
+    return stamp(1);
+}
+
+StagedOrderRow &StagedOrderRow::line(const StagedLineRow &line)
+{
+    m_lines.append(line);
+    return *this;
+}
+
+qint64 StagedOrderRow::add() const
+{
+    const qint64 recId =
+        Db::insertRow(MainConnStr, QStringLiteral("qv_TradeLog"), m_columns.named());
+    const QString orderId = m_columns.value(QStringLiteral("OrderID")).toString();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        StagedLineRow numbered = m_lines.at(i);
+        if (!numbered.columns().value(QStringLiteral("RecNO")).isValid())
+            numbered.recNo(i + 1);
+        numbered.addTo(orderId);
+    }
+    return recId;
+}
+
+StagedOrderRow stagedOrder(const QString &tradeNo)
+{
+    return StagedOrderRow(tradeNo);
 }
 
 BillLine::BillLine(const QString &goodsNo, double count)

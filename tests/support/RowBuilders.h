@@ -23,6 +23,7 @@
 //     rows::line("G1", 1).addTo("JY1");           // a line on its own
 //     rows::stockBill("RK1").provider("甲厂").line("G1", 3, 4.5).add();
 //     rows::shop("小店").type("淘宝网").add();
+//     rows::stagedOrder("T1").shop("小店").line(rows::stagedLine("G1", 2)).add();
 namespace rows {
 
 // Columns a row writes, in the order they were named; a later value of a column replaces the
@@ -282,6 +283,93 @@ private:
     QList<Line> m_lines;
 };
 Order order(const QString &id);
+
+// A goods line of a staged platform order (qv_OrderDetail): name "<number>品名", platform title
+// "<number>标题", unit "件", discount 1 unless set.
+class StagedLineRow : public Row<StagedLineRow>
+{
+public:
+    StagedLineRow(const QString &goodsNo, double count);
+    StagedLineRow &name(const QString &name) { return set(QStringLiteral("GoodsName"), name); }
+    StagedLineRow &title(const QString &title) { return set(QStringLiteral("TradeName"), title); }
+    StagedLineRow &spec(const QString &spec) { return set(QStringLiteral("Spec"), spec); }
+    StagedLineRow &unit(const QString &unit) { return set(QStringLiteral("Unit"), unit); }
+    StagedLineRow &recNo(int number) { return set(QStringLiteral("RecNO"), number); }
+    StagedLineRow &price(double price) { return set(QStringLiteral("Price"), price); }
+    StagedLineRow &discount(double factor) { return set(QStringLiteral("Dis"), factor); }
+    StagedLineRow &total(double total) { return set(QStringLiteral("TotalPrice"), total); }
+    StagedLineRow &remark(const QString &remark) { return set(QStringLiteral("Remark"), remark); }
+    StagedLineRow &package(const QString &name) { return set(QStringLiteral("OtherGoods"), name); }
+    // Writes the line for the staged order whose key is `orderId`.
+    qint64 addTo(const QString &orderId) const;
+};
+StagedLineRow stagedLine(const QString &goodsNo, double count);
+
+// A staged platform order of qv_TradeLog, known by its platform number `TradeNO`: complete and
+// ready to submit (GetStatus 4, PostStatus 0, sFlag 1), paid ("买家已付款"), from the Taobao API
+// (GetStyle 1), staging key "<number>-K" unless set; its lines numbered from 1 in the order
+// given unless numbered. A code left out with without() stays empty.
+//
+//     rows::stagedOrder("T1").shop("小店").buyer("买家").line(rows::stagedLine("G1", 2)).add();
+//     rows::stagedOrder("T2").unpaid().shop("小店").buyer("买家").add();
+class StagedOrderRow : public Row<StagedOrderRow>
+{
+public:
+    explicit StagedOrderRow(const QString &tradeNo);
+    StagedOrderRow &key(const QString &orderId) { return set(QStringLiteral("OrderID"), orderId); }
+    StagedOrderRow &shop(const QString &name) { return set(QStringLiteral("ShopName"), name); }
+    StagedOrderRow &status(const QString &text) { return set(QStringLiteral("TradeStatus"), text); }
+    // The buyer's platform nickname (CustomerID); `receiver` sets the receiver's name.
+    StagedOrderRow &buyer(const QString &nick) { return set(QStringLiteral("CustomerID"), nick); }
+    StagedOrderRow &receiver(const QString &name)
+    {
+        return set(QStringLiteral("CustomerName"), name);
+    }
+    StagedOrderRow &getStatus(int code) { return set(QStringLiteral("GetStatus"), code); }
+    StagedOrderRow &postStatus(int code) { return set(QStringLiteral("PostStatus"), code); }
+    StagedOrderRow &flag(int code) { return set(QStringLiteral("sFlag"), code); }
+    StagedOrderRow &source(int code) { return set(QStringLiteral("GetStyle"), code); }
+    StagedOrderRow &stamp(double stamp) { return set(QStringLiteral("dTimeStamp"), stamp); }
+    StagedOrderRow &tradeTime(const QString &time)
+    {
+        return set(QStringLiteral("TradeTime"), time);
+    }
+    StagedOrderRow &payTime(const QString &time) { return set(QStringLiteral("PayTime"), time); }
+    StagedOrderRow &chargeType(const QString &type)
+    {
+        return set(QStringLiteral("ChargeType"), type);
+    }
+    StagedOrderRow &goodsFee(double fee) { return set(QStringLiteral("GoodsFee"), fee); }
+    StagedOrderRow &postFee(double fee) { return set(QStringLiteral("PostFee"), fee); }
+    StagedOrderRow &total(double total) { return set(QStringLiteral("TotalPrice"), total); }
+    StagedOrderRow &province(const QString &name) { return set(QStringLiteral("Province"), name); }
+    StagedOrderRow &city(const QString &name) { return set(QStringLiteral("City"), name); }
+    StagedOrderRow &address(const QString &adr) { return set(QStringLiteral("Adr"), adr); }
+    StagedOrderRow &phone(const QString &phone) { return set(QStringLiteral("Phone"), phone); }
+    StagedOrderRow &remark(const QString &text) { return set(QStringLiteral("Remark"), text); }
+    StagedOrderRow &memo(const QString &text) { return set(QStringLiteral("TradeFlag"), text); }
+    StagedOrderRow &goodsList(const QString &text)
+    {
+        return set(QStringLiteral("GoodsList"), text);
+    }
+    StagedOrderRow &shipStyle(const QString &style)
+    {
+        return set(QStringLiteral("SndStyle"), style);
+    }
+    // An unpaid placeholder of the Taobao download: GetStatus 1, "等待买家付款", dTimeStamp 1,
+    // no staging key and no class.
+    StagedOrderRow &unpaid();
+    StagedOrderRow &line(const StagedLineRow &line);
+    StagedOrderRow &line(const QString &goodsNo, double count)
+    {
+        return line(StagedLineRow(goodsNo, count));
+    }
+    qint64 add() const;
+
+private:
+    QList<StagedLineRow> m_lines;
+};
+StagedOrderRow stagedOrder(const QString &tradeNo);
 
 // A goods line of a stock bill (zt_StockIN_Detail or zt_StockOut_Detail): name
 // "<number>名", unit "件" unless set.

@@ -63,6 +63,13 @@ QString timeText(const QTime &time)
     return time.isValid() ? QLocale::c().toString(time, QStringLiteral("HH:mm:ss")) : QString();
 }
 
+QString dateTimeOrDateText(const QDateTime &moment)
+{
+    if (moment.isValid() && moment.time() == QTime(0, 0))
+        return dateText(moment.date());
+    return dateTimeText(moment);
+}
+
 QString yyyymmdd(const QDate &date)
 {
     return QLocale::c().toString(date, QStringLiteral("yyyyMMdd"));

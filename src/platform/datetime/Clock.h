@@ -22,6 +22,8 @@ QString dateText(const QDate &date);
 QString dateTimeText(const QDateTime &moment);
 // "HH:mm:ss"
 QString timeText(const QTime &time);
+// The program's date-time form: "yyyy-MM-dd HH:mm:ss", the date alone at exactly midnight.
+QString dateTimeOrDateText(const QDateTime &moment);
 // "yyyymmdd" and "yymmdd", the forms of file names and document numbers.
 QString yyyymmdd(const QDate &date);
 QString yymmdd(const QDate &date);

@@ -1,5 +1,6 @@
 #include "platform/http/PeerSettings.h"
 
+#include "platform/secrets/Secrets.h"
 #include "platform/settings/Settings.h"
 
 namespace PeerSettings {
@@ -18,6 +19,16 @@ QString read(const char *key, const char *fallback)
 QString taobaoAppKey()
 {
     return peersettings_detail::read(TaobaoAppKeyKey, "");
+}
+
+QString taobaoAppSecret()
+{
+    return Secrets::open(peersettings_detail::read(TaobaoAppSecretKey, ""));
+}
+
+bool setTaobaoAppSecret(const QString &secret)
+{
+    return Settings::setValue(QString::fromLatin1(TaobaoAppSecretKey), Secrets::seal(secret));
 }
 
 QString taobaoAuthorizeHost()

@@ -10,6 +10,7 @@ namespace PeerSettings {
 
 // Setting keys.
 inline constexpr const char *TaobaoAppKeyKey = "Peers/TaobaoAppKey";
+inline constexpr const char *TaobaoAppSecretKey = "Peers/TaobaoAppSecret";
 inline constexpr const char *TaobaoAuthorizeHostKey = "Peers/TaobaoAuthorizeHost";
 inline constexpr const char *TaobaoContainerHostKey = "Peers/TaobaoContainerHost";
 inline constexpr const char *PaipaiApiHostKey = "Peers/PaipaiApiHost";
@@ -21,6 +22,13 @@ inline constexpr const char *SmsGatewayHostKey = "Peers/SmsGatewayHost";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
+// The program's Taobao application secret, which signs every request; empty until the user
+// enters it. The setting keeps it sealed (platform/secrets): reading throws Secrets::Error when
+// it cannot be opened. Never write it to a log or a file.
+QString taobaoAppSecret();
+// Keeps `secret` sealed in the setting (an empty text empties it); false when the settings file
+// cannot be written.
+bool setTaobaoAppSecret(const QString &secret);
 // Host of the Taobao authorisation page ("/auth/authorize.htm").
 QString taobaoAuthorizeHost();
 // Host of the Taobao container ("/container"), which hands out session keys.

@@ -1,0 +1,283 @@
+#include "operations/Staging.h"
+
+#include "core/AppGlobals.h"
+#include "core/TableRows.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+namespace staging_detail {
+
+QString textOf(const QSqlRecord &record, const char *column)
+{
+    return record.value(QLatin1String(column)).toString();
+}
+
+double amountOf(const QSqlRecord &record, const char *column)
+{
+    return record.value(QLatin1String(column)).toDouble();
+}
+
+// A stored number, or none when the column is empty (or not in the record).
+std::optional<double> numberOf(const QSqlRecord &record, const char *column)
+{
+    const QVariant value = record.value(QLatin1String(column));
+    if (value.isNull() || value.toString().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<int> codeOf(const QSqlRecord &record, const char *column)
+{
+    const std::optional<double> number = numberOf(record, column);
+    return number ? std::optional<int>(qRound(*number)) : std::nullopt;
+}
+
+template <typename T> QVariant valueOf(const std::optional<T> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+Db::Named orderColumns(const StagedOrder &o)
+{
+    return {{QStringLiteral("OrderID"), o.OrderID},
+            {QStringLiteral("TradeNO"), o.TradeNO},
+            {QStringLiteral("TradeStatus"), o.TradeStatus},
+            {QStringLiteral("ShopName"), o.ShopName},
+            {QStringLiteral("ChargeType"), o.ChargeType},
+            {QStringLiteral("CustomerID"), o.CustomerID},
+            {QStringLiteral("CustomerName"), o.CustomerName},
+            {QStringLiteral("Province"), o.Province},
+            {QStringLiteral("City"), o.City},
+            {QStringLiteral("Town"), o.Town},
+            {QStringLiteral("Adr"), o.Adr},
+            {QStringLiteral("Zip"), o.Zip},
+            {QStringLiteral("Phone"), o.Phone},
+            {QStringLiteral("Email"), o.Email},
+            {QStringLiteral("QQ"), o.QQ},
+            {QStringLiteral("Remark"), o.Remark},
+            {QStringLiteral("TradeFlag"), o.TradeFlag},
+            {QStringLiteral("GoodsList"), o.GoodsList},
+            {QStringLiteral("TradeName"), o.TradeName},
+            {QStringLiteral("TradeTime"), o.TradeTime},
+            {QStringLiteral("TradeGetTime"), o.TradeGetTime},
+            {QStringLiteral("GetTime"), o.GetTime},
+            {QStringLiteral("DownloadTime"), o.DownloadTime},
+            {QStringLiteral("PayTime"), o.PayTime},
+            {QStringLiteral("PayID"), o.PayID},
+            {QStringLiteral("GoodsFee"), Db::ToCurrency(o.GoodsFee)},
+            {QStringLiteral("PostFee"), Db::ToCurrency(o.PostFee)},
+            {QStringLiteral("TotalPrice"), Db::ToCurrency(o.TotalPrice)},
+            {QStringLiteral("SndStyle"), o.SndStyle},
+            {QStringLiteral("SndStyle2"), o.SndStyle2},
+            {QStringLiteral("SndID"), o.SndID},
+            {QStringLiteral("SndStatus"), valueOf(o.SndStatus)},
+            {QStringLiteral("TradeURL"), o.TradeURL},
+            {QStringLiteral("GetStatus"), valueOf(o.GetStatus)},
+            {QStringLiteral("PostStatus"), valueOf(o.PostStatus)},
+            {QStringLiteral("sFlag"), valueOf(o.sFlag)},
+            {QStringLiteral("GetStyle"), valueOf(o.GetStyle)},
+            {QStringLiteral("dTimeStamp"), valueOf(o.dTimeStamp)},
+            {QStringLiteral("Country"), o.Country},
+            {QStringLiteral("PayAccount"), o.PayAccount},
+            {QStringLiteral("Seller"), o.Seller}};
+}
+
+Db::Named lineColumns(const StagedLine &l)
+{
+    return {{QStringLiteral("OrderID"), l.OrderID},
+            {QStringLiteral("RecNO"), l.RecNO},
+            {QStringLiteral("GoodsNO"), l.GoodsNO},
+            {QStringLiteral("GoodsName"), l.GoodsName},
+            {QStringLiteral("TradeName"), l.TradeName},
+            {QStringLiteral("Spec"), l.Spec},
+            {QStringLiteral("Unit"), l.Unit},
+            {QStringLiteral("Price"), Db::ToCurrency(l.Price)},
+            {QStringLiteral("GoodsCount"), Db::ToCurrency(l.GoodsCount)},
+            {QStringLiteral("Dis"), Db::ToCurrency(l.Dis)},
+            {QStringLiteral("TotalPrice"), Db::ToCurrency(l.TotalPrice)},
+            {QStringLiteral("Remark"), l.Remark},
+            {QStringLiteral("OtherGoods"), l.OtherGoods}};
+}
+
+qint64 writeRow(const QString &table, qint64 recId, const Db::Named &columns)
+{
+    if (recId == 0)
+        return Db::insertRow(MainConnStr, table, columns);
+    return UpdateRowByRecID(table, columns, recId) > 0 ? recId : 0;
+}
+
+} // namespace staging_detail
+
+StagedOrder ReadStagedOrder(const QSqlRecord &record)
+{
+    namespace d = staging_detail;
+    StagedOrder o;
+    o.RecID = record.value(QStringLiteral("RecID")).toLongLong();
+    o.OrderID = d::textOf(record, "OrderID");
+    o.TradeNO = d::textOf(record, "TradeNO");
+    o.TradeStatus = d::textOf(record, "TradeStatus");
+    o.ShopName = d::textOf(record, "ShopName");
+    o.ChargeType = d::textOf(record, "ChargeType");
+    o.CustomerID = d::textOf(record, "CustomerID");
+    o.CustomerName = d::textOf(record, "CustomerName");
+    o.Province = d::textOf(record, "Province");
+    o.City = d::textOf(record, "City");
+    o.Town = d::textOf(record, "Town");
+    o.Adr = d::textOf(record, "Adr");
+    o.Zip = d::textOf(record, "Zip");
+    o.Phone = d::textOf(record, "Phone");
+    o.Email = d::textOf(record, "Email");
+    o.QQ = d::textOf(record, "QQ");
+    o.Remark = d::textOf(record, "Remark");
+    o.TradeFlag = d::textOf(record, "TradeFlag");
+    o.GoodsList = d::textOf(record, "GoodsList");
+    o.TradeName = d::textOf(record, "TradeName");
+    o.TradeTime = d::textOf(record, "TradeTime");
+    o.TradeGetTime = d::textOf(record, "TradeGetTime");
+    o.GetTime = d::textOf(record, "GetTime");
+    o.DownloadTime = d::textOf(record, "DownloadTime");
+    o.PayTime = d::textOf(record, "PayTime");
+    o.PayID = d::textOf(record, "PayID");
+    o.GoodsFee = d::amountOf(record, "GoodsFee");
+    o.PostFee = d::amountOf(record, "PostFee");
+    o.TotalPrice = d::amountOf(record, "TotalPrice");
+    o.SndStyle = d::textOf(record, "SndStyle");
+    o.SndStyle2 = d::textOf(record, "SndStyle2");
+    o.SndID = d::textOf(record, "SndID");
+    o.SndStatus = d::numberOf(record, "SndStatus");
+    o.TradeURL = d::textOf(record, "TradeURL");
+    o.GetStatus = d::codeOf(record, "GetStatus");
+    o.PostStatus = d::codeOf(record, "PostStatus");
+    o.sFlag = d::codeOf(record, "sFlag");
+    o.GetStyle = d::codeOf(record, "GetStyle");
+    o.dTimeStamp = d::numberOf(record, "dTimeStamp");
+    o.Country = d::textOf(record, "Country");
+    o.PayAccount = d::textOf(record, "PayAccount");
+    o.Seller = d::textOf(record, "Seller");
+    return o;
+}
+
+qint64 WriteStagedOrder(const StagedOrder &order)
+{
+    return staging_detail::writeRow(QStringLiteral("qv_TradeLog"), order.RecID,
+                                    staging_detail::orderColumns(order));
+}
+
+StagedLine ReadStagedLine(const QSqlRecord &record)
+{
+    namespace d = staging_detail;
+    StagedLine l;
+    l.RecID = record.value(QStringLiteral("RecID")).toLongLong();
+    l.OrderID = d::textOf(record, "OrderID");
+    l.RecNO = d::codeOf(record, "RecNO").value_or(0);
+    l.GoodsNO = d::textOf(record, "GoodsNO");
+    l.GoodsName = d::textOf(record, "GoodsName");
+    l.TradeName = d::textOf(record, "TradeName");
+    l.Spec = d::textOf(record, "Spec");
+    l.Unit = d::textOf(record, "Unit");
+    l.Price = d::amountOf(record, "Price");
+    l.GoodsCount = d::amountOf(record, "GoodsCount");
+    l.Dis = d::amountOf(record, "Dis");
+    l.TotalPrice = d::amountOf(record, "TotalPrice");
+    l.Remark = d::textOf(record, "Remark");
+    l.OtherGoods = d::textOf(record, "OtherGoods");
+    return l;
+}
+
+qint64 WriteStagedLine(const StagedLine &line)
+{
+    return staging_detail::writeRow(QStringLiteral("qv_OrderDetail"), line.RecID,
+                                    staging_detail::lineColumns(line));
+}
+
+std::optional<StagedOrder> FindStagedOrder(const QString &orderId)
+{
+    if (orderId.isEmpty())
+        return std::nullopt;
+    const std::optional<QSqlRecord> row = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT * FROM qv_TradeLog WHERE OrderID = ? ORDER BY RecID LIMIT 1"),
+        {orderId});
+    return row ? std::optional<StagedOrder>(ReadStagedOrder(*row)) : std::nullopt;
+}
+
+QList<StagedOrder> StagedOrdersOfTradeNo(const QString &tradeNo)
+{
+    QList<StagedOrder> orders;
+    if (tradeNo.isEmpty())
+        return orders;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral("SELECT * FROM qv_TradeLog WHERE TradeNO = ? ORDER BY RecID"),
+                    {tradeNo}))
+        orders.append(ReadStagedOrder(row));
+    return orders;
+}
+
+QList<StagedLine> StagedLinesOf(const QString &orderId)
+{
+    QList<StagedLine> lines;
+    if (orderId.isEmpty())
+        return lines;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral("SELECT * FROM qv_OrderDetail "
+                                   "WHERE OrderID = ? ORDER BY RecNO, RecID"),
+                    {orderId}))
+        lines.append(ReadStagedLine(row));
+    return lines;
+}
+
+int CountBuyerLaterUnpaid(const QString &customerId, const QString &customerName,
+                          const QDate &today)
+{
+    // An empty buyer value compares as the empty text, never as a missing one.
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT count(*) FROM qv_TradeLog "
+                                     "WHERE (PostStatus = ? OR PostStatus IS NULL) "
+                                     "AND TradeStatus = ? AND CustomerID = ? AND CustomerName = ? "
+                                     "AND date(TradeTime) > ?"),
+                      {PostStatusCode::NotPosted, StagedTradeStatus::WaitBuyerPay,
+                       customerId.isNull() ? QStringLiteral("") : customerId,
+                       customerName.isNull() ? QStringLiteral("") : customerName,
+                       Clock::dateText(today)})
+        .toInt();
+}
+
+const QStringList &StagedListRow::fields()
+{
+    static const QStringList names = {
+        QStringLiteral("RecID"),        QStringLiteral("TradeTime"),  QStringLiteral("CustomerID"),
+        QStringLiteral("CustomerName"), QStringLiteral("Province"),   QStringLiteral("City"),
+        QStringLiteral("Phone"),        QStringLiteral("Remark"),     QStringLiteral("TradeFlag"),
+        QStringLiteral("TradeStatus"),  QStringLiteral("GoodsList"),  QStringLiteral("GoodsFee"),
+        QStringLiteral("PostFee"),      QStringLiteral("TotalPrice"), QStringLiteral("Adr"),
+        QStringLiteral("TradeNO"),      QStringLiteral("ShopName"),   QStringLiteral("OrderID"),
+        QStringLiteral("sFlag")};
+    return names;
+}
+
+const QStringList &StagedListRow::titles()
+{
+    static const QStringList names = {
+        QStringLiteral("成交时间"), QStringLiteral("网名"),     QStringLiteral("姓名"),
+        QStringLiteral("州省"),     QStringLiteral("市县"),     QStringLiteral("联系电话"),
+        QStringLiteral("客户备注"), QStringLiteral("自己备注"), QStringLiteral("当前状态"),
+        QStringLiteral("货品摘要"), QStringLiteral("货款"),     QStringLiteral("邮资"),
+        QStringLiteral("合计应收"), QStringLiteral("地址"),     QStringLiteral("交易编号"),
+        QStringLiteral("所在店铺")};
+    return names;
+}
+
+StagedListRow ReadStagedListRow(const QSqlRecord &record)
+{
+    const StagedOrder o = ReadStagedOrder(record);
+    return {o.RecID,     o.TradeTime, o.CustomerID, o.CustomerName, o.Province,
+            o.City,      o.Phone,     o.Remark,     o.TradeFlag,    o.TradeStatus,
+            o.GoodsList, o.GoodsFee,  o.PostFee,    o.TotalPrice,   o.Adr,
+            o.TradeNO,   o.ShopName,  o.OrderID,    o.sFlag};
+}
