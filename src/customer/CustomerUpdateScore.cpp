@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -19,15 +18,6 @@
 #include <stdexcept>
 
 namespace CustomerUpdateScore_detail {
-
-// The progress window of a pass over the sheet, gone with the pass.
-std::unique_ptr<TForm_Importprocess> progressOver(QWidget *owner, int rows)
-{
-    auto progress = std::make_unique<TForm_Importprocess>(owner);
-    progress->ProgressBar1->setRange(0, rows);
-    progress->show();
-    return progress;
-}
 
 template <typename Dialog> void runImport(QWidget *owner)
 {
@@ -140,7 +130,7 @@ bool TForm_CustomerUpdateScore::checkRows()
         }
     }
     const QList<OpeningBalanceRow> rows = sheetRows();
-    auto progress = CustomerUpdateScore_detail::progressOver(this, int(rows.size()));
+    auto progress = ShowImportProgress(this, int(rows.size()));
     const std::optional<QString> fault =
         CheckOpeningBalances(rows, m_kind.kind, [&progress] { progress->step(); });
     progress.reset();
@@ -172,7 +162,7 @@ void TForm_CustomerUpdateScore::BitBtn1Click()
 void TForm_CustomerUpdateScore::suiButton1Click()
 {
     const QList<OpeningBalanceRow> rows = sheetRows();
-    auto progress = CustomerUpdateScore_detail::progressOver(this, int(rows.size()));
+    auto progress = ShowImportProgress(this, int(rows.size()));
     const int count = ImportOpeningBalances(rows, m_kind.kind, [&progress] { progress->step(); });
     progress.reset();
     dialogs().info(QStringLiteral("成功导入：%1条记录！").arg(count));
