@@ -3,7 +3,7 @@
 #include "platform/dialogs/UserDialogs.h"
 
 // Dialogs for an unattended timing run: nothing is shown, every question is declined and every
-// input or file choice cancelled.
+// input, file, font or colour choice cancelled.
 class QuietDialogs : public UserDialogs
 {
 public:
@@ -19,4 +19,6 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString directory(const QString &, const QString &) override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
+    std::optional<QColor> chooseColour(const QColor &) override { return std::nullopt; }
 };

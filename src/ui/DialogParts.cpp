@@ -38,6 +38,13 @@ QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget 
     return link;
 }
 
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
 void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
 {
     for (const MenuEntry &entry : entries) {
@@ -45,8 +52,7 @@ void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
             menu->addSeparator();
             continue;
         }
-        *entry.action = menu->addAction(QString::fromUtf8(entry.caption));
-        (*entry.action)->setObjectName(QString::fromLatin1(entry.name));
+        *entry.action = NewNamedAction(menu, QString::fromUtf8(entry.caption), entry.name);
     }
 }
 

@@ -35,6 +35,8 @@ struct MenuEntry
     const char *name = nullptr;
     const char *caption = nullptr;
 };
+// A menu entry with its object name, appended to `menu`.
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);
 // Appends the entries to `menu` in order.
 void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries);
 // The same for a sub-menu named `name` with the caption `caption`, appended to `menu`.

@@ -1,0 +1,33 @@
+#include "stock/EntryGrid.h"
+
+#include "ui/Guarded.h"
+
+#include <QToolButton>
+
+EntryGrid::EntryGrid(const EntryGridShape &shape, QWidget *parent)
+    : StringGridView(new EntryGridModel(shape), parent)
+    , m_lines(static_cast<EntryGridModel *>(gridCells()))
+{
+    m_lines->setParent(this);
+    setObjectName(QStringLiteral("StringGrid1"));
+    for (int column = 1; column < shape.columns.size(); ++column) {
+        const QString name = shape.columns[column].buttonName;
+        if (name.isEmpty())
+            continue;
+        auto *button = new QToolButton(viewport());
+        button->setObjectName(name);
+        button->setText(QStringLiteral("..."));
+        button->resize(18, m_lines->rowHeight() - 2);
+        button->hide();
+        connect(button, &QToolButton::clicked, this,
+                [this, column] { RunGuarded([&] { m_lines->pressButton(column); }); });
+        m_buttons.insert(column, button);
+    }
+    placeOverlays();
+}
+
+void EntryGrid::placeCellWidgets(const QRect &currentCell)
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        placeCellButton(it.value(), currentCell, m_lines->buttonShown(it.key()));
+}

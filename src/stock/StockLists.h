@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// The choices of the stock windows' drop-downs, in the order the tables return them.
+
+// Cause of every zt_StockIN_Reason row.
+QStringList StockInReasonList();
+// Name of every supplier, sorted as the list windows sort texts.
+QStringList SortedProviderNames();

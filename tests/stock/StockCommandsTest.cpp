@@ -1,0 +1,43 @@
+#include "shell/Main.h"
+#include "stock/StockCommands.h"
+#include "support/MainWindowScope.h"
+#include "support/TestProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace stockcommandstest {
+
+// 货品入库 (menu, F10, toolbar, "#HPRK") opens the stock-in window modally once the stock
+// commands are registered; before, the shell leaves it disabled.
+TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    QAction *item = main.findChild<QAction *>("N46");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    RegisterStockCommands(main);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F10));
+
+    QString shown;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            shown = dialog->windowTitle();
+            modal = dialog->isModal();
+            dialog->close();
+        }
+    });
+    main.runMenuCommand("N46");
+    EXPECT_EQ(shown, "货品入库");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
+}
+
+} // namespace stockcommandstest
