@@ -441,13 +441,13 @@ void TForm_StockIN::suiEdit3Change()
 
 bool TForm_StockIN::ValidateGrid()
 {
-    const StockInCheck check = CheckStockInBill(Bill());
+    const StockBillCheck check = CheckStockInBill(Bill());
     if (check.passed())
         return false;
     dialogs().info(check.message);
-    if (check.field == StockInCheck::Field::Reason)
+    if (check.field == StockBillCheck::Field::Reason)
         ComboBox1->setFocus();
-    else if (check.field == StockInCheck::Field::Date)
+    else if (check.field == StockBillCheck::Field::Date)
         suiEdit2->setFocus();
     return true;
 }
@@ -456,7 +456,7 @@ void TForm_StockIN::suitempBitBtn1Click()
 {
     if (ValidateGrid())
         return;
-    StockInCheck check;
+    StockBillCheck check;
     const QString number = PostStockInBill(Bill(), &check);
     if (!check.passed()) {
         // The catalogue changed since the check (the other program): say what stops it now.

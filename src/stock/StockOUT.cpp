@@ -1,0 +1,327 @@
+#include "stock/StockOUT.h"
+
+#include "catalogue/SelGoods.h"
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "stock/EntryGrid.h"
+#include "stock/StockLists.h"
+#include "stock/StockOutGrid.h"
+#include "ui/DialogParts.h"
+#include "ui/DropDownComboBox.h"
+#include "ui/Guarded.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace StockOutGrid;
+
+namespace stockout_detail {
+
+QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    QPushButton *button = NewNamedButton(caption, name, parent);
+    // Enter in the boxes and the grid must never post the bill.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace stockout_detail
+
+namespace detail = stockout_detail;
+
+TForm_StockOUT::TForm_StockOUT(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Form_StockOUT"));
+    setWindowTitle(QStringLiteral("商品出库"));
+    buildUi();
+}
+
+void TForm_StockOUT::buildUi()
+{
+    auto *heading = new QLabel(QStringLiteral("货品出库单"), this);
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+
+    Edit9 = new QLineEdit(this);
+    Edit9->setObjectName(QStringLiteral("Edit9"));
+    Edit9->setReadOnly(true);
+    suiEdit2 = new QLineEdit(this);
+    suiEdit2->setObjectName(QStringLiteral("suiEdit2"));
+    ComboBox1 = new DropDownComboBox(QStringLiteral("ComboBox1"), this);
+    suiEdit3 = new QLineEdit(this);
+    suiEdit3->setObjectName(QStringLiteral("suiEdit3"));
+
+    auto *header = new QGridLayout;
+    header->addWidget(new QLabel(QStringLiteral("NO."), this), 0, 0);
+    header->addWidget(Edit9, 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("日期："), this), 0, 2);
+    header->addWidget(suiEdit2, 0, 3);
+    header->addWidget(new QLabel(QStringLiteral("出库原因："), this), 1, 0);
+    header->addWidget(ComboBox1, 1, 1);
+    header->addWidget(new QLabel(QStringLiteral("备注："), this), 1, 2);
+    header->addWidget(suiEdit3, 1, 3);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
+
+    StringGrid1 = new EntryGrid(StockOutGrid::shape(), this);
+    BitBtn6 = StringGrid1->button(GoodsNOColumn);
+    BitBtn6->setToolTip(QStringLiteral("单击选择商品"));
+
+    suiEdit1 = new QLineEdit(this);
+    suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
+    SpeedButton1 =
+        NewFlatButton(QStringLiteral("记住表格布局"), QStringLiteral("SpeedButton1"), this);
+    auto *scanRow = new QHBoxLayout;
+    scanRow->addWidget(new QLabel(QStringLiteral("输入条码："), this));
+    scanRow->addWidget(suiEdit1);
+    scanRow->addStretch();
+    scanRow->addWidget(SpeedButton1);
+
+    BitBtn3 = detail::newButton(QStringLiteral("出库[&O]"), QStringLiteral("BitBtn3"), this);
+    BitBtn5 = detail::newButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn5"), this);
+    suiButton1 = detail::newButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
+    auto *note = new QLabel(QStringLiteral("*正常交易，会自动出库，此处用于异常出库"), this);
+    note->setStyleSheet(QStringLiteral("color: grey;"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(note);
+    footer->addStretch();
+    footer->addWidget(BitBtn3);
+    footer->addWidget(BitBtn5);
+    footer->addWidget(suiButton1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(header);
+    layout->addWidget(StringGrid1, 1);
+    layout->addLayout(scanRow);
+    layout->addLayout(footer);
+    resize(760, 540);
+
+    EntryGridHooks hooks;
+    hooks.edited = [this](int row, int column) { suitempStringGrid1SetEditText(row, column); };
+    hooks.buttonPressed = [this](int) { suitempBitBtn6Click(); };
+    lines()->setHooks(hooks);
+
+    using Self = TForm_StockOUT;
+    connect(ComboBox1, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &Self::ComboBox1DropDown));
+    connect(suiEdit1, &QLineEdit::returnPressed, this, Guarded(this, &Self::suiEdit1KeyPress));
+    connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &Self::suitempBitBtn3Click));
+    connect(BitBtn5, &QPushButton::clicked, this, Guarded(this, &Self::suitempBitBtn5Click));
+    connect(suiButton1, &QPushButton::clicked, this, &Self::suiButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &Self::SpeedButton1Click));
+    ComboBox1->installEventFilter(this);
+}
+
+EntryGridModel *TForm_StockOUT::lines() const
+{
+    return StringGrid1->lines();
+}
+
+int TForm_StockOUT::CurrentRow() const
+{
+    return lines()->CurrentRow();
+}
+
+void TForm_StockOUT::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+bool TForm_StockOUT::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            StringGrid1->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_StockOUT::FormShow()
+{
+    Edit9->setText(GetNextDocumentNo(QStringLiteral("CKD"), false));
+    LoadGridLayout();
+    suiEdit2->setText(Clock::dateText(Clock::today()));
+    StringGrid1->selectCell(1, GoodsNOColumn);
+}
+
+void TForm_StockOUT::LoadGridLayout()
+{
+    lines()->LoadGridLayout();
+}
+
+void TForm_StockOUT::SaveGridLayout()
+{
+    lines()->SaveGridLayout();
+}
+
+// ---- lines
+
+void TForm_StockOUT::suitempStringGrid1SetEditText(int row, int column)
+{
+    EntryGridModel *grid = lines();
+    const QString goodsNO = grid->cell(row, column);
+    if (column != GoodsNOColumn || goodsNO.isEmpty())
+        return;
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT Name, Unit, Spec FROM zt_Goods WHERE GoodsNO = ? LIMIT 1"),
+        {goodsNO});
+    // Cells an earlier keystroke filled stay when the number has no match.
+    if (found.isEmpty())
+        return;
+    const QSqlRecord &goods = found.first();
+    grid->setCell(row, NameColumn, goods.value(0).toString());
+    grid->setCell(row, UnitColumn, goods.value(1).toString());
+    if (grid->cell(row, SpecColumn).isEmpty())
+        grid->setCell(row, SpecColumn, goods.value(2).toString());
+    if (grid->cell(row, CountColumn).isEmpty())
+        grid->setCell(row, CountColumn, QStringLiteral("1"));
+    if (grid->cell(row, PriceColumn).isEmpty())
+        grid->setCell(row, PriceColumn, QStringLiteral("0"));
+}
+
+int TForm_StockOUT::FindDuplicateRow(const QString &goodsNO, const QString &spec) const
+{
+    const EntryGridModel *grid = lines();
+    for (const int row : grid->lineRowNumbers())
+        if (row != CurrentRow() && grid->cell(row, GoodsNOColumn) == goodsNO &&
+            grid->cell(row, SpecColumn) == spec)
+            return 1;
+    return 0;
+}
+
+StockOutBill TForm_StockOUT::Bill() const
+{
+    StockOutBill bill;
+    bill.reason = ComboBox1->currentText();
+    bill.remark = suiEdit3->text();
+    bill.date = suiEdit2->text();
+    const EntryGridModel *grid = lines();
+    for (const int row : grid->lineRowNumbers())
+        bill.lines.append({row, grid->cell(row, GoodsNOColumn), grid->cell(row, NameColumn),
+                           grid->cell(row, SpecColumn), grid->cell(row, UnitColumn),
+                           grid->cell(row, CountColumn), grid->cell(row, PriceColumn),
+                           grid->cell(row, RemarkColumn)});
+    return bill;
+}
+
+// ---- scan and picker
+
+void TForm_StockOUT::suiEdit1KeyPress()
+{
+    const auto newLine = [](const QSqlRecord &goods) {
+        return EntryCells{{GoodsNOColumn, goods.value(QStringLiteral("GoodsNO")).toString()},
+                          {NameColumn, goods.value(QStringLiteral("Name")).toString()},
+                          {UnitColumn, goods.value(QStringLiteral("Unit")).toString()},
+                          {SpecColumn, goods.value(QStringLiteral("Spec")).toString()},
+                          {CountColumn, QStringLiteral("1")},
+                          {PriceColumn, QStringLiteral("0")}};
+    };
+    const EntryGridModel::ScanResult scan = lines()->scanBarcode(suiEdit1->text(), newLine);
+    if (scan.outcome == EntryGridModel::ScanOutcome::NotWhole) {
+        // The box keeps the barcode: nothing was counted.
+        dialogs().info(QStringLiteral("第%1行的数量不是整数，不能累加，请直接修改数量！")
+                           .arg(scan.row));
+        return;
+    }
+    if (scan.clearsBox())
+        suiEdit1->clear();
+}
+
+void TForm_StockOUT::suitempBitBtn6Click()
+{
+    TForm_selgoods picker(this);
+    picker.exec();
+    const EntryPick pick{picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
+                         picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+    if (!EntryGridModel::acceptPick(pick))
+        return;
+    if (FindDuplicateRow(pick.goodsNO, pick.spec) == 1) {
+        dialogs().info(QStringLiteral("该货品已经存在，请直接修改数量！"));
+        return;
+    }
+    lines()->fillRow(CurrentRow(), {{GoodsNOColumn, pick.goodsNO},
+                                    {NameColumn, pick.name},
+                                    {UnitColumn, pick.unit},
+                                    {SpecColumn, pick.spec},
+                                    {CountColumn, QStringLiteral("1")},
+                                    {PriceColumn, QStringLiteral("0")}});
+}
+
+// ---- header and commands
+
+void TForm_StockOUT::ComboBox1DropDown()
+{
+    if (ComboBox1->count() > 0)
+        return;
+    const QStringList reasons = StockOutReasonList();
+    if (!reasons.isEmpty())
+        ComboBox1->replaceItems(reasons);
+}
+
+bool TForm_StockOUT::ValidateGrid()
+{
+    const StockBillCheck check = CheckStockOutLines(Bill().lines);
+    if (!check.passed())
+        dialogs().info(check.message);
+    return check.passed();
+}
+
+void TForm_StockOUT::suitempBitBtn3Click()
+{
+    if (ComboBox1->currentText().isEmpty()) {
+        dialogs().info(QStringLiteral("出库原因不能为空"));
+        ComboBox1->setFocus();
+        return;
+    }
+    if (!ValidateGrid())
+        return;
+    StockBillCheck check;
+    PostStockOutBill(Bill(), &check);
+    if (!check.passed()) {
+        // The stock moved since the check (the other program): say what stops it now.
+        dialogs().info(check.message);
+        return;
+    }
+    suitempBitBtn5Click();
+    Edit9->setText(GetNextDocumentNo(QStringLiteral("CKD"), false));
+    dialogs().info(QStringLiteral("出库成功！"));
+}
+
+void TForm_StockOUT::suitempBitBtn5Click()
+{
+    lines()->clearLines();
+}
+
+void TForm_StockOUT::SpeedButton1Click()
+{
+    SaveGridLayout();
+}
+
+void TForm_StockOUT::suiButton1Click()
+{
+    close();
+}
