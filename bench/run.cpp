@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
+                       {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

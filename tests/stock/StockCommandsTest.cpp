@@ -40,4 +40,37 @@ TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
     EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
 }
 
+// 货品出库 and 组装拆卸 open their modal windows once the stock commands are registered.
+TEST(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    const struct
+    {
+        const char *command;
+        const char *title;
+    } cases[] = {{"N89", "商品出库"}, {"N59", "组装拆卸"}};
+    for (const auto &c : cases)
+        EXPECT_FALSE(main.findChild<QAction *>(c.command)->isEnabled()) << c.command;
+    RegisterStockCommands(main);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
+        QString shown;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                shown = dialog->windowTitle();
+                modal = dialog->isModal();
+                dialog->close();
+            }
+        });
+        main.runMenuCommand(c.command);
+        EXPECT_EQ(shown, c.title);
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
+    }
+}
+
 } // namespace stockcommandstest
