@@ -39,9 +39,9 @@ double quantityOf(const StockEntryLine &line)
 
 StockBillCheck CheckAssembly(const Assembly &assembly)
 {
-    using namespace assemblyposting_detail;
-    for (const StockBillCheck &check :
-         {firstFault(assembly.materials, true), firstFault(assembly.products, false)})
+    namespace detail = assemblyposting_detail;
+    for (const StockBillCheck &check : {detail::firstFault(assembly.materials, true),
+                                        detail::firstFault(assembly.products, false)})
         if (!check.passed())
             return check;
     if (assembly.materials.isEmpty() && assembly.products.isEmpty())
@@ -51,7 +51,7 @@ StockBillCheck CheckAssembly(const Assembly &assembly)
 
 AssemblyBills PostAssembly(const Assembly &assembly, StockBillCheck *check)
 {
-    using namespace assemblyposting_detail;
+    namespace detail = assemblyposting_detail;
     Db::Transaction transaction(MainConnStr);
     *check = CheckAssembly(assembly);
     if (!check->passed())
@@ -60,19 +60,20 @@ AssemblyBills PostAssembly(const Assembly &assembly, StockBillCheck *check)
     AssemblyBills bills;
     bills.outBill = GetNextDocumentNo(QStringLiteral("CKD"), true);
     const QString today = Clock::dateText(Clock::today());
-    const QString outKey = AddStockOutBill(bills.outBill, QString(), Reason, QString(), today);
+    const QString outKey =
+        AddStockOutBill(bills.outBill, QString(), detail::Reason, QString(), today);
     for (const StockEntryLine &line : assembly.materials) {
-        const double quantity = quantityOf(line);
+        const double quantity = detail::quantityOf(line);
         AddStockOutLine(outKey, line.goodsNO, line.name, line.spec, line.unit, quantity, 0,
                         LookupStockPlace(line.goodsNO), line.remark);
         PostStockOut(line.goodsNO, line.spec, quantity);
     }
 
     bills.inBill = GetNextDocumentNo(QStringLiteral("RKD"), true);
-    const QString inKey = AddStockInBill(bills.inBill, QString(), QString(), Reason, QString(), 0,
-                                         today, QString());
+    const QString inKey = AddStockInBill(bills.inBill, QString(), QString(), detail::Reason,
+                                         QString(), 0, today, QString());
     for (const StockEntryLine &line : assembly.products) {
-        const double quantity = quantityOf(line);
+        const double quantity = detail::quantityOf(line);
         const double cost = GetUnitCost(line.goodsNO);
         AddStockInLine(inKey, line.goodsNO, line.name, line.spec, line.unit, quantity, cost,
                        line.remark, LookupStockPlace(line.goodsNO));

@@ -1,8 +1,26 @@
 #include "stock/EntryGrid.h"
 
+#include "catalogue/SelGoods.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
+#include <QPushButton>
 #include <QToolButton>
+
+EntryPick RunGoodsPicker(QWidget *owner)
+{
+    TForm_selgoods picker(owner);
+    picker.exec();
+    return {picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
+            picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+}
+
+QPushButton *NewEntryWindowButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    QPushButton *button = NewNamedButton(caption, name, parent);
+    button->setAutoDefault(false);
+    return button;
+}
 
 EntryGrid::EntryGrid(const EntryGridShape &shape, QWidget *parent)
     : StringGridView(new EntryGridModel(shape), parent)

@@ -1,8 +1,5 @@
 #include "stock/StockAssemblage.h"
 
-#include "catalogue/SelGoods.h"
-#include "core/AppGlobals.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "stock/EntryGrid.h"
 #include "stock/StockOutGrid.h"
@@ -13,68 +10,35 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace AssemblyGrid;
-
 namespace stockassemblage_detail {
-
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    QPushButton *button = NewNamedButton(caption, name, parent);
-    // Enter in the grids must never post.
-    button->setAutoDefault(false);
-    return button;
-}
-
-// A goods number typed into the grid fills the row from the catalogue.
-void fillFromCatalogue(EntryGridModel *grid, int row, int column)
-{
-    const QString goodsNO = grid->cell(row, column);
-    if (column != GoodsNOColumn || goodsNO.isEmpty())
-        return;
-    const Db::Rows found = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT Name, Unit, Spec FROM zt_Goods WHERE GoodsNO = ? LIMIT 1"),
-        {goodsNO});
-    if (found.isEmpty())
-        return;
-    const QSqlRecord &goods = found.first();
-    grid->setCell(row, NameColumn, goods.value(0).toString());
-    grid->setCell(row, UnitColumn, goods.value(1).toString());
-    if (grid->cell(row, SpecColumn).isEmpty())
-        grid->setCell(row, SpecColumn, goods.value(2).toString());
-    if (grid->cell(row, CountColumn).isEmpty())
-        grid->setCell(row, CountColumn, QStringLiteral("1"));
-}
 
 // The goods picker for the grid's current row: no duplicate test; the quantity is left to
 // the user, whose cursor goes there.
 void pickInto(QWidget *owner, EntryGrid *grid)
 {
-    TForm_selgoods picker(owner);
-    picker.exec();
-    const EntryPick pick{picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
-                         picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+    const EntryPick pick = RunGoodsPicker(owner);
     if (!EntryGridModel::acceptPick(pick))
         return;
     const int row = grid->lines()->CurrentRow();
-    grid->lines()->fillRow(row, {{GoodsNOColumn, pick.goodsNO},
-                                 {NameColumn, pick.name},
-                                 {UnitColumn, pick.unit},
-                                 {SpecColumn, pick.spec}});
-    grid->selectCell(row, CountColumn);
+    grid->lines()->fillRow(row, {{AssemblyGrid::GoodsNOColumn, pick.goodsNO},
+                                 {AssemblyGrid::NameColumn, pick.name},
+                                 {AssemblyGrid::UnitColumn, pick.unit},
+                                 {AssemblyGrid::SpecColumn, pick.spec}});
+    grid->selectCell(row, AssemblyGrid::CountColumn);
 }
 
 QList<StockEntryLine> gridLines(const EntryGridModel *grid)
 {
     QList<StockEntryLine> lines;
     for (const int row : grid->lineRowNumbers())
-        lines.append({row, grid->cell(row, GoodsNOColumn), grid->cell(row, NameColumn),
-                      grid->cell(row, SpecColumn), grid->cell(row, UnitColumn),
-                      grid->cell(row, CountColumn), QString(), grid->cell(row, RemarkColumn)});
+        lines.append(
+            {row, grid->cell(row, AssemblyGrid::GoodsNOColumn),
+             grid->cell(row, AssemblyGrid::NameColumn), grid->cell(row, AssemblyGrid::SpecColumn),
+             grid->cell(row, AssemblyGrid::UnitColumn), grid->cell(row, AssemblyGrid::CountColumn),
+             QString(), grid->cell(row, AssemblyGrid::RemarkColumn)});
     return lines;
 }
 
@@ -87,8 +51,6 @@ QGroupBox *group(const QString &caption, EntryGrid *grid, QWidget *parent)
 }
 
 } // namespace stockassemblage_detail
-
-namespace detail = stockassemblage_detail;
 
 TForm_StockAssemblage::TForm_StockAssemblage(QWidget *owner)
     : QDialog(owner)
@@ -104,14 +66,15 @@ void TForm_StockAssemblage::buildUi()
     StringGrid2 = new EntryGrid(AssemblyGrid::shape(QStringLiteral("BitBtn5")), this);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid1->setStyleSheet(QStringLiteral("QAbstractScrollArea { background: #e8e8e8; }"));
-    BitBtn4 = StringGrid1->button(GoodsNOColumn);
-    BitBtn5 = StringGrid2->button(GoodsNOColumn);
+    BitBtn4 = StringGrid1->button(AssemblyGrid::GoodsNOColumn);
+    BitBtn5 = StringGrid2->button(AssemblyGrid::GoodsNOColumn);
     for (QToolButton *button : {BitBtn4, BitBtn5})
         button->setToolTip(QStringLiteral("单击选择商品"));
 
-    BitBtn1 = detail::newButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn3 = detail::newButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
-    suiButton2 = detail::newButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton2"), this);
+    BitBtn1 = NewEntryWindowButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
+    BitBtn3 = NewEntryWindowButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
+    suiButton2 =
+        NewEntryWindowButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton2"), this);
     auto *footer = new QHBoxLayout;
     footer->addStretch();
     footer->addWidget(BitBtn1);
@@ -119,8 +82,10 @@ void TForm_StockAssemblage::buildUi()
     footer->addWidget(suiButton2);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(detail::group(QStringLiteral("原材料"), StringGrid1, this), 1);
-    layout->addWidget(detail::group(QStringLiteral("新产品"), StringGrid2, this), 1);
+    layout->addWidget(stockassemblage_detail::group(QStringLiteral("原材料"), StringGrid1, this),
+                      1);
+    layout->addWidget(stockassemblage_detail::group(QStringLiteral("新产品"), StringGrid2, this),
+                      1);
     layout->addLayout(footer);
     resize(680, 620);
 
@@ -170,34 +135,35 @@ void TForm_StockAssemblage::showEvent(QShowEvent *event)
 
 void TForm_StockAssemblage::FormShow()
 {
-    StringGrid1->selectCell(1, GoodsNOColumn);
-    StringGrid2->selectCell(1, GoodsNOColumn);
+    StringGrid1->selectCell(1, AssemblyGrid::GoodsNOColumn);
+    StringGrid2->selectCell(1, AssemblyGrid::GoodsNOColumn);
     StringGrid1->setFocus();
 }
 
 void TForm_StockAssemblage::StringGrid1SetEditText(int row, int column)
 {
-    detail::fillFromCatalogue(materials(), row, column);
+    FillTypedGoods(materials(), row, column, 0);
 }
 
 void TForm_StockAssemblage::StringGrid2SetEditText(int row, int column)
 {
-    detail::fillFromCatalogue(products(), row, column);
+    FillTypedGoods(products(), row, column, 0);
 }
 
 void TForm_StockAssemblage::BitBtn4Click()
 {
-    detail::pickInto(this, StringGrid1);
+    stockassemblage_detail::pickInto(this, StringGrid1);
 }
 
 void TForm_StockAssemblage::BitBtn5Click()
 {
-    detail::pickInto(this, StringGrid2);
+    stockassemblage_detail::pickInto(this, StringGrid2);
 }
 
 Assembly TForm_StockAssemblage::Rows() const
 {
-    return {detail::gridLines(materials()), detail::gridLines(products())};
+    return {stockassemblage_detail::gridLines(materials()),
+            stockassemblage_detail::gridLines(products())};
 }
 
 bool TForm_StockAssemblage::ValidateGrids()

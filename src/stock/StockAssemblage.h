@@ -33,10 +33,10 @@ public:
     void FormShow();
     void StringGrid1SetEditText(int row, int column);
     void StringGrid2SetEditText(int row, int column);
-    void BitBtn4Click(); // goods picker for the materials' current row
-    void BitBtn5Click(); // goods picker for the products' current row
-    void BitBtn1Click(); // 确定[&O]
-    void BitBtn3Click(); // 清空[&E]
+    void BitBtn4Click();    // goods picker for the materials' current row
+    void BitBtn5Click();    // goods picker for the products' current row
+    void BitBtn1Click();    // 确定[&O]
+    void BitBtn3Click();    // 清空[&E]
     void suiButton2Click(); // 关闭[&C]
 
     EntryGrid *StringGrid1 = nullptr; // 原材料

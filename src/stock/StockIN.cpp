@@ -1,6 +1,5 @@
 #include "stock/StockIN.h"
 
-#include "catalogue/SelGoods.h"
 #include "catalogue/SelProvider.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -51,14 +50,6 @@ QString priceTextOr0(const QString &text)
 QLabel *newLabel(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
-}
-
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    QPushButton *button = NewNamedButton(caption, name, parent);
-    // Enter in the boxes and the grid must never post the bill.
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace stockin_detail
@@ -143,9 +134,9 @@ void TForm_StockIN::buildUi()
     scanRow->addWidget(SpeedButton2);
     scanRow->addWidget(Label11);
 
-    BitBtn1 = detail::newButton(QStringLiteral("入库[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn3 = detail::newButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
-    suiButton1 = detail::newButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
+    BitBtn1 = NewEntryWindowButton(QStringLiteral("入库[&O]"), QStringLiteral("BitBtn1"), this);
+    BitBtn3 = NewEntryWindowButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
+    suiButton1 = NewEntryWindowButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
     auto *note = new QLabel(QStringLiteral("*用户可以不通过采购环节，直接从该处入库。"), this);
     note->setStyleSheet(QStringLiteral("color: grey;"));
     auto *footer = new QHBoxLayout;
@@ -370,10 +361,7 @@ void TForm_StockIN::suiEdit1KeyPress()
 
 void TForm_StockIN::BitBtn4Click()
 {
-    TForm_selgoods picker(this);
-    picker.exec();
-    const EntryPick pick{picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
-                         picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+    const EntryPick pick = RunGoodsPicker(this);
     const int row = CurrentRow();
     if (EntryGridModel::acceptPick(pick))
         lines()->fillRow(row, {{GoodsNOColumn, pick.goodsNO},

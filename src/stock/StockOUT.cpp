@@ -1,10 +1,7 @@
 #include "stock/StockOUT.h"
 
-#include "catalogue/SelGoods.h"
-#include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "platform/datetime/Clock.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "stock/EntryGrid.h"
 #include "stock/StockLists.h"
@@ -23,22 +20,6 @@
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using namespace StockOutGrid;
-
-namespace stockout_detail {
-
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    QPushButton *button = NewNamedButton(caption, name, parent);
-    // Enter in the boxes and the grid must never post the bill.
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace stockout_detail
-
-namespace detail = stockout_detail;
 
 TForm_StockOUT::TForm_StockOUT(QWidget *owner)
     : QDialog(owner)
@@ -79,7 +60,7 @@ void TForm_StockOUT::buildUi()
     header->setColumnStretch(3, 1);
 
     StringGrid1 = new EntryGrid(StockOutGrid::shape(), this);
-    BitBtn6 = StringGrid1->button(GoodsNOColumn);
+    BitBtn6 = StringGrid1->button(StockOutGrid::GoodsNOColumn);
     BitBtn6->setToolTip(QStringLiteral("单击选择商品"));
 
     suiEdit1 = new QLineEdit(this);
@@ -92,9 +73,10 @@ void TForm_StockOUT::buildUi()
     scanRow->addStretch();
     scanRow->addWidget(SpeedButton1);
 
-    BitBtn3 = detail::newButton(QStringLiteral("出库[&O]"), QStringLiteral("BitBtn3"), this);
-    BitBtn5 = detail::newButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn5"), this);
-    suiButton1 = detail::newButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
+    BitBtn3 = NewEntryWindowButton(QStringLiteral("出库[&O]"), QStringLiteral("BitBtn3"), this);
+    BitBtn5 = NewEntryWindowButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn5"), this);
+    suiButton1 =
+        NewEntryWindowButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
     auto *note = new QLabel(QStringLiteral("*正常交易，会自动出库，此处用于异常出库"), this);
     note->setStyleSheet(QStringLiteral("color: grey;"));
     auto *footer = new QHBoxLayout;
@@ -164,7 +146,7 @@ void TForm_StockOUT::FormShow()
     Edit9->setText(GetNextDocumentNo(QStringLiteral("CKD"), false));
     LoadGridLayout();
     suiEdit2->setText(Clock::dateText(Clock::today()));
-    StringGrid1->selectCell(1, GoodsNOColumn);
+    StringGrid1->selectCell(1, StockOutGrid::GoodsNOColumn);
 }
 
 void TForm_StockOUT::LoadGridLayout()
@@ -181,34 +163,15 @@ void TForm_StockOUT::SaveGridLayout()
 
 void TForm_StockOUT::suitempStringGrid1SetEditText(int row, int column)
 {
-    EntryGridModel *grid = lines();
-    const QString goodsNO = grid->cell(row, column);
-    if (column != GoodsNOColumn || goodsNO.isEmpty())
-        return;
-    const Db::Rows found = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT Name, Unit, Spec FROM zt_Goods WHERE GoodsNO = ? LIMIT 1"),
-        {goodsNO});
-    // Cells an earlier keystroke filled stay when the number has no match.
-    if (found.isEmpty())
-        return;
-    const QSqlRecord &goods = found.first();
-    grid->setCell(row, NameColumn, goods.value(0).toString());
-    grid->setCell(row, UnitColumn, goods.value(1).toString());
-    if (grid->cell(row, SpecColumn).isEmpty())
-        grid->setCell(row, SpecColumn, goods.value(2).toString());
-    if (grid->cell(row, CountColumn).isEmpty())
-        grid->setCell(row, CountColumn, QStringLiteral("1"));
-    if (grid->cell(row, PriceColumn).isEmpty())
-        grid->setCell(row, PriceColumn, QStringLiteral("0"));
+    FillTypedGoods(lines(), row, column, StockOutGrid::PriceColumn);
 }
 
 int TForm_StockOUT::FindDuplicateRow(const QString &goodsNO, const QString &spec) const
 {
     const EntryGridModel *grid = lines();
     for (const int row : grid->lineRowNumbers())
-        if (row != CurrentRow() && grid->cell(row, GoodsNOColumn) == goodsNO &&
-            grid->cell(row, SpecColumn) == spec)
+        if (row != CurrentRow() && grid->cell(row, StockOutGrid::GoodsNOColumn) == goodsNO &&
+            grid->cell(row, StockOutGrid::SpecColumn) == spec)
             return 1;
     return 0;
 }
@@ -221,10 +184,12 @@ StockOutBill TForm_StockOUT::Bill() const
     bill.date = suiEdit2->text();
     const EntryGridModel *grid = lines();
     for (const int row : grid->lineRowNumbers())
-        bill.lines.append({row, grid->cell(row, GoodsNOColumn), grid->cell(row, NameColumn),
-                           grid->cell(row, SpecColumn), grid->cell(row, UnitColumn),
-                           grid->cell(row, CountColumn), grid->cell(row, PriceColumn),
-                           grid->cell(row, RemarkColumn)});
+        bill.lines.append(
+            {row, grid->cell(row, StockOutGrid::GoodsNOColumn),
+             grid->cell(row, StockOutGrid::NameColumn), grid->cell(row, StockOutGrid::SpecColumn),
+             grid->cell(row, StockOutGrid::UnitColumn), grid->cell(row, StockOutGrid::CountColumn),
+             grid->cell(row, StockOutGrid::PriceColumn),
+             grid->cell(row, StockOutGrid::RemarkColumn)});
     return bill;
 }
 
@@ -233,18 +198,19 @@ StockOutBill TForm_StockOUT::Bill() const
 void TForm_StockOUT::suiEdit1KeyPress()
 {
     const auto newLine = [](const QSqlRecord &goods) {
-        return EntryCells{{GoodsNOColumn, goods.value(QStringLiteral("GoodsNO")).toString()},
-                          {NameColumn, goods.value(QStringLiteral("Name")).toString()},
-                          {UnitColumn, goods.value(QStringLiteral("Unit")).toString()},
-                          {SpecColumn, goods.value(QStringLiteral("Spec")).toString()},
-                          {CountColumn, QStringLiteral("1")},
-                          {PriceColumn, QStringLiteral("0")}};
+        return EntryCells{
+            {StockOutGrid::GoodsNOColumn, goods.value(QStringLiteral("GoodsNO")).toString()},
+            {StockOutGrid::NameColumn, goods.value(QStringLiteral("Name")).toString()},
+            {StockOutGrid::UnitColumn, goods.value(QStringLiteral("Unit")).toString()},
+            {StockOutGrid::SpecColumn, goods.value(QStringLiteral("Spec")).toString()},
+            {StockOutGrid::CountColumn, QStringLiteral("1")},
+            {StockOutGrid::PriceColumn, QStringLiteral("0")}};
     };
     const EntryGridModel::ScanResult scan = lines()->scanBarcode(suiEdit1->text(), newLine);
     if (scan.outcome == EntryGridModel::ScanOutcome::NotWhole) {
         // The box keeps the barcode: nothing was counted.
-        dialogs().info(QStringLiteral("第%1行的数量不是整数，不能累加，请直接修改数量！")
-                           .arg(scan.row));
+        dialogs().info(
+            QStringLiteral("第%1行的数量不是整数，不能累加，请直接修改数量！").arg(scan.row));
         return;
     }
     if (scan.clearsBox())
@@ -253,22 +219,19 @@ void TForm_StockOUT::suiEdit1KeyPress()
 
 void TForm_StockOUT::suitempBitBtn6Click()
 {
-    TForm_selgoods picker(this);
-    picker.exec();
-    const EntryPick pick{picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
-                         picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+    const EntryPick pick = RunGoodsPicker(this);
     if (!EntryGridModel::acceptPick(pick))
         return;
     if (FindDuplicateRow(pick.goodsNO, pick.spec) == 1) {
         dialogs().info(QStringLiteral("该货品已经存在，请直接修改数量！"));
         return;
     }
-    lines()->fillRow(CurrentRow(), {{GoodsNOColumn, pick.goodsNO},
-                                    {NameColumn, pick.name},
-                                    {UnitColumn, pick.unit},
-                                    {SpecColumn, pick.spec},
-                                    {CountColumn, QStringLiteral("1")},
-                                    {PriceColumn, QStringLiteral("0")}});
+    lines()->fillRow(CurrentRow(), {{StockOutGrid::GoodsNOColumn, pick.goodsNO},
+                                    {StockOutGrid::NameColumn, pick.name},
+                                    {StockOutGrid::UnitColumn, pick.unit},
+                                    {StockOutGrid::SpecColumn, pick.spec},
+                                    {StockOutGrid::CountColumn, QStringLiteral("1")},
+                                    {StockOutGrid::PriceColumn, QStringLiteral("0")}});
 }
 
 // ---- header and commands

@@ -1,5 +1,10 @@
 #include "stock/StockOutGrid.h"
 
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
 EntryGridShape StockOutGrid::shape()
 {
     EntryGridShape shape;
@@ -38,4 +43,29 @@ EntryGridShape AssemblyGrid::shape(const QString &pickerName)
     shape.anyColumnSetsRow = false;
     shape.doubleClickDeletes = false;
     return shape;
+}
+
+void FillTypedGoods(EntryGridModel *grid, int row, int column, int priceColumn)
+{
+    // Both grids hold number, name, spec, unit and quantity in the same columns.
+    namespace Columns = StockOutGrid;
+    const QString goodsNO = grid->cell(row, column);
+    if (column != Columns::GoodsNOColumn || goodsNO.isEmpty())
+        return;
+    const Db::Rows found = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT Name, Unit, Spec FROM zt_Goods WHERE GoodsNO = ? LIMIT 1"),
+        {goodsNO});
+    if (found.isEmpty())
+        return;
+    const QSqlRecord &goods = found.first();
+    grid->setCell(row, Columns::NameColumn, goods.value(0).toString());
+    grid->setCell(row, Columns::UnitColumn, goods.value(1).toString());
+    const auto fillEmpty = [&](int at, const QString &text) {
+        if (at > 0 && grid->cell(row, at).isEmpty())
+            grid->setCell(row, at, text);
+    };
+    fillEmpty(Columns::SpecColumn, goods.value(2).toString());
+    fillEmpty(Columns::CountColumn, QStringLiteral("1"));
+    fillEmpty(priceColumn, QStringLiteral("0"));
 }

@@ -21,6 +21,12 @@ EntryGridShape shape();
 
 } // namespace StockOutGrid
 
+// A goods number typed into the goods-number column of either grid fills the row from the
+// catalogue at each keystroke that makes a catalogue number: name and unit; spec, quantity "1"
+// and, where `priceColumn` is not 0, price "0" while they are empty. A number of no goods
+// changes nothing, so cells an earlier keystroke filled stay.
+void FillTypedGoods(EntryGridModel *grid, int row, int column, int priceColumn);
+
 namespace AssemblyGrid {
 
 enum Column {

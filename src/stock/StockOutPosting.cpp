@@ -57,13 +57,13 @@ StockDemand StockDemandOf(const QList<StockEntryLine> &lines)
 QString StockLineIssueFault(const StockEntryLine &line, const StockDemand &demand,
                             bool ownMissingMessage)
 {
-    using namespace stockoutposting_detail;
+    namespace detail = stockoutposting_detail;
     const int result =
         CheckGoodsStock(line.goodsNO, line.spec, demand.value(line.goodsNO.toCaseFolded()));
     if (result == 2 && ownMissingMessage)
-        return missingGoodsMessage(line.goodsNO);
+        return detail::missingGoodsMessage(line.goodsNO);
     if (result != 0)
-        return shortStockMessage(line.goodsNO);
+        return detail::shortStockMessage(line.goodsNO);
     return QString();
 }
 
@@ -106,8 +106,7 @@ QString PostStockOutBill(const StockOutBill &bill, StockBillCheck *check)
     if (!check->passed())
         return QString();
     const QString number = GetNextDocumentNo(QStringLiteral("CKD"), true);
-    const QString billKey =
-        AddStockOutBill(number, QString(), bill.reason, bill.remark, bill.date);
+    const QString billKey = AddStockOutBill(number, QString(), bill.reason, bill.remark, bill.date);
     for (const StockEntryLine &line : bill.lines) {
         const double quantity = checkedNumber(line.count);
         AddStockOutLine(billKey, line.goodsNO, line.name, line.spec, line.unit, quantity,

@@ -27,7 +27,7 @@ struct StockOutBill
 {
     QString reason;
     QString remark;
-    QString date; // as the date box holds it; the bill is dated the day it is posted
+    QString date;                // as the date box holds it; the bill is dated the day it is posted
     QList<StockEntryLine> lines; // the grid rows with a goods number, in row order
 };
 

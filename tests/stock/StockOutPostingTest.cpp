@@ -18,7 +18,7 @@ using rows::goodsValue;
 StockEntryLine line(int row, const QString &goodsNO, const QString &count,
                     const QString &price = QStringLiteral("0"))
 {
-    return {row, goodsNO, goodsNO + QStringLiteral("名"), QString(), QStringLiteral("件"), count,
+    return {row,   goodsNO,  goodsNO + QStringLiteral("名"), QString(), QStringLiteral("件"), count,
             price, QString()};
 }
 
@@ -34,8 +34,9 @@ qint64 count(const QString &table)
 
 const QString Short = QStringLiteral(":该商品库存不足，出库失败，操作被取消。\r"
                                      "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”");
-const QString Missing = QStringLiteral(":该商品在货品目录中不存在，出库失败，操作被取消。\r"
-                                       "您如果不需要库存限制，可以在系统初始化中设置“关闭库存管理。”");
+const QString Missing =
+    QStringLiteral(":该商品在货品目录中不存在，出库失败，操作被取消。\r"
+                   "您如果不需要库存限制，可以在系统初始化中设置“关闭库存管理。”");
 
 TEST(StockOutPostingTest, ChecksRunInOrderAndAddUpTheRowsOfOneGoods)
 {
@@ -74,8 +75,8 @@ TEST(StockOutPostingTest, ChecksRunInOrderAndAddUpTheRowsOfOneGoods)
          "B1:该商品库存名称不允许为空。”", Field::Lines, 2},
         {"empty quantity", with([](StockOutBill &b) { b.lines[1].count.clear(); }), false,
          "B1:无效的数量值。”", Field::Lines, 2},
-        {"price that is no number", with([](StockOutBill &b) { b.lines[1].price = "abc"; }),
-         false, "B1:无效的单价值。”", Field::Lines, 2},
+        {"price that is no number", with([](StockOutBill &b) { b.lines[1].price = "abc"; }), false,
+         "B1:无效的单价值。”", Field::Lines, 2},
         {"empty price", with([](StockOutBill &b) { b.lines[2].price.clear(); }), false,
          "a1:无效的单价值。”", Field::Lines, 5},
         {"every row's cells before any stock", with([](StockOutBill &b) {
@@ -83,12 +84,11 @@ TEST(StockOutPostingTest, ChecksRunInOrderAndAddUpTheRowsOfOneGoods)
              b.lines[2].count = "x";
          }),
          false, "a1:无效的数量值。”", Field::Lines, 5},
-        {"no line", with([](StockOutBill &b) { b.lines.clear(); }), false,
-         "要入库的商品不能为空！", Field::Lines, 0},
-        {"two rows together exceed the stock", with([](StockOutBill &b) {
-             b.lines[2].count = "2";
-         }),
-         false, "A1" + Short, Field::Lines, 1},
+        {"no line", with([](StockOutBill &b) { b.lines.clear(); }), false, "要入库的商品不能为空！",
+         Field::Lines, 0},
+        {"two rows together exceed the stock",
+         with([](StockOutBill &b) { b.lines[2].count = "2"; }), false, "A1" + Short, Field::Lines,
+         1},
         {"one row exceeds", with([](StockOutBill &b) { b.lines[1].count = "2.5"; }), false,
          "B1" + Short, Field::Lines, 2},
         {"negative stock allowed", with([](StockOutBill &b) { b.lines[1].count = "200"; }), true,
@@ -115,7 +115,8 @@ TEST(StockOutPostingTest, PostsTheBillItsLinesAndTheStockInOneGo)
     rows::goods("B1").stock(10).add();
 
     // Two rows of 3 against a stock of 4: refused and nothing written.
-    const StockOutBill b = bill({line(1, "A1", "3", "2.5"), line(3, "B1", "1"), line(7, "A1", "3")});
+    const StockOutBill b =
+        bill({line(1, "A1", "3", "2.5"), line(3, "B1", "1"), line(7, "A1", "3")});
     StockBillCheck check;
     EXPECT_TRUE(PostStockOutBill(b, &check).isEmpty());
     EXPECT_EQ(check.message, "A1" + Short);
@@ -139,11 +140,11 @@ TEST(StockOutPostingTest, PostsTheBillItsLinesAndTheStockInOneGo)
     EXPECT_EQ(header.value("Reason").toString(), "报损");
     EXPECT_EQ(header.value("Remark").toString(), "月底");
     EXPECT_EQ(header.value("Status").toString(), "已审核");
-    const Db::Rows detail = Db::select(
-        MainConnStr,
-        "SELECT GoodsNO, \"Count\", Price, Total, Place FROM zt_StockOut_Detail "
-        "WHERE ID = ? ORDER BY RecID",
-        {header.value("ID")});
+    const Db::Rows detail =
+        Db::select(MainConnStr,
+                   "SELECT GoodsNO, \"Count\", Price, Total, Place FROM zt_StockOut_Detail "
+                   "WHERE ID = ? ORDER BY RecID",
+                   {header.value("ID")});
     ASSERT_EQ(detail.size(), 3);
     EXPECT_EQ(detail[0].value("Place").toString(), "货柜A");
     EXPECT_DOUBLE_EQ(detail[0].value("Price").toDouble(), 2.5);
@@ -207,14 +208,12 @@ TEST(AssemblyPostingTest, ChecksMaterialsRowByRowThenProducts)
              a.materials[2].name.clear();
          }),
          false, "M2" + Short, 2},
-        {"rows of one goods add up", with([](Assembly &a) { a.materials[2].count = "1.5"; }),
-         false, "M1" + Short, 1},
-        {"negative stock allowed", with([](Assembly &a) { a.materials[2].count = "9"; }), true,
-         "", 0},
-        {"a material not in the catalogue is short", with([](Assembly &a) {
-             a.materials[1].goodsNO = "Z9";
-         }),
-         true, "Z9" + Short, 2},
+        {"rows of one goods add up", with([](Assembly &a) { a.materials[2].count = "1.5"; }), false,
+         "M1" + Short, 1},
+        {"negative stock allowed", with([](Assembly &a) { a.materials[2].count = "9"; }), true, "",
+         0},
+        {"a material not in the catalogue is short",
+         with([](Assembly &a) { a.materials[1].goodsNO = "Z9"; }), true, "Z9" + Short, 2},
         {"material quantity", with([](Assembly &a) { a.materials[0].count = "两"; }), false,
          "M1:无效的数量值。”", 1},
         {"product name", with([](Assembly &a) { a.products[0].name.clear(); }), false,
@@ -270,10 +269,10 @@ TEST(AssemblyPostingTest, IssuesMaterialsAtZeroAndReceivesProductsAtTheirOwnCost
         double cost;
         double linePrice;
     } products[] = {
-        {"P1", 8, 10, 0, 10},    // an average above 0 keeps its value
-        {"NEW", 4, 0, 0, 0},     // created with the quantity as stock, costs 0
+        {"P1", 8, 10, 0, 10},     // an average above 0 keeps its value
+        {"NEW", 4, 0, 0, 0},      // created with the quantity as stock, costs 0
         {"P2", 2, 6.5, 6.5, 6.5}, // an average of 0 takes the purchase price
-        {"P3", 2, 0, 0, 0},      // a cost of 0 leaves the average alone
+        {"P3", 2, 0, 0, 0},       // a cost of 0 leaves the average alone
     };
     for (const auto &p : products) {
         SCOPED_TRACE(p.goodsNO);
@@ -307,13 +306,13 @@ TEST(AssemblyPostingTest, IssuesMaterialsAtZeroAndReceivesProductsAtTheirOwnCost
     EXPECT_EQ(in.value("Provider").toString(), "");
     EXPECT_DOUBLE_EQ(in.value("Value").toDouble(), 0);
     EXPECT_EQ(in.value("Date").toString(), "2012-03-19");
-    const QSqlRecord newLine = *Db::selectFirst(
-        MainConnStr, "SELECT * FROM zt_StockIN_Detail WHERE GoodsNO = 'NEW'");
+    const QSqlRecord newLine =
+        *Db::selectFirst(MainConnStr, "SELECT * FROM zt_StockIN_Detail WHERE GoodsNO = 'NEW'");
     EXPECT_EQ(newLine.value("Remark").toString(), "组装所得");
-    EXPECT_EQ(Db::scalar(MainConnStr,
-                         "SELECT Reserved2 FROM zt_StockIN_Detail WHERE GoodsNO = 'P1'")
-                  .toString(),
-              "成品架");
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "SELECT Reserved2 FROM zt_StockIN_Detail WHERE GoodsNO = 'P1'")
+            .toString(),
+        "成品架");
     EXPECT_EQ(count("zt_StockChgLog"), 0);
 }
 

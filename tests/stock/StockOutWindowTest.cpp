@@ -32,8 +32,7 @@ QString rowText(const EntryGridModel &grid, int row)
     return cells.join(u'|');
 }
 
-template <typename Window>
-std::unique_ptr<Window> open()
+template <typename Window> std::unique_ptr<Window> open()
 {
     auto window = std::make_unique<Window>();
     window->show();
@@ -236,7 +235,11 @@ TEST_F(StockOutWindowTest, AFailedCheckWritesNothing)
         {[](TForm_StockOUT &w) { w.ComboBox1->setEditText(""); }, "出库原因不能为空"},
         {[](TForm_StockOUT &w) { w.lines()->setCell(2, PriceColumn, "abc"); },
          "A12:无效的单价值。”"},
-        {[](TForm_StockOUT &w) { w.lines()->setCell(2, GoodsNOColumn, "A1"); },
+        // Two rows of A1 ask 3 + 2 of a stock of 4.
+        {[](TForm_StockOUT &w) {
+             w.lines()->setCell(2, GoodsNOColumn, "A1");
+             w.lines()->setCell(2, CountColumn, "2");
+         },
          "A1:该商品库存不足，出库失败，操作被取消。\r"
          "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”"},
         {[](TForm_StockOUT &w) { w.lines()->clearLines(); }, "要入库的商品不能为空！"},
@@ -283,9 +286,9 @@ TEST_F(StockOutWindowTest, ReasonListLoadsOnceAndWidthsAreRememberedWithoutTheSw
 
     window->StringGrid1->horizontalHeader()->resizeSection(RemarkColumn - 1, 70);
     QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
-    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_GridDetail WHERE Grid = '出库单'")
-                  .toInt(),
-              7);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "SELECT count(*) FROM zt_GridDetail WHERE Grid = '出库单'").toInt(),
+        7);
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT nLength FROM zt_GridDetail "
                                       "WHERE Grid = '出库单' AND Field_Name = '备注'")
                   .toInt(),
@@ -296,33 +299,32 @@ TEST_F(StockOutWindowTest, ReasonListLoadsOnceAndWidthsAreRememberedWithoutTheSw
 
 TEST_F(StockOutWindowTest, AssemblyGridsKeepTheirOwnPickerAndCurrentRow)
 {
-    using namespace AssemblyGrid;
     auto window = open<TForm_StockAssemblage>();
     EXPECT_EQ(window->windowTitle(), "组装拆卸");
     EXPECT_EQ(window->CurrentRow1(), 1);
     EXPECT_EQ(window->CurrentRow2(), 1);
     EXPECT_EQ(window->materials()->columnWidths(), (QList<int>{24, 100, 210, 100, 32, 32, 110}));
     EXPECT_FALSE(window->materials()->widthsDraggable());
-    EXPECT_EQ(window->products()->cell(0, GoodsNOColumn), "编号（必填）");
+    EXPECT_EQ(window->products()->cell(0, AssemblyGrid::GoodsNOColumn), "编号（必填）");
 
     // Only the goods-number column moves a grid's current row.
-    window->StringGrid1->selectCell(3, GoodsNOColumn);
-    window->StringGrid1->selectCell(6, CountColumn);
-    window->StringGrid2->selectCell(2, GoodsNOColumn);
+    window->StringGrid1->selectCell(3, AssemblyGrid::GoodsNOColumn);
+    window->StringGrid1->selectCell(6, AssemblyGrid::CountColumn);
+    window->StringGrid2->selectCell(2, AssemblyGrid::GoodsNOColumn);
     EXPECT_EQ(window->CurrentRow1(), 3);
     EXPECT_EQ(window->CurrentRow2(), 2);
     EXPECT_FALSE(window->BitBtn4->isVisible());
     EXPECT_TRUE(window->BitBtn5->isVisible());
 
     // The picker fills without a duplicate test and leaves the quantity to the user.
-    window->StringGrid1->selectCell(3, GoodsNOColumn);
+    window->StringGrid1->selectCell(3, AssemblyGrid::GoodsNOColumn);
     for (EntryGrid *grid : {window->StringGrid1, window->StringGrid1, window->StringGrid2}) {
         grid->selectCell(grid == window->StringGrid1 && grid->lines()->isLine(3) ? 4 : 3,
-                         GoodsNOColumn);
+                         AssemblyGrid::GoodsNOColumn);
         pickNext("A1");
         QTest::mouseClick(grid == window->StringGrid1 ? window->BitBtn4 : window->BitBtn5,
                           Qt::LeftButton);
-        EXPECT_EQ(grid->lines()->currentColumn(), CountColumn);
+        EXPECT_EQ(grid->lines()->currentColumn(), AssemblyGrid::CountColumn);
     }
     EXPECT_EQ(rowText(*window->materials(), 3), "A1|A1名|大|只||");
     EXPECT_EQ(rowText(*window->materials(), 4), "A1|A1名|大|只||");
@@ -330,7 +332,7 @@ TEST_F(StockOutWindowTest, AssemblyGridsKeepTheirOwnPickerAndCurrentRow)
     EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 
     // Typing a number fills name, unit, spec and quantity; a double click deletes nothing.
-    typeInto(window->StringGrid2, 5, GoodsNOColumn, "A12");
+    typeInto(window->StringGrid2, 5, AssemblyGrid::GoodsNOColumn, "A12");
     EXPECT_EQ(rowText(*window->products(), 5), "A12|茶壶|大|把|1|");
     QTest::mouseDClick(window->StringGrid2->InplaceEditor, Qt::LeftButton);
     EXPECT_TRUE(folder.dialogs().texts().isEmpty());
@@ -339,7 +341,6 @@ TEST_F(StockOutWindowTest, AssemblyGridsKeepTheirOwnPickerAndCurrentRow)
 
 TEST_F(StockOutWindowTest, AssemblyPostsBothBillsAndEmptiesBothGrids)
 {
-    using namespace AssemblyGrid;
     auto window = open<TForm_StockAssemblage>();
     // Nothing entered: nothing written, no number drawn.
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
@@ -354,7 +355,7 @@ TEST_F(StockOutWindowTest, AssemblyPostsBothBillsAndEmptiesBothGrids)
               QStringList{"A1:该商品库存不足，出库失败，操作被取消。\r"
                           "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”"});
 
-    window->materials()->setCell(2, CountColumn, "4");
+    window->materials()->setCell(2, AssemblyGrid::CountColumn, "4");
     folder.dialogs().clear();
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"组装拆卸操作成功！"});
