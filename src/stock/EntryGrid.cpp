@@ -4,6 +4,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -13,6 +14,17 @@ EntryPick RunGoodsPicker(QWidget *owner)
     picker.exec();
     return {picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
             picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+}
+
+QLabel *NewEntryWindowHeading(const QString &text, QWidget *parent)
+{
+    auto *heading = new QLabel(text, parent);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    return heading;
 }
 
 QPushButton *NewEntryWindowButton(const QString &caption, const QString &name, QWidget *parent)

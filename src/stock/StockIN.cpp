@@ -66,12 +66,7 @@ TForm_StockIN::TForm_StockIN(QWidget *owner)
 
 void TForm_StockIN::buildUi()
 {
-    auto *heading = new QLabel(QStringLiteral("货品入库单"), this);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    QLabel *heading = NewEntryWindowHeading(QStringLiteral("货品入库单"), this);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -136,7 +131,8 @@ void TForm_StockIN::buildUi()
 
     BitBtn1 = NewEntryWindowButton(QStringLiteral("入库[&O]"), QStringLiteral("BitBtn1"), this);
     BitBtn3 = NewEntryWindowButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
-    suiButton1 = NewEntryWindowButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
+    suiButton1 =
+        NewEntryWindowButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
     auto *note = new QLabel(QStringLiteral("*用户可以不通过采购环节，直接从该处入库。"), this);
     note->setStyleSheet(QStringLiteral("color: grey;"));
     auto *footer = new QHBoxLayout;

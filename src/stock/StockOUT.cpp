@@ -31,12 +31,7 @@ TForm_StockOUT::TForm_StockOUT(QWidget *owner)
 
 void TForm_StockOUT::buildUi()
 {
-    auto *heading = new QLabel(QStringLiteral("货品出库单"), this);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    QLabel *heading = NewEntryWindowHeading(QStringLiteral("货品出库单"), this);
 
     Edit9 = new QLineEdit(this);
     Edit9->setObjectName(QStringLiteral("Edit9"));

@@ -11,6 +11,26 @@
 
 namespace stockcommandstest {
 
+struct Opened
+{
+    QString title;
+    bool modal = false;
+};
+
+// Runs the command and closes the modal window it opens; what that window was.
+Opened runAndClose(TForm_main &main, const char *command)
+{
+    Opened opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            opened = {dialog->windowTitle(), dialog->isModal()};
+            dialog->close();
+        }
+    });
+    main.runMenuCommand(command);
+    return opened;
+}
+
 // 货品入库 (menu, F10, toolbar, "#HPRK") opens the stock-in window modally once the stock
 // commands are registered; before, the shell leaves it disabled.
 TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
@@ -25,18 +45,9 @@ TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F10));
 
-    QString shown;
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            shown = dialog->windowTitle();
-            modal = dialog->isModal();
-            dialog->close();
-        }
-    });
-    main.runMenuCommand("N46");
-    EXPECT_EQ(shown, "货品入库");
-    EXPECT_TRUE(modal);
+    const Opened opened = runAndClose(main, "N46");
+    EXPECT_EQ(opened.title, "货品入库");
+    EXPECT_TRUE(opened.modal);
     EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
 }
 
@@ -57,18 +68,9 @@ TEST(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
-        QString shown;
-        bool modal = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *dialog = QApplication::activeModalWidget()) {
-                shown = dialog->windowTitle();
-                modal = dialog->isModal();
-                dialog->close();
-            }
-        });
-        main.runMenuCommand(c.command);
-        EXPECT_EQ(shown, c.title);
-        EXPECT_TRUE(modal);
+        const Opened opened = runAndClose(main, c.command);
+        EXPECT_EQ(opened.title, c.title);
+        EXPECT_TRUE(opened.modal);
         EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
     }
 }
