@@ -96,9 +96,9 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, backup."),
+        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, stockout, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
