@@ -96,7 +96,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, stockout, backup."),
+        QStringLiteral(
+            "Comma list of paging, lists, search, numbers, shipping, stockin, stockout, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
