@@ -1,6 +1,6 @@
 #include "messaging/MailWindowParts.h"
 
-#include "order/review/OrderWindowParts.h"
+#include "ui/DialogParts.h"
 
 #include <QAction>
 #include <QIcon>

@@ -2,7 +2,6 @@
 
 #include "messaging/NotesLook.h"
 #include "messaging/NotesSeting.h"
-#include "order/review/OrderWindowParts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/StoredColour.h"
 #include "platform/dialogs/UserDialogs.h"
