@@ -90,3 +90,4 @@ QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
+QList<BenchRow> BenchReceivables(const BenchOptions &options);

@@ -97,9 +97,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral(
-            "Comma list of paging, lists, search, numbers, shipping, stockin, notes, backup."),
+            "Comma list of paging, lists, search, numbers, shipping, stockin, receivables, "
+            "notes, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,notes,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,receivables,notes,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -147,6 +148,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
+                       {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "

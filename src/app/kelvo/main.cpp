@@ -1,3 +1,4 @@
+#include "accounts/AccountsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
@@ -23,6 +24,7 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
+    RegisterAccountsCommands(main);
     RegisterMessagingCommands(main);
 }
 
