@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
+#include "operations/GoodsTitleCut.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -114,30 +115,14 @@ double GetPackageCost(const QString &package)
 
 QString CutGoodsNoFromName(const QString &title)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT bSearchGoodsNO,GoodsNOTagHead,GoodsNOTagTail "
-                                    "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
-    if (rows.isEmpty())
-        return QString();
-    const QSqlRecord &r = rows.first();
-    const QString head = r.value(QStringLiteral("GoodsNOTagHead")).toString();
-    const QString tail = r.value(QStringLiteral("GoodsNOTagTail")).toString();
-    if (r.value(QStringLiteral("bSearchGoodsNO")).toInt() == 0 || head.isEmpty() || tail.isEmpty())
-        return QString();
-    const QString goodsNo =
-        TrimSpacesAndFullWidth(Text::trim(ExtractBetweenMarkers(0, title, head, 0, tail)));
-    return goodsNo == QStringLiteral("未知") ? QString() : goodsNo;
+    return CutGoodsNoFromTitle(title, TitleCutPolicy::StoredSettings);
 }
 
 QString FindGoodsNoByName(const QString &title)
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT GoodsNO FROM zt_Goods WHERE Name = ? OR Trade_name = ? "
-                                  "OR Trade_name2 = ? OR Trade_name3 = ?"),
-                   {title, title, title, title});
-    if (rows.size() == 1)
-        return rows.first().value(0).toString();
+    const QStringList numbers = GoodsNosByName(title);
+    if (numbers.size() == 1)
+        return numbers.first();
     return CutGoodsNoFromName(title);
 }
 

@@ -2,8 +2,10 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +38,27 @@ QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget 
     return link;
 }
 
+void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (!entry.action) {
+            menu->addSeparator();
+            continue;
+        }
+        *entry.action = menu->addAction(QString::fromUtf8(entry.caption));
+        (*entry.action)->setObjectName(QString::fromLatin1(entry.name));
+    }
+}
+
+QMenu *AddSubMenu(QMenu *menu, const char *name, const QString &caption,
+                  const QList<MenuEntry> &entries)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QString::fromLatin1(name));
+    AddMenuEntries(sub, entries);
+    return sub;
+}
+
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner)
 {
     auto *edit = new QLineEdit(owner);
@@ -59,6 +82,19 @@ QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)
     for (QPushButton *button : buttons)
         row->addWidget(button);
     return row;
+}
+
+bool IsFocusMoveInWindow(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsFieldLeft(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut && IsFocusMoveInWindow(event);
 }
 
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
