@@ -12,14 +12,6 @@ bool IsEnterKeyPress(const QEvent *event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-bool IsFieldLeft(const QEvent *event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 QLineEdit *NewNamedLineEdit(const QString &name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);

@@ -11,10 +11,6 @@ class QWidget;
 // True when `event` is a press of Enter or Return.
 bool IsEnterKeyPress(const QEvent *event);
 
-// True when `event` takes the focus away from a field to another control of the window; the
-// window losing the focus, or the field's own drop-down opening, is no leaving.
-bool IsFieldLeft(const QEvent *event);
-
 // A line edit with its object name, owned by `parent`.
 QLineEdit *NewNamedLineEdit(const QString &name, QWidget *parent);
 
