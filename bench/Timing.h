@@ -113,3 +113,4 @@ QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
 QList<BenchRow> BenchStaging(const BenchOptions &options);
 QList<BenchRow> BenchStockOut(const BenchOptions &options);
+QList<BenchRow> BenchReceivables(const BenchOptions &options);
