@@ -248,7 +248,7 @@ int CheckPreDepositBalance(const QString &customerId, double amount)
 
 void PayFromPreDeposit(double amount, const QString &chargeType, const QString &customerId,
                        const QString &remark, const QString &tradeKey, const QString &text1,
-                       const QString &text2, const QString &text3)
+                       const QString &text2, const QString &text3, const QString &date)
 {
     Q_UNUSED(text1);
     Q_UNUSED(text2);
@@ -257,7 +257,8 @@ void PayFromPreDeposit(double amount, const QString &chargeType, const QString &
     if (value == 0 || chargeType != QStringLiteral("客户预存款"))
         return;
     BookPreDepositMovement(customerId, QStringLiteral("消"), -value, value,
-                           Clock::dateText(Clock::today()), remark, tradeKey);
+                           date.isEmpty() ? Clock::dateText(Clock::today()) : date, remark,
+                           tradeKey);
 }
 
 std::optional<double> BookPreDepositMovement(const QString &customerId, const QString &type,

@@ -1,5 +1,6 @@
 #include "ui/DialogParts.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -38,13 +39,6 @@ QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget 
     return link;
 }
 
-QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
 {
     for (const MenuEntry &entry : entries) {
@@ -52,7 +46,8 @@ void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
             menu->addSeparator();
             continue;
         }
-        *entry.action = NewNamedAction(menu, QString::fromUtf8(entry.caption), entry.name);
+        *entry.action = menu->addAction(QString::fromUtf8(entry.caption));
+        (*entry.action)->setObjectName(QString::fromLatin1(entry.name));
     }
 }
 
@@ -118,4 +113,19 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void PopUpOnRightClick(QAbstractItemView *view, QMenu *menu)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        view, &QWidget::customContextMenuRequested, menu,
+        [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QAbstractItemView;
 class QAction;
 class QEvent;
 class QGroupBox;
@@ -27,6 +28,12 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
 
+// An action appended to `menu`, with its object name.
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);
+
+// Pops `menu` up where the user asks for the context menu of `view`.
+void PopUpOnRightClick(QAbstractItemView *view, QMenu *menu);
+
 // An entry of a context menu: where the new action goes, its object name and its caption; an
 // entry without an action is a separator.
 struct MenuEntry
@@ -35,8 +42,6 @@ struct MenuEntry
     const char *name = nullptr;
     const char *caption = nullptr;
 };
-// A menu entry with its object name, appended to `menu`.
-QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);
 // Appends the entries to `menu` in order.
 void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries);
 // The same for a sub-menu named `name` with the caption `caption`, appended to `menu`.
