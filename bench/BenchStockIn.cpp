@@ -199,7 +199,7 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options)
     billRow.path = QStringLiteral("stock-in bill PostStockInBill, each");
     billRow.ratioMark = 2.0; // at least half the rate of the bare statements
     for (size_t i = 0; i + 1 < bills.size(); i += 2) {
-        StockInCheck check;
+        StockBillCheck check;
         QString number;
         billRow.function.add(Timing::measure([&] { number = PostStockInBill(bills[i], &check); }));
         if (number.isEmpty())

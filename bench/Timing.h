@@ -112,3 +112,5 @@ QList<BenchRow> BenchCountImport(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
 QList<BenchRow> BenchStaging(const BenchOptions &options);
+QList<BenchRow> BenchStockOut(const BenchOptions &options);
+QList<BenchRow> BenchReceivables(const BenchOptions &options);

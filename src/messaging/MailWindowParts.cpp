@@ -1,5 +1,7 @@
 #include "messaging/MailWindowParts.h"
 
+#include "ui/DialogParts.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -9,8 +11,7 @@
 QAction *NewMenuAction(QMenu *menu, const QString &caption, const char *name,
                        const QKeySequence &shortcut)
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction *action = NewNamedAction(menu, caption, name);
     action->setShortcut(shortcut);
     return action;
 }

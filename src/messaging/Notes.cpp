@@ -1,6 +1,5 @@
 #include "messaging/Notes.h"
 
-#include "messaging/MailWindowParts.h"
 #include "messaging/NotesLook.h"
 #include "messaging/NotesSeting.h"
 #include "platform/datetime/Clock.h"
@@ -192,28 +191,28 @@ void TForm_notes::buildMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = MainMenu1->addMenu(QStringLiteral("文件"));
-    actNew = NewMenuAction(file, QStringLiteral("新建"), "actNew");
-    actSave = NewMenuAction(file, QStringLiteral("保存"), "actSave");
-    actDelete = NewMenuAction(file, QStringLiteral("删除"), "actDelete");
-    actExport = NewMenuAction(file, QStringLiteral("导出"), "actExport");
-    file->addSeparator();
-    actClose = NewMenuAction(file, QStringLiteral("关闭"), "actClose");
-    QMenu *edit = MainMenu1->addMenu(QStringLiteral("编辑"));
-    actUndo = NewMenuAction(edit, QStringLiteral("撤销"), "actUndo");
-    actRedo = NewMenuAction(edit, QStringLiteral("重做"), "actRedo");
-    edit->addSeparator();
-    actCut = NewMenuAction(edit, QStringLiteral("剪切"), "actCut");
-    actCopy = NewMenuAction(edit, QStringLiteral("复制"), "actCopy");
-    actPaste = NewMenuAction(edit, QStringLiteral("粘贴"), "actPaste");
-    actClear = NewMenuAction(edit, QStringLiteral("清除"), "actClear");
-    actSelectAll = NewMenuAction(edit, QStringLiteral("全选"), "actSelectAll");
-    edit->addSeparator();
-    actFind = NewMenuAction(edit, QStringLiteral("查找"), "actFind");
-    QMenu *settings = MainMenu1->addMenu(QStringLiteral("设置"));
-    actRemind = NewMenuAction(settings, QStringLiteral("记事提醒"), "actRemind");
-    actFont = NewMenuAction(settings, QStringLiteral("设置字体"), "actFont");
-    actBackground = NewMenuAction(settings, QStringLiteral("设置背景"), "actBackground");
+    AddMenuEntries(MainMenu1->addMenu(QStringLiteral("文件")),
+                   {{&actNew, "actNew", "新建"},
+                    {&actSave, "actSave", "保存"},
+                    {&actDelete, "actDelete", "删除"},
+                    {&actExport, "actExport", "导出"},
+                    {},
+                    {&actClose, "actClose", "关闭"}});
+    AddMenuEntries(MainMenu1->addMenu(QStringLiteral("编辑")),
+                   {{&actUndo, "actUndo", "撤销"},
+                    {&actRedo, "actRedo", "重做"},
+                    {},
+                    {&actCut, "actCut", "剪切"},
+                    {&actCopy, "actCopy", "复制"},
+                    {&actPaste, "actPaste", "粘贴"},
+                    {&actClear, "actClear", "清除"},
+                    {&actSelectAll, "actSelectAll", "全选"},
+                    {},
+                    {&actFind, "actFind", "查找"}});
+    AddMenuEntries(MainMenu1->addMenu(QStringLiteral("设置")),
+                   {{&actRemind, "actRemind", "记事提醒"},
+                    {&actFont, "actFont", "设置字体"},
+                    {&actBackground, "actBackground", "设置背景"}});
 
     auto *setupMenu = new QMenu(ToolButtonSetup);
     setupMenu->addAction(actFont);
@@ -222,8 +221,8 @@ void TForm_notes::buildMenus()
 
     PopupMenu1 = new QMenu(DBGrid1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupDelete = NewMenuAction(PopupMenu1, QStringLiteral("删除"), "PopupDelete");
-    PopupWithdraw = NewMenuAction(PopupMenu1, QStringLiteral("撤销提醒"), "PopupWithdraw");
+    AddMenuEntries(PopupMenu1, {{&PopupDelete, "PopupDelete", "删除"},
+                                {&PopupWithdraw, "PopupWithdraw", "撤销提醒"}});
 }
 
 void TForm_notes::connectCommands()

@@ -5,7 +5,6 @@
 #include "operations/PlaceholderFill.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 
 #include <QHash>
@@ -420,18 +419,22 @@ QString FillSmsPlaceholders(const QString &text, const PlaceholderValues &values
     return FillPlaceholderTable(text, notices_detail::smsPlaceholders(), values);
 }
 
-QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
 {
+    FilledSms filled;
     if (const std::optional<QString> unfilled =
-            notices_detail::withoutLookup(templateText, tradeKey))
-        return *unfilled;
+            notices_detail::withoutLookup(templateText, tradeKey)) {
+        filled.text = *unfilled;
+        return filled;
+    }
 
     const TradeSmsValues read = ReadTradeSmsValues(tradeKey);
     if (!read.tradeFound)
-        dialogs().message(QStringLiteral("获取交易信息失败！"));
+        filled.notices << QStringLiteral("获取交易信息失败！");
     if (!read.goodsFound)
-        dialogs().message(QStringLiteral("获取商品信息失败！"));
-    return FillSmsPlaceholders(templateText, read.values);
+        filled.notices << QStringLiteral("获取商品信息失败！");
+    filled.text = FillSmsPlaceholders(templateText, read.values);
+    return filled;
 }
 
 void QueueTradeMail(int event, const QString &tradeKey)
@@ -475,28 +478,29 @@ void QueueTradeMail(int event, const QString &tradeKey)
                    {QStringLiteral("Status"), d::kWaitingStatus}});
 }
 
-void QueueTradeSms(int event, const QString &tradeKey)
+QStringList QueueTradeSms(int event, const QString &tradeKey)
 {
     namespace d = notices_detail;
     const std::optional<d::NoticeSource> source =
         d::noticeSource(QStringLiteral("sms"), event, tradeKey);
     if (!source)
-        return;
+        return {};
     const QString &templateTitle = source->templateName;
     QString rest;
     const QString mobile = ExtractMobileNumber(source->phone, rest);
     if (mobile.isEmpty())
-        return;
+        return {};
 
     const std::optional<std::pair<QString, QString>> smsTemplate =
         d::templateTexts(QStringLiteral("zt_sms_title"), QStringLiteral("Title"), templateTitle);
     if (!smsTemplate)
-        return;
-    const QString content = smsTemplate->second;
+        return {};
 
+    const FilledSms filled = FillTradeSmsTemplate(smsTemplate->second, tradeKey);
     Db::insertRow(MainConnStr, QStringLiteral("zt_sms_Snding"),
                   {{QStringLiteral("Status"), d::kWaitingStatus},
-                   {QStringLiteral("Content"), FillTradeSmsTemplate(content, tradeKey)},
+                   {QStringLiteral("Content"), filled.text},
                    {QStringLiteral("Time"), Clock::dateText(Clock::today())},
                    {QStringLiteral("RcvNum"), mobile}});
+    return filled.notices;
 }

@@ -1,8 +1,38 @@
 #include "stock/EntryGrid.h"
 
+#include "catalogue/SelGoods.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
+
+EntryPick RunGoodsPicker(QWidget *owner)
+{
+    TForm_selgoods picker(owner);
+    picker.exec();
+    return {picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
+            picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+}
+
+QLabel *NewEntryWindowHeading(const QString &text, QWidget *parent)
+{
+    auto *heading = new QLabel(text, parent);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    return heading;
+}
+
+QPushButton *NewEntryWindowButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    QPushButton *button = NewNamedButton(caption, name, parent);
+    button->setAutoDefault(false);
+    return button;
+}
 
 EntryGrid::EntryGrid(const EntryGridShape &shape, QWidget *parent)
     : StringGridView(new EntryGridModel(shape), parent)

@@ -5,7 +5,16 @@
 
 #include <QHash>
 
+class QLabel;
+class QPushButton;
 class QToolButton;
+
+// Runs the goods picker owned by `owner` and answers what was picked (nothing for a cancel).
+EntryPick RunGoodsPicker(QWidget *owner);
+// The bill's title over a stock window: large, bold and centred.
+QLabel *NewEntryWindowHeading(const QString &text, QWidget *parent);
+// A command button of the stock windows; Enter in their boxes and grids never presses it.
+QPushButton *NewEntryWindowButton(const QString &caption, const QString &name, QWidget *parent);
 
 // An entry grid of the stock windows on the screen: the kit's string grid (editor always
 // open, Enter and arrows, double click to delete) over an EntryGridModel, with a "..." button

@@ -79,7 +79,7 @@ void EntryGridModel::keyPress(QChar key)
 
 void EntryGridModel::doubleClick()
 {
-    if (!dialogs().confirm(QStringLiteral("确定删除该行吗？")))
+    if (!m_shape.doubleClickDeletes || !dialogs().confirm(QStringLiteral("确定删除该行吗？")))
         return;
     const int row = m_currentRow;
     clearRow(row);

@@ -38,6 +38,8 @@ struct EntryGridShape
     bool widthsDraggable = true;
     // The current row follows a selection in any column, or only in the goods-number column.
     bool anyColumnSetsRow = true;
+    // A double click offers to empty the current row.
+    bool doubleClickDeletes = true;
     // Width memory: the grid name (empty: widths are not remembered), when stored widths
     // apply, and the columns whose width is stored only while above 0.
     QString layoutName;

@@ -1,6 +1,5 @@
 #include "stock/StockIN.h"
 
-#include "catalogue/SelGoods.h"
 #include "catalogue/SelProvider.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -53,14 +52,6 @@ QLabel *newLabel(const QString &text, QWidget *parent)
     return new QLabel(text, parent);
 }
 
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    QPushButton *button = NewNamedButton(caption, name, parent);
-    // Enter in the boxes and the grid must never post the bill.
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace stockin_detail
 
 namespace detail = stockin_detail;
@@ -75,12 +66,7 @@ TForm_StockIN::TForm_StockIN(QWidget *owner)
 
 void TForm_StockIN::buildUi()
 {
-    auto *heading = new QLabel(QStringLiteral("货品入库单"), this);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    QLabel *heading = NewEntryWindowHeading(QStringLiteral("货品入库单"), this);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -143,9 +129,10 @@ void TForm_StockIN::buildUi()
     scanRow->addWidget(SpeedButton2);
     scanRow->addWidget(Label11);
 
-    BitBtn1 = detail::newButton(QStringLiteral("入库[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn3 = detail::newButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
-    suiButton1 = detail::newButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
+    BitBtn1 = NewEntryWindowButton(QStringLiteral("入库[&O]"), QStringLiteral("BitBtn1"), this);
+    BitBtn3 = NewEntryWindowButton(QStringLiteral("清空[&E]"), QStringLiteral("BitBtn3"), this);
+    suiButton1 =
+        NewEntryWindowButton(QStringLiteral("关闭[&C]"), QStringLiteral("suiButton1"), this);
     auto *note = new QLabel(QStringLiteral("*用户可以不通过采购环节，直接从该处入库。"), this);
     note->setStyleSheet(QStringLiteral("color: grey;"));
     auto *footer = new QHBoxLayout;
@@ -370,10 +357,7 @@ void TForm_StockIN::suiEdit1KeyPress()
 
 void TForm_StockIN::BitBtn4Click()
 {
-    TForm_selgoods picker(this);
-    picker.exec();
-    const EntryPick pick{picker.SelGoodsNO,   picker.SelGoodsName, picker.SelSpec, picker.SelUnit,
-                         picker.SelPriceCost, picker.SelClassPath, picker.SelKind};
+    const EntryPick pick = RunGoodsPicker(this);
     const int row = CurrentRow();
     if (EntryGridModel::acceptPick(pick))
         lines()->fillRow(row, {{GoodsNOColumn, pick.goodsNO},
@@ -441,13 +425,13 @@ void TForm_StockIN::suiEdit3Change()
 
 bool TForm_StockIN::ValidateGrid()
 {
-    const StockInCheck check = CheckStockInBill(Bill());
+    const StockBillCheck check = CheckStockInBill(Bill());
     if (check.passed())
         return false;
     dialogs().info(check.message);
-    if (check.field == StockInCheck::Field::Reason)
+    if (check.field == StockBillCheck::Field::Reason)
         ComboBox1->setFocus();
-    else if (check.field == StockInCheck::Field::Date)
+    else if (check.field == StockBillCheck::Field::Date)
         suiEdit2->setFocus();
     return true;
 }
@@ -456,7 +440,7 @@ void TForm_StockIN::suitempBitBtn1Click()
 {
     if (ValidateGrid())
         return;
-    StockInCheck check;
+    StockBillCheck check;
     const QString number = PostStockInBill(Bill(), &check);
     if (!check.passed()) {
         // The catalogue changed since the check (the other program): say what stops it now.

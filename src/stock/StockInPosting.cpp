@@ -83,10 +83,10 @@ double StockInAmountTotal(const StockInBill &bill)
     return total;
 }
 
-StockInCheck CheckStockInBill(const StockInBill &bill)
+StockBillCheck CheckStockInBill(const StockInBill &bill)
 {
     using namespace stockinposting_detail;
-    using Field = StockInCheck::Field;
+    using Field = StockBillCheck::Field;
     if (bill.reason.isEmpty())
         return {QStringLiteral("入库原因不能为空"), Field::Reason, 0};
     if (!isDate(bill.date))
@@ -101,7 +101,7 @@ StockInCheck CheckStockInBill(const StockInBill &bill)
     return {};
 }
 
-QString PostStockInBill(const StockInBill &bill, StockInCheck *check)
+QString PostStockInBill(const StockInBill &bill, StockBillCheck *check)
 {
     using stockinposting_detail::checkedNumber;
     *check = CheckStockInBill(bill);

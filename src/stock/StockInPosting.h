@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/StockBillCheck.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,17 +32,6 @@ struct StockInBill
     QList<StockInLine> lines; // the grid rows with a goods number, in row order
 };
 
-// The first check a bill fails; an empty message when it passes.
-struct StockInCheck
-{
-    enum class Field { None, Reason, Date, Lines };
-    QString message;
-    Field field = Field::None;
-    int row = 0;
-
-    bool passed() const { return message.isEmpty(); }
-};
-
 // Sum of the lines' quantities; a text that is no number counts 0.
 double StockInQuantityTotal(const StockInBill &bill);
 // Sum of the lines' amounts plus the other fees, each text that is no number counting 0:
@@ -50,11 +41,11 @@ double StockInAmountTotal(const StockInBill &bill);
 // The checks of posting, in order: a reason; a "yyyy-MM-dd" date; for each line a name,
 // a quantity, a price and an amount that are numbers, and a goods number that is no bundle's
 // alone; at least one line.
-StockInCheck CheckStockInBill(const StockInBill &bill);
+StockBillCheck CheckStockInBill(const StockInBill &bill);
 
 // Checks the bill and, when it passes, posts it in one transaction: a new "RKD" number, the
 // bill, its lines, and for each line the stock and moving-average cost of catalogue goods (a
 // zero price counts) or a new catalogue row for a number the catalogue lacks. Answers the
 // bill number, or the empty text with *check set when a check failed (nothing is written).
 // A database failure throws and leaves nothing written and no number used.
-QString PostStockInBill(const StockInBill &bill, StockInCheck *check);
+QString PostStockInBill(const StockInBill &bill, StockBillCheck *check);

@@ -13,6 +13,12 @@ QStringList StockInReasonList()
         MainConnStr, QStringLiteral("SELECT Cause FROM zt_StockIN_Reason ORDER BY rowid")));
 }
 
+QStringList StockOutReasonList()
+{
+    return FirstColumnTexts(Db::select(
+        MainConnStr, QStringLiteral("SELECT Cause FROM zt_StockOut_Reason ORDER BY rowid")));
+}
+
 QStringList SortedProviderNames()
 {
     QStringList names = FirstColumnTexts(

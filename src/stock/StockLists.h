@@ -6,5 +6,7 @@
 
 // Cause of every zt_StockIN_Reason row.
 QStringList StockInReasonList();
+// Cause of every zt_StockOut_Reason row.
+QStringList StockOutReasonList();
 // Name of every supplier, sorted as the list windows sort texts.
 QStringList SortedProviderNames();

@@ -51,7 +51,7 @@ TEST(StockInPostingTest, ChecksRunInOrderAndNameTheFirstFailure)
     rows::bundle("K1").part("A1", 2).add();
     rows::bundle("A1").add(); // a number both carry is a goods
 
-    using Field = StockInCheck::Field;
+    using Field = StockBillCheck::Field;
     const auto with = [](std::function<void(StockInBill &)> change) {
         StockInBill b =
             bill({line(1, "A1", "1", "2"), line(2, "N1", "3", "4"), line(5, "N2", "1", "1")});
@@ -109,7 +109,7 @@ TEST(StockInPostingTest, ChecksRunInOrderAndNameTheFirstFailure)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const StockInCheck check = CheckStockInBill(c.bill);
+        const StockBillCheck check = CheckStockInBill(c.bill);
         EXPECT_EQ(check.message, c.message);
         EXPECT_EQ(check.field, c.field);
         EXPECT_EQ(check.row, c.row);
@@ -151,7 +151,7 @@ TEST(StockInPostingTest, NewNumbersBecomeGoodsAndCatalogueGoodsAreReaveraged)
     b.lines[0].remark = "首批";
     b.lines[0].place = "A架";
     b.otherFees = "5";
-    StockInCheck check;
+    StockBillCheck check;
     const QString number = PostStockInBill(b, &check);
     ASSERT_TRUE(check.passed()) << qPrintable(check.message);
     EXPECT_EQ(number, "RKD-120319-001");
@@ -199,7 +199,7 @@ TEST(StockInPostingTest, AFailingLineLeavesNothingAndUsesNoNumber)
     Db::exec(MainConnStr, "CREATE TRIGGER fail_c3 BEFORE INSERT ON zt_StockIN_Detail "
                           "WHEN NEW.GoodsNO = 'C3' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
 
-    StockInCheck check;
+    StockBillCheck check;
     const StockInBill b = bill({line(1, "A1", "2", "20"), line(2, "N1", "1", "1"),
                                 line(3, "C3", "1", "1"), line(4, "A2", "1", "1")});
     EXPECT_THROW(PostStockInBill(b, &check), Db::SqlError);

@@ -1,3 +1,4 @@
+#include "accounts/AccountsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
@@ -25,6 +26,7 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
     RegisterStockCommands(main);
+    RegisterAccountsCommands(main);
     RegisterMessagingCommands(main);
 }
 
