@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 TForm_EditGoodsPrice::TForm_EditGoodsPrice(QWidget *owner)
     : QDialog(owner)
 {
