@@ -2,6 +2,8 @@
 
 #include "accounts/TradeChargeAR.h"
 #include "accounts/TradeRcvMoney.h"
+#include "accounts/TradeReturnGoods.h"
+#include "accounts/TradeReturnMoney.h"
 #include "shell/Main.h"
 #include "ui/Openers.h"
 
@@ -10,4 +12,6 @@ void RegisterAccountsCommands(TForm_main &main)
     Q_UNUSED(main);
     Openers::tradeReceipt().install(&RunTradeReceipt);
     Openers::tradeChargeAR().install(&RunTradeChargeAR);
+    Openers::tradeReturnGoods().install(&RunTradeReturnGoods);
+    Openers::tradeReturnMoney().install(&RunTradeReturnMoney);
 }

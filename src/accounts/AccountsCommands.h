@@ -3,5 +3,7 @@
 class TForm_main;
 
 // Binds the payments commands and installs their openers: the receipt settlement of an order
-// under review (Openers::tradeReceipt) and the receivable write-off (Openers::tradeChargeAR).
+// under review (Openers::tradeReceipt), the receivable write-off (Openers::tradeChargeAR), the
+// return into stock (Openers::tradeReturnGoods) and the refund booking
+// (Openers::tradeReturnMoney).
 void RegisterAccountsCommands(TForm_main &main);
