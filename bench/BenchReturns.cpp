@@ -113,8 +113,14 @@ public:
             m_returned.run(count, price - line.Price_aver.toDouble(), std::int64_t(line.RecID.toLongLong()));
         }
         m_amounts.run(Db::ToCurrency(postage + refund), totals.costValue, loss, orderRecId);
+        using Text::generalNumber;
         m_log.run(entry.TradeID, Clock::dateTimeText(Clock::now()), CurrentOperator,
-                  QStringLiteral("退货入库,单号:") + number);
+                  QStringLiteral("退货入库,单号:") + number + QStringLiteral(", 补偿退款增加:") +
+                      generalNumber(Db::ToCurrency(postage + refund)) +
+                      QStringLiteral(" 其中:(邮资或其他费用:") + generalNumber(postage) +
+                      QStringLiteral(",退客户款:") + generalNumber(refund) +
+                      QStringLiteral("),货品成本减少:") + generalNumber(totals.costValue) +
+                      QStringLiteral(",毛利减少:") + generalNumber(loss) + QStringLiteral(" 。"));
         m_commit.run();
     }
 

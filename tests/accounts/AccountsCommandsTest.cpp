@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "ReturnsFixture.h"
 
 #include "accounts/AccountsCommands.h"
 #include "accounts/TradeChargeAR.h"
@@ -194,6 +195,45 @@ TEST_F(SearchWriteOffTest, ReturnIntoStockRunsTheReturnDialogOnTheCurrentOrder)
     EXPECT_EQ(rows::orderValue("DONE", "drawbackValue").toDouble(), 30);
     EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 12);
     EXPECT_EQ(rows::tradeLog("DONE").size(), 1);
+}
+
+TEST_F(SearchWriteOffTest, AReturnPaidFromThePreDepositGoesBackToItUnderTheBillNumber)
+{
+    rows::customer("buyer").preDeposit(100).add();
+    rows::goods("G1").stock(10).averageCost(12).add();
+    rows::order("P")
+        .number("JY-P")
+        .customer("buyer")
+        .stage("交易完成")
+        .chargeType("客户预存款")
+        .shipped()
+        .paid()
+        .received(50)
+        .line(rows::line("G1", 2).price(25))
+        .add();
+    auto window = open();
+    select(*window, "P");
+
+    testkit::onNextDialog<TForm_TradeReturnGoods>([this](TForm_TradeReturnGoods &dialog) {
+        dialog.StringGrid1->InplaceEditor->setText(QString());
+        QTest::keyClicks(dialog.StringGrid1->InplaceEditor, "1");
+        EXPECT_EQ(dialog.suiEdit2->text(), "25");
+        folder.dialogs().answer(UserDialogs::Answer::Ok); // the refund and profit question
+        folder.dialogs().answer(UserDialogs::Answer::Ok); // back to the pre-deposit?
+        folder.dialogs().answerText("20");                // less than proposed
+        dialog.BitBtn1->click();
+    });
+    window->suiButton1->click();
+    EXPECT_EQ(folder.dialogs().texts(),
+              (QStringList{"确定退给客户款: 25元？ \r\n并且原订单毛利将减少: 13元？",
+                           "退货入库操作成功！",
+                           "原订单是用客户预存款结算：退货款是否增加客户预存款？",
+                           "  该客户预存款增加：      "}));
+    EXPECT_EQ(folder.dialogs().shown().last().initial, "25");
+    EXPECT_EQ(returns_test::rowsOf("select Customer,\"Type\",\"Value\",remark,TradeID "
+                                   "from zt_preDeposit"),
+              QStringList{"buyer 退 20 对订单号:JY-P退货入库单号:TH-120319-001 的退货结算 P"});
+    EXPECT_EQ(returns_test::rowsOf("select preDeposit from zt_Customer"), QStringList{"120"});
 }
 
 TEST_F(SearchWriteOffTest, CompensatingRefundRunsTheRefundDialogAndBooksItsAmount)
