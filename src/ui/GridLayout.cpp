@@ -3,7 +3,10 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QSqlRecord>
+#include <QStyle>
 
 namespace gridlayout_detail {
 
@@ -14,14 +17,49 @@ GridColumn column(const QSqlRecord &row, const char *caption, const char *field,
                       row.value(QLatin1String(width)).toInt()};
 }
 
+// What a built-in column of these fields must show whole: an order number, a goods number of
+// 13 characters and an 11-digit mobile number. The designed widths were made for a narrower
+// font than the desktop's.
+struct FittingSample
+{
+    const char *field;
+    const char *sample;
+};
+constexpr FittingSample kFittingSamples[] = {
+    {"TradeNO", "JY-261213-004"}, {"GoodsNO", "ABC-261213-XL"}, {"cellphone", "13812345678"},
+    {"mobile", "13812345678"},    {"phone", "13812345678"},
+};
+
+// The designed width, or the width the field's sample needs in the program's font (with room
+// for the tick box in a first column).
+int fittingWidth(const GridColumn &column, bool first)
+{
+    for (const FittingSample &entry : kFittingSamples) {
+        if (column.fieldName.compare(QLatin1String(entry.field), Qt::CaseInsensitive) != 0)
+            continue;
+        // Without windows (a tool reading a layout) there is no font to measure.
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return column.width;
+        const QFontMetrics metrics(QApplication::font());
+        int needed = metrics.horizontalAdvance(QLatin1String(entry.sample)) + 16;
+        if (first)
+            needed += QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+        return qMax(column.width, needed);
+    }
+    return column.width;
+}
+
 QList<GridColumn> builtInColumns(const QString &gridName)
 {
     QList<GridColumn> columns;
     const Db::Rows rows = Db::select(
         InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
         {gridName});
-    for (const QSqlRecord &row : rows)
-        columns.append(column(row, "FieldCaption", "FieldName", "nWidth"));
+    for (const QSqlRecord &row : rows) {
+        GridColumn built = column(row, "FieldCaption", "FieldName", "nWidth");
+        built.width = fittingWidth(built, columns.isEmpty());
+        columns.append(built);
+    }
     return columns;
 }
 

@@ -78,7 +78,10 @@ void TForm_SndGoods::buildUi()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    DBGrid1->setColumnWidth(PackingListModel::NoColumn, 90);
+    // A goods number of 13 characters shows whole.
+    DBGrid1->setColumnWidth(
+        PackingListModel::NoColumn,
+        qMax(90, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("ABC-261213-XL")) + 16));
     DBGrid1->setColumnWidth(PackingListModel::NameColumn, 160);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     suiEdit3 = edit("suiEdit3", this);
@@ -158,7 +161,8 @@ void TForm_SndGoods::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(footer);
-    setFixedSize(860, 420);
+    // As designed, or larger where the desktop's font needs it.
+    setFixedSize(sizeHint().expandedTo(QSize(860, 420)));
 }
 
 void TForm_SndGoods::connectHandlers()

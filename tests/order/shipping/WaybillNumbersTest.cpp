@@ -178,6 +178,15 @@ TEST_F(WritePostIDTest, SeriesFillTheOrderRowsAndConfirmWritesEachOrderByItsKey)
     EXPECT_EQ(number("B"), "KEEP1");
     EXPECT_EQ(number("A"), "EA200000037CN");
     EXPECT_EQ(number("X"), "OLD");
+    // The list shows the new numbers at once, without 刷新.
+    int postIdColumn = -1;
+    const QList<GridColumn> &shown = window->ListView2->rows()->columns();
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i).fieldName == "PostID")
+            postIdColumn = i;
+    ASSERT_GE(postIdColumn, 0);
+    EXPECT_EQ(column(*window, postIdColumn),
+              (QStringList{"EA200000010CN", "KEEP1", "EA200000037CN"}));
     const QSqlRecord staged = Db::select(MainConnStr, "SELECT * FROM qv_TradeLog").value(0);
     EXPECT_EQ(staged.value("SndID").toString(), "EA200000010CN");
     EXPECT_EQ(staged.value("SndStyle2").toString(), "EMS");
