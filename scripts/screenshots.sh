@@ -121,18 +121,23 @@ kill "$kelvo_pid"
 wait "$kelvo_pid" 2>/dev/null || true
 kelvo_pid=""
 start_kelvo "$work/orders"
-for step in "F2 order-review" "F6 order-search" "F3 order-shipping"; do
-    set -- $step
-    xdotool windowfocus --sync "$main"
-    sleep 0.3
-    xdotool key "$1"
-    sleep 1.5
-    shot "$2"
-done
+# Presses the key of a command in the main window and takes the window it opens: key, shot...
+open_windows() {
+    while [ $# -gt 0 ]; do
+        xdotool windowfocus --sync "$main"
+        sleep 0.3
+        xdotool key "$1"
+        # The first order window starts the browser engine of its web tab.
+        sleep 3
+        shot "$2"
+        shift 2
+    done
+}
+open_windows F2 order-review F6 order-search F3 order-shipping
 
-# 发货确认 on the selected order of 发货出库: the ship dialog (a zero-cost question first is
-# answered 确定).
-xdotool mousemove "$ship_x" "$ship_y" click 1
+# 发货确认 (foot of the right-hand panel at 1366×768; SHIP_X and SHIP_Y move the click) on the
+# selected order of 发货出库: the ship dialog (a zero-cost question first is answered 确定).
+xdotool mousemove "${SHIP_X:-1292}" "${SHIP_Y:-726}" click 1
 sleep 1
 if xdotool search --onlyvisible --name '^请确认$' >/dev/null 2>&1; then
     xdotool key Return
@@ -143,11 +148,4 @@ xdotool key Escape
 sleep 0.5
 
 # Ctrl+G 货品目录 and F1 订单登记 (手工新建).
-for step in "ctrl+g goods-list" "F1 order-entry"; do
-    set -- $step
-    xdotool windowfocus --sync "$main"
-    sleep 0.3
-    xdotool key "$1"
-    sleep 1.5
-    shot "$2"
-done
+open_windows ctrl+g goods-list F1 order-entry

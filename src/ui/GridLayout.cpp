@@ -17,36 +17,28 @@ GridColumn column(const QSqlRecord &row, const char *caption, const char *field,
                       row.value(QLatin1String(width)).toInt()};
 }
 
-// What a built-in column of these fields must show whole: an order number, a goods number of
-// 13 characters and an 11-digit mobile number. The designed widths were made for a narrower
-// font than the desktop's.
-struct FittingSample
+struct FittingSampleOf
 {
     const char *field;
     const char *sample;
 };
-constexpr FittingSample kFittingSamples[] = {
+constexpr FittingSampleOf kFittingSamples[] = {
     {"TradeNO", "JY-261213-004"}, {"GoodsNO", "ABC-261213-XL"}, {"cellphone", "13812345678"},
     {"mobile", "13812345678"},    {"phone", "13812345678"},
 };
 
 // The designed width, or the width the field's sample needs in the program's font (with room
-// for the tick box in a first column).
+// for the tick box in a first column). The designed widths were made for a narrower font.
 int fittingWidth(const GridColumn &column, bool first)
 {
-    for (const FittingSample &entry : kFittingSamples) {
-        if (column.fieldName.compare(QLatin1String(entry.field), Qt::CaseInsensitive) != 0)
-            continue;
-        // Without windows (a tool reading a layout) there is no font to measure.
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return column.width;
-        const QFontMetrics metrics(QApplication::font());
-        int needed = metrics.horizontalAdvance(QLatin1String(entry.sample)) + 16;
-        if (first)
-            needed += QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
-        return qMax(column.width, needed);
-    }
-    return column.width;
+    const QString sample = FittingSample(column.fieldName);
+    // Without windows (a tool reading a layout) there is no font to measure.
+    if (sample.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return column.width;
+    int needed = FittingWidth(QFontMetrics(QApplication::font()), sample);
+    if (first)
+        needed += QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+    return qMax(column.width, needed);
 }
 
 QList<GridColumn> builtInColumns(const QString &gridName)
@@ -79,6 +71,20 @@ QList<GridColumn> knownColumns(const QList<GridColumn> &layout, const QStringLis
 }
 
 } // namespace gridlayout_detail
+
+QString FittingSample(const QString &fieldName)
+{
+    for (const gridlayout_detail::FittingSampleOf &entry : gridlayout_detail::kFittingSamples) {
+        if (fieldName.compare(QLatin1String(entry.field), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(entry.sample);
+    }
+    return QString();
+}
+
+int FittingWidth(const QFontMetrics &metrics, const QString &sample)
+{
+    return metrics.horizontalAdvance(sample) + 16;
+}
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)
 {

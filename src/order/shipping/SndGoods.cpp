@@ -10,6 +10,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/DialogParts.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 
@@ -81,7 +82,7 @@ void TForm_SndGoods::buildUi()
     // A goods number of 13 characters shows whole.
     DBGrid1->setColumnWidth(
         PackingListModel::NoColumn,
-        qMax(90, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("ABC-261213-XL")) + 16));
+        qMax(90, FittingWidth(DBGrid1->fontMetrics(), FittingSample(QStringLiteral("GoodsNO")))));
     DBGrid1->setColumnWidth(PackingListModel::NameColumn, 160);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     suiEdit3 = edit("suiEdit3", this);
