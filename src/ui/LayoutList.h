@@ -59,7 +59,8 @@ struct LayoutRowColours
 //     ListView2->SetupColumns();                    // once, when the window is created
 //     ListView2->ApplyFilter(condition);            // counts, shows page 1
 //     ListView2->hiddenValue(row, "GoodsNO");
-//     ListView2->LoadPage();                        // PageSql() again (刷新, after changes)
+//     ListView2->LoadPage();                        // PageSql() again
+//     ListView2->ReloadCounted();                   // after the window's own changes
 //
 // Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
 // the window's guarded handler. A LayoutListBar shows the counts and the page links.
