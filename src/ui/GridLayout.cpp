@@ -28,7 +28,8 @@ constexpr FittingSampleOf kFittingSamples[] = {
 };
 
 // The designed width, or the width the field's sample needs in the program's font (with room
-// for the tick box in a first column). The designed widths were made for a narrower font.
+// for the tick box and a row's small picture in a first column). The designed widths were made
+// for a narrower font.
 int fittingWidth(const GridColumn &column, bool first)
 {
     const QString sample = FittingSample(column.fieldName);
@@ -36,8 +37,11 @@ int fittingWidth(const GridColumn &column, bool first)
     if (sample.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return column.width;
     int needed = FittingWidth(QFontMetrics(QApplication::font()), sample);
-    if (first)
-        needed += QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+    if (first) {
+        const QStyle *style = QApplication::style();
+        needed += style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                  style->pixelMetric(QStyle::PM_SmallIconSize) + 12;
+    }
     return qMax(column.width, needed);
 }
 

@@ -140,7 +140,7 @@ TEST_F(QtDialogsTest, BoxesOpenCentredOverTheChildWindowInFront)
 }
 
 // The file list of the file dialog names kinds, sizes and dates in Chinese, not in the
-// desktop's English ("Folder", "2 KiB", "13 Dec").
+// desktop's English ("Folder", "2 KiB", "13 Dec"); the date column fits a date with its time.
 TEST_F(QtDialogsTest, FileListColumnsFollowTheProgramsLocale)
 {
     QTemporaryDir folder;
@@ -156,6 +156,8 @@ TEST_F(QtDialogsTest, FileListColumnsFollowTheProgramsLocale)
 
     QStringList headers;
     QMap<QString, QStringList> rows;
+    int dateWidth = 0;
+    int dateNeeds = 0;
     whileShown<QFileDialog>(
         [&](QFileDialog *dialog) {
             QAbstractItemModel *shown = dialog->proxyModel();
@@ -167,6 +169,8 @@ TEST_F(QtDialogsTest, FileListColumnsFollowTheProgramsLocale)
                 QTest::qWait(20);
             for (int column = 0; column < 4; ++column)
                 headers << shown->headerData(column, Qt::Horizontal).toString();
+            dateWidth = tree->columnWidth(3);
+            dateNeeds = tree->fontMetrics().horizontalAdvance("2026-12-13 23:59");
             for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row) {
                 QStringList cells;
                 for (int column = 1; column < 4; ++column)
@@ -178,5 +182,6 @@ TEST_F(QtDialogsTest, FileListColumnsFollowTheProgramsLocale)
     EXPECT_EQ(headers, (QStringList{"名称", "大小", "类型", "修改日期"}));
     ASSERT_TRUE(rows.contains("备份")) << rows.keys().join(',').toStdString();
     EXPECT_EQ(rows.value("备份").value(1), "文件夹");
-    EXPECT_EQ(rows.value("a.db"), (QStringList{"2.0 KB", "DB 文件", "2012-03-19 08:05"}));
+    EXPECT_EQ(rows.value("a.db"), (QStringList{"2.0 kB", "DB 文件", "2012-03-19 08:05"}));
+    EXPECT_GE(dateWidth, dateNeeds + 8);
 }

@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
 
 namespace chinesefilecolumns_detail {
+
+const QString DateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 // The file system model's columns.
 enum Column { NameColumn, SizeColumn, KindColumn, DateColumn };
@@ -35,7 +39,7 @@ QVariant ChineseFileColumns::data(const QModelIndex &index, int role) const
     case KindColumn:
         return kindOf(info);
     case DateColumn:
-        return locale.toString(info.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm"));
+        return locale.toString(info.lastModified(), chinesefilecolumns_detail::DateFormat);
     default:
         return QIdentityProxyModel::data(index, role);
     }
@@ -58,4 +62,13 @@ QVariant ChineseFileColumns::headerData(int section, Qt::Orientation orientation
     default:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
+}
+
+void ChineseFileColumns::fitDates(QTreeView *list)
+{
+    using namespace chinesefilecolumns_detail;
+    const int needed =
+        list->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-13 23:59")) + 24;
+    if (list->header()->sectionSize(DateColumn) < needed)
+        list->header()->resizeSection(DateColumn, needed);
 }
