@@ -383,6 +383,7 @@ TEST_F(SellTest, TheSoldNumberIsTheOrdersOwnWhenThePreviewWasTaken)
     addLine(*window);
     window->Edit3->setText("buyer");
     window->Edit8->setText("张三");
+    window->suiComboBox6->setText("担保交易");
     auto *recorder = new NumberAtMessage(window->suiEdit3);
     std::unique_ptr<UserDialogs> before = installDialogs(std::unique_ptr<UserDialogs>(recorder));
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
