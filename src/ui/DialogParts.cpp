@@ -1,7 +1,9 @@
 #include "ui/DialogParts.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,6 +85,19 @@ QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)
     return row;
 }
 
+bool IsFocusMoveInWindow(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsFieldLeft(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut && IsFocusMoveInWindow(event);
+}
+
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
                       QWidget *after)
 {
@@ -98,4 +113,19 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void PopUpOnRightClick(QAbstractItemView *view, QMenu *menu)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        view, &QWidget::customContextMenuRequested, menu,
+        [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
 }

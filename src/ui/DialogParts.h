@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QAbstractItemView;
 class QAction;
 class QEvent;
 class QGroupBox;
@@ -27,6 +28,12 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
 
+// An action appended to `menu`, with its object name.
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);
+
+// Pops `menu` up where the user asks for the context menu of `view`.
+void PopUpOnRightClick(QAbstractItemView *view, QMenu *menu);
+
 // An entry of a context menu: where the new action goes, its object name and its caption; an
 // entry without an action is a separator.
 struct MenuEntry
@@ -49,6 +56,13 @@ QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *paren
 
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
+
+// For an event filter: the event is a focus event (in or out) of a move between fields of the
+// window, not of a message box, another window or a field's own pop-up taking or giving back
+// the focus.
+bool IsFocusMoveInWindow(const QEvent *event);
+// The same for a field losing the focus.
+bool IsFieldLeft(const QEvent *event);
 
 // For an event filter: Enter or Return in one of `fields` moves the focus to the next field,
 // from the last one to `after`. True when the key was taken.
