@@ -122,8 +122,9 @@ void OrderStageFrame::connectParts()
         });
     connect(ListView1, &ListTable::listDoubleClicked, this, Guarded(this, &F::showSelectedGoods));
     // An order that leaves the list (settled, merged, cancelled, shipped) takes its selection
-    // along; the panes under the list must not go on showing it.
-    connect(ListView2->rows(), &QAbstractItemModel::rowsRemoved, this, [this] {
+    // along; the panes under the list must not go on showing it. A new load that finds nothing
+    // keeps them.
+    connect(ListView2->rows(), &OrderListModel::orderRowRemoved, this, [this] {
         if (ListView2->currentRow() < 0)
             clearOrderPanes();
     });
