@@ -430,8 +430,6 @@ TEST_F(GoodsListCommandsTest, LabelCopiesOfTheSelectedGoods)
     EXPECT_TRUE(labelNames().isEmpty());
 }
 
-} // namespace
-
 // The count, the page label and the position follow the rows that the window's own commands
 // add, delete or move out of the class shown, without 刷新.
 TEST_F(GoodsListCommandsTest, CountsFollowTheWindowsOwnAddsDeletesAndMoves)
@@ -501,3 +499,5 @@ TEST_F(GoodsListCommandsTest, CountsFollowTheWindowsOwnAddsDeletesAndMoves)
     }
     EXPECT_EQ(rows::countRows("zt_Goods"), 2);
 }
+
+} // namespace

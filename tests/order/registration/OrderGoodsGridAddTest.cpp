@@ -379,9 +379,6 @@ TEST_F(OrderGoodsGridAddTest, CashSaleWidthsCountOnlyWhenTheGridIsCustom)
     EXPECT_EQ(rows::countRows("zt_GridDetail"), 3);
 }
 
-} // namespace goodsgridaddtest
-
-namespace goodsgridaddtest {
 
 // Registration and the cash sale price a line of a member grade at the retail price when the
 // goods' member price was never set; a member price of 0 stays 0.

@@ -599,9 +599,6 @@ TEST_F(TradedetailTest, HiddenCodeButtonOpensTheOrderText)
     EXPECT_EQ(shownId, "T1");
 }
 
-} // namespace
-
-namespace {
 
 // The dates with their times show whole in the program's font.
 TEST_F(TradedetailTest, DatesWithTheirTimesAreNotCut)
