@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,7 +85,25 @@ void TForm_SndGoods::buildUi()
         PackingListModel::NoColumn,
         qMax(90, FittingWidth(DBGrid1->fontMetrics(), FittingSample(QStringLiteral("GoodsNO")))));
     DBGrid1->setColumnWidth(PackingListModel::NameColumn, 160);
+    // The short columns as wide as their captions (or a colour and size), so that the counts
+    // show beside the goods without scrolling; 备注 takes what is left.
+    const QFontMetrics metrics = DBGrid1->horizontalHeader()->fontMetrics();
+    const struct
+    {
+        int column;
+        QString sample;
+    } shortColumns[] = {{PackingListModel::SpecColumn, QStringLiteral("黑色/XXL")},
+                        {PackingListModel::UnitColumn, QStringLiteral("单位")},
+                        {PackingListModel::CountColumn, QStringLiteral("数量")},
+                        {PackingListModel::CheckColumn, QStringLiteral("校验量")}};
+    for (const auto &entry : shortColumns)
+        DBGrid1->setColumnWidth(entry.column, FittingWidth(metrics, entry.sample));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    int gridWidth = FittingWidth(metrics, QStringLiteral("备注备注"));
+    for (int column = 0; column < PackingListModel::RemarkColumn; ++column)
+        gridWidth += DBGrid1->columnWidth(column);
+    DBGrid1->setMinimumWidth(gridWidth + 2 * DBGrid1->frameWidth() +
+                             DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     suiEdit3 = edit("suiEdit3", this);
 
     auto *checkBox = new QGroupBox(QStringLiteral("货品校验"), this);
