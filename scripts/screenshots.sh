@@ -121,19 +121,23 @@ kill "$kelvo_pid"
 wait "$kelvo_pid" 2>/dev/null || true
 kelvo_pid=""
 start_kelvo "$work/orders"
-# Presses the key of a command in the main window and takes the window it opens: key, shot...
+# Presses the key of a command in the main window and takes the window it opens after the
+# given seconds: seconds, then key, shot...
 open_windows() {
+    local wait=$1
+    shift
     while [ $# -gt 0 ]; do
         xdotool windowfocus --sync "$main"
         sleep 0.3
         xdotool key "$1"
-        # The first order window starts the browser engine of its web tab.
-        sleep 3
+        sleep "$wait"
         shot "$2"
         shift 2
     done
 }
-open_windows F2 order-review F6 order-search F3 order-shipping
+# The first order window starts the browser engine of its web tab: it takes longest.
+open_windows 10 F2 order-review
+open_windows 3 F6 order-search F3 order-shipping
 
 # 发货确认 (foot of the right-hand panel at 1366×768; SHIP_X and SHIP_Y move the click) on the
 # selected order of 发货出库: the ship dialog (a zero-cost question first is answered 确定).
@@ -148,4 +152,4 @@ xdotool key Escape
 sleep 0.5
 
 # Ctrl+G 货品目录 and F1 订单登记 (手工新建).
-open_windows ctrl+g goods-list F1 order-entry
+open_windows 3 ctrl+g goods-list F1 order-entry
