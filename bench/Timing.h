@@ -89,3 +89,4 @@ QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
+QList<BenchRow> BenchStaging(const BenchOptions &options);

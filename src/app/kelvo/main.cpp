@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
+#include "intake/capture/CaptureCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
 #include "order/shipping/ShippingCommands.h"
@@ -22,6 +23,7 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
+    RegisterCaptureCommands(main);
 }
 
 } // namespace
