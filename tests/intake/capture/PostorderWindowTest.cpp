@@ -3,6 +3,7 @@
 #include "intake/capture/CaptureCommands.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/Postorder.h"
+#include "intake/capture/StagedListQueries.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
