@@ -24,11 +24,8 @@ std::vector<StockInLine> drawLines(sqlite3 *db, int count)
         goods.emplace_back(all.qtext(0), all.real(1));
     if (goods.empty())
         throw std::runtime_error("the shop has no goods");
-    std::uint64_t state = 12345;
-    const auto next = [&state](std::uint64_t n) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (state >> 33) % n;
-    };
+    Timing::Draws draws(12345);
+    const auto next = [&draws](std::uint64_t n) { return draws.below(n); };
     std::vector<StockInLine> lines;
     for (int i = 0; i < count; ++i) {
         const auto &[no, cost] = goods[size_t(next(goods.size()))];

@@ -5,11 +5,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 // Plain timing loops: every operation is timed on its own and the median is reported, so a
 // stall of the (shared, busy) machine moves the figures little.
 namespace Timing {
+
+// Numbers drawn from a fixed seed, the same on every run.
+class Draws
+{
+public:
+    explicit Draws(std::uint64_t seed)
+        : m_state(seed)
+    {}
+    // A number from 0 to n - 1.
+    std::uint64_t below(std::uint64_t n)
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (m_state >> 33) % n;
+    }
+
+private:
+    std::uint64_t m_state;
+};
 
 class Samples
 {
@@ -76,7 +95,7 @@ struct BenchRow
 struct BenchOptions
 {
     int repeats = 15;       // timed runs of each page fetch
-    int operations = 10000; // numbers, shipped orders and stock-in lines of each side
+    int operations = 10000; // numbers, shipped orders, stock-in lines and count rows of each side
     int backups = 5;        // timed copies of the whole file on each side
 };
 
@@ -90,3 +109,4 @@ QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchStaging(const BenchOptions &options);
+QList<BenchRow> BenchCountImport(const BenchOptions &options);

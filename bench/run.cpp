@@ -89,17 +89,18 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.repeats));
     const QCommandLineOption operations(
         QStringLiteral("operations"),
-        QStringLiteral("Numbers, shipped orders, stock-in lines and staged orders of each side."),
+        QStringLiteral("Numbers, shipped orders, stock-in lines, count rows and staged orders "
+                       "of each side."),
         QStringLiteral("n"), QString::number(defaults.operations));
     const QCommandLineOption backups(QStringLiteral("backups"),
                                      QStringLiteral("Timed copies of the whole file, each side."),
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral(
-            "Comma list of paging, lists, search, numbers, shipping, stockin, staging, backup."),
+        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
+                       "staging, countimport, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,staging,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,staging,countimport,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("staging"), BenchStaging},
+                       {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

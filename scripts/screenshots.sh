@@ -2,14 +2,17 @@
 # Takes screenshots of Kelvo as a new user sees it, on a virtual display (Xvfb) with the
 # desktop language set to English: the main window with its navigation page (main-window.png),
 # the shop list (shop-list.png), a message of the shop list (message-box.png), the exit
-# question (exit-question.png) and the file dialog of 数据备份 (file-dialog.png).
+# question (exit-question.png) and the file dialog of 数据备份 (file-dialog.png); then, over a
+# small generated shop, the three order windows: 订单审核 (order-review.png), 订单查询
+# (order-search.png) and 发货出库 (order-shipping.png).
 #
 #   scripts/screenshots.sh [build folder] [output folder]
 #
 # The build folder defaults to ./build (kelvo and its data files in build/bin), the output
 # folder to <build folder>/screenshots. Kelvo runs on a copy of build/bin with two sample
-# shops and settings of its own, so neither the build's data nor the user's settings change.
-# Needs the packages of scripts/install-deps.sh (xvfb, xdotool, imagemagick, sqlite3).
+# shops and settings of its own, so neither the build's data nor the user's settings change;
+# the order windows run on a second copy filled by build/bench/make_shop. Needs the packages
+# of scripts/install-deps.sh (xvfb, xdotool, imagemagick, sqlite3).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,6 +22,7 @@ for tool in Xvfb xdotool import sqlite3; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 [ -x "$build/bin/kelvo" ] || { echo "no $build/bin/kelvo: build first" >&2; exit 1; }
+[ -x "$build/bench/make_shop" ] || { echo "no $build/bench/make_shop: build first" >&2; exit 1; }
 mkdir -p "$out"
 
 work="$(mktemp -d)"
@@ -33,6 +37,10 @@ trap cleanup EXIT
 
 # A program folder of its own, with two shops: one that sends from its own address.
 cp -r "$build/bin" "$work/program"
+# A second one with a small generated shop (the same rows every time) for the order windows.
+cp -r "$build/bin" "$work/orders"
+"$build/bench/make_shop" --replace --orders 2000 --lines 6000 --customers 500 --goods 300 \
+    "$work/orders" >"$work/make_shop.log" 2>&1
 sqlite3 "$work/program/db23.db" <<'SQL'
 INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('杭州旗舰店', '淘宝网', '张三', '0571-88886666', 1);
 INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('上海小铺', '拍拍网', '李四', '021-55552222', 0);
@@ -50,15 +58,23 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export LANG=C LC_ALL=C LANGUAGE=
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 export QT_QPA_PLATFORM=xcb
-"$work/program/kelvo" >"$work/kelvo.log" 2>&1 &
-kelvo_pid=$!
+# The web tabs of the order windows: as root the browser engine starts only without its sandbox.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 
-main="$(timeout 30 xdotool search --sync --onlyvisible --name 'Zorbin V2.3' | head -n1)"
-# No window manager runs here: make the window fill the screen as a maximised one does.
-xdotool windowmove "$main" 0 0 windowsize "$main" 1280 800
-sleep 2
-xdotool windowfocus --sync "$main"
-sleep 0.5
+# Starts Kelvo on the program folder $1 and waits for its main window, laid out and focused.
+start_kelvo() {
+    "$1/kelvo" >"$work/kelvo.log" 2>&1 &
+    kelvo_pid=$!
+    main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$kelvo_pid" --name 'Zorbin V2.3' |
+        head -n1)"
+    # No window manager runs here: make the window fill the screen as a maximised one does.
+    xdotool windowmove "$main" 0 0 windowsize "$main" 1280 800
+    sleep 2
+    xdotool windowfocus --sync "$main"
+    sleep 0.5
+}
+
+start_kelvo "$work/program"
 
 shot() {
     sleep 1.5
@@ -97,3 +113,18 @@ xdotool key Return
 shot file-dialog
 xdotool key Escape
 sleep 0.5
+
+# The order windows over the generated shop: F2 第②步.订单审核, F6 订单查询, F3 第③步.发货出库;
+# each opens with its list loaded and its first row selected.
+kill "$kelvo_pid"
+wait "$kelvo_pid" 2>/dev/null || true
+kelvo_pid=""
+start_kelvo "$work/orders"
+for step in "F2 order-review" "F6 order-search" "F3 order-shipping"; do
+    set -- $step
+    xdotool windowfocus --sync "$main"
+    sleep 0.3
+    xdotool key "$1"
+    sleep 1.5
+    shot "$2"
+done

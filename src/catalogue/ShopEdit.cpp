@@ -7,12 +7,12 @@
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DialogParts.h"
 #include "ui/EntryParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -253,11 +253,8 @@ bool TForm_ShopEdit::eventFilter(QObject *watched, QEvent *event)
             m_enterChain[index + 1]->setFocus(Qt::TabFocusReason);
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == Edit14) {
-        // A box losing the focus to a message box or another window is not being left.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Edit14Exit();
+    } else if (watched == Edit14 && IsFieldLeft(event)) {
+        Edit14Exit();
     }
     return QDialog::eventFilter(watched, event);
 }

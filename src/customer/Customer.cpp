@@ -337,6 +337,21 @@ void TForm_Customer::connectHandlers()
     bindCommand(CustomerFileCommand::PointsLedger, SpeedButton9, N2);
     bindCommand(CustomerFileCommand::PreDepositLedger, SpeedButton13, N3);
     bindCommand(CustomerFileCommand::SendSms, SpeedButton12, N23);
+    updateSmsCommand();
+    // Ticks change with a click, 全选, 反选 and every load.
+    const RecordTableModel *rows = ListView1->records();
+    connect(rows, &QAbstractItemModel::modelReset, this, &TForm_Customer::updateSmsCommand);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &TForm_Customer::updateSmsCommand);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &TForm_Customer::updateSmsCommand);
+}
+
+void TForm_Customer::updateSmsCommand()
+{
+    const bool usable =
+        bool(CustomerFileCommandHandler(CustomerFileCommand::SendSms)) &&
+        (Openers::orderSms().installed() || !ListView1->records()->tickedRows().isEmpty());
+    SpeedButton12->setEnabled(usable);
+    N23->setEnabled(usable);
 }
 
 void TForm_Customer::bindCommand(CustomerFileCommand command, QToolButton *button, QAction *action)
@@ -395,7 +410,6 @@ void TForm_Customer::restoreSizes()
 
 void TForm_Customer::FormShow()
 {
-    ListView1->FilterCondition = {};
     TreeView1->expandAll();
     Edit_Find->setFocus();
     {
@@ -404,12 +418,12 @@ void TForm_Customer::FormShow()
         const int mode = LoadCustomerSearchMode();
         ComboBox1->setCurrentIndex(mode >= 0 && mode < ComboBox1->count() ? mode : -1);
     }
-    CountCustomerPages();
+    ListView1->ApplyFilter({});
 }
 
 void TForm_Customer::CountCustomerPages()
 {
-    ListView1->ApplyFilter(ListView1->FilterCondition);
+    ListView1->ApplyFilter(ListView1->FilterCondition());
 }
 
 void TForm_Customer::LoadCustomerPage()
@@ -423,8 +437,7 @@ void TForm_Customer::TreeView1Click()
     if (!node || !node->isSelected())
         return;
     const QString parentText = node->parent() ? node->parent()->text(0) : QString();
-    ListView1->FilterCondition = CustomerTreeFilter(node->text(0), parentText);
-    CountCustomerPages();
+    ListView1->ApplyFilter(CustomerTreeFilter(node->text(0), parentText));
 }
 
 void TForm_Customer::suitempBitBtn1Click()
@@ -434,8 +447,7 @@ void TForm_Customer::suitempBitBtn1Click()
         return;
     BitBtn1->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { BitBtn1->setEnabled(true); });
-    ListView1->FilterCondition = CustomerSearchCondition(ComboBox1->currentIndex(), text);
-    CountCustomerPages();
+    ListView1->ApplyFilter(CustomerSearchCondition(ComboBox1->currentIndex(), text));
 }
 
 void TForm_Customer::ComboBox1Change()
@@ -444,36 +456,10 @@ void TForm_Customer::ComboBox1Change()
     const int mode = ComboBox1->currentIndex();
     SaveCustomerSearchMode(mode);
     if (const std::optional<BoundSql> filter = CustomerModeFilter(mode)) {
-        ListView1->FilterCondition = *filter;
-        CountCustomerPages();
+        ListView1->ApplyFilter(*filter);
         return;
     }
     OfferSearchValues(Edit_Find, CustomerSearchSuggestions(mode));
-}
-
-void TForm_Customer::SpeedButton20Click()
-{
-    ListBar->firstClick();
-}
-
-void TForm_Customer::SpeedButton21Click()
-{
-    ListBar->previousClick();
-}
-
-void TForm_Customer::SpeedButton22Click()
-{
-    ListBar->nextClick();
-}
-
-void TForm_Customer::SpeedButton23Click()
-{
-    ListBar->lastClick();
-}
-
-void TForm_Customer::SpeedButton24Click()
-{
-    ListBar->allClick();
 }
 
 void TForm_Customer::Label7Click()

@@ -48,11 +48,6 @@ public:
     void N8Click();             // 配置显示列
     void Splitter1Moved();
     void Splitter2Moved();
-    void SpeedButton20Click(); // 首页
-    void SpeedButton21Click(); // 上一页
-    void SpeedButton22Click(); // 下一页
-    void SpeedButton23Click(); // 尾页
-    void SpeedButton24Click(); // 全部
 
     // The list's columns from layout "客户档案", once, when the window is created.
     void SetupCustomerColumns();
@@ -170,6 +165,9 @@ private:
     void connectHandlers();
     // Binds a command that comes with its own window to its button and menu item.
     void bindCommand(CustomerFileCommand command, QToolButton *button, QAction *action);
+    // 发短信 without a ticked row goes to the SMS window of the messaging subsystem: off until
+    // that window is there.
+    void updateSmsCommand();
     void restoreSizes();
     void setFlag(bool blacklist, bool on);
     void showRemark();

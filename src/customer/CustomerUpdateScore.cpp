@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -24,15 +23,6 @@
 namespace CustomerUpdateScore_detail {
 
 const QString importRemark = QStringLiteral("[初始化导入]");
-
-// The progress window of a pass over the sheet, gone with the pass.
-std::unique_ptr<TForm_Importprocess> progressOver(QWidget *owner, int rows)
-{
-    auto progress = std::make_unique<TForm_Importprocess>(owner);
-    progress->ProgressBar1->setRange(0, rows);
-    progress->show();
-    return progress;
-}
 
 template <typename Dialog> void runImport(QWidget *owner)
 {
@@ -147,7 +137,7 @@ bool TForm_CustomerUpdateScore::checkRows()
     const QString nicknameColumn = ComboBox1->currentText();
     const QString valueColumn = ComboBox2->currentText();
     const int rowCount = m_table.rowCount();
-    auto progress = CustomerUpdateScore_detail::progressOver(this, rowCount);
+    auto progress = ShowImportProgress(this, rowCount);
     if (rowCount == 0) {
         progress.reset();
         dialogs().warning(QStringLiteral(" 要更新的excel内容不能为空！校验失败！"));
@@ -211,7 +201,7 @@ void TForm_CustomerUpdateScore::suiButton1Click()
     const QString today = Clock::dateText(Clock::today());
     const QString balanceColumn =
         m_kind.preDeposit ? QStringLiteral("preDeposit") : QStringLiteral("score");
-    auto progress = CustomerUpdateScore_detail::progressOver(this, m_table.rowCount());
+    auto progress = ShowImportProgress(this, m_table.rowCount());
     int count = 0;
     {
         Db::Transaction tx(MainConnStr);

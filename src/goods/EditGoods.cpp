@@ -9,12 +9,12 @@
 #include "goods/SelGoodsClass.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DialogParts.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,13 +45,6 @@ QHBoxLayout *boxWith(QWidget *box, QWidget *after)
     row->addWidget(box, 1);
     row->addWidget(after);
     return row;
-}
-
-// A focus change inside the window, not the window being activated or a popup opening.
-bool isMoveWithinWindow(QEvent *event)
-{
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 } // namespace editgoods_detail
@@ -530,12 +523,12 @@ bool TForm_EditGoods::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (editgoods_detail::isMoveWithinWindow(event))
+        if (IsFocusMoveInWindow(event))
             fieldEntered(field);
         break;
     case QEvent::FocusOut:
         if (auto *box = qobject_cast<QLineEdit *>(field);
-            box && m_numberMessages.contains(box) && editgoods_detail::isMoveWithinWindow(event))
+            box && m_numberMessages.contains(box) && IsFieldLeft(event))
             CheckNumberBox(box);
         break;
     default:

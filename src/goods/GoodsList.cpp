@@ -306,8 +306,7 @@ void TForm_GoodsList::FormShow()
     TreeView1->addTopLevelItem(m_unclassifiedNode);
     expandLoaded(m_allNode);
 
-    ListView2->FilterCondition = {};
-    ApplyGoodsFilter();
+    ListView2->ApplyFilter({});
 
     const QStringList captions = GoodsDetailCaptions();
     for (int row = 0; row < GoodsDetailRows; ++row) {
@@ -338,7 +337,7 @@ void TForm_GoodsList::LoadGoodsPage()
 
 void TForm_GoodsList::ApplyGoodsFilter()
 {
-    ListView2->ApplyFilter(ListView2->FilterCondition);
+    ListView2->ApplyFilter(ListView2->FilterCondition());
 }
 
 QString TForm_GoodsList::GetNodeClassPath(QTreeWidgetItem *node) const
@@ -362,14 +361,13 @@ void TForm_GoodsList::TreeView1Click()
     if (!node || !node->isSelected())
         return;
     if (node == m_allNode) {
-        ListView2->FilterCondition = {};
+        ListView2->ApplyFilter({});
     } else if (node == m_unclassifiedNode) {
-        ListView2->FilterCondition = UnclassifiedGoodsFilter();
+        ListView2->ApplyFilter(UnclassifiedGoodsFilter());
     } else {
         OpenClassNode(node);
-        ListView2->FilterCondition = GoodsClassFilter(GetNodeClassPath(node));
+        ListView2->ApplyFilter(GoodsClassFilter(GetNodeClassPath(node)));
     }
-    ApplyGoodsFilter();
 }
 
 void TForm_GoodsList::ComboBox1Change()
@@ -377,8 +375,7 @@ void TForm_GoodsList::ComboBox1Change()
     ResetSearchBox(Edit_Find);
     const int mode = ComboBox1->currentIndex();
     if (mode < 0 || mode == GoodsShowAll || mode == GoodsFuzzy) {
-        ListView2->FilterCondition = {};
-        ApplyGoodsFilter();
+        ListView2->ApplyFilter({});
         return;
     }
     OfferSearchValues(Edit_Find, GoodsSearchSuggestions(mode));
@@ -389,8 +386,7 @@ void TForm_GoodsList::SpeedButton1Click()
     const QString text = TakeSearchText(Edit_Find);
     if (text.isEmpty())
         return;
-    ListView2->FilterCondition = GoodsSearchCondition(ComboBox1->currentIndex(), text);
-    ApplyGoodsFilter();
+    ListView2->ApplyFilter(GoodsSearchCondition(ComboBox1->currentIndex(), text));
     Edit_Find->setFocus();
 }
 

@@ -114,7 +114,7 @@ void TForm_GoodsList::N1Click()
         return;
     const GoodsPriceRule rule{dialog.TargetCaption, dialog.SourceCaption, dialog.Operation,
                               dialog.OperandText, dialog.ApplyMode};
-    const BoundSql filter = ListView2->FilterCondition;
+    const BoundSql filter = ListView2->FilterCondition();
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
         return EditGoodsPrices(rule, filter, progress);
     });
@@ -125,7 +125,7 @@ void TForm_GoodsList::N11Click()
     const auto rule = goodslistbatch_detail::askNumberRule<TForm_CreateNO>(this);
     if (!rule)
         return;
-    const BoundSql filter = ListView2->FilterCondition;
+    const BoundSql filter = ListView2->FilterCondition();
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
         return CreateGoodsNumbers(*rule, filter, progress);
     });
@@ -144,7 +144,7 @@ void TForm_GoodsList::N13Click()
     if (dialog.ApplyMode == 0)
         return;
     const GoodsNameRule rule{dialog.Prefix, dialog.Suffix, dialog.RemoveText, dialog.ApplyMode};
-    const BoundSql filter = ListView2->FilterCondition;
+    const BoundSql filter = ListView2->FilterCondition();
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
         EditGoodsNames(rule, filter, progress);
         return QString();
@@ -153,7 +153,7 @@ void TForm_GoodsList::N13Click()
 
 void TForm_GoodsList::N2Click()
 {
-    const BoundSql filter = ListView2->FilterCondition;
+    const BoundSql filter = ListView2->FilterCondition();
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
         CopyGoodsNumbersToBarcodes(filter, progress);
         return QString();
@@ -165,7 +165,7 @@ void TForm_GoodsList::N5Click()
     const auto rule = goodslistbatch_detail::askNumberRule<TForm_CreateBarCode>(this);
     if (!rule)
         return;
-    const BoundSql filter = ListView2->FilterCondition;
+    const BoundSql filter = ListView2->FilterCondition();
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
         return CreateGoodsBarcodes(*rule, filter, progress);
     });
@@ -182,8 +182,7 @@ void TForm_GoodsList::N26Click()
     });
     if (!anyBarcode)
         return;
-    ListView2->PageSql = DuplicateBarcodePageSql(ListView2->SelectFields);
-    LoadGoodsPage();
+    ListView2->showQuery(DuplicateBarcodePageSql(ListView2->SelectFields()));
     dialogs().message(QStringLiteral("检查已经完成！"));
 }
 
@@ -194,7 +193,7 @@ void TForm_GoodsList::N14Click()
     if (dialog.ApplyMode == BatchNotConfirmed)
         return;
     const TradeNameRule rule{dialog.Prefix, dialog.Suffix, dialog.TargetField, dialog.ApplyMode};
-    const BoundSql filter = ListView2->FilterCondition;
+    const BoundSql filter = ListView2->FilterCondition();
     goodslistbatch_detail::runBatch(this, [&](const GoodsBatchProgress &progress) {
         return CreateTradeNames(rule, filter, progress);
     });

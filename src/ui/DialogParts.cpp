@@ -2,9 +2,13 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +40,27 @@ QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget 
     return link;
 }
 
+void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (!entry.action) {
+            menu->addSeparator();
+            continue;
+        }
+        *entry.action = menu->addAction(QString::fromUtf8(entry.caption));
+        (*entry.action)->setObjectName(QString::fromLatin1(entry.name));
+    }
+}
+
+QMenu *AddSubMenu(QMenu *menu, const char *name, const QString &caption,
+                  const QList<MenuEntry> &entries)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QString::fromLatin1(name));
+    AddMenuEntries(sub, entries);
+    return sub;
+}
+
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner)
 {
     auto *edit = new QLineEdit(owner);
@@ -61,6 +86,19 @@ QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)
     return row;
 }
 
+bool IsFocusMoveInWindow(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsFieldLeft(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut && IsFocusMoveInWindow(event);
+}
+
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
                       QWidget *after)
 {
@@ -76,4 +114,20 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QStatusBar *NewPanelStatusBar(const QList<int> &widths, int stretching, QList<QLabel *> &panels,
+                              QWidget *owner)
+{
+    auto *bar = new QStatusBar(owner);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(panels.size()));
+        panel->setMinimumWidth(widths.at(i));
+        bar->addWidget(panel, i == stretching ? 1 : 0);
+        panels.append(panel);
+    }
+    return bar;
 }

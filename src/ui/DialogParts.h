@@ -2,12 +2,16 @@
 
 #include <QList>
 
+class QAction;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QObject;
 class QPushButton;
+class QStatusBar;
 class QString;
 class QToolButton;
 class QWidget;
@@ -25,14 +29,40 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
 
+// An entry of a context menu: where the new action goes, its object name and its caption; an
+// entry without an action is a separator.
+struct MenuEntry
+{
+    QAction **action = nullptr;
+    const char *name = nullptr;
+    const char *caption = nullptr;
+};
+// Appends the entries to `menu` in order.
+void AddMenuEntries(QMenu *menu, const QList<MenuEntry> &entries);
+// The same for a sub-menu named `name` with the caption `caption`, appended to `menu`.
+QMenu *AddSubMenu(QMenu *menu, const char *name, const QString &caption,
+                  const QList<MenuEntry> &entries);
+
 // A line edit with its object name whose key presses `owner` filters.
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);
+
+// The status bar StatusBar1 of a window, with one text panel (StatusPanel0, 1, ...) of each
+// minimum width, appended to `panels`; panel `stretching` takes the rest of the width.
+QStatusBar *NewPanelStatusBar(const QList<int> &widths, int stretching, QList<QLabel *> &panels,
+                              QWidget *owner);
 
 // A group box titled `title` holding `content` alone, owned by `parent`.
 QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *parent);
 
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
+
+// For an event filter: the event is a focus event (in or out) of a move between fields of the
+// window, not of a message box, another window or a field's own pop-up taking or giving back
+// the focus.
+bool IsFocusMoveInWindow(const QEvent *event);
+// The same for a field losing the focus.
+bool IsFieldLeft(const QEvent *event);
 
 // For an event filter: Enter or Return in one of `fields` moves the focus to the next field,
 // from the last one to `after`. True when the key was taken.

@@ -101,12 +101,15 @@ QString valueText(const QVariant &value)
     }
 }
 
-// The text a cell of `list` shows, as its delegate writes it.
-QString shownText(const QTableView *list, const QModelIndex &index)
+// The text a cell of `list` shows, as its delegate writes it; with `raw` a text as the list
+// holds it (a delegate shows its line breaks as line separators).
+QString shownText(const QTableView *list, const QModelIndex &index, bool raw)
 {
     const QVariant value = index.data();
     if (!value.isValid() && index.data(GridCellTextRole).isValid())
         return index.data(GridCellTextRole).toString();
+    if (raw && value.typeId() == QMetaType::QString)
+        return value.toString();
     if (const auto *delegate =
             qobject_cast<const QStyledItemDelegate *>(list->itemDelegateForIndex(index)))
         return delegate->displayText(value, list->locale());
@@ -213,6 +216,8 @@ void ExportListViewToExcel(QTableView *list)
 void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
 {
     using namespace exportgrid_detail;
+    // The menu or button that started the export is drawn again first.
+    QCoreApplication::processEvents();
     QAbstractItemModel *rows = list->model();
     if (!rows)
         return;
@@ -222,7 +227,8 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
 
     const int rowCount = rows->rowCount();
     TForm_Importprocess progress(list->window());
-    progress.setWindowTitle(style.progressCaption);
+    if (!style.progressCaption.isEmpty())
+        progress.setWindowTitle(style.progressCaption);
     progress.ProgressBar1->setRange(0, rowCount);
     progress.show();
 
@@ -250,19 +256,19 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     for (int row = 0; row < rowCount; ++row) {
         for (int visual = 0; visual < header->count(); ++visual) {
             const QModelIndex cell = rows->index(row, header->logicalIndex(visual));
-            QString shown = shownText(list, cell);
+            QString shown = shownText(list, cell, !style.tidyTexts);
             if (style.tidyTexts) {
                 // One list row stays one sheet row. (Delegates show a line feed as a line
                 // separator.)
                 shown = Text::trim(shown);
                 shown.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
             }
-            if (!style.textColumn) {
-                book.writeText(row + 1, visual, shown, plain);
+            if (textColumns.value(visual)) {
+                book.writeText(row + 1, visual, shown, text);
                 continue;
             }
-            if (textColumns.at(visual)) {
-                book.writeText(row + 1, visual, shown, text);
+            if (!style.textColumn || style.numbersAsText) {
+                book.writeText(row + 1, visual, shown, plain);
                 continue;
             }
             bool isNumberText = false;
@@ -275,7 +281,8 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
         }
         progress.step();
     }
-    progress.setWindowTitle(QStringLiteral("正在打开Excel表格，请稍候"));
+    if (!style.progressCaption.isEmpty())
+        progress.setWindowTitle(QStringLiteral("正在打开Excel表格，请稍候"));
     QString error;
     const bool saved = book.save(&error);
     progress.close();

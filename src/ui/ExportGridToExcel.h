@@ -51,11 +51,15 @@ struct ListExportStyle
     bool tidyTexts = true;
     // Which list columns (logical index) are text columns: their cells are text formatted as
     // text ("@"), so goods numbers such as "00123" keep their zeros; in the other columns a
-    // number is written as a number. Unset: every cell is written as plain text.
+    // number is written as a number, unless `numbersAsText`. Unset: every cell is written as
+    // plain text.
     std::function<bool(int column)> textColumn;
+    bool numbersAsText = false;
+    // The progress window's caption while the rows are written; empty: its own.
     QString progressCaption = QStringLiteral("正在导出数据，请稍候");
 };
 
 // The same with the window's own style: its font, text columns and width rule. Every column
-// of the list is exported, zero-width and hidden ones included.
+// of the list is exported, zero-width and hidden ones included. Texts not tidied are written as
+// the list holds them, line breaks included.
 void ExportListViewToExcel(QTableView *list, const ListExportStyle &style);

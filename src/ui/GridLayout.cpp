@@ -65,6 +65,11 @@ QList<GridColumn> LoadGridLayout(const QString &gridName, const QStringList &fie
     return gridlayout_detail::knownColumns(LoadGridLayout(gridName), fields);
 }
 
+QList<GridColumn> LoadBuiltInGridLayout(const QString &gridName)
+{
+    return gridlayout_detail::builtInColumns(gridName);
+}
+
 QList<GridColumn> LoadBuiltInGridLayout(const QString &gridName, const QStringList &fields)
 {
     return gridlayout_detail::knownColumns(gridlayout_detail::builtInColumns(gridName), fields);
@@ -110,4 +115,46 @@ std::optional<GridColumn> GridFieldIndexEntry(const QString &tableName, const QS
     if (rows.isEmpty())
         return std::nullopt;
     return gridlayout_detail::column(rows.first(), "FieldCaption", "FieldName", "nWidth");
+}
+
+QList<CaptionWidth> LoadCaptionWidths(const QString &grid)
+{
+    QList<CaptionWidth> widths;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("select Field_Name, nLength from zt_GridDetail where Grid=? order by rowid"),
+        {grid});
+    for (const QSqlRecord &row : rows) {
+        CaptionWidth width{row.value(0).toString(), std::nullopt};
+        if (!row.value(1).isNull())
+            width.width = row.value(1).toInt();
+        widths.append(width);
+    }
+    return widths;
+}
+
+void SaveCaptionWidths(const QString &grid, const QList<CaptionWidth> &widths)
+{
+    Db::Transaction tx(MainConnStr);
+    for (const CaptionWidth &column : widths) {
+        const QString caption = column.caption.isNull() ? QString::fromUtf8("") : column.caption;
+        const QVariant row = Db::scalar(
+            MainConnStr,
+            QStringLiteral("select rowid from zt_GridDetail where Grid=? and Field_Name=? "
+                           "order by rowid limit 1"),
+            {grid, caption});
+        if (!row.isValid()) {
+            Db::Named values{{QStringLiteral("Grid"), grid},
+                             {QStringLiteral("Field_Name"), caption}};
+            if (column.width)
+                values.add(QStringLiteral("nLength"), *column.width);
+            Db::insertRow(MainConnStr, QStringLiteral("zt_GridDetail"), values);
+        } else if (column.width) {
+            Db::exec(MainConnStr,
+                     QStringLiteral("update zt_GridDetail set Grid=?, Field_Name=?, nLength=? "
+                                    "where rowid=?"),
+                     {grid, caption, *column.width, row});
+        }
+    }
+    tx.commit();
 }

@@ -25,12 +25,29 @@ QList<GridColumn> LoadGridLayout(const QString &gridName);
 // dropped. Letter case is ignored; a kept column takes the spelling of `fields`, so its field
 // name is one the program knows.
 QList<GridColumn> LoadGridLayout(const QString &gridName, const QStringList &fields);
-// The built-in columns alone (defaultGrid), filtered by `fields` in the same way.
+// The built-in columns alone (defaultGrid), all of them or filtered by `fields` in the same way.
+QList<GridColumn> LoadBuiltInGridLayout(const QString &gridName);
 QList<GridColumn> LoadBuiltInGridLayout(const QString &gridName, const QStringList &fields);
 
 // Stores `columns` as the user's own layout of `gridName` (shown, positions from 0) and
 // switches it on; replaces any earlier one. One transaction.
 void SaveGridLayout(const QString &gridName, const QList<GridColumn> &columns);
+
+// The widths of a list whose columns are fixed (the goods lines of an order), remembered by
+// column caption in zt_GridDetail under the list's grid name. A row may hold no width.
+struct CaptionWidth
+{
+    QString caption;
+    std::optional<int> width;
+
+    bool operator==(const CaptionWidth &) const = default;
+};
+// The rows of `grid`, in the order they were stored.
+QList<CaptionWidth> LoadCaptionWidths(const QString &grid);
+// Stores the widths under `grid` (one transaction): the first row of each caption is rewritten,
+// or a row is added when there is none. A caption without a width leaves its row as it is, or
+// adds one without a width. A null caption is stored as the empty text, so it is found again.
+void SaveCaptionWidths(const QString &grid, const QList<CaptionWidth> &widths);
 
 // The fields a layout may offer for a table or view (TableFieldIndex), in table order.
 QList<GridColumn> GridFieldIndex(const QString &tableName);

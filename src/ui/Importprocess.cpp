@@ -20,8 +20,24 @@ TForm_Importprocess::TForm_Importprocess(QWidget *owner)
 
 void TForm_Importprocess::step()
 {
+    stepHeld();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm_Importprocess::stepHeld()
+{
     if (ProgressBar1->value() < ProgressBar1->maximum())
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     ProgressBar1->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::unique_ptr<TForm_Importprocess> ShowImportProgress(QWidget *owner, int items,
+                                                        const QString &caption)
+{
+    auto progress = std::make_unique<TForm_Importprocess>(owner);
+    if (!caption.isEmpty())
+        progress->setWindowTitle(caption);
+    progress->ProgressBar1->setRange(0, items);
+    progress->show();
+    return progress;
 }

@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "ui/GridDesign.h"
 #include "ui/PagedList.h"
 
 #include <QHeaderView>
@@ -44,8 +43,6 @@ LayoutList::LayoutList(const LayoutListSpec &spec, QWidget *parent)
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSortIndicatorShown(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &LayoutList::ColumnClick);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &LayoutList::selectionChangedBy);
 }
 
 void LayoutList::SetupColumns()
@@ -58,13 +55,13 @@ void LayoutList::SetupColumns()
         for (const GridColumn &column : LoadBuiltInGridLayout(m_spec.gridName, tableFields))
             columns.append({column.caption, column.fieldName, column.width});
     }
-    GridColumns.clear();
+    m_gridColumns.clear();
     QStringList selected;
     for (const RecordColumn &column : std::as_const(columns)) {
-        GridColumns.append({column.title, column.field, column.width});
+        m_gridColumns.append({column.title, column.field, column.width});
         selected.append(Db::quoteName(column.field));
     }
-    ColumnCount = int(GridColumns.size());
+    const int configured = ColumnCount();
     for (int i = 0; i < m_spec.hiddenValues.size(); ++i) {
         const QString field = tableSpelling(tableFields, m_spec.hiddenValues.at(i));
         // A hidden value the table lacks reads as empty.
@@ -74,18 +71,16 @@ void LayoutList::SetupColumns()
         if (i < m_spec.hiddenColumnCount)
             columns.append({m_spec.hiddenValues.at(i), m_spec.hiddenValues.at(i), 0});
     }
-    SelectFields = selected.join(u',');
+    m_selectFields = selected.join(u',');
     setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
-        const bool hidden = i >= ColumnCount;
+        const bool hidden = i >= configured;
         setColumnHidden(i, hidden);
         if (!hidden)
-            setColumnWidth(i, GridColumns.at(i).width);
+            setColumnWidth(i, m_gridColumns.at(i).width);
     }
-    SortColumn = -1;
-    SortAscending = 0;
-    SortAsText = true;
-    horizontalHeader()->setSortIndicatorShown(false);
+    m_sortAsText = true;
+    forgetTitleSort();
 }
 
 int LayoutList::hiddenIndex(int row, const QString &field) const
@@ -100,7 +95,7 @@ int LayoutList::hiddenIndex(int row, const QString &field) const
         }
     }
     // Hidden values stand after the configured fields, which may name the same fields.
-    const int index = hidden < 0 ? -1 : ColumnCount + hidden;
+    const int index = hidden < 0 ? -1 : ColumnCount() + hidden;
     return index < records()->record(row).count() ? index : -1;
 }
 
@@ -123,30 +118,20 @@ void LayoutList::setHiddenValue(int row, const QString &field, const QVariant &v
     viewport()->update();
 }
 
-int LayoutList::firstSelectedRow() const
-{
-    int first = -1;
-    for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    }
-    return first;
-}
-
 bool LayoutList::RefreshRow(int row, qint64 recId, bool withHiddenValues)
 {
     if (row < 0 || row >= records()->rowCount())
         return false;
     const Db::Rows fresh =
         Db::select(MainConnStr,
-                   QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM ") +
+                   QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
                        Db::quoteName(m_spec.table) + QStringLiteral(" WHERE RecID = ?"),
                    {recId});
     if (fresh.isEmpty())
         return false;
     QSqlRecord record = records()->record(row);
     const QSqlRecord &read = fresh.first();
-    const int count = withHiddenValues ? read.count() : qMin(ColumnCount, read.count());
+    const int count = withHiddenValues ? read.count() : qMin(ColumnCount(), read.count());
     for (int i = 0; i < count && i < record.count(); ++i)
         record.setValue(i, read.value(i));
     records()->setRecord(row, record);
@@ -168,16 +153,10 @@ void LayoutList::ColumnClick(int column)
     using namespace layoutlist_detail;
     if (column < 0 || column >= records()->columnCount())
         return;
-    // A column shown descending turns ascending; anything else starts descending.
-    SortAscending = column == SortColumn && SortAscending == 0 ? 1 : 0;
-    SortColumn = column;
-    SortAsText = column == 0 || column >= ColumnCount ||
-                 !containsField(m_spec.numericFields, GridColumns.at(column).fieldName);
-    const Qt::SortOrder order = SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, order);
-
-    if (SortAsText)
+    const Qt::SortOrder order = takeTitleClick(column, true);
+    m_sortAsText = column == 0 || column >= ColumnCount() ||
+                   !containsField(m_spec.numericFields, m_gridColumns.at(column).fieldName);
+    if (m_sortAsText)
         records()->sortByShownText(column, order);
     else
         records()->sortByShownNumber(column, order);
@@ -185,39 +164,14 @@ void LayoutList::ColumnClick(int column)
 
 void LayoutList::SaveLayout()
 {
-    QList<GridColumn> columns;
-    for (int i = 0; i < ColumnCount; ++i) {
-        GridColumn column = GridColumns.at(i);
-        column.width = columnWidth(i);
-        columns.append(column);
-    }
-    SaveGridLayout(m_spec.gridName, columns);
-    for (int i = 0; i < ColumnCount; ++i)
-        GridColumns[i].width = columns.at(i).width;
+    m_gridColumns = saveShownColumns(m_spec.gridName);
 }
 
 bool LayoutList::ConfigureColumns()
 {
-    TForm_GridDesign designer(window());
-    designer.TableName = m_spec.table;
-    designer.GridName = m_spec.gridName;
-    designer.exec();
-    if (designer.Saved != 1)
+    if (!runColumnDialog(m_spec.table, m_spec.gridName))
         return false;
     if (!m_spec.layoutSavedMessage.isEmpty())
         dialogs().message(m_spec.layoutSavedMessage);
     return true;
-}
-
-void LayoutList::selectionChangedBy(const QItemSelection &selected,
-                                    const QItemSelection &deselected)
-{
-    if (!selectionModel()->hasSelection())
-        return;
-    int changed = -1;
-    if (!selected.isEmpty())
-        changed = selected.indexes().first().row();
-    else if (!deselected.isEmpty())
-        changed = deselected.indexes().first().row();
-    emit selectionMoved(changed);
 }

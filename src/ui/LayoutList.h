@@ -51,7 +51,7 @@ struct LayoutListSpec
 //     ListView2->SetupColumns();                    // once, when the window is created
 //     ListView2->ApplyFilter(condition);            // counts, shows page 1
 //     ListView2->hiddenValue(row, "GoodsNO");
-//     ListView2->LoadPage();                        // PageSql again (刷新, after changes)
+//     ListView2->LoadPage();                        // PageSql() again (刷新, after changes)
 //
 // Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
 // the window's guarded handler. A LayoutListBar shows the counts and the page links.
@@ -80,17 +80,17 @@ public:
 
     // --- columns
 
-    // The configured columns in display order, their number and the field list of every list
-    // query (configured fields, then the hidden values; each checked against the table's
-    // columns and quoted).
-    QList<GridColumn> GridColumns;
-    int ColumnCount = 0;
-    QString SelectFields;
     // Builds the columns from the layout (the user's own, else the built-in one; fields the
     // table lacks are dropped, and a layout left without any column falls back to the
     // built-in one), then the zero-width hidden columns. A changed layout takes effect when
     // this runs again, that is when the window is next opened.
     void SetupColumns();
+    // The configured columns in display order, their number and the field list of every list
+    // query (configured fields, then the hidden values; each checked against the table's
+    // columns and quoted).
+    const QList<GridColumn> &GridColumns() const { return m_gridColumns; }
+    int ColumnCount() const { return int(m_gridColumns.size()); }
+    const QString &SelectFields() const { return m_selectFields; }
 
     // --- rows
 
@@ -99,8 +99,6 @@ public:
     QString hiddenValue(int row, const QString &field) const;
     // Writes a hidden value of `row`, so the row is drawn by it at once.
     void setHiddenValue(int row, const QString &field, const QVariant &value);
-    // The first selected row in list order, or -1.
-    int firstSelectedRow() const;
     // Re-reads the row of `recId` into `row`: its configured columns, and also its hidden
     // values when `withHiddenValues`. False, and the row stays as it was, when the row is gone.
     bool RefreshRow(int row, qint64 recId, bool withHiddenValues);
@@ -120,20 +118,22 @@ public:
     // 0.0001 counts as equal; a text that is no number counts as 0). The title keeps showing
     // the order after the next load, which brings back the query's order.
     void ColumnClick(int column);
-    int SortColumn = -1;
-    int SortAscending = 0;
-    bool SortAsText = true;
+    // The column of the last click (-1 before any), 1 when it sorted ascending, and whether it
+    // compared texts.
+    int SortColumn() const { return sortColumn(); }
+    int SortAscending() const { return sortAscending() ? 1 : 0; }
+    bool SortAsText() const { return m_sortAsText; }
 
     // --- paging
 
     // The condition of the rows listed (empty: every row), the query whose rows the list
     // shows, the pages of the condition, the page shown (from 1) and the row count of the
     // last count.
-    BoundSql FilterCondition;
-    BoundSql PageSql;
-    int PageCount = 0;
-    int CurrentPage = 1;
-    int RecordCount = 0;
+    const BoundSql &FilterCondition() const { return m_filterCondition; }
+    const BoundSql &PageSql() const { return m_pageSql; }
+    int PageCount() const { return m_pageCount; }
+    int CurrentPage() const { return m_currentPage; }
+    int RecordCount() const { return m_recordCount; }
     // The page size: nPageSize of the settings (30 when not set) unless set here.
     int pageSize() const { return m_pageSize; }
     void setPageSize(int size) { m_pageSize = qMax(1, size); }
@@ -144,6 +144,9 @@ public:
     void ApplyFilter(const BoundSql &condition);
     // Runs PageSql and shows its rows, under the progress window; the first row is selected.
     void LoadPage();
+    // Shows the rows of `query` (whose fields are SelectFields) instead of a page of the filter;
+    // LoadPage runs it again.
+    void showQuery(const BoundSql &query);
     // The page links; each answers whether it loaded a page.
     bool firstPage();
     bool previousPage();
@@ -171,21 +174,26 @@ public:
 signals:
     // ApplyFilter counted `total` rows.
     void filterCounted(int total);
-    // Rows were loaded (after the first row's selection was reported).
+    // Rows were loaded (after the first row's selection was reported: a load selects the first
+    // row and reports it as selectionMoved(0)).
     void pageLoaded();
-    // The selection changed while a row stays selected, or a load selected the first row;
-    // `changedRow` is the row whose selection changed.
-    void selectionMoved(int changedRow);
     // A page link changed the states of the links.
     void pageButtonsChanged();
 
 private:
-    void selectionChangedBy(const QItemSelection &selected, const QItemSelection &deselected);
     void showRows(const Db::RowSet &rows);
     int hiddenIndex(int row, const QString &field) const;
     void setButtons(const PageButtons &buttons);
 
     LayoutListSpec m_spec;
+    QList<GridColumn> m_gridColumns;
+    QString m_selectFields;
+    bool m_sortAsText = true;
+    BoundSql m_filterCondition;
+    BoundSql m_pageSql;
+    int m_pageCount = 0;
+    int m_currentPage = 1;
+    int m_recordCount = 0;
     ColourRule m_colourRule;
     int m_pageSize = 30;
     PageButtons m_pageButtons;

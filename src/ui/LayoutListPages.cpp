@@ -26,33 +26,39 @@ BoundSql LayoutList::pageSql(int page) const
 {
     using namespace layoutlistpages_detail;
     if (m_spec.tieBreaker.isEmpty())
-        return BuildPagedSql(m_spec.table, FilterCondition, SelectFields, page, m_spec.descending,
-                             m_spec.keyColumn, m_pageSize);
+        return BuildPagedSql(m_spec.table, m_filterCondition, m_selectFields, page,
+                             m_spec.descending, m_spec.keyColumn, m_pageSize);
     // Rows sharing a key keep one order from page to page, so the page edges neither skip nor
     // repeat any of them.
     BoundSql paged;
-    paged.sql = QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM ") +
-                Db::quoteName(m_spec.table) + whereClause(FilterCondition) +
+    paged.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
+                Db::quoteName(m_spec.table) + whereClause(m_filterCondition) +
                 QStringLiteral(" ORDER BY ") + Db::quoteName(m_spec.keyColumn) +
                 direction(m_spec.descending) + QStringLiteral(", ") +
                 Db::quoteName(m_spec.tieBreaker) + direction(m_spec.descending) +
                 QStringLiteral(" LIMIT ? OFFSET ?");
-    paged.values = FilterCondition.isEmpty() ? QVariantList() : FilterCondition.values;
+    paged.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
     paged.values << m_pageSize << qint64(m_pageSize) * (qMax(page, 1) - 1);
     return paged;
 }
 
 void LayoutList::ApplyFilter(const BoundSql &condition)
 {
-    FilterCondition = condition;
+    m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
-    RecordCount = CountRows(m_spec.table, FilterCondition);
-    PageCount = RecordCount / m_pageSize + (RecordCount % m_pageSize != 0 ? 1 : 0);
-    CurrentPage = 1;
-    PageSql = pageSql(CurrentPage);
+    m_recordCount = CountRows(m_spec.table, m_filterCondition);
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    m_currentPage = 1;
+    m_pageSql = pageSql(m_currentPage);
     LoadPage();
-    emit filterCounted(RecordCount);
+    emit filterCounted(m_recordCount);
+}
+
+void LayoutList::showQuery(const BoundSql &query)
+{
+    m_pageSql = query;
+    LoadPage();
 }
 
 void LayoutList::LoadPage()
@@ -60,7 +66,7 @@ void LayoutList::LoadPage()
     TForm_Importprocess progress(window());
     progress.show();
     // Read as a set: the grid makes a record of a row only when one is asked for.
-    const Db::RowSet rows = Db::selectRows(MainConnStr, PageSql.sql, PageSql.values);
+    const Db::RowSet rows = Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values);
     progress.ProgressBar1->setRange(0, rows.rowCount());
     showRows(rows);
     progress.ProgressBar1->setValue(rows.rowCount());
@@ -78,15 +84,15 @@ void LayoutList::showRows(const Db::RowSet &rows)
 bool LayoutList::firstPage()
 {
     PageButtons buttons = m_pageButtons;
-    CurrentPage = 1;
+    m_currentPage = 1;
     buttons.first = false;
     buttons.previous = false;
-    if (CurrentPage < PageCount) {
+    if (m_currentPage < m_pageCount) {
         buttons.next = true;
         buttons.last = true;
     }
     setButtons(buttons);
-    PageSql = pageSql(CurrentPage);
+    m_pageSql = pageSql(m_currentPage);
     LoadPage();
     return true;
 }
@@ -94,32 +100,32 @@ bool LayoutList::firstPage()
 bool LayoutList::previousPage()
 {
     PageButtons buttons = m_pageButtons;
-    --CurrentPage;
+    --m_currentPage;
     if (m_spec.links == PageLinkRules::Catalogue) {
-        if (CurrentPage <= 1)
+        if (m_currentPage <= 1)
             buttons.previous = false;
-        if (CurrentPage < 1) {
-            CurrentPage = 1;
+        if (m_currentPage < 1) {
+            m_currentPage = 1;
             setButtons(buttons);
             return false;
         }
     } else {
         buttons.previous = false;
-        if (CurrentPage < 1) {
+        if (m_currentPage < 1) {
             buttons.first = false;
-            CurrentPage = 1;
+            m_currentPage = 1;
             setButtons(buttons);
             return false;
         }
-        buttons.previous = CurrentPage > 1;
-        buttons.first = CurrentPage > 1;
+        buttons.previous = m_currentPage > 1;
+        buttons.first = m_currentPage > 1;
     }
-    if (CurrentPage < PageCount) {
+    if (m_currentPage < m_pageCount) {
         buttons.next = true;
         buttons.last = true;
     }
     setButtons(buttons);
-    PageSql = pageSql(CurrentPage);
+    m_pageSql = pageSql(m_currentPage);
     LoadPage();
     return true;
 }
@@ -127,32 +133,32 @@ bool LayoutList::previousPage()
 bool LayoutList::nextPage()
 {
     PageButtons buttons = m_pageButtons;
-    ++CurrentPage;
+    ++m_currentPage;
     if (m_spec.links == PageLinkRules::Catalogue) {
-        if (CurrentPage >= PageCount)
+        if (m_currentPage >= m_pageCount)
             buttons.next = false;
-        if (CurrentPage > PageCount) {
-            CurrentPage = PageCount;
+        if (m_currentPage > m_pageCount) {
+            m_currentPage = m_pageCount;
             setButtons(buttons);
             return false;
         }
     } else {
         buttons.next = false;
-        if (CurrentPage > PageCount) {
+        if (m_currentPage > m_pageCount) {
             buttons.last = false;
-            CurrentPage = PageCount;
+            m_currentPage = m_pageCount;
             setButtons(buttons);
             return false;
         }
-        buttons.next = CurrentPage < PageCount;
-        buttons.last = CurrentPage < PageCount;
+        buttons.next = m_currentPage < m_pageCount;
+        buttons.last = m_currentPage < m_pageCount;
     }
-    if (CurrentPage > 1) {
+    if (m_currentPage > 1) {
         buttons.first = true;
         buttons.previous = true;
     }
     setButtons(buttons);
-    PageSql = pageSql(CurrentPage);
+    m_pageSql = pageSql(m_currentPage);
     LoadPage();
     return true;
 }
@@ -160,17 +166,17 @@ bool LayoutList::nextPage()
 bool LayoutList::lastPage()
 {
     PageButtons buttons = m_pageButtons;
-    CurrentPage = PageCount;
+    m_currentPage = m_pageCount;
     buttons.next = false;
     buttons.last = false;
-    if (CurrentPage > 1) {
+    if (m_currentPage > 1) {
         buttons.first = true;
         buttons.previous = true;
     }
     setButtons(buttons);
-    if (CurrentPage == 0)
+    if (m_currentPage == 0)
         return false;
-    PageSql = pageSql(CurrentPage);
+    m_pageSql = pageSql(m_currentPage);
     LoadPage();
     return true;
 }
@@ -183,10 +189,10 @@ void LayoutList::showAll()
     if (!m_spec.tieBreaker.isEmpty())
         order +=
             QStringLiteral(", ") + Db::quoteName(m_spec.tieBreaker) + direction(m_spec.descending);
-    PageSql.sql = QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM ") +
-                  Db::quoteName(m_spec.table) + whereClause(FilterCondition) + order;
-    PageSql.values = FilterCondition.isEmpty() ? QVariantList() : FilterCondition.values;
-    CurrentPage = 1;
+    m_pageSql.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
+                    Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
+    m_pageSql.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
+    m_currentPage = 1;
     LoadPage();
 }
 
@@ -200,17 +206,17 @@ void LayoutList::setButtons(const PageButtons &buttons)
 
 QString LayoutList::totalText() const
 {
-    return QStringLiteral("总记录：") + QString::number(RecordCount) + QStringLiteral("条");
+    return QStringLiteral("总记录：") + QString::number(m_recordCount) + QStringLiteral("条");
 }
 
 QString LayoutList::pageText() const
 {
-    return QStringLiteral("总") + QString::number(PageCount) + QStringLiteral("页，当前第") +
-           QString::number(CurrentPage) + QStringLiteral("页");
+    return QStringLiteral("总") + QString::number(m_pageCount) + QStringLiteral("页，当前第") +
+           QString::number(m_currentPage) + QStringLiteral("页");
 }
 
 QString LayoutList::positionText(int row) const
 {
-    return QStringLiteral("当前第：") + QString::number(row + 1 + (CurrentPage - 1) * m_pageSize) +
-           QStringLiteral("条");
+    return QStringLiteral("当前第：") +
+           QString::number(row + 1 + (m_currentPage - 1) * m_pageSize) + QStringLiteral("条");
 }

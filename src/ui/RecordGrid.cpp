@@ -75,18 +75,12 @@ public:
 } // namespace recordgrid_detail
 
 RecordGrid::RecordGrid(QWidget *parent)
-    : QTableView(parent)
+    : ListTable(parent)
     , m_model(new RecordTableModel(this))
 {
     setModel(m_model);
     setItemDelegate(new recordgrid_detail::RecordDelegate(this));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RecordGrid::titleClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -161,16 +155,7 @@ void RecordGrid::useLayout(const QString &gridName, const QStringList &fields)
 
 void RecordGrid::saveLayout() const
 {
-    QList<GridColumn> columns;
-    const QHeaderView *header = horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (isColumnHidden(logical) || logical >= m_model->columns().size())
-            continue;
-        const RecordColumn &column = m_model->columns().at(logical);
-        columns.append({column.title, column.field, columnWidth(logical)});
-    }
-    SaveGridLayout(m_layoutName, columns);
+    saveShownColumns(m_layoutName);
 }
 
 int RecordGrid::currentRow() const
@@ -211,19 +196,19 @@ void RecordGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    ListTable::keyPressEvent(event);
 }
 
 void RecordGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableView::mouseDoubleClickEvent(event);
+    ListTable::mouseDoubleClickEvent(event);
     emit gridDoubleClicked();
 }
 
 void RecordGrid::wheelEvent(QWheelEvent *event)
 {
     if (!m_wheelMovesRow) {
-        QTableView::wheelEvent(event);
+        ListTable::wheelEvent(event);
         return;
     }
     event->accept();
@@ -250,7 +235,7 @@ void RecordGrid::titleClicked(int section)
         return;
     case TitleSort::ByShownText:
         sortByTitle(section);
-        emit titleSorted(m_sortColumn, m_sortAscending);
+        emit titleSorted(sortColumn(), sortAscending());
         return;
     }
 }
@@ -259,12 +244,7 @@ void RecordGrid::sortByTitle(int column)
 {
     if (column < 0 || column >= m_model->columns().size())
         return;
-    // Only a column sorted descending turns ascending; anything else starts descending.
-    m_sortAscending = column == m_sortColumn && !m_sortAscending;
-    m_sortColumn = column;
-    const Qt::SortOrder order = m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, order);
+    const Qt::SortOrder order = takeTitleClick(column, true);
     if (m_numericColumns.contains(column))
         m_model->sortByShownNumber(column, order);
     else

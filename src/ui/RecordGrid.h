@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ui/ListTable.h"
 #include "ui/RecordTableModel.h"
 
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QTableView>
 
 // A read-only list of records with whole-row selection, as the list windows, pickers and
 // viewers use it. Loading rows makes the first one current; every move of the current row is
 // reported. Its columns may come from a column layout of the user (GridLayout), whose widths
 // the grid can store back.
-class RecordGrid : public QTableView
+class RecordGrid : public ListTable
 {
     Q_OBJECT
 
@@ -71,9 +71,6 @@ public:
     void sortByTitle(int column);
     // Columns that ByShownText compares as numbers (sortByShownNumber of the model).
     void setNumericColumns(const QList<int> &columns) { m_numericColumns = columns; }
-    // The column of the last ByShownText sort (-1 before any) and its order.
-    int sortColumn() const { return m_sortColumn; }
-    bool sortAscending() const { return m_sortAscending; }
 
 signals:
     // The current row changed, or rows were loaded (row -1 when the list is empty).
@@ -103,7 +100,5 @@ private:
     bool m_loadSelectsFirstRow = true;
     bool m_wheelMovesRow = false;
     TitleSort m_titleSort = TitleSort::None;
-    int m_sortColumn = -1;
-    bool m_sortAscending = false;
     QList<int> m_numericColumns;
 };

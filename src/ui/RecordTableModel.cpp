@@ -1,14 +1,12 @@
 #include "ui/RecordTableModel.h"
 
 #include "core/TextHelpers.h"
-#include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
 
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace recordtablemodel_detail {
 
@@ -43,7 +41,7 @@ int compareValues(const QVariant &a, const QVariant &b)
 } // namespace recordtablemodel_detail
 
 RecordTableModel::RecordTableModel(QObject *parent)
-    : QAbstractTableModel(parent)
+    : ListRowsModel(parent)
 {}
 
 void RecordTableModel::setColumns(const QList<RecordColumn> &columns)
@@ -77,7 +75,7 @@ void RecordTableModel::setRows(const Db::Rows &rows)
     for (const QSqlRecord &record : rows)
         m_rows.append(Row{-1, record});
     findSetColumns();
-    m_ticks = QList<bool>(rows.size(), false);
+    untickAll(int(rows.size()));
     m_sortText.clear();
     endResetModel();
 }
@@ -91,7 +89,7 @@ void RecordTableModel::setRowSet(const Db::RowSet &rows)
     for (int row = 0; row < rows.rowCount(); ++row)
         m_rows.append(Row{row, std::nullopt});
     findSetColumns();
-    m_ticks = QList<bool>(rows.rowCount(), false);
+    untickAll(rows.rowCount());
     m_sortText.clear();
     endResetModel();
 }
@@ -115,12 +113,7 @@ void RecordTableModel::setRecord(int row, const QSqlRecord &record)
 
 void RecordTableModel::removeRecord(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    m_ticks.removeAt(row);
-    endRemoveRows();
+    removeListRow(m_rows, row);
 }
 
 QVariant RecordTableModel::value(int row, const QString &field) const
@@ -146,51 +139,10 @@ QString RecordTableModel::text(int row, int column) const
     return shownText(m_columns.at(column), cellValue(row, column));
 }
 
-void RecordTableModel::setTickable(bool on)
-{
-    beginResetModel();
-    m_tickable = on;
-    endResetModel();
-}
-
-bool RecordTableModel::isTicked(int row) const
-{
-    return row >= 0 && row < m_ticks.size() && m_ticks.at(row);
-}
-
-void RecordTableModel::setTicked(int row, bool ticked)
-{
-    if (row < 0 || row >= m_ticks.size() || m_ticks.at(row) == ticked)
-        return;
-    m_ticks[row] = ticked;
-    emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
-}
-
-void RecordTableModel::tickAll()
-{
-    for (int row = 0; row < m_ticks.size(); ++row)
-        setTicked(row, true);
-}
-
-void RecordTableModel::invertTicks()
-{
-    for (int row = 0; row < m_ticks.size(); ++row)
-        setTicked(row, !m_ticks.at(row));
-}
-
-QList<int> RecordTableModel::tickedRows() const
-{
-    QList<int> rows;
-    for (int row = 0; row < m_ticks.size(); ++row) {
-        if (m_ticks.at(row))
-            rows.append(row);
-    }
-    return rows;
-}
-
 QString RecordTableModel::nextSortText(const QString &current, const QString &field)
 {
-    if (current.startsWith(field) && !current.contains(QLatin1String("DESC")))
+    // Only a sort by this very field turns round: "Count_sellback ASC" is no sort by "Count".
+    if (current == field + QStringLiteral(" ASC"))
         return field + QStringLiteral(" DESC");
     return field + QStringLiteral(" ASC");
 }
@@ -203,7 +155,7 @@ void RecordTableModel::sortByField(const QString &field)
     values.reserve(m_rows.size());
     for (int row = 0; row < m_rows.size(); ++row)
         values.append(value(row, field));
-    reorder([&](int a, int b) {
+    sortRows([&](int a, int b) {
         const int order = recordtablemodel_detail::compareValues(values.at(a), values.at(b));
         return descending ? order > 0 : order < 0;
     });
@@ -218,7 +170,7 @@ void RecordTableModel::sortByShownText(int column, Qt::SortOrder order)
     texts.reserve(m_rows.size());
     for (int row = 0; row < m_rows.size(); ++row)
         texts.append(text(row, column));
-    reorder([&](int a, int b) {
+    sortRows([&](int a, int b) {
         const int compared = CompareListTexts(texts.at(a), texts.at(b));
         return order == Qt::DescendingOrder ? compared > 0 : compared < 0;
     });
@@ -235,7 +187,7 @@ void RecordTableModel::sortByShownNumber(int column, Qt::SortOrder order)
         const double value = text(row, column).trimmed().toDouble(&ok);
         numbers.append(ok && std::isfinite(value) ? value : 0.0);
     }
-    reorder([&](int a, int b) {
+    sortRows([&](int a, int b) {
         // By the sign of the difference, so large amounts compare as well as small ones.
         const double difference = numbers.at(a) - numbers.at(b);
         if (std::fabs(difference) < 0.0001)
@@ -244,38 +196,9 @@ void RecordTableModel::sortByShownNumber(int column, Qt::SortOrder order)
     });
 }
 
-void RecordTableModel::sortRows(const std::function<bool(int, int)> &before)
+void RecordTableModel::reorderRows(const QList<int> &order)
 {
-    reorder(before);
-}
-
-void RecordTableModel::reorder(const std::function<bool(int, int)> &before)
-{
-    QList<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), before);
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> newRowOf(order.size());
-    QList<Row> rows;
-    QList<bool> ticks;
-    rows.reserve(order.size());
-    ticks.reserve(order.size());
-    for (int i = 0; i < order.size(); ++i) {
-        newRowOf[order.at(i)] = i;
-        rows.append(m_rows.at(order.at(i)));
-        ticks.append(m_ticks.at(order.at(i)));
-    }
-    m_rows = rows;
-    m_ticks = ticks;
-    // Views keep their current and selected rows where those rows went.
-    const QModelIndexList oldIndexes = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(oldIndexes.size());
-    for (const QModelIndex &old : oldIndexes)
-        after.append(index(newRowOf.value(old.row(), old.row()), old.column()));
-    changePersistentIndexList(oldIndexes, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_rows = Reordered(m_rows, order);
 }
 
 QVariant RecordTableModel::cellValue(int row, int column) const
@@ -298,7 +221,7 @@ bool RecordTableModel::isYesNoCell(const QModelIndex &index) const
     const RecordColumn::Kind kind = m_columns.at(index.column()).kind;
     // The first column of a list with ticks keeps its text beside the row's tick.
     return (kind == RecordColumn::Kind::Flag || kind == RecordColumn::Kind::TrueFalse) &&
-           !(m_tickable && index.column() == 0);
+           !(isTickable() && index.column() == 0);
 }
 
 int RecordTableModel::columnOfField(const QString &field) const
@@ -325,15 +248,6 @@ QString RecordTableModel::shownText(const RecordColumn &column, const QVariant &
         break;
     }
     return valueText(value);
-}
-
-QString RecordTableModel::valueText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return Text::generalNumber(value.toDouble());
-    return value.toString();
 }
 
 int RecordTableModel::rowCount(const QModelIndex &parent) const
@@ -363,8 +277,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return shownText(column, value);
     }
     case Qt::CheckStateRole:
-        if (m_tickable && index.column() == 0)
-            return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        if (isTickable() && index.column() == 0)
+            return tickState(index);
         if (isYesNoCell(index)) {
             const QVariant value = cellValue(index.row(), index.column());
             // As its text: TrueFalse shows nothing for a null, Flag shows it unticked.
@@ -390,23 +304,6 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
-}
-
-bool RecordTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::CheckStateRole || !m_tickable || !index.isValid() || index.column() != 0 ||
-        index.row() >= m_rows.size())
-        return false;
-    setTicked(index.row(), value.toInt() == Qt::Checked);
-    return true;
-}
-
-Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (m_tickable && index.isValid() && index.column() == 0)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "ui/ListRowsModel.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // One column of a record list: its title, the field it shows and how.
@@ -33,10 +32,10 @@ struct RecordColumn
 
 // Rows of a query, fully read, shown under a set of columns. Every field of the rows stays
 // readable by name, shown or not. The rows can be sorted in memory without a new query, and
-// may carry a tick each (in the first column), which moves with its row. A yes/no column
-// (Flag, TrueFalse) holds a check state that the user cannot change, and its text under
-// GridCellTextRole.
-class RecordTableModel : public QAbstractTableModel
+// may carry a tick each (in the first column, ListRowsModel), which moves with its row. A
+// yes/no column (Flag, TrueFalse) holds a check state that the user cannot change, and its text
+// under GridCellTextRole.
+class RecordTableModel : public ListRowsModel
 {
     Q_OBJECT
 
@@ -66,16 +65,6 @@ public:
     // The text a cell shows.
     QString text(int row, int column) const;
 
-    // Ticks: with `on` the first column offers a tick box per row. Loading rows unticks all.
-    void setTickable(bool on);
-    bool isTickable() const { return m_tickable; }
-    bool isTicked(int row) const;
-    void setTicked(int row, bool ticked);
-    void tickAll();
-    void invertTicks();
-    // The ticked rows, first to last.
-    QList<int> tickedRows() const;
-
     // The sort in force, as a data set states it ("Name ASC", "Stock DESC"); empty for the
     // order of the query.
     const QString &sortText() const { return m_sortText; }
@@ -90,25 +79,17 @@ public:
     // Sorts by the numbers `column` shows: values closer than a ten-thousandth count as equal
     // (and keep their order), a text that is no number counts as 0.
     void sortByShownNumber(int column, Qt::SortOrder order);
-    // Puts the rows in the order `before(a, b)` gives for rows a and b (a stable sort, so rows
-    // it holds equal keep their order); ticks, selection and the current row go along.
-    void sortRows(const std::function<bool(int a, int b)> &before);
-
-    // The text of a value as the lists show it.
-    static QString valueText(const QVariant &value);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+protected:
+    void reorderRows(const QList<int> &order) override;
+
 private:
-    // Puts the rows in the order `before` gives (a stable sort); views keep their current
-    // and selected rows.
-    void reorder(const std::function<bool(int, int)> &before);
     int columnOfField(const QString &field) const;
     static QString shownText(const RecordColumn &column, const QVariant &value);
     // The value `column` shows in `row`.
@@ -128,7 +109,5 @@ private:
     QList<Row> m_rows;
     Db::RowSet m_set;
     QList<int> m_setColumns; // per shown column: its column in m_set, or -1
-    QList<bool> m_ticks;
-    bool m_tickable = false;
     QString m_sortText;
 };

@@ -96,8 +96,8 @@ protected:
 
     static int columnOf(const TForm_Customer &window, const QString &field)
     {
-        for (int i = 0; i < window.ListView1->ColumnCount; ++i) {
-            if (window.ListView1->GridColumns.at(i).fieldName == field)
+        for (int i = 0; i < window.ListView1->ColumnCount(); ++i) {
+            if (window.ListView1->GridColumns().at(i).fieldName == field)
                 return i;
         }
         return -1;
@@ -331,9 +331,9 @@ TEST_F(CustomerFileWindowTest, SearchPagesAndTheLinksAtTheEnds)
     EXPECT_EQ(bar->panelText(0), "总记录：45条");
     EXPECT_EQ(bar->Label5->text(), "总3页，当前第1页");
     QStringList seen = nicknames(*window);
-    window->SpeedButton22Click();
+    QTest::mouseClick(bar->NextLink, Qt::LeftButton); // 下一页, SpeedButton22
     seen += nicknames(*window);
-    window->SpeedButton22Click();
+    QTest::mouseClick(bar->NextLink, Qt::LeftButton);
     seen += nicknames(*window);
     EXPECT_EQ(bar->Label5->text(), "总3页，当前第3页");
     EXPECT_EQ(seen.size(), 45);
@@ -755,7 +755,7 @@ TEST_F(CustomerFileWindowTest, LayoutAndSplittersComeBackOnReopening)
     rows::customer("c1").add();
     {
         auto window = openWindow();
-        EXPECT_EQ(window->ListView1->ColumnCount, 12);
+        EXPECT_EQ(window->ListView1->ColumnCount(), 12);
         window->ListView1->setColumnWidth(1, 222);
         window->N9->trigger();
         window->Splitter1->setSizes({250, 900});
@@ -808,6 +808,8 @@ TEST_F(CustomerFileWindowTest, LaterCommandsWaitForTheirInstallation)
     QTest::mouseClick(window->SpeedButton9, Qt::LeftButton);
     window->N2->trigger();
     EXPECT_EQ(ran, (QStringList{"points c1", "points c1"}));
+    // With a tick 发短信 needs no window of the messaging subsystem.
+    window->ListView1->records()->setTicked(0, true);
     window->N23->trigger();
     EXPECT_EQ(folder.dialogs().lastText(), "短信失败") << "a failure is shown, not thrown";
     UninstallCustomerFileCommand(CustomerFileCommand::PointsLedger);
@@ -820,6 +822,9 @@ TEST_F(CustomerFileWindowTest, SendSmsTakesTheTickedCustomersLastRowFirstOrTheSe
     rows::customer("b").tel("无").add();
     rows::customer("c").cellphone("13900000003").add();
     InstallCustomerSmsCommand();
+    QList<Openers::SmsRequest> opened;
+    Openers::orderSms().install(
+        [&](QWidget *, const Openers::SmsRequest &request) { opened.append(request); });
     auto window = openWindow();
     RecordTableModel *records = window->ListView1->records();
     ASSERT_EQ(records->rowCount(), 3);
@@ -846,14 +851,45 @@ TEST_F(CustomerFileWindowTest, SendSmsTakesTheTickedCustomersLastRowFirstOrTheSe
     EXPECT_EQ(shown, expected);
 
     // Nothing ticked: the selected customer's number goes to the SMS window.
-    QList<Openers::SmsRequest> opened;
-    Openers::orderSms().install(
-        [&](QWidget *, const Openers::SmsRequest &request) { opened.append(request); });
     records->invertTicks();
     window->ListView1->selectRow(rowOf(*window, "a"));
     window->N23->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].PhoneNumbers, "13900000001");
+    Openers::orderSms().uninstall();
+    UninstallCustomerFileCommand(CustomerFileCommand::SendSms);
+}
+
+// Without a tick 发短信 goes to the SMS window of the messaging subsystem: while that window is
+// not there the command is off (button and popup entry), as the other commands waiting for it.
+TEST_F(CustomerFileWindowTest, SendSmsWithoutATickWaitsForTheSmsWindow)
+{
+    rows::customer("a").cellphone("13900000001").add();
+    rows::customer("b").cellphone("13900000002").add();
+    InstallCustomerSmsCommand();
+    Openers::orderSms().uninstall();
+    const auto enabled = [](const TForm_Customer &window) {
+        EXPECT_EQ(window.SpeedButton12->isEnabled(), window.N23->isEnabled());
+        return window.SpeedButton12->isEnabled();
+    };
+    {
+        auto window = openWindow();
+        RecordTableModel *records = window->ListView1->records();
+        window->ListView1->selectRow(rowOf(*window, "a"));
+        EXPECT_FALSE(enabled(*window)) << "one selected customer, no tick";
+        records->setTicked(rowOf(*window, "b"), true);
+        EXPECT_TRUE(enabled(*window)) << "a ticked customer goes to the recipient list";
+        records->setTicked(rowOf(*window, "b"), false);
+        EXPECT_FALSE(enabled(*window));
+        records->tickAll();
+        EXPECT_TRUE(enabled(*window));
+        window->Label7->click(); // a reload forgets the ticks
+        EXPECT_FALSE(enabled(*window));
+    }
+    Openers::orderSms().install([](QWidget *, const Openers::SmsRequest &) {});
+    auto window = openWindow();
+    window->ListView1->selectRow(rowOf(*window, "a"));
+    EXPECT_TRUE(enabled(*window)) << "the SMS window is there";
     Openers::orderSms().uninstall();
     UninstallCustomerFileCommand(CustomerFileCommand::SendSms);
 }

@@ -49,8 +49,8 @@ class GoodsListWindowTest : public goodslisttest::GoodsListFixture
 protected:
     static int columnOf(const TForm_GoodsList &window, const QString &field)
     {
-        for (int i = 0; i < window.ListView2->ColumnCount; ++i) {
-            if (window.ListView2->GridColumns.at(i).fieldName == field)
+        for (int i = 0; i < window.ListView2->ColumnCount(); ++i) {
+            if (window.ListView2->GridColumns().at(i).fieldName == field)
                 return i;
         }
         return -1;
@@ -460,7 +460,7 @@ TEST_F(GoodsListWindowTest, TabAndWidenedColumnComeBackOnReopening)
     auto reopened = openWindow();
     EXPECT_EQ(reopened->PageControl1->tabText(reopened->PageControl1->currentIndex()), "描述");
     EXPECT_EQ(reopened->ListView2->columnWidth(1), 321);
-    EXPECT_EQ(reopened->ListView2->ColumnCount, 12);
+    EXPECT_EQ(reopened->ListView2->ColumnCount(), 12);
 }
 
 TEST_F(GoodsListWindowTest, ExportWritesTheConfiguredAndHiddenColumns)

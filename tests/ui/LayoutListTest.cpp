@@ -108,16 +108,16 @@ TEST_F(LayoutListTest, ColumnsComeFromTheLayoutThenTheHiddenValues)
 {
     rows::goods("G1").name("T恤").stock(5).status("停产").marked().add();
     auto list = openList(goodsSpec());
-    ASSERT_EQ(list->ColumnCount, 12);
-    EXPECT_EQ(list->GridColumns.first(), (GridColumn{"货品编号", "GoodsNO", 80}));
+    ASSERT_EQ(list->ColumnCount(), 12);
+    EXPECT_EQ(list->GridColumns().first(), (GridColumn{"货品编号", "GoodsNO", 80}));
     EXPECT_EQ(list->records()->columnCount(), 15);
     EXPECT_EQ(list->records()->headerData(12, Qt::Horizontal).toString(), "RecID");
     EXPECT_EQ(list->records()->headerData(14, Qt::Horizontal).toString(), "flag");
     EXPECT_FALSE(list->isColumnHidden(11));
     EXPECT_TRUE(list->isColumnHidden(12));
     EXPECT_EQ(list->columnWidth(1), 200);
-    EXPECT_TRUE(list->SelectFields.startsWith("\"GoodsNO\",\"Name\",\"Spec\""));
-    EXPECT_TRUE(list->SelectFields.endsWith("\"RecID\",\"GoodsNO\",\"flag\",\"Status\""));
+    EXPECT_TRUE(list->SelectFields().startsWith("\"GoodsNO\",\"Name\",\"Spec\""));
+    EXPECT_TRUE(list->SelectFields().endsWith("\"RecID\",\"GoodsNO\",\"flag\",\"Status\""));
 
     list->ApplyFilter({});
     EXPECT_TRUE(list->isColumnHidden(12)) << "hidden columns stay hidden after a load";
@@ -153,10 +153,10 @@ TEST_F(LayoutListTest, LayoutFieldsAreCheckedAndQuoted)
         useOwnLayout("商品目录", c.layout);
         auto list = openList(goodsSpec());
         QStringList fields;
-        for (const GridColumn &column : list->GridColumns)
+        for (const GridColumn &column : list->GridColumns())
             fields << column.fieldName;
         EXPECT_EQ(fields, c.fields);
-        EXPECT_FALSE(list->SelectFields.contains("--"));
+        EXPECT_FALSE(list->SelectFields().contains("--"));
         list->ApplyFilter({});
         EXPECT_EQ(list->records()->rowCount(), 1);
     }
@@ -193,7 +193,7 @@ TEST_F(LayoutListTest, PageLinksFollowTheirRules)
         SCOPED_TRACE(spec.table.toStdString());
         auto list = openList(spec, 20);
         list->ApplyFilter({});
-        EXPECT_EQ(list->PageCount, 3);
+        EXPECT_EQ(list->PageCount(), 3);
         EXPECT_EQ(list->pageText(), "总3页，当前第1页");
         EXPECT_EQ(list->totalText(), "总记录：45条");
         for (const Step &step : steps) {
@@ -217,11 +217,11 @@ TEST_F(LayoutListTest, PageLinksFollowTheirRules)
                 break;
             }
             SCOPED_TRACE(step.move);
-            EXPECT_EQ(list->CurrentPage, step.page);
+            EXPECT_EQ(list->CurrentPage(), step.page);
             EXPECT_EQ(loaded, step.loaded);
             EXPECT_EQ(loads.size(), step.loaded ? 1 : 0);
             EXPECT_EQ(buttons(*list), step.buttons);
-            EXPECT_EQ(list->records()->rowCount(), list->CurrentPage == 3 ? 5 : 20);
+            EXPECT_EQ(list->records()->rowCount(), list->CurrentPage() == 3 ? 5 : 20);
         }
     }
 }
@@ -236,7 +236,7 @@ TEST_F(LayoutListTest, PagesRunInKeyOrderAndRowsSharingAKeyAppearOnce)
     rows::goods("Z9").add();
     auto list = openList(goodsSpec(), 3);
     list->ApplyFilter({});
-    ASSERT_EQ(list->PageCount, 4);
+    ASSERT_EQ(list->PageCount(), 4);
     QStringList seen;
     QStringList numbers;
     for (int page = 1; page <= 4; ++page) {
@@ -273,7 +273,7 @@ TEST_F(LayoutListTest, AnEmptyFilterHasNoPageToGoTo)
     EXPECT_EQ(list->pageText(), "总0页，当前第1页");
     EXPECT_TRUE(list->isEmpty());
     EXPECT_FALSE(list->lastPage());
-    EXPECT_EQ(list->CurrentPage, 0);
+    EXPECT_EQ(list->CurrentPage(), 0);
     EXPECT_EQ(buttons(*list), "1100");
 }
 
@@ -311,9 +311,9 @@ TEST_F(LayoutListTest, TitleSortOrdersTheLoadedRows)
     for (const Click &click : clicks) {
         list->ColumnClick(click.column);
         SCOPED_TRACE(click.column);
-        EXPECT_EQ(list->SortColumn, click.column);
-        EXPECT_EQ(list->SortAscending, click.ascending ? 1 : 0);
-        EXPECT_EQ(list->SortAsText, click.column == 0 || click.column == 2);
+        EXPECT_EQ(list->SortColumn(), click.column);
+        EXPECT_EQ(list->SortAscending(), click.ascending ? 1 : 0);
+        EXPECT_EQ(list->SortAsText(), click.column == 0 || click.column == 2);
         EXPECT_EQ(cells(*list, 0), click.numbers);
         EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), click.column);
         EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(),
@@ -422,7 +422,7 @@ TEST_F(LayoutListTest, LayoutSaveKeepsTheShownColumnsWithTheirWidths)
     EXPECT_EQ(LoadGridLayout("商品目录"),
               (QList<GridColumn>{{"编号", "GoodsNO", 60}, {"名称", "Name", 144}}));
     EXPECT_EQ(rows::countRows("zt_DBGridDetail"), 2) << "the unshown column is gone";
-    EXPECT_EQ(list->GridColumns.at(1).width, 144);
+    EXPECT_EQ(list->GridColumns().at(1).width, 144);
     auto reopened = openList(goodsSpec());
     EXPECT_EQ(reopened->columnWidth(1), 144);
 }
@@ -451,7 +451,7 @@ TEST_F(LayoutListTest, TheColumnDialogShowsTheWindowsMessageAfterASave)
                   confirm ? QStringList{"配置完毕，重新打开该界面后生效！"} : QStringList{});
     }
     // The columns change only when the list is set up again.
-    EXPECT_EQ(list->ColumnCount, 12);
+    EXPECT_EQ(list->ColumnCount(), 12);
 }
 
 TEST_F(LayoutListTest, TheBarShowsCountsPagesAndPositions)

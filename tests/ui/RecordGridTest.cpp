@@ -121,26 +121,27 @@ TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
     EXPECT_EQ(titles(*again), (QStringList{"电话", "网名", "姓名"}));
     EXPECT_EQ(again->columnWidth(2), 144);
     // The built-in layout stays as shipped.
-    EXPECT_EQ(
-        Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1", {LayoutName})
-            .toInt(),
-        60);
+    EXPECT_EQ(Db::scalar(InitConnStr, "select nWidth from defaultGrid where GridType=? and Pos=1",
+                         {LayoutName})
+                  .toInt(),
+              60);
 
     // Saving again replaces the user's layout.
     again->setColumnWidth(0, 70);
     again->saveLayout();
     EXPECT_EQ(LoadGridLayout(LayoutName).first(), (GridColumn{"电话", "Tel", 70}));
-    EXPECT_EQ(Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {LayoutName})
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "select count(*) from zt_DBGridDetail where Grid=?", {LayoutName})
+            .toInt(),
+        3);
 }
 
 TEST_F(RecordGridTest, ALayoutFieldTheRowsLackIsDropped)
 {
     SaveGridLayout(LayoutName, {{"无此列", "NoSuchField", 50},
-                          {"坏", "Name\" from zt_Shop; --", 50},
-                          {"姓名", "NAME", 70},
-                          {"电话", "Tel", 90}});
+                                {"坏", "Name\" from zt_Shop; --", 50},
+                                {"姓名", "NAME", 70},
+                                {"电话", "Tel", 90}});
     auto grid = openGrid();
     EXPECT_EQ(titles(*grid), (QStringList{"姓名", "电话"}));
     // The field takes the table's spelling.
@@ -280,4 +281,45 @@ TEST_F(RecordGridTest, ColumnsAreNeverNarrowerThanTheirTitles)
     EXPECT_GT(grid.columnWidth(0),
               grid.horizontalHeader()->fontMetrics().horizontalAdvance(longTitle));
     EXPECT_EQ(grid.columnWidth(1), 300);
+}
+
+// A title click turns a field sort round only when the rows are sorted by that very field: a
+// sort by a longer name that begins with it ("Count_sellback" for "Count") is another field's.
+TEST(RecordTableModelSortTest, TheNextSortComparesWholeFieldNames)
+{
+    const struct
+    {
+        const char *current;
+        const char *field;
+        const char *next;
+    } cases[] = {
+        {"", "Count", "Count ASC"},
+        {"Count ASC", "Count", "Count DESC"},
+        {"Count DESC", "Count", "Count ASC"},
+        {"Count_sellback ASC", "Count", "Count ASC"},
+        {"Count_sellback DESC", "Count", "Count ASC"},
+        {"Count ASC", "Count_sellback", "Count_sellback ASC"},
+        {"Stock ASC", "Count", "Count ASC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordTableModel::nextSortText(c.current, c.field), c.next)
+            << c.current << " then " << c.field;
+
+    TestProgramFolder folder;
+    const Db::Rows rows = Db::select(
+        MainConnStr, "select 3 as \"Count\", 1 as Count_sellback union all select 1, 2 union all "
+                     "select 2, 3");
+    RecordTableModel model;
+    model.setRows(rows);
+    const auto counts = [&model] {
+        QList<int> values;
+        for (int row = 0; row < model.rowCount(); ++row)
+            values << model.value(row, "Count").toInt();
+        return values;
+    };
+    model.sortByField("Count_sellback");
+    EXPECT_EQ(model.sortText(), "Count_sellback ASC");
+    model.sortByField("Count");
+    EXPECT_EQ(model.sortText(), "Count ASC");
+    EXPECT_EQ(counts(), (QList<int>{1, 2, 3}));
 }

@@ -9,7 +9,6 @@
 #include "intake/capture/StagedListQueries.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
-#include "order/review/OrderWindowParts.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"

@@ -7,9 +7,9 @@
 #include "order/registration/OrderFormParts.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,15 +21,6 @@
 namespace addtradeinfo_detail {
 
 const QString DiscountInvalid = QStringLiteral("折扣无效！");
-
-// Leaving a field, as opposed to the window losing the focus or a drop-down opening.
-bool isLeaving(const QEvent *event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 } // namespace addtradeinfo_detail
 
@@ -123,7 +114,7 @@ bool TForm_addinfo::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (isLeaving(event)) {
+    if (IsFieldLeft(event)) {
         if (watched == suiEdit12)
             RunGuarded([this] { suiEdit12Exit(); });
         else if (watched == suiEdit17)
@@ -381,11 +372,6 @@ void TForm_addinfo::suitempBitBtn2Click()
 {
     Saved = 0;
     reject();
-}
-
-void TForm_addinfo::N1Click()
-{
-    StringGrid1->N1->trigger();
 }
 
 QString TForm_addinfo::priceTypeText() const

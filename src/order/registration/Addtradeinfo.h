@@ -51,7 +51,6 @@ public:
     void suiEdit12Exit();     // leaving 折扣
     void suitempBitBtn1Click();
     void suitempBitBtn2Click();
-    void N1Click();
 
     // The fields as the save reads them.
     OrderAmendment amendment() const;

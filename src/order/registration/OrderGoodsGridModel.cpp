@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/GridLayout.h"
 
 #include <QSqlRecord>
 
@@ -624,17 +625,13 @@ void OrderGoodsGridModel::LoadGridLayout()
     } else {
         loadable = m_traits.captions.mid(1);
     }
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT Field_Name, nLength FROM zt_GridDetail WHERE Grid = ?"),
-        {m_traits.layoutName});
     bool changed = false;
-    for (const QSqlRecord &row : rows) {
-        const QString caption = row.value(0).toString();
+    for (const CaptionWidth &stored : LoadCaptionWidths(m_traits.layoutName)) {
         // A row stored without a width (折扣 or 金额 at 0) keeps the default.
-        if (!loadable.contains(caption) || row.value(1).isNull())
+        if (!loadable.contains(stored.caption) || !stored.width)
             continue;
-        const int column = int(m_traits.captions.indexOf(caption));
-        m_widths[column] = row.value(1).toInt();
+        const int column = int(m_traits.captions.indexOf(stored.caption));
+        m_widths[column] = *stored.width;
         changed = true;
     }
     if (changed)
@@ -645,29 +642,14 @@ void OrderGoodsGridModel::SaveGridLayout()
 {
     if (m_traits.widths != OrderGridTraits::Widths::StoredAndSavable)
         return;
-    Db::Transaction transaction(MainConnStr);
+    QList<CaptionWidth> widths;
     for (int column = 1; column < columnCount(); ++column) {
         const QString caption = m_traits.captions[column];
         const int width = m_widths[column];
+        // 折扣 and 金额 at 0 keep the width they have stored (a new row none).
         const bool writeWidth =
             width > 0 || (caption != QStringLiteral("折扣") && caption != QStringLiteral("金额"));
-        const QVariant rowId = Db::scalar(
-            MainConnStr,
-            QStringLiteral("SELECT rowid FROM zt_GridDetail WHERE Grid = ? AND Field_Name = ? "
-                           "ORDER BY rowid LIMIT 1"),
-            {m_traits.layoutName, caption});
-        if (!rowId.isValid()) {
-            Db::Named columns{{QStringLiteral("Grid"), m_traits.layoutName},
-                              {QStringLiteral("Field_Name"), caption}};
-            if (writeWidth)
-                columns.add(QStringLiteral("nLength"), width);
-            Db::insertRow(MainConnStr, QStringLiteral("zt_GridDetail"), columns);
-        } else if (writeWidth) {
-            Db::exec(MainConnStr,
-                     QStringLiteral("UPDATE zt_GridDetail SET Grid = ?, Field_Name = ?, "
-                                    "nLength = ? WHERE rowid = ?"),
-                     {m_traits.layoutName, caption, width, rowId});
-        }
+        widths.append({caption, writeWidth ? std::optional<int>(width) : std::nullopt});
     }
-    transaction.commit();
+    SaveCaptionWidths(m_traits.layoutName, widths);
 }

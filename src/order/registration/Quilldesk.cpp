@@ -310,11 +310,6 @@ void TForm_Quilldesk::SpeedButton14Click()
     PageControl1->setCurrentWidget(Memo1);
 }
 
-void TForm_Quilldesk::N1Click()
-{
-    StringGrid1->N1->trigger();
-}
-
 void TForm_Quilldesk::suiButton2Click()
 {
     PageControl1->setCurrentIndex(0);

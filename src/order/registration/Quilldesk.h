@@ -70,7 +70,6 @@ public:
     void suiEdit7Change();
 
     void SpeedButton14Click(); // 更多
-    void N1Click();            // grid pop-up 删除
     // 登记[&R].
     void suitempBitBtn1Click();
     // 分析剪切板>> (hidden): the clipboard's order text into the fields and line 1.

@@ -6,11 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,15 +48,6 @@ bool isEnterKey(const QEvent *event)
         return false;
     const int key = static_cast<const QKeyEvent *>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Leaving for the field's own drop-down or for another program is no leaving of the field.
-bool isFieldLeft(const QEvent *event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 void applyButton(QPushButton *button, const Openers::DetailButton &wanted)
@@ -407,7 +398,7 @@ bool TForm_tradedetail::eventFilter(QObject *watched, QEvent *event)
             target->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (isFieldLeft(event))
+    if (IsFieldLeft(event))
         RunGuarded([&] { fieldLeft(widget); });
     return QDialog::eventFilter(watched, event);
 }

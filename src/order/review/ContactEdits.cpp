@@ -1,5 +1,5 @@
 // The review window's order edits: amendment, shipping style, weight, line order, the buyer's
-// history, profit estimate, invalid goods and the remark append.
+// history, profit estimate and invalid goods.
 
 #include "order/review/Contact.h"
 
@@ -12,7 +12,7 @@
 #include "order/review/OrderEdits.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListRules.h"
-#include "order/review/OrderWindowParts.h"
+#include "order/review/OrderListData.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Openers.h"
@@ -24,16 +24,17 @@
 
 void TForm_contact::bindOrderEdits()
 {
-    bindOperation(SpeedButton3, [this] { SpeedButton3Click(); });
-    bindOperation(N8, [this] { SpeedButton3Click(); });
-    bindOperation(suiButton4, [this] { suiButton4Click(); });
-    bindOperation(N31, [this] { N31Click(); });
-    bindOperation(N33, [this] { N33Click(); });
-    bindOperation(N34, [this] { N34Click(); });
-    bindOperation(N01, [this] { N01Click(); });
-    bindOperation(N22, [this] { N22Click(); });
-    bindOperation(SpeedButton20, [this] { N22Click(); });
-    bindOperation(SpeedButton7, [this] { SpeedButton7Click(); });
+    using W = TForm_contact;
+    bindHandlers<W>({{SpeedButton3, &W::SpeedButton3Click},
+                     {N8, &W::SpeedButton3Click},
+                     {suiButton4, &W::suiButton4Click},
+                     {N31, &W::N31Click},
+                     {N33, &W::N33Click},
+                     {N34, &W::N34Click},
+                     {N01, &W::N01Click},
+                     {N22, &W::N22Click},
+                     {SpeedButton20, &W::N22Click}});
+    bindOperation(SpeedButton7, [this] { appendRemark(); });
     // The summary belongs to the stock subsystem.
     if (Openers::invalidGoods().installed())
         bindOperation(SpeedButton18, [this] { SpeedButton18Click(); });
@@ -46,7 +47,7 @@ void TForm_contact::SpeedButton3Click()
         return;
     if (!Db::exists(MainConnStr,
                     QStringLiteral("select 1 from zt_Trade where ID=? and TradeStatus=?"),
-                    {key, ListView2->Stage})) {
+                    {key, ListView2->Stage()})) {
         dialogs().message(QStringLiteral("该订单不存在，操作失败！"));
         return;
     }
@@ -75,23 +76,16 @@ void TForm_contact::suiButton4Click()
     }
     if (style.isEmpty())
         return;
-    OrderListModel *rows = ListView2->rows();
-    const QList<int> ticked = rows->tickedRows();
-    if (!ticked.isEmpty()) {
-        for (auto row = ticked.crbegin(); row != ticked.crend(); ++row)
-            SetOrderShippingStyle(*row, style);
-    } else if (ListView2->currentRow() >= 0) {
-        SetOrderShippingStyle(ListView2->currentRow(), style);
-    }
+    for (int row : actionRows())
+        SetOrderShippingStyle(row, style);
 }
 
 void TForm_contact::SetOrderShippingStyle(int row, const QString &style)
 {
     OrderListModel *rows = ListView2->rows();
     WriteOrderShippingStyle(rows->key(row), style);
-    for (int column = 0; column < ListView2->ColumnCount && column < ListView2->Columns.size();
-         ++column) {
-        if (ListView2->Columns.at(column).fieldName == QLatin1String("sndStyle"))
+    for (int column = 0; column < ListView2->ColumnCount(); ++column) {
+        if (ListView2->Columns().at(column).fieldName == QLatin1String("sndStyle"))
             rows->setCell(row, column, style);
     }
 }
@@ -136,12 +130,7 @@ void TForm_contact::N01Click()
 {
     if (ListView2->currentRow() < 0)
         return;
-    const QString customer =
-        Db::scalar(MainConnStr,
-                   QStringLiteral("select CustomerID from zt_Trade where ID=? order by RecID "
-                                  "limit 1"),
-                   {ListView2->currentKey()})
-            .toString();
+    const QString customer = CustomerOfOrder(ListView2->currentKey());
     if (customer.isEmpty())
         return;
     TForm_ShowTradeList list(this);
@@ -161,14 +150,4 @@ void TForm_contact::N22Click()
 void TForm_contact::SpeedButton18Click()
 {
     Openers::invalidGoods().open(this);
-}
-
-void TForm_contact::SpeedButton7Click()
-{
-    const std::optional<QString> remark = AppendRemarkToSelected(ListView2);
-    if (!remark)
-        return;
-    RemarkText = *remark;
-    setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
-    ColourRemarkBox(CustomerNeedsText);
 }

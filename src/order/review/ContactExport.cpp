@@ -10,16 +10,16 @@
 
 void TForm_contact::bindExports()
 {
-    bindOperation(SpeedButton19, [this] { SpeedButton19Click(); });
-    bindOperation(Excel1, [this] { Excel1Click(); });
+    using W = TForm_contact;
+    bindHandlers<W>({{SpeedButton19, &W::SpeedButton19Click}, {Excel1, &W::Excel1Click}});
 }
 
 void TForm_contact::SpeedButton19Click()
 {
-    ExportListToExcel(this, ListView2, ListExportKind::Orders);
+    ExportListToExcel(ListView2, ListExportKind::Orders);
 }
 
 void TForm_contact::Excel1Click()
 {
-    ExportListToExcel(this, ListView1, ListExportKind::GoodsLines);
+    ExportListToExcel(ListView1, ListExportKind::GoodsLines);
 }

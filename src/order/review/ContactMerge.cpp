@@ -56,9 +56,10 @@ QString memoShown(QString text)
 
 void TForm_contact::bindMergeAndSplit()
 {
-    bindOperation(suiButton1, [this] { suiButton1Click(); });
-    bindOperation(SpeedButton25, [this] { SpeedButton25Click(); });
-    bindOperation(suiButton3, [this] { suiButton3Click(); });
+    using W = TForm_contact;
+    bindHandlers<W>({{suiButton1, &W::suiButton1Click},
+                     {SpeedButton25, &W::SpeedButton25Click},
+                     {suiButton3, &W::suiButton3Click}});
 }
 
 void TForm_contact::suiButton1Click()
@@ -136,7 +137,7 @@ void TForm_contact::SpeedButton25Click()
         };
         steps.step = [&progress] { progress.step(); };
         try {
-            AutoMergeStage(ListView2->Stage, counts, steps);
+            AutoMergeStage(ListView2->Stage(), counts, steps);
         } catch (...) {
             // The groups merged before the failure are gone from the stage.
             if (counts.mergedGroups > 0)
@@ -158,7 +159,7 @@ void TForm_contact::suiButton3Click()
     const int count =
         Db::scalar(MainConnStr,
                    QStringLiteral("select count(*) from zt_Trade where ID=? and TradeStatus=?"),
-                   {key, ListView2->Stage})
+                   {key, ListView2->Stage()})
             .toInt();
     if (count == 0) {
         dialogs().message(QStringLiteral("该订单不存在，操作失败！"));

@@ -11,16 +11,12 @@
 void TForm_contact::bindContact()
 {
     // SMS and mails are sent by the messaging subsystem.
-    if (Openers::orderSms().installed() && Openers::bulkSms().installed()) {
-        bindOperation(SpeedButton11, [this] { SpeedButton11Click(); });
-        bindOperation(N6, [this] { SpeedButton11Click(); });
-    }
-    bindOperation(SpeedButton6, [this] { SpeedButton6Click(); });
-    bindOperation(SpeedButton9, [this] { SpeedButton9Click(); });
-    if (Openers::noticeMail().installed()) {
-        bindOperation(N9, [this] { N9Click(); });
-        bindOperation(N7, [this] { N7Click(); });
-    }
+    using W = TForm_contact;
+    if (Openers::orderSms().installed() && Openers::bulkSms().installed())
+        bindHandlers<W>({{SpeedButton11, &W::SpeedButton11Click}, {N6, &W::SpeedButton11Click}});
+    bindHandlers<W>({{SpeedButton6, &W::SpeedButton6Click}, {SpeedButton9, &W::SpeedButton9Click}});
+    if (Openers::noticeMail().installed())
+        bindHandlers<W>({{N9, &W::N9Click}, {N7, &W::N7Click}});
 }
 
 void TForm_contact::SpeedButton11Click()

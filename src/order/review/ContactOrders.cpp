@@ -1,37 +1,35 @@
-// The review window's order list, current order, marks, column layouts and web tab.
+// The review window's order list, current order, marks and column layouts.
 
 #include "order/review/Contact.h"
 
 #include "core/AppGlobals.h"
-#include "catalogue/ShowPic.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListData.h"
-#include "order/review/OrderWindowParts.h"
-#include "order/review/SoldItemsWebTab.h"
 #include "platform/db/Database.h"
-#include "ui/Guarded.h"
 #include "ui/Openers.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlRecord>
-#include <QTabWidget>
-#include <QTextEdit>
+#include <QToolButton>
 
 void TForm_contact::SetupColumns()
 {
     ListView2->SetupColumns();
 }
 
+void TForm_contact::QueryStagePage(const BoundSql &condition)
+{
+    const int count = ListView2->QueryStagePage(condition);
+    setStatusText(0, QStringLiteral("总记录：%1条").arg(count));
+}
+
 void TForm_contact::QueryStagePage()
 {
-    const int count = ListView2->QueryStagePage();
-    m_panels.at(0)->setText(QStringLiteral("总记录：%1条").arg(count));
+    QueryStagePage(ListView2->Condition());
 }
 
 void TForm_contact::LoadListRows()
@@ -61,9 +59,7 @@ void TForm_contact::RefreshOrderPanel()
     const int row = ListView2->currentRow();
     if (row < 0)
         return;
-    RemarkText.clear();
-    CustomerNeedsText.clear();
-    setRemarkBox(QString());
+    clearRemarks();
     const Db::Rows found = Db::select(
         MainConnStr,
         QStringLiteral("select RecID,CustomerID,sTradeNO,sAttention,actionURL,Remark,flag,"
@@ -78,8 +74,7 @@ void TForm_contact::RefreshOrderPanel()
     suiEdit3->setText(order.value(QStringLiteral("actionURL")).toString());
     RemarkText = order.value(QStringLiteral("Remark")).toString();
     CustomerNeedsText = order.value(QStringLiteral("CustomerNeeds")).toString();
-    setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
-    ColourRemarkBox(CustomerNeedsText);
+    showRemarks();
     {
         // Showing the order's own values stores nothing.
         const QSignalBlocker markBlocker(suiComboBox1);
@@ -91,37 +86,14 @@ void TForm_contact::RefreshOrderPanel()
     ListView2->rows()->refreshHidden(row, order);
 }
 
-void TForm_contact::LoadGoodsLines()
-{
-    const int row = ListView2->currentRow();
-    if (row < 0)
-        return;
-    ListView1->LoadGoodsLines(ListView2->rows()->key(row));
-}
-
 void TForm_contact::ListView2SelectItem(int changedRow)
 {
     if (ListView2->currentRow() < 0)
         return;
     PageControl1Change();
-    m_panels.at(1)->setText(ListView2->positionText(changedRow));
+    setStatusText(1, ListView2->positionText(changedRow));
     enableOperation(SpeedButton5, true);
     RefreshOrderPanel();
-}
-
-void TForm_contact::PageControl1Change()
-{
-    if (ListView2->currentRow() < 0)
-        return;
-    if (PageControl1->currentWidget() == TabSheet1)
-        LoadGoodsLines();
-    else if (PageControl1->currentWidget() == TabSheet2)
-        ShowOrderInWebTab();
-}
-
-void TForm_contact::LoadTradeMarks()
-{
-    ListView2->LoadTradeMarks(suiComboBox1);
 }
 
 void TForm_contact::ListView2DblClick(bool onRow)
@@ -139,26 +111,6 @@ void TForm_contact::ListView2DblClick(bool onRow)
         return;
     RefreshRow(key);
     RefreshOrderPanel();
-}
-
-void TForm_contact::ListView1DblClick()
-{
-    N39Click();
-}
-
-void TForm_contact::N39Click()
-{
-    if (ListView1->selectedLine() < 0)
-        return;
-    TForm_ShowPic viewer(this);
-    viewer.GoodsNumber = ListView1->selectedGoodsNo();
-    viewer.exec();
-}
-
-void TForm_contact::suiComboBox1Change(const QString &text)
-{
-    // Every change of the text is stored, as typed.
-    ListView2->SetMark(text);
 }
 
 void TForm_contact::suiCheckBox2Click(bool checked)
@@ -189,27 +141,4 @@ void TForm_contact::N40Click()
 void TForm_contact::LoadGoodsColumnWidths()
 {
     ListView1->LoadGoodsColumnWidths();
-}
-
-void TForm_contact::setRemarkBox(const QString &text)
-{
-    m_remarkBoxText = text;
-    Memo1->setPlainText(text);
-}
-
-void TForm_contact::ColourRemarkBox(const QString &buyerMessage)
-{
-    ShowColouredRemarks(Memo1, m_remarkBoxText, buyerMessage);
-}
-
-void TForm_contact::ShowOrderInWebTab()
-{
-    if (ListView2->currentRow() < 0)
-        return;
-    m_webTab->showBuyer(ListView2->currentKey());
-}
-
-void TForm_contact::SubmitBuyerQuery(const QString &nickname)
-{
-    m_webTab->searchBuyer(nickname);
 }

@@ -33,17 +33,18 @@ StopOrGoAsk stopOrGo(QWidget *owner)
 
 void TForm_contact::bindSettleAndCancel()
 {
-    bindOperation(suiButton2, [this] { suiButton2Click(); });
-    bindOperation(SpeedButton5, [this] { SpeedButton5Click(); });
-    bindOperation(N10, [this] { SpeedButton5Click(); });
-    bindOperation(SpeedButton12, [this] { SpeedButton12Click(); });
+    using W = TForm_contact;
+    bindHandlers<W>({{suiButton2, &W::suiButton2Click},
+                     {SpeedButton5, &W::SpeedButton5Click},
+                     {N10, &W::SpeedButton5Click},
+                     {SpeedButton12, &W::SpeedButton12Click}});
 }
 
 void TForm_contact::suiButton2Click()
 {
     const StopOrGoAsk ask = contactsettle_detail::stopOrGo(this);
     OrderListModel *rows = ListView2->rows();
-    const QString stage = ListView2->Stage;
+    const QString stage = ListView2->Stage();
     // Ticked rows go the batch way, the nearest the end first; the list is not reloaded, so
     // the record count stays as it was.
     if (!rows->tickedRows().isEmpty()) {

@@ -1,36 +1,40 @@
 #include "order/review/OrderGoodsList.h"
 
 #include "core/AppGlobals.h"
-#include "order/review/OrderListData.h"
-#include "order/review/OrderWindowParts.h"
+#include "order/review/OrderListModel.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/GridLayout.h"
 
 #include <QHeaderView>
 
 OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
-    : QTableView(parent)
+    : ListTable(parent)
     , m_model(new OrderGoodsModel(profile, this))
 {
-    GridName = OrderGridName(profile);
     setModel(m_model);
-    SetUpOrderTable(this);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(true);
     const QList<int> widths = m_model->designWidths();
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
     if (profile == OrderListProfile::Review) {
-        setItemDelegate(NewYellowSelectionDelegate(this));
+        showSelectionAs(OrderYellow);
         setColumnHidden(OrderGoodsModel::CostColumn, true);
-        horizontalHeader()->setSectionsClickable(true);
-        connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-                &OrderGoodsList::ColumnClick);
     } else if (profile == OrderListProfile::Shipping) {
         // Remembered widths come back as stored, however narrow.
         horizontalHeader()->setMinimumSectionSize(0);
+    }
+    if (profile != OrderListProfile::Search) {
         horizontalHeader()->setSectionsClickable(true);
         connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
                 &OrderGoodsList::ColumnClick);
     }
+}
+
+const QString &OrderGoodsList::GridName() const
+{
+    return OrderListSpecOf(profile()).gridName;
 }
 
 void OrderGoodsList::LoadGoodsLines(const QString &key)
@@ -59,18 +63,14 @@ void OrderGoodsList::LoadGoodsLines(const QString &key)
                            "where TradeID=? order by RecNO"),
             {key});
     m_model->setRecords(records);
-    GoodsLineIds = m_model->lineIds();
-}
-
-void OrderGoodsList::clearLines()
-{
-    m_model->clear();
-    GoodsLineIds.clear();
 }
 
 void OrderGoodsList::LoadGoodsColumnWidths()
 {
-    const QHash<QString, int> widths = LoadGoodsWidths(GridName);
+    QHash<QString, int> widths;
+    // A later row of the same caption wins, as applying the rows one by one does.
+    for (const CaptionWidth &stored : LoadCaptionWidths(GridName()))
+        widths.insert(stored.caption, stored.width.value_or(0));
     const QStringList &captions = m_model->captions();
     for (int i = 0; i < captions.size(); ++i) {
         const auto found = widths.constFind(captions.at(i));
@@ -85,17 +85,14 @@ void OrderGoodsList::LoadGoodsColumnWidths()
 
 void OrderGoodsList::SaveGoodsColumnWidths()
 {
-    QList<QPair<QString, int>> columns;
+    QList<CaptionWidth> widths;
     const QStringList &captions = m_model->captions();
-    for (int i = 0; i < captions.size(); ++i)
-        columns.append({captions.at(i), columnWidth(i)});
-    SaveGoodsWidths(GridName, columns);
+    for (int i = 0; i < captions.size(); ++i) {
+        const int width = columnWidth(i);
+        widths.append({captions.at(i), width == 0 ? 6 : width});
+    }
+    SaveCaptionWidths(GridName(), widths);
     dialogs().message(QStringLiteral("当前表格布局被保存！"));
-}
-
-int OrderGoodsList::selectedLine() const
-{
-    return FirstSelectedRow(this);
 }
 
 QString OrderGoodsList::selectedGoodsNo() const
@@ -108,17 +105,10 @@ void OrderGoodsList::ColumnClick(int column)
 {
     if (column < 0 || column >= m_model->columnCount())
         return;
-    Sort.column = column;
-    Sort.kind = GoodsColumnSortKind(profile(), column);
-    Sort.emptyNumberIsZero = profile() == OrderListProfile::Shipping;
-    Sort.ascending = m_sortedColumn == column && m_sortedDescending;
-    m_sortedColumn = column;
-    m_sortedDescending = !Sort.ascending;
-    m_model->sortRows(Sort);
-}
-
-void OrderGoodsList::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QTableView::mouseDoubleClickEvent(event);
-    emit listDoubleClicked(selectedLine() >= 0);
+    OrderSortState sort;
+    sort.column = column;
+    sort.kind = GoodsColumnSortKind(profile(), column);
+    sort.emptyNumberIsZero = OrderListSpecOf(profile()).emptyNumberIsZero;
+    sort.ascending = takeTitleClick(column) == Qt::AscendingOrder;
+    m_model->sortRows(sort);
 }

@@ -3,9 +3,6 @@
 #include "order/review/OrderListModel.h"
 #include "platform/text/TextUtil.h"
 
-#include <algorithm>
-#include <numeric>
-
 namespace ordergoodsmodel_detail {
 
 // A currency value in its shortest form (2, 1.5); empty for none.
@@ -22,7 +19,7 @@ QString tick(const QVariant &value)
 } // namespace ordergoodsmodel_detail
 
 OrderGoodsModel::OrderGoodsModel(OrderListProfile profile, QObject *parent)
-    : QAbstractTableModel(parent)
+    : ListRowsModel(parent)
     , m_profile(profile)
 {
     QStringList captions = {QStringLiteral("序"),   QStringLiteral("编号"), QStringLiteral("名称"),
@@ -54,7 +51,7 @@ OrderGoodsModel::Line OrderGoodsModel::lineOf(const QSqlRecord &record) const
 {
     using namespace ordergoodsmodel_detail;
     const auto text = [&record](const char *field) {
-        return OrderFieldText(record.value(QLatin1String(field)));
+        return valueText(record.value(QLatin1String(field)));
     };
     const auto value = [&record](const char *field) { return record.value(QLatin1String(field)); };
     Line line;
@@ -126,28 +123,13 @@ bool OrderGoodsModel::belowCost(int row) const
 
 void OrderGoodsModel::sortRows(const OrderSortState &sort)
 {
-    QList<int> order(m_lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QStringList &x = m_lines.at(a).cells;
-        const QStringList &y = m_lines.at(b).cells;
-        return CompareOrderRows(sort, x.value(0), x.value(sort.column), y.value(0),
-                                y.value(sort.column)) < 0;
-    });
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> newRowOf(order.size());
-    QList<Line> lines;
-    for (int i = 0; i < order.size(); ++i) {
-        newRowOf[order.at(i)] = i;
-        lines.append(m_lines.at(order.at(i)));
-    }
-    m_lines = lines;
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    for (const QModelIndex &old : before)
-        after.append(index(newRowOf.value(old.row(), old.row()), old.column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    ListRowsModel::sortRows(
+        OrderRowsBefore(sort, [this](int row, int column) { return cell(row, column); }));
+}
+
+void OrderGoodsModel::reorderRows(const QList<int> &order)
+{
+    m_lines = Reordered(m_lines, order);
 }
 
 int OrderGoodsModel::rowCount(const QModelIndex &parent) const
@@ -183,5 +165,5 @@ QVariant OrderGoodsModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return m_captions.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
+    return ListRowsModel::headerData(section, orientation, role);
 }

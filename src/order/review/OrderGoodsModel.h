@@ -1,8 +1,8 @@
 #pragma once
 
 #include "order/review/OrderListRules.h"
+#include "ui/ListRowsModel.h"
 
-#include <QAbstractTableModel>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -12,7 +12,7 @@
 // cost. Search lines (zt_TradeGoods): 序, 编号, 名称, 规格, 单位, 数量, 单价, 折扣, 合计, 组合装,
 // 赠品, 备注, 退货, without images or colours. Shipping lines (zt_TradeGoods with the goods'
 // stock): the review columns without the average cost, with the short-of-stock image.
-class OrderGoodsModel : public QAbstractTableModel
+class OrderGoodsModel : public ListRowsModel
 {
     Q_OBJECT
 
@@ -51,6 +51,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+protected:
+    void reorderRows(const QList<int> &order) override;
 
 private:
     struct Line

@@ -3,27 +3,27 @@
 #include "core/DataHelpers.h"
 #include "order/review/OrderListModel.h"
 #include "platform/db/Database.h"
-
-#include <QTableView>
+#include "ui/ListTable.h"
 
 #include <memory>
 
 class PagedList;
 class QComboBox;
 
-// The order list shared by the review window (profile Review: grid "确认订单" over V_Tradef2,
-// one stage, the whole list at once), the search window (profile Search: grid "订单查询"
-// over V_Trade, every stage, a page at a time) and the shipping window (profile Shipping: grid
-// "收款发货" over zt_Trade, one stage, the whole list at once, statements made by the window). It
-// holds the list members of its window —
-// the condition, the select list, the query on show, the configured columns, the pages — and
-// the operations on them: column set-up from the column layout, loading, row refresh, paging,
-// marks, title sorting, the column designer and the layout memory.
+// The order list of the review window (profile Review: grid "确认订单" over V_Tradef2, one
+// stage, the whole list at once), the search window (profile Search: grid "订单查询" over
+// V_Trade, every stage, a page at a time) and the shipping window (profile Shipping: grid
+// "收款发货" over zt_Trade, one stage, the whole list at once, statements made by the window);
+// OrderListSpecOf holds what sets them apart. It keeps the list members of its window — the
+// condition, the select list, the query on show, the configured columns, the pages — and does
+// the list's work on them: column set-up from the column layout, loading, row refresh, paging,
+// marks, title sorting, the column dialog and the layout memory. Its members change only
+// through the operations that keep them matching the rows on show.
 //
 // Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
 // the window's guarded handler. The current order is the first selected row; the ticked
 // orders are the rows whose tick box is set.
-class OrderList : public QTableView
+class OrderList : public ListTable
 {
     Q_OBJECT
 
@@ -33,41 +33,42 @@ public:
 
     OrderListModel *rows() const { return m_model; }
     OrderListProfile profile() const { return m_model->profile(); }
+    const OrderListSpec &spec() const { return m_model->spec(); }
 
-    // The layout key: "确认订单" (the review window's stage), "订单查询" or "收款发货".
-    QString GridName;
-    // Review and shipping: the stage listed ("确认订单", "收款发货").
-    QString Stage;
+    // The layout key ("确认订单", "订单查询" or "收款发货") and the stage listed (empty for the
+    // search list).
+    const QString &GridName() const { return spec().gridName; }
+    const QString &Stage() const { return spec().stage; }
     // What follows "where" in the list queries; empty for every order.
-    BoundSql Condition;
+    const BoundSql &Condition() const;
     // The select list of the list queries (SetupColumns).
-    QString FieldList;
-    // The query whose rows the list shows; LoadListRows runs it.
-    BoundSql PageSql;
-    // The configured columns, in display order; ColumnCount of them.
-    QList<GridColumn> Columns;
-    int ColumnCount = 0;
+    const QString &FieldList() const { return m_fieldList; }
+    // The query whose rows the list shows; LoadListRows runs it again.
+    const BoundSql &PageSql() const { return m_pageSql; }
+    // The configured columns, in display order, and their number.
+    const QList<GridColumn> &Columns() const { return m_columns; }
+    int ColumnCount() const { return int(m_columns.size()); }
     // The order count of the last count.
-    int RecordCount = 0;
-    // The last title sort.
-    OrderSortState Sort;
+    int RecordCount() const { return m_recordCount; }
 
-    // The view the list reads ("V_Tradef2", "V_Trade" or "zt_Trade") and the table name the
-    // column designer is given ("V_TradeF2" or "V_Trade").
-    QString viewName() const;
-    QString designerTableName() const;
-
-    // Rebuilds the columns, Columns, ColumnCount and FieldList from the column layout of
-    // GridName (the user's own, else the built-in one); a field the view lacks is dropped (the
-    // shipping list keeps it as an empty column, and takes the built-in layout for an empty
-    // one). The hidden columns follow; the titles carry no sort any more.
+    // Rebuilds the columns, Columns, FieldList from the column layout of GridName (the user's
+    // own, else the built-in one); a field the view lacks is dropped (the shipping list keeps it
+    // as an empty column, and takes the built-in layout for an empty one). The hidden columns
+    // follow; the titles carry no sort any more.
     void SetupColumns();
-    // Review: counts the orders of Condition and lists all of them; answers the count.
+    // Review: makes `condition` the list's condition, counts its orders and lists all of them;
+    // answers the count. Without a condition the one in force is listed again.
+    int QueryStagePage(const BoundSql &condition);
     int QueryStagePage();
-    // Search: lists the first page of Condition, newest first, and answers its count (waiting
-    // for a count that runs in the background; the window's page bar does not wait). The page
-    // buttons keep their states.
+    // Search: lists the first page of `condition` (without one: the condition in force),
+    // newest first, and answers its count (waiting for a count that runs in the background; the
+    // window's page bar does not wait). The page buttons keep their states.
+    int QueryFirstPage(const BoundSql &condition);
     int QueryFirstPage();
+    // Shows the rows of `query` (a statement of FieldList), in its order.
+    void showQuery(const BoundSql &query);
+    // Makes `query` the one LoadListRows runs next, leaving the rows on show.
+    void keepQuery(const BoundSql &query) { m_pageSql = query; }
     // Runs PageSql and fills the list, rows in the query's order; selects the first row.
     void LoadListRows();
 
@@ -98,21 +99,15 @@ public:
     void SetMark(const QString &text);
 
     // The current row (the first selected one) and its order key; -1 and empty for none.
-    int currentRow() const;
+    int currentRow() const { return firstSelectedRow(); }
     QString currentKey() const;
-    // Makes `row` the only selected row.
-    void selectOnly(int row);
-    // 选择: ticks every selected row, leaving the other ticks.
-    void tickSelected();
 
     // A click on the title of `column`: descending first, then the other way at each further
-    // click on it; rows are sorted in memory.
+    // click on it; rows are sorted in memory. The column and order stay in sortColumn() and
+    // sortAscending() until the columns are built again.
     void ColumnClick(int column);
-    // The column whose title shows the sort, and whether it is descending; -1 for none.
-    int sortedColumn() const { return m_sortedColumn; }
-    bool sortedDescending() const { return m_sortedDescending; }
 
-    // 配置显示列: runs the column designer for this list; after a save the columns are rebuilt
+    // 配置显示列: runs the column dialog for this list; after a save the columns are rebuilt
     // and the list reloaded (review: every order of the stage; search: the first page of the
     // condition; shipping: left empty for the window to reload). Answers whether the layout
     // was saved.
@@ -122,25 +117,19 @@ public:
     void SaveLayout();
 
 signals:
-    // The selection changed while a row stays selected; `changedRow` is the row whose
-    // selection changed.
-    void currentOrderChanged(int changedRow);
     // Rows were loaded (`count` of them).
     void rowsLoaded(int count);
-    // A double click; `onRow` is false when no row is selected.
-    void listDoubleClicked(bool onRow);
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void selectionMoved(const QItemSelection &selected, const QItemSelection &deselected);
     void showRecords(const Db::Rows &records);
     // QueryFirstPage without waiting for the count.
-    void showFirstPage();
+    void showFirstPage(const BoundSql &condition);
 
     OrderListModel *m_model = nullptr;
     std::unique_ptr<PagedList> m_pages;
-    int m_sortedColumn = -1;
-    bool m_sortedDescending = false;
+    BoundSql m_condition;
+    QString m_fieldList;
+    BoundSql m_pageSql;
+    QList<GridColumn> m_columns;
+    int m_recordCount = 0;
 };

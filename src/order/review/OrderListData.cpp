@@ -37,17 +37,7 @@ void StoreNotConfirmed(const QString &key, bool notConfirmed)
              {notConfirmed ? 1 : 0, key});
 }
 
-int CustomerHistoryCount(const QString &key)
-{
-    const QVariant times = Db::scalar(
-        MainConnStr,
-        QStringLiteral("select times from zt_Customer where CustomerID in "
-                       "(select CustomerID from zt_Trade where ID=?) order by RecID limit 1"),
-        {key});
-    return times.toInt();
-}
-
-QString OrderBuyerNick(const QString &key)
+QString CustomerOfOrder(const QString &key)
 {
     return Db::scalar(MainConnStr,
                       QStringLiteral("select CustomerID from zt_Trade where ID=? order by RecID "
@@ -56,42 +46,12 @@ QString OrderBuyerNick(const QString &key)
         .toString();
 }
 
-QHash<QString, int> LoadGoodsWidths(const QString &grid)
+int CustomerHistoryCount(const QString &key)
 {
-    QHash<QString, int> widths;
-    const Db::Rows rows = Db::select(
+    const QVariant times = Db::scalar(
         MainConnStr,
-        QStringLiteral("select Field_Name, nLength from zt_GridDetail where Grid=? order by rowid"),
-        {grid});
-    // A later row of the same caption wins, as applying the rows one by one does.
-    for (const QSqlRecord &row : rows)
-        widths.insert(row.value(0).toString(), row.value(1).toInt());
-    return widths;
-}
-
-void SaveGoodsWidths(const QString &grid, const QList<QPair<QString, int>> &columns)
-{
-    Db::Transaction tx(MainConnStr);
-    for (const auto &[shown, width] : columns) {
-        // A caption-less column is stored under the empty text, never NULL, so it is found
-        // again.
-        const QString caption = shown.isNull() ? QString::fromUtf8("") : shown;
-        const int stored = width == 0 ? 6 : width;
-        const QVariant row = Db::scalar(
-            MainConnStr,
-            QStringLiteral("select rowid from zt_GridDetail where Grid=? and Field_Name=? "
-                           "order by rowid limit 1"),
-            {grid, caption});
-        if (row.isValid())
-            Db::exec(MainConnStr,
-                     QStringLiteral("update zt_GridDetail set Field_Name=?, nLength=?, Grid=? "
-                                    "where rowid=?"),
-                     {caption, stored, grid, row});
-        else
-            Db::insertRow(MainConnStr, QStringLiteral("zt_GridDetail"),
-                          {{QStringLiteral("Field_Name"), caption},
-                           {QStringLiteral("nLength"), stored},
-                           {QStringLiteral("Grid"), grid}});
-    }
-    tx.commit();
+        QStringLiteral("select times from zt_Customer where CustomerID in "
+                       "(select CustomerID from zt_Trade where ID=?) order by RecID limit 1"),
+        {key});
+    return times.toInt();
 }

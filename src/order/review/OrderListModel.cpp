@@ -2,21 +2,13 @@
 
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "ui/ExportGridToExcel.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
-#include <algorithm>
-#include <numeric>
-
 namespace orderlistmodel_detail {
-
-const char *const ReviewFields = " RecID,ID,flag,bNOConfirm,bRcv,CustomerCount,GoodsError,"
-                                 "SndStyleStatus,actionURL";
-const char *const SearchFields = " RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,TradeStyle";
-const char *const ShippingFields =
-    " RecID,ID,flag,bSnd,bWarning,bPackage,bRcv,ChargeType,PrintExpressCHK,PrintSndBillCHK";
 
 QString yesNo(bool on)
 {
@@ -26,6 +18,158 @@ QString yesNo(bool on)
 bool isField(const GridColumn &column, const char *name)
 {
     return column.fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+QString text(const QSqlRecord &record, const char *field)
+{
+    return ListRowsModel::valueText(record.value(QLatin1String(field)));
+}
+
+QString flag(const QSqlRecord &record, const char *field)
+{
+    return yesNo(record.value(QLatin1String(field)).toLongLong() != 0);
+}
+
+bool on(const QStringList &hidden, int cell)
+{
+    return hidden.value(cell) == QLatin1String("1");
+}
+
+QStringList reviewCells(const QSqlRecord &record)
+{
+    return {text(record, "ID"),
+            text(record, "flag"),
+            QStringLiteral("0"),
+            yesNo(!Text::trim(text(record, "actionURL")).isEmpty()),
+            flag(record, "bNOConfirm"),
+            flag(record, "bRcv"),
+            yesNo(text(record, "SndStyleStatus") == QLatin1String("1")),
+            yesNo(record.value(QStringLiteral("GoodsError")).toDouble() == 0),
+            yesNo(record.value(QStringLiteral("CustomerCount")).toDouble() < 2)};
+}
+
+QStringList searchCells(const QSqlRecord &record)
+{
+    return {text(record, "ID"),          text(record, "flag"),
+            flag(record, "bDrawback"),   text(record, "drawbackValue"),
+            text(record, "TradeStatus"), text(record, "TradeStyle")};
+}
+
+QStringList shippingCells(const QSqlRecord &record)
+{
+    return {text(record, "ID"),
+            text(record, "flag"),
+            flag(record, "bRcv"),
+            flag(record, "bSnd"),
+            flag(record, "bPackage"),
+            text(record, "ChargeType"),
+            flag(record, "PrintExpressCHK"),
+            flag(record, "PrintSndBillCHK")};
+}
+
+int reviewImage(const QSqlRecord &record)
+{
+    return OrderRowPicture(record.value(QStringLiteral("CustomerCount")).toDouble(),
+                           record.value(QStringLiteral("GoodsError")).toDouble());
+}
+
+int noImage(const QSqlRecord &)
+{
+    return NoPicture;
+}
+
+int shippingImage(const QSqlRecord &record)
+{
+    return record.value(QStringLiteral("PrintExpressCHK")).toLongLong() != 0 ? WaybillPrintedPicture
+                                                                             : NoPicture;
+}
+
+using Cell = OrderListModel::HiddenCell;
+
+RowColours reviewColours(const QStringList &hidden, const QList<OrderMark> &marks, bool highlighted)
+{
+    return ReviewRowColours({on(hidden, Cell::BundleCell), on(hidden, Cell::NotConfirmedCell),
+                             on(hidden, Cell::PaidCell), hidden.value(Cell::MarkCell)},
+                            marks, highlighted);
+}
+
+RowColours searchColours(const QStringList &hidden, const QList<OrderMark> &marks, bool highlighted)
+{
+    return SearchRowColours({on(hidden, Cell::ReturnedCell), hidden.value(Cell::RefundCell),
+                             hidden.value(Cell::StageCell), hidden.value(Cell::MarkCell)},
+                            marks, highlighted);
+}
+
+RowColours shippingColours(const QStringList &hidden, const QList<OrderMark> &marks,
+                           bool highlighted)
+{
+    return ShippingRowColours({on(hidden, Cell::ReceivedCell), on(hidden, Cell::ShippedCell),
+                               hidden.value(Cell::ChargeTypeCell), hidden.value(Cell::MarkCell)},
+                              marks, highlighted);
+}
+
+OrderListSpec reviewSpec()
+{
+    OrderListSpec spec;
+    spec.profile = OrderListProfile::Review;
+    spec.gridName = QStringLiteral("确认订单");
+    spec.stage = QStringLiteral("确认订单");
+    spec.view = QStringLiteral("V_Tradef2");
+    spec.designerTable = QStringLiteral("V_TradeF2");
+    spec.readFields = QStringLiteral(
+        " RecID,ID,flag,bNOConfirm,bRcv,CustomerCount,GoodsError,SndStyleStatus,actionURL");
+    spec.hiddenCaptions = {QStringLiteral("ID"),         QStringLiteral("标记"),
+                           QStringLiteral("通知客户"),   QStringLiteral("建议警告"),
+                           QStringLiteral("未人工确认"), QStringLiteral("已收款")};
+    spec.afterLayout = OrderListSpec::AfterLayout::WholeStage;
+    spec.hiddenCells = reviewCells;
+    spec.image = reviewImage;
+    spec.colours = reviewColours;
+    return spec;
+}
+
+OrderListSpec searchSpec()
+{
+    OrderListSpec spec;
+    spec.profile = OrderListProfile::Search;
+    spec.gridName = QStringLiteral("订单查询");
+    spec.view = QStringLiteral("V_Trade");
+    spec.designerTable = QStringLiteral("V_Trade");
+    spec.readFields =
+        QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,TradeStyle");
+    spec.hiddenCaptions = {QStringLiteral("ID"),          QStringLiteral("flag"),
+                           QStringLiteral("bDrawback"),   QStringLiteral("drawbackValue"),
+                           QStringLiteral("TradeStatus"), QStringLiteral("TradeStyle")};
+    spec.paged = true;
+    spec.ageFromPayTime = false;
+    spec.refreshRewritesHidden = true;
+    spec.afterLayout = OrderListSpec::AfterLayout::FirstPage;
+    spec.hiddenCells = searchCells;
+    spec.image = noImage;
+    spec.colours = searchColours;
+    return spec;
+}
+
+OrderListSpec shippingSpec()
+{
+    OrderListSpec spec;
+    spec.profile = OrderListProfile::Shipping;
+    spec.gridName = QStringLiteral("收款发货");
+    spec.stage = QStringLiteral("收款发货");
+    spec.view = QStringLiteral("zt_Trade");
+    spec.designerTable = QStringLiteral("V_Trade");
+    spec.readFields = QStringLiteral(
+        " RecID,ID,flag,bSnd,bWarning,bPackage,bRcv,ChargeType,PrintExpressCHK,PrintSndBillCHK");
+    spec.hiddenCaptions = {QStringLiteral("ID"),     QStringLiteral("标记"),
+                           QStringLiteral("已收款"), QStringLiteral("已发货"),
+                           QStringLiteral("已配货"), QStringLiteral("结算方式"),
+                           QStringLiteral("货运单"), QStringLiteral("配货单")};
+    spec.keepsUnknownFields = true;
+    spec.emptyNumberIsZero = true;
+    spec.hiddenCells = shippingCells;
+    spec.image = shippingImage;
+    spec.colours = shippingColours;
+    return spec;
 }
 
 QPixmap picture(const QColor &fill, const QString &letter)
@@ -48,13 +192,21 @@ QPixmap picture(const QColor &fill, const QString &letter)
 
 } // namespace orderlistmodel_detail
 
-QString OrderFieldText(const QVariant &value)
+const OrderListSpec &OrderListSpecOf(OrderListProfile profile)
 {
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return Text::generalNumber(value.toDouble());
-    return value.toString();
+    using namespace orderlistmodel_detail;
+    static const OrderListSpec review = reviewSpec();
+    static const OrderListSpec search = searchSpec();
+    static const OrderListSpec shipping = shippingSpec();
+    switch (profile) {
+    case OrderListProfile::Review:
+        return review;
+    case OrderListProfile::Search:
+        return search;
+    case OrderListProfile::Shipping:
+        break;
+    }
+    return shipping;
 }
 
 QIcon OrderPictureIcon(int number)
@@ -72,24 +224,25 @@ QIcon OrderPictureIcon(int number)
     return icons.value(number);
 }
 
+std::function<bool(int, int)> OrderRowsBefore(const OrderSortState &sort,
+                                              std::function<QString(int, int)> cell)
+{
+    return [sort, cell = std::move(cell)](int a, int b) {
+        return CompareOrderRows(sort, cell(a, 0), cell(a, sort.column), cell(b, 0),
+                                cell(b, sort.column)) < 0;
+    };
+}
+
 OrderListModel::OrderListModel(OrderListProfile profile, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_profile(profile)
-{}
+    : ListRowsModel(parent)
+    , m_spec(OrderListSpecOf(profile))
+{
+    setTickable(true);
+}
 
 QStringList OrderListModel::hiddenCaptions(OrderListProfile profile)
 {
-    if (profile == OrderListProfile::Review)
-        return {QStringLiteral("ID"),         QStringLiteral("标记"),
-                QStringLiteral("通知客户"),   QStringLiteral("建议警告"),
-                QStringLiteral("未人工确认"), QStringLiteral("已收款")};
-    if (profile == OrderListProfile::Shipping)
-        return {QStringLiteral("ID"),     QStringLiteral("标记"),   QStringLiteral("已收款"),
-                QStringLiteral("已发货"), QStringLiteral("已配货"), QStringLiteral("结算方式"),
-                QStringLiteral("货运单"), QStringLiteral("配货单")};
-    return {QStringLiteral("ID"),          QStringLiteral("flag"),
-            QStringLiteral("bDrawback"),   QStringLiteral("drawbackValue"),
-            QStringLiteral("TradeStatus"), QStringLiteral("TradeStyle")};
+    return OrderListSpecOf(profile).hiddenCaptions;
 }
 
 void OrderListModel::setColumns(const QList<GridColumn> &columns)
@@ -97,21 +250,20 @@ void OrderListModel::setColumns(const QList<GridColumn> &columns)
     beginResetModel();
     m_columns = columns;
     m_rows.clear();
+    untickAll(0);
     endResetModel();
 }
 
 QString OrderListModel::fieldList() const
 {
-    using namespace orderlistmodel_detail;
-    QString fields = QString::fromLatin1(m_profile == OrderListProfile::Review   ? ReviewFields
-                                         : m_profile == OrderListProfile::Search ? SearchFields
-                                                                                 : ShippingFields);
+    using orderlistmodel_detail::isField;
+    QString fields = m_spec.readFields;
     for (const GridColumn &column : m_columns) {
         if (isField(column, "Remark2"))
             fields += QStringLiteral(",Remark,CustomerNeeds");
         else if (isField(column, "Days"))
-            fields += m_profile == OrderListProfile::Search ? QStringLiteral(",TradeTime")
-                                                            : QStringLiteral(",TradeTime,PayTime");
+            fields += m_spec.ageFromPayTime ? QStringLiteral(",TradeTime,PayTime")
+                                            : QStringLiteral(",TradeTime");
         else if (m_readableFields.isEmpty() ||
                  m_readableFields.contains(column.fieldName, Qt::CaseInsensitive))
             fields += u',' + Db::quoteName(column.fieldName);
@@ -129,14 +281,14 @@ QStringList OrderListModel::configuredCells(const QSqlRecord &record, const QDat
             cells.append(record.value(QStringLiteral("CustomerNeeds")).toString() + u',' +
                          record.value(QStringLiteral("Remark")).toString());
         } else if (isField(column, "Days")) {
-            const QString payTime = m_profile != OrderListProfile::Search
+            const QString payTime = m_spec.ageFromPayTime
                                         ? record.value(QStringLiteral("PayTime")).toString()
                                         : QString();
             cells.append(
                 OrderAgeText(payTime, record.value(QStringLiteral("TradeTime")).toString(), now));
         } else if (m_readableFields.isEmpty() ||
                    m_readableFields.contains(column.fieldName, Qt::CaseInsensitive)) {
-            cells.append(OrderFieldText(record.value(column.fieldName)));
+            cells.append(valueText(record.value(column.fieldName)));
         } else {
             cells.append(QString());
         }
@@ -144,62 +296,19 @@ QStringList OrderListModel::configuredCells(const QSqlRecord &record, const QDat
     return cells;
 }
 
-QStringList OrderListModel::hiddenCells(const QSqlRecord &record) const
-{
-    using orderlistmodel_detail::yesNo;
-    const auto text = [&record](const char *field) {
-        return OrderFieldText(record.value(QLatin1String(field)));
-    };
-    const auto on = [&record](const char *field) {
-        return record.value(QLatin1String(field)).toLongLong() != 0;
-    };
-    if (m_profile == OrderListProfile::Search)
-        return {
-            text("ID"),          text("flag"),      yesNo(on("bDrawback")), text("drawbackValue"),
-            text("TradeStatus"), text("TradeStyle")};
-    if (m_profile == OrderListProfile::Shipping)
-        return {text("ID"),
-                text("flag"),
-                yesNo(on("bRcv")),
-                yesNo(on("bSnd")),
-                yesNo(on("bPackage")),
-                text("ChargeType"),
-                yesNo(on("PrintExpressCHK")),
-                yesNo(on("PrintSndBillCHK"))};
-    return {text("ID"),
-            text("flag"),
-            QStringLiteral("0"),
-            yesNo(!Text::trim(text("actionURL")).isEmpty()),
-            yesNo(on("bNOConfirm")),
-            yesNo(on("bRcv")),
-            yesNo(text("SndStyleStatus") == QLatin1String("1")),
-            yesNo(record.value(QStringLiteral("GoodsError")).toDouble() == 0),
-            yesNo(record.value(QStringLiteral("CustomerCount")).toDouble() < 2)};
-}
-
-int OrderListModel::rowImage(const QSqlRecord &record) const
-{
-    if (m_profile == OrderListProfile::Shipping)
-        return record.value(QStringLiteral("PrintExpressCHK")).toLongLong() != 0
-                   ? WaybillPrintedPicture
-                   : NoPicture;
-    if (m_profile != OrderListProfile::Review)
-        return NoPicture;
-    return OrderRowPicture(record.value(QStringLiteral("CustomerCount")).toDouble(),
-                           record.value(QStringLiteral("GoodsError")).toDouble());
-}
-
 void OrderListModel::setRecords(const QList<QSqlRecord> &records, const QDateTime &now)
 {
     QList<Row> rows;
     rows.reserve(records.size());
     for (const QSqlRecord &record : records)
-        rows.append({configuredCells(record, now) + hiddenCells(record), false, rowImage(record)});
+        rows.append(
+            {configuredCells(record, now) + m_spec.hiddenCells(record), m_spec.image(record)});
     clear();
     if (rows.isEmpty())
         return;
     beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
     m_rows = rows;
+    untickAll(int(rows.size()));
     endInsertRows();
 }
 
@@ -211,10 +320,9 @@ void OrderListModel::refreshRecord(int row, const QSqlRecord &record, const QDat
     const QStringList configured = configuredCells(record, now);
     for (int i = 0; i < configured.size(); ++i)
         target.cells[i] = configured.at(i);
-    if (m_profile == OrderListProfile::Search)
+    target.image = m_spec.image(record);
+    if (m_spec.refreshRewritesHidden)
         refreshHidden(row, record);
-    else
-        target.image = rowImage(record);
     rowChanged(row);
 }
 
@@ -222,7 +330,7 @@ void OrderListModel::refreshHidden(int row, const QSqlRecord &record)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    const QStringList hidden = hiddenCells(record);
+    const QStringList hidden = m_spec.hiddenCells(record);
     for (int i = MarkCell; i < hidden.size(); ++i)
         m_rows[row].cells[configuredCount() + i] = hidden.at(i);
     rowChanged(row);
@@ -235,16 +343,13 @@ void OrderListModel::clear()
         return;
     beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
     m_rows.clear();
+    untickAll(0);
     endRemoveRows();
 }
 
 void OrderListModel::removeOrderRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    removeListRow(m_rows, row);
 }
 
 QString OrderListModel::cell(int row, int cell) const
@@ -281,41 +386,6 @@ QStringList OrderListModel::cells(int row) const
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells : QStringList();
 }
 
-bool OrderListModel::isTicked(int row) const
-{
-    return row >= 0 && row < m_rows.size() && m_rows.at(row).ticked;
-}
-
-void OrderListModel::setTicked(int row, bool ticked)
-{
-    if (row < 0 || row >= m_rows.size() || m_rows.at(row).ticked == ticked)
-        return;
-    m_rows[row].ticked = ticked;
-    rowChanged(row);
-}
-
-void OrderListModel::tickAll()
-{
-    for (int row = 0; row < m_rows.size(); ++row)
-        setTicked(row, true);
-}
-
-void OrderListModel::invertTicks()
-{
-    for (int row = 0; row < m_rows.size(); ++row)
-        setTicked(row, !m_rows.at(row).ticked);
-}
-
-QList<int> OrderListModel::tickedRows() const
-{
-    QList<int> rows;
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).ticked)
-            rows.append(row);
-    }
-    return rows;
-}
-
 void OrderListModel::setMarks(const QList<OrderMark> &marks)
 {
     m_marks = marks;
@@ -325,47 +395,18 @@ void OrderListModel::setMarks(const QList<OrderMark> &marks)
 
 RowColours OrderListModel::rowColours(int row, bool highlighted) const
 {
-    const auto on = [&](HiddenCell cell) { return hidden(row, cell) == QLatin1String("1"); };
-    if (m_profile == OrderListProfile::Review)
-        return ReviewRowColours(
-            {on(BundleCell), on(NotConfirmedCell), on(PaidCell), hidden(row, MarkCell)}, m_marks,
-            highlighted);
-    if (m_profile == OrderListProfile::Shipping)
-        return ShippingRowColours(
-            {on(ReceivedCell), on(ShippedCell), hidden(row, ChargeTypeCell), hidden(row, MarkCell)},
-            m_marks, highlighted);
-    return SearchRowColours(
-        {on(ReturnedCell), hidden(row, RefundCell), hidden(row, StageCell), hidden(row, MarkCell)},
-        m_marks, highlighted);
+    return m_spec.colours(cells(row).mid(configuredCount()), m_marks, highlighted);
 }
 
 void OrderListModel::sortRows(const OrderSortState &sort)
 {
-    QList<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QStringList &x = m_rows.at(a).cells;
-        const QStringList &y = m_rows.at(b).cells;
-        return CompareOrderRows(sort, x.value(0), x.value(sort.column), y.value(0),
-                                y.value(sort.column)) < 0;
-    });
+    ListRowsModel::sortRows(
+        OrderRowsBefore(sort, [this](int row, int column) { return cell(row, column); }));
+}
 
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> newRowOf(order.size());
-    QList<Row> rows;
-    rows.reserve(order.size());
-    for (int i = 0; i < order.size(); ++i) {
-        newRowOf[order.at(i)] = i;
-        rows.append(m_rows.at(order.at(i)));
-    }
-    m_rows = rows;
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex &old : before)
-        after.append(index(newRowOf.value(old.row(), old.row()), old.column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+void OrderListModel::reorderRows(const QList<int> &order)
+{
+    m_rows = Reordered(m_rows, order);
 }
 
 void OrderListModel::rowChanged(int row)
@@ -381,7 +422,7 @@ int OrderListModel::rowCount(const QModelIndex &parent) const
 
 int OrderListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : configuredCount() + int(hiddenCaptions(m_profile).size());
+    return parent.isValid() ? 0 : configuredCount() + int(m_spec.hiddenCaptions.size());
 }
 
 QVariant OrderListModel::data(const QModelIndex &index, int role) const
@@ -393,19 +434,17 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return row.cells.value(index.column());
     case Qt::CheckStateRole:
-        if (index.column() == 0)
-            return row.ticked ? Qt::Checked : Qt::Unchecked;
-        return QVariant();
+        return tickState(index);
     case Qt::DecorationRole:
         if (index.column() == 0 && row.image != NoPicture)
             return OrderPictureIcon(row.image);
         return QVariant();
     case Qt::ForegroundRole: {
-        const QColor font = rowColours(index.row(), row.ticked).font;
+        const QColor font = rowColours(index.row(), isTicked(index.row())).font;
         return font.isValid() ? QVariant(font) : QVariant();
     }
     case Qt::BackgroundRole: {
-        const QColor background = rowColours(index.row(), row.ticked).background;
+        const QColor background = rowColours(index.row(), isTicked(index.row())).background;
         return background.isValid() ? QVariant(background) : QVariant();
     }
     default:
@@ -413,28 +452,15 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-bool OrderListModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0 ||
-        index.row() >= m_rows.size())
-        return false;
-    setTicked(index.row(), value.toInt() == Qt::Checked);
-    return true;
-}
-
-Qt::ItemFlags OrderListModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == 0)
-        flags |= Qt::ItemIsUserCheckable;
-    return flags;
-}
-
 QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0)
-        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || section < 0)
+        return ListRowsModel::headerData(section, orientation, role);
+    if (role == GridFieldNameRole && section < configuredCount())
+        return m_columns.at(section).fieldName;
+    if (role != Qt::DisplayRole)
+        return ListRowsModel::headerData(section, orientation, role);
     if (section < configuredCount())
         return m_columns.at(section).caption;
-    return hiddenCaptions(m_profile).value(section - configuredCount());
+    return m_spec.hiddenCaptions.value(section - configuredCount());
 }

@@ -2,11 +2,48 @@
 
 #include "order/review/OrderListRules.h"
 #include "ui/GridLayout.h"
+#include "ui/ListRowsModel.h"
 
-#include <QAbstractTableModel>
 #include <QIcon>
 #include <QSqlRecord>
 #include <QStringList>
+
+// What sets the order lists of the three windows apart. The rows of every list hold the
+// configured cells, then the hidden cells from the order key on; the lists differ in what they
+// read, which hidden cells and image a row gets, how it is coloured and how it pages.
+struct OrderListSpec
+{
+    OrderListProfile profile = OrderListProfile::Review;
+    QString gridName;      // the layout key: "确认订单", "订单查询" or "收款发货"
+    QString stage;         // the stage the window lists; empty: every stage
+    QString view;          // what the list reads: "V_Tradef2", "V_Trade" or "zt_Trade"
+    QString designerTable; // whose fields the column dialog offers: "V_TradeF2" or "V_Trade"
+    QString readFields;    // the select list's fields before the configured ones
+    QStringList hiddenCaptions;
+    // A page at a time, newest first (the search list); else the whole stage at once.
+    bool paged = false;
+    // A configured field the table lacks stays an empty column (and an empty layout takes the
+    // built-in one); else such a column is dropped.
+    bool keepsUnknownFields = false;
+    // "Days" counts from PayTime when it is set; else from TradeTime alone.
+    bool ageFromPayTime = true;
+    // A title sort counts an empty number cell as 0.
+    bool emptyNumberIsZero = false;
+    // A refreshed row gets its hidden cells after the key read again too.
+    bool refreshRewritesHidden = false;
+    // After a saved column layout: every order of the stage, the first page of the condition,
+    // or an empty list left to the window.
+    enum class AfterLayout { WholeStage, FirstPage, Empty } afterLayout = AfterLayout::Empty;
+    // A row's hidden cells (the key first), its image and its colours from those cells.
+    QStringList (*hiddenCells)(const QSqlRecord &record) = nullptr;
+    int (*image)(const QSqlRecord &record) = nullptr;
+    RowColours (*colours)(const QStringList &hidden, const QList<OrderMark> &marks,
+                          bool highlighted) = nullptr;
+};
+
+// The list of the review window (订单审核), the search window (订单查询) or the shipping window
+// (发货出库).
+const OrderListSpec &OrderListSpecOf(OrderListProfile profile);
 
 // The rows of an order list. Each row holds its configured cells, then the hidden cells behind
 // them: the order key in cell columnCount(), the mark in columnCount() + 1, then the flags of
@@ -22,7 +59,7 @@
 // Rows carry a tick each (in the first column) and, in the review and shipping lists, an
 // image. Rows are coloured by their flags and the window's marks (OrderListRules); a ticked
 // row turns yellow.
-class OrderListModel : public QAbstractTableModel
+class OrderListModel : public ListRowsModel
 {
     Q_OBJECT
 
@@ -53,7 +90,8 @@ public:
 
     explicit OrderListModel(OrderListProfile profile, QObject *parent = nullptr);
 
-    OrderListProfile profile() const { return m_profile; }
+    OrderListProfile profile() const { return m_spec.profile; }
+    const OrderListSpec &spec() const { return m_spec; }
 
     // The configured columns; the hidden ones follow. Removes every row.
     void setColumns(const QList<GridColumn> &columns);
@@ -73,8 +111,8 @@ public:
 
     // Replaces the rows by those of a query of fieldList(), cells worked out at `now`.
     void setRecords(const QList<QSqlRecord> &records, const QDateTime &now);
-    // Rewrites the configured cells of `row` from `record` and, in the review and shipping
-    // lists, its image; in the search list its hidden cells too, all but the key.
+    // Rewrites the configured cells of `row` from `record` and its image; in the search list
+    // its hidden cells too, all but the key.
     void refreshRecord(int row, const QSqlRecord &record, const QDateTime &now);
     // Rewrites the hidden cells of `row` after the key from `record`.
     void refreshHidden(int row, const QSqlRecord &record);
@@ -100,12 +138,6 @@ public:
     // Every cell of a row, the hidden ones included.
     QStringList cells(int row) const;
 
-    bool isTicked(int row) const;
-    void setTicked(int row, bool ticked);
-    void tickAll();
-    void invertTicks();
-    QList<int> tickedRows() const;
-
     // The marks that colour the rows.
     void setMarks(const QList<OrderMark> &marks);
     const QList<OrderMark> &marks() const { return m_marks; }
@@ -119,33 +151,39 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+protected:
+    void reorderRows(const QList<int> &order) override;
 
 private:
     struct Row
     {
         QStringList cells;
-        bool ticked = false;
         int image = NoPicture;
     };
 
     QStringList configuredCells(const QSqlRecord &record, const QDateTime &now) const;
-    QStringList hiddenCells(const QSqlRecord &record) const;
-    int rowImage(const QSqlRecord &record) const;
     void rowChanged(int row);
 
-    OrderListProfile m_profile;
+    const OrderListSpec &m_spec;
     QList<GridColumn> m_columns;
     QList<Row> m_rows;
     QList<OrderMark> m_marks;
     QStringList m_readableFields;
 };
 
+// The order a title click on an order list or a goods list puts its rows in, for a model whose
+// cells `cell(row, column)` gives.
+std::function<bool(int a, int b)> OrderRowsBefore(const OrderSortState &sort,
+                                                  std::function<QString(int row, int column)> cell);
+
 // The text of a field as the order lists show it: numbers in their general form.
-QString OrderFieldText(const QVariant &value);
+inline QString OrderFieldText(const QVariant &value)
+{
+    return ListRowsModel::valueText(value);
+}
 
 // The picture of the row image lists (OrderPicture); a null icon for NoPicture.
 QIcon OrderPictureIcon(int picture);

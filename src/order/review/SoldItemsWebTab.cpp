@@ -49,7 +49,7 @@ void SoldItemsWebTab::pageRead(const QString &key, const QString &text)
     const QString host = PeerSettings::taobaoTradeHost();
     if (ShowsSoldItems(text, m_browser->currentAddress(), host)) {
         m_searchDone = true;
-        searchBuyer(OrderBuyerNick(key));
+        searchBuyer(CustomerOfOrder(key));
     } else {
         m_searchDone = false;
         m_browser->navigate(SoldItemsPageUrl(host));
@@ -77,7 +77,7 @@ void SoldItemsWebTab::documentComplete()
                 !OnTradeHost(m_browser->currentAddress(), PeerSettings::taobaoTradeHost()))
                 return;
             m_searchDone = true;
-            searchBuyer(OrderBuyerNick(key));
+            searchBuyer(CustomerOfOrder(key));
         });
     });
 }

@@ -1,32 +1,21 @@
 #pragma once
 
-#include "order/review/OrderList.h"
+#include "order/review/OrderStageFrame.h"
 
-#include <QHash>
-#include <QWidget>
-
-#include <functional>
-
-class OrderGoodsList;
 class PagedListBar;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QTabWidget;
-class QTextEdit;
 class QToolButton;
-class QTreeWidget;
 class RecordGrid;
 
 // "订单查询": the orders of every stage (V_Trade), a page at a time, newest first. A quick
 // search, a filter tree and the advanced search narrow the list; under it the current order's
 // nick, shipping and platform numbers, its mark, its goods lines and remarks, and its trade
-// log. A child window of the main window, opened by 订单查询 (F6); at most one.
+// log. A child window of the main window, opened by 订单查询 (F6); at most one. It stands on the
+// order frame (OrderStageFrame) with its log tab and page bar.
 //
 // The list (ListView2, the shared OrderList) holds Condition, FieldList, PageSql, Columns and
 // ColumnCount; its pages are driven by the paging bar. The current order is the first
@@ -36,7 +25,7 @@ class RecordGrid;
 // The operations of the side buttons and of most menu entries come later: such a control stays
 // disabled until bindOperation() switches it on; from then on it follows the order's enable
 // rules (SearchEnableRules) and runs its operation through a guard.
-class TForm_TradeSearch : public QWidget
+class TForm_TradeSearch : public OrderStageFrame
 {
     Q_OBJECT
 
@@ -44,53 +33,40 @@ public:
     explicit TForm_TradeSearch(QWidget *owner = nullptr);
     ~TForm_TradeSearch() override;
 
-    QString RemarkText;        // Remark of the current order
-    QString CustomerNeedsText; // the buyer's message of the current order
+    // The frame's controls by this window's names.
+    QPushButton *&BitBtn1 = m_queryButton;         // 查询
+    QToolButton *&Label6 = m_tickAllLink;          // 全选
+    QToolButton *&Label8 = m_invertLink;           // 反选
+    QLineEdit *&suiEdit3 = m_infoBoxes[0];         // 网名
+    QLineEdit *&suiEdit1 = m_infoBoxes[1];         // 发货情况
+    QLineEdit *&suiEdit2 = m_infoBoxes[2];         // 原始单号
+    QToolButton *&SpeedButton7 = m_copyButtons[0]; // <<复制 (网名)
+    QToolButton *&SpeedButton9 = m_copyButtons[1]; // <<复制 (发货情况)
+    QToolButton *&SpeedButton6 = m_copyButtons[2]; // <<复制 (原始单号)
+    QToolButton *&SpeedButton5 = m_moreButton;     // 补充>>
+    QToolButton *&SpeedButton12 = m_enlargeButton; // 放大>>
 
     // Top bar.
-    QComboBox *ComboBox1 = nullptr; // search kind
-    QComboBox *Edit_Find = nullptr;
-    QPushButton *BitBtn1 = nullptr;      // 查询
     QToolButton *SpeedButton8 = nullptr; // 高级
-    QToolButton *Label7 = nullptr;       // 刷新
-    QToolButton *Label6 = nullptr;       // 全选
-    QToolButton *Label8 = nullptr;       // 反选
     QToolButton *SpeedButton1 = nullptr; // 列表 (hidden)
     QToolButton *SpeedButton3 = nullptr; // 导出
-    // Left and right.
-    QTreeWidget *TreeView1 = nullptr;
+    // Right.
     QPushButton *SpeedButton10 = nullptr; // 确认到款
     QPushButton *suiButton1 = nullptr;    // 退货入库
     QPushButton *suiButton2 = nullptr;    // 补偿退款
     QPushButton *suiButton3 = nullptr;    // 收应收款
     QPushButton *SpeedButton4 = nullptr;  // 返回处理
-    // Centre.
-    OrderList *ListView2 = nullptr;
-    QLineEdit *suiEdit3 = nullptr;       // 网名
-    QToolButton *SpeedButton7 = nullptr; // <<复制 (网名)
-    QLineEdit *suiEdit1 = nullptr;       // 发货情况
-    QToolButton *SpeedButton9 = nullptr; // <<复制 (发货情况)
-    QLineEdit *suiEdit2 = nullptr;       // 原始单号
-    QToolButton *SpeedButton6 = nullptr; // <<复制 (原始单号)
-    QComboBox *suiComboBox1 = nullptr;   // 标记
-    QCheckBox *suiCheckBox1 = nullptr;   // 货品到达 (hidden)
-    QCheckBox *suiCheckBox2 = nullptr;   // 收到好评 (hidden)
-    QCheckBox *suiCheckBox3 = nullptr;   // 给出好评 (hidden)
-    QCheckBox *suiCheckBox4 = nullptr;   // 退货处理 (hidden)
-    QCheckBox *suiCheckBox5 = nullptr;   // 交易纠纷 (hidden)
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr; // 货品
-    QWidget *TabSheet2 = nullptr; // 日志
-    OrderGoodsList *ListView1 = nullptr;
-    QTextEdit *Memo1 = nullptr;
-    QToolButton *SpeedButton5 = nullptr;  // 补充>>
-    QToolButton *SpeedButton12 = nullptr; // 放大>>
-    RecordGrid *DBGrid4 = nullptr;        // the trade log
+    // The mark row.
+    QCheckBox *suiCheckBox1 = nullptr; // 货品到达 (hidden)
+    QCheckBox *suiCheckBox2 = nullptr; // 收到好评 (hidden)
+    QCheckBox *suiCheckBox3 = nullptr; // 给出好评 (hidden)
+    QCheckBox *suiCheckBox4 = nullptr; // 退货处理 (hidden)
+    QCheckBox *suiCheckBox5 = nullptr; // 交易纠纷 (hidden)
+    RecordGrid *DBGrid4 = nullptr;     // the trade log
     // The paging bar: StatusBar1, Label5 and 首页 (SpeedButton15), 上一页 (SpeedButton16),
     // 下一页 (SpeedButton20), 尾页 (SpeedButton21), 全部 (SpeedButton22).
     PagedListBar *Pager = nullptr;
     // Menus of the two lists.
-    QMenu *PopupMenu1 = nullptr;
     QAction *N3 = nullptr;       // 选择
     QAction *N4 = nullptr;       // 显示明细
     QAction *N22 = nullptr;      // 删除
@@ -111,42 +87,29 @@ public:
     QAction *N16 = nullptr;      // 重新同步发货 (hidden)
     QAction *N18 = nullptr;      // 配置显示列
     QAction *N41 = nullptr;      // 保存表格布局
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Excel1 = nullptr; // 导出到Excel
-    QAction *N38 = nullptr;    // 保存表格布局
+    QAction *Excel1 = nullptr;   // 导出到Excel
+    QAction *N38 = nullptr;      // 保存表格布局
 
-    // The two status panels' texts.
-    QString statusPanelText(int panel) const;
-    // What the remarks box holds, as it was set.
-    const QString &remarkBoxText() const { return m_remarkBoxText; }
-
-    // Switches on the button or menu entry of an operation that has been built. Binding the
-    // side button 返回处理 (SpeedButton4) binds its menu entry N14 to the same operation.
-    void bindOperation(QAbstractButton *button, std::function<void()> run);
-    void bindOperation(QAction *action, std::function<void()> run);
+    // The page bar's panels.
+    QString statusPanelText(int panel) const override;
 
     // The list machinery.
     void SetupColumns();
-    // Counts the orders of ListView2->Condition and lists the first page, newest first.
+    // Lists the first page of `condition`, or of the list's condition without one, newest
+    // first; the count follows.
+    void QueryFirstPage(const BoundSql &condition);
     void QueryFirstPage();
-    // Reruns ListView2->PageSql (刷新).
+    // Reruns ListView2->PageSql() (刷新).
     void LoadListRows();
     // Rewrites list row `index` from its order (after an operation on it).
     void RefreshRow(int index);
     void RefreshOrderPanel();
-    void LoadGoodsLines();
     void ListView2SelectItem(int changedRow);
-    void ColourRemarkBox(const QString &buyerMessage);
-    // Sets the remarks box's text, in the window-text colour.
-    void setRemarkBox(const QString &text);
     // The goods lines of order `tradeId` for its delivery note, in the configured order.
     Db::Rows ADOQuery6AfterScroll(const QString &tradeId) const;
 
     // Handlers.
-    void FormShow();
-    void Label7Click();
-    void Label6Click();
-    void Label8Click();
+    void Label7Click() override;
     void N3Click();
     void N4Click();
     void N14Click();
@@ -154,25 +117,18 @@ public:
     void N41Click();
     void N38Click();
     void LoadGoodsColumnWidths();
-    void LoadTradeMarks();
     void PopupMenu1Popup();
     void ListView2DblClick(bool onRow);
     void ListView1DblClick();
-    void PageControl1Change();
-    void SpeedButton7Click();
-    void SpeedButton9Click();
-    void SpeedButton6Click();
-    void SpeedButton12Click();
-    void suiComboBox1Select();
     void suiCheckBox1Click(bool checked);
     void suiCheckBox2Click(bool checked);
     void suiCheckBox3Click(bool checked);
     void suiCheckBox4Click(bool checked);
     void suiCheckBox5Click(bool checked);
     // Quick search, filter tree and advanced search.
-    void ComboBox1Change();
+    void ComboBox1Change() override;
     void BitBtn1Click();
-    void TreeView1Click();
+    void TreeView1Click() override;
     void SpeedButton8Click();
     // Printing, the order text and the exports (bound at creation).
     void N10Click(); // 发货单
@@ -183,19 +139,17 @@ public:
     void Excel1Click();
     // 删除: the current order, when cancelled or finished, with its goods lines.
     void N22Click();
-    // 补充>>: a dated remark in front of the current order's stored one.
-    void SpeedButton5Click();
     // Customer contact: 发送短信, QQ交谈, 旺旺交谈, 发Email.
     void N6Click();
     void QQ1Click();
     void N17Click();
     void Emailto1Click();
     // After-sale operations on the current order.
-    void N8Click();           // 恢复交易
+    void N8Click();            // 恢复交易
     void SpeedButton10Click(); // 确认到款
-    void N23Click();          // 反确认到款
-    void N15Click();          // 刷新毛利: the ticked orders, else the current one
-    void SpeedButton4Click(); // 返回处理 (and N14)
+    void N23Click();           // 反确认到款
+    void N15Click();           // 刷新毛利: the ticked orders, else the current one
+    void SpeedButton4Click();  // 返回处理 (and N14)
     // After-sale operations through the payments dialogs, on the current order.
     void suiButton1Click(); // 退货入库
     void suiButton2Click(); // 补偿退款
@@ -203,27 +157,22 @@ public:
     void N42Click();        // 收应收款 (menu)
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void queryClicked() override { BitBtn1Click(); }
+    void showStage() override;
+    // The log tab.
+    void showSecondTab() override;
 
 private:
-    void buildUi();
-    QWidget *buildTopBar();
-    void buildTree();
-    QWidget *buildSideButtons();
-    QWidget *buildCentre();
+    void buildBar();
+    void buildSide();
+    void buildMarkRow();
+    void buildLogAndPager();
     void buildMenus();
     void connectHandlers();
-    void FormCreate();
     void pageLoaded();
     void listLoaded(int count);
-    void reloadLog();
-    void enableOperation(QObject *control, bool on);
     void bindOrderEdits();
     void bindPaymentOperations();
     bool askReturnToPreDeposit(double proposed, double &amount);
     void bindPrintingAndExport();
-
-    QString m_remarkBoxText;
-    QHash<QObject *, std::function<void()>> m_operations;
-    bool m_shown = false;
 };

@@ -7,7 +7,6 @@
 #include "order/review/OrderContact.h"
 #include "order/review/OrderEdits.h"
 #include "order/review/OrderListRules.h"
-#include "order/review/OrderWindowParts.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Openers.h"
 
@@ -18,30 +17,22 @@
 
 void TForm_TradeSearch::bindOrderEdits()
 {
-    bindOperation(SpeedButton5, [this] { SpeedButton5Click(); });
+    using W = TForm_TradeSearch;
+    bindOperation(SpeedButton5, [this] { appendRemark(); });
     // SMS and mails are sent by the messaging subsystem.
     if (Openers::orderSms().installed() && Openers::bulkSms().installed())
         bindOperation(N6, [this] { N6Click(); });
-    bindOperation(QQ1, [this] { QQ1Click(); });
-    bindOperation(N17, [this] { N17Click(); });
     if (Openers::noticeMail().installed())
         bindOperation(Emailto1, [this] { Emailto1Click(); });
-    bindOperation(N8, [this] { N8Click(); });
-    bindOperation(SpeedButton10, [this] { SpeedButton10Click(); });
-    bindOperation(N23, [this] { N23Click(); });
-    bindOperation(N15, [this] { N15Click(); });
-    bindOperation(SpeedButton4, [this] { SpeedButton4Click(); });
+    bindHandlers<W>({{QQ1, &W::QQ1Click},
+                     {N17, &W::N17Click},
+                     {N8, &W::N8Click},
+                     {SpeedButton10, &W::SpeedButton10Click},
+                     {N23, &W::N23Click},
+                     {N15, &W::N15Click},
+                     {SpeedButton4, &W::SpeedButton4Click},
+                     {N14, &W::N14Click}});
     bindPaymentOperations();
-}
-
-void TForm_TradeSearch::SpeedButton5Click()
-{
-    const std::optional<QString> remark = AppendRemarkToSelected(ListView2);
-    if (!remark)
-        return;
-    RemarkText = *remark;
-    setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
-    ColourRemarkBox(CustomerNeedsText);
 }
 
 void TForm_TradeSearch::N6Click()
@@ -122,19 +113,9 @@ void TForm_TradeSearch::N23Click()
 
 void TForm_TradeSearch::N15Click()
 {
-    OrderListModel *rows = ListView2->rows();
-    const QList<int> ticked = rows->tickedRows();
-    if (ticked.isEmpty()) {
-        const int row = ListView2->currentRow();
-        if (row < 0)
-            return;
-        CalcActualProfit(rows->key(row));
+    for (int row : actionRows()) {
+        CalcActualProfit(ListView2->rows()->key(row));
         RefreshRow(row);
-        return;
-    }
-    for (auto row = ticked.crbegin(); row != ticked.crend(); ++row) {
-        CalcActualProfit(rows->key(*row));
-        RefreshRow(*row);
     }
 }
 

@@ -2,16 +2,13 @@
 
 #include "order/review/Tradesearch.h"
 
-#include "catalogue/ShowPic.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderSearchData.h"
-#include "order/review/OrderWindowParts.h"
 #include "order/review/TradeSearchRules.h"
 #include "ui/Openers.h"
 #include "ui/PagedList.h"
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
-#include "ui/ShowMemo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 void TForm_TradeSearch::SetupColumns()
@@ -28,11 +23,16 @@ void TForm_TradeSearch::SetupColumns()
     ListView2->SetupColumns();
 }
 
-void TForm_TradeSearch::QueryFirstPage()
+void TForm_TradeSearch::QueryFirstPage(const BoundSql &condition)
 {
     // The list is empty while the count and the page run.
     ListView2->rows()->clear();
-    Pager->loadFirstPage(ListView2->Condition);
+    Pager->loadFirstPage(condition);
+}
+
+void TForm_TradeSearch::QueryFirstPage()
+{
+    QueryFirstPage(ListView2->Condition());
 }
 
 void TForm_TradeSearch::pageLoaded()
@@ -78,26 +78,9 @@ void TForm_TradeSearch::ListView2SelectItem(int changedRow)
     RefreshOrderPanel();
 }
 
-void TForm_TradeSearch::LoadGoodsLines()
+void TForm_TradeSearch::showSecondTab()
 {
-    if (ListView2->currentRow() >= 0)
-        ListView1->LoadGoodsLines(ListView2->currentKey());
-}
-
-void TForm_TradeSearch::reloadLog()
-{
-    if (ListView2->currentRow() >= 0)
-        DBGrid4->setRows(ReadTradeLog(ListView2->currentKey()));
-}
-
-void TForm_TradeSearch::PageControl1Change()
-{
-    if (ListView2->currentRow() < 0)
-        return;
-    if (PageControl1->currentWidget() == TabSheet1)
-        LoadGoodsLines();
-    else if (PageControl1->currentWidget() == TabSheet2)
-        reloadLog();
+    DBGrid4->setRows(ReadTradeLog(ListView2->currentKey()));
 }
 
 void TForm_TradeSearch::RefreshOrderPanel()
@@ -105,9 +88,7 @@ void TForm_TradeSearch::RefreshOrderPanel()
     const int row = ListView2->currentRow();
     if (row < 0)
         return;
-    RemarkText.clear();
-    CustomerNeedsText.clear();
-    setRemarkBox(QString());
+    clearRemarks();
     const QSqlRecord order = ReadOrderPanel(ListView2->rows()->key(row));
     if (order.isEmpty())
         return;
@@ -116,8 +97,7 @@ void TForm_TradeSearch::RefreshOrderPanel()
     suiEdit1->setText(ShippingText(order));
     RemarkText = order.value(QStringLiteral("Remark")).toString();
     CustomerNeedsText = order.value(QStringLiteral("CustomerNeeds")).toString();
-    setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
-    ColourRemarkBox(CustomerNeedsText);
+    showRemarks();
     const QString mark = order.value(QStringLiteral("flag")).toString();
     const struct
     {
@@ -138,17 +118,6 @@ void TForm_TradeSearch::RefreshOrderPanel()
         }
     }
     ListView2->rows()->setHidden(row, OrderListModel::MarkCell, mark);
-}
-
-void TForm_TradeSearch::setRemarkBox(const QString &text)
-{
-    m_remarkBoxText = text;
-    Memo1->setPlainText(text);
-}
-
-void TForm_TradeSearch::ColourRemarkBox(const QString &buyerMessage)
-{
-    ShowColouredRemarks(Memo1, m_remarkBoxText, buyerMessage);
 }
 
 Db::Rows TForm_TradeSearch::ADOQuery6AfterScroll(const QString &tradeId) const
@@ -209,18 +178,7 @@ void TForm_TradeSearch::ListView2DblClick(bool onRow)
 
 void TForm_TradeSearch::ListView1DblClick()
 {
-    if (ListView1->selectedLine() < 0)
-        return;
-    TForm_ShowPic viewer(this);
-    viewer.GoodsNumber = ListView1->selectedGoodsNo();
-    viewer.exec();
-}
-
-void TForm_TradeSearch::SpeedButton12Click()
-{
-    TForm_ShowMemo viewer(this);
-    viewer.MemoText = m_remarkBoxText;
-    viewer.exec();
+    showSelectedGoods();
 }
 
 void TForm_TradeSearch::N18Click()
@@ -241,17 +199,6 @@ void TForm_TradeSearch::N38Click()
 void TForm_TradeSearch::LoadGoodsColumnWidths()
 {
     ListView1->LoadGoodsColumnWidths();
-}
-
-void TForm_TradeSearch::LoadTradeMarks()
-{
-    ListView2->LoadTradeMarks(suiComboBox1);
-}
-
-void TForm_TradeSearch::suiComboBox1Select()
-{
-    // Only a mark picked from the list is stored; typing stores nothing.
-    ListView2->SetMark(suiComboBox1->currentText());
 }
 
 namespace tradesearchorders_detail {

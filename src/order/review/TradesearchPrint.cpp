@@ -32,12 +32,13 @@ void reportFailure(const QString &error)
 
 void TForm_TradeSearch::bindPrintingAndExport()
 {
-    bindOperation(N10, [this] { N10Click(); });
-    bindOperation(N12, [this] { N12Click(); });
-    bindOperation(N37, [this] { N37Click(); });
-    bindOperation(N21, [this] { N21Click(); });
-    bindOperation(SpeedButton3, [this] { SpeedButton3Click(); });
-    bindOperation(Excel1, [this] { Excel1Click(); });
+    using W = TForm_TradeSearch;
+    bindHandlers<W>({{N10, &W::N10Click},
+                     {N12, &W::N12Click},
+                     {N37, &W::N37Click},
+                     {N21, &W::N21Click},
+                     {SpeedButton3, &W::SpeedButton3Click},
+                     {Excel1, &W::Excel1Click}});
 }
 
 void TForm_TradeSearch::N10Click()
@@ -76,7 +77,7 @@ void TForm_TradeSearch::N10Click()
         RefreshRow(current);
         printed << order->recId;
     }
-    ListView2->PageSql = DeliveryNoteSelection(printed, ListView2->FieldList);
+    ListView2->keepQuery(DeliveryNoteSelection(printed, ListView2->FieldList()));
     QString error;
     const Report::ReportData data = DeliveryNoteData(
         printed, [this](const QString &tradeId) { return ADOQuery6AfterScroll(tradeId); });
@@ -171,10 +172,10 @@ void TForm_TradeSearch::N21Click()
 
 void TForm_TradeSearch::SpeedButton3Click()
 {
-    ExportListToExcel(this, ListView2, ListExportKind::Orders);
+    ExportListToExcel(ListView2, ListExportKind::Orders);
 }
 
 void TForm_TradeSearch::Excel1Click()
 {
-    ExportListToExcel(this, ListView1, ListExportKind::GoodsLines);
+    ExportListToExcel(ListView1, ListExportKind::GoodsLines);
 }

@@ -17,14 +17,13 @@
 void TForm_TradeSearch::bindPaymentOperations()
 {
     // Each stays disabled until the payments subsystem installs its dialog.
+    using W = TForm_TradeSearch;
     if (Openers::tradeReturnGoods().installed())
         bindOperation(suiButton1, [this] { suiButton1Click(); });
     if (Openers::tradeReturnMoney().installed())
         bindOperation(suiButton2, [this] { suiButton2Click(); });
-    if (Openers::tradeChargeAR().installed()) {
-        bindOperation(suiButton3, [this] { suiButton3Click(); });
-        bindOperation(N42, [this] { N42Click(); });
-    }
+    if (Openers::tradeChargeAR().installed())
+        bindHandlers<W>({{suiButton3, &W::suiButton3Click}, {N42, &W::N42Click}});
 }
 
 void TForm_TradeSearch::suiButton1Click()

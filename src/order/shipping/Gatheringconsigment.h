@@ -1,43 +1,28 @@
 #pragma once
 
 #include "core/DataHelpers.h"
-#include "order/review/OrderList.h"
+#include "order/review/OrderStageFrame.h"
 
-#include <QHash>
-#include <QWidget>
-
-#include <functional>
-
-class EmbeddedBrowser;
-class OrderGoodsList;
-class SoldItemsWebTab;
 class QAbstractButton;
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTextEdit;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // "发货出库": the orders of stage "收款发货", the third step of the order workflow. The order
-// list (ListView2, the shared OrderList in its shipping profile) with the selected order's
-// information bar, mark bar, goods lines, note pane and web tab under it, the filter tree on
-// the left, the search bar above and the shipping buttons on the right. A child window of the
-// main window, opened by 第③步.发货出库 (F3); at most one.
+// frame (OrderStageFrame: the order list ListView2 in its shipping profile with the selected
+// order's information bar, mark bar, goods lines, note pane and web tab under it, the filter
+// tree on the left, the search bar above) with the shipping buttons on the right. A child
+// window of the main window, opened by 第③步.发货出库 (F3); at most one.
 //
 // The actions of the later shipping steps (ship confirmation, printing, waybill numbers, the
 // menus' tools) find their orders through the list: the ticked rows from the last to the
 // first, else the selected row (actionRows()); the key of a row is rowKey(). Their buttons and
 // menu entries stay disabled until bindOperation() switches them on.
-class TForm_gatheringconsigment : public QWidget
+class TForm_gatheringconsigment : public OrderStageFrame
 {
     Q_OBJECT
 
@@ -49,22 +34,31 @@ public:
     // column configuration replace it). The list holds FieldList, Columns and ColumnCount.
     BoundSql ListSql;
     // Remark and customer note of the selected order as last read ("补充>>" extends the remark).
-    QString OrderRemark;
-    QString CustomerNote;
+    QString &OrderRemark = RemarkText;
+    QString &CustomerNote = CustomerNeedsText;
 
-    // Top bar (Panel1).
-    QComboBox *ComboBox1 = nullptr;       // search mode
-    QComboBox *Edit_Find = nullptr;       // search text with its suggestions
-    QPushButton *BitBtn7 = nullptr;       // 查询
-    QToolButton *Label7 = nullptr;        // 刷新
-    QToolButton *Label6 = nullptr;        // 全选
-    QToolButton *Label8 = nullptr;        // 反选
+    // The frame's controls by this window's names.
+    QPushButton *&BitBtn7 = m_queryButton;          // 查询
+    QToolButton *&Label6 = m_tickAllLink;           // 全选
+    QToolButton *&Label8 = m_invertLink;            // 反选
+    QSplitter *&Splitter4 = m_treeSplitter;         // right of the tree
+    QWidget *&Panel9 = m_infoPanel;                 // the information bar
+    QLineEdit *&suiEdit3 = m_infoBoxes[0];          // 网名
+    QLineEdit *&suiEdit1 = m_infoBoxes[1];          // 发货情况
+    QLineEdit *&suiEdit5 = m_infoBoxes[2];          // 货运单号
+    QLineEdit *&suiEdit4 = m_infoBoxes[3];          // 关联套餐
+    QToolButton *&SpeedButton14 = m_copyButtons[0]; // <<复制 (网名)
+    QToolButton *&SpeedButton15 = m_copyButtons[1]; // <<复制 (发货情况)
+    QToolButton *&SpeedButton3 = m_copyButtons[2];  // <<复制 (货运单号)
+    QWidget *&Panel7 = m_markPanel;                 // the mark bar
+    QWidget *&Panel4 = m_remarksPanel;              // the note pane
+    QToolButton *&SpeedButton7 = m_moreButton;      // 补充>>
+    QToolButton *&SpeedButton22 = m_enlargeButton;  // 放大>>
+
+    // Top bar.
     QToolButton *SpeedButton4 = nullptr;  // 修改物流
     QToolButton *SpeedButton8 = nullptr;  // 配货汇总单
     QToolButton *SpeedButton19 = nullptr; // 导出
-    // Left: the filter tree.
-    QTreeWidget *TreeView1 = nullptr;
-    QSplitter *Splitter4 = nullptr;
     // Right: the action column (Panel2) with its tab 发货.
     QWidget *Panel2 = nullptr;
     QTabWidget *PageControl2 = nullptr;
@@ -73,37 +67,13 @@ public:
     QLineEdit *suiEdit2 = nullptr;     // 订单/货运单号定位
     QPushButton *BitBtn5 = nullptr;    // 打单配货
     QPushButton *BitBtn2 = nullptr;    // 发货确认
-    // Centre: the order list, the information bar (Panel9) and the mark bar (Panel7).
-    OrderList *ListView2 = nullptr;
-    QWidget *Panel9 = nullptr;
-    QLineEdit *suiEdit3 = nullptr;        // 网名
-    QToolButton *SpeedButton14 = nullptr; // <<复制 (网名)
-    QLineEdit *suiEdit1 = nullptr;        // 发货情况
-    QToolButton *SpeedButton15 = nullptr; // <<复制 (发货情况)
-    QLineEdit *suiEdit5 = nullptr;        // 货运单号
-    QToolButton *SpeedButton3 = nullptr;  // <<复制 (货运单号)
-    QLineEdit *suiEdit4 = nullptr;        // 关联套餐
-    QWidget *Panel7 = nullptr;
-    QComboBox *suiComboBox1 = nullptr; // 标记
+    // The mark bar.
     QCheckBox *suiCheckBox1 = nullptr; // 已收款 (shows only)
     QCheckBox *suiCheckBox2 = nullptr; // 已配货
     QCheckBox *suiCheckBox3 = nullptr; // 已出库
     QCheckBox *suiCheckBox4 = nullptr; // 快递代收
-    // Lower pane: goods and web tabs, status bar.
-    QSplitter *Splitter1 = nullptr;
-    QWidget *panel = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr; // 货品
-    QWidget *TabSheet2 = nullptr; // 订单检视
-    OrderGoodsList *ListView1 = nullptr;
-    QSplitter *Splitter2 = nullptr;
-    QWidget *Panel4 = nullptr; // note pane
-    QTextEdit *Memo1 = nullptr;
-    QToolButton *SpeedButton7 = nullptr;  // 补充>>
-    QToolButton *SpeedButton22 = nullptr; // 放大>>
     QStatusBar *StatusBar1 = nullptr;
     // The order list's menu.
-    QMenu *PopupMenu1 = nullptr;
     QAction *N11 = nullptr; // 选择
     QAction *N4 = nullptr;  // 交易明细
     QAction *N31 = nullptr; // 预估毛利
@@ -127,37 +97,17 @@ public:
     QAction *N7 = nullptr;  // 配置显示列
     QAction *N8 = nullptr;  // 保存表格布局
     // The goods list's menu.
-    QMenu *PopupMenu2 = nullptr;
     QAction *N51 = nullptr;    // 上移
     QAction *N52 = nullptr;    // 下移
     QAction *N45 = nullptr;    // 货品资料
     QAction *Excel1 = nullptr; // 导出到Excel
     QAction *N56 = nullptr;    // 保存表格布局
 
-    // The browser of the tab 订单检视; null where the program has no browser engine.
-    EmbeddedBrowser *CppWebBrowser1 = nullptr;
-
-    // --- hooks of the later shipping steps
-
-    // Switches on the button (or menu entry) of an operation that has been built: a click
-    // runs `run` through a guard. The five list buttons (打单配货, 货运单套打, 发货确认,
-    // 配货汇总单, 导出) then follow the list: enabled while it has rows.
-    void bindOperation(QAbstractButton *button, std::function<void()> run);
-    void bindOperation(QAction *action, std::function<void()> run);
-    bool isBound(const QObject *control) const { return m_operations.contains(control); }
-    // Runs the operation bound to `control` as its click would; false when none is bound.
-    bool runOperation(const QObject *control);
-
     // --- rows
 
     // The selected row (the first highlighted one), or -1; the order key of a row.
     int selectedRow() const;
     QString rowKey(int row) const;
-    // The ticked rows from the last to the first.
-    QList<int> tickedRowsLastFirst() const;
-    // The rows an action on several orders handles: the ticked ones from the last to the
-    // first, else the selected one, else none.
-    QList<int> actionRows() const;
     // Takes `row` out of the list (an order that left the stage).
     void removeOrderRow(int row);
 
@@ -174,49 +124,31 @@ public:
     void BuildOrderColumns();
     // 修改物流 for one row: stores the style, logs it and shows it in the row's sndStyle cells.
     void SetOrderShippingStyle(int row, const QString &style);
-    void LoadOrderGoodsPane();
-    void LoadTradeFlags();
-    void ColourNotePane(const QString &customerNote);
-    void LoadGoodsPaneWidths();
-    void SaveGoodsPaneWidths();
     // The web view: the page text (an engine answers later) and the buyer search.
     void GetWebPageText(std::function<void(const QString &text)> done);
     void SearchBuyerOnSoldPage(const QString &nickname);
     // Whether the buyer search has been placed on the page now loaded.
     bool webSearchDone() const;
 
-    // Texts of the four status panels; the note pane as it was set.
-    QString statusPanelText(int panel) const;
-    const QString &notePaneText() const { return m_notePaneText; }
+    // The note pane as it was set.
+    const QString &notePaneText() const { return remarkBoxText(); }
 
     // --- handlers
 
-    void FormShow();
-    void Label7Click();
-    void Label6Click();
-    void Label8Click();
+    void Label7Click() override;
     void ListView2DblClick();
     void N4Click();
     void N7Click();
     void N8Click();
     void SpeedButton4Click();
-    void Splitter4Moved();
-    void Splitter1Moved();
-    void Splitter2Moved();
     // The filter tree and the search.
-    void TreeView1Click();
-    void ComboBox1Change();
+    void TreeView1Click() override;
+    void ComboBox1Change() override;
     void BitBtn7Click();
     void suiEdit2KeyPress();
     // The selected-order pane.
     void ListView2SelectItem();
-    void suiComboBox1Change(const QString &text);
     void SpeedButton7Click();
-    void SpeedButton22Click();
-    void SpeedButton14Click();
-    void SpeedButton15Click();
-    void SpeedButton3Click();
-    void PageControl1Change();
     void N56Click();
 
     // Printing, the picking summary and the waybill numbers (ShippingWaybills.cpp).
@@ -258,32 +190,19 @@ public:
     void SpeedButton19Click(); // 导出 (orders)
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void queryClicked() override { BitBtn7Click(); }
+    void showStage() override;
+    void operationBound(QObject *control) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildUi();
-    void buildTopBar();
-    void buildTree();
+    void buildBar();
     void buildSide();
-    void buildCentre();
-    QWidget *buildInfoBar();
-    QWidget *buildMarkBar();
-    QWidget *buildLowerPane();
+    void buildMarkBar();
     void buildMenus();
     void connectHandlers();
-    void FormCreate();
-    void restoreSizes();
     void listLoaded(int count);
     void updateListButtons();
     void addTreeChildren(QTreeWidgetItem *root);
-    void webSearchStep();
-    void setNotePane(const QString &text);
     void printSelectedWaybill();
-
-    QList<QLabel *> m_panels;
-    QString m_notePaneText;
-    QHash<const QObject *, std::function<void()>> m_operations;
-    SoldItemsWebTab *m_webTab = nullptr;
-    bool m_shown = false;
 };

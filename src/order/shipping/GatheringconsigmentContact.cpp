@@ -48,15 +48,12 @@ void sendNotice(TForm_gatheringconsigment &window, const char *code, const char 
 
 void TForm_gatheringconsigment::bindContactTools()
 {
-    if (Openers::noticeMail().installed()) {
-        bindOperation(N25, [this] { N25Click(); });
-        bindOperation(N26, [this] { N26Click(); });
-        bindOperation(N27, [this] { N27Click(); });
-    }
+    using W = TForm_gatheringconsigment;
+    if (Openers::noticeMail().installed())
+        bindHandlers<W>({{N25, &W::N25Click}, {N26, &W::N26Click}, {N27, &W::N27Click}});
     if (Openers::orderSms().installed() && Openers::bulkSms().installed())
         bindOperation(N6, [this] { N6Click(); });
-    bindOperation(QQ1, [this] { QQ1Click(); });
-    bindOperation(N28, [this] { N28Click(); });
+    bindHandlers<W>({{QQ1, &W::QQ1Click}, {N28, &W::N28Click}});
 }
 
 void TForm_gatheringconsigment::N25Click()

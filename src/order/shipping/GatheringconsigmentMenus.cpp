@@ -4,7 +4,6 @@
 
 #include "order/shipping/Gatheringconsigment.h"
 
-#include "catalogue/ShowPic.h"
 #include "catalogue/ShowTradeList.h"
 #include "core/AppGlobals.h"
 #include "operations/ShipTrade.h"
@@ -13,6 +12,7 @@
 #include "order/review/AfterSale.h"
 #include "order/review/OrderEdits.h"
 #include "order/review/OrderGoodsList.h"
+#include "order/review/OrderListData.h"
 #include "order/review/OrderListExport.h"
 #include "order/shipping/ShippingRevoke.h"
 #include "order/shipping/ShippingTools.h"
@@ -28,27 +28,23 @@
 
 void TForm_gatheringconsigment::bindMenuTools()
 {
-    bindOperation(N1, [this] { N1Click(); });
-    bindOperation(N31, [this] { N31Click(); });
-    bindOperation(N34, [this] { N34Click(); });
-    bindOperation(N01, [this] { N01Click(); });
-    bindOperation(N46, [this] { N46Click(); });
-    bindOperation(N58, [this] { N58Click(); });
+    using W = TForm_gatheringconsigment;
+    bindHandlers<W>({{N1, &W::N1Click},
+                     {N31, &W::N31Click},
+                     {N34, &W::N34Click},
+                     {N01, &W::N01Click},
+                     {N46, &W::N46Click},
+                     {N58, &W::N58Click},
+                     {N51, &W::N51Click},
+                     {N52, &W::N52Click},
+                     {N45, &W::N45Click},
+                     {Excel1, &W::Excel1Click},
+                     {SpeedButton19, &W::SpeedButton19Click}});
     if (Openers::tradeReturnMoney().installed())
         bindOperation(N48, [this] { N48Click(); });
-    bindOperation(N51, [this] { N51Click(); });
-    bindOperation(N52, [this] { N52Click(); });
-    bindOperation(N45, [this] { N45Click(); });
-    bindOperation(Excel1, [this] { Excel1Click(); });
-    bindOperation(SpeedButton19, [this] { SpeedButton19Click(); });
     bindContactTools();
-    connect(ListView1, &OrderGoodsList::listDoubleClicked, this, [this](bool onLine) {
-        if (onLine)
-            RunGuarded([this] { ListView1DblClick(); });
-    });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        RunGuarded([this] { PopupMenu1Popup(); });
-    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { RunGuarded([this] { PopupMenu1Popup(); }); });
 }
 
 void TForm_gatheringconsigment::PopupMenu1Popup()
@@ -56,8 +52,7 @@ void TForm_gatheringconsigment::PopupMenu1Popup()
     const int row = selectedRow();
     if (row < 0)
         return;
-    N01->setText(QString::number(CustomerTimesOfOrder(rowKey(row))) +
-                 QStringLiteral("笔历史业务"));
+    N01->setText(QString::number(CustomerHistoryCount(rowKey(row))) + QStringLiteral("笔历史业务"));
     const bool paid =
         ListView2->rows()->hidden(row, OrderListModel::ReceivedCell) == QLatin1String("1");
     N48->setEnabled(paid && isBound(N48));
@@ -101,12 +96,7 @@ void TForm_gatheringconsigment::N01Click()
     const int row = selectedRow();
     if (row < 0)
         return;
-    const QString customer =
-        Db::scalar(MainConnStr,
-                   QStringLiteral("select CustomerID from zt_Trade where ID=? order by RecID "
-                                  "limit 1"),
-                   {rowKey(row)})
-            .toString();
+    const QString customer = CustomerOfOrder(rowKey(row));
     if (customer.isEmpty())
         return;
     TForm_ShowTradeList list(this);
@@ -167,8 +157,8 @@ void moveGoodsLine(TForm_gatheringconsigment &window, int step)
     const int to = from + step;
     if (to < 1 || to > lines->rowCount())
         return;
-    MoveOrderLine(window.rowKey(row), window.ListView1->GoodsLineIds.value(line), from, to);
-    window.LoadOrderGoodsPane();
+    MoveOrderLine(window.rowKey(row), window.ListView1->GoodsLineIds().value(line), from, to);
+    window.LoadGoodsLines();
 }
 
 } // namespace gatheringconsigmentmenus_detail
@@ -185,11 +175,7 @@ void TForm_gatheringconsigment::N52Click()
 
 void TForm_gatheringconsigment::ListView1DblClick()
 {
-    if (ListView1->selectedLine() < 0)
-        return;
-    TForm_ShowPic goods(this);
-    goods.GoodsNumber = ListView1->selectedGoodsNo();
-    goods.exec();
+    showSelectedGoods();
 }
 
 void TForm_gatheringconsigment::N45Click()
@@ -199,10 +185,10 @@ void TForm_gatheringconsigment::N45Click()
 
 void TForm_gatheringconsigment::Excel1Click()
 {
-    ExportListToExcel(this, ListView1, ListExportKind::GoodsLines);
+    ExportListToExcel(ListView1, ListExportKind::GoodsLines);
 }
 
 void TForm_gatheringconsigment::SpeedButton19Click()
 {
-    ExportListToExcel(this, ListView2, ListExportKind::Orders);
+    ExportListToExcel(ListView2, ListExportKind::Orders);
 }

@@ -2,7 +2,6 @@
 
 #include "order/shipping/Gatheringconsigment.h"
 
-#include "order/review/OrderWindowParts.h"
 #include "order/shipping/ShippingConditions.h"
 #include "order/shipping/ShippingData.h"
 
@@ -42,7 +41,7 @@ void TForm_gatheringconsigment::TreeView1Click()
             addTreeChildren(item);
         return;
     }
-    const std::optional<BoundSql> sql = TreeNodeListSql(node, ListView2->FieldList);
+    const std::optional<BoundSql> sql = TreeNodeListSql(node, ListView2->FieldList());
     if (!sql)
         return;
     ListSql = *sql;
@@ -73,7 +72,7 @@ void TForm_gatheringconsigment::ComboBox1Change()
     SaveStyleValue(ShippingSearchModeKey, mode, ShippingSearchModeRemark);
     Edit_Find->setFocus();
     if (mode <= 0) {
-        ListSql = StageListSql(ListView2->FieldList);
+        ListSql = StageListSql(ListView2->FieldList());
         LoadOrderList();
         return;
     }
@@ -83,26 +82,17 @@ void TForm_gatheringconsigment::ComboBox1Change()
 
 void TForm_gatheringconsigment::BitBtn7Click()
 {
-    const QString text = TakeFindText(Edit_Find, ShippingSearchText);
-    if (text.isEmpty())
-        return;
-    ListSql = SearchListSql(ShippingSearchMode(ComboBox1->currentText()), text);
-    BitBtn7->setEnabled(false);
-    // The button comes back also when the reload fails.
-    struct Restore
-    {
-        QPushButton *button;
-        ~Restore() { button->setEnabled(true); }
-    } restore{BitBtn7};
-    LoadOrderList();
-    Edit_Find->setFocus();
+    runSearch(ShippingSearchText, [this](const QString &text) {
+        ListSql = SearchListSql(ShippingSearchMode(ComboBox1->currentText()), text);
+        LoadOrderList();
+    });
 }
 
 void TForm_gatheringconsigment::suiEdit2KeyPress()
 {
     const QString text = suiEdit2->text();
     if (!text.isEmpty()) {
-        ListSql = LocateListSql(text, ListView2->FieldList);
+        ListSql = LocateListSql(text, ListView2->FieldList());
         LoadOrderList();
         // The scanned order is selected: ship it at once (once 发货确认 is built).
         runOperation(BitBtn2);

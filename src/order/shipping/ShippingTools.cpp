@@ -4,15 +4,6 @@
 #include "operations/TradeLog.h"
 #include "platform/db/Database.h"
 
-int CustomerTimesOfOrder(const QString &key)
-{
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("select times from zt_Customer where CustomerID in (select "
-                                     "CustomerID from zt_Trade where ID=?) order by RecID limit 1"),
-                      {key})
-        .toInt();
-}
-
 std::optional<Openers::TradeReturnMoney> ReadRefundInputs(const QString &key)
 {
     const Db::Rows order = Db::select(

@@ -29,12 +29,13 @@ const QString NoShippingStyle = QStringLiteral("请先填写有效的物流方�
 
 void TForm_gatheringconsigment::bindPrintingOperations()
 {
-    bindOperation(BitBtn4, [this] { BitBtn4Click(); });
-    bindOperation(N23, [this] { BitBtn4Click(); });
-    bindOperation(BitBtn5, [this] { BitBtn5Click(); });
-    bindOperation(N21, [this] { BitBtn5Click(); });
-    bindOperation(SpeedButton8, [this] { SpeedButton8Click(); });
-    bindOperation(suiButton1, [this] { suiButton1Click(); });
+    using W = TForm_gatheringconsigment;
+    bindHandlers<W>({{BitBtn4, &W::BitBtn4Click},
+                     {N23, &W::BitBtn4Click},
+                     {BitBtn5, &W::BitBtn5Click},
+                     {N21, &W::BitBtn5Click},
+                     {SpeedButton8, &W::SpeedButton8Click},
+                     {suiButton1, &W::suiButton1Click}});
 }
 
 void TForm_gatheringconsigment::BitBtn4Click()
@@ -87,19 +88,20 @@ void TForm_gatheringconsigment::printSelectedWaybill()
 void TForm_gatheringconsigment::BitBtn5Click()
 {
     using namespace shippingwaybills_detail;
-    const QList<int> ticked = tickedRowsLastFirst();
-    const int current = selectedRow();
-    if (ticked.isEmpty() && current < 0)
+    // The ticked orders from the last row up, else the selected one.
+    const QList<int> rows = actionRows();
+    if (rows.isEmpty())
         return;
     // Nothing is counted for notes that cannot come out.
     if (!ReportTemplateExists(DeliveryNoteReport)) {
         dialogs().message(MissingTemplateText);
         return;
     }
+    const bool batch = !tickedRowsLastFirst().isEmpty();
     QList<qint64> printed;
-    if (!ticked.isEmpty()) {
+    if (batch) {
         int place = 1;
-        for (int row : ticked) {
+        for (int row : rows) {
             const QString key = rowKey(row);
             if (const auto order = ReadDeliveryNoteOrder(key)) {
                 MarkDeliveryNote(key, place++);
@@ -109,6 +111,7 @@ void TForm_gatheringconsigment::BitBtn5Click()
             RefreshOrderRow(row);
         }
     } else {
+        const int current = rows.first();
         const QString key = rowKey(current);
         const auto order = ReadDeliveryNoteOrder(key);
         if (!order)
@@ -121,7 +124,7 @@ void TForm_gatheringconsigment::BitBtn5Click()
         printed << order->recId;
     }
     // 刷新 lists the printed orders from now on, as long as they stay in the stage.
-    ListSql = ShippingDeliveryNoteSelection(printed, ListView2->FieldList);
+    ListSql = ShippingDeliveryNoteSelection(printed, ListView2->FieldList());
     QString error;
     if (!PrintReport(DeliveryNoteReport, ShippingDeliveryNoteData(printed), this, QString(),
                      &error))

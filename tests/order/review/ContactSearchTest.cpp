@@ -94,7 +94,7 @@ TEST_F(ContactSearchTest, SearchesStayWithinTheStage)
     // 显示全部 with a text: the stage test alone, the whole stage with its count.
     search(0, QStringLiteral("无关"));
     EXPECT_EQ(keys(), (QStringList{"A", "B"}));
-    EXPECT_EQ(window->ListView2->Condition.sql, QStringLiteral("TradeStatus=?"));
+    EXPECT_EQ(window->ListView2->Condition().sql, QStringLiteral("TradeStatus=?"));
     EXPECT_EQ(window->statusPanelText(0), QStringLiteral("总记录：2条"));
 
     // Enter searches; a blank text only says so and empties the box.
@@ -106,7 +106,7 @@ TEST_F(ContactSearchTest, SearchesStayWithinTheStage)
     EXPECT_EQ(folder.dialogs().lastText(), QStringLiteral("请输入查询内容后再查询！"));
     EXPECT_EQ(window->Edit_Find->currentText(), QString());
     EXPECT_EQ(keys(), QStringList{"A"});
-    EXPECT_EQ(window->ListView2->Condition.values.size(), 2);
+    EXPECT_EQ(window->ListView2->Condition().values.size(), 2);
 }
 
 TEST_F(ContactSearchTest, KindChoicesAreRememberedAndReloadOnlyForTheWholeStage)
@@ -127,7 +127,7 @@ TEST_F(ContactSearchTest, KindChoicesAreRememberedAndReloadOnlyForTheWholeStage)
     choose(0);
     EXPECT_EQ(keys(), (QStringList{"B", "A"}));
     EXPECT_EQ(window->statusPanelText(0), QStringLiteral("总记录：1条"));
-    EXPECT_EQ(window->ListView2->Condition.values.size(), 2);
+    EXPECT_EQ(window->ListView2->Condition().values.size(), 2);
 
     // The numbers of the stage, newest first.
     choose(1);

@@ -91,8 +91,7 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_EQ(window->ListView2->currentKey(), QStringLiteral("A"));
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
 
-    window->ListView2->Condition = {QStringLiteral("TradeStatus=? and ID=?"), {"确认订单", "B"}};
-    window->QueryStagePage();
+    window->QueryStagePage({QStringLiteral("TradeStatus=? and ID=?"), {"确认订单", "B"}});
     EXPECT_EQ(keys(*window), QStringList{"B"});
     window->ListView2->setFocus();
     QTest::keyClick(window->ListView2, Qt::Key_F8);
@@ -190,8 +189,7 @@ TEST_F(ContactTest, CurrentOrderFillsThePanelAndNoMatchKeepsIt)
     for (const auto &e : expected)
         EXPECT_EQ(testkit::textColourAt(window->Memo1, e.position), e.colour) << e.position;
 
-    window->ListView2->Condition = {QStringLiteral("TradeStatus=? and ID=?"), {"确认订单", "X"}};
-    window->QueryStagePage();
+    window->QueryStagePage({QStringLiteral("TradeStatus=? and ID=?"), {"确认订单", "X"}});
     EXPECT_EQ(window->statusPanelText(0), QStringLiteral("总记录：0条"));
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
              window->SpeedButton3, window->suiButton1, window->SpeedButton5, window->suiButton3})

@@ -8,6 +8,7 @@
 #include "order/review/OrderEdits.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/Tradesearch.h"
+#include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "support/RowBuilders.h"
@@ -39,8 +40,8 @@ class OrderEditsTest : public review_test::ReviewWindowTest<>
 protected:
     static int styleColumn(const TForm_contact &window)
     {
-        for (int column = 0; column < window.ListView2->Columns.size(); ++column)
-            if (window.ListView2->Columns.at(column).fieldName == QLatin1String("sndStyle"))
+        for (int column = 0; column < window.ListView2->Columns().size(); ++column)
+            if (window.ListView2->Columns().at(column).fieldName == QLatin1String("sndStyle"))
                 return column;
         return -1;
     }
@@ -278,4 +279,37 @@ TEST_F(OrderEditsTest, RemarkAppendInBothWindowsKeepsAnEntryWrittenMeanwhile)
     search.SpeedButton5->click();
     EXPECT_EQ(entries(), (QStringList{"已发货", "已电话确认", "别人", "老客户"}));
     EXPECT_EQ(search.RemarkText, orderText("A", "Remark"));
+}
+
+// 补充>> of the review and search windows stamps its entry with the program's clock, as every
+// stored time is.
+TEST_F(OrderEditsTest, RemarkAppendStampsTheProgramsClock)
+{
+    using namespace ordereditstest_detail;
+    rows::order("A").stage("确认订单").remark("老客户").add();
+    auto review = open();
+    TForm_TradeSearch search;
+    search.show();
+    const struct
+    {
+        const char *window;
+        QTime at;
+        const char *typed;
+        std::function<void()> click;
+    } cases[] = {
+        {"订单审核", QTime(10, 20, 30), "已电话确认", [&] { review->SpeedButton7->click(); }},
+        {"订单查询", QTime(11, 5, 0), "已发货", [&] { search.SpeedButton5->click(); }},
+    };
+    QString expected = QStringLiteral("老客户");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        Clock::pin(QDateTime(QDate(2011, 12, 31), c.at));
+        review->ListView2->selectOnly(0);
+        search.ListView2->selectOnly(search.ListView2->rows()->rowOfKey("A"));
+        folder.dialogs().answerText(QString::fromUtf8(c.typed));
+        c.click();
+        expected = QString::fromUtf8(c.typed) + QStringLiteral("(  2011-12-31 ") +
+                   c.at.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(")\r\n") + expected;
+        EXPECT_EQ(orderText("A", "Remark"), expected);
+    }
 }

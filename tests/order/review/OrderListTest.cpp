@@ -38,9 +38,8 @@ protected:
                         {QStringLiteral("备注"), QStringLiteral("Remark2"), 120},
                         {QStringLiteral("不存在"), QStringLiteral("NoSuchField"), 40},
                         {QStringLiteral("合计应收"), QStringLiteral("TradeValue"), 60}});
-        list.Stage = QStringLiteral("确认订单");
         list.SetupColumns();
-        list.Condition = {QStringLiteral("TradeStatus=?"), {list.Stage}};
+        list.QueryStagePage({QStringLiteral("TradeStatus=?"), {list.Stage()}});
     }
 
     QStringList keys() const
@@ -57,8 +56,8 @@ protected:
 
 TEST_F(ReviewListTest, ColumnsFollowTheLayoutAndHiddenColumnsTrailThem)
 {
-    EXPECT_EQ(list.ColumnCount, 4); // the unknown field is dropped
-    EXPECT_EQ(list.FieldList,
+    EXPECT_EQ(list.ColumnCount(), 4); // the unknown field is dropped
+    EXPECT_EQ(list.FieldList(),
               QStringLiteral(" RecID,ID,flag,bNOConfirm,bRcv,CustomerCount,GoodsError,"
                              "SndStyleStatus,actionURL,\"TradeNO\",TradeTime,PayTime,Remark,"
                              "CustomerNeeds,\"TradeValue\""));
@@ -142,15 +141,15 @@ TEST_F(ReviewListTest, NoMatchEmptiesTheListAndRefreshKeepsTheCount)
     rows::order("B").stage("确认订单").add();
     EXPECT_EQ(list.QueryStagePage(), 2);
 
-    list.Condition = {QStringLiteral("TradeStatus=? and TradeNO=?"), {list.Stage, "none"}};
     QSignalSpy loaded(&list, &OrderList::rowsLoaded);
-    EXPECT_EQ(list.QueryStagePage(), 0);
+    EXPECT_EQ(list.QueryStagePage(
+                  {QStringLiteral("TradeStatus=? and TradeNO=?"), {list.Stage(), "none"}}),
+              0);
     EXPECT_EQ(list.rows()->rowCount(), 0);
     EXPECT_EQ(loaded.value(0).value(0).toInt(), 0);
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：0条"));
 
-    list.Condition = {QStringLiteral("TradeStatus=?"), {list.Stage}};
-    list.QueryStagePage();
+    list.QueryStagePage({QStringLiteral("TradeStatus=?"), {list.Stage()}});
     Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID='A'"));
     list.LoadListRows();
     EXPECT_EQ(keys(), QStringList{"B"});
@@ -190,8 +189,8 @@ TEST_F(ReviewListTest, TitleClicksSortTheRowsWithTheirTicks)
     list.ColumnClick(3); // 合计应收: numbers, descending first
     EXPECT_EQ(keys(), (QStringList{"20", "100", "3"}));
     EXPECT_TRUE(list.rows()->isTicked(2));
-    EXPECT_EQ(list.sortedColumn(), 3);
-    EXPECT_TRUE(list.sortedDescending());
+    EXPECT_EQ(list.sortColumn(), 3);
+    EXPECT_FALSE(list.sortAscending());
     list.ColumnClick(3);
     EXPECT_EQ(keys(), (QStringList{"3", "100", "20"}));
     EXPECT_TRUE(list.rows()->isTicked(0));
@@ -204,9 +203,9 @@ TEST_F(ReviewListTest, TitleClicksSortTheRowsWithTheirTicks)
     // A reload shows the query's order; the title keeps its sort until the columns are built.
     list.LoadListRows();
     EXPECT_EQ(keys(), (QStringList{"100", "20", "3"}));
-    EXPECT_EQ(list.sortedColumn(), 0);
+    EXPECT_EQ(list.sortColumn(), 0);
     list.SetupColumns();
-    EXPECT_EQ(list.sortedColumn(), -1);
+    EXPECT_EQ(list.sortColumn(), -1);
 }
 
 TEST_F(ReviewListTest, MarksColourTheFirstSixRowsAndOfferTheNamedOnes)
@@ -276,8 +275,7 @@ TEST_F(ReviewListTest, ASavedConfigurationListsTheWholeStage)
 {
     for (const char *id : {"A", "B"})
         rows::order(id).stage("确认订单").add();
-    list.Condition = {QStringLiteral("TradeStatus=? and ID=?"), {list.Stage, "A"}};
-    list.QueryStagePage();
+    list.QueryStagePage({QStringLiteral("TradeStatus=? and ID=?"), {list.Stage(), "A"}});
     ASSERT_EQ(keys(), QStringList{"A"});
 
     QString table;
@@ -293,7 +291,7 @@ TEST_F(ReviewListTest, ASavedConfigurationListsTheWholeStage)
     EXPECT_EQ(table, QStringLiteral("V_TradeF2"));
     EXPECT_EQ(grid, QStringLiteral("确认订单"));
     EXPECT_EQ(keys(), (QStringList{"A", "B"}));
-    EXPECT_EQ(list.Condition.values.size(), 2); // the condition stays as it was
+    EXPECT_EQ(list.Condition().values.size(), 2); // the condition stays as it was
 
     QTimer::singleShot(0, [] {
         if (auto *designer = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
@@ -328,7 +326,7 @@ TEST_F(ReviewListTest, SavingTheLayoutStoresExactlyTheColumnsOnShow)
         EXPECT_EQ(stored.at(i).value(3).toInt(), i);
         EXPECT_EQ(stored.at(i).value(4).toInt(), 1);
     }
-    EXPECT_EQ(list.Columns.at(1).width, 77);
+    EXPECT_EQ(list.Columns().at(1).width, 77);
 }
 
 class SearchListTest : public ::testing::Test
@@ -360,13 +358,12 @@ TEST_F(SearchListTest, PagesNewestFirstThroughItsPagedList)
     EXPECT_EQ(list.positionText(0), QStringLiteral("当前第：61条"));
     EXPECT_EQ(list.CurrentPage(), 3);
     // 刷新 reruns the page on show.
-    EXPECT_EQ(list.PageSql.sql, pages.lastQuery().sql);
+    EXPECT_EQ(list.PageSql().sql, pages.lastQuery().sql);
     list.LoadListRows();
     EXPECT_EQ(list.rows()->key(0), QStringLiteral("T01"));
 
     // 全部: every order of the condition, newest first, the pages kept.
-    list.Condition = {QStringLiteral("TradeNO<>?"), {"T61"}};
-    list.QueryFirstPage();
+    list.QueryFirstPage({QStringLiteral("TradeNO<>?"), {"T61"}});
     pages.showAll();
     list.showPage();
     EXPECT_EQ(list.rows()->rowCount(), 60);
@@ -374,10 +371,9 @@ TEST_F(SearchListTest, PagesNewestFirstThroughItsPagedList)
     EXPECT_EQ(list.rows()->key(59), QStringLiteral("T01"));
     EXPECT_EQ(list.CurrentPage(), 1);
     EXPECT_EQ(list.PageCount(), 2);
-    EXPECT_TRUE(list.PageSql.sql.contains(QStringLiteral("V_Trade")));
+    EXPECT_TRUE(list.PageSql().sql.contains(QStringLiteral("V_Trade")));
 
-    list.Condition = {QStringLiteral("TradeNO=?"), {"none"}};
-    EXPECT_EQ(list.QueryFirstPage(), 0);
+    EXPECT_EQ(list.QueryFirstPage({QStringLiteral("TradeNO=?"), {"none"}}), 0);
     EXPECT_FALSE(pages.lastPage());
     EXPECT_EQ(list.rows()->rowCount(), 0);
 }
@@ -396,8 +392,7 @@ TEST_F(SearchListTest, AQuickSearchShowsPageOneBeforeItsCount)
     PagedListBar bar(&list.pages(), nullptr);
     QObject::connect(&bar, &PagedListBar::pageLoaded, [this] { list.showPage(); });
 
-    list.Condition = QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("王"));
-    bar.loadFirstPage(list.Condition);
+    bar.loadFirstPage(QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("王")));
     EXPECT_FALSE(list.pages().isCounted());
     EXPECT_EQ(list.rows()->rowCount(), 30);
     EXPECT_EQ(list.rows()->key(0), QStringLiteral("O30000"));
@@ -407,8 +402,9 @@ TEST_F(SearchListTest, AQuickSearchShowsPageOneBeforeItsCount)
     EXPECT_EQ(bar.Label5->text(), QStringLiteral("总334页，当前第1页"));
 
     // Asked for by the program, the first page answers its count.
-    list.Condition = QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("李"));
-    EXPECT_EQ(list.QueryFirstPage(), 20000);
+    EXPECT_EQ(list.QueryFirstPage(
+                  QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("李"))),
+              20000);
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：20000条"));
 }
 
@@ -426,8 +422,8 @@ TEST_F(SearchListTest, RowsCarryTheSearchCellsAndColours)
         .set("TradeStyle", "现款销售")
         .add();
     list.SetupColumns();
-    EXPECT_EQ(list.FieldList, QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,"
-                                             "TradeStyle,TradeTime,\"TradeStatus\""));
+    EXPECT_EQ(list.FieldList(), QStringLiteral(" RecID,ID,flag,bDrawback,drawbackValue,TradeStatus,"
+                                               "TradeStyle,TradeTime,\"TradeStatus\""));
     list.QueryFirstPage();
     EXPECT_EQ(list.rows()->cells(0),
               (QStringList{"3天", "交易取消", "X", "", "1", "12.5", "交易取消", "现款销售"}));
@@ -468,7 +464,7 @@ TEST(OrderGoodsListTest, ReviewLinesWithImagesAndRememberedWidths)
         EXPECT_EQ(goods.lines()->image(row), pictures[row]) << row;
     EXPECT_TRUE(goods.lines()->belowCost(0));
     EXPECT_FALSE(goods.lines()->belowCost(2));
-    EXPECT_EQ(goods.GoodsLineIds.size(), 4);
+    EXPECT_EQ(goods.GoodsLineIds().size(), 4);
 
     goods.setColumnWidth(2, 180);
     goods.SaveGoodsColumnWidths();
@@ -502,8 +498,7 @@ TEST_F(SearchListTest, ASavedConfigurationShowsTheFirstPageOfTheCondition)
         rows::order(id).stage("交易完成").add();
     list.SetupColumns();
     list.setPageSize(1);
-    list.Condition = {QStringLiteral("ID<>?"), {"B"}};
-    list.QueryFirstPage();
+    list.QueryFirstPage({QStringLiteral("ID<>?"), {"B"}});
     ASSERT_TRUE(list.pages().lastPage());
     list.showPage();
     ASSERT_EQ(list.CurrentPage(), 2);
@@ -541,7 +536,7 @@ TEST(OrderGoodsListTest, SearchLinesShowBundlesAndReturns)
     EXPECT_EQ(goods.lines()->cell(0, 10), QStringLiteral("×"));
     EXPECT_EQ(goods.lines()->cell(0, 12), QStringLiteral("1"));
     EXPECT_EQ(goods.lines()->image(0), NoPicture);
-    EXPECT_EQ(goods.GridName, QStringLiteral("订单查询"));
+    EXPECT_EQ(goods.GridName(), QStringLiteral("订单查询"));
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST(SearchPrintCurrentOrderTest, DeliveryNoteOfTheCurrentOrder)
         TForm_TradeSearch window;
         window.show();
         ASSERT_EQ(window.ListView2->currentKey(), "A");
-        const BoundSql listQuery = window.ListView2->PageSql;
+        const BoundSql listQuery = window.ListView2->PageSql();
         if (c.removeTemplate)
             ASSERT_TRUE(QFile::remove(folder.filePath("Report/发货单.xml")));
         if (c.removeOrder)
@@ -161,7 +161,7 @@ TEST(SearchPrintCurrentOrderTest, DeliveryNoteOfTheCurrentOrder)
         }
         EXPECT_EQ(logCount("打印发货单"), c.prints ? 1 : 0);
         if (!c.prints)
-            EXPECT_EQ(window.ListView2->PageSql.sql, listQuery.sql);
+            EXPECT_EQ(window.ListView2->PageSql().sql, listQuery.sql);
     }
 }
 

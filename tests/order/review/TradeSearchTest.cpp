@@ -128,7 +128,7 @@ TEST_F(TradeSearchTest, PagesNewestFirstWithPositionsOverTheWholeResult)
     ASSERT_EQ(cancelled.size(), 13);
     EXPECT_EQ(cancelled.first(), QStringLiteral("T65"));
     EXPECT_EQ(cancelled.last(), QStringLiteral("T05"));
-    EXPECT_TRUE(window->ListView2->PageSql.sql.contains(QStringLiteral("V_Trade")));
+    EXPECT_TRUE(window->ListView2->PageSql().sql.contains(QStringLiteral("V_Trade")));
 
     // 刷新 reruns the query on show.
     Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID='T65'"));
@@ -431,7 +431,7 @@ TEST_F(TradeSearchTest, QuickSearchStoresTheKindAndSearchesOnEnter)
     window->ComboBox1->setCurrentIndex(18);
     emit window->ComboBox1->activated(18);
     EXPECT_EQ(keys(*window).size(), 4);
-    EXPECT_TRUE(window->ListView2->Condition.isEmpty());
+    EXPECT_TRUE(window->ListView2->Condition().isEmpty());
 
     // Typed kind text stores -1 and searches fuzzily.
     window->ComboBox1->lineEdit()->clear();

@@ -250,7 +250,7 @@ TEST_F(GatheringconsigmentPaneTest, GoodsLinesWithStockAndRememberedWidths)
         EXPECT_EQ(cells, expected[row].cells) << row;
         EXPECT_EQ(lines->image(row), expected[row].image) << row;
     }
-    EXPECT_EQ(window->ListView1->GoodsLineIds.size(), 3);
+    EXPECT_EQ(window->ListView1->GoodsLineIds().size(), 3);
 
     // 赠品 sorts as text, 库存 as numbers.
     window->ListView1->horizontalHeader()->sectionClicked(12);

@@ -70,7 +70,7 @@ TEST_F(GatheringconsigmentTest, OpensOnTheStageNewestFirstWithItsHiddenCells)
     // The built-in layout: 15 columns, then the key and seven hidden cells in eight hidden
     // columns.
     OrderListModel *list = window->ListView2->rows();
-    EXPECT_EQ(window->ListView2->ColumnCount, 15);
+    EXPECT_EQ(window->ListView2->ColumnCount(), 15);
     EXPECT_EQ(list->columnCount(), 23);
     for (int c = 15; c < 23; ++c)
         EXPECT_TRUE(window->ListView2->isColumnHidden(c)) << c;
@@ -80,7 +80,7 @@ TEST_F(GatheringconsigmentTest, OpensOnTheStageNewestFirstWithItsHiddenCells)
               (QStringList{"A", "加急", "1", "0", "0", "快递代收", "0", "0"}));
     EXPECT_EQ(list->image(0), int(WaybillPrintedPicture));
     EXPECT_EQ(list->image(1), int(NoPicture));
-    EXPECT_TRUE(window->ListView2->FieldList.startsWith(
+    EXPECT_TRUE(window->ListView2->FieldList().startsWith(
         QStringLiteral(" RecID,ID,flag,bSnd,bWarning,bPackage,bRcv,ChargeType,PrintExpressCHK,"
                        "PrintSndBillCHK,")));
 
@@ -167,14 +167,14 @@ TEST_F(GatheringconsigmentTest, ALayoutFieldOutsideTheOrdersShowsAnEmptyColumn)
     {
         auto window = open();
         EXPECT_EQ(keys(*window), QStringList{"A"});
-        EXPECT_EQ(window->ListView2->ColumnCount, 3);
+        EXPECT_EQ(window->ListView2->ColumnCount(), 3);
         EXPECT_EQ(window->ListView2->rows()->cells(0).mid(0, 3), (QStringList{"甲", "", ""}));
         EXPECT_TRUE(folder.dialogs().texts().isEmpty());
     }
     // A stored layout without a shown column falls back to the built-in one.
     Db::exec(MainConnStr, QStringLiteral("delete from zt_DBGridDetail"));
     auto window = open();
-    EXPECT_EQ(window->ListView2->ColumnCount, 15);
+    EXPECT_EQ(window->ListView2->ColumnCount(), 15);
     EXPECT_EQ(window->ListView2->rows()->cell(0, 2), QStringLiteral("甲"));
 }
 
@@ -264,7 +264,7 @@ TEST_F(GatheringconsigmentTest, LayoutSaveAndColumnConfiguration)
     EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 
     // The designer is given V_Trade and the layout; a save drops the filter.
-    window->ListSql = {QStringLiteral("select ") + window->ListView2->FieldList +
+    window->ListSql = {QStringLiteral("select ") + window->ListView2->FieldList() +
                            QStringLiteral(" from zt_Trade where ID='A'"),
                        {}};
     window->LoadOrderList();
@@ -281,7 +281,7 @@ TEST_F(GatheringconsigmentTest, LayoutSaveAndColumnConfiguration)
     window->N7->trigger();
     EXPECT_EQ(table, QStringLiteral("V_Trade"));
     EXPECT_EQ(grid, QStringLiteral("收款发货"));
-    EXPECT_EQ(window->ListView2->ColumnCount, 1);
+    EXPECT_EQ(window->ListView2->ColumnCount(), 1);
     EXPECT_EQ(keys(*window), (QStringList{"B", "A"}));
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+
+#include <functional>
+
+// What every list model of the kit shares: a tick per row in the first column, when the list
+// offers ticks, and sorting the rows in memory. A sort is stable (rows it holds equal keep their
+// order); the ticks go with their rows, and views keep their current and selected rows where
+// those rows went. A subclass keeps the rows themselves and tells this part when their number
+// changes (untickAll after a new set of rows, forgetTick when one goes).
+class ListRowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit ListRowsModel(QObject *parent = nullptr);
+
+    // With `on` the first column offers a tick box per row.
+    void setTickable(bool on);
+    bool isTickable() const { return m_tickable; }
+    bool isTicked(int row) const;
+    void setTicked(int row, bool ticked);
+    void tickAll();
+    void invertTicks();
+    // The ticked rows, first to last.
+    QList<int> tickedRows() const;
+
+    // Puts the rows in the order `before(a, b)` gives for rows a and b.
+    void sortRows(const std::function<bool(int a, int b)> &before);
+
+    // The text of a value as the lists show it: numbers in their general form, nothing for
+    // null.
+    static QString valueText(const QVariant &value);
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+protected:
+    // The check state of a tick box (the first column of a list with ticks); invalid elsewhere.
+    QVariant tickState(const QModelIndex &index) const;
+    // The rows are now `count` new ones, none ticked.
+    void untickAll(int count);
+    // Row `row` is gone.
+    void forgetTick(int row);
+    // Takes row `row` out of the subclass's `rows`, with its tick, as views need it.
+    template <typename Row> void removeListRow(QList<Row> &rows, int row)
+    {
+        if (row < 0 || row >= rows.size())
+            return;
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.removeAt(row);
+        forgetTick(row);
+        endRemoveRows();
+    }
+    // Puts the subclass's rows in the new order: row i takes the row that stood at order[i].
+    virtual void reorderRows(const QList<int> &order) = 0;
+
+private:
+    QList<bool> m_ticks;
+    bool m_tickable = false;
+};
+
+// `rows` in a new order: row i is the one that stood at order[i] (for reorderRows).
+template <typename Row> QList<Row> Reordered(const QList<Row> &rows, const QList<int> &order)
+{
+    QList<Row> reordered;
+    reordered.reserve(order.size());
+    for (int from : order)
+        reordered.append(rows.at(from));
+    return reordered;
+}
