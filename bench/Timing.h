@@ -95,7 +95,7 @@ struct BenchRow
 struct BenchOptions
 {
     int repeats = 15;       // timed runs of each page fetch
-    int operations = 10000; // numbers, shipped orders, stock-in lines and count rows of each side
+    int operations = 10000; // numbers, shipped orders, stock-in lines, count rows, placeholders
     int backups = 5;        // timed copies of the whole file on each side
 };
 
@@ -108,5 +108,11 @@ QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
-QList<BenchRow> BenchStaging(const BenchOptions &options);
+// Captured platform orders staged as the web collector stages them, and the staging window's list.
+QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
+QList<BenchRow> BenchNotes(const BenchOptions &options);
+// Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
+QList<BenchRow> BenchStaging(const BenchOptions &options);
+QList<BenchRow> BenchStockOut(const BenchOptions &options);
+QList<BenchRow> BenchReceivables(const BenchOptions &options);

@@ -1,8 +1,8 @@
 #include "BareSqlite.h"
+#include "QuietDialogs.h"
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "Timing.h"
 
 #include <QCommandLineParser>
@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.repeats));
     const QCommandLineOption operations(
         QStringLiteral("operations"),
-        QStringLiteral("Numbers, shipped orders, stock-in lines, count rows and staged orders "
-                       "of each side."),
+        QStringLiteral("Numbers, shipped orders, stock-in lines, count rows, placeholders and "
+                       "captured orders of each side."),
         QStringLiteral("n"), QString::number(defaults.operations));
     const QCommandLineOption backups(QStringLiteral("backups"),
                                      QStringLiteral("Timed copies of the whole file, each side."),
@@ -98,9 +98,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
-                       "staging, countimport, backup."),
+                       "stockout, receivables, countimport, notes, staging, capture, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,staging,countimport,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,receivables,"
+                       "countimport,notes,staging,capture,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -132,9 +133,7 @@ int main(int argc, char *argv[])
         file = copy;
     }
 
-    installDialogs(std::make_unique<ScriptedDialogs>());
-    MainConnStr = QStringLiteral("db23");
-    AuxConnStr = MainConnStr;
+    installDialogs(std::make_unique<QuietDialogs>());
     CurrentOperator = QStringLiteral("管理员");
     try {
         Db::openConnection(MainConnStr, file);
@@ -148,8 +147,12 @@ int main(int argc, char *argv[])
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
-                       {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("countimport"), BenchCountImport},
+                       {QStringLiteral("notes"), BenchNotes},
+                       {QStringLiteral("staging"), BenchStaging},
+                       {QStringLiteral("capture"), BenchCapture},
+                       {QStringLiteral("stockout"), BenchStockOut},
+                       {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

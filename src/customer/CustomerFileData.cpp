@@ -2,7 +2,9 @@
 
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
+#include "operations/CustomerRow.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 #include "ui/PagedList.h"
 
 #include <QSqlRecord>
@@ -208,12 +210,9 @@ bool SetCustomerFlag(const QString &customerId, CustomerFlag flag, bool on)
     const QVariant recId = customerfiledata_detail::firstRecId(customerId);
     if (!recId.isValid())
         return false;
-    const QString column =
-        flag == CustomerFlag::Mark ? QStringLiteral("flag") : QStringLiteral("blacklist");
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Customer SET ") + column +
-                 QStringLiteral(" = ? WHERE RecID = ?"),
-             {on ? 1 : 0, recId});
+    CustomerValues values;
+    (flag == CustomerFlag::Mark ? values.flag : values.blacklist) = on;
+    UpdateCustomer(recId.toLongLong(), values);
     tx.commit();
     return true;
 }
@@ -224,8 +223,9 @@ bool AssignClassToCustomer(const QString &customerId, const QString &className)
     const QVariant recId = customerfiledata_detail::firstRecId(customerId);
     if (!recId.isValid())
         return false;
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Customer SET Class = ? WHERE RecID = ?"),
-             {className, recId});
+    CustomerValues values;
+    values.Class = className;
+    UpdateCustomer(recId.toLongLong(), values);
     tx.commit();
     return true;
 }
@@ -235,8 +235,7 @@ bool DeleteCustomerRows(const QString &customerId)
     Db::Transaction tx(MainConnStr);
     if (!customerfiledata_detail::firstRecId(customerId).isValid())
         return false;
-    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Customer WHERE customerID = ?"),
-             {customerId});
+    DeleteCustomersByNickname(customerId);
     tx.commit();
     return true;
 }
@@ -293,13 +292,7 @@ bool CustomerTradeExists(const QString &tradeId)
 
 bool IsQqNumber(const QString &qq)
 {
-    if (qq.isEmpty())
-        return false;
-    for (const QChar c : qq) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return Text::isAsciiDigits(qq);
 }
 
 QUrl QqChatUrl(const QString &host, const QString &qq, const QString &site)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // A customer's running totals of completed orders (count, goods amount, amount with postage,
 // profit, last order date), the points balance with the member grade it earns, and the
 // pre-deposit balance orders can be paid from.
@@ -37,12 +39,23 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
 int HasEnoughPreDeposit(const QString &customerId, double amount);
 int CheckPreDepositBalance(const QString &customerId, double amount);
 
-// Pays `amount` of an order from the customer's pre-deposit and writes the ledger row ("消").
-// Only for the charge type "客户预存款" and a non-zero amount; the balance is not checked
-// here and may go below zero.
+// One movement of a customer's pre-deposit: the balance of the first row of `customerId` moves
+// by `change`, and the ledger row (zt_preDeposit) records `type` ("存", "取", "消", "返", "退"),
+// `value`, the balance after it, `remark` and `tradeId`, dated `date`. One transaction (or
+// inside the caller's). Answers the new balance; nothing, with nothing written, when no
+// customer carries the nickname.
+std::optional<double> BookPreDepositMovement(const QString &customerId, const QString &type,
+                                             double change, double value, const QString &date,
+                                             const QString &remark, const QString &tradeId);
+
+// Pays `amount` of an order from the customer's pre-deposit and writes the ledger row ("消")
+// dated `date` ("yyyy-MM-dd"; empty: today). Only for the charge type "客户预存款" and a
+// non-zero amount; the balance is not checked here and may go below zero. The balance and its
+// ledger row are written together or not at all.
 void PayFromPreDeposit(double amount, const QString &chargeType, const QString &customerId,
                        const QString &remark, const QString &tradeKey, const QString &text1,
-                       const QString &text2, const QString &text3);
+                       const QString &text2, const QString &text3,
+                       const QString &date = QString());
 
 // The number of orders of the buyer, whatever their stage.
 int CountCustomerTrades(const QString &customerId);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Notices to buyers: order texts filled from "{.caption.}" templates and queued for the
 // separate sending program (e-mails in zt_Mailing, SMS in zt_sms_Snding, status "待发送").
@@ -14,14 +16,35 @@ QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, cons
                           const QString &unit, const QString &count, const QString &price,
                           const QString &dis, const QString &total);
 
+// The goods lines of an order as the mails show them, in the order written.
+struct TradeGoodsTexts
+{
+    QString firstName;  // the first line's GoodsName, "等" appended when there are more lines
+    QString firstPrice; // the first line's Price in its plain decimal form
+    // Rule, header, rule, one row per line (FormatGoodsLineCn or En), rule.
+    QString tableCn;
+    QString tableEn;
+    QList<double> counts; // each line's Count
+};
+// Everything empty when the order has no goods line.
+TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey);
+
 // The mail template filled with the order `tradeKey` (zt_Trade.ID), its goods, its buyer, the
 // seller and the order's shop. An empty template is returned as it is; an empty key gives the
 // empty text.
 QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey);
 
-// The SMS template filled with the order and its first goods name. Tells the user when the
-// order or its goods cannot be found and fills on.
-QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey);
+// An SMS text filled from its template, and what could not be found for it: "获取交易信息失败！"
+// when the order is missing, "获取商品信息失败！" when it has no goods lines. The filling goes on
+// after either; the caller shows the notices.
+struct FilledSms
+{
+    QString text;
+    QStringList notices;
+};
+
+// The SMS template filled with the order and its first goods name.
+FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey);
 
 // Order events: 1 "登记订单", 2 "确认订单", 3 "收到货款", 4 "已经发货", 5 "确认完成".
 
@@ -30,5 +53,6 @@ QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKe
 void QueueTradeMail(int event, const QString &tradeKey);
 
 // Queues the SMS that the notice policy names for `event` to the mobile number in the
-// order's receiver phone; nothing when there is none.
-void QueueTradeSms(int event, const QString &tradeKey);
+// order's receiver phone; nothing when there is none. Answers the notices of the filling (see
+// FilledSms) for the caller to show; the SMS is queued all the same.
+QStringList QueueTradeSms(int event, const QString &tradeKey);

@@ -1,13 +1,16 @@
+#include "accounts/AccountsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
 #include "intake/capture/CaptureCommands.h"
+#include "messaging/MessagingCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
 #include "order/shipping/ShippingCommands.h"
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "stock/StockCommands.h"
 #include "ui/PlaceholderTips.h"
 
 #include <QApplication>
@@ -23,6 +26,9 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
+    RegisterStockCommands(main);
+    RegisterAccountsCommands(main);
+    RegisterMessagingCommands(main);
     RegisterCaptureCommands(main);
 }
 

@@ -6,7 +6,7 @@
 #include "order/review/OrderCancel.h"
 #include "order/review/Settlement.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "ui/Openers.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/StopOrGo.h"
 
 #include <QAction>
@@ -27,6 +27,13 @@ StopOrGoAsk stopOrGo(QWidget *owner)
         box.exec();
         return box.ConfirmResult == 1;
     };
+}
+
+// Shows what a settlement has to say; whether it settled.
+bool shown(const SettlementOutcome &outcome)
+{
+    ShowMessages(outcome.notices);
+    return outcome.settled;
 }
 
 } // namespace contactsettle_detail
@@ -53,21 +60,16 @@ void TForm_contact::suiButton2Click()
                 continue;
             const QString key = rows->key(row);
             if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
-                SettleOrderBatch(key, stage))
+                contactsettle_detail::shown(SettleOrderBatch(key, stage)))
                 rows->removeOrderRow(row);
         }
         return;
     }
     if (ListView2->currentRow() < 0)
         return;
-    if (!Openers::tradeReceipt().installed()) {
-        dialogs().message(QStringLiteral("收款结算窗口还不能使用，当前订单无法结算。\n"
-                                         "请勾选要结算的订单，按批量方式结算。"));
-        return;
-    }
     const QString key = ListView2->currentKey();
     if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
-        SettleOrderWithDialog(this, key, stage))
+        contactsettle_detail::shown(SettleOrderWithDialog(this, key, stage)))
         rows->removeOrderRow(rows->rowOfKey(key));
 }
 

@@ -1,0 +1,17 @@
+#include "stock/StockCommands.h"
+
+#include "shell/Main.h"
+#include "stock/StockAssemblage.h"
+#include "stock/StockIN.h"
+#include "stock/StockOUT.h"
+
+void RegisterStockCommands(TForm_main &main)
+{
+    TForm_main *owner = &main;
+    // 库存 > 入库管理 > 货品入库 (F10, toolbar, navigation "#HPRK").
+    main.bindWindow(QStringLiteral("N46"), [owner] { return new TForm_StockIN(owner); });
+    // 库存 > 出库管理 > 货品出库 (toolbar, navigation "#HPCK").
+    main.bindWindow(QStringLiteral("N89"), [owner] { return new TForm_StockOUT(owner); });
+    // 库存 > 组装拆卸.
+    main.bindWindow(QStringLiteral("N59"), [owner] { return new TForm_StockAssemblage(owner); });
+}
