@@ -108,6 +108,8 @@ QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
+// Captured platform orders staged as the web collector stages them, and the staging window's list.
+QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
