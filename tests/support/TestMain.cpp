@@ -1,3 +1,5 @@
+#include "support/OtherProgram.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,11 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (IsOtherProgram()) {
+        // The other program shows no window: it starts quicker without one.
+        QCoreApplication app(argc, argv);
+        return RunAsOtherProgram();
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -205,6 +205,35 @@ Shape shapeOfFile(const QString &path, QString *error)
     return shape;
 }
 
+QStringList schemaObjectStatements(const QByteArray &schema, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (schema.isEmpty() || sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        if (error)
+            *error = QStringLiteral("no schema");
+        return {};
+    }
+    QStringList statements;
+    sqlite3_stmt *objects = nullptr;
+    if (runScript(db, schema, error)
+        && sqlite3_prepare_v2(db,
+                              "SELECT sql FROM sqlite_master WHERE type IN ('index', 'view', "
+                              "'trigger') AND sql IS NOT NULL ORDER BY CASE type WHEN 'index' "
+                              "THEN 0 WHEN 'view' THEN 1 ELSE 2 END, rowid",
+                              -1, &objects, nullptr)
+               == SQLITE_OK) {
+        while (sqlite3_step(objects) == SQLITE_ROW)
+            statements << QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(objects, 0)));
+    } else if (error && objects == nullptr && error->isEmpty()) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(objects);
+    sqlite3_close(db);
+    return statements;
+}
+
 QStringList missingFrom(const Shape &required, const Shape &present)
 {
     QMap<QString, QStringList> presentByName;
