@@ -160,9 +160,8 @@ void StockBillBrowser::buildUi()
             Guarded(this, &StockBillBrowser::SpeedButton2Click));
     if (N1)
         connect(N1, &QAction::triggered, this, Guarded(this, &StockBillBrowser::N1Click));
-    connect(DBGrid1, &RecordGrid::rowMoved, this, [this](int row) {
-        RunGuarded([this, row] { ADOQ_billAfterScroll(row); });
-    });
+    connect(DBGrid1, &RecordGrid::rowMoved, this,
+            [this](int row) { RunGuarded([this, row] { ADOQ_billAfterScroll(row); }); });
     // "高级" waits for the advanced search dialogs.
     SpeedButton8->setEnabled(bool(AdvancedBillSearchOf(m_profile.kind)));
 }
@@ -261,8 +260,9 @@ void StockBillBrowser::SpeedButton1Click()
 {
     if (DBGrid1->isEmpty())
         return;
-    const StockBillDeleteOutcome outcome = DeleteStockBill(
-        m_profile.kind, DBGrid1->currentValue(QStringLiteral("ID")).toString(), AskThroughDialogs());
+    const StockBillDeleteOutcome outcome =
+        DeleteStockBill(m_profile.kind, DBGrid1->currentValue(QStringLiteral("ID")).toString(),
+                        AskThroughDialogs());
     if (!outcome.message.isEmpty())
         dialogs().message(outcome.message);
     if (outcome.deleted)
@@ -274,9 +274,9 @@ void StockBillBrowser::N2Click()
     if (DBGrid2->isEmpty())
         return;
     const int row = DBGrid2->currentRow();
-    const StockBillDeleteOutcome outcome =
-        DeleteStockBillLine(m_profile.kind, DBGrid2->currentValue(QStringLiteral("RecID")).toLongLong(),
-                            AskThroughDialogs());
+    const StockBillDeleteOutcome outcome = DeleteStockBillLine(
+        m_profile.kind, DBGrid2->currentValue(QStringLiteral("RecID")).toLongLong(),
+        AskThroughDialogs());
     if (outcome.deleted)
         DBGrid2->records()->removeRecord(row);
     if (!outcome.message.isEmpty())

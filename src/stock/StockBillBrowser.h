@@ -33,15 +33,15 @@ public:
     const BoundSql &ListCondition() const { return m_list.condition(); }
 
     void FormShow();
-    void suiButton1Click();    // 查询, also Enter in the search box
-    void ComboBox1Change();    // a mode chosen
-    void Edit_FindDropDown();  // the search box's list drops down
-    void SpeedButton8Click();  // 高级
-    void SpeedButton1Click();  // 删除 the current bill
-    void N2Click();            // 删除当前记录 (also 删除 on the lines tab)
-    void SpeedButton3Click();  // 导出 the bills
-    void SpeedButton2Click();  // 导出 the lines
-    void N1Click();            // 修改备注 (in-bills)
+    void suiButton1Click();   // 查询, also Enter in the search box
+    void ComboBox1Change();   // a mode chosen
+    void Edit_FindDropDown(); // the search box's list drops down
+    void SpeedButton8Click(); // 高级
+    void SpeedButton1Click(); // 删除 the current bill
+    void N2Click();           // 删除当前记录 (also 删除 on the lines tab)
+    void SpeedButton3Click(); // 导出 the bills
+    void SpeedButton2Click(); // 导出 the lines
+    void N1Click();           // 修改备注 (in-bills)
 
     QComboBox *ComboBox1 = nullptr;
     DropDownComboBox *Edit_Find = nullptr;
@@ -56,7 +56,7 @@ public:
     RecordGrid *DBGrid2 = nullptr;       // lines of the current bill
     QMenu *PopupMenu2 = nullptr;         // lines grid
     QAction *N2 = nullptr;
-    QMenu *PopupMenu1 = nullptr;         // bill grid, in-bills only
+    QMenu *PopupMenu1 = nullptr; // bill grid, in-bills only
     QAction *N1 = nullptr;
     PagedListBar *PageBar = nullptr;
 

@@ -151,8 +151,8 @@ StockBillLock StockBillDeleteLock(StockBillKind kind, const QSqlRecord &bill)
         lock.locked = text(bill, "Reason") == QStringLiteral("退货入库") &&
                       !(text(bill, "OperationNO").isEmpty() && text(bill, "OperationID").isEmpty());
         if (lock.locked) {
-            lock.billHint =
-                QStringLiteral("不允许删除交易生成的退货入库单！") + Offset + QStringLiteral("退货入库单冲抵");
+            lock.billHint = QStringLiteral("不允许删除交易生成的退货入库单！") + Offset +
+                            QStringLiteral("退货入库单冲抵");
             lock.lineHint = QStringLiteral("不允许删除交易生成的退货入库单明细！") + Offset +
                             QStringLiteral("退货入库单冲抵");
         }
@@ -162,8 +162,8 @@ StockBillLock StockBillDeleteLock(StockBillKind kind, const QSqlRecord &bill)
     if (lock.locked) {
         lock.billHint =
             QStringLiteral("不允许删除交易生成的出库单！") + Offset + QStringLiteral("入库单冲抵");
-        lock.lineHint =
-            QStringLiteral("不允许删除交易生成的出库单明细！") + Offset + QStringLiteral("入库单冲抵");
+        lock.lineHint = QStringLiteral("不允许删除交易生成的出库单明细！") + Offset +
+                        QStringLiteral("入库单冲抵");
     }
     return lock;
 }
@@ -192,12 +192,11 @@ StockBillDeleteOutcome DeleteStockBill(StockBillKind kind, const QString &billKe
     }
     if (isPosted(bill->value(profile.statusColumn).toString())) {
         const QString summary = profile.billSummary + text(*bill, "BillID");
-        const Db::Rows lines =
-            Db::select(MainConnStr,
-                       QStringLiteral("SELECT GoodsNO, Spec, \"Count\" FROM ") +
-                           Db::quoteName(profile.lineTable) +
-                           QStringLiteral(" WHERE ID = ? ORDER BY RecID"),
-                       {billKey});
+        const Db::Rows lines = Db::select(MainConnStr,
+                                          QStringLiteral("SELECT GoodsNO, Spec, \"Count\" FROM ") +
+                                              Db::quoteName(profile.lineTable) +
+                                              QStringLiteral(" WHERE ID = ? ORDER BY RecID"),
+                                          {billKey});
         for (const QSqlRecord &line : lines)
             reverseLine(kind, line, summary);
     }
@@ -213,8 +212,7 @@ StockBillDeleteOutcome DeleteStockBill(StockBillKind kind, const QString &billKe
     return {true, profile.billDeleted};
 }
 
-StockBillDeleteOutcome DeleteStockBillLine(StockBillKind kind, qint64 lineRecId,
-                                           const AskUser &ask)
+StockBillDeleteOutcome DeleteStockBillLine(StockBillKind kind, qint64 lineRecId, const AskUser &ask)
 {
     using namespace stockbills_detail;
     const StockBillProfile &profile = StockBillProfileOf(kind);

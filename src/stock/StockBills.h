@@ -78,9 +78,9 @@ struct StockBillDeleteOutcome
 };
 
 // Deletes the bill with the key `billKey` and all its lines after the question
-// "库存将引起变动，确定删除吗？". A posted bill (neither "待审核" nor "被取消") has its stock movement
-// reversed line by line and logged: an out-bill's quantities go back into stock at the goods'
-// unit cost (a zero cost leaving the average alone), an in-bill's come out again. One
+// "库存将引起变动，确定删除吗？". A posted bill (neither "待审核" nor "被取消") has its stock
+// movement reversed line by line and logged: an out-bill's quantities go back into stock at the
+// goods' unit cost (a zero cost leaving the average alone), an in-bill's come out again. One
 // immediate transaction: a failure leaves bill, stock and log as they were. An empty key does
 // nothing and asks nothing; a locked bill is refused with its hint.
 StockBillDeleteOutcome DeleteStockBill(StockBillKind kind, const QString &billKey,

@@ -79,8 +79,8 @@ void turnWheel(RecordGrid *grid, int delta)
 {
     QWidget *viewport = grid->viewport();
     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
 }
 
@@ -413,9 +413,16 @@ TEST(StockBillBrowserTest, AdvancedSearchIsOfferedOnceInstalled)
 TEST(StockBillBrowserTest, TheInBillViewShowsOneBill)
 {
     TestProgramFolder folder;
-    rows::stockBill("K1").number("RKD-120319-001").date("2012-03-19").reason("采购入库")
-        .provider("甲厂").set("Value", 37.5)
-        .line(rows::billLine("A", 1).price(2)).line("B", 2, 3).line("C", 3, 4).add();
+    rows::stockBill("K1")
+        .number("RKD-120319-001")
+        .date("2012-03-19")
+        .reason("采购入库")
+        .provider("甲厂")
+        .set("Value", 37.5)
+        .line(rows::billLine("A", 1).price(2))
+        .line("B", 2, 3)
+        .line("C", 3, 4)
+        .add();
     rows::stockBill("K2").number("RKD-2").reason("其它").add();
     const struct
     {

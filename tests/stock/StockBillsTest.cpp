@@ -38,10 +38,28 @@ TEST(StockBillsTest, SearchModesFindTheirBillsWithTheTextTakenLiterally)
 {
     TestProgramFolder folder;
     rows::stockBill("RK1").reason("采购入库").provider("O'Neil工厂").line("G1", 1).add();
-    rows::stockBill("RK2").reason("退货入库").provider("甲厂").line(rows::billLine("H50%", 2).name("红50%衫")).add();
-    rows::stockBill("RK3").reason("获赠").provider("乙厂").line(rows::billLine("H500", 1).name("红500衫")).line("G1", 2).add();
-    rows::stockBill("CK1", rows::StockBill::Out).reason("出售").remark("50%定金").line("G1", 1).add();
-    rows::stockBill("CK2", rows::StockBill::Out).reason("报损").remark("月底").line(rows::billLine("H500", 1).name("红500衫")).line(rows::billLine("H500", 3).name("红500衫")).add();
+    rows::stockBill("RK2")
+        .reason("退货入库")
+        .provider("甲厂")
+        .line(rows::billLine("H50%", 2).name("红50%衫"))
+        .add();
+    rows::stockBill("RK3")
+        .reason("获赠")
+        .provider("乙厂")
+        .line(rows::billLine("H500", 1).name("红500衫"))
+        .line("G1", 2)
+        .add();
+    rows::stockBill("CK1", rows::StockBill::Out)
+        .reason("出售")
+        .remark("50%定金")
+        .line("G1", 1)
+        .add();
+    rows::stockBill("CK2", rows::StockBill::Out)
+        .reason("报损")
+        .remark("月底")
+        .line(rows::billLine("H500", 1).name("红500衫"))
+        .line(rows::billLine("H500", 3).name("红500衫"))
+        .add();
 
     const struct
     {
@@ -52,19 +70,44 @@ TEST(StockBillsTest, SearchModesFindTheirBillsWithTheTextTakenLiterally)
         QStringList found; // BillID of each row, oldest first
         bool goodsView;
     } cases[] = {
-        {"fuzzy in-bills: number, reason or supplier", In, BillSearchFuzzy, "厂", {"RK1", "RK2", "RK3"}, false},
+        {"fuzzy in-bills: number, reason or supplier",
+         In,
+         BillSearchFuzzy,
+         "厂",
+         {"RK1", "RK2", "RK3"},
+         false},
         {"no mode chosen is fuzzy", In, -1, "获赠", {"RK3"}, false},
         {"a quote is plain text", In, BillSearchFuzzy, "O'Neil", {"RK1"}, false},
         {"fuzzy out-bills ignore the remark", Out, BillSearchFuzzy, "50%", {}, false},
-        {"out-bill mode 3 is the remark; % is literal", Out, BillSearchRemarkOrProvider, "50%", {"CK1"}, false},
+        {"out-bill mode 3 is the remark; % is literal",
+         Out,
+         BillSearchRemarkOrProvider,
+         "50%",
+         {"CK1"},
+         false},
         {"in-bill mode 3 is the supplier", In, BillSearchRemarkOrProvider, "甲", {"RK2"}, false},
         {"bill number", Out, BillSearchNumber, "k2", {"CK2"}, false},
         {"reason", In, BillSearchReason, "退货", {"RK2"}, false},
-        {"in-bill goods number through the lines; % is literal", In, BillSearchGoodsNumber, "H50%", {"RK2"}, false},
-        {"in-bill goods number, a bill of two matching lines once", In, BillSearchGoodsNumber, "G1", {"RK1", "RK3"}, false},
+        {"in-bill goods number through the lines; % is literal",
+         In,
+         BillSearchGoodsNumber,
+         "H50%",
+         {"RK2"},
+         false},
+        {"in-bill goods number, a bill of two matching lines once",
+         In,
+         BillSearchGoodsNumber,
+         "G1",
+         {"RK1", "RK3"},
+         false},
         {"in-bill goods name; _ is literal", In, BillSearchGoodsName, "红_", {}, false},
         {"in-bill goods name", In, BillSearchGoodsName, "红500", {"RK3"}, false},
-        {"out-bill goods number: one row per line", Out, BillSearchGoodsNumber, "H500", {"CK2", "CK2"}, true},
+        {"out-bill goods number: one row per line",
+         Out,
+         BillSearchGoodsNumber,
+         "H500",
+         {"CK2", "CK2"},
+         true},
         {"out-bill goods name", Out, BillSearchGoodsName, "红500", {"CK2", "CK2"}, true},
         {"显示全部 lists every bill", Out, BillSearchAll, "whatever", {"CK1", "CK2"}, false},
     };
@@ -85,7 +128,12 @@ TEST(StockBillsTest, DeletingAPostedInBillTakesItsGoodsOutInOneTransaction)
     TestProgramFolder folder;
     rows::goods("G1").stock(10).add();
     rows::goods("G2").stock(4).add();
-    rows::stockBill("K1").number("RKD-1").set("curStatus", "已审核").line("G1", 3).line("G2", 1.5).add();
+    rows::stockBill("K1")
+        .number("RKD-1")
+        .set("curStatus", "已审核")
+        .line("G1", 3)
+        .line("G2", 1.5)
+        .add();
     rows::stockBill("K2").number("RKD-2").line("G1", 1).add();
 
     Db::exec(MainConnStr, "CREATE TRIGGER fail_g2 BEFORE INSERT ON zt_StockChgLog "
@@ -108,7 +156,8 @@ TEST(StockBillsTest, DeletingAPostedInBillTakesItsGoodsOutInOneTransaction)
     EXPECT_EQ(goodsValue("G1", "Stock").toDouble(), 7);
     EXPECT_EQ(goodsValue("G2", "Stock").toDouble(), 2.5);
     EXPECT_EQ(goodsValue("G2", "Chg").toString(), "2012-03-19");
-    EXPECT_EQ(changeLog(), QStringList({"G1 减少 3 删除入库单：RKD-1", "G2 减少 1.5 删除入库单：RKD-1"}));
+    EXPECT_EQ(changeLog(),
+              QStringList({"G1 减少 3 删除入库单：RKD-1", "G2 减少 1.5 删除入库单：RKD-1"}));
     EXPECT_EQ(keys("zt_StockIN"), QStringList({"K2"}));
     EXPECT_EQ(rows::countRows("zt_StockIN_Detail"), 1);
 }
@@ -122,8 +171,13 @@ TEST(StockBillsTest, DeletingAPostedOutBillPutsItsGoodsBackAtTheirUnitCost)
     BaseSettings.bSkipZeroPrice = false;
     rows::goods("G1").stock(2).set("Price_aver", 10).add();
     rows::goods("G2").stock(1).set("Price_aver", 0).set("Price_cost", 4).add();
-    rows::stockBill("K1", rows::StockBill::Out).number("CKD-1").set("Status", "已审核")
-        .line("G1", 1.5).line("G2", 1).line("GONE", 2).add();
+    rows::stockBill("K1", rows::StockBill::Out)
+        .number("CKD-1")
+        .set("Status", "已审核")
+        .line("G1", 1.5)
+        .line("G2", 1)
+        .line("GONE", 2)
+        .add();
 
     AskScript ask{true};
     EXPECT_TRUE(DeleteStockBill(Out, "K1", ask.ask()).deleted);
@@ -132,8 +186,9 @@ TEST(StockBillsTest, DeletingAPostedOutBillPutsItsGoodsBackAtTheirUnitCost)
     EXPECT_EQ(goodsValue("G2", "Stock").toDouble(), 2);
     EXPECT_EQ(goodsValue("G2", "Price_aver").toDouble(), 4);
     // A goods that is gone changes nothing, and its log row is still written.
-    EXPECT_EQ(changeLog(), QStringList({"G1 增加 1.5 删除出库单：CKD-1", "G2 增加 1 删除出库单：CKD-1",
-                                        "GONE 增加 2 删除出库单：CKD-1"}));
+    EXPECT_EQ(changeLog(),
+              QStringList({"G1 增加 1.5 删除出库单：CKD-1", "G2 增加 1 删除出库单：CKD-1",
+                           "GONE 增加 2 删除出库单：CKD-1"}));
     EXPECT_FALSE(BaseSettings.bSkipZeroPrice);
     EXPECT_EQ(rows::countRows("zt_StockOut"), 0);
     EXPECT_EQ(rows::countRows("zt_StockOut_Detail"), 0);
@@ -150,8 +205,10 @@ TEST(StockBillsTest, UnpostedBillsGoWithoutStockAndCancelKeepsEverything)
         StockBillKind kind;
         const char *statusColumn;
         const char *status;
-    } unposted[] = {{In, "curStatus", "待审核"}, {In, "curStatus", "被取消"},
-                    {Out, "Status", "待审核"}, {Out, "Status", "被取消"}};
+    } unposted[] = {{In, "curStatus", "待审核"},
+                    {In, "curStatus", "被取消"},
+                    {Out, "Status", "待审核"},
+                    {Out, "Status", "被取消"}};
     for (const auto &c : unposted) {
         SCOPED_TRACE(std::string(c.statusColumn) + " " + c.status);
         const auto kind = c.kind == In ? rows::StockBill::In : rows::StockBill::Out;
@@ -211,7 +268,8 @@ TEST(StockBillsTest, DeletingALineReversesItAloneAndKeepsTheHeader)
         if (c.kind == In)
             bill.set("Value", 99);
         bill.add();
-        const qint64 first = rows::valueOf(profile.lineTable, "GoodsNO", "G1", "RecID").toLongLong();
+        const qint64 first =
+            rows::valueOf(profile.lineTable, "GoodsNO", "G1", "RecID").toLongLong();
         AskScript ask{true};
         const StockBillDeleteOutcome outcome = DeleteStockBillLine(c.kind, first, ask.ask());
         EXPECT_TRUE(outcome.deleted);
@@ -232,10 +290,13 @@ TEST(StockBillsTest, DeletingALineReversesItAloneAndKeepsTheHeader)
 TEST(StockBillsTest, BillsMadeByAnOrderAreLockedWithTheirHints)
 {
     TestProgramFolder folder;
-    const QString inBillHint = "不允许删除交易生成的退货入库单！\r\n 可以做一张相反数量的退货入库单冲抵";
-    const QString inLineHint = "不允许删除交易生成的退货入库单明细！\r\n 可以做一张相反数量的退货入库单冲抵";
+    const QString inBillHint =
+        "不允许删除交易生成的退货入库单！\r\n 可以做一张相反数量的退货入库单冲抵";
+    const QString inLineHint =
+        "不允许删除交易生成的退货入库单明细！\r\n 可以做一张相反数量的退货入库单冲抵";
     const QString outBillHint = "不允许删除交易生成的出库单！\r\n 可以做一张相反数量的入库单冲抵";
-    const QString outLineHint = "不允许删除交易生成的出库单明细！\r\n 可以做一张相反数量的入库单冲抵";
+    const QString outLineHint =
+        "不允许删除交易生成的出库单明细！\r\n 可以做一张相反数量的入库单冲抵";
     const struct
     {
         const char *what;
@@ -246,8 +307,10 @@ TEST(StockBillsTest, BillsMadeByAnOrderAreLockedWithTheirHints)
         QString billHint;
         QString lineHint;
     } cases[] = {
-        {"return with its order's key", In, "退货入库", "OperationID", "JY1abc", inBillHint, inLineHint},
-        {"return with a related number", In, "退货入库", "OperationNO", "JY-120319-001", inBillHint, inLineHint},
+        {"return with its order's key", In, "退货入库", "OperationID", "JY1abc", inBillHint,
+         inLineHint},
+        {"return with a related number", In, "退货入库", "OperationNO", "JY-120319-001", inBillHint,
+         inLineHint},
         {"return by hand", In, "退货入库", "OperationID", "", "", ""},
         {"purchase with a key", In, "采购入库", "OperationID", "X1", "", ""},
         {"an order's stock-out", Out, "出售", "TradeID", "JY1abc", outBillHint, outLineHint},
@@ -258,7 +321,8 @@ TEST(StockBillsTest, BillsMadeByAnOrderAreLockedWithTheirHints)
         const auto kind = c.kind == In ? rows::StockBill::In : rows::StockBill::Out;
         rows::stockBill("K1", kind).reason(c.reason).set(c.column, c.value).line("G1", 1).add();
         const StockBillProfile &profile = StockBillProfileOf(c.kind);
-        const StockBillLock lock = StockBillDeleteLock(c.kind, rows::record(profile.headerTable, "ID", "K1"));
+        const StockBillLock lock =
+            StockBillDeleteLock(c.kind, rows::record(profile.headerTable, "ID", "K1"));
         EXPECT_EQ(lock.locked, !c.billHint.isEmpty());
         EXPECT_EQ(lock.billHint, c.billHint);
         EXPECT_EQ(lock.lineHint, c.lineHint);
