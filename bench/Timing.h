@@ -103,6 +103,7 @@ struct BenchOptions
 // issue numbers, post stock), so the runner works on a copy unless told otherwise.
 QList<BenchRow> BenchPagedOrders(const BenchOptions &options);
 QList<BenchRow> BenchPagedLists(const BenchOptions &options);
+QList<BenchRow> BenchPagedBills(const BenchOptions &options);
 QList<BenchRow> BenchSearches(const BenchOptions &options);
 QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);

@@ -97,10 +97,10 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
+        QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
                        "stockout, receivables, countimport, notes, staging, capture, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,receivables,"
+        QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
                        "countimport,notes,staging,capture,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
@@ -143,6 +143,7 @@ int main(int argc, char *argv[])
         const std::vector<std::pair<QString, std::function<QList<BenchRow>(const BenchOptions &)>>>
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
+                       {QStringLiteral("bills"), BenchPagedBills},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},

@@ -9,12 +9,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-QComboBox *NewSearchBox(QObject *filter, QWidget *parent)
+DropDownComboBox *NewSearchBox(QObject *filter, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("Edit_Find"));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    auto *box = new DropDownComboBox(QStringLiteral("Edit_Find"), parent);
     box->installEventFilter(filter);
     box->lineEdit()->installEventFilter(filter);
     return box;
