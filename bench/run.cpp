@@ -98,10 +98,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
-                       "stockout, receivables, countimport, notes, staging, backup."),
+                       "stockout, receivables, settlements, countimport, notes, staging, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,receivables,"
-                       "countimport,notes,staging,backup"));
+                       "settlements,countimport,notes,staging,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -152,6 +152,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
+                       {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",
