@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace settlementwindow_detail {
 
 // The amount column's light yellow.

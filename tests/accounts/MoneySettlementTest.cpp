@@ -20,7 +20,7 @@ protected:
 void selectOrders(const SettlementKind &kind, const QStringList &ids)
 {
     for (const QString &id : ids)
-        ASSERT_TRUE(MoveToSelection(kind, rows::orderValue(id, "RecID").toLongLong())) << id;
+        ASSERT_TRUE(MoveToSelection(kind, rows::orderValue(id, "RecID").toLongLong())) << id.toStdString();
 }
 
 SettlementEntry settlementEntry(int mode, double paid, double ratio = 0)
@@ -89,11 +89,11 @@ TEST_F(MoneySettlementTest, EachRuleSettlesEveryOrderOfTheSelectionIntoOneBill)
                                            QString::number(c.paid) + "|顺丰|2012-03-18|三月"});
         for (int i = 0; i < ids.size(); ++i) {
             const QString &id = ids.at(i);
-            EXPECT_EQ(state(kind, id), kind.done) << id;
-            EXPECT_EQ(rows::orderValue(id, kind.keyColumn).toString(), outcome.key) << id;
-            EXPECT_DOUBLE_EQ(rows::orderValue(id, kind.paidColumn).toDouble(), c.settled.at(i))
-                << id;
-            EXPECT_EQ(rows::tradeLog(id), QStringList{kind.logText + number + " 。"}) << id;
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(state(kind, id), kind.done);
+            EXPECT_EQ(rows::orderValue(id, kind.keyColumn).toString(), outcome.key);
+            EXPECT_DOUBLE_EQ(rows::orderValue(id, kind.paidColumn).toDouble(), c.settled.at(i));
+            EXPECT_EQ(rows::tradeLog(id), QStringList{kind.logText + number + " 。"});
         }
     }
 }

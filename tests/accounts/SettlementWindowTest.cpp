@@ -2,6 +2,7 @@
 
 #include "accounts/CODCharge.h"
 #include "accounts/PostageCharge.h"
+#include "catalogue/SelSndStyle.h"
 #include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
@@ -312,7 +313,7 @@ TEST_F(CodChargeWindowTest, TheQueryChecksItsDatesAndItsCourier)
         {{2012, 3, 12}, {2012, 3, 10}, "全部", {"时间不正确！"}, {"B", "A"}},
         {{2012, 3, 11}, {2012, 3, 10}, "全部", {}, {}},
         {{2012, 3, 10}, {2012, 3, 10}, "全部", {}, {"A"}},
-        {{2012, 3, 1}, {2012, 3, 19}, "", {"请选择货运公司！"}, {}},
+        {{2012, 3, 1}, {2012, 3, 19}, "", {"请选择货运公司！"}, {"A"}},
         {{2012, 3, 1}, {2012, 3, 19}, "顺丰", {}, {"A"}},
         {{2012, 3, 1}, {2012, 3, 19}, "全部", {}, {"B", "A"}},
     };
@@ -398,6 +399,7 @@ TEST_F(CodChargeWindowTest, TheExportWritesEveryColumnButTheAmountAsText)
     QTemporaryDir dir;
     codOrder("A", 12.5).waybill("0012").receiver("李四").add();
     auto window = open();
+    EXPECT_TRUE(window->ListView2->isColumnHidden(10));
     const QString path = dir.filePath("cod.xlsx");
     folder.dialogs().answerText(path);
     window->suiButton5->click();
@@ -405,7 +407,8 @@ TEST_F(CodChargeWindowTest, TheExportWritesEveryColumnButTheAmountAsText)
     Sheet::Table table;
     ASSERT_TRUE(Sheet::readTable(path, "导出资料", &table));
     EXPECT_EQ(table.columns, (QStringList{"日期", "货运单号", "金额", "省", "城市", "县/区",
-                                          "目的地", "收货人昵称", "收件人姓名", "货运公司", ""}));
+                                          "目的地", "收货人昵称", "收件人姓名", "货运公司",
+                                          "F11"})) << "the reader names the untitled column";
     ASSERT_EQ(table.rows.size(), 1);
     EXPECT_EQ(table.rows.first().at(1), "0012");
     EXPECT_EQ(table.rows.first().at(10), rows::orderValue("A", "RecID").toString());
@@ -429,6 +432,10 @@ TEST_F(PostageChargeWindowTest, PayingSharesThePaidPostageByEachOrdersPart)
     EXPECT_EQ(window->suiButton1->text(), "付邮资");
     EXPECT_EQ(window->ListView2->model()->headerData(0, Qt::Horizontal).toString(), "发货日期");
     EXPECT_EQ(window->ListView2->model()->headerData(2, Qt::Horizontal).toString(), "邮资");
+    // The amount column alone is light yellow.
+    const QAbstractItemModel *list = window->ListView2->model();
+    EXPECT_EQ(list->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(248, 248, 188));
+    EXPECT_FALSE(list->index(0, 1).data(Qt::BackgroundRole).isValid());
     window->SpeedButton1->click();
     ASSERT_EQ(window->Edit1->text(), "150");
 
@@ -617,4 +624,16 @@ TEST_F(SettlementMoneyDialogTest, TheCourierBoxRefillsOnEachEntryAndEnterWalksTh
     QTest::keyClick(dialog->suiEdit2, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dialog->BitBtn1);
     EXPECT_TRUE(dialog->isVisible());
+
+    // The picker's choice replaces the text; a picker closed without one keeps it.
+    dialog->suiComboBox4->setEditText("自提");
+    testkit::onNextDialog<TForm_selSndStyle>([](TForm_selSndStyle &picker) { picker.close(); });
+    dialog->SpeedButton6->click();
+    EXPECT_EQ(dialog->suiComboBox4->currentText(), "自提");
+    testkit::onNextDialog<TForm_selSndStyle>([](TForm_selSndStyle &picker) {
+        picker.DBGrid1->moveTo(1);
+        picker.DBGrid1DblClick();
+    });
+    dialog->SpeedButton6->click();
+    EXPECT_EQ(dialog->suiComboBox4->currentText(), "圆通");
 }
