@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "Timing.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace benchsettlements_detail {
@@ -68,9 +69,9 @@ BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
     return row;
 }
 
-std::vector<qint64> waitingOrders(sqlite3 *db, const SettlementKind &kind, int limit)
+std::vector<std::int64_t> waitingOrders(sqlite3 *db, const SettlementKind &kind, int limit)
 {
-    std::vector<qint64> orders;
+    std::vector<std::int64_t> orders;
     Bare::Statement pick(db, utf8(QStringLiteral("SELECT RecID FROM zt_Trade WHERE ") +
                                   kind.statusColumn + QStringLiteral(" = ?1") + conditionOf(kind) +
                                   QStringLiteral(" ORDER BY RecID DESC LIMIT ?2")));
@@ -84,7 +85,7 @@ std::vector<qint64> waitingOrders(sqlite3 *db, const SettlementKind &kind, int l
 }
 
 // One order at a time into the selection, as a double click moves it.
-BenchRow moves(sqlite3 *db, const SettlementKind &kind, const std::vector<qint64> &orders,
+BenchRow moves(sqlite3 *db, const SettlementKind &kind, const std::vector<std::int64_t> &orders,
                int operations)
 {
     Bare::Statement move(db, utf8(QStringLiteral("UPDATE zt_Trade SET ") + kind.statusColumn +
@@ -117,7 +118,7 @@ BenchRow moves(sqlite3 *db, const SettlementKind &kind, const std::vector<qint64
 
 // Whole settlements of 20 orders at rule 3 (a share of each amount): the function against the
 // number, the bill, the logs and one UPDATE written by hand in an immediate transaction.
-BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<qint64> &orders,
+BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<std::int64_t> &orders,
                      int bills)
 {
     constexpr int perBill = 20;
@@ -199,13 +200,13 @@ QList<BenchRow> BenchSettlements(const BenchOptions &options)
     for (const SettlementKind *kind : {&CodCollection(), &PostagePayment()}) {
         rows << selectionList(db, *kind, options.repeats);
         const int bills = qMax(1, options.operations / 20);
-        const std::vector<qint64> orders =
+        const std::vector<std::int64_t> orders =
             waitingOrders(db, *kind, 2 * options.operations + 2 * 20 * bills);
-        const std::vector<qint64> moved(orders.begin(),
+        const std::vector<std::int64_t> moved(orders.begin(),
                                         orders.begin() + 2 * options.operations);
         rows << moves(db, *kind, moved, options.operations);
         rows << settlements(db, *kind,
-                            std::vector<qint64>(orders.begin() + 2 * options.operations,
+                            std::vector<std::int64_t>(orders.begin() + 2 * options.operations,
                                                 orders.end()),
                             bills);
     }
