@@ -32,11 +32,11 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-// The selection list of the last 30 days, all couriers, as the window loads it.
+// The selection list of the last 180 days, all couriers, as the window loads it.
 BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
 {
     const QDate to = Clock::today();
-    const QDate from = to.addDays(-30);
+    const QDate from = to.addDays(-180);
     Bare::Statement bare(db, utf8(QStringLiteral("SELECT RecID, ID, sndTime, PostID, ") +
                                   kind.amountColumn +
                                   QStringLiteral(", province, City, Area, Adr, CustomerID, SndTo, "
@@ -45,7 +45,7 @@ BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
                                   QStringLiteral(" AND sndTime >= ?2 AND sndTime < ?3 ORDER BY "
                                                  "RecID DESC")));
     BenchRow row;
-    row.path = QStringLiteral("selection list 30 days, ") + kind.caption;
+    row.path = QStringLiteral("selection list 180 days, ") + kind.caption;
     row.ratioMark = 1.5;
     int functionRows = 0;
     int bareRows = 0;
