@@ -117,3 +117,4 @@ QList<BenchRow> BenchNotes(const BenchOptions &options);
 QList<BenchRow> BenchStaging(const BenchOptions &options);
 QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
+QList<BenchRow> BenchSettlements(const BenchOptions &options);

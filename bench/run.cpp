@@ -98,10 +98,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
-                       "stockout, receivables, countimport, notes, staging, capture, backup."),
+                       "stockout, receivables, settlements, countimport, notes, staging, capture, "
+                       "backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "countimport,notes,staging,capture,backup"));
+                       "settlements,countimport,notes,staging,capture,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -154,6 +155,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("capture"), BenchCapture},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
+                       {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",
