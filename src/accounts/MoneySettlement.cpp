@@ -202,8 +202,8 @@ Db::RowSet WaitingOrders(const SettlementKind &kind, const QDate &from, const QD
                          const QString &courier)
 {
     using namespace moneysettlement_detail;
-    QString sql = listSelect(kind) + inState(kind) +
-                  QStringLiteral(" and sndTime>=? and sndTime<?");
+    QString sql =
+        listSelect(kind) + inState(kind) + QStringLiteral(" and sndTime>=? and sndTime<?");
     QVariantList values = stateValues(kind, kind.waiting);
     values << Clock::dateText(from) << Clock::dateText(toExclusive);
     if (courier != AllCouriers) {
@@ -224,8 +224,8 @@ Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text)
         QStringLiteral("printf('%.15g',") + kind.amountColumn + QStringLiteral(")");
     for (const QString &field :
          {QStringLiteral("City"), QStringLiteral("province"), QStringLiteral("Area"),
-          QStringLiteral("Adr"), QStringLiteral("PostID"), amountText,
-          QStringLiteral("CustomerID"), QStringLiteral("SndTo")}) {
+          QStringLiteral("Adr"), QStringLiteral("PostID"), amountText, QStringLiteral("CustomerID"),
+          QStringLiteral("SndTo")}) {
         if (!tests.isEmpty())
             tests += QStringLiteral(" or ");
         tests += field + QStringLiteral(" like ? escape '\\'");
@@ -247,14 +247,12 @@ int ReleaseSelection(const SettlementKind &kind)
 
 bool OrderRowExists(qint64 recId)
 {
-    return Db::exists(MainConnStr, QStringLiteral("select 1 from zt_Trade where RecID=?"),
-                      {recId});
+    return Db::exists(MainConnStr, QStringLiteral("select 1 from zt_Trade where RecID=?"), {recId});
 }
 
 bool OrderKeyExists(const QString &tradeId)
 {
-    return Db::exists(MainConnStr, QStringLiteral("select 1 from zt_Trade where ID=?"),
-                      {tradeId});
+    return Db::exists(MainConnStr, QStringLiteral("select 1 from zt_Trade where ID=?"), {tradeId});
 }
 
 std::optional<QSqlRecord> MoveToSelection(const SettlementKind &kind, qint64 recId)
@@ -263,8 +261,7 @@ std::optional<QSqlRecord> MoveToSelection(const SettlementKind &kind, qint64 rec
                                              QStringLiteral("RecID=?"), {recId});
 }
 
-std::optional<QSqlRecord> MoveWaybillToSelection(const SettlementKind &kind,
-                                                 const QString &waybill)
+std::optional<QSqlRecord> MoveWaybillToSelection(const SettlementKind &kind, const QString &waybill)
 {
     return moneysettlement_detail::moveOrder(kind, kind.waiting, kind.ready,
                                              QStringLiteral("PostID=?"), {waybill});
@@ -287,7 +284,7 @@ double SelectedSum(const SettlementKind &kind)
                               .toDouble());
 }
 
-QString SettlementMessage(const SettlementKind &kind, const SettlementOutcome &outcome)
+QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcome &outcome)
 {
     switch (outcome.result) {
     case SettlementResult::NotANumber:
@@ -302,7 +299,7 @@ QString SettlementMessage(const SettlementKind &kind, const SettlementOutcome &o
     return QString();
 }
 
-SettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText)
+BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText)
 {
     double due = 0;
     if (!Text::parseNumber(dueText, &due))
@@ -312,8 +309,8 @@ SettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString
     return {SettlementResult::Ready};
 }
 
-SettlementOutcome SettleSelection(const SettlementKind &kind, const QString &dueText,
-                                  const SettlementEntry &entry)
+BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString &dueText,
+                                      const SettlementEntry &entry)
 {
     using namespace moneysettlement_detail;
     double due = 0;
@@ -325,7 +322,7 @@ SettlementOutcome SettleSelection(const SettlementKind &kind, const QString &due
     if (orders.isEmpty())
         return {SettlementResult::NothingSelected};
 
-    SettlementOutcome outcome{SettlementResult::Settled};
+    BillSettlementOutcome outcome{SettlementResult::Settled};
     outcome.number = GetNextDocumentNo(kind.numberingType, true);
     outcome.key = outcome.number + NewUniqueId();
     outcome.orders = int(orders.size());

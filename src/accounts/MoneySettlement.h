@@ -137,7 +137,7 @@ enum class SettlementResult {
     Settled,
 };
 
-struct SettlementOutcome
+struct BillSettlementOutcome
 {
     SettlementResult result = SettlementResult::NotANumber;
     QString number; // the bill's number
@@ -146,16 +146,16 @@ struct SettlementOutcome
 };
 
 // The message an outcome shows: the refusal, or the success with the bill's number.
-QString SettlementMessage(const SettlementKind &kind, const SettlementOutcome &outcome);
+QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcome &outcome);
 
 // What a settlement would meet before the dialog asks for the amounts: the due amount as the
 // sum box shows it must be a number, and the selection must hold an order.
-SettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText);
+BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText);
 
 // Settles the selection, in one transaction: the bill's number (registered as issued), the
 // bill row (due = `dueText`), one trade-log line per order, and every order of the selection
 // done with the bill's key and its amount by the entry's rule, each amount as currency. The
 // checks of CheckSettlementStart come first, the selection's again inside the transaction; a
 // refusal or a failure leaves no number, bill or log, and the orders still selected.
-SettlementOutcome SettleSelection(const SettlementKind &kind, const QString &dueText,
-                                  const SettlementEntry &entry);
+BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString &dueText,
+                                      const SettlementEntry &entry);

@@ -113,9 +113,10 @@ void SettlementWindow::buildUi()
     N2 = NewNamedAction(PopupMenu1, QStringLiteral("关联业务"), "N2");
     PopUpOnRightClick(ListView2, PopupMenu1);
 
-    QLabel *hint = NewGreyNote(QStringLiteral("此外，在上表，双击对应的记录，将自动加入下面的选择框；"
-                                              "在下面的选择框双击已选择的记录，将删除。"),
-                               this);
+    QLabel *hint =
+        NewGreyNote(QStringLiteral("此外，在上表，双击对应的记录，将自动加入下面的选择框；"
+                                   "在下面的选择框双击已选择的记录，将删除。"),
+                    this);
     SpeedButton1 = NewFlatButton(QStringLiteral("全选"), QStringLiteral("SpeedButton1"), this);
     suiEdit1 = NewNamedLineEdit(QStringLiteral("suiEdit1"), this);
     auto *scanRow = new QHBoxLayout;
@@ -131,10 +132,10 @@ void SettlementWindow::buildUi()
     Edit1 = NewNamedLineEdit(QStringLiteral("Edit1"), selectionPage);
     Edit1->setReadOnly(true);
     suiButton1 = NewNamedButton(m_kind.settleCaption, QStringLiteral("suiButton1"), selectionPage);
-    suiButton4 = NewNamedButton(QStringLiteral("清空选择"), QStringLiteral("suiButton4"),
-                                selectionPage);
-    suiButton3 = NewNamedButton(QStringLiteral("导出Excel"), QStringLiteral("suiButton3"),
-                                selectionPage);
+    suiButton4 =
+        NewNamedButton(QStringLiteral("清空选择"), QStringLiteral("suiButton4"), selectionPage);
+    suiButton3 =
+        NewNamedButton(QStringLiteral("导出Excel"), QStringLiteral("suiButton3"), selectionPage);
     auto *commands = new QHBoxLayout;
     commands->addWidget(new QLabel(QStringLiteral("合计："), selectionPage));
     commands->addWidget(Edit1);
@@ -398,7 +399,7 @@ void SettlementWindow::suiButton4Click()
 void SettlementWindow::suiButton1Click()
 {
     const QString dueText = Edit1->text();
-    const SettlementOutcome start = CheckSettlementStart(m_kind, dueText);
+    const BillSettlementOutcome start = CheckSettlementStart(m_kind, dueText);
     if (start.result != SettlementResult::Ready) {
         dialogs().message(SettlementMessage(m_kind, start));
         return;
@@ -417,7 +418,7 @@ void SettlementWindow::suiButton1Click()
             return;
         entry = dialog->entry();
     }
-    const SettlementOutcome outcome = SettleSelection(m_kind, dueText, entry);
+    const BillSettlementOutcome outcome = SettleSelection(m_kind, dueText, entry);
     dialogs().message(SettlementMessage(m_kind, outcome));
     if (outcome.result != SettlementResult::Settled)
         return;

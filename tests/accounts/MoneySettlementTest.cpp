@@ -20,7 +20,8 @@ protected:
 void selectOrders(const SettlementKind &kind, const QStringList &ids)
 {
     for (const QString &id : ids)
-        ASSERT_TRUE(MoveToSelection(kind, rows::orderValue(id, "RecID").toLongLong())) << id.toStdString();
+        ASSERT_TRUE(MoveToSelection(kind, rows::orderValue(id, "RecID").toLongLong()))
+            << id.toStdString();
 }
 
 SettlementEntry settlementEntry(int mode, double paid, double ratio = 0)
@@ -54,9 +55,22 @@ TEST_F(MoneySettlementTest, EachRuleSettlesEveryOrderOfTheSelectionIntoOneBill)
         {"received equals receivable", false, {30, 70}, "100", 0, 100, 0, {30, 70}},
         {"received 80 of 100", false, {30, 70}, "100", 3, 80, 0.8, {24, 56}},
         {"received 90 of 100", false, {100}, "100", 3, 90, 0.9, {90}},
-        {"receivable 0, 50 over four", false, {0, 0, 0, 0}, "0", 1, 50, 0, {12.5, 12.5, 12.5, 12.5}},
+        {"receivable 0, 50 over four",
+         false,
+         {0, 0, 0, 0},
+         "0",
+         1,
+         50,
+         0,
+         {12.5, 12.5, 12.5, 12.5}},
         {"received 0 keeps the amounts", false, {60, 40}, "100", 2, 0, 0, {0, 0}},
-        {"a third each, unrounded shares", false, {0, 0, 0}, "0", 1, 100, 0,
+        {"a third each, unrounded shares",
+         false,
+         {0, 0, 0},
+         "0",
+         1,
+         100,
+         0,
          {33.3333, 33.3333, 33.3333}},
         {"postage 120 of 150", true, {50, 100}, "150", 3, 120, 0.8, {40, 80}},
         {"postage 180 of 200", true, {120, 80}, "200", 3, 180, 0.9, {108, 72}},
@@ -75,7 +89,7 @@ TEST_F(MoneySettlementTest, EachRuleSettlesEveryOrderOfTheSelectionIntoOneBill)
         }
         selectOrders(kind, ids);
 
-        const SettlementOutcome outcome =
+        const BillSettlementOutcome outcome =
             SettleSelection(kind, c.due, settlementEntry(c.mode, c.paid, c.ratio));
         ASSERT_EQ(outcome.result, SettlementResult::Settled);
         const QString number = c.postage ? "YZYJ-120319-001" : "KDDS-120319-001";
@@ -85,8 +99,8 @@ TEST_F(MoneySettlementTest, EachRuleSettlesEveryOrderOfTheSelectionIntoOneBill)
         EXPECT_EQ(SettlementMessage(kind, outcome),
                   c.postage ? "结算成功！生成单号为:YZYJ-120319-001 付邮资月结付款单！"
                             : "收款结算成功！生成单号为:KDDS-120319-001 收快递代收款单！");
-        EXPECT_EQ(bills(kind), QStringList{number + "|" + c.due + "|" +
-                                           QString::number(c.paid) + "|顺丰|2012-03-18|三月"});
+        EXPECT_EQ(bills(kind), QStringList{number + "|" + c.due + "|" + QString::number(c.paid) +
+                                           "|顺丰|2012-03-18|三月"});
         for (int i = 0; i < ids.size(); ++i) {
             const QString &id = ids.at(i);
             SCOPED_TRACE(id.toStdString());
@@ -131,10 +145,11 @@ TEST_F(MoneySettlementTest, NothingIsDrawnOrWrittenWithoutASelectedOrderOrADueAm
                           Case{"abc", SettlementResult::NotANumber, "金额必须为数字！"},
                           Case{"0", SettlementResult::NothingSelected, "没有内容可选!"}}) {
         SCOPED_TRACE(c.due);
-        const SettlementOutcome start = CheckSettlementStart(CodCollection(), c.due);
+        const BillSettlementOutcome start = CheckSettlementStart(CodCollection(), c.due);
         EXPECT_EQ(start.result, c.result);
         EXPECT_EQ(SettlementMessage(CodCollection(), start), c.message);
-        const SettlementOutcome outcome = SettleSelection(CodCollection(), c.due, settlementEntry(0, 0));
+        const BillSettlementOutcome outcome =
+            SettleSelection(CodCollection(), c.due, settlementEntry(0, 0));
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_TRUE(outcome.number.isEmpty());
     }
@@ -212,15 +227,13 @@ TEST_F(MoneySettlementTest, AScanMovesOneWaitingOrderWithExactlyThatWaybill)
         const char *moved; // nullptr: none
     };
     const QList<Case> cases{
-        {"SF10", nullptr},     // a part of a number is no number
-        {"SF100", "OUTSIDE"},  // whatever its courier and date
-        {"SF100", nullptr},    // moved already
-        {"SF200", "TWIN1"},    // two orders on one waybill take two scans
-        {"SF200", "TWIN2"},
-        {"SF200", nullptr},
-        {"SF_10", nullptr},    // the pattern characters are literal
-        {"SF_1%", "PATTERN"},
-        {"' or 1=1 --", nullptr},
+        {"SF10", nullptr},    // a part of a number is no number
+        {"SF100", "OUTSIDE"}, // whatever its courier and date
+        {"SF100", nullptr},   // moved already
+        {"SF200", "TWIN1"},   // two orders on one waybill take two scans
+        {"SF200", "TWIN2"},   {"SF200", nullptr},
+        {"SF_10", nullptr}, // the pattern characters are literal
+        {"SF_1%", "PATTERN"}, {"' or 1=1 --", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scanned);
@@ -261,8 +274,7 @@ TEST_F(MoneySettlementTest, TheQueryListsOneCourierOrAllOfAShipDateRangeNewestFi
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.courier.toStdString() + " " + c.from.toString().toStdString());
-        EXPECT_EQ(idsOf(WaitingOrders(CodCollection(), c.from, c.to.addDays(1), c.courier)),
-                  c.ids);
+        EXPECT_EQ(idsOf(WaitingOrders(CodCollection(), c.from, c.to.addDays(1), c.courier)), c.ids);
     }
 }
 
@@ -283,22 +295,17 @@ TEST_F(MoneySettlementTest, TheFilterMatchesTheTypedTextLiterallyInAnyCourierAnd
         QStringList ids;
     };
     const QList<Case> cases{
-        {"O'Brien", false, {"OBRIEN"}},
-        {"o'brien", false, {"OBRIEN"}},
-        {"5%", false, {"PERCENT"}},
-        {"T_7", false, {"UNDERSCORE"}},
-        {"12.5", false, {"PERCENT"}}, // the amount as the list shows it
-        {"100", false, {"FIVE"}},
-        {"100.0", false, {}},
-        {"杭州", false, {"PLAIN"}},
-        {"O'Brien", true, {"POSTAGE"}},
-        {"8.5", true, {"POSTAGE"}},
+        {"O'Brien", false, {"OBRIEN"}}, {"o'brien", false, {"OBRIEN"}}, {"5%", false, {"PERCENT"}},
+        {"T_7", false, {"UNDERSCORE"}}, {"12.5", false, {"PERCENT"}}, // the amount as the list
+                                                                      // shows it
+        {"100", false, {"FIVE"}},       {"100.0", false, {}},           {"杭州", false, {"PLAIN"}},
+        {"O'Brien", true, {"POSTAGE"}}, {"8.5", true, {"POSTAGE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(idsOf(WaitingOrdersHolding(c.postage ? PostagePayment() : CodCollection(),
-                                             c.text)),
-                  c.ids);
+        EXPECT_EQ(
+            idsOf(WaitingOrdersHolding(c.postage ? PostagePayment() : CodCollection(), c.text)),
+            c.ids);
     }
 }
 
