@@ -2,6 +2,8 @@
 #include "ReturnsFixture.h"
 
 #include "accounts/AccountsCommands.h"
+#include "accounts/CODCharge.h"
+#include "accounts/PostageCharge.h"
 #include "accounts/TradeChargeAR.h"
 #include "accounts/TradeRcvMoney.h"
 #include "accounts/ReturnGoodsGrid.h"
@@ -11,6 +13,7 @@
 #include "order/review/ReviewWindowFixture.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -319,4 +322,27 @@ TEST_F(ShippingRefundTest, TheShippingRefundRunsTheRefundDialog)
     window->N48->trigger();
     EXPECT_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 170);
     EXPECT_EQ(rows::tradeLog("T1").size(), 1);
+}
+
+// 收代收款 and 付月结邮资 open their selection windows as child windows, once each.
+TEST(AccountsMenuTest, TheSettlementWindowsOpenOnceFromTheirMenuItems)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    for (const char *name : {"N35", "N99"})
+        EXPECT_FALSE(main.findChild<QAction *>(name)->isEnabled()) << name;
+    RegisterAccountsCommands(main);
+    for (const char *name : {"N35", "N99"}) {
+        EXPECT_TRUE(main.findChild<QAction *>(name)->isEnabled()) << name;
+        main.runMenuCommand(name);
+        main.runMenuCommand(name);
+    }
+    const QList<TForm_CODCharge *> collections = main.findChildren<TForm_CODCharge *>();
+    ASSERT_EQ(collections.size(), 1);
+    EXPECT_EQ(collections.first()->windowTitle(), "收快递代收款");
+    const QList<TForm_PostageCharge *> payments = main.findChildren<TForm_PostageCharge *>();
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first()->windowTitle(), "邮资结算");
+    accountscommandstest_detail::uninstallAccountsOpeners();
 }
