@@ -109,6 +109,7 @@ QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
+QList<BenchRow> BenchCountSheet(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
 QList<BenchRow> BenchStaging(const BenchOptions &options);

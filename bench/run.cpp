@@ -98,10 +98,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
-                       "stockout, receivables, countimport, notes, staging, backup."),
+                       "stockout, receivables, countimport, countsheet, notes, staging, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,receivables,"
-                       "countimport,notes,staging,backup"));
+                       "countimport,countsheet,notes,staging,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -148,6 +148,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
+                       {QStringLiteral("countsheet"), BenchCountSheet},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("stockout"), BenchStockOut},

@@ -1,6 +1,8 @@
 #include "stock/StockCommands.h"
 
 #include "shell/Main.h"
+#include "stock/PD.h"
+#include "stock/PDHistory.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
@@ -14,4 +16,8 @@ void RegisterStockCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N89"), [owner] { return new TForm_StockOUT(owner); });
     // 库存 > 组装拆卸.
     main.bindWindow(QStringLiteral("N59"), [owner] { return new TForm_StockAssemblage(owner); });
+    // 库存 > 盘点管理 > 库存盘点 (toolbar, navigation "#KCPD").
+    main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
+    // 库存 > 盘点管理 > 盘点单查询 (toolbar).
+    main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
 }
