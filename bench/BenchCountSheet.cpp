@@ -171,7 +171,7 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
                              bill.run(number, today, Db::ToCurrency(netMoney),
                                       Db::ToCurrency(netCount));
                              for (int i = 0; i < SheetGoods; ++i)
-                                 reset.bind(i + 1, bareSheetSql.condition.values[i].toLongLong());
+                                 reset.bind(i + 1, std::int64_t(bareSheetSql.condition.values[i].toLongLong()));
                              reset.run();
                              commit.run();
                          }) /
