@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/text/TextUtil.h"
+#include "ui/ExportGridToExcel.h"
 
 namespace countsheet_detail {
 
@@ -203,15 +204,7 @@ bool WriteCountSheetBook(const QString &path, const QStringList &titles,
                          const QList<QStringList> &rows, const std::function<void()> &step,
                          QString *error)
 {
-    Sheet::CellFormat plain;
-    plain.fontName = QStringLiteral("宋体");
-    plain.fontSize = 9;
-    plain.border = true;
-    Sheet::CellFormat caption = plain;
-    caption.centred = true;
-    caption.fill = QColor(0x80, 0x80, 0x80);
-    Sheet::CellFormat text = plain;
-    text.numberFormat = QStringLiteral("@");
+    const auto [plain, caption, text] = GridExportFormats(QStringLiteral("宋体"), 9);
 
     Sheet::WorkbookWriter book(path);
     book.addSheet(QStringLiteral("导出资料"));

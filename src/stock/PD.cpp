@@ -4,6 +4,7 @@
 #include "platform/text/TextUtil.h"
 #include "stock/CountConfirmation.h"
 #include "stock/CountSheetCells.h"
+#include "stock/PanelStatusBar.h"
 #include "stock/InToData_Excel1.h"
 #include "stock/InToData_Txt1.h"
 #include "stock/PDInfo.h"
@@ -78,15 +79,7 @@ void TForm_PD::buildUi()
     auto *barcodeLabel = new QLabel(QStringLiteral("条码："), this);
     barcodeLabel->setBuddy(suiEdit1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int panel = 0; panel < 2; ++panel) {
-        auto *label = new QLabel(StatusBar1);
-        label->setObjectName(QStringLiteral("Panel%1").arg(panel));
-        label->setFixedWidth(panel == 0 ? 120 : 160);
-        StatusBar1->addWidget(label);
-    }
+    StatusBar1 = NewPanelStatusBar(this, {120, 160});
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -216,22 +209,17 @@ int TForm_PD::CurrentRow() const
     return m_cells->currentRow();
 }
 
-void TForm_PD::setStatusPanel(int panel, const QString &text)
-{
-    StatusBar1->findChild<QLabel *>(QStringLiteral("Panel%1").arg(panel))->setText(text);
-}
-
 void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
 {
     SheetSql = sql;
     // A listing that fails leaves the sheet empty.
     m_cells->setRows({});
-    setStatusPanel(0, QStringLiteral("总记录：0条"));
+    SetPanelText(StatusBar1, 0, QStringLiteral("总记录：0条"));
     {
         const auto progress = ShowImportProgress(this, 0);
         const QList<CountSheetRow> rows = ReadCountSheet(sql);
         m_cells->setRows(rows);
-        setStatusPanel(0, QStringLiteral("总记录：%1条").arg(rows.size()));
+        SetPanelText(StatusBar1, 0, QStringLiteral("总记录：%1条").arg(rows.size()));
     }
     StringGrid1->setFocus();
     StringGrid1->selectCell(1, CountSheetCells::CountColumn);
@@ -241,7 +229,7 @@ void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
 void TForm_PD::cellSelected(int row)
 {
     SaveCountSheetEdits();
-    setStatusPanel(1, QStringLiteral("当前第：%1条").arg(row));
+    SetPanelText(StatusBar1, 1, QStringLiteral("当前第：%1条").arg(row));
 }
 
 void TForm_PD::SaveCountSheetEdits()

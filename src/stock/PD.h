@@ -82,7 +82,6 @@ protected:
 private:
     void buildUi();
     QWidget *newGuidePanel();
-    void setStatusPanel(int panel, const QString &text);
     void cellSelected(int row);
     // Runs an import wizard of type W with its caption and mode; reloads when it imported.
     template <typename W> void runImport(const QString &caption, const QString &mode);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/UserDialogs.h"
 #include "stock/CountBills.h"
+#include "stock/PanelStatusBar.h"
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
@@ -10,7 +11,6 @@
 #include "ui/SearchBox.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -63,15 +63,7 @@ void TForm_PDHistory::buildUi()
     splitter->addWidget(DBGrid2);
     splitter->setStretchFactor(1, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int panel = 0; panel < 2; ++panel) {
-        auto *label = new QLabel(StatusBar1);
-        label->setObjectName(QStringLiteral("Panel%1").arg(panel));
-        label->setMinimumWidth(140);
-        StatusBar1->addWidget(label);
-    }
+    StatusBar1 = NewPanelStatusBar(this, {140, 140});
 
     auto *bar = new QWidget(this);
     LayOutListTopBar(bar, ComboBox1, Edit_Find, SpeedButton1, {},
@@ -119,23 +111,18 @@ void TForm_PDHistory::FormShow()
     Edit_Find->setFocus();
 }
 
-void TForm_PDHistory::setStatusPanel(int panel, const QString &text)
-{
-    StatusBar1->findChild<QLabel *>(QStringLiteral("Panel%1").arg(panel))->setText(text);
-}
-
 void TForm_PDHistory::loadBills(const BoundSql &condition)
 {
     m_condition = condition;
     const Db::Rows bills = ReadCountBills(condition);
-    setStatusPanel(0, QStringLiteral("总记录：%1条").arg(bills.size()));
+    SetPanelText(StatusBar1, 0, QStringLiteral("总记录：%1条").arg(bills.size()));
     DBGrid1->setRows(bills);
 }
 
 void TForm_PDHistory::billMoved(int row)
 {
     if (row >= 0)
-        setStatusPanel(1, QStringLiteral("当前第：%1条").arg(row + 1));
+        SetPanelText(StatusBar1, 1, QStringLiteral("当前第：%1条").arg(row + 1));
     // The lines keep the order a title click gave them from one bill to the next.
     const QString sort = DBGrid2->records()->sortText();
     DBGrid2->setRows(row < 0 ? Db::Rows()

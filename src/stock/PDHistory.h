@@ -44,7 +44,6 @@ private:
     void buildUi();
     void loadBills(const BoundSql &condition);
     void billMoved(int row);
-    void setStatusPanel(int panel, const QString &text);
 
     BoundSql m_condition;
     bool m_shown = false;
