@@ -1,8 +1,10 @@
 #include "core/AppGlobals.h"
+#include "platform/sheet/SheetReader.h"
 #include "platform/db/Database.h"
 #include "stock/CountBills.h"
 #include "stock/PDHistory.h"
 #include "support/RowBuilders.h"
+#include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
@@ -276,4 +278,27 @@ TEST_F(CountHistoryWindowTest, LinesSortByTheirTitlesAndOpenTheGoodsRecords)
     ASSERT_TRUE(window->DBGrid2->isEmpty());
     window->DBGrid2DblClick();
     EXPECT_EQ(opened.size(), 1);
+}
+
+// 导出 writes the lines of the current bill, in the line grid's columns.
+TEST_F(CountHistoryWindowTest, ExportWritesTheLinesOfTheCurrentBill)
+{
+    addBill("PD-1", "2012-03-01", "", {{"G1", 10, 7}});
+    addBill("PD-2", "2012-03-02", "", {{"007", 5, 6}, {"G3", 2, 2}});
+    auto window = open();
+    window->DBGrid1->moveTo(1);
+    const QString path = folder.filePath("盘点单.xlsx");
+    folder.dialogs().answer(UserDialogs::Answer::Ok);
+    folder.dialogs().answerText(path);
+    OpenedFiles opened;
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(opened.paths, QStringList({path}));
+    Sheet::Table table;
+    ASSERT_TRUE(Sheet::readTable(path, "导出资料", &table));
+    EXPECT_EQ(table.columns, QStringList({"编号", "名称", "规格", "库存", "盘点量", "进货价",
+                                          "盈亏数量", "盈亏金额"}));
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.rows[0].mid(0, 2), QStringList({"G1", "G1名"}));
+    EXPECT_EQ(table.rows[0].at(3), "10");
+    EXPECT_EQ(table.rows[0].at(6), "-3");
 }
