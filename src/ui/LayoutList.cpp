@@ -13,8 +13,6 @@
 
 namespace layoutlist_detail {
 
-const QColor TickedOrSelected(Qt::yellow);
-
 // Draws a row in the colours of its list's rule and hands the cell itself to the delegate the
 // grid had (numbers in their general form, ticks of yes/no columns).
 class RowColourDelegate : public QStyledItemDelegate
@@ -202,8 +200,11 @@ LayoutRowColours LayoutList::rowColours(int row) const
         return colours;
     if (m_colourRule)
         colours = m_colourRule(*this, row);
-    if (records()->isTicked(row) || selectionModel()->isRowSelected(row, QModelIndex()))
-        colours.background = layoutlist_detail::TickedOrSelected;
+    if (records()->isTicked(row) || selectionModel()->isRowSelected(row, QModelIndex())) {
+        colours.background = m_spec.tickedColours.background;
+        if (m_spec.tickedColours.text.isValid())
+            colours.text = m_spec.tickedColours.text;
+    }
     return colours;
 }
 
@@ -212,9 +213,10 @@ void LayoutList::ColumnClick(int column)
     using namespace layoutlist_detail;
     if (column < 0 || column >= records()->columnCount())
         return;
-    const Qt::SortOrder order = takeTitleClick(column, true);
     m_sortAsText = column == 0 || column >= ColumnCount() ||
                    !containsField(m_spec.numericFields, m_gridColumns.at(column).fieldName);
+    const Qt::SortOrder order =
+        takeTitleClick(column, true, !m_sortAsText && m_spec.numbersAscendingFirst);
     if (m_sortAsText)
         records()->sortByShownText(column, order);
     else

@@ -50,6 +50,8 @@ void LayoutList::ApplyFilter(const BoundSql &condition)
     m_recordCount = CountRows(m_spec.table, m_filterCondition);
     m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
     m_currentPage = 1;
+    if (m_spec.links == PageLinkRules::ByPageCount)
+        setButtons({false, false, m_pageCount > 1, m_pageCount > 1});
     m_pageSql = pageSql(m_currentPage);
     LoadPage();
     emit filterCounted(m_recordCount);

@@ -7,6 +7,7 @@
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "stock/StockCommands.h"
 #include "ui/PlaceholderTips.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderRegistrationCommands(main);
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
+    RegisterStockCommands(main);
 }
 
 } // namespace
