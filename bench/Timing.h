@@ -109,3 +109,4 @@ QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
+QList<BenchRow> BenchStockView(const BenchOptions &options);

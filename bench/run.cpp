@@ -97,9 +97,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
-                       "countimport, backup."),
+                       "countimport, stockview, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,countimport,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,countimport,stockview,"
+                       "backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
+                       {QStringLiteral("stockview"), BenchStockView},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

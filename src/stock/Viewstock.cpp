@@ -107,6 +107,7 @@ void TForm_viewstock::buildUi()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setMinimumWidth(150);
 
     ListView1 = new LayoutList(StockListSpec(), this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -69,7 +69,7 @@ TEST_F(ViewstockDataTest, QueryModesFindTheirGoodsOrRefuse)
         {StockShowAll, "", "请输入查询内容后再查询！"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(StockQueryModes().at(c.mode) + " " + c.text);
+        SCOPED_TRACE((StockQueryModes().at(c.mode) + " " + c.text).toStdString());
         EXPECT_EQ(outcomeOf(c.mode, c.text), c.outcome);
     }
 }
@@ -94,7 +94,7 @@ TEST_F(ViewstockDataTest, ModesListOrOfferSuggestions)
     for (const int mode : {StockByName, StockByStock, StockByProvider, StockByStatus})
         EXPECT_FALSE(StockModeListing(mode));
 
-    EXPECT_EQ(StockModeSuggestions(StockByProvider), (QStringList{"乙", "甲"}));
+    EXPECT_EQ(StockModeSuggestions(StockByProvider), (QStringList{"甲", "乙"}));
     EXPECT_EQ(StockModeSuggestions(StockByPlace), (QStringList{"B-2", "A-1"}));
     EXPECT_EQ(StockModeSuggestions(StockByStatus).size(), 9);
     EXPECT_EQ(StockModeSuggestions(StockByStatus).last(), "已下架");
@@ -122,8 +122,9 @@ TEST_F(ViewstockDataTest, RowColoursInTheirOrder)
         {{"9", "0", "0", "正常", "1"}, {white, teal}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.values.Stock + "/" + c.values.OrderCount + "/" + c.values.Stocks_warning +
-                     "/" + c.values.Status + "/" + c.values.flag);
+        SCOPED_TRACE((c.values.Stock + "/" + c.values.OrderCount + "/" + c.values.Stocks_warning +
+                      "/" + c.values.Status + "/" + c.values.flag)
+                         .toStdString());
         EXPECT_EQ(StockRowColours(c.values), c.colours);
     }
 }

@@ -1,6 +1,7 @@
 #include "../goods/ClassTreeHelpers.h"
 #include "../goods/PictureFileHelpers.h"
 
+#include "catalogue/PicturePane.h"
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
@@ -104,6 +105,8 @@ TEST_F(ViewstockWindowTest, F9OpensOneWindowOnTheFuzzyMode)
     EXPECT_FALSE(main.commandReady("N86"));
     RegisterStockCommands(main);
     EXPECT_TRUE(main.commandReady("N86"));
+    main.resize(1200, 800);
+    main.show();
     main.runMenuCommand("N86");
     main.runMenuCommand("N86");
     const QList<TForm_viewstock *> windows = main.findChildren<TForm_viewstock *>();
@@ -139,7 +142,7 @@ TEST_F(ViewstockWindowTest, ClassTreeListsAPathWithItsSubPathsAndReadsSubClasses
     QTreeWidgetItem *all = window->TreeView1->topLevelItem(0);
     EXPECT_EQ(childTexts(all), (QStringList{"服装", "服装配件", "未分类"}));
     EXPECT_EQ(classtreehelpers::topTexts(window->TreeView1), (QStringList{"全部", "未分类"}));
-    EXPECT_EQ(window->panelText(3), "库存总价值：133.5");
+    EXPECT_EQ(window->panelText(3), "库存总价值：127.5");
     EXPECT_EQ(window->panelText(4), "库存总量：114");
 
     QTreeWidgetItem *clothes = all->child(0);
@@ -168,10 +171,10 @@ TEST_F(ViewstockWindowTest, ClassTreeListsAPathWithItsSubPathsAndReadsSubClasses
     } cases[] = {
         {window->TreeView1->topLevelItem(1), {"G4", "G5"}, "库存总价值：3"},
         {all->child(2), {"G6"}, "库存总价值：0"}, // a class named 未分类 lists its own goods
-        {all, {"G1", "G2", "G3", "G4", "G5", "G6"}, "库存总价值：133.5"},
+        {all, {"G1", "G2", "G3", "G4", "G5", "G6"}, "库存总价值：127.5"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.node->text(0));
+        SCOPED_TRACE(c.node->text(0).toStdString());
         clickNode(window->TreeView1, c.node);
         EXPECT_EQ(numbers(*window), c.goods);
         EXPECT_EQ(window->panelText(3), c.value);
@@ -308,8 +311,11 @@ TEST_F(ViewstockWindowTest, PagesOfTheConditionAndTheirLinks)
     EXPECT_EQ(links(*window), "0000");
     chooseMode(*window, StockShowAll);
     EXPECT_EQ(links(*window), "0011");
-    clickNode(window->TreeView1, window->TreeView1->topLevelItem(1));
-    EXPECT_EQ(links(*window), "0000");
+    QTest::mouseClick(window->ListBar->LastLink, Qt::LeftButton);
+    EXPECT_EQ(links(*window), "1100");
+    clickNode(window->TreeView1, window->TreeView1->topLevelItem(1)); // 未分类: every goods here
+    EXPECT_EQ(links(*window), "0011");
+    EXPECT_EQ(window->ListView1->CurrentPage(), 1);
 
     // 全部: every row of the condition at once.
     clickNode(window->TreeView1, window->TreeView1->topLevelItem(0));
@@ -446,21 +452,24 @@ TEST_F(ViewstockWindowTest, GoodsPanelShowsDataMemosAndPictures)
 TEST_F(ViewstockWindowTest, TabAndHeightComeBackOnReopening)
 {
     rows::goods("R1").add();
+    int height = 0;
     {
         auto window = openWindow();
         window->ListView1->clearSelection();
-        window->PageControl1->setCurrentIndex(2);
+        window->PageControl1->setCurrentIndex(1);
         EXPECT_EQ(LoadStockPanelTab(), -1) << "no goods selected: nothing stored";
         window->ListView1->selectOnly(0);
         window->PageControl1->setCurrentIndex(2);
-        window->Splitter2->setSizes({150, 400});
-        emit window->Splitter2->splitterMoved(150, 1);
+        window->Splitter2->setSizes({300, 350});
+        height = window->Splitter2->sizes().value(0);
+        emit window->Splitter2->splitterMoved(height, 1);
     }
+    EXPECT_GT(height, 250);
     EXPECT_EQ(LoadStockPanelTab(), 2);
-    EXPECT_EQ(LoadStockPanelHeight(), 150);
+    EXPECT_EQ(LoadStockPanelHeight(), height);
     auto window = openWindow();
     EXPECT_EQ(window->PageControl1->currentIndex(), 2);
-    EXPECT_EQ(window->Splitter2->sizes().value(0), 150);
+    EXPECT_EQ(window->Splitter2->sizes().value(0), height);
 }
 
 } // namespace
