@@ -1,3 +1,4 @@
+#include "BareNumbers.h"
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -13,30 +14,14 @@ QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options)
     sqlite3 *db = Bare::handleOf(MainConnStr);
     const QString type = QStringLiteral("JY");
     const std::string dayText = Clock::dateText(Clock::today()).toStdString();
-    const std::string prefix = "JY-" + Clock::yymmdd(Clock::today()).toStdString() + "-";
 
-    // The same work by hand: the plan, the day's highest pointer, the new row, all in one
-    // immediate transaction.
+    // The same work by hand, in one immediate transaction.
     Bare::Statement begin(db, "BEGIN IMMEDIATE");
     Bare::Statement commit(db, "COMMIT");
-    Bare::Statement plan(db, "SELECT bDay, sPrefix FROM zt_NOPlan WHERE NOType = ? COLLATE BINARY "
-                             "ORDER BY rowid LIMIT 1");
-    Bare::Statement top(db, "SELECT max(Pointer) FROM zt_NO WHERE \"Date\" = ? AND NOType = ?");
-    Bare::Statement insert(db, "INSERT INTO zt_NO (OperationNO, \"Date\", NOType, Pointer) "
-                               "VALUES (?, ?, ?, ?)");
+    BareNumbers numbers(db, "JY", dayText, Clock::yymmdd(Clock::today()).toStdString());
     const auto bareNumber = [&] {
         begin.run();
-        plan.bind(1, "JY");
-        if (plan.step())
-            throw std::runtime_error("the shop has a numbering plan for JY");
-        top.bindAll(dayText, "JY");
-        top.step();
-        const std::int64_t pointer = top.isNull(0) ? 1 : top.integer(0) + 1;
-        top.reset();
-        std::string number = std::to_string(pointer);
-        if (number.size() < 3)
-            number.insert(0, 3 - number.size(), '0');
-        insert.run(prefix + number, dayText, "JY", pointer);
+        numbers.next();
         commit.run();
     };
 

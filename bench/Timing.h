@@ -95,7 +95,7 @@ struct BenchRow
 struct BenchOptions
 {
     int repeats = 15;       // timed runs of each page fetch
-    int operations = 10000; // numbers, shipped orders, stock-in lines and count rows of each side
+    int operations = 10000; // numbers, shipped orders, stock-in lines, count rows, placeholders
     int backups = 5;        // timed copies of the whole file on each side
 };
 
@@ -109,4 +109,9 @@ QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
+QList<BenchRow> BenchNotes(const BenchOptions &options);
+// Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
+QList<BenchRow> BenchStaging(const BenchOptions &options);
+QList<BenchRow> BenchStockOut(const BenchOptions &options);
+QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchStockView(const BenchOptions &options);

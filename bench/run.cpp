@@ -89,7 +89,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.repeats));
     const QCommandLineOption operations(
         QStringLiteral("operations"),
-        QStringLiteral("Numbers, shipped orders, stock-in lines and count rows of each side."),
+        QStringLiteral(
+            "Numbers, shipped orders, stock-in lines, count rows and placeholders of each side."),
         QStringLiteral("n"), QString::number(defaults.operations));
     const QCommandLineOption backups(QStringLiteral("backups"),
                                      QStringLiteral("Timed copies of the whole file, each side."),
@@ -97,10 +98,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
-                       "countimport, stockview, backup."),
+                       "stockout, receivables, countimport, notes, staging, stockview, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,countimport,stockview,"
-                       "backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,receivables,"
+                       "countimport,notes,staging,stockview,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -150,6 +151,10 @@ int main(int argc, char *argv[])
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("stockview"), BenchStockView},
+                       {QStringLiteral("notes"), BenchNotes},
+                       {QStringLiteral("staging"), BenchStaging},
+                       {QStringLiteral("stockout"), BenchStockOut},
+                       {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

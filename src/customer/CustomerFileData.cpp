@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 #include "ui/PagedList.h"
 
 #include <QSqlRecord>
@@ -293,13 +294,7 @@ bool CustomerTradeExists(const QString &tradeId)
 
 bool IsQqNumber(const QString &qq)
 {
-    if (qq.isEmpty())
-        return false;
-    for (const QChar c : qq) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return Text::isAsciiDigits(qq);
 }
 
 QUrl QqChatUrl(const QString &host, const QString &qq, const QString &site)

@@ -4,6 +4,7 @@
 #include "goods/GoodsList.h"
 
 #include "catalogue/PicturePane.h"
+#include "core/AppGlobals.h"
 #include "goods/GoodsPictureFiles.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"

@@ -256,7 +256,7 @@ int CheckPreDepositBalance(const QString &customerId, double amount)
 
 void PayFromPreDeposit(double amount, const QString &chargeType, const QString &customerId,
                        const QString &remark, const QString &tradeKey, const QString &text1,
-                       const QString &text2, const QString &text3)
+                       const QString &text2, const QString &text3, const QString &date)
 {
     Q_UNUSED(text1);
     Q_UNUSED(text2);
@@ -277,7 +277,7 @@ void PayFromPreDeposit(double amount, const QString &chargeType, const QString &
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Customer SET preDeposit = ? WHERE RecID = ?"),
              {remaining, rows.first().value(0)});
     Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
-                  {{QStringLiteral("Date"), Clock::dateText(Clock::today())},
+                  {{QStringLiteral("Date"), date.isEmpty() ? Clock::dateText(Clock::today()) : date},
                    {QStringLiteral("Type"), QStringLiteral("消")},
                    {QStringLiteral("Value"), value},
                    {QStringLiteral("Remaining"), remaining},

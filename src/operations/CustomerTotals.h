@@ -37,12 +37,14 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
 int HasEnoughPreDeposit(const QString &customerId, double amount);
 int CheckPreDepositBalance(const QString &customerId, double amount);
 
-// Pays `amount` of an order from the customer's pre-deposit and writes the ledger row ("消").
-// Only for the charge type "客户预存款" and a non-zero amount; the balance is not checked
-// here and may go below zero.
+// Pays `amount` of an order from the customer's pre-deposit and writes the ledger row ("消")
+// dated `date` ("yyyy-MM-dd"; empty: today). Only for the charge type "客户预存款" and a
+// non-zero amount; the balance is not checked here and may go below zero. The balance and its
+// ledger row are written together or not at all.
 void PayFromPreDeposit(double amount, const QString &chargeType, const QString &customerId,
                        const QString &remark, const QString &tradeKey, const QString &text1,
-                       const QString &text2, const QString &text3);
+                       const QString &text2, const QString &text3,
+                       const QString &date = QString());
 
 // The number of orders of the buyer, whatever their stage.
 int CountCustomerTrades(const QString &customerId);

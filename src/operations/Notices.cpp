@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
+#include "operations/PlaceholderFill.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -78,20 +79,6 @@ QString dateTimeOf(const QSqlRecord &record, const QString &column)
     const QString stored = record.value(column).toString();
     const QDateTime moment = Clock::parseDateTime(stored);
     return moment.isValid() ? Clock::dateTimeOrDateText(moment) : stored;
-}
-
-QString placeholder(const QString &caption)
-{
-    return QStringLiteral("{.") + caption + QStringLiteral(".}");
-}
-
-// Replaces the captions in the given order, each with its value (empty when it has none).
-QString fillCaptions(QString text, const QStringList &captions,
-                     const QHash<QString, QString> &values)
-{
-    for (const QString &caption : captions)
-        text = ReplaceAllText(text, placeholder(caption), values.value(caption));
-    return text;
 }
 
 // The seller's contact values, from the user info or from the order's shop, whose columns
@@ -171,9 +158,11 @@ void putTradeValues(const QSqlRecord &trade, QHash<QString, QString> &values)
     values.insert(QStringLiteral("实际收款"), amountOf(trade, QStringLiteral("RcvValue")));
 }
 
-const QStringList &mailCaptions()
+// The placeholders of the queued mails, in their order of filling, each filled by the value
+// of its own name.
+const PlaceholderTable &mailPlaceholders()
 {
-    static const QStringList captions = {
+    static const PlaceholderTable table = PlaceholdersNamed({
         QStringLiteral("商品名称"),     QStringLiteral("我的主页"),
         QStringLiteral("交易编码"),     QStringLiteral("客户姓名"),
         QStringLiteral("客户网名"),     QStringLiteral("客户电话"),
@@ -197,19 +186,19 @@ const QStringList &mailCaptions()
         QStringLiteral("收货人"),       QStringLiteral("收货地址"),
         QStringLiteral("收货邮编"),     QStringLiteral("收货城市"),
         QStringLiteral("收货联系电话"),
-    };
-    return captions;
+    });
+    return table;
 }
 
-const QStringList &smsCaptions()
+const PlaceholderTable &smsPlaceholders()
 {
-    static const QStringList captions = {
+    static const PlaceholderTable table = PlaceholdersNamed({
         QStringLiteral("商品名称"), QStringLiteral("客户姓名"), QStringLiteral("客户网名"),
         QStringLiteral("成交时间"), QStringLiteral("发货时间"), QStringLiteral("收款时间"),
         QStringLiteral("店铺名称"), QStringLiteral("应收邮资"), QStringLiteral("款项合计"),
         QStringLiteral("发货方式"), QStringLiteral("包裹编号"), QStringLiteral("实际收款"),
-    };
-    return captions;
+    });
+    return table;
 }
 
 QString eventName(int event)
@@ -296,6 +285,36 @@ QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, cons
            d::fit(count, 6) + d::fit(price, 9) + d::fit(dis, 7) + d::fitLoose(total) + u'\n';
 }
 
+TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey)
+{
+    namespace d = notices_detail;
+    TradeGoodsTexts texts;
+    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
+    if (goods.isEmpty())
+        return texts;
+    texts.firstName = d::firstGoodsName(goods);
+    texts.firstPrice = d::amountOf(goods.first(), QStringLiteral("Price"));
+    QString rowsCn;
+    QString rowsEn;
+    for (const QSqlRecord &g : goods) {
+        const QString goodsNo = d::textOf(g, QStringLiteral("GoodsNO"));
+        const QString name = d::textOf(g, QStringLiteral("GoodsName"));
+        const QString spec = d::textOf(g, QStringLiteral("Spec"));
+        const QString unit = d::textOf(g, QStringLiteral("Unit"));
+        const QString count = d::amountOf(g, QStringLiteral("Count"));
+        const QString price = d::amountOf(g, QStringLiteral("Price"));
+        const QString dis = d::amountOf(g, QStringLiteral("Dis"));
+        const QString total = d::amountOf(g, QStringLiteral("Total"));
+        rowsCn += FormatGoodsLineCn(goodsNo, name, spec, unit, count, price, dis, total,
+                                    d::textOf(g, QStringLiteral("Remark")));
+        rowsEn += FormatGoodsLineEn(goodsNo, name, spec, unit, count, price, dis, total);
+        texts.counts.append(g.value(QStringLiteral("Count")).toDouble());
+    }
+    texts.tableCn = d::rule(96) + d::chineseHeader() + d::rule(96) + rowsCn + d::rule(96);
+    texts.tableEn = d::rule(93) + d::englishHeader() + d::rule(93) + rowsEn + d::rule(93);
+    return texts;
+}
+
 QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey)
 {
     namespace d = notices_detail;
@@ -336,33 +355,16 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         values.insert(QStringLiteral("收货联系电话"), d::textOf(r, QStringLiteral("phone")));
     }
 
-    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
-    if (!goods.isEmpty()) {
-        values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
-        values.insert(QStringLiteral("商品单价"),
-                      d::amountOf(goods.first(), QStringLiteral("Price")));
-        QString rowsCn;
-        QString rowsEn;
+    const TradeGoodsTexts goods = ReadTradeGoodsTexts(tradeKey);
+    if (!goods.counts.isEmpty()) {
+        values.insert(QStringLiteral("商品名称"), goods.firstName);
+        values.insert(QStringLiteral("商品单价"), goods.firstPrice);
         qint64 quantity = 0;
-        for (const QSqlRecord &g : goods) {
-            const QString goodsNo = d::textOf(g, QStringLiteral("GoodsNO"));
-            const QString name = d::textOf(g, QStringLiteral("GoodsName"));
-            const QString spec = d::textOf(g, QStringLiteral("Spec"));
-            const QString unit = d::textOf(g, QStringLiteral("Unit"));
-            const QString count = d::amountOf(g, QStringLiteral("Count"));
-            const QString price = d::amountOf(g, QStringLiteral("Price"));
-            const QString dis = d::amountOf(g, QStringLiteral("Dis"));
-            const QString total = d::amountOf(g, QStringLiteral("Total"));
-            rowsCn += FormatGoodsLineCn(goodsNo, name, spec, unit, count, price, dis, total,
-                                        d::textOf(g, QStringLiteral("Remark")));
-            rowsEn += FormatGoodsLineEn(goodsNo, name, spec, unit, count, price, dis, total);
-            // A fractional quantity counts to the nearest whole unit.
-            quantity += std::llround(g.value(QStringLiteral("Count")).toDouble());
-        }
-        values.insert(QStringLiteral("商品列表"),
-                      d::rule(96) + d::chineseHeader() + d::rule(96) + rowsCn + d::rule(96));
-        values.insert(QStringLiteral("商品列表E"),
-                      d::rule(93) + d::englishHeader() + d::rule(93) + rowsEn + d::rule(93));
+        // A fractional quantity counts to the nearest whole unit.
+        for (const double count : goods.counts)
+            quantity += std::llround(count);
+        values.insert(QStringLiteral("商品列表"), goods.tableCn);
+        values.insert(QStringLiteral("商品列表E"), goods.tableEn);
         values.insert(QStringLiteral("商品数量"), QString::number(quantity));
     }
 
@@ -395,7 +397,7 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
         }
     }
 
-    return d::fillCaptions(templateText, d::mailCaptions(), values);
+    return FillPlaceholderTable(templateText, d::mailPlaceholders(), values);
 }
 
 QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
@@ -417,7 +419,7 @@ QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKe
     else
         values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
 
-    return d::fillCaptions(templateText, d::smsCaptions(), values);
+    return FillPlaceholderTable(templateText, d::smsPlaceholders(), values);
 }
 
 void QueueTradeMail(int event, const QString &tradeKey)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Notices to buyers: order texts filled from "{.caption.}" templates and queued for the
@@ -13,6 +14,19 @@ QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, cons
 QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, const QString &spec,
                           const QString &unit, const QString &count, const QString &price,
                           const QString &dis, const QString &total);
+
+// The goods lines of an order as the mails show them, in the order written.
+struct TradeGoodsTexts
+{
+    QString firstName;  // the first line's GoodsName, "等" appended when there are more lines
+    QString firstPrice; // the first line's Price in its plain decimal form
+    // Rule, header, rule, one row per line (FormatGoodsLineCn or En), rule.
+    QString tableCn;
+    QString tableEn;
+    QList<double> counts; // each line's Count
+};
+// Everything empty when the order has no goods line.
+TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey);
 
 // The mail template filled with the order `tradeKey` (zt_Trade.ID), its goods, its buyer, the
 // seller and the order's shop. An empty template is returned as it is; an empty key gives the

@@ -46,7 +46,8 @@ void RevokeShipment(const QString &tradeID)
             const QString goodsNo = line.value(QStringLiteral("GoodsNO")).toString();
             const QString spec = line.value(QStringLiteral("Spec")).toString();
             const double count = line.value(QStringLiteral("Count")).toDouble();
-            PostStockIn(goodsNo, QString(), spec, count, GetUnitCost(goodsNo));
+            PostStockIn(goodsNo, QString(), spec, count, GetUnitCost(goodsNo),
+                        BaseSettings.bSkipZeroPrice);
             LogStockChange(goodsNo, spec, count, summary, Increase);
         }
     }

@@ -232,6 +232,51 @@ QList<StagedLine> StagedLinesOf(const QString &orderId)
     return lines;
 }
 
+std::optional<QString> UnpaidStagedBuyer(const QString &tradeNo, int source)
+{
+    if (tradeNo.isEmpty())
+        return std::nullopt;
+    const std::optional<QSqlRecord> row =
+        Db::selectFirst(MainConnStr,
+                        QStringLiteral("SELECT CustomerID FROM qv_TradeLog "
+                                       "WHERE GetStyle = ? AND TradeNO = ? AND TradeStatus = ? "
+                                       "ORDER BY RecID LIMIT 1"),
+                        {source, tradeNo, StagedTradeStatus::WaitBuyerPay});
+    if (!row)
+        return std::nullopt;
+    // A buyer left empty is the empty text, as the look-ups below compare it.
+    const QString buyer = row->value(0).toString();
+    return buyer.isNull() ? QStringLiteral("") : buyer;
+}
+
+int DeleteStagedOrdersOfTradeNo(const QString &tradeNo, std::optional<int> source)
+{
+    if (tradeNo.isEmpty())
+        return 0;
+    if (!source)
+        return Db::exec(MainConnStr, QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ?"),
+                        {tradeNo});
+    return Db::exec(MainConnStr,
+                    QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND GetStyle = ?"),
+                    {tradeNo, *source});
+}
+
+int ReleaseBuyerPaidOrders(const QString &customerId, int source)
+{
+    const QString buyer = customerId.isNull() ? QStringLiteral("") : customerId;
+    if (Db::exists(MainConnStr,
+                   QStringLiteral("SELECT 1 FROM qv_TradeLog "
+                                  "WHERE GetStyle = ? AND TradeStatus = ? AND CustomerID = ?"),
+                   {source, StagedTradeStatus::WaitBuyerPay, buyer}))
+        return 0;
+    return Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE qv_TradeLog SET sFlag = ? "
+                       "WHERE GetStyle = ? AND CustomerID = ? AND PostStatus = ? "
+                       "AND TradeStatus = ?"),
+        {FlagCode::Ready, source, buyer, PostStatusCode::NotPosted, StagedTradeStatus::BuyerPaid});
+}
+
 int CountBuyerLaterUnpaid(const QString &customerId, const QString &customerName,
                           const QDate &today)
 {

@@ -165,6 +165,20 @@ QList<StagedOrder> StagedOrdersOfTradeNo(const QString &tradeNo);
 // The goods lines of a staged order in RecNO order; none for an empty key.
 QList<StagedLine> StagedLinesOf(const QString &orderId);
 
+// A platform order closed before payment: its unpaid row goes, and the buyer's paid orders held
+// back for it may be released. Rows of every shop are handled alike.
+
+// The buyer (CustomerID) of the oldest unpaid row ("等待买家付款") from `source` (GetStyle) with
+// that number; none when there is none or the number is empty.
+std::optional<QString> UnpaidStagedBuyer(const QString &tradeNo, int source);
+// Deletes the staged rows of the number: from every source, or from `source` only. Their goods
+// lines stay. Answers the number of rows deleted; none for an empty number.
+int DeleteStagedOrdersOfTradeNo(const QString &tradeNo, std::optional<int> source = std::nullopt);
+// When the buyer has no unpaid row from `source` left, classes the buyer's paid rows ("买家已付款")
+// from `source` that are not yet orders ready (FlagCode::Ready), whatever their class was.
+// Answers the number of rows classed.
+int ReleaseBuyerPaidOrders(const QString &customerId, int source);
+
 // Unpaid staged orders (status "等待买家付款", not yet an order) of the buyer `customerId`
 // with the receiver `customerName`, dated on a day after `today`. Such an order holds the
 // buyer's paid orders back (FlagCode::Held); unpaid orders of today or earlier do not.

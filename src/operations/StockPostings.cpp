@@ -101,7 +101,7 @@ void CreateGoodsRecord(const QString &goodsNO, const QString &name, const QStrin
 }
 
 void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString & /*spec*/,
-                 double quantity, double price, bool /*unusedFlag*/)
+                 double quantity, double price, bool skipZeroPrice)
 {
     Db::Transaction tx(MainConnStr);
     const std::optional<QSqlRecord> goods = FirstGoodsRow(
@@ -113,7 +113,7 @@ void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString
     const double stock = goods->value(1).toDouble();
     double average = goods->value(2).toDouble();
 
-    if (price > 0 || (price == 0 && !BaseSettings.bSkipZeroPrice)) {
+    if (price > 0 || (price == 0 && !skipZeroPrice)) {
         if (average > 0 && stock + quantity > 0)
             average = stockpost_detail::averageToTwoDecimals((average * stock + price * quantity) /
                                                              (stock + quantity));

@@ -19,10 +19,10 @@ void CreateGoodsRecord(const QString &goodsNO, const QString &name, const QStrin
                        double stock, double price, bool unusedFlag = false);
 
 // Raises Stock and re-averages Price_aver (two decimals). A zero price leaves the average
-// alone while BaseSettings.bSkipZeroPrice is on; a negative price always does. Unknown
-// goods: nothing happens.
+// alone when `skipZeroPrice` is set; a negative price always does. Unknown goods: nothing
+// happens.
 void PostStockIn(const QString &goodsNO, const QString &name, const QString &spec, double quantity,
-                 double price, bool unusedFlag = false);
+                 double price, bool skipZeroPrice);
 
 // Lowers Stock (it may go below 0) and stamps Chg and Chg0 with today. Unknown goods:
 // nothing happens.

@@ -1,9 +1,20 @@
 #include "stock/StockCommands.h"
 
 #include "shell/Main.h"
+#include "stock/StockAssemblage.h"
+#include "stock/StockIN.h"
+#include "stock/StockOUT.h"
 #include "stock/Viewstock.h"
 
 void RegisterStockCommands(TForm_main &main)
 {
+    TForm_main *owner = &main;
+    // 库存 > 入库管理 > 货品入库 (F10, toolbar, navigation "#HPRK").
+    main.bindWindow(QStringLiteral("N46"), [owner] { return new TForm_StockIN(owner); });
+    // 库存 > 出库管理 > 货品出库 (toolbar, navigation "#HPCK").
+    main.bindWindow(QStringLiteral("N89"), [owner] { return new TForm_StockOUT(owner); });
+    // 库存 > 组装拆卸.
+    main.bindWindow(QStringLiteral("N59"), [owner] { return new TForm_StockAssemblage(owner); });
+    // 库存 > 当前库存 (F9, toolbar, navigation "#DQKC").
     main.bindWindow(QStringLiteral("N86"), [] { return new TForm_viewstock; });
 }

@@ -2,5 +2,5 @@
 
 class TForm_main;
 
-// Binds the stock commands of the main window's menu, toolbar and navigation page.
+// Binds the stock management commands of the main window.
 void RegisterStockCommands(TForm_main &main);

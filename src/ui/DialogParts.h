@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QAbstractItemView;
 class QAction;
 class QEvent;
 class QGroupBox;
@@ -26,6 +27,12 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
+
+// An action appended to `menu`, with its object name.
+QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);
+
+// Pops `menu` up where the user asks for the context menu of `view`.
+void PopUpOnRightClick(QAbstractItemView *view, QMenu *menu);
 
 // An entry of a context menu: where the new action goes, its object name and its caption; an
 // entry without an action is a separator.

@@ -1,139 +1,15 @@
 #include "ui/InputUpdate.h"
 
-#include "platform/dialogs/UserDialogs.h"
-#include "platform/sheet/SheetReader.h"
-#include "ui/Guarded.h"
-
-#include <QComboBox>
-#include <QEvent>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-#include <stdexcept>
-
-namespace InputUpdate_detail {
-
-const QString missingFile = QStringLiteral("您要导入的数据不存在！");
-
-} // namespace InputUpdate_detail
-
 TForm_InputUpdate::TForm_InputUpdate(QWidget *owner)
-    : QDialog(owner)
-{
-    setObjectName(QStringLiteral("Form_InputUpdate"));
-    setWindowTitle(QStringLiteral("选择更新的excel"));
-    auto *layout = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("请选择Excel文件："), this), 0, 0);
-    suiEdit1 = new QLineEdit(this);
-    suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
-    grid->addWidget(suiEdit1, 0, 1);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    grid->addWidget(SpeedButton1, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("请选择数据表(Sheet)："), this), 1, 0);
-    suiComboBox1 = new QComboBox(this);
-    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
-    suiComboBox1->setEditable(true);
-    suiComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    grid->addWidget(suiComboBox1, 1, 1);
-    layout->addLayout(grid);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    suiButton1 = new QPushButton(QStringLiteral("确定[&O]"), this);
-    suiButton1->setObjectName(QStringLiteral("suiButton1"));
-    suiButton2 = new QPushButton(QStringLiteral("取消[&C]"), this);
-    suiButton2->setObjectName(QStringLiteral("suiButton2"));
-    buttons->addWidget(suiButton1);
-    buttons->addWidget(suiButton2);
-    layout->addLayout(buttons);
-
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            Guarded(this, &TForm_InputUpdate::SpeedButton1Click));
-    connect(suiButton1, &QPushButton::clicked, this,
-            Guarded(this, &TForm_InputUpdate::suiButton1Click));
-    connect(suiButton2, &QPushButton::clicked, this, &TForm_InputUpdate::suiButton2Click);
-    suiEdit1->installEventFilter(this);
-}
-
-void TForm_InputUpdate::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-bool TForm_InputUpdate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == suiEdit1 && event->type() == QEvent::FocusOut)
-        RunGuarded([this] { suiEdit1Exit(); });
-    return QDialog::eventFilter(watched, event);
-}
+    : WorkbookChooser(QStringLiteral("Form_InputUpdate"), QStringLiteral("选择更新的excel"), owner)
+{}
 
 void TForm_InputUpdate::FormShow()
 {
     ImportOk = QStringLiteral("0");
 }
 
-void TForm_InputUpdate::SpeedButton1Click()
+void TForm_InputUpdate::setChosen(bool chosen)
 {
-    const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(),
-                                                QStringLiteral("Excel files (*.xls *.xlsx)"));
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        dialogs().warning(InputUpdate_detail::missingFile);
-        return;
-    }
-    suiEdit1->setText(path);
-    loadSheetNames(path);
-}
-
-void TForm_InputUpdate::suiEdit1Exit()
-{
-    if (!suiEdit1->text().isEmpty())
-        loadSheetNames(suiEdit1->text());
-}
-
-void TForm_InputUpdate::loadSheetNames(const QString &path)
-{
-    QString error;
-    const QStringList names = Sheet::sheetNames(path, &error);
-    suiComboBox1->clear();
-    if (!error.isEmpty())
-        throw std::runtime_error(error.toStdString());
-    suiComboBox1->addItems(names);
-    suiComboBox1->setCurrentIndex(-1);
-    suiComboBox1->setEditText(QString());
-}
-
-void TForm_InputUpdate::suiButton1Click()
-{
-    if (!QFileInfo::exists(suiEdit1->text())) {
-        dialogs().warning(InputUpdate_detail::missingFile);
-        return;
-    }
-    SheetName = suiComboBox1->currentText();
-    if (SheetName.isEmpty()) {
-        dialogs().warning(QStringLiteral("请选择数据表(Sheet)!"));
-        suiComboBox1->setFocus();
-        return;
-    }
-    WorkbookPath = suiEdit1->text();
-    ImportOk = QStringLiteral("1");
-    close();
-}
-
-void TForm_InputUpdate::suiButton2Click()
-{
-    ImportOk = QStringLiteral("0");
-    close();
+    ImportOk = chosen ? QStringLiteral("1") : QStringLiteral("0");
 }

@@ -268,15 +268,20 @@ TEST_F(CustomerTotalsTest, PaymentFromPreDepositIsLedgered)
         const char *customerId;
         double balance;
         bool ledger;
+        const char *date = ""; // of the payment; empty: today
     } cases[] = {
-        {30, "客户预存款", "buyer", 70, true},   {150, "客户预存款", "buyer", -50, true},
-        {-20, "客户预存款", "buyer", 120, true}, {30, "快递代收", "buyer", 100, false},
-        {0, "客户预存款", "buyer", 100, false},  {30, "客户预存款", "stranger", 100, false},
+        {30, "客户预存款", "buyer", 70, true},
+        {150, "客户预存款", "buyer", -50, true},
+        {-20, "客户预存款", "buyer", 120, true},
+        {30, "快递代收", "buyer", 100, false},
+        {0, "客户预存款", "buyer", 100, false},
+        {30, "客户预存款", "stranger", 100, false},
+        {40, "客户预存款", "buyer", 60, true, "2012-03-05"},
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "UPDATE zt_Customer SET preDeposit = 100");
         Db::exec(MainConnStr, "DELETE FROM zt_preDeposit");
-        PayFromPreDeposit(c.amount, c.chargeType, c.customerId, "JY1", "T1", "", "", "");
+        PayFromPreDeposit(c.amount, c.chargeType, c.customerId, "JY1", "T1", "", "", "", c.date);
         EXPECT_DOUBLE_EQ(customer().value("preDeposit").toDouble(), c.balance) << c.amount;
         const Db::Rows rows = Db::select(
             MainConnStr, "SELECT \"Date\",\"Type\",\"Value\",Remaining,remark,TradeID,Customer "
@@ -285,7 +290,7 @@ TEST_F(CustomerTotalsTest, PaymentFromPreDepositIsLedgered)
         if (!c.ledger)
             continue;
         const QSqlRecord &r = rows.first();
-        EXPECT_EQ(r.value("Date").toString(), "2012-03-19");
+        EXPECT_EQ(r.value("Date").toString(), *c.date ? c.date : "2012-03-19");
         EXPECT_EQ(r.value("Type").toString(), "消");
         EXPECT_DOUBLE_EQ(r.value("Value").toDouble(), c.amount);
         EXPECT_DOUBLE_EQ(r.value("Remaining").toDouble(), c.balance);

@@ -40,9 +40,7 @@ TEST(StockPostings, StockInMovingAverage)
     for (const Case &c : cases) {
         TestProgramFolder folder;
         rows::goods("G").stock(c.stock).orderCount(2).averageCost(c.aver).cost(7).add();
-        BaseSettings.bSkipZeroPrice = c.skipZeroPrice;
-
-        PostStockIn("G", "ignored", "ignored", c.quantity, c.price);
+        PostStockIn("G", "ignored", "ignored", c.quantity, c.price, c.skipZeroPrice);
 
         const QString label = QStringLiteral("aver %1 stock %2 in %3 at %4 skip %5")
                                   .arg(c.aver, 0, 'g', 15)
@@ -71,7 +69,7 @@ TEST(StockPostings, StockOutAndUnknownGoods)
     EXPECT_DOUBLE_EQ(goodsValue("G", "Stock").toDouble(), -1.3333);
 
     PostStockOut("nope", "", 4);
-    PostStockIn("nope", "", "", 4, 5);
+    PostStockIn("nope", "", "", 4, 5, false);
     EXPECT_EQ(rows::countRows("zt_Goods"), 1);
 }
 

@@ -75,7 +75,7 @@ int postStockIn()
                                QString(), 10, QStringLiteral("2012-03-19"), QString());
             AddStockInLine(bill, QStringLiteral("G1"), QStringLiteral("G1名"), QString(),
                            QStringLiteral("件"), 2, 5, QString(), QString());
-            PostStockIn(QStringLiteral("G1"), QStringLiteral("G1名"), QString(), 2, 5);
+            PostStockIn(QStringLiteral("G1"), QStringLiteral("G1名"), QString(), 2, 5, false);
             tx.commit();
         } catch (const std::exception &e) {
             if (++failures == 1)

@@ -37,6 +37,7 @@ TEST(PeerSettingsTest, TheApplicationSecretIsKeptSealedAndEmptyUntilEntered)
     TestProgramFolder folder(settingsOnly());
     EXPECT_EQ(PeerSettings::taobaoAppKey(), "");
     EXPECT_EQ(PeerSettings::taobaoAppSecret(), "");
+    EXPECT_EQ(PeerSettings::taobaoRestHost(), "");
 
     const QString secret = "9f2c41d0b7e6a5f3secret";
     ASSERT_TRUE(PeerSettings::setTaobaoAppSecret(secret));

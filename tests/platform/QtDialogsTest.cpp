@@ -3,8 +3,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -131,4 +134,54 @@ TEST_F(QtDialogsTest, BoxesOpenCentredOverTheChildWindowInFront)
     });
     modal.exec();
     setProgramWindow(nullptr);
+}
+
+// The font dialog carries the colour the Qt font page lacks; both come back on OK, nothing on
+// Cancel.
+TEST_F(QtDialogsTest, FontDialogGivesTheFontWithItsColour)
+{
+    QFont start = QApplication::font();
+    start.setPointSize(11);
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        auto *page = box->findChild<QFontDialog *>("fontPage");
+        ASSERT_NE(page, nullptr);
+        QFont wanted = page->currentFont();
+        wanted.setPointSize(14);
+        page->setCurrentFont(wanted);
+        // The colour button opens the colour dialog over the font dialog.
+        QTimer::singleShot(0, [] {
+            auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(colours, nullptr);
+            colours->setCurrentColor(Qt::red);
+            colours->accept();
+        });
+        box->findChild<QToolButton *>("colourButton")->click();
+        static_cast<QDialog *>(box)->accept();
+    });
+    const std::optional<FontChoice> chosen = qt.chooseFont({start, Qt::black});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->font.pointSize(), 14);
+    EXPECT_EQ(chosen->font.family(), start.family());
+    EXPECT_EQ(chosen->colour, QColor(Qt::red));
+
+    QStringList buttons;
+    whileShown<QDialog>([&](QDialog *box) { buttons = buttonTexts(box); },
+                        [&] { EXPECT_FALSE(qt.chooseFont({start, Qt::black}).has_value()); });
+    EXPECT_TRUE(buttons.contains("取消")) << buttons.join(',').toStdString();
+}
+
+TEST_F(QtDialogsTest, ColourDialogGivesTheChosenColour)
+{
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->currentColor(), QColor(216, 244, 245));
+        dialog->setCurrentColor(QColor(0, 0, 255));
+        dialog->accept();
+    });
+    EXPECT_EQ(qt.chooseColour(QColor(216, 244, 245)), QColor(0, 0, 255));
+    whileShown<QColorDialog>([](QColorDialog *) {},
+                             [&] { EXPECT_FALSE(qt.chooseColour(Qt::white).has_value()); });
 }

@@ -61,3 +61,16 @@ TEST(GbkCompareTest, LettersFoldToCapitalsEverythingElseByGbkBytes)
         EXPECT_EQ(compared > 0 ? 1 : (compared < 0 ? -1 : 0), c.sign) << c.a << " " << c.b;
     }
 }
+
+TEST(AsciiDigitsTest, OnlyTheDigitsZeroToNine)
+{
+    const struct
+    {
+        QString text;
+        bool digits;
+    } cases[] = {{"0", true},        {"1001", true},   {"", false},         {"10 01", false},
+                 {"-1", false},      {"1.5", false},   {"１００１", false}, {"٣", false},
+                 {"../1001", false}, {"1001\n", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Text::isAsciiDigits(c.text), c.digits) << c.text.toStdString();
+}

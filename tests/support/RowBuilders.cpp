@@ -552,4 +552,22 @@ QString reserved()
     return shown.join(u' ');
 }
 
+QStringList stagedRows(const QStringList &texts, const QStringList &codes)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM qv_TradeLog ORDER BY RecID")
+                            .arg((texts + codes).join(u','));
+    QStringList rows;
+    for (const QSqlRecord &r : Db::select(MainConnStr, sql)) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) {
+            if (i < texts.size())
+                cells << r.value(i).toString();
+            else
+                cells << (r.isNull(i) ? QStringLiteral("-") : QString::number(r.value(i).toInt()));
+        }
+        rows << cells.join(u'/');
+    }
+    return rows;
+}
+
 } // namespace rows

@@ -474,5 +474,8 @@ QStringList keysFound(const QString &table, const QString &keyColumn, const Boun
 QStringList cellTexts(const Db::Rows &rows);
 // Reserved quantities (OrderCount) "G1=.. G2=.. K1=..": goods, then bundles, each by number.
 QString reserved();
+// Every staged row of qv_TradeLog in RecID order as "text/.../code/...": the `texts` columns as
+// they stand, then the `codes` columns as whole numbers, an empty code as "-".
+QStringList stagedRows(const QStringList &texts, const QStringList &codes);
 
 } // namespace rows

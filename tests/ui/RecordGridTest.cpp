@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/ExportGridToExcel.h"
 #include "ui/GridLayout.h"
 #include "ui/PagedList.h"
 #include "ui/RecordGrid.h"

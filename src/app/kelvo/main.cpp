@@ -1,6 +1,8 @@
+#include "accounts/AccountsCommands.h"
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
+#include "messaging/MessagingCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
 #include "order/shipping/ShippingCommands.h"
@@ -24,6 +26,8 @@ void registerSubsystems(TForm_main &main)
     RegisterOrderReviewCommands(main);
     RegisterShippingCommands(main);
     RegisterStockCommands(main);
+    RegisterAccountsCommands(main);
+    RegisterMessagingCommands(main);
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "intake/api/Newapi.h"
+#include "intake/api/TaobaoListReply.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -27,9 +32,50 @@ public:
     // to the log view: the moment, six blanks, the shop, ":" and three blanks, the event. The
     // error text never shows in the view. A failed write leaves the view as it was.
     void WriteDownloadLog(const QString &event, const QString &shop, const QString &error);
+    // An ordinary event of the run: logged for DownloadShopName with an empty error text.
+    void LogEvent(const QString &event);
 
     // The check of the staged orders of DownloadShopName that ends a run.
     void CheckStagedOrders();
+
+    // Taobao exchanges. A missing setting (router host, application key or secret) or an
+    // exchange whose four attempts all failed is logged ("连接淘宝服务器失败，强制终止！") and
+    // sets StopFlag; nothing is sent without every setting.
+
+    // The router host of the settings with the window's key, secret and session.
+    TaobaoApiKeys TaobaoKeys() const;
+    // One page of a trade list: state `status`, `fields`, page ApiPageNo. Window messages are
+    // processed first. True when a reply came: its text stands in XMLOrderGet and ApiPageNo
+    // has moved on to the next page; false when the step must end (StopFlag is set).
+    bool RunListExchange(const QString &status, const QString &fields);
+    // The full data of one trade. A mismatched reply that could not be kept is logged.
+    NewAPIResult RunDetailExchange(const QString &tid);
+    // An error reply of a list: logs "信息错误：" and its message (the message as the error
+    // text) and sets StopFlag.
+    void LogListError(const TaobaoListReply &reply);
+    // One page of a trade list fetched (RunListExchange) and classed. A failed exchange or an
+    // error reply ends the step: logged, StopFlag set, none given. A data reply to the first
+    // page logs `totalLine` followed by its total.
+    std::optional<TaobaoListReply> ReadListPage(const QString &status, const QString &fields,
+                                                const QString &totalLine);
+    // Positions of the three bars: the step, the pages of its list, the rows of its page.
+    void SetBars(int overall, int pages, int rows);
+
+    // The closed trades of the last 7 days in state `status` ("TRADE_CLOSED" or
+    // "TRADE_CLOSED_BY_TAOBAO"), page by page: each withdraws its unpaid placeholder
+    // (ApplyClosedTrades). A failing statement is not caught (Db::SqlError).
+    void FetchClosedTrades(const QString &status);
+    // Applies the closed trades of the list reply in XMLOrderGet.
+    void ApplyClosedTrades();
+    // Every trade waiting for the buyer's payment, page by page, staged as a placeholder
+    // (StageUnpaidTrades); ends with the count of placeholders written.
+    void FetchUnpaidTrades();
+    // Stages the trades of the list reply in XMLOrderGet, each in a transaction of its own; a
+    // trade that cannot be written is logged and the page goes on.
+    void StageUnpaidTrades();
+    // Whole seconds from 1970-01-01 00:00:00 to the program clock's local time, both read as
+    // the same zone (no time-zone correction): the tail of the Taobao staging keys.
+    static qint64 UnixSecondsNow();
 
     // Set by the opener; empty until then.
     QString ShopName; // zt_Shop.Name
@@ -51,6 +97,8 @@ public:
     int LineCount = 0;        // order lines of the trade being staged
     QStringList OuterIids;    // by line: the seller's item code of each line of that trade
     QStringList OuterSkuIds;  // by line: the seller's variant code
+    int ApiPageNo = 1;        // the page the next Taobao list exchange asks for
+    QString XMLOrderGet;      // the XML text of the last Taobao list reply
 
     QGroupBox *GroupBox1 = nullptr;    // 抓单日志
     QPlainTextEdit *cxMemo1 = nullptr; // the log view

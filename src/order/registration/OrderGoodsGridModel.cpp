@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
-#include "ui/GridLayout.h"
+#include "ui/GridWidthMemory.h"
 
 #include <QSqlRecord>
 
@@ -42,6 +42,17 @@ QString numberText(double value)
     return Text::generalNumber(value);
 }
 
+StringGridCells::Shape shapeOf(const OrderGridTraits &traits)
+{
+    StringGridCells::Shape shape;
+    shape.captions = traits.captions;
+    shape.widths = traits.defaultWidths;
+    shape.lineRows = traits.lineRows;
+    shape.rowHeight = traits.rowHeight;
+    shape.widthsDraggable = traits.widthsDraggable;
+    return shape;
+}
+
 } // namespace ordergoodsgrid_model_detail
 
 namespace detail = ordergoodsgrid_model_detail;
@@ -55,54 +66,12 @@ OrderGridNumberError::OrderGridNumberError(const QString &text)
 
 OrderGoodsGridModel::OrderGoodsGridModel(OrderGridVariant variant, OrderGoodsGridHost *host,
                                          QObject *parent)
-    : QObject(parent)
+    : StringGridCells(detail::shapeOf(OrderGridTraits::of(variant)), parent)
     , m_traits(OrderGridTraits::of(variant))
     , m_host(host)
-    , m_widths(m_traits.defaultWidths)
 {
-    m_cells.resize(rowCount());
-    for (int row = 0; row < rowCount(); ++row) {
-        QStringList &cells = m_cells[row];
-        for (int column = 0; column < columnCount(); ++column)
-            cells.append(QString());
-        cells[0] = row == 0 ? QString() : QString::number(row);
-    }
-    m_cells[0] = m_traits.captions;
     // As after selecting row 1, column 1, which the windows do when they open.
     m_pickerButton = true;
-}
-
-QString OrderGoodsGridModel::cell(int row, int column) const
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return QString();
-    return m_cells[row][column];
-}
-
-void OrderGoodsGridModel::setCell(int row, int column, const QString &text)
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    if (m_cells[row][column] == text)
-        return;
-    m_cells[row][column] = text;
-    emit cellChanged(row, column);
-}
-
-void OrderGoodsGridModel::clearLines()
-{
-    for (int row = 1; row <= lastRow(); ++row)
-        for (int column = 1; column < columnCount(); ++column)
-            m_cells[row][column].clear();
-    emit linesReset();
-}
-
-void OrderGoodsGridModel::setColumnWidth(int column, int width)
-{
-    if (column < 0 || column >= columnCount() || m_widths[column] == width)
-        return;
-    m_widths[column] = width;
-    emit columnWidthsChanged();
 }
 
 QString OrderGoodsGridModel::priceType() const
@@ -395,22 +364,6 @@ void OrderGoodsGridModel::fillPicked(const PickedGoods &picked)
         StringGrid1SelectCell(row + 1, m_column);
 }
 
-int OrderGoodsGridModel::firstFreeRow() const
-{
-    for (int row = 1; row <= lastRow(); ++row)
-        if (!isLine(row))
-            return row;
-    return 0;
-}
-
-int OrderGoodsGridModel::rowOf(const QString &goodsNO, const QString &spec) const
-{
-    for (int row = 1; row <= lastRow(); ++row)
-        if (cell(row, GoodsNOColumn) == goodsNO && cell(row, SpecColumn) == spec)
-            return row;
-    return 0;
-}
-
 bool OrderGoodsGridModel::raiseCount(int row, double step)
 {
     const std::optional<qint64> count = detail::wholeNumber(cell(row, CountColumn));
@@ -419,11 +372,6 @@ bool OrderGoodsGridModel::raiseCount(int row, double step)
     setCell(row, CountColumn, detail::numberText(double(*count) + step));
     RecalcLine(row);
     return true;
-}
-
-void OrderGoodsGridModel::gridFull()
-{
-    dialogs().info(QStringLiteral("货品表格已满（最多%1行），不能再添加货品！").arg(lastRow()));
 }
 
 bool OrderGoodsGridModel::ScanBarcode(const QString &boxText)
@@ -444,13 +392,13 @@ bool OrderGoodsGridModel::ScanBarcode(const QString &boxText)
     const QSqlRecord &goods = found.first();
     const QString goodsNO = goods.value(0).toString();
     const QString spec = goods.value(3).toString();
-    if (const int row = rowOf(goodsNO, spec)) {
+    if (const int row = rowOf(goodsNO, SpecColumn, spec)) {
         raiseCount(row, 1);
         return true;
     }
     const int row = firstFreeRow();
     if (row == 0) {
-        gridFull();
+        reportFull();
         return false;
     }
     setCell(row, GoodsNOColumn, goodsNO);
@@ -480,7 +428,7 @@ void OrderGoodsGridModel::SpeedButton6Click()
         const QString spec = line.value("Spec").toString();
         const double count = line.value("Count").toDouble();
         // A line already in the grid grows by the quantity picked, not by one.
-        if (const int row = rowOf(goodsNO, spec)) {
+        if (const int row = rowOf(goodsNO, SpecColumn, spec)) {
             raiseCount(row, count);
             continue;
         }
@@ -607,34 +555,30 @@ OrderGridCellLook OrderGoodsGridModel::cellLook(int row, int column) const
 
 // ---- column widths
 
-void OrderGoodsGridModel::LoadGridLayout()
+GridWidthMemory OrderGoodsGridModel::widthMemory() const
 {
     using Widths = OrderGridTraits::Widths;
-    if (m_traits.widths == Widths::Defaults)
-        return;
-    QStringList loadable;
-    if (m_traits.widths == Widths::CustomWhenSet) {
-        if (!Db::exists(MainConnStr,
-                        QStringLiteral("SELECT 1 FROM zt_GridSet WHERE GridName = ? "
-                                       "AND Custom <> 0"),
-                        {m_traits.layoutName}))
-            return;
-        // 组合装 always keeps its default width here.
-        loadable = m_traits.captions.mid(1);
-        loadable.removeAll(QStringLiteral("组合装"));
-    } else {
-        loadable = m_traits.captions.mid(1);
-    }
-    bool changed = false;
-    for (const CaptionWidth &stored : LoadCaptionWidths(m_traits.layoutName)) {
-        // A row stored without a width (折扣 or 金额 at 0) keeps the default.
-        if (!loadable.contains(stored.caption) || !stored.width)
+    GridWidthMemory memory;
+    memory.gridName = m_traits.layoutName;
+    for (int column = 1; column < columnCount(); ++column) {
+        const QString &caption = m_traits.captions[column];
+        // 组合装 of the cash sale always keeps its default width.
+        if (m_traits.widths == Widths::CustomWhenSet && caption == QStringLiteral("组合装"))
             continue;
-        const int column = int(m_traits.captions.indexOf(stored.caption));
-        m_widths[column] = *stored.width;
-        changed = true;
+        memory.keys.append({caption, column});
     }
-    if (changed)
+    memory.loadSwitch = m_traits.widths == Widths::CustomWhenSet
+                            ? GridWidthMemory::Switch::WhenCustom
+                            : GridWidthMemory::Switch::Always;
+    memory.storedAboveZero = {DisColumn, TotalColumn};
+    return memory;
+}
+
+void OrderGoodsGridModel::LoadGridLayout()
+{
+    if (m_traits.widths == OrderGridTraits::Widths::Defaults)
+        return;
+    if (LoadGridWidths(widthMemory(), &m_widths))
         emit columnWidthsChanged();
 }
 
@@ -642,14 +586,5 @@ void OrderGoodsGridModel::SaveGridLayout()
 {
     if (m_traits.widths != OrderGridTraits::Widths::StoredAndSavable)
         return;
-    QList<CaptionWidth> widths;
-    for (int column = 1; column < columnCount(); ++column) {
-        const QString caption = m_traits.captions[column];
-        const int width = m_widths[column];
-        // 折扣 and 金额 at 0 keep the width they have stored (a new row none).
-        const bool writeWidth =
-            width > 0 || (caption != QStringLiteral("折扣") && caption != QStringLiteral("金额"));
-        widths.append({caption, writeWidth ? std::optional<int>(width) : std::nullopt});
-    }
-    SaveCaptionWidths(m_traits.layoutName, widths);
+    SaveGridWidths(widthMemory(), m_widths);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "order/registration/OrderGoodsGridTraits.h"
+#include "ui/StringGridCells.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <QVector>
 
 #include <optional>
 #include <stdexcept>
@@ -26,6 +25,7 @@
 // handler shows it, and the cells written before stay.
 
 class QSqlRecord;
+struct GridWidthMemory;
 
 // What the grid reads from the window that holds it, and what it reports back.
 class OrderGoodsGridHost
@@ -95,7 +95,7 @@ struct OrderGridCellLook
     bool operator==(const OrderGridCellLook &) const = default;
 };
 
-class OrderGoodsGridModel : public QObject
+class OrderGoodsGridModel : public StringGridCells
 {
     Q_OBJECT
 
@@ -121,21 +121,10 @@ public:
     const OrderGridTraits &traits() const { return m_traits; }
     void setPickers(OrderGoodsPickers *pickers) { m_pickers = pickers; }
 
-    // Cells. setCell writes as the program does (the saves' loaders, the pasted-order
-    // analysis): no rule runs. Writes outside the grid are ignored.
-    int rowCount() const { return m_traits.lineRows + 1; }
-    int columnCount() const { return m_traits.columnCount; }
-    QString cell(int row, int column) const;
-    void setCell(int row, int column, const QString &text);
-    bool isLine(int row) const { return !cell(row, GoodsNOColumn).isEmpty(); }
-    // Empties every line cell (作废); captions and row numbers stay.
-    void clearLines();
+    // Cells: setCell writes as the saves' loaders and the pasted-order analysis do, and
+    // clearLines empties the lines (作废).
 
-    // The current cell, as last selected; row 1, column 1 at first.
-    int currentRow() const { return m_row; }
-    int currentColumn() const { return m_column; }
     // What the table shows over the current cell.
-    bool editingInPlace() const { return m_editing; }
     bool pickerButtonShown() const { return m_pickerButton; }
     bool giftBoxShown() const { return m_giftBox; }
     QString giftBoxText() const { return m_giftText; }
@@ -143,10 +132,6 @@ public:
     // Amendment: set by every key press, the picker button, the gift mark and a delete.
     bool LinesChanged() const { return m_linesChanged; }
     void setLinesChanged(bool changed) { m_linesChanged = changed; }
-
-    // Column widths by column, column 0 included.
-    const QList<int> &columnWidths() const { return m_widths; }
-    void setColumnWidth(int column, int width);
 
     OrderGridCellLook cellLook(int row, int column) const;
 
@@ -162,6 +147,13 @@ public:
     bool LineExists(const QString &goodsNO, const QString &spec);
 
     // The table's events.
+    void selectCell(int row, int column) override { StringGrid1SelectCell(row, column); }
+    void editText(int row, int column, const QString &text) override
+    {
+        StringGrid1SetEditText(row, column, text);
+    }
+    void keyPress(QChar key) override { StringGrid1KeyPress(key); }
+    void doubleClick() override { StringGrid1DblClick(); }
     void StringGrid1SelectCell(int row, int column);
     // A character typed in the grid; only Enter ('\r') acts.
     void StringGrid1KeyPress(QChar key);
@@ -187,18 +179,12 @@ public:
     void SaveGridLayout();
 
 signals:
-    void cellChanged(int row, int column);
-    void linesReset();
-    void currentCellChanged(int row, int column);
-    // The editor, the picker button or the gift drop-down changed.
-    void overlaysChanged();
-    void repaintRequested();
-    void columnWidthsChanged();
     // The amendment's LinesChanged was set (again).
     void linesChangedNoted();
 
 private:
     int lastRow() const { return m_traits.lineRows; }
+    GridWidthMemory widthMemory() const;
     QString priceType() const;
     QString discountText() const;
     bool isBundleLine(int row) const;
@@ -212,22 +198,14 @@ private:
     // The found goods row (Name, Unit, Spec) into `row`: its name and unit, and its spec, a
     // count of 1, its price and the member discount where those cells are empty.
     void fillFoundGoods(int row, const QSqlRecord &goods, bool bundle, const QString &goodsNO);
-    int firstFreeRow() const;
-    int rowOf(const QString &goodsNO, const QString &spec) const;
     // Raises 数量 of the row by `step` when it is a whole number; false when it is not.
     bool raiseCount(int row, double step);
     void fillPicked(const PickedGoods &picked);
     void noteLinesChanged();
-    void gridFull();
 
     OrderGridTraits m_traits;
     OrderGoodsGridHost *m_host;
     OrderGoodsPickers *m_pickers = nullptr;
-    QVector<QStringList> m_cells;
-    QList<int> m_widths;
-    int m_row = 1;
-    int m_column = 1;
-    bool m_editing = true;
     bool m_pickerButton = false;
     bool m_giftBox = false;
     QString m_giftText;

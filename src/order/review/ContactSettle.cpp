@@ -6,7 +6,6 @@
 #include "order/review/OrderCancel.h"
 #include "order/review/Settlement.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "ui/Openers.h"
 #include "ui/StopOrGo.h"
 
 #include <QAction>
@@ -60,11 +59,6 @@ void TForm_contact::suiButton2Click()
     }
     if (ListView2->currentRow() < 0)
         return;
-    if (!Openers::tradeReceipt().installed()) {
-        dialogs().message(QStringLiteral("收款结算窗口还不能使用，当前订单无法结算。\n"
-                                         "请勾选要结算的订单，按批量方式结算。"));
-        return;
-    }
     const QString key = ListView2->currentKey();
     if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
         SettleOrderWithDialog(this, key, stage))

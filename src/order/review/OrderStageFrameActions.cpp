@@ -13,6 +13,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/ShowMemo.h"
 
@@ -58,15 +59,6 @@ protected:
 private:
     std::function<void()> m_clicked;
 };
-
-// Pops `menu` up where the user asks for the context menu of `view`.
-void popUpOnRightClick(QAbstractItemView *view, QMenu *menu)
-{
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(
-        view, &QWidget::customContextMenuRequested, menu,
-        [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
-}
 
 // Gives the find box `values` as its list; the text in the box stays.
 void setFindList(QComboBox *findBox, const QStringList &values)
@@ -129,8 +121,8 @@ void OrderStageFrame::connectParts()
             RunGuarded([this] { ListView2->SetMark(suiComboBox1->currentText()); });
         });
     connect(ListView1, &ListTable::listDoubleClicked, this, Guarded(this, &F::showSelectedGoods));
-    popUpOnRightClick(ListView2, PopupMenu1);
-    popUpOnRightClick(ListView1, PopupMenu2);
+    PopUpOnRightClick(ListView2, PopupMenu1);
+    PopUpOnRightClick(ListView1, PopupMenu2);
 }
 
 void OrderStageFrame::showEvent(QShowEvent *event)

@@ -2,13 +2,13 @@
 
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {
-    m_shown.append({Kind::Message, text, title, icon});
+    m_shown.append({Kind::Message, text, title, icon, {}});
 }
 
-UserDialogs::Answer ScriptedDialogs::ask(const QString &text, const QString &title,
-                                         Buttons buttons, Icon icon)
+UserDialogs::Answer ScriptedDialogs::ask(const QString &text, const QString &title, Buttons buttons,
+                                         Icon icon)
 {
-    m_shown.append({Kind::Ask, text, title, icon});
+    m_shown.append({Kind::Ask, text, title, icon, {}});
     const QVariant answer = takeAnswer();
     if (answer.typeId() == QMetaType::Int)
         return Answer(answer.toInt());
@@ -16,31 +16,52 @@ UserDialogs::Answer ScriptedDialogs::ask(const QString &text, const QString &tit
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString &title, const QString &prompt,
-                                              const QString &, bool)
+                                              const QString &initial, bool)
 {
-    m_shown.append({Kind::Input, prompt, title, Icon::None});
+    m_shown.append({Kind::Input, prompt, title, Icon::None, initial});
     const QVariant answer = takeAnswer();
     if (answer.typeId() == QMetaType::QString)
         return answer.toString();
     return std::nullopt;
 }
 
-QString ScriptedDialogs::openFileName(const QString &caption, const QString &, const QString &)
+QString ScriptedDialogs::openFileName(const QString &caption, const QString &dir, const QString &)
 {
-    m_shown.append({Kind::OpenFile, caption, caption, Icon::None});
+    m_shown.append({Kind::OpenFile, caption, caption, Icon::None, dir});
     return takeAnswer().toString();
 }
 
-QString ScriptedDialogs::saveFileName(const QString &caption, const QString &, const QString &)
+QString ScriptedDialogs::saveFileName(const QString &caption, const QString &dir, const QString &)
 {
-    m_shown.append({Kind::SaveFile, caption, caption, Icon::None});
+    m_shown.append({Kind::SaveFile, caption, caption, Icon::None, dir});
     return takeAnswer().toString();
 }
 
-QString ScriptedDialogs::directory(const QString &caption, const QString &)
+QString ScriptedDialogs::directory(const QString &caption, const QString &dir)
 {
-    m_shown.append({Kind::Directory, caption, caption, Icon::None});
+    m_shown.append({Kind::Directory, caption, caption, Icon::None, dir});
     return takeAnswer().toString();
+}
+
+std::optional<FontChoice> ScriptedDialogs::chooseFont(const FontChoice &initial)
+{
+    m_shown.append({Kind::Font, QStringLiteral("字体"), QStringLiteral("字体"), Icon::None,
+                    initial.font.family()});
+    const QVariant answer = takeAnswer();
+    if (answer.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList parts = answer.toList();
+    return FontChoice{parts.value(0).value<QFont>(), parts.value(1).value<QColor>()};
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColour(const QColor &initial)
+{
+    m_shown.append(
+        {Kind::Colour, QStringLiteral("颜色"), QStringLiteral("颜色"), Icon::None, initial.name()});
+    const QVariant answer = takeAnswer();
+    if (answer.typeId() != QMetaType::QColor)
+        return std::nullopt;
+    return answer.value<QColor>();
 }
 
 QStringList ScriptedDialogs::texts() const

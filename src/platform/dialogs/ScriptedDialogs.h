@@ -10,7 +10,7 @@
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    enum class Kind { Message, Ask, Input, OpenFile, SaveFile, Directory };
+    enum class Kind { Message, Ask, Input, OpenFile, SaveFile, Directory, Font, Colour };
 
     struct Shown
     {
@@ -18,6 +18,9 @@ public:
         QString text;
         QString title;
         Icon icon;
+        // What the box offered to start with: an input's default, a file choice's proposed
+        // path, the family of a font choice, the name (#rrggbb) of a colour choice.
+        QString initial;
     };
 
     void message(const QString &text, const QString &title, Icon icon) override;
@@ -29,11 +32,19 @@ public:
     QString saveFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<QColor> chooseColour(const QColor &initial) override;
 
-    // Answers, consumed in order by ask() (Answer), input() and the file choices (QString;
-    // an invalid QVariant cancels an input).
+    // Answers, consumed in order by ask() (Answer), input() and the file choices (QString),
+    // the font choice (answerFont) and the colour choice (answerColour); an answer of another
+    // kind, or answerCancel(), cancels an input, a font or a colour.
     void answer(Answer answer) { m_answers.append(QVariant::fromValue(int(answer))); }
     void answerText(const QString &text) { m_answers.append(text); }
+    void answerFont(const QFont &font, const QColor &colour)
+    {
+        m_answers.append(QVariant(QVariantList{font, colour}));
+    }
+    void answerColour(const QColor &colour) { m_answers.append(colour); }
     void answerCancel() { m_answers.append(QVariant()); }
 
     const QList<Shown> &shown() const { return m_shown; }

@@ -1,7 +1,12 @@
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -126,6 +133,16 @@ QString chooseFile(QWidget *asking, const QString &caption, const QString &dir,
     dialog.setAcceptMode(acceptMode);
     dialog.setFileMode(fileMode);
     return runFileDialog(dialog);
+}
+
+// Paints the colour swatch of the font dialog's colour button.
+void showSwatch(QToolButton *button, const QColor &colour)
+{
+    QPixmap swatch(36, 14);
+    swatch.fill(colour);
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+    button->setToolTip(colour.name());
 }
 
 } // namespace userdialogs_detail
@@ -267,4 +284,55 @@ QString QtUserDialogs::directory(const QString &caption, const QString &dir)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     return runFileDialog(dialog);
+}
+
+std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice &initial)
+{
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QDialog> box(asking, frameOf(asking));
+    // Qt's font dialog has no colour: it is embedded as a page, with a colour row below it.
+    auto *fonts = new QFontDialog(initial.font, &box);
+    fonts->setObjectName(QStringLiteral("fontPage"));
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    box.setWindowTitle(fonts->windowTitle());
+
+    QColor colour = initial.colour.isValid() ? initial.colour : QColor(Qt::black);
+    auto *colourButton = new QToolButton(&box);
+    colourButton->setObjectName(QStringLiteral("colourButton"));
+    showSwatch(colourButton, colour);
+    QObject::connect(colourButton, &QToolButton::clicked, &box, [this, colourButton, &colour] {
+        if (const std::optional<QColor> chosen = chooseColour(colour)) {
+            colour = *chosen;
+            showSwatch(colourButton, colour);
+        }
+    });
+    auto *colourRow = new QHBoxLayout;
+    colourRow->addWidget(new QLabel(QStringLiteral("颜色："), &box));
+    colourRow->addWidget(colourButton);
+    colourRow->addStretch();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(fonts, 1);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{fonts->currentFont(), colour};
+}
+
+std::optional<QColor> QtUserDialogs::chooseColour(const QColor &initial)
+{
+    using namespace userdialogs_detail;
+    QWidget *asking = askingWindow();
+    Centred<QColorDialog> dialog(asking, initial.isValid() ? initial : QColor(Qt::white),
+                                 frameOf(asking));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
 }

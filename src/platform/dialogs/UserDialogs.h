@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +9,13 @@
 #include <optional>
 
 class QWidget;
+
+// What the font dialog gives: the typeface with its size and styles, and the text colour.
+struct FontChoice
+{
+    QFont font;
+    QColor colour;
+};
 
 // Every message, confirmation, input box and file choice of the system goes through here.
 // The program installs the Qt implementation; tests install a scripted one that answers in
@@ -40,6 +49,12 @@ public:
     virtual QString saveFileName(const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString directory(const QString &caption, const QString &dir) = 0;
+
+    // The font dialog (typeface, size, styles and colour), starting at `initial`; nullopt when
+    // cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+    // The colour dialog, starting at `initial`; nullopt when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
 
     // Convenience forms used all over the system.
     void info(const QString &text, const QString &title = QString());
@@ -78,4 +93,6 @@ public:
     QString saveFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString directory(const QString &caption, const QString &dir) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<QColor> chooseColour(const QColor &initial) override;
 };

@@ -71,4 +71,9 @@ QString smsGatewayHost()
     return peersettings_detail::read(SmsGatewayHostKey, "");
 }
 
+QString taobaoRestHost()
+{
+    return peersettings_detail::read(TaobaoRestHostKey, "");
+}
+
 } // namespace PeerSettings

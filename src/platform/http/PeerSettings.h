@@ -19,6 +19,7 @@ inline constexpr const char *QqChatHostKey = "Peers/QqChatHost";
 inline constexpr const char *MakerSiteKey = "Peers/MakerSite";
 inline constexpr const char *WangwangHostKey = "Peers/WangwangHost";
 inline constexpr const char *SmsGatewayHostKey = "Peers/SmsGatewayHost";
+inline constexpr const char *TaobaoRestHostKey = "Peers/TaobaoRestHost";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
@@ -45,5 +46,8 @@ QString makerSite();
 QString wangwangHost();
 // Host of the SMS gateway ("/smsAPI.aspx"); empty until the user enters it.
 QString smsGatewayHost();
+// Host of the Taobao REST router ("/router/rest"), which takes the signed trade requests;
+// empty until the user enters it.
+QString taobaoRestHost();
 
 } // namespace PeerSettings

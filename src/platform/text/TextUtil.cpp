@@ -198,4 +198,15 @@ bool parseNumber(const QString &text, double *value)
     return ok && std::isfinite(parsed);
 }
 
+bool isAsciiDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace Text

@@ -48,4 +48,7 @@ QString generalNumber(double value);
 // Reads a number the user typed ("12.5", " 3 "); false when it is not one.
 bool parseNumber(const QString &text, double *value);
 
+// Whether `text` is not empty and holds the ASCII digits 0 to 9 only.
+bool isAsciiDigits(const QString &text);
+
 } // namespace Text

@@ -33,16 +33,7 @@ protected:
     // code shows as "-".
     static QStringList staged()
     {
-        QStringList rows;
-        for (const QSqlRecord &r :
-             Db::select(MainConnStr, "SELECT TradeNO, ShopName, GetStatus, PostStatus, sFlag "
-                                     "FROM qv_TradeLog ORDER BY RecID")) {
-            QStringList cells{r.value(0).toString(), r.value(1).toString()};
-            for (int i = 2; i < 5; ++i)
-                cells << (r.isNull(i) ? QString("-") : QString::number(r.value(i).toInt()));
-            rows << cells.join(u'/');
-        }
-        return rows;
+        return rows::stagedRows({"TradeNO", "ShopName"}, {"GetStatus", "PostStatus", "sFlag"});
     }
 
     static QStringList logRows()

@@ -520,8 +520,7 @@ TEST_F(SettlementWindowTest, WithoutTheReceiptOnlyTicksSettle)
     auto window = open();
     window->ListView2->selectOnly(0);
     window->suiButton2->click();
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{"收款结算窗口还不能使用，当前订单无法结算。\n"
-                                                    "请勾选要结算的订单，按批量方式结算。"});
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
     EXPECT_EQ(keys(*window), QStringList{"A"});
     EXPECT_EQ(rows::orderValue("A", "TradeStatus").toString(), "确认订单");
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// What the Taobao closed-trade and unpaid-trade steps write, on the main database, without the
+// download window's log and bars.
+
+// A trade of the unpaid list, as its elements give it.
+struct UnpaidTrade
+{
+    QString tid;
+    QString created; // "yyyy-MM-dd HH:mm:ss"
+    QString receiverName;
+    QString buyerNick;
+};
+
+enum class UnpaidStaging {
+    Staged,        // a placeholder row was appended
+    AlreadyStaged, // a row of the number exists (paid, submitted or a placeholder): left alone
+};
+
+// Stages the trade as an unpaid placeholder of the shop (GetStatus 1, PostStatus 0, GetStyle 1,
+// dTimeStamp 1, "等待买家付款", no staging key and no lines) unless a row of any shop already has
+// its number, in one immediate transaction of its own. Throws, and writes nothing, when the trade
+// has no number or its `created` is not a date and time.
+UnpaidStaging StageUnpaidPlaceholder(const UnpaidTrade &trade, const QString &shopName,
+                                     const QString &chargeType);
+
+// A trade closed on the platform: when an unpaid Taobao placeholder of its number is staged, every
+// row of the number goes (whatever its source or state), and the placeholder's buyer, once no
+// unpaid Taobao row of theirs is left, has their paid Taobao rows not yet submitted classed
+// ready. One immediate transaction. False, and nothing changed, when there is no placeholder.
+bool WithdrawClosedTrade(const QString &tid);

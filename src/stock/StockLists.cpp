@@ -1,0 +1,29 @@
+#include "stock/StockLists.h"
+
+#include "core/AppGlobals.h"
+#include "core/TableRows.h"
+#include "core/TextHelpers.h"
+#include "platform/db/Database.h"
+
+#include <algorithm>
+
+QStringList StockInReasonList()
+{
+    return FirstColumnTexts(Db::select(
+        MainConnStr, QStringLiteral("SELECT Cause FROM zt_StockIN_Reason ORDER BY rowid")));
+}
+
+QStringList StockOutReasonList()
+{
+    return FirstColumnTexts(Db::select(
+        MainConnStr, QStringLiteral("SELECT Cause FROM zt_StockOut_Reason ORDER BY rowid")));
+}
+
+QStringList SortedProviderNames()
+{
+    QStringList names = FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Provider ORDER BY RecID")));
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return CompareListTexts(a, b) < 0; });
+    return names;
+}

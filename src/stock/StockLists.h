@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+// The choices of the stock windows' drop-downs, in the order the tables return them.
+
+// Cause of every zt_StockIN_Reason row.
+QStringList StockInReasonList();
+// Cause of every zt_StockOut_Reason row.
+QStringList StockOutReasonList();
+// Name of every supplier, sorted as the list windows sort texts.
+QStringList SortedProviderNames();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ui/StringGridCells.h"
+
+#include <QTableView>
+
+class QHeaderView;
+class QLineEdit;
+
+namespace stringgridview_detail {
+class CellsModel;
+}
+
+// A string grid of the entry windows on a table view, over a StringGridCells that holds
+// every rule: this class maps the table's events to the cells' handlers.
+//
+// An editor is kept open on the current cell while the cells say editingInPlace; every
+// change of its text reaches editText and each character typed reaches keyPress. Enter and
+// the arrows walk the cells, a double click reaches doubleClick. Row 0 and column 0 are the
+// fixed caption row and row-number column. Columns never move; their widths are the cells'
+// (a column the user resizes is written back).
+//
+// A kind of grid puts its own widgets over the current cell (a "..." button, a drop-down) in
+// placeCellWidgets, which runs whenever the current cell, the scrolling or a width changes.
+class StringGridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit StringGridView(StringGridCells *cells, QWidget *parent = nullptr);
+
+    StringGridCells *gridCells() const { return m_gridCells; }
+
+    // Selects the cell (row, column), with the effects the cells give a selection.
+    void selectCell(int row, int column);
+    // Where a cell of the lines is shown in the viewport; invalid when it is out of view.
+    QRect cellRect(int row, int column) const;
+
+    QLineEdit *InplaceEditor = nullptr;
+
+protected:
+    // Replaces the fixed row and column, for a look of their own; call from the constructor.
+    void setFixedCells(QHeaderView *horizontal, QHeaderView *vertical);
+    // Places the widgets of the kind of grid over the current cell, whose rectangle in the
+    // viewport is given (invalid when the cell is out of view).
+    virtual void placeCellWidgets(const QRect &currentCell) { Q_UNUSED(currentCell) }
+    // `button` inside the right end of the cell, one pixel below its top, in front; hidden
+    // when it is not to be shown or the cell is out of view.
+    static void placeCellButton(QWidget *button, const QRect &cell, bool shown);
+
+    void placeOverlays();
+    void applyWidths();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void configureFixedCells();
+    void viewCurrentChanged(const QModelIndex &current);
+    void modelCurrentChanged(int row, int column);
+    void syncEditor(int row, int column);
+    bool editorKey(QKeyEvent *event);
+    void moveBy(int rows, int columns);
+    void editorTextEdited(const QString &text);
+    void doubleClicked();
+    void enterKey();
+    void typed(QChar key);
+
+    StringGridCells *m_gridCells = nullptr;
+    stringgridview_detail::CellsModel *m_cellsModel = nullptr;
+    bool m_syncing = false;
+    bool m_applyingWidths = false;
+};

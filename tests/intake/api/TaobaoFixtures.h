@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/http/PeerSettings.h"
+#include "platform/settings/Settings.h"
+#include "support/LocalHttpServer.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Replies of the Taobao REST router built from the elements the download reads, and the keys of
+// a test exchange pointed at a local server.
+namespace taobaofixtures {
+
+inline const QString kAppKey = QStringLiteral("12345678");
+inline const QString kSecret = QStringLiteral("fixture-secret-0123456789abcdef");
+inline const QString kSession = QStringLiteral("session-key");
+
+using Fields = QList<QPair<QString, QString>>;
+
+inline void useRouter(const LocalHttpServer &server)
+{
+    Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), server.baseUrl());
+}
+
+inline LocalHttpServer::Reply xmlReply(const QByteArray &body)
+{
+    LocalHttpServer::Reply reply;
+    reply.contentType = "text/xml;charset=UTF-8";
+    reply.body = body;
+    return reply;
+}
+
+inline QByteArray element(const QString &name, const QString &text)
+{
+    return ("<" + name + ">" + text.toHtmlEscaped() + "</" + name + ">").toUtf8();
+}
+
+// A page of taobao.trades.sold.get: the total and one <trade> per entry with its fields.
+inline QByteArray tradesReply(int total, const QList<Fields> &trades)
+{
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trades_sold_get_response>";
+    body += element("total_results", QString::number(total));
+    body += "<trades list=\"true\">";
+    for (const Fields &trade : trades) {
+        body += "<trade>";
+        for (const auto &[name, value] : trade)
+            body += element(name, value);
+        body += "</trade>";
+    }
+    body += "</trades></trades_sold_get_response>";
+    return body;
+}
+
+inline QByteArray emptyReply()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trades_sold_get_response>"
+           "<total_results>0</total_results></trades_sold_get_response>";
+}
+
+// An error reply: its code and, unless empty, its detailed message.
+inline QByteArray errorReply(int code, const QString &subMsg)
+{
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><error_response>";
+    body += element("code", QString::number(code));
+    body += element("msg", "Remote service error");
+    if (!subMsg.isEmpty())
+        body += element("sub_msg", subMsg);
+    body += "</error_response>";
+    return body;
+}
+
+// A reply of taobao.trade.fullinfo.get naming the trade `tid`.
+inline QByteArray detailReply(const QString &tid)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trade_fullinfo_get_response><trade>" +
+           element("tid", tid) + element("status", "WAIT_SELLER_SEND_GOODS") +
+           element("buyer_nick", "买家一") + "</trade></trade_fullinfo_get_response>";
+}
+
+// The signature as the platform computes it from the text it signs.
+inline QByteArray md5Hex(const QString &signedText)
+{
+    return QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
+}
+
+} // namespace taobaofixtures

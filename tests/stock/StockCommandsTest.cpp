@@ -1,0 +1,78 @@
+#include "shell/Main.h"
+#include "stock/StockCommands.h"
+#include "support/MainWindowScope.h"
+#include "support/TestProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace stockcommandstest {
+
+struct Opened
+{
+    QString title;
+    bool modal = false;
+};
+
+// Runs the command and closes the modal window it opens; what that window was.
+Opened runAndClose(TForm_main &main, const char *command)
+{
+    Opened opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            opened = {dialog->windowTitle(), dialog->isModal()};
+            dialog->close();
+        }
+    });
+    main.runMenuCommand(command);
+    return opened;
+}
+
+// 货品入库 (menu, F10, toolbar, "#HPRK") opens the stock-in window modally once the stock
+// commands are registered; before, the shell leaves it disabled.
+TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    QAction *item = main.findChild<QAction *>("N46");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    RegisterStockCommands(main);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F10));
+
+    const Opened opened = runAndClose(main, "N46");
+    EXPECT_EQ(opened.title, "货品入库");
+    EXPECT_TRUE(opened.modal);
+    EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
+}
+
+// 货品出库 and 组装拆卸 open their modal windows once the stock commands are registered.
+TEST(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    const struct
+    {
+        const char *command;
+        const char *title;
+    } cases[] = {{"N89", "商品出库"}, {"N59", "组装拆卸"}};
+    for (const auto &c : cases)
+        EXPECT_FALSE(main.findChild<QAction *>(c.command)->isEnabled()) << c.command;
+    RegisterStockCommands(main);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
+        const Opened opened = runAndClose(main, c.command);
+        EXPECT_EQ(opened.title, c.title);
+        EXPECT_TRUE(opened.modal);
+        EXPECT_EQ(main.statusPanelText(2), "欢迎使用");
+    }
+}
+
+} // namespace stockcommandstest
