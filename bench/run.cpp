@@ -1,8 +1,8 @@
 #include "BareSqlite.h"
+#include "QuietDialogs.h"
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "Timing.h"
 
 #include <QCommandLineParser>
@@ -133,9 +133,7 @@ int main(int argc, char *argv[])
         file = copy;
     }
 
-    installDialogs(std::make_unique<ScriptedDialogs>());
-    MainConnStr = QStringLiteral("db23");
-    AuxConnStr = MainConnStr;
+    installDialogs(std::make_unique<QuietDialogs>());
     CurrentOperator = QStringLiteral("管理员");
     try {
         Db::openConnection(MainConnStr, file);

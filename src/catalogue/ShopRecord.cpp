@@ -170,3 +170,12 @@ bool DeleteShopsNamed(const QString &name)
 {
     return Db::exec(MainConnStr, QStringLiteral("delete from zt_Shop where Name=?"), {name}) > 0;
 }
+
+double GetShopCostRate(const QString &shopName, double amount)
+{
+    const QVariant rate = Db::scalar(
+        MainConnStr,
+        QStringLiteral("SELECT CostRate FROM zt_Shop WHERE Name = ? ORDER BY RecID LIMIT 1"),
+        {shopName});
+    return Db::ToCurrency(rate.toDouble()) * amount;
+}

@@ -68,3 +68,6 @@ ShopSaveResult SaveShop(const QString &editMode, const QString &shopRecID, ShopR
 // Deletes every shop of that name; false when there was none. Orders naming it stay as
 // they are.
 bool DeleteShopsNamed(const QString &name);
+
+// The shop's commission on `amount`: its CostRate times the amount; 0 for an unknown shop.
+double GetShopCostRate(const QString &shopName, double amount);

@@ -9,13 +9,11 @@ QString DbFilePath;
 QString LocalDbFilePath;
 QString InitDbFilePath;
 QString MainDbPath;
-QString MainConnStr;
-QString AuxConnStr;
-QString LocalConnStr;
-QString InitConnStr;
+const QString MainConnStr = QStringLiteral("db23");
+const QString AuxConnStr = MainConnStr;
+const QString LocalConnStr = QStringLiteral("Local");
+const QString InitConnStr = QStringLiteral("init");
 bool LoginOk = false;
-TForm_main *Form_main = nullptr;
-TForm_main *MainFormRef = nullptr;
 TForm_waiting *Form_waiting = nullptr;
 const QString BuildTag = QStringLiteral("120319");
 QString CurrentOperator;
@@ -69,4 +67,12 @@ void LoadBaseSettings()
     if (settings.nPageSize == 0)
         settings.nPageSize = 30;
     BaseSettings = settings;
+}
+
+bool GetRefuseBlackList()
+{
+    const QVariant refuse = Db::scalar(
+        MainConnStr,
+        QStringLiteral("SELECT bRefuseBlackList FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    return refuse.toInt() != 0;
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class TForm_main;
 class TForm_waiting;
 
 // The settings row of zt_baseInfo in memory. Fields carry the column names; they keep their
@@ -33,20 +32,18 @@ struct TBaseSettings
 };
 
 // Program-wide values, written at start-up (and BaseSettings when the main window is shown)
-// and read everywhere by these names. The connection values hold the names of the open
-// database connections: MainConnStr and AuxConnStr name the same connection to db23.db.
+// and read everywhere by these names. The connection names are fixed: MainConnStr and
+// AuxConnStr name the same connection to db23.db, LocalConnStr and InitConnStr the other two.
 extern QString AppDir;
 extern QString DbFilePath;
 extern QString LocalDbFilePath;
 extern QString InitDbFilePath;
 extern QString MainDbPath;
-extern QString MainConnStr;
-extern QString AuxConnStr;
-extern QString LocalConnStr;
-extern QString InitConnStr;
+extern const QString MainConnStr;
+extern const QString AuxConnStr;
+extern const QString LocalConnStr;
+extern const QString InitConnStr;
 extern bool LoginOk;
-extern TForm_main *Form_main;
-extern TForm_main *MainFormRef;
 extern TForm_waiting *Form_waiting;
 extern const QString BuildTag;
 extern QString CurrentOperator;
@@ -57,3 +54,7 @@ extern int F8KeyData;
 // Reads the settings row of zt_baseInfo into BaseSettings (columns missing from an old file
 // keep their initial values).
 void LoadBaseSettings();
+
+// Whether the settings refuse orders of black-listed customers (bRefuseBlackList), read afresh
+// from the settings row; false without one.
+bool GetRefuseBlackList();

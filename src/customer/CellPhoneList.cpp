@@ -1,11 +1,8 @@
 #include "customer/CellPhoneList.h"
 
-#include "core/AppGlobals.h"
 #include "customer/SmsRecipients.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/HttpClient.h"
-#include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
@@ -132,8 +129,7 @@ void TForm_CellPhoneList::FormShow()
 
 void TForm_CellPhoneList::LoadRows(int currentRow)
 {
-    DBGrid1->setRows(Db::select(LocalConnStr, QStringLiteral("select rowid as MSRowID, * from "
-                                                             "MSList order by rowid")));
+    DBGrid1->setRows(ReadSmsRecipientList());
     StatusPanel1->setText(
         QStringLiteral("总记录：%1条").arg(DBGrid1->records()->rowCount()));
     const int rows = DBGrid1->records()->rowCount();
@@ -169,8 +165,7 @@ void TForm_CellPhoneList::N17Click()
     const int row = DBGrid1->currentRow();
     if (row < 0)
         return;
-    Db::exec(LocalConnStr, QStringLiteral("delete from MSList where rowid = ?"),
-             {DBGrid1->records()->value(row, QStringLiteral("MSRowID"))});
+    DeleteSmsRecipient(DBGrid1->records()->value(row, QStringLiteral("MSRowID")));
     LoadRows(row);
 }
 
@@ -211,18 +206,9 @@ void TForm_CellPhoneList::N4Click()
         ~Reload() { RunGuarded([this] { window->LoadRows(row); }); }
     } reload{this, current};
 
-    const Db::Rows rows = Db::select(
-        LocalConnStr, QStringLiteral("select rowid as MSRowID, CustomerID, CustomerName, "
-                                     "TelNumber from MSList order by rowid"));
-    for (const QSqlRecord &row : rows) {
-        const QString nickname = Text::trim(row.value(QStringLiteral("CustomerID")).toString());
-        const QString name = Text::trim(row.value(QStringLiteral("CustomerName")).toString());
-        const QString number = Text::trim(row.value(QStringLiteral("TelNumber")).toString());
-        const QString status =
-            SendSms(number, FillRecipientPlaceholders(message, nickname, name));
-        Db::exec(LocalConnStr, QStringLiteral("update MSList set SndStatus = ? where rowid = ?"),
-                 {status, row.value(QStringLiteral("MSRowID"))});
-    }
+    SendToSmsRecipientList(message, [this](const QString &number, const QString &text) {
+        return SendSms(number, text);
+    });
     dialogs().message(QStringLiteral("短信发送完毕！"));
 }
 

@@ -1,6 +1,7 @@
 #include "customer/CustomerClasses.h"
 
 #include "core/AppGlobals.h"
+#include "operations/CustomerRow.h"
 #include "platform/text/TextUtil.h"
 
 namespace customerclasses_detail {
@@ -49,8 +50,7 @@ CustomerClassResult RenameCustomerClass(const QString &oldName, const QString &n
             tx.commit();
             return CustomerClassResult::DuplicateName;
         }
-        Db::exec(MainConnStr, QStringLiteral("update zt_Customer set Class = ? where Class = ?"),
-                 {trimmed, oldName});
+        MoveCustomersToClass(oldName, trimmed);
         Db::exec(MainConnStr,
                  QStringLiteral("update zt_CustomerClass set Class = ? where Class = ?"),
                  {trimmed, oldName});

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
+#include "operations/CustomerRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 #include "ui/PagedList.h"
@@ -209,12 +210,9 @@ bool SetCustomerFlag(const QString &customerId, CustomerFlag flag, bool on)
     const QVariant recId = customerfiledata_detail::firstRecId(customerId);
     if (!recId.isValid())
         return false;
-    const QString column =
-        flag == CustomerFlag::Mark ? QStringLiteral("flag") : QStringLiteral("blacklist");
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Customer SET ") + column +
-                 QStringLiteral(" = ? WHERE RecID = ?"),
-             {on ? 1 : 0, recId});
+    CustomerValues values;
+    (flag == CustomerFlag::Mark ? values.flag : values.blacklist) = on;
+    UpdateCustomer(recId.toLongLong(), values);
     tx.commit();
     return true;
 }
@@ -225,8 +223,9 @@ bool AssignClassToCustomer(const QString &customerId, const QString &className)
     const QVariant recId = customerfiledata_detail::firstRecId(customerId);
     if (!recId.isValid())
         return false;
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Customer SET Class = ? WHERE RecID = ?"),
-             {className, recId});
+    CustomerValues values;
+    values.Class = className;
+    UpdateCustomer(recId.toLongLong(), values);
     tx.commit();
     return true;
 }
@@ -236,8 +235,7 @@ bool DeleteCustomerRows(const QString &customerId)
     Db::Transaction tx(MainConnStr);
     if (!customerfiledata_detail::firstRecId(customerId).isValid())
         return false;
-    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Customer WHERE customerID = ?"),
-             {customerId});
+    DeleteCustomersByNickname(customerId);
     tx.commit();
     return true;
 }

@@ -1,10 +1,7 @@
 #include "customer/CustomerMerge.h"
 
-#include "core/AppGlobals.h"
-#include "core/TextHelpers.h"
 #include "customer/Customer.h"
-#include "platform/datetime/Clock.h"
-#include "platform/db/Database.h"
+#include "customer/CustomerMergeRecord.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
@@ -19,8 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace CustomerMerge_detail {
 
 struct MergeField
@@ -30,40 +25,43 @@ struct MergeField
     const char *control;
     const char *column;
     int span; // columns of the grid the box takes
+    QString CustomerMergeEntry::*text;
 };
 
 // In the order the merged row is written.
 const MergeField mergeFields[] = {
-    {1, "网名：", "suiComboBox1", "customerID", 1},
-    {1, "姓名：", "suiComboBox2", "Name", 1},
-    {1, "类别：", "suiComboBox3", "Class", 1},
-    {2, "省/州：", "suiComboBox5", "province", 1},
-    {2, "城市：", "suiComboBox6", "City", 1},
-    {2, "城区：", "suiComboBox7", "Area", 1},
-    {3, "地址：", "suiComboBox8", "Adr", 5},
-    {4, "邮编：", "suiComboBox9", "Zip", 1},
-    {4, "电话：", "suiComboBox10", "Tel", 1},
-    {4, "手机：", "suiComboBox11", "cellphone", 1},
-    {5, "Email：", "suiComboBox12", "eMail", 1},
-    {5, "QQ/MSN：", "suiComboBox13", "QQ", 1},
-    {5, "会员等级：", "suiComboBox14", "memberGrade", 1},
-    {6, "会员编号：", "suiComboBox15", "memberID", 1},
-    {6, "消费积分：", "suiComboBox16", "score", 1},
-    {7, "风格：", "suiComboBox17", "style", 1},
-    {7, "购买力：", "suiComboBox18", "purchasing_power", 1},
-    {7, "价格敏感：", "suiComboBox19", "price_sensitive", 1},
-    {8, "客户印象：", "suiComboBox20", "feelings", 1},
-    {6, "预存余额：", "suiComboBox21", "preDeposit", 1},
-    {10, "交易次数：", "suiComboBox26", "times", 1},
-    {8, "交易额：", "suiComboBox27", "amount", 1},
-    {8, "交易额(含邮资)：", "suiComboBox28", "amount_include_ship", 1},
-    {9, "自定义1：", "suiComboBox22", "Reserved1", 1},
-    {9, "自定义2：", "suiComboBox23", "Reserved2", 1},
-    {9, "自定义3：", "suiComboBox24", "Reserved3", 1},
-    {11, "备注：", "suiComboBox25", "Remark", 5},
-    {10, "分销商号：", "suiComboBox29", "FX_uID", 1},
+    {1, "网名：", "suiComboBox1", "customerID", 1, &CustomerMergeEntry::customerID},
+    {1, "姓名：", "suiComboBox2", "Name", 1, &CustomerMergeEntry::Name},
+    {1, "类别：", "suiComboBox3", "Class", 1, &CustomerMergeEntry::Class},
+    {2, "省/州：", "suiComboBox5", "province", 1, &CustomerMergeEntry::province},
+    {2, "城市：", "suiComboBox6", "City", 1, &CustomerMergeEntry::City},
+    {2, "城区：", "suiComboBox7", "Area", 1, &CustomerMergeEntry::Area},
+    {3, "地址：", "suiComboBox8", "Adr", 5, &CustomerMergeEntry::Adr},
+    {4, "邮编：", "suiComboBox9", "Zip", 1, &CustomerMergeEntry::Zip},
+    {4, "电话：", "suiComboBox10", "Tel", 1, &CustomerMergeEntry::Tel},
+    {4, "手机：", "suiComboBox11", "cellphone", 1, &CustomerMergeEntry::cellphone},
+    {5, "Email：", "suiComboBox12", "eMail", 1, &CustomerMergeEntry::eMail},
+    {5, "QQ/MSN：", "suiComboBox13", "QQ", 1, &CustomerMergeEntry::QQ},
+    {5, "会员等级：", "suiComboBox14", "memberGrade", 1, &CustomerMergeEntry::memberGrade},
+    {6, "会员编号：", "suiComboBox15", "memberID", 1, &CustomerMergeEntry::memberID},
+    {6, "消费积分：", "suiComboBox16", "score", 1, &CustomerMergeEntry::score},
+    {7, "风格：", "suiComboBox17", "style", 1, &CustomerMergeEntry::style},
+    {7, "购买力：", "suiComboBox18", "purchasing_power", 1, &CustomerMergeEntry::purchasing_power},
+    {7, "价格敏感：", "suiComboBox19", "price_sensitive", 1, &CustomerMergeEntry::price_sensitive},
+    {8, "客户印象：", "suiComboBox20", "feelings", 1, &CustomerMergeEntry::feelings},
+    {6, "预存余额：", "suiComboBox21", "preDeposit", 1, &CustomerMergeEntry::preDeposit},
+    {10, "交易次数：", "suiComboBox26", "times", 1, &CustomerMergeEntry::times},
+    {8, "交易额：", "suiComboBox27", "amount", 1, &CustomerMergeEntry::amount},
+    {8, "交易额(含邮资)：", "suiComboBox28", "amount_include_ship", 1,
+     &CustomerMergeEntry::amount_include_ship},
+    {9, "自定义1：", "suiComboBox22", "Reserved1", 1, &CustomerMergeEntry::Reserved1},
+    {9, "自定义2：", "suiComboBox23", "Reserved2", 1, &CustomerMergeEntry::Reserved2},
+    {9, "自定义3：", "suiComboBox24", "Reserved3", 1, &CustomerMergeEntry::Reserved3},
+    {11, "备注：", "suiComboBox25", "Remark", 5, &CustomerMergeEntry::Remark},
+    {10, "分销商号：", "suiComboBox29", "FX_uID", 1, &CustomerMergeEntry::FX_uID},
 };
 
+// Shown with the sums, not with the first customer's value.
 const QStringList numberColumns = {QStringLiteral("score"), QStringLiteral("preDeposit"),
                                    QStringLiteral("times"), QStringLiteral("amount"),
                                    QStringLiteral("amount_include_ship")};
@@ -144,23 +142,20 @@ void TForm_CustomerMerge::showEvent(QShowEvent *event)
 void TForm_CustomerMerge::FormShow()
 {
     using namespace CustomerMerge_detail;
-    const QString byRecId = QStringLiteral("SELECT * FROM zt_Customer WHERE RecID = ?");
-    const Db::Rows first = Db::select(MainConnStr, byRecId, {FirstRecID});
-    if (!first.isEmpty()) {
-        FirstCustomerID = first.first().value(QStringLiteral("customerID")).toString();
+    if (const std::optional<QSqlRecord> first = ReadCustomerRow(FirstRecID)) {
+        FirstCustomerID = first->value(QStringLiteral("customerID")).toString();
         for (const auto &[column, combo] : m_fields) {
             combo->clear();
-            combo->addItem(RecordTableModel::valueText(first.first().value(column)));
+            combo->addItem(RecordTableModel::valueText(first->value(column)));
             if (!numberColumns.contains(column))
                 combo->setEditText(combo->itemText(0));
         }
     }
-    const Db::Rows second = Db::select(MainConnStr, byRecId, {SecondRecID});
-    if (!second.isEmpty()) {
-        SecondCustomerID = second.first().value(QStringLiteral("customerID")).toString();
+    if (const std::optional<QSqlRecord> second = ReadCustomerRow(SecondRecID)) {
+        SecondCustomerID = second->value(QStringLiteral("customerID")).toString();
         for (const auto &[column, combo] : m_fields) {
             const QString shown = combo->currentText();
-            combo->addItem(RecordTableModel::valueText(second.first().value(column)));
+            combo->addItem(RecordTableModel::valueText(second->value(column)));
             combo->setEditText(shown);
         }
     }
@@ -174,77 +169,31 @@ void TForm_CustomerMerge::FormShow()
     CheckBox1->setChecked(false);
 }
 
+CustomerMergeEntry TForm_CustomerMerge::entry() const
+{
+    CustomerMergeEntry entry;
+    entry.FirstRecID = FirstRecID;
+    entry.SecondRecID = SecondRecID;
+    entry.FirstCustomerID = FirstCustomerID;
+    entry.SecondCustomerID = SecondCustomerID;
+    for (const CustomerMerge_detail::MergeField &field : CustomerMerge_detail::mergeFields)
+        entry.*field.text = comboOf(QString::fromLatin1(field.column))->currentText();
+    entry.blacklist = CheckBox1->isChecked();
+    entry.ProfitSum = ProfitSum;
+    return entry;
+}
+
 void TForm_CustomerMerge::BitBtn1Click()
 {
-    const QString nickname = comboOf(QStringLiteral("customerID"))->currentText();
-    if (nickname.isEmpty()) {
-        dialogs().warning(QStringLiteral("客户网名不能为空！"));
+    const CustomerMergeResult result = MergeCustomers(entry());
+    if (!result.merged()) {
+        dialogs().warning(result.message);
         return;
     }
-    if (nickname != FirstCustomerID && nickname != SecondCustomerID &&
-        Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_Customer WHERE customerID = ?"),
-                   {nickname})) {
-        dialogs().warning(QStringLiteral("客户网名重复，请重新选择！"));
-        return;
-    }
-    writeMerge(nickname);
     Confirmed = 1;
     BitBtn1->setEnabled(false);
     BitBtn4->setEnabled(false);
     Timer1->start();
-}
-
-void TForm_CustomerMerge::writeMerge(const QString &nickname)
-{
-    using namespace CustomerMerge_detail;
-    Db::Named row;
-    for (const auto &[column, combo] : m_fields) {
-        const QString text = combo->currentText();
-        if (!numberColumns.contains(column)) {
-            row.add(column, text);
-            continue;
-        }
-        bool ok = false;
-        const double number = text.trimmed().toDouble(&ok);
-        if (!text.trimmed().isEmpty() && !ok)
-            throw std::runtime_error(QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
-        const QVariant value = text.trimmed().isEmpty() ? QVariant() : QVariant(number);
-        row.add(column, column == QStringLiteral("times") ? QVariant(qRound(number)) : value);
-    }
-    // Carried over from both old rows: the profit summed, the later last trade, the remark
-    // hint when either had it.
-    const Db::Rows olds = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT max(LastTradeDate), max(HintRemark) FROM zt_Customer WHERE RecID "
-                       "IN (?, ?)"),
-        {FirstRecID, SecondRecID});
-    row.add(QStringLiteral("RegTime"), Clock::dateText(Clock::today()));
-    row.add(QStringLiteral("blacklist"), CheckBox1->isChecked() ? 1 : 0);
-    row.add(QStringLiteral("Profit"), Db::ToCurrency(ProfitSum));
-    row.add(QStringLiteral("LastTradeDate"), olds.first().value(0));
-    row.add(QStringLiteral("HintRemark"), olds.first().value(1).toInt() != 0 ? 1 : 0);
-    row.add(QStringLiteral("py"),
-            GetPinyinInitials(comboOf(QStringLiteral("Name"))->currentText()));
-
-    Db::Transaction tx(MainConnStr);
-    Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"), row);
-    const QString moves[][2] = {{QStringLiteral("zt_Trade"), QStringLiteral("CustomerID")},
-                                {QStringLiteral("zt_CustomerScore"), QStringLiteral("Customer")},
-                                {QStringLiteral("zt_preDeposit"), QStringLiteral("Customer")}};
-    for (const auto &move : moves) {
-        for (const QString &old : {FirstCustomerID, SecondCustomerID}) {
-            // A customer gone before the dialog showed has no nickname: moving "" would take
-            // every order without a buyer.
-            if (old.isEmpty())
-                continue;
-            Db::exec(MainConnStr,
-                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(move[0], move[1]),
-                     {nickname, old});
-        }
-    }
-    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Customer WHERE RecID IN (?, ?)"),
-             {FirstRecID, SecondRecID});
-    tx.commit();
 }
 
 void TForm_CustomerMerge::Timer1Timer()
@@ -276,27 +225,18 @@ void MergeTickedCustomers(TForm_Customer &window)
         return;
     }
     TForm_CustomerMerge dialog(&window);
-    qint64 recIds[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        recIds[i] =
-            window.ListView1->hiddenValue(ticked.at(i), QStringLiteral("RecID")).toLongLong();
-        const Db::Rows rows = Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT amount, score, times, amount_include_ship, preDeposit, Profit "
-                           "FROM zt_Customer WHERE RecID = ?"),
-            {recIds[i]});
-        if (rows.isEmpty())
-            continue;
-        const QSqlRecord &r = rows.first();
-        dialog.AmountSum = Db::ToCurrency(dialog.AmountSum + r.value(0).toDouble());
-        dialog.ScoreSum = Db::ToCurrency(dialog.ScoreSum + r.value(1).toDouble());
-        dialog.TimesSum = Db::ToCurrency(dialog.TimesSum + r.value(2).toDouble());
-        dialog.AmountInclShipSum = Db::ToCurrency(dialog.AmountInclShipSum + r.value(3).toDouble());
-        dialog.PreDepositSum = Db::ToCurrency(dialog.PreDepositSum + r.value(4).toDouble());
-        dialog.ProfitSum = Db::ToCurrency(dialog.ProfitSum + r.value(5).toDouble());
-    }
-    dialog.FirstRecID = recIds[0];
-    dialog.SecondRecID = recIds[1];
+    QList<qint64> recIds;
+    for (int i = 0; i < 2; ++i)
+        recIds << window.ListView1->hiddenValue(ticked.at(i), QStringLiteral("RecID")).toLongLong();
+    const CustomerMergeSums sums = SumCustomerTotals(recIds);
+    dialog.AmountSum = sums.amount;
+    dialog.ScoreSum = sums.score;
+    dialog.TimesSum = sums.times;
+    dialog.AmountInclShipSum = sums.amountInclShip;
+    dialog.PreDepositSum = sums.preDeposit;
+    dialog.ProfitSum = sums.profit;
+    dialog.FirstRecID = recIds.at(0);
+    dialog.SecondRecID = recIds.at(1);
     dialog.exec();
     if (dialog.Confirmed == 0)
         return;

@@ -7,11 +7,12 @@ class QComboBox;
 class QPushButton;
 class QTimer;
 class TForm_Customer;
+struct CustomerMergeEntry;
 
 // "合并客户": two customers side by side, each field offering the first and the second
-// customer's value. 确定[&O] writes the merged customer, moves both old nicknames' orders,
-// points and pre-deposit rows to it and deletes both old rows, all in one transaction; the
-// dialog then counts down and closes itself.
+// customer's value. 确定[&O] merges them (MergeCustomers: the merged customer, both old
+// nicknames' orders, points and pre-deposit rows moved to it and both old rows deleted, in one
+// transaction); the dialog then counts down and closes itself.
 class TForm_CustomerMerge : public QDialog
 {
     Q_OBJECT
@@ -51,7 +52,8 @@ protected:
 
 private:
     void buildUi();
-    void writeMerge(const QString &nickname);
+    // The fields as shown, for the merge.
+    CustomerMergeEntry entry() const;
 
     QList<QPair<QString, QComboBox *>> m_fields;
 };

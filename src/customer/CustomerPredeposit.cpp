@@ -1,11 +1,9 @@
 #include "customer/CustomerPredeposit.h"
 
-#include "core/AppGlobals.h"
 #include "customer/Customer.h"
 #include "customer/CustomerLedgers.h"
 #include "customer/LedgerWindowParts.h"
 #include "platform/datetime/Clock.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
@@ -146,10 +144,7 @@ void TForm_CustomerPredeposit::FormShow()
 
 void TForm_CustomerPredeposit::loadLedger()
 {
-    DBGrid1->setRows(Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT * FROM zt_preDeposit WHERE Customer = ? ORDER BY RecID DESC"),
-        {CustomerID}));
+    DBGrid1->setRows(ReadPreDepositLedger(CustomerID));
 }
 
 void TForm_CustomerPredeposit::suiButton1Click()
@@ -197,14 +192,12 @@ void OpenCustomerPredeposit(TForm_Customer &window)
 {
     // Every entry moves the stored balance at once; writing the window's balance back would
     // undo a payment booked meanwhile.
-    RunSelectedCustomerLedger(
-        window,
-        QStringLiteral("SELECT RecID, Name, preDeposit FROM zt_Customer WHERE customerID = ?"),
-        [&window](const QString &nickname, const QSqlRecord &row) {
-            TForm_CustomerPredeposit dialog(&window);
-            dialog.CustomerID = nickname;
-            dialog.CustomerName = row.value(1).toString();
-            dialog.Balance = row.value(2).toDouble();
-            dialog.exec();
-        });
+    RunSelectedCustomerLedger(window,
+                              [&window](const QString &nickname, const CustomerBalances &customer) {
+                                  TForm_CustomerPredeposit dialog(&window);
+                                  dialog.CustomerID = nickname;
+                                  dialog.CustomerName = customer.name;
+                                  dialog.Balance = customer.preDeposit;
+                                  dialog.exec();
+                              });
 }

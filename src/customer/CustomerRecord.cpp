@@ -27,50 +27,50 @@ QString moneyText(const QSqlRecord &row, const char *column, const QString &null
 }
 
 // A money box as stored: an empty text stores no value.
-QVariant moneyValue(const QString &text)
+CustomerAmount moneyValue(const QString &text)
 {
     if (text.isEmpty())
-        return {};
+        return std::nullopt;
     double number = 0;
     if (!Text::parseNumber(text, &number))
         throw std::runtime_error(QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
-    return Db::ToCurrency(number);
+    return number;
 }
 
-// The typed columns in the order the editor writes them, from trimmed texts. The balances
-// are left out on purpose: a booking made while the editor was open must not be undone.
-Db::Named typedColumns(const CustomerEntry &entry, const QString &nickname)
+// The typed columns from trimmed texts. The balances are left out on purpose: a booking made
+// while the editor was open must not be undone.
+CustomerValues typedValues(const CustomerEntry &entry, const QString &nickname)
 {
     const auto t = [](const QString &value) { return Text::trim(value); };
-    return {
-        {QStringLiteral("py"), GetPinyinInitials(entry.Name)},
-        {QStringLiteral("LastEditDate"), Clock::dateText(Clock::today())},
-        {QStringLiteral("customerID"), nickname},
-        {QStringLiteral("Name"), t(entry.Name)},
-        {QStringLiteral("Class"), t(entry.Class)},
-        {QStringLiteral("province"), t(entry.province)},
-        {QStringLiteral("City"), t(entry.City)},
-        {QStringLiteral("Area"), t(entry.Area)},
-        {QStringLiteral("Adr"), t(entry.Adr)},
-        {QStringLiteral("Zip"), t(entry.Zip)},
-        {QStringLiteral("Tel"), t(entry.Tel)},
-        {QStringLiteral("cellphone"), t(entry.cellphone)},
-        {QStringLiteral("eMail"), t(entry.eMail)},
-        {QStringLiteral("QQ"), t(entry.QQ)},
-        {QStringLiteral("memberGrade"), t(entry.memberGrade)},
-        {QStringLiteral("memberID"), t(entry.memberID)},
-        {QStringLiteral("style"), t(entry.style)},
-        {QStringLiteral("purchasing_power"), t(entry.purchasing_power)},
-        {QStringLiteral("price_sensitive"), t(entry.price_sensitive)},
-        {QStringLiteral("feelings"), t(entry.feelings)},
-        {QStringLiteral("ArrearageValue"), moneyValue(t(entry.ArrearageValue))},
-        {QStringLiteral("Reserved1"), t(entry.Reserved1)},
-        {QStringLiteral("Reserved2"), t(entry.Reserved2)},
-        {QStringLiteral("Reserved3"), t(entry.Reserved3)},
-        {QStringLiteral("Remark"), t(entry.Remark)},
-        {QStringLiteral("HintRemark"), entry.HintRemark ? 1 : 0},
-        {QStringLiteral("blacklist"), entry.blacklist ? 1 : 0},
-    };
+    CustomerValues v;
+    v.py = GetPinyinInitials(entry.Name);
+    v.LastEditDate = Clock::dateText(Clock::today());
+    v.customerID = nickname;
+    v.Name = t(entry.Name);
+    v.Class = t(entry.Class);
+    v.province = t(entry.province);
+    v.City = t(entry.City);
+    v.Area = t(entry.Area);
+    v.Adr = t(entry.Adr);
+    v.Zip = t(entry.Zip);
+    v.Tel = t(entry.Tel);
+    v.cellphone = t(entry.cellphone);
+    v.eMail = t(entry.eMail);
+    v.QQ = t(entry.QQ);
+    v.memberGrade = t(entry.memberGrade);
+    v.memberID = t(entry.memberID);
+    v.style = t(entry.style);
+    v.purchasing_power = t(entry.purchasing_power);
+    v.price_sensitive = t(entry.price_sensitive);
+    v.feelings = t(entry.feelings);
+    v.ArrearageValue = moneyValue(t(entry.ArrearageValue));
+    v.Reserved1 = t(entry.Reserved1);
+    v.Reserved2 = t(entry.Reserved2);
+    v.Reserved3 = t(entry.Reserved3);
+    v.Remark = t(entry.Remark);
+    v.HintRemark = entry.HintRemark;
+    v.blacklist = entry.blacklist;
+    return v;
 }
 
 } // namespace customerrecord_detail
@@ -85,17 +85,6 @@ bool IsCustomerNicknameTaken(const QString &nickname, const QString &editRecId)
     if (!first.isValid())
         return false;
     return QString::number(first.toLongLong()) != editRecId;
-}
-
-std::optional<QSqlRecord> FindCustomerByNickname(const QString &nickname)
-{
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("select * from zt_Customer where customerID = ? order by RecID limit 1"),
-        {nickname});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
 }
 
 std::optional<LoadedCustomer> ReadCustomerForEdit(const QString &customerId)
@@ -143,20 +132,6 @@ std::optional<LoadedCustomer> ReadCustomerForEdit(const QString &customerId)
     return loaded;
 }
 
-void RenameCustomerID(const QString &oldId, const QString &newId)
-{
-    Db::Transaction tx(MainConnStr);
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set CustomerID = ? where CustomerID = ?"),
-             {newId, oldId});
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_CustomerScore set Customer = ? where Customer = ?"),
-             {newId, oldId});
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_preDeposit set Customer = ? where Customer = ?"),
-             {newId, oldId});
-    tx.commit();
-}
-
 CustomerSaveResult SaveCustomer(const CustomerEntry &entry, const QString &editCustomerId,
                                 const QString &editRecId)
 {
@@ -173,11 +148,11 @@ CustomerSaveResult SaveCustomer(const CustomerEntry &entry, const QString &editC
         tx.commit();
         return result;
     }
-    Db::Named columns = customerrecord_detail::typedColumns(entry, nickname);
+    CustomerValues values = customerrecord_detail::typedValues(entry, nickname);
 
     if (editCustomerId.isEmpty()) {
-        columns.add(QStringLiteral("RegTime"), Clock::dateText(Clock::today()));
-        result.recId = Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"), columns);
+        values.RegTime = Clock::dateText(Clock::today());
+        result.recId = InsertCustomer(values);
         tx.commit();
         return result;
     }
@@ -194,14 +169,7 @@ CustomerSaveResult SaveCustomer(const CustomerEntry &entry, const QString &editC
         return result;
     }
     result.recId = edited.first().value(0).toLongLong();
-    QStringList assignments;
-    for (const auto &[name, value] : columns.values)
-        assignments.append(Db::quoteName(name) + QStringLiteral(" = :") + name);
-    columns.add(QStringLiteral("editedRecId"), result.recId);
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Customer set ") + assignments.join(QStringLiteral(", ")) +
-                 QStringLiteral(" where RecID = :editedRecId"),
-             columns);
+    UpdateCustomer(result.recId, values);
     tx.commit();
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/CustomerRow.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +10,9 @@
 #include <array>
 #include <optional>
 
-// A customer row of zt_Customer, known to every other table by its nickname (customerID).
-// Nicknames are unique and compared without regard to letter case.
+// The customer editor's side of the customer row (zt_Customer, written through
+// operations/CustomerRow.h): the values it shows, its identity rule and its save. Nicknames
+// are unique and compared without regard to letter case.
 
 // The columns the customer editor shows, as text (money as number text, an empty text for a
 // money column holding no value) and the two flags.
@@ -48,9 +51,6 @@ struct CustomerEntry
 // decimal text; empty for a new customer, for which any row counts) carries `nickname`.
 bool IsCustomerNicknameTaken(const QString &nickname, const QString &editRecId);
 
-// The first row (by RecID) carrying `nickname`, all columns; nullopt when there is none.
-std::optional<QSqlRecord> FindCustomerByNickname(const QString &nickname);
-
 // The one row carrying `customerId`, with its RecID as decimal text; nullopt when no row or
 // more than one row carries it.
 struct LoadedCustomer
@@ -59,11 +59,6 @@ struct LoadedCustomer
     CustomerEntry entry;
 };
 std::optional<LoadedCustomer> ReadCustomerForEdit(const QString &customerId);
-
-// Points every order, points-ledger and pre-deposit-ledger row of `oldId` at `newId`. Runs in
-// one transaction (or inside the caller's); a failure leaves all three tables unchanged and
-// throws. zt_Customer itself is the caller's to rewrite.
-void RenameCustomerID(const QString &oldId, const QString &newId);
 
 struct CustomerSaveResult
 {

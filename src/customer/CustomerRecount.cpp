@@ -1,6 +1,7 @@
 #include "customer/CustomerRecount.h"
 
 #include "core/AppGlobals.h"
+#include "operations/CustomerRow.h"
 #include "operations/CustomerTotals.h"
 #include "platform/db/Database.h"
 
@@ -73,14 +74,13 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
         if (found.isEmpty())
             continue;
         const QSqlRecord &row = found.first();
-        QList<QPair<QString, QVariant>> values;
+        CustomerValues values;
         if (choice.times)
-            values.append({QStringLiteral("times"),
-                           Db::scalar(MainConnStr,
+            values.times = Db::scalar(MainConnStr,
                                       QStringLiteral("SELECT count(*) FROM zt_Trade WHERE "
                                                      "TradeStatus = ? AND CustomerID = ?"),
                                       {completedStage, nickname})
-                               .toInt()});
+                               .toInt();
         double amount = row.value(QStringLiteral("amount")).toDouble();
         double amountIncludeShip = row.value(QStringLiteral("amount_include_ship")).toDouble();
         if (choice.amounts) {
@@ -92,18 +92,17 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
                     .first();
             amount = Db::ToCurrency(sums.value(0).toDouble());
             amountIncludeShip = Db::ToCurrency(sums.value(1).toDouble());
-            values.append({QStringLiteral("amount"), amount});
-            values.append({QStringLiteral("amount_include_ship"), amountIncludeShip});
-            values.append({QStringLiteral("Profit"), Db::ToCurrency(sums.value(2).toDouble())});
+            values.amount = CustomerAmount(amount);
+            values.amount_include_ship = CustomerAmount(amountIncludeShip);
+            values.Profit = CustomerAmount(sums.value(2).toDouble());
         }
         if (choice.score) {
             // From the amounts as this run leaves them.
             const double points =
                 ComputeCustomerScore(settings, amountIncludeShip, amount, nickname);
-            values.append({QStringLiteral("score"), Db::ToCurrency(points)});
-            values.append({QStringLiteral("memberGrade"),
-                           GetGradeForPoints(row.value(QStringLiteral("memberGrade")).toString(),
-                                             int(std::trunc(points)))});
+            values.score = CustomerAmount(points);
+            values.memberGrade = GetGradeForPoints(
+                row.value(QStringLiteral("memberGrade")).toString(), int(std::trunc(points)));
         }
         if (choice.lastTradeDate) {
             const Db::Rows last =
@@ -112,21 +111,9 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
                                           "CustomerID = ? ORDER BY overTime DESC LIMIT 1"),
                            {completedStage, nickname});
             if (!last.isEmpty())
-                values.append({QStringLiteral("LastTradeDate"), last.first().value(0)});
+                values.LastTradeDate = last.first().value(0).toString();
         }
-        if (!values.isEmpty()) {
-            QStringList sets;
-            QVariantList bound;
-            for (const auto &value : values) {
-                sets << Db::quoteName(value.first) + QStringLiteral(" = ?");
-                bound << value.second;
-            }
-            bound << row.value(QStringLiteral("RecID"));
-            Db::exec(
-                MainConnStr,
-                QStringLiteral("UPDATE zt_Customer SET %1 WHERE RecID = ?").arg(sets.join(", ")),
-                bound);
-        }
+        UpdateCustomer(row.value(QStringLiteral("RecID")).toLongLong(), values);
         tx.commit();
         step();
     }

@@ -1,12 +1,10 @@
 #include "customer/CustomerScore.h"
 
-#include "core/AppGlobals.h"
 #include "customer/Customer.h"
 #include "customer/CustomerLedgers.h"
 #include "customer/LedgerWindowParts.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/datetime/Clock.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
@@ -114,11 +112,7 @@ void TForm_CustomerScore::FormShow()
 
 void TForm_CustomerScore::loadLedger()
 {
-    const Db::Rows rows = Db::select(MainConnStr,
-                                     QStringLiteral("SELECT RecID, \"Date\", Score, Remark FROM "
-                                                    "zt_CustomerScore WHERE Customer = ? "
-                                                    "ORDER BY RecID DESC"),
-                                     {CustomerID});
+    const QList<QSqlRecord> rows = ReadScoreLedger(CustomerID);
     m_loading = true;
     DBGrid1->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
@@ -142,56 +136,26 @@ void TForm_CustomerScore::cellEdited(int row, int column)
     if (!item)
         return;
     const QString field = QString::fromLatin1(CustomerScore_detail::ledgerColumns[column].field);
-    QVariant value = item->text();
-    if (field == QStringLiteral("Score")) {
-        bool ok = false;
-        const double number = item->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            loadLedger();
-            dialogs().warning(QStringLiteral("请正确输入要增减的积分数值！"));
-            return;
-        }
-        value = Db::ToCurrency(number);
-    }
     // The ledger row only: the balance is what the changes booked.
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_CustomerScore SET %1 = ? WHERE RecID = ?")
-                 .arg(Db::quoteName(field)),
-             {value, item->data(Qt::UserRole)});
+    if (const std::optional<QString> refused =
+            EditScoreLedgerCell(item->data(Qt::UserRole), field, item->text())) {
+        loadLedger();
+        dialogs().warning(*refused);
+    }
 }
 
 void TForm_CustomerScore::suiButton1Click()
 {
-    const QString text = suiEdit3->text();
-    if (text.isEmpty() || text == QStringLiteral("0")) {
-        dialogs().warning(QStringLiteral("请输入要增减的积分！"));
+    const ScoreChangeResult result = ChangeCustomerScore(
+        {CustomerID, CurrentScore, suiEdit3->text(), suiEdit2->text()}, AskThroughDialogs());
+    if (result.status == ScoreChangeResult::Status::NotConfirmed)
+        return;
+    if (!result.booked()) {
+        dialogs().warning(result.message);
         suiEdit3->setFocus();
         return;
     }
-    bool ok = false;
-    const double change = text.trimmed().toDouble(&ok);
-    const QString negative = QStringLiteral("积分增减变动后不能为负数，请正确输入要增减的积分！");
-    if (!ok) {
-        dialogs().warning(QStringLiteral("请正确输入要增减的积分数值！"));
-        suiEdit3->setFocus();
-        return;
-    }
-    if (CurrentScore + change < 0) {
-        dialogs().warning(negative);
-        suiEdit3->setFocus();
-        return;
-    }
-    if (!dialogs().confirm(QStringLiteral("增减积分将会将该客户的当前积分做增减，确定吗？")))
-        return;
-    const std::optional<double> score = BookScoreChange(
-        CustomerID, change, Clock::dateText(Clock::today()), suiEdit2->text().trimmed());
-    if (!score) {
-        // The stored points moved meanwhile (or the customer is gone): nothing was booked.
-        dialogs().warning(negative);
-        suiEdit3->setFocus();
-        return;
-    }
-    NewScore = *score;
+    NewScore = result.newScore;
     CurrentScore = NewScore;
     suiEdit1->setText(RecordTableModel::valueText(NewScore));
     suiEdit2->clear();
@@ -212,11 +176,10 @@ void TForm_CustomerScore::BitBtn4Click()
 void OpenCustomerScore(TForm_Customer &window)
 {
     RunSelectedCustomerLedger(
-        window, QStringLiteral("SELECT RecID, score FROM zt_Customer WHERE customerID = ?"),
-        [&window](const QString &nickname, const QSqlRecord &row) {
+        window, [&window](const QString &nickname, const CustomerBalances &customer) {
             TForm_CustomerScore dialog(&window);
             dialog.CustomerID = nickname;
-            dialog.CurrentScore = row.value(1).toDouble();
+            dialog.CurrentScore = customer.score;
             dialog.setWindowTitle(QStringLiteral(" 增减积分(当前客户:%1)").arg(nickname));
             dialog.exec();
         });

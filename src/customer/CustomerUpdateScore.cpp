@@ -1,9 +1,6 @@
 #include "customer/CustomerUpdateScore.h"
 
-#include "core/AppGlobals.h"
 #include "customer/CustomerUpdatePredeposit.h"
-#include "platform/datetime/Clock.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
@@ -22,8 +19,6 @@
 
 namespace CustomerUpdateScore_detail {
 
-const QString importRemark = QStringLiteral("[初始化导入]");
-
 template <typename Dialog> void runImport(QWidget *owner)
 {
     TForm_InputUpdate chooser(owner);
@@ -40,7 +35,7 @@ template <typename Dialog> void runImport(QWidget *owner)
 
 TForm_CustomerUpdateScore::TForm_CustomerUpdateScore(QWidget *owner)
     : TForm_CustomerUpdateScore({QStringLiteral("客户积分初始化"), QStringLiteral("积分初始值"),
-                                 QStringLiteral("积分"), false},
+                                 OpeningBalanceKind::Points},
                                 owner)
 {}
 
@@ -134,56 +129,26 @@ bool TForm_CustomerUpdateScore::checkRows()
             return false;
         }
     }
-    const QString nicknameColumn = ComboBox1->currentText();
-    const QString valueColumn = ComboBox2->currentText();
-    const int rowCount = m_table.rowCount();
-    auto progress = ShowImportProgress(this, rowCount);
-    if (rowCount == 0) {
-        progress.reset();
-        dialogs().warning(QStringLiteral(" 要更新的excel内容不能为空！校验失败！"));
+    const QList<OpeningBalanceRow> rows = sheetRows();
+    auto progress = ShowImportProgress(this, int(rows.size()));
+    const std::optional<QString> fault =
+        CheckOpeningBalances(rows, m_kind.kind, [&progress] { progress->step(); });
+    progress.reset();
+    if (fault) {
+        dialogs().warning(*fault);
         return false;
     }
-    QHash<QString, int> nicknameCounts;
-    for (int row = 0; row < rowCount; ++row)
-        ++nicknameCounts[m_table.text(row, nicknameColumn).trimmed()];
-    for (int row = 0; row < rowCount; ++row) {
-        const int n = row + 1;
-        const QString nickname = m_table.text(row, nicknameColumn).trimmed();
-        QString fault;
-        bool ok = false;
-        const double value = m_table.text(row, valueColumn).trimmed().toDouble(&ok);
-        if (nicknameCounts.value(nickname) > 1)
-            fault = QStringLiteral(
-                        "Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")
-                        .arg(n)
-                        .arg(nickname);
-        else if (!Db::exists(MainConnStr,
-                             QStringLiteral("SELECT 1 FROM zt_Customer WHERE customerID = ?"),
-                             {nickname}))
-            fault = QStringLiteral("第【%1】条记录的客户网名:“%"
-                                   "2”在客户目录中不存在，校验失败！请到客户目录中添加！")
-                        .arg(n)
-                        .arg(nickname);
-        else if (!ok)
-            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%"
-                                   "3必须为数字，校验失败！请到excel上正确填写！")
-                        .arg(n)
-                        .arg(nickname, m_kind.valueWord);
-        else if (value < 0)
-            fault = QStringLiteral("第【%1】条记录的客户,客户网名为:“%2”的%"
-                                   "3为负数，校验失败！请到excel上正确填写！")
-                        .arg(n)
-                        .arg(nickname, m_kind.valueWord);
-        if (!fault.isEmpty()) {
-            progress.reset();
-            dialogs().warning(fault);
-            return false;
-        }
-        progress->step();
-    }
-    progress.reset();
-    dialogs().info(QStringLiteral("校验合法：%1条记录！").arg(rowCount));
+    dialogs().info(QStringLiteral("校验合法：%1条记录！").arg(rows.size()));
     return true;
+}
+
+QList<OpeningBalanceRow> TForm_CustomerUpdateScore::sheetRows() const
+{
+    QList<OpeningBalanceRow> rows;
+    for (int row = 0; row < m_table.rowCount(); ++row)
+        rows.append({m_table.text(row, ComboBox1->currentText()),
+                     m_table.text(row, ComboBox2->currentText())});
+    return rows;
 }
 
 void TForm_CustomerUpdateScore::BitBtn1Click()
@@ -196,45 +161,9 @@ void TForm_CustomerUpdateScore::BitBtn1Click()
 
 void TForm_CustomerUpdateScore::suiButton1Click()
 {
-    const QString nicknameColumn = ComboBox1->currentText();
-    const QString valueColumn = ComboBox2->currentText();
-    const QString today = Clock::dateText(Clock::today());
-    const QString balanceColumn =
-        m_kind.preDeposit ? QStringLiteral("preDeposit") : QStringLiteral("score");
-    auto progress = ShowImportProgress(this, m_table.rowCount());
-    int count = 0;
-    {
-        Db::Transaction tx(MainConnStr);
-        for (int row = 0; row < m_table.rowCount(); ++row) {
-            const QString nickname = m_table.text(row, nicknameColumn).trimmed();
-            const double value =
-                Db::ToCurrency(m_table.text(row, valueColumn).trimmed().toDouble());
-            if (m_kind.preDeposit)
-                Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
-                              {{QStringLiteral("Date"), today},
-                               {QStringLiteral("Type"), QStringLiteral("初始")},
-                               {QStringLiteral("Value"), value},
-                               {QStringLiteral("Remaining"), value},
-                               {QStringLiteral("remark"), CustomerUpdateScore_detail::importRemark},
-                               {QStringLiteral("Customer"), nickname},
-                               {QStringLiteral("TradeID"), QString()}});
-            else
-                Db::insertRow(MainConnStr, QStringLiteral("zt_CustomerScore"),
-                              {{QStringLiteral("Score"), value},
-                               {QStringLiteral("Date"), today},
-                               {QStringLiteral("Remark"), CustomerUpdateScore_detail::importRemark},
-                               {QStringLiteral("Customer"), nickname}});
-            // The balance is replaced, as the first row of the nickname holds it.
-            Db::exec(MainConnStr,
-                     QStringLiteral("UPDATE zt_Customer SET %1 = ? WHERE RecID = (SELECT RecID "
-                                    "FROM zt_Customer WHERE customerID = ? ORDER BY RecID LIMIT 1)")
-                         .arg(balanceColumn),
-                     {value, nickname});
-            ++count;
-            progress->step();
-        }
-        tx.commit();
-    }
+    const QList<OpeningBalanceRow> rows = sheetRows();
+    auto progress = ShowImportProgress(this, int(rows.size()));
+    const int count = ImportOpeningBalances(rows, m_kind.kind, [&progress] { progress->step(); });
     progress.reset();
     dialogs().info(QStringLiteral("成功导入：%1条记录！").arg(count));
     accept();

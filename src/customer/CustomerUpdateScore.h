@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customer/CustomerLedgers.h"
 #include "platform/sheet/SheetReader.h"
 
 #include <QDialog>
@@ -13,13 +14,12 @@ struct CustomerBalanceImportKind
 {
     QString caption;
     QString valueLabel; // "积分初始值"
-    QString valueWord;  // "积分", in the row messages
-    bool preDeposit = false;
+    OpeningBalanceKind kind = OpeningBalanceKind::Points;
 };
 
 // "客户积分初始化" (and its twin for the pre-deposit): maps the sheet's nickname and value
-// columns, checks every row, and only after a clean check sets each listed customer's balance
-// to the sheet's value with one ledger row each, all in one transaction. The sheet is read
+// columns, checks every row (CheckOpeningBalances), and only after a clean check sets each
+// listed customer's balance to the sheet's value (ImportOpeningBalances). The sheet is read
 // into memory once, when the dialog is shown.
 class TForm_CustomerUpdateScore : public QDialog
 {
@@ -50,6 +50,8 @@ private:
     void buildUi();
     // Runs the check; false after the message of the first fault.
     bool checkRows();
+    // The sheet's rows in the two chosen columns.
+    QList<OpeningBalanceRow> sheetRows() const;
 
     CustomerBalanceImportKind m_kind;
     Sheet::Table m_table;

@@ -1,8 +1,6 @@
 #include "customer/LedgerWindowParts.h"
 
-#include "core/AppGlobals.h"
 #include "customer/Customer.h"
-#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 
@@ -44,18 +42,18 @@ QPushButton *AddLedgerCloseRow(QVBoxLayout *layout, QWidget *parent)
 }
 
 void RunSelectedCustomerLedger(
-    TForm_Customer &window, const QString &sql,
-    const std::function<void(const QString &nickname, const QSqlRecord &row)> &run)
+    TForm_Customer &window,
+    const std::function<void(const QString &nickname, const CustomerBalances &customer)> &run)
 {
     if (window.selectedCustomerRow() < 0)
         return;
     const QString nickname = window.selectedCustomerId();
     const QString recId = window.selectedRecId();
-    const Db::Rows rows = Db::select(MainConnStr, sql, {nickname});
-    if (rows.isEmpty()) {
+    const std::optional<CustomerBalances> customer = ReadCustomerBalances(nickname);
+    if (!customer) {
         dialogs().warning(QStringLiteral("提取客户信息失败，操作失败！"));
         return;
     }
-    run(nickname, rows.first());
+    run(nickname, *customer);
     window.RefreshSelectedCustomerRow(recId);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSqlRecord>
+#include "customer/CustomerLedgers.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,9 +26,9 @@ QToolButton *AddLedgerExportRow(QVBoxLayout *layout, QWidget *parent, const QStr
 QPushButton *AddLedgerCloseRow(QVBoxLayout *layout, QWidget *parent);
 
 // Runs a ledger window for the customer selected in the customer file: reads the customer's
-// row with `sql` (one bound nickname), hands the nickname and the row to `run`, then reads the
-// list row again, since every entry has written the stored values already. Without a
-// selected customer nothing happens; without the row the failure is shown.
+// balances, hands the nickname and them to `run`, then reads the list row again, since every
+// entry has written the stored values already. Without a selected customer nothing happens;
+// without the row the failure is shown.
 void RunSelectedCustomerLedger(
-    TForm_Customer &window, const QString &sql,
-    const std::function<void(const QString &nickname, const QSqlRecord &row)> &run);
+    TForm_Customer &window,
+    const std::function<void(const QString &nickname, const CustomerBalances &customer)> &run);

@@ -106,6 +106,34 @@ int FillSmsRecipientList(const QStringList &nicknames)
     return written;
 }
 
+QList<QSqlRecord> ReadSmsRecipientList()
+{
+    return Db::select(LocalConnStr,
+                      QStringLiteral("select rowid as MSRowID, * from MSList order by rowid"));
+}
+
+void DeleteSmsRecipient(const QVariant &msRowId)
+{
+    Db::exec(LocalConnStr, QStringLiteral("delete from MSList where rowid = ?"), {msRowId});
+}
+
+void SendToSmsRecipientList(
+    const QString &message,
+    const std::function<QString(const QString &number, const QString &text)> &send)
+{
+    const Db::Rows rows = Db::select(
+        LocalConnStr, QStringLiteral("select rowid as MSRowID, CustomerID, CustomerName, "
+                                     "TelNumber from MSList order by rowid"));
+    for (const QSqlRecord &row : rows) {
+        const QString nickname = Text::trim(row.value(QStringLiteral("CustomerID")).toString());
+        const QString name = Text::trim(row.value(QStringLiteral("CustomerName")).toString());
+        const QString number = Text::trim(row.value(QStringLiteral("TelNumber")).toString());
+        const QString status = send(number, FillRecipientPlaceholders(message, nickname, name));
+        Db::exec(LocalConnStr, QStringLiteral("update MSList set SndStatus = ? where rowid = ?"),
+                 {status, row.value(QStringLiteral("MSRowID"))});
+    }
+}
+
 std::optional<QString> FirstMobileOfCustomer(const QString &nickname)
 {
     const Db::Rows found = Db::select(

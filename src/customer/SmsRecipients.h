@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace Http {
@@ -24,6 +27,20 @@ int CountSmsChars(const QString &text);
 // come from `cellphone` + "T" + `Tel`; a customer without a mobile number adds no row. Answers
 // the number of rows written. One transaction.
 int FillSmsRecipientList(const QStringList &nicknames);
+
+// The rows of MSList in list order, with their rowid as MSRowID.
+QList<QSqlRecord> ReadSmsRecipientList();
+
+// Takes the row `msRowId` (MSRowID of ReadSmsRecipientList) off the list.
+void DeleteSmsRecipient(const QVariant &msRowId);
+
+// Sends `message` to every row of MSList in list order through `send` (number, text: the
+// gateway's status, or a throw when the request fails), each with its placeholders filled for
+// the row's nickname and name (both trimmed, as the number is). Each status is written as soon
+// as its row is sent, so a failing row leaves the rows before it with their answers.
+void SendToSmsRecipientList(
+    const QString &message,
+    const std::function<QString(const QString &number, const QString &text)> &send);
 
 // The first mobile number of `cellphone` + `Tel` of one customer (empty when there is none);
 // nullopt when no customer carries the nickname.

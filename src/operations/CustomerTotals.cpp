@@ -1,6 +1,7 @@
 #include "operations/CustomerTotals.h"
 
 #include "core/AppGlobals.h"
+#include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -98,28 +99,19 @@ void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &custo
     if (settings->bScore)
         grade = GetGradeForPoints(grade, int(std::trunc(score)));
 
-    Db::Named columns{
-        {QStringLiteral("score"), score},
-        {QStringLiteral("amount"),
-         Db::ToCurrency(c.value(QStringLiteral("amount")).toDouble() + sign * goodsValue)},
-        {QStringLiteral("profit"), Db::ToCurrency(c.value(QStringLiteral("profit")).toDouble() +
-                                                  sign * tradeProfit(tradeKey))},
-        {QStringLiteral("memberGrade"), grade},
-        {QStringLiteral("amount_include_ship"),
-         Db::ToCurrency(c.value(QStringLiteral("amount_include_ship")).toDouble() +
-                        sign * valueIncludePostage)},
-        {QStringLiteral("times"), c.value(QStringLiteral("times")).toInt() + sign},
-    };
-    QString sql = QStringLiteral("UPDATE zt_Customer SET score = :score, amount = :amount, "
-                                 "profit = :profit, memberGrade = :memberGrade, "
-                                 "amount_include_ship = :amount_include_ship, times = :times");
-    if (sign > 0) {
-        sql += QStringLiteral(", LastTradeDate = :lastTradeDate");
-        columns.add(QStringLiteral("lastTradeDate"), Clock::dateText(Clock::today()));
-    }
-    sql += QStringLiteral(" WHERE RecID = :recId");
-    columns.add(QStringLiteral("recId"), c.value(QStringLiteral("RecID")));
-    Db::exec(MainConnStr, sql, columns);
+    CustomerValues totals;
+    totals.score = CustomerAmount(score);
+    totals.amount =
+        CustomerAmount(c.value(QStringLiteral("amount")).toDouble() + sign * goodsValue);
+    totals.Profit =
+        CustomerAmount(c.value(QStringLiteral("profit")).toDouble() + sign * tradeProfit(tradeKey));
+    totals.memberGrade = grade;
+    totals.amount_include_ship = CustomerAmount(
+        c.value(QStringLiteral("amount_include_ship")).toDouble() + sign * valueIncludePostage);
+    totals.times = c.value(QStringLiteral("times")).toInt() + sign;
+    if (sign > 0)
+        totals.LastTradeDate = Clock::dateText(Clock::today());
+    UpdateCustomer(c.value(QStringLiteral("RecID")).toLongLong(), totals);
 
     if (sign > 0 && points != 0) {
         Db::insertRow(MainConnStr, QStringLiteral("zt_CustomerScore"),
@@ -264,27 +256,39 @@ void PayFromPreDeposit(double amount, const QString &chargeType, const QString &
     const double value = Db::ToCurrency(amount);
     if (value == 0 || chargeType != QStringLiteral("客户预存款"))
         return;
+    BookPreDepositMovement(customerId, QStringLiteral("消"), -value, value,
+                           date.isEmpty() ? Clock::dateText(Clock::today()) : date, remark,
+                           tradeKey);
+}
+
+std::optional<double> BookPreDepositMovement(const QString &customerId, const QString &type,
+                                             double change, double value, const QString &date,
+                                             const QString &remark, const QString &tradeId)
+{
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows = Db::select(MainConnStr,
-                                     QStringLiteral("SELECT RecID,preDeposit FROM zt_Customer "
-                                                    "WHERE customerID = ? ORDER BY RecID LIMIT 1"),
-                                     {customerId});
-    if (rows.isEmpty()) {
+    const std::optional<QSqlRecord> customer = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, preDeposit FROM zt_Customer WHERE customerID = ? "
+                       "ORDER BY RecID LIMIT 1"),
+        {customerId});
+    if (!customer) {
         tx.commit();
-        return;
+        return std::nullopt;
     }
-    const double remaining = Db::ToCurrency(rows.first().value(1).toDouble() - value);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Customer SET preDeposit = ? WHERE RecID = ?"),
-             {remaining, rows.first().value(0)});
+    const double remaining = Db::ToCurrency(customer->value(1).toDouble() + change);
+    CustomerValues balance;
+    balance.preDeposit = CustomerAmount(remaining);
+    UpdateCustomer(customer->value(0).toLongLong(), balance);
     Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
-                  {{QStringLiteral("Date"), date.isEmpty() ? Clock::dateText(Clock::today()) : date},
-                   {QStringLiteral("Type"), QStringLiteral("消")},
-                   {QStringLiteral("Value"), value},
+                  {{QStringLiteral("Date"), date},
+                   {QStringLiteral("Type"), type},
+                   {QStringLiteral("Value"), Db::ToCurrency(value)},
                    {QStringLiteral("Remaining"), remaining},
                    {QStringLiteral("remark"), remark},
-                   {QStringLiteral("TradeID"), tradeKey},
+                   {QStringLiteral("TradeID"), tradeId},
                    {QStringLiteral("Customer"), customerId}});
     tx.commit();
+    return remaining;
 }
 
 int CountCustomerTrades(const QString &customerId)

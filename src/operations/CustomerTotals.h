@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // A customer's running totals of completed orders (count, goods amount, amount with postage,
 // profit, last order date), the points balance with the member grade it earns, and the
 // pre-deposit balance orders can be paid from.
@@ -36,6 +38,15 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
 // customer. The two are the same check under the names their callers know.
 int HasEnoughPreDeposit(const QString &customerId, double amount);
 int CheckPreDepositBalance(const QString &customerId, double amount);
+
+// One movement of a customer's pre-deposit: the balance of the first row of `customerId` moves
+// by `change`, and the ledger row (zt_preDeposit) records `type` ("存", "取", "消", "返", "退"),
+// `value`, the balance after it, `remark` and `tradeId`, dated `date`. One transaction (or
+// inside the caller's). Answers the new balance; nothing, with nothing written, when no
+// customer carries the nickname.
+std::optional<double> BookPreDepositMovement(const QString &customerId, const QString &type,
+                                             double change, double value, const QString &date,
+                                             const QString &remark, const QString &tradeId);
 
 // Pays `amount` of an order from the customer's pre-deposit and writes the ledger row ("消")
 // dated `date` ("yyyy-MM-dd"; empty: today). Only for the charge type "客户预存款" and a

@@ -5,7 +5,6 @@
 #include "operations/PlaceholderFill.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 
 #include <QHash>
@@ -400,26 +399,30 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
     return FillPlaceholderTable(templateText, d::mailPlaceholders(), values);
 }
 
-QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
 {
     namespace d = notices_detail;
-    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
-        return *unfilled;
+    FilledSms filled;
+    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey)) {
+        filled.text = *unfilled;
+        return filled;
+    }
 
     QHash<QString, QString> values;
     const Db::Rows trade = d::tradeRows(tradeKey);
     if (trade.isEmpty())
-        dialogs().message(QStringLiteral("获取交易信息失败！"));
+        filled.notices << QStringLiteral("获取交易信息失败！");
     else
         d::putTradeValues(trade.first(), values);
 
     const Db::Rows goods = d::tradeGoodsRows(tradeKey);
     if (goods.isEmpty())
-        dialogs().message(QStringLiteral("获取商品信息失败！"));
+        filled.notices << QStringLiteral("获取商品信息失败！");
     else
         values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
 
-    return FillPlaceholderTable(templateText, d::smsPlaceholders(), values);
+    filled.text = FillPlaceholderTable(templateText, d::smsPlaceholders(), values);
+    return filled;
 }
 
 void QueueTradeMail(int event, const QString &tradeKey)
@@ -463,28 +466,29 @@ void QueueTradeMail(int event, const QString &tradeKey)
                    {QStringLiteral("Status"), d::kWaitingStatus}});
 }
 
-void QueueTradeSms(int event, const QString &tradeKey)
+QStringList QueueTradeSms(int event, const QString &tradeKey)
 {
     namespace d = notices_detail;
     const std::optional<d::NoticeSource> source =
         d::noticeSource(QStringLiteral("sms"), event, tradeKey);
     if (!source)
-        return;
+        return {};
     const QString &templateTitle = source->templateName;
     QString rest;
     const QString mobile = ExtractMobileNumber(source->phone, rest);
     if (mobile.isEmpty())
-        return;
+        return {};
 
     const std::optional<std::pair<QString, QString>> smsTemplate =
         d::templateTexts(QStringLiteral("zt_sms_title"), QStringLiteral("Title"), templateTitle);
     if (!smsTemplate)
-        return;
-    const QString content = smsTemplate->second;
+        return {};
 
+    const FilledSms filled = FillTradeSmsTemplate(smsTemplate->second, tradeKey);
     Db::insertRow(MainConnStr, QStringLiteral("zt_sms_Snding"),
                   {{QStringLiteral("Status"), d::kWaitingStatus},
-                   {QStringLiteral("Content"), FillTradeSmsTemplate(content, tradeKey)},
+                   {QStringLiteral("Content"), filled.text},
                    {QStringLiteral("Time"), Clock::dateText(Clock::today())},
                    {QStringLiteral("RcvNum"), mobile}});
+    return filled.notices;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Notices to buyers: order texts filled from "{.caption.}" templates and queued for the
 // separate sending program (e-mails in zt_Mailing, SMS in zt_sms_Snding, status "待发送").
@@ -33,9 +34,17 @@ TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey);
 // empty text.
 QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey);
 
-// The SMS template filled with the order and its first goods name. Tells the user when the
-// order or its goods cannot be found and fills on.
-QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey);
+// An SMS text filled from its template, and what could not be found for it: "获取交易信息失败！"
+// when the order is missing, "获取商品信息失败！" when it has no goods lines. The filling goes on
+// after either; the caller shows the notices.
+struct FilledSms
+{
+    QString text;
+    QStringList notices;
+};
+
+// The SMS template filled with the order and its first goods name.
+FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey);
 
 // Order events: 1 "登记订单", 2 "确认订单", 3 "收到货款", 4 "已经发货", 5 "确认完成".
 
@@ -44,5 +53,6 @@ QString FillTradeSmsTemplate(const QString &templateText, const QString &tradeKe
 void QueueTradeMail(int event, const QString &tradeKey);
 
 // Queues the SMS that the notice policy names for `event` to the mobile number in the
-// order's receiver phone; nothing when there is none.
-void QueueTradeSms(int event, const QString &tradeKey);
+// order's receiver phone; nothing when there is none. Answers the notices of the filling (see
+// FilledSms) for the caller to show; the SMS is queued all the same.
+QStringList QueueTradeSms(int event, const QString &tradeKey);

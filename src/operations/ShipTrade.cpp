@@ -5,7 +5,6 @@
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 
 namespace shiptrade_detail {
@@ -69,6 +68,12 @@ void writeProfit(const QString &tradeID, double goodsCost, double profit, const 
 
 } // namespace shiptrade_detail
 
+QString ShipOutcomeMessage(ShipOutcome outcome)
+{
+    return outcome == ShipOutcome::TradeMissing ? QString::fromUtf8(shiptrade_detail::TradeMissing)
+                                                : QString();
+}
+
 bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcome *outcome)
 {
     ShipOutcome ignored;
@@ -89,7 +94,6 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
     if (trades.size() != 1) {
         tx.commit();
         result = ShipOutcome::TradeMissing;
-        dialogs().message(QString::fromUtf8(shiptrade_detail::TradeMissing));
         return false;
     }
     if (shiptrade_detail::hasSaleBill(tradeID)) {

@@ -8,16 +8,19 @@ enum class ShipOutcome {
     Shipped,        // this call wrote the bill, the stock and the profit
     StockClosed,    // stock management is switched off: nothing written
     AlreadyShipped, // the order's sale bill "出售" exists already: nothing written
-    TradeMissing,   // not exactly one order with that key: nothing written, message shown
+    TradeMissing,   // not exactly one order with that key: nothing written
 };
+
+// The message the caller shows for an outcome: "订单记录不存在！" for TradeMissing, else empty.
+QString ShipOutcomeMessage(ShipOutcome outcome);
 
 // Ships the order `tradeID` out of stock: one stock-out bill "出售" with a line per goods
 // (bundles expand into their components), stock lowered, reservations released, and the
 // order's goodsCost, Profit and profitCalc written. All of it or nothing is written.
-// True when shipped (or stock management is switched off); false after showing
-// "订单记录不存在！" when there is not exactly one order with that key, and false without a
-// word when the order has been shipped already (by this program or the other one), which
-// `outcome` tells apart. The check and the shipment are one transaction, so two programs
+// True when shipped (or stock management is switched off); false when there is not exactly one
+// order with that key (the caller shows ShipOutcomeMessage), and false when the order has
+// been shipped already (by this program or the other one), which `outcome` tells apart.
+// Shows nothing. The check and the shipment are one transaction, so two programs
 // shipping the same order at once ship it once; callers run their own writes of the shipment
 // in an enclosing Db::Transaction and skip them unless the outcome is Shipped. `spare` is
 // accepted and not stored.

@@ -1,14 +1,10 @@
 #include "operations/StagingMarks.h"
 
 #include "core/AppGlobals.h"
-#include "core/TextHelpers.h"
 #include "operations/Staging.h"
-#include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 
-#include <QSqlRecord>
 #include <QStringList>
 
 #include <algorithm>
@@ -78,53 +74,4 @@ void UnmarkTradesShipped(const QString &tradeNos)
                  {PostStatusCode::Posted, recId});
     }
     tx.commit();
-}
-
-double GetShopCostRate(const QString &shopName, double amount)
-{
-    const QVariant rate = Db::scalar(
-        MainConnStr,
-        QStringLiteral("SELECT CostRate FROM zt_Shop WHERE Name = ? ORDER BY RecID LIMIT 1"),
-        {shopName});
-    return Db::ToCurrency(rate.toDouble()) * amount;
-}
-
-bool GetRefuseBlackList()
-{
-    const QVariant refuse = Db::scalar(
-        MainConnStr,
-        QStringLiteral("SELECT bRefuseBlackList FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
-    return refuse.toInt() != 0;
-}
-
-int FindOrCreateOrderCustomer(const QString &nickname, const QString &name, const QString &city,
-                              const QString &email, const QString &tel, const QString &adr,
-                              const QString &zip, const QString &province, const QString &area)
-{
-    const Db::Rows rows =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT blacklist FROM zt_Customer WHERE customerID = ? "
-                                  "ORDER BY RecID LIMIT 1"),
-                   {nickname});
-    if (rows.isEmpty()) {
-        Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"),
-                      {{QStringLiteral("customerID"), nickname},
-                       {QStringLiteral("py"), GetPinyinInitials(name)},
-                       {QStringLiteral("Name"), name},
-                       {QStringLiteral("City"), city},
-                       {QStringLiteral("eMail"), email},
-                       {QStringLiteral("Tel"), tel},
-                       {QStringLiteral("Adr"), adr},
-                       {QStringLiteral("Zip"), zip},
-                       {QStringLiteral("RegTime"), Clock::dateText(Clock::today())},
-                       {QStringLiteral("province"), province},
-                       {QStringLiteral("Area"), area},
-                       {QStringLiteral("Operator"), QStringLiteral("蜘蛛")}});
-        return 1;
-    }
-    if (rows.first().value(0).toInt() != 0 && GetRefuseBlackList()) {
-        dialogs().message(QStringLiteral("黑名单客户，被阻止！"));
-        return 0;
-    }
-    return 1;
 }

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/RawDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 
 namespace BackupFiles {
 
+using Db::RawDb;
+
 namespace backupfiles_detail {
 
 const char *const KeepNamePattern = "^(\\d{8})_\\d{6}_Kelvo_keep(_\\d+)?\\.bak$";
@@ -38,45 +41,6 @@ void syncFolder(const QString &folder)
 }
 
 } // namespace backupfiles_detail
-
-RawDb::RawDb(const QString &path, int flags, int busyTimeoutMs)
-{
-    m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-    if (m_rc == SQLITE_OK)
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
-}
-
-RawDb::~RawDb()
-{
-    sqlite3_close_v2(m_db);
-}
-
-QString RawDb::message() const
-{
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-}
-
-bool RawDb::exec(const QString &sql, QString *error) const
-{
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    if (error)
-        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
-    sqlite3_free(message);
-    return false;
-}
-
-QString RawDb::text(const QString &sql) const
-{
-    sqlite3_stmt *stmt = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    return value;
-}
 
 namespace backupfiles_detail {
 

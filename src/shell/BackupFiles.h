@@ -3,33 +3,9 @@
 #include <QDate>
 #include <QString>
 
-struct sqlite3;
-
-// File work shared by the backup and the restore: raw SQLite connections outside the
-// program's own, consistent copies, atomic replacement and the keeps made before a restore.
+// File work shared by the backup and the restore: consistent copies, atomic replacement and
+// the keeps made before a restore.
 namespace BackupFiles {
-
-// A raw connection, closed when it goes.
-class RawDb
-{
-public:
-    RawDb(const QString &path, int flags, int busyTimeoutMs = 10000);
-    ~RawDb();
-    RawDb(const RawDb &) = delete;
-    RawDb &operator=(const RawDb &) = delete;
-
-    bool ok() const { return m_rc == 0; }
-    sqlite3 *handle() const { return m_db; }
-    QString message() const;
-    // Runs statements without results; false with *error set on failure.
-    bool exec(const QString &sql, QString *error = nullptr) const;
-    // The first column of the first row of `sql` as text; empty when there is none.
-    QString text(const QString &sql) const;
-
-private:
-    sqlite3 *m_db = nullptr;
-    int m_rc = 1;
-};
 
 // Copies the database `source` (its committed state, even while the other program writes)
 // into `target`, an empty file that exists already, as one self-contained file, synced once at

@@ -22,20 +22,27 @@ class TrayIcon;
 extern bool ChildOpenPending;
 
 // Selects (flag not 0) or removes (flag 0) the tab of the child window captioned `caption`,
-// on the main window of MainFormRef. A caption without a tab does nothing. The frames the main
-// window puts around its child windows call this on activation and close, so the child
-// windows themselves need not.
+// on the program's main window (MainWindow()). A caption without a tab does nothing. The
+// frames the main window puts around its child windows call this on activation and close, so
+// the child windows themselves need not.
 void ActivateOrCloseMainTab(int flag, const QString &caption);
+
+class TForm_main;
+
+// The program's main window while it runs: set by the start-up once the window is made, null
+// before and after. Windows that place themselves over it, and the tab frames, reach it here.
+TForm_main *MainWindow();
+void SetMainWindow(TForm_main *window);
 
 // The one frame window of Kelvo: the menu, the run-time toolbar, the tab strip over the child
 // windows of the work area, and the status bar.
 //
 // Opening a child window (a QWidget whose windowTitle is its caption):
-//     Form_main->openChildTab(caption, [] { return new TForm_xxx; });
+//     MainWindow()->openChildTab(caption, [] { return new TForm_xxx; });
 // which is the protocol spelt out:
-//     if (Form_main->ActivateOpenChild(caption)) return;   // open already: brought forward
-//     Form_main->showChild(new TForm_xxx);                  // maximised, in front
-//     Form_main->AddChildTab();
+//     if (main->ActivateOpenChild(caption)) return;   // open already: brought forward
+//     main->showChild(new TForm_xxx);                  // maximised, in front
+//     main->AddChildTab();
 // Closing the child window (its close(), the tab's close button, a double-click on the tab
 // strip) frees it with its frame and tab; a window that ignores the close event stays.
 //

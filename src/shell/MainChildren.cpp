@@ -85,10 +85,30 @@ void bringForward(QMdiArea *area, QMdiSubWindow *frame)
 
 } // namespace mainchildren_detail
 
+namespace mainchildren_detail {
+
+QPointer<TForm_main> &mainWindow()
+{
+    static QPointer<TForm_main> window;
+    return window;
+}
+
+} // namespace mainchildren_detail
+
+TForm_main *MainWindow()
+{
+    return mainchildren_detail::mainWindow();
+}
+
+void SetMainWindow(TForm_main *window)
+{
+    mainchildren_detail::mainWindow() = window;
+}
+
 void ActivateOrCloseMainTab(int flag, const QString &caption)
 {
-    if (MainFormRef)
-        MainFormRef->activateOrCloseTab(flag, caption);
+    if (TForm_main *main = MainWindow())
+        main->activateOrCloseTab(flag, caption);
 }
 
 void TForm_main::activateOrCloseTab(int flag, const QString &caption)

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/db/RawDb.h"
 #include "shell/BackupFiles.h"
 #include "shell/MainSetup.h"
 
@@ -15,7 +16,7 @@
 
 namespace restore_detail {
 
-using BackupFiles::RawDb;
+using Db::RawDb;
 
 const char *const NotOurs = "所选文件不是本系统的数据文件，不能恢复！";
 const char *const Damaged = "所选数据文件已损坏，不能恢复！";

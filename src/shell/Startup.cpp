@@ -41,10 +41,6 @@ bool InitAppEnvironment(const QString &programFile)
     LocalDbFilePath = QDir(AppDir).filePath(QStringLiteral("Local.db"));
     InitDbFilePath = QDir(AppDir).filePath(QStringLiteral("init.db"));
     MainDbPath = DbFilePath;
-    MainConnStr = QStringLiteral("db23");
-    AuxConnStr = MainConnStr;
-    LocalConnStr = QStringLiteral("Local");
-    InitConnStr = QStringLiteral("init");
 
     const bool present = QFileInfo::exists(DbFilePath);
     if (present)
@@ -79,10 +75,8 @@ KelvoWindows::~KelvoWindows()
 {
     if (Form_waiting == waiting.get())
         Form_waiting = nullptr;
-    if (Form_main == main.get()) {
-        MainFormRef = nullptr;
-        Form_main = nullptr;
-    }
+    if (MainWindow() == main.get())
+        SetMainWindow(nullptr);
     waiting.reset();
     main.reset();
 }
@@ -105,12 +99,11 @@ bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerComman
         return false;
 
     windows.main = std::make_unique<TForm_main>();
-    Form_main = windows.main.get();
+    SetMainWindow(windows.main.get());
     if (registerCommands)
         registerCommands(*windows.main);
     windows.waiting = std::make_unique<TForm_waiting>();
     Form_waiting = windows.waiting.get();
-    MainFormRef = Form_main;
     // The first show sets up the session (settings, navigation page, toolbar) once the
     // message loop runs.
     windows.main->showMaximized();

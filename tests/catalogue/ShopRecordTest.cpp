@@ -178,3 +178,11 @@ TEST(ShopRecordTest, DeletesEveryShopOfTheName)
     EXPECT_EQ(rows::countRows("zt_Shop"), 1);
     EXPECT_FALSE(rows::record("zt_Shop", "RecID", other).isEmpty());
 }
+
+TEST(ShopRecordTest, CommissionIsTheRateOfTheAmount)
+{
+    TestProgramFolder folder;
+    rows::shop("小店").costRate(0.05).add();
+    EXPECT_DOUBLE_EQ(GetShopCostRate("小店", 200), 10.0);
+    EXPECT_DOUBLE_EQ(GetShopCostRate("别家", 200), 0.0);
+}

@@ -203,15 +203,14 @@ TEST(DocumentNumberingHelperProcess, TakesNumbers)
     if (dbFile.isEmpty())
         GTEST_SKIP() << "runs as a helper of DocumentNumberingTest.TwoProgramsNeverShareANumber";
 
-    Db::openConnection("numberingHelper", dbFile);
-    MainConnStr = "numberingHelper";
+    Db::openConnection(MainConnStr, dbFile);
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
     std::cout << "READY" << std::endl;
     for (int wait = 0; !QFile::exists(goFile) && wait < 2000; ++wait)
         QThread::msleep(5);
     for (const QString &number : documentnumberingtest_detail::takeNumbers())
         std::cout << "NO:" << number.toStdString() << std::endl;
-    Db::closeConnection("numberingHelper");
+    Db::closeConnection(MainConnStr);
     Clock::unpin();
 }
 

@@ -208,7 +208,7 @@ TEST_F(CustomerImportTest, ChooserAndMenuCommands)
     }
 
     TForm_main main;
-    MainFormRef = &main;
+    SetMainWindow(&main);
     RegisterCustomerCommands(main);
     for (const char *name : {"N204", "N207"})
         EXPECT_TRUE(main.findChild<QAction *>(name)->isEnabled()) << name;
@@ -242,7 +242,7 @@ TEST_F(CustomerImportTest, ChooserAndMenuCommands)
     });
     main.runMenuCommand("N204");
     EXPECT_EQ(shown, (QStringList{"选择更新的excel", "客户积分初始化"}));
-    MainFormRef = nullptr;
+    SetMainWindow(nullptr);
     for (CustomerFileCommand command :
          {CustomerFileCommand::MergeCustomers, CustomerFileCommand::TidyUp,
           CustomerFileCommand::TradeSummary, CustomerFileCommand::PointsLedger,

@@ -3,6 +3,7 @@
 #include "customer/CustomerFileCommands.h"
 #include "customer/CustomerMerge.h"
 #include "platform/db/Database.h"
+#include "MergeBuyers.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -32,42 +33,6 @@ protected:
     ~CustomerMergeTest() override
     {
         UninstallCustomerFileCommand(CustomerFileCommand::MergeCustomers);
-    }
-
-    // Two customers with orders and ledger rows, and a third one.
-    static void twoBuyers()
-    {
-        rows::customer("first")
-            .name("张三")
-            .tel("111")
-            .points(10)
-            .preDeposit(5)
-            .times(2)
-            .set("amount", 100)
-            .set("amount_include_ship", 110)
-            .set("Profit", 30)
-            .set("LastTradeDate", "2012-01-05")
-            .blacklisted()
-            .add();
-        rows::customer("second")
-            .name("张叁")
-            .tel("222")
-            .points(2.5)
-            .preDeposit(1)
-            .times(1)
-            .set("amount", 50)
-            .set("amount_include_ship", 55)
-            .set("Profit", 12.5)
-            .set("LastTradeDate", "2012-02-01")
-            .set("HintRemark", 1)
-            .add();
-        rows::customer("third").add();
-        rows::order("T1").customer("first").add();
-        rows::order("T2").customer("second").add();
-        Db::exec(MainConnStr, "INSERT INTO zt_CustomerScore (Customer, Score) VALUES "
-                              "('first', 10), ('second', 2.5)");
-        Db::exec(MainConnStr, "INSERT INTO zt_preDeposit (Customer, Value) VALUES "
-                              "('first', 5), ('second', 1)");
     }
 
     static std::unique_ptr<TForm_Customer> openFile()
@@ -114,7 +79,7 @@ protected:
 
 TEST_F(CustomerMergeTest, TicksOtherThanTwoAreRefused)
 {
-    twoBuyers();
+    customermergetest::twoBuyers();
     auto file = openFile();
     ASSERT_TRUE(file->SpeedButton4->isEnabled());
     const struct
@@ -134,7 +99,7 @@ TEST_F(CustomerMergeTest, TicksOtherThanTwoAreRefused)
 
 TEST_F(CustomerMergeTest, KeepingTheSecondCustomersNicknameMovesEverythingToIt)
 {
-    twoBuyers();
+    customermergetest::twoBuyers();
     auto file = openFile();
     tick(*file, {"first", "second"});
     merge(*file, [](TForm_CustomerMerge &d) {
@@ -207,7 +172,7 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
          [](TForm_CustomerMerge &d) { d.comboOf("preDeposit")->setEditText("abc"); },
          "“abc”不是有效的数值"},
     };
-    twoBuyers();
+    customermergetest::twoBuyers();
     auto file = openFile();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +214,7 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
 
 TEST_F(CustomerMergeTest, ACustomerGoneMeanwhileTakesNoOrdersWithoutABuyer)
 {
-    twoBuyers();
+    customermergetest::twoBuyers();
     rows::order("T0").customer("").add();
     auto file = openFile();
     tick(*file, {"first", "second"});

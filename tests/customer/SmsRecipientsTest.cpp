@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 struct MsRow
@@ -152,6 +154,35 @@ TEST_F(SmsRecipientsTest, FillsOneRowPerMobileNumberInTheGivenOrder)
         EXPECT_EQ(rows[i].number, expected[i].number) << i;
         EXPECT_TRUE(rows[i].status.isEmpty()) << i;
     }
+}
+
+TEST_F(SmsRecipientsTest, SendingWritesEachStatusAsItsRowIsSentAndDeletingTakesOneRow)
+{
+    addMsRow(" 张三 ", "张三丰 ", " 13900000001 ");
+    addMsRow("李四", "李四", "13900000002");
+    addMsRow("王五", "王五", "13900000003");
+    QStringList sent;
+    const auto send = [&sent](const QString &number, const QString &text) {
+        if (number == QStringLiteral("13900000003"))
+            throw std::runtime_error("refused");
+        sent << number + QLatin1Char('|') + text;
+        return QStringLiteral("发送成功");
+    };
+    EXPECT_THROW(SendToSmsRecipientList("{客户网名}/{客户姓名}你好", send), std::runtime_error);
+    EXPECT_EQ(sent, (QStringList{"13900000001|张三/张三丰你好", "13900000002|李四/李四你好"}));
+    const QList<MsRow> afterRun = msList();
+    ASSERT_EQ(afterRun.size(), 3);
+    EXPECT_EQ(afterRun[0].status, "发送成功");
+    EXPECT_EQ(afterRun[1].status, "发送成功");
+    EXPECT_TRUE(afterRun[2].status.isEmpty());
+
+    const QList<QSqlRecord> listed = ReadSmsRecipientList();
+    ASSERT_EQ(listed.size(), 3);
+    DeleteSmsRecipient(listed[1].value("MSRowID"));
+    const QList<MsRow> afterDelete = msList();
+    ASSERT_EQ(afterDelete.size(), 2);
+    EXPECT_EQ(afterDelete[0].nickname, " 张三 ");
+    EXPECT_EQ(afterDelete[1].nickname, "王五");
 }
 
 TEST_F(SmsRecipientsTest, NicknamesAreBoundNotPasted)

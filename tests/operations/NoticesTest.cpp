@@ -216,10 +216,11 @@ TEST_F(NoticesTest, SmsTemplateTellsWhenOrderOrGoodsAreMissing)
         {"JY9", "您好，已发出，", {"获取交易信息失败！", "获取商品信息失败！"}},
     };
     for (const auto &c : cases) {
-        folder.dialogs().clear();
-        EXPECT_EQ(FillTradeSmsTemplate(templateText, c.key), c.expected) << c.key;
-        EXPECT_EQ(folder.dialogs().texts(), c.messages) << c.key;
+        const FilledSms filled = FillTradeSmsTemplate(templateText, c.key);
+        EXPECT_EQ(filled.text, c.expected) << c.key;
+        EXPECT_EQ(filled.notices, c.messages) << c.key;
     }
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 TEST_F(NoticesTest, QueuedMailHoldsTheFilledTemplate)
@@ -327,20 +328,21 @@ TEST_F(NoticesTest, SmsGoesToTheMobileNumberInTheOrderPhone)
 TEST_F(NoticesTest, SmsStopsWithoutPolicyOrTemplateAndTellsOfMissingGoods)
 {
     Db::exec(MainConnStr, "DELETE FROM zt_TradeGoods");
-    QueueTradeSms(1, "JY1abc"); // no policy
+    QStringList notices = QueueTradeSms(1, "JY1abc"); // no policy
     addPolicy("sms", "登记订单", "登记短信");
-    QueueTradeSms(1, "JY1abc"); // no template
+    notices << QueueTradeSms(1, "JY1abc"); // no template
     Db::insertRow(MainConnStr, "zt_sms_title", {{"Title", "登记短信"}, {"Content", ""}});
-    QueueTradeSms(1, "JY1abc"); // empty template
+    notices << QueueTradeSms(1, "JY1abc"); // empty template
     EXPECT_TRUE(smsRows().isEmpty());
-    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
 
     Db::exec(MainConnStr, "UPDATE zt_sms_title SET Content = '{.商品名称.}收到'");
-    QueueTradeSms(1, "JY1abc");
+    notices = QueueTradeSms(1, "JY1abc");
     const Db::Rows rows = smsRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value("Content").toString(), "收到");
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(notices, QStringList{"获取商品信息失败！"});
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 } // namespace notices_test

@@ -160,10 +160,12 @@ TEST(ShipTrade, OrdersThatCannotShip)
         BaseSettings.bCloseStock = c.closeStock;
         const std::string before = shiptest::snapshot();
 
-        EXPECT_EQ(ShipTradeFromStock("T1"), c.result) << c.name;
+        ShipOutcome outcome = ShipOutcome::Shipped;
+        EXPECT_EQ(ShipTradeFromStock("T1", QString(), &outcome), c.result) << c.name;
         EXPECT_EQ(shiptest::snapshot(), before) << c.name;
-        EXPECT_EQ(folder.dialogs().texts(), c.message ? QStringList{c.message} : QStringList{})
+        EXPECT_EQ(ShipOutcomeMessage(outcome), c.message ? QString::fromUtf8(c.message) : QString())
             << c.name;
+        EXPECT_TRUE(folder.dialogs().shown().isEmpty()) << c.name;
     }
 }
 

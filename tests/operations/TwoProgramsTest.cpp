@@ -168,14 +168,13 @@ TEST(TwoProgramsHelperProcess, Runs)
     const QString role = qEnvironmentVariable("ZORBIN_TWO_ROLE");
     if (role.isEmpty())
         GTEST_SKIP() << "runs as a helper of TwoProgramsTest";
-    Db::openConnection("twoProgramsHelper", qEnvironmentVariable("ZORBIN_TWO_DB"));
-    MainConnStr = "twoProgramsHelper";
+    Db::openConnection(MainConnStr, qEnvironmentVariable("ZORBIN_TWO_DB"));
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
     std::cout << "READY" << std::endl;
     waitForGo(qEnvironmentVariable("ZORBIN_TWO_GO"));
     const int failures = role == "stockin" ? postStockIn() : shipAll(QStringLiteral("B"));
     std::cout << "FAILURES:" << failures << std::endl;
-    Db::closeConnection("twoProgramsHelper");
+    Db::closeConnection(MainConnStr);
     Clock::unpin();
 }
 

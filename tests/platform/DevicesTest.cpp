@@ -1,5 +1,5 @@
 #include "platform/devices/CashDrawer.h"
-#include "platform/devices/DeviceFakes.h"
+#include "support/DeviceFakes.h"
 #include "platform/devices/PoleDisplay.h"
 #include "platform/settings/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "platform/datetime/Clock.h"
 #include "platform/report/Barcode.h"
-#include "platform/report/CapturingReportOutput.h"
+#include "support/CapturingReportOutput.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportRender.h"

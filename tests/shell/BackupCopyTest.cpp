@@ -73,7 +73,6 @@ TEST(BackupCopyHelperProcess, Writes)
     const QString appDir = qEnvironmentVariable("ZORBIN_BACKUPCOPY_APPDIR");
     if (appDir.isEmpty())
         GTEST_SKIP() << "runs as a helper of BackupCopyTest";
-    MainConnStr = "backupCopyHelper";
     Db::openConnection(MainConnStr, QDir(appDir).filePath("db23.db"));
     writeOrders(QDir(appDir).filePath("stop"));
     Db::closeConnection(MainConnStr);

@@ -34,8 +34,7 @@ public:
 
     ~MainWindowFixture()
     {
-        Form_main = nullptr;
-        MainFormRef = nullptr;
+        SetMainWindow(nullptr);
         Form_waiting = nullptr;
         main.reset();
         waiting.reset();
@@ -47,8 +46,7 @@ public:
         waiting = std::make_unique<TForm_waiting>();
         Form_waiting = waiting.get();
         main = std::make_unique<TForm_main>();
-        Form_main = main.get();
-        MainFormRef = main.get();
+        SetMainWindow(main.get());
         return *main;
     }
 

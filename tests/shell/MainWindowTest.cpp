@@ -122,8 +122,7 @@ TEST(MainWindowTest, StartOpensTheMainWindowWithTheNavigationPage)
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(windows.main);
-    EXPECT_EQ(Form_main, windows.main.get());
-    EXPECT_EQ(MainFormRef, windows.main.get());
+    EXPECT_EQ(MainWindow(), windows.main.get());
     EXPECT_EQ(Form_waiting, windows.waiting.get());
     EXPECT_TRUE(windows.main->isVisible());
     EXPECT_EQ(windows.main->PageControl1->count(), 1);

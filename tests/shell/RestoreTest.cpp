@@ -180,7 +180,6 @@ TEST(RestoreHelperProcess, Runs)
         GTEST_SKIP() << "runs as a helper of RestoreTest";
     AppDir = qEnvironmentVariable("ZORBIN_RESTORE_APPDIR");
     MainDbPath = QDir(AppDir).filePath("db23.db");
-    MainConnStr = "restoreHelper";
     Db::openConnection(MainConnStr, MainDbPath);
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
     const QString signal = qEnvironmentVariable("ZORBIN_RESTORE_SIGNAL");

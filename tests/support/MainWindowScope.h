@@ -5,20 +5,12 @@
 
 namespace testkit {
 
-// The program's main window for one test: Form_main and MainFormRef name it while it lives.
+// The program's main window for one test: MainWindow() names it while it lives.
 class MainWindowScope
 {
 public:
-    MainWindowScope()
-    {
-        Form_main = &window;
-        MainFormRef = &window;
-    }
-    ~MainWindowScope()
-    {
-        Form_main = nullptr;
-        MainFormRef = nullptr;
-    }
+    MainWindowScope() { SetMainWindow(&window); }
+    ~MainWindowScope() { SetMainWindow(nullptr); }
     MainWindowScope(const MainWindowScope &) = delete;
     MainWindowScope &operator=(const MainWindowScope &) = delete;
 

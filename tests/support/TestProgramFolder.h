@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/report/CapturingReportOutput.h"
+#include "support/ScriptedDialogs.h"
+#include "support/CapturingReportOutput.h"
 
 #include <QDateTime>
 #include <QString>

@@ -13,14 +13,12 @@
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "shell/ReportFiles.h"
 
 #include <QHash>
 #include <QSqlRecord>
 
-#include <stdexcept>
 #include <tuple>
 
 namespace cashsaleposting_detail {
@@ -31,17 +29,10 @@ const QString StockOutReason = QStringLiteral("现款销售");
 
 SaleCheckResult stopAt(const QString &message, SaleField focus = SaleField::None)
 {
-    dialogs().message(message);
-    return {true, focus};
-}
-
-// A checked amount; a text that is no number here is a fault of the caller.
-double amountOf(const QString &text)
-{
-    double value = 0;
-    if (!Text::parseNumber(text, &value))
-        throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
-    return value;
+    SaleCheckResult stop;
+    stop.message = message;
+    stop.focus = focus;
+    return stop;
 }
 
 // A grid cell read as a number: empty is `empty`; false when the text is no number.
@@ -54,18 +45,10 @@ bool cellNumber(const QString &text, double empty, double *value)
     return Text::parseNumber(text, value);
 }
 
-struct LineNumbers
-{
-    double count = 0;
-    double price = 0;
-    double dis = 1;
-    double total = 0;
-};
-
 // The cells of a line, or the message naming the first one that is no number.
-std::optional<LineNumbers> lineNumbers(const SaleDraftLine &line, QString *message = nullptr)
+std::optional<DraftLineNumbers> lineNumbers(const SaleDraftLine &line, QString *message)
 {
-    LineNumbers numbers;
+    DraftLineNumbers numbers;
     const QList<std::tuple<const QString *, double, double *, const char *>> cells{
         {&line.count, 0, &numbers.count, "数量"},
         {&line.price, 0, &numbers.price, "单价"},
@@ -74,23 +57,13 @@ std::optional<LineNumbers> lineNumbers(const SaleDraftLine &line, QString *messa
     };
     for (const auto &[text, empty, value, caption] : cells) {
         if (!cellNumber(*text, empty, value)) {
-            if (message)
-                *message = QStringLiteral("第【%1】行货品的%2必须为数字！")
-                               .arg(line.row)
-                               .arg(QString::fromUtf8(caption));
+            *message = QStringLiteral("第【%1】行货品的%2必须为数字！")
+                           .arg(line.row)
+                           .arg(QString::fromUtf8(caption));
             return std::nullopt;
         }
     }
     return numbers;
-}
-
-LineNumbers checkedNumbers(const SaleDraftLine &line)
-{
-    QString message;
-    const std::optional<LineNumbers> numbers = lineNumbers(line, &message);
-    if (!numbers)
-        throw std::runtime_error(message.toStdString());
-    return *numbers;
 }
 
 struct BundlePart
@@ -124,43 +97,47 @@ QString shortStockMessage(const QString &goodsNO)
                           "可以在系统设置中设置“允许负库存。”");
 }
 
-// Adds `count` to what the sale asks of `goodsNO` and checks the whole against its stock.
-bool takeFromStock(QHash<QString, double> &asked, const QString &goodsNO, const QString &spec,
-                   double count)
+// Adds `count` to what the sale asks of `goodsNO` and checks the whole against its stock;
+// the message when the sale cannot have it.
+std::optional<QString> takeFromStock(QHash<QString, double> &asked, const QString &goodsNO,
+                                     const QString &spec, double count)
 {
-    if (CheckGoodsStock(goodsNO, spec, 0) == 2) {
-        dialogs().message(QStringLiteral("编号为“") + goodsNO +
-                          QStringLiteral("”的商品库存不足（货品目录里不存在），销售失败！"));
-        return false;
-    }
+    if (CheckGoodsStock(goodsNO, spec, 0) == 2)
+        return QStringLiteral("编号为“") + goodsNO +
+               QStringLiteral("”的商品库存不足（货品目录里不存在），销售失败！");
     double &total = asked[goodsNO.toCaseFolded()];
     total += count;
-    if (CheckGoodsStock(goodsNO, spec, total) > 0) {
-        dialogs().message(shortStockMessage(goodsNO));
-        return false;
-    }
-    return true;
+    if (CheckGoodsStock(goodsNO, spec, total) > 0)
+        return shortStockMessage(goodsNO);
+    return std::nullopt;
+}
+
+CheckedDraftLines lineFault(const QString &message)
+{
+    CheckedDraftLines fault;
+    fault.fault = message;
+    return fault;
 }
 
 // The window's customer values, trimmed; an empty one never replaces a stored value, and the
-// columns the counter does not show (city, class, province, area) stay as they are.
+// columns the counter does not show (city, class, province, area) stay as they are, empty on a
+// new customer.
 void writeSaleCustomer(const SaleDraft &draft)
 {
-    const QString nickname = Text::trim(draft.nickname);
     const QString name = Text::trim(draft.name);
-    const OrderCustomerValues values{
-        {QStringLiteral("py"), GetPinyinInitials(name)},
-        {QStringLiteral("Name"), name},
-        {QStringLiteral("eMail"), Text::trim(draft.email)},
-        {QStringLiteral("Tel"), Text::trim(draft.tel)},
-        {QStringLiteral("Adr"), Text::trim(draft.address)},
-        {QStringLiteral("Zip"), Text::trim(draft.zip)},
-        {QStringLiteral("QQ"), Text::trim(draft.qq)},
-    };
-
-    WriteOrderCustomer(nickname, values, Text::trim(draft.memberGrade),
-                       {QStringLiteral("City"), QStringLiteral("Class"), QStringLiteral("province"),
-                        QStringLiteral("Area")});
+    CustomerValues values;
+    values.py = GetPinyinInitials(name);
+    values.Name = name;
+    values.eMail = Text::trim(draft.email);
+    values.Tel = Text::trim(draft.tel);
+    values.Adr = Text::trim(draft.address);
+    values.Zip = Text::trim(draft.zip);
+    values.QQ = Text::trim(draft.qq);
+    values.City = QString();
+    values.Class = QString();
+    values.province = QString();
+    values.Area = QString();
+    WriteOrderCustomer(Text::trim(draft.nickname), values, Text::trim(draft.memberGrade));
 }
 
 struct SoldLines
@@ -184,15 +161,14 @@ void insertSaleLine(const QString &tradeId, int recNo, const Db::Named &columns)
     Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
 }
 
-SoldLines sellLines(const SaleDraft &draft, const QString &tradeId, const QString &billKey)
+SoldLines sellLines(const CheckedSaleDraft &checked, const QString &tradeId, const QString &billKey)
 {
     SoldLines sold;
     int recNo = 1;
-    const QString orderRemark = Text::trim(draft.remark);
-    for (const SaleDraftLine &line : draft.lines) {
-        if (line.goodsNO.isEmpty())
-            continue;
-        const LineNumbers n = checkedNumbers(line);
+    const QString orderRemark = Text::trim(checked.draft.remark);
+    for (const CheckedDraftLine &sale : checked.lines) {
+        const SaleDraftLine &line = sale.cells;
+        const DraftLineNumbers &n = sale.numbers;
         sold.lastDis = n.dis;
         sold.summary.append(GoodsListEntry(line.name, n.count));
         if (!line.bundle) {
@@ -249,87 +225,90 @@ bool collectedLater(const QString &chargeType)
 
 } // namespace cashsaleposting_detail
 
-SaleCheckResult CheckSettlement(const SaleDraft &draft)
+SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
 {
     using namespace cashsaleposting_detail;
     const QString due = Text::trim(draft.due);
     const QString received = Text::trim(draft.received);
-    double receivedValue = 0;
-    if (!Text::parseNumber(due, nullptr))
+    SaleAmounts amounts;
+    if (!Text::parseNumber(due, &amounts.due))
         return stopAt(QStringLiteral("应收款应该为数字！"), SaleField::Due);
-    if (!Text::parseNumber(received, &receivedValue))
+    if (!Text::parseNumber(received, &amounts.received))
         return stopAt(QStringLiteral("实收款应该为数字！"), SaleField::Received);
-    if (due != received &&
-        dialogs().ask(QStringLiteral("实收款和应收款不符，请确认！"), ConfirmTitle,
-                      UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok)
-        return {true, SaleField::Received};
+    if (due != received && !ask({QStringLiteral("实收款和应收款不符，请确认！"),
+                                 Question::Buttons::OkCancel, ConfirmTitle}))
+        return stopAt(QString(), SaleField::Received);
+    if (!Text::parseNumber(draft.otherCost, &amounts.otherCost))
+        amounts.otherCost = 0;
 
     const QString chargeType = Text::trim(draft.chargeType);
-    if (receivedValue > 0 && chargeType.isEmpty())
+    if (amounts.received > 0 && chargeType.isEmpty())
         return stopAt(QStringLiteral("请选择有效的结算方式！"), SaleField::ChargeType);
 
+    SaleCheckResult passed;
+    passed.amounts = amounts;
     if (draft.anonymous) {
         // Without a customer there is nobody whose pre-deposit could pay.
         if (chargeType == ChargeType::PreDeposit)
             return stopAt(QStringLiteral("不记录客户信息的销售不能用客户预存款结算！"),
                           SaleField::ChargeType);
-        return {};
+        return passed;
     }
 
     const QString nickname = Text::trim(draft.nickname);
     if (nickname.isEmpty())
         return stopAt(QStringLiteral("客户网名/编号不能为空，请重新输入！"), SaleField::Nickname);
 
-    if (!ConfirmOrderCustomer(nickname, Text::trim(draft.name)))
-        return {true, SaleField::Nickname};
+    const OrderCustomerCheck customer = ConfirmOrderCustomer(nickname, Text::trim(draft.name), ask);
+    if (!customer.goOn)
+        return stopAt(customer.message, SaleField::Nickname);
 
-    if (chargeType == ChargeType::PreDeposit && !HasEnoughPreDeposit(nickname, receivedValue) &&
-        dialogs().ask(QStringLiteral("该客户的预存余额不足，是否继续交易？"), ConfirmTitle,
-                      UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes)
-        return {true, SaleField::None};
-    return {};
+    if (chargeType == ChargeType::PreDeposit && !HasEnoughPreDeposit(nickname, amounts.received) &&
+        !ask({QStringLiteral("该客户的预存余额不足，是否继续交易？"), Question::Buttons::YesNo,
+              ConfirmTitle}))
+        return stopAt(QString());
+    return passed;
 }
 
-bool CheckLineStock(const SaleDraft &draft)
+CheckedDraftLines CheckLineStock(const SaleDraft &draft)
 {
     using namespace cashsaleposting_detail;
     QHash<QString, double> asked;
+    CheckedDraftLines checked;
     for (const SaleDraftLine &line : draft.lines) {
         if (line.goodsNO.isEmpty())
             continue;
         QString message;
-        const std::optional<LineNumbers> numbers = lineNumbers(line, &message);
-        if (!numbers) {
-            dialogs().message(message);
-            return false;
-        }
+        const std::optional<DraftLineNumbers> numbers = lineNumbers(line, &message);
+        if (!numbers)
+            return lineFault(message);
         if (!line.bundle) {
-            if (!takeFromStock(asked, line.goodsNO, line.spec, numbers->count))
-                return false;
+            if (const std::optional<QString> fault =
+                    takeFromStock(asked, line.goodsNO, line.spec, numbers->count))
+                return lineFault(*fault);
+            checked.lines.append({line, *numbers});
             continue;
         }
-        if (CheckKitStock(line.goodsNO, 0) == 2) {
-            dialogs().message(QStringLiteral("编号为“") + line.goodsNO +
-                              QStringLiteral("”的商品库存不足，销售失败！"));
-            return false;
-        }
+        if (CheckKitStock(line.goodsNO, 0) == 2)
+            return lineFault(QStringLiteral("编号为“") + line.goodsNO +
+                             QStringLiteral("”的商品库存不足，销售失败！"));
         for (const BundlePart &part : bundleParts(line.goodsNO)) {
-            if (!takeFromStock(asked, part.goodsNO, part.spec,
-                               CurrencyProduct(part.count, numbers->count)))
-                return false;
+            if (const std::optional<QString> fault = takeFromStock(
+                    asked, part.goodsNO, part.spec, CurrencyProduct(part.count, numbers->count)))
+                return lineFault(*fault);
         }
+        checked.lines.append({line, *numbers});
     }
-    return true;
+    return checked;
 }
 
-PostedSale WriteCashSale(const SaleDraft &draft)
+PostedSale WriteCashSale(const CheckedSaleDraft &checked)
 {
     using namespace cashsaleposting_detail;
-    const double due = amountOf(draft.due);
-    const double received = amountOf(draft.received);
-    double otherCost = 0;
-    if (!Text::parseNumber(draft.otherCost, &otherCost))
-        otherCost = 0;
+    const SaleDraft &draft = checked.draft;
+    const double due = checked.amounts.due;
+    const double received = checked.amounts.received;
+    const double otherCost = checked.amounts.otherCost;
     const QString nickname = Text::trim(draft.nickname);
     const QString name = Text::trim(draft.name);
     const QString chargeType = Text::trim(draft.chargeType);
@@ -343,8 +322,7 @@ PostedSale WriteCashSale(const SaleDraft &draft)
 
     const QString billKey = AddStockOutBill(sale.tradeNo, sale.tradeId, StockOutReason,
                                             name + QLatin1Char('(') + nickname + QLatin1Char(')'));
-    const SoldLines sold = sellLines(draft, sale.tradeId, billKey);
-
+    const SoldLines sold = sellLines(checked, sale.tradeId, billKey);
     const bool later = collectedLater(chargeType);
     Db::insertRow(
         MainConnStr, QStringLiteral("zt_Trade"),
@@ -395,24 +373,29 @@ PostedSale WriteCashSale(const SaleDraft &draft)
     return sale;
 }
 
-CashSaleResult PostCashSale(const SaleDraft &draft)
+CashSaleResult PostCashSale(const SaleDraft &draft, const AskUser &ask)
 {
     using namespace cashsaleposting_detail;
     CashSaleResult result;
-    const SaleCheckResult check = CheckSettlement(draft);
-    if (check.stop) {
+    const SaleCheckResult check = CheckSettlement(draft, ask);
+    if (check.stop()) {
         result.focus = check.focus;
+        if (!check.message.isEmpty())
+            result.messages << check.message;
         return result;
     }
-    if (!CheckLineStock(draft))
+    CheckedDraftLines lines = CheckLineStock(draft);
+    if (lines.fault) {
+        result.messages << *lines.fault;
         return result;
+    }
     const QString due = Text::trim(draft.due);
     if (Text::trim(draft.chargeType).isEmpty() && (due.isEmpty() || due == QLatin1String("0"))) {
-        dialogs().message(QStringLiteral("结算方式不能为空！"));
+        result.messages << QStringLiteral("结算方式不能为空！");
         result.focus = SaleField::ChargeType;
         return result;
     }
-    result.sale = WriteCashSale(draft);
+    result.sale = WriteCashSale({draft, *check.amounts, std::move(lines.lines)});
     return result;
 }
 

@@ -1,30 +1,34 @@
 #pragma once
 
-#include "order/registration/OrderRegistrationPosting.h"
+#include "core/Questions.h"
+#include "order/registration/OrderDraft.h"
 #include "platform/report/ReportData.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class QWidget;
 
 // Booking a sale at the counter: the cash sale window (TForm_sell) packs its fields into a
-// SaleDraft and PostCashSale checks it, asks its questions and books a finished order ("交易完成",
-// kind "现款销售") with its stock issue, the customer's totals and, paid from the pre-deposit,
-// the pre-deposit booking. Any window that sells the same way can use it:
+// SaleDraft and PostCashSale checks it, asks its questions through the window's AskUser and
+// books a finished order ("交易完成", kind "现款销售") with its stock issue, the customer's totals
+// and, paid from the pre-deposit, the pre-deposit booking. Any window that sells the same way can
+// use it:
 //
-//     const CashSaleResult result = PostCashSale(draft);
+//     const CashSaleResult result = PostCashSale(draft, AskThroughDialogs());
+//     ShowMessages(result.messages);
 //     if (!result.posted()) { focus(result.focus); return; }
-//     dialogs().message(QStringLiteral("售出成功！"));
+//     ... "售出成功！" ...
 //     PrintCashSaleReceipt(result.sale->tradeId, this);   // when the receipt is wanted
 //
 // Every check and question comes first and writes nothing; then the number, the customer row,
 // the stock-out bill with its lines and the stock decrease, the goods rows, the order row, the
 // customer's settlement and the pre-deposit payment are written in one transaction. A stop or
-// a failure leaves nothing behind, not even a used order number. Messages and questions go
-// through dialogs(); database errors are thrown (Db::SqlError).
+// a failure leaves nothing behind, not even a used order number. Nothing here shows a message;
+// database errors are thrown (Db::SqlError).
 
 // One grid row with a goods number, cells as text, as an order line reads it. In a sale an
 // empty 数量, 单价 or 金额 counts as 0 and an empty 折扣 as 1 (no discount); a bundle's parts are
@@ -59,17 +63,40 @@ struct SaleDraft
 // The field a stop hands back for the focus.
 enum class SaleField { None, Due, Received, ChargeType, Nickname };
 
-using SaleCheckResult = DraftCheckResult<SaleField>;
+// The amounts of a sale as the settlement check read them.
+struct SaleAmounts
+{
+    double due = 0;
+    double received = 0;
+    double otherCost = 0; // empty or no number counts as 0
+};
 
-// The amounts, the settlement type and the customer, with their messages and questions
-// (titled "请确认"), in the order the counter expects them; writes nothing. An anonymous sale
-// is never paid from a pre-deposit.
-SaleCheckResult CheckSettlement(const SaleDraft &draft);
+// The amounts, the settlement type and the customer, with their questions (titled "请确认",
+// through `ask`), in the order the counter expects them; writes nothing. An anonymous sale is
+// never paid from a pre-deposit. Passed, the amounts come back read.
+struct SaleCheckResult
+{
+    std::optional<SaleAmounts> amounts; // empty after a stop
+    QString message;                    // the stop's message; empty after a declined question
+    SaleField focus = SaleField::None;
+
+    bool stop() const { return !amounts.has_value(); }
+};
+SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask);
 
 // The lines: every cell a number, every goods and bundle known, and, unless negative stock is
 // allowed, enough stock for all rows of each goods together (a bundle asks its parts for
-// quantity × part count). True when the sale may go on; false after a message.
-bool CheckLineStock(const SaleDraft &draft);
+// quantity × part count). Passed, the lines come back as numbers (an empty 数量, 单价 or 金额 as
+// 0, an empty 折扣 as 1); else the message of the first fault.
+CheckedDraftLines CheckLineStock(const SaleDraft &draft);
+
+// A sale that passed every check.
+struct CheckedSaleDraft
+{
+    SaleDraft draft;
+    SaleAmounts amounts;
+    QList<CheckedDraftLine> lines;
+};
 
 struct PostedSale
 {
@@ -77,21 +104,22 @@ struct PostedSale
     QString tradeId; // the order key
 };
 
-// Writes the checked draft in one transaction (see above). Throws on a database error,
+// Writes the checked sale in one transaction (see above). Throws on a database error,
 // leaving nothing written.
-PostedSale WriteCashSale(const SaleDraft &draft);
+PostedSale WriteCashSale(const CheckedSaleDraft &checked);
 
 struct CashSaleResult
 {
     std::optional<PostedSale> sale; // empty after a stop
     SaleField focus = SaleField::None;
+    QStringList messages; // the stop's message, for the window to show
 
     bool posted() const { return sale.has_value(); }
 };
 
 // CheckSettlement, CheckLineStock, "结算方式不能为空！" for a sale of nothing without a
 // settlement type, then WriteCashSale. The success message is the caller's.
-CashSaleResult PostCashSale(const SaleDraft &draft);
+CashSaleResult PostCashSale(const SaleDraft &draft, const AskUser &ask);
 
 // The receipt's data: D4 the order with its customer (V_TradeCustomer), D5 its goods lines in
 // the table's order.

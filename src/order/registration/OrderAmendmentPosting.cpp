@@ -1,6 +1,7 @@
 #include "order/registration/OrderAmendmentPosting.h"
 
 #include "core/AppGlobals.h"
+#include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
@@ -128,26 +129,24 @@ private:
 
 void writeCustomer(const OrderAmendment &amendment)
 {
-    const AmendmentCustomer &c = amendment.customer;
     // The first row of the key, as the dialog showed it; none: nothing is written.
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Customer SET Name = :name, Class = :class, "
-                            "province = :province, City = :city, Area = :area, Adr = :adr, "
-                            "Zip = :zip, QQ = :qq, Tel = :tel, memberGrade = :grade, "
-                            "eMail = :email WHERE RecID = (SELECT RecID FROM zt_Customer "
-                            "WHERE customerID = :id ORDER BY RecID LIMIT 1)"),
-             Db::Named{{QStringLiteral(":name"), c.name},
-                       {QStringLiteral(":class"), c.customerClass},
-                       {QStringLiteral(":province"), c.province},
-                       {QStringLiteral(":city"), c.city},
-                       {QStringLiteral(":area"), c.area},
-                       {QStringLiteral(":adr"), c.address},
-                       {QStringLiteral(":zip"), c.zip},
-                       {QStringLiteral(":qq"), c.qq},
-                       {QStringLiteral(":tel"), c.tel},
-                       {QStringLiteral(":grade"), c.memberGrade},
-                       {QStringLiteral(":email"), c.email},
-                       {QStringLiteral(":id"), amendment.customerId}});
+    const std::optional<QSqlRecord> stored = FindCustomerByNickname(amendment.customerId);
+    if (!stored)
+        return;
+    const AmendmentCustomer &c = amendment.customer;
+    CustomerValues values;
+    values.Name = c.name;
+    values.Class = c.customerClass;
+    values.province = c.province;
+    values.City = c.city;
+    values.Area = c.area;
+    values.Adr = c.address;
+    values.Zip = c.zip;
+    values.QQ = c.qq;
+    values.Tel = c.tel;
+    values.memberGrade = c.memberGrade;
+    values.eMail = c.email;
+    UpdateCustomer(stored->value(QStringLiteral("RecID")).toLongLong(), values);
 }
 
 struct RewrittenLines
@@ -168,15 +167,14 @@ void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
 
 // A bundle row is stored as its parts, each part reserving its own quantity; the bundle's own
 // OrderCount is left alone, as no release would find it again.
-int appendBundleParts(const QString &tradeId, int recNo, const OrderDraftLine &line, double count,
-                      double dis)
+int appendBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine &line)
 {
-    for (const QSqlRecord &part : BundlePartRows(line.goodsNO)) {
+    for (const QSqlRecord &part : BundlePartRows(line.cells.goodsNO)) {
         const QString goodsNO = part.value(0).toString();
-        const double partCount = CurrencyProduct(part.value(5).toDouble(), count);
+        const double partCount = CurrencyProduct(part.value(5).toDouble(), line.numbers.count);
         const double reserved = AdjustGoodsOrderCount(0, goodsNO, part.value(2).toString(),
                                                       part.value(1).toString(), partCount);
-        Db::Named columns = BundlePartColumns(part, line, partCount, dis);
+        Db::Named columns = BundlePartColumns(part, line.cells, partCount, line.numbers.dis);
         columns.add(QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {})));
         columns.add(QStringLiteral("OrderCount"), Db::ToCurrency(reserved));
         insertLine(tradeId, recNo++, columns);
@@ -184,7 +182,7 @@ int appendBundleParts(const QString &tradeId, int recNo, const OrderDraftLine &l
     return recNo;
 }
 
-RewrittenLines rewriteLines(const OrderAmendment &amendment)
+RewrittenLines rewriteLines(const OrderAmendment &amendment, const QList<CheckedDraftLine> &lines)
 {
     ReleaseTradeReservations(amendment.tradeId);
     Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_TradeGoods WHERE TradeID = ?"),
@@ -193,19 +191,17 @@ RewrittenLines rewriteLines(const OrderAmendment &amendment)
     RewrittenLines result;
     QList<GoodsListEntry> summary;
     int recNo = 1;
-    for (const OrderDraftLine &line : amendment.lines) {
-        if (line.goodsNO.isEmpty() && line.name.isEmpty())
-            continue;
+    for (const CheckedDraftLine &checked : lines) {
+        const OrderDraftLine &line = checked.cells;
         const bool bundle = line.bundle && !line.goodsNO.isEmpty();
-        const double count = CheckedCellNumber(line.count);
-        const double dis = CheckedCellNumber(line.dis);
+        const double count = checked.numbers.count;
         summary.append(GoodsListEntry(line.name, line.count));
         result.weight += GetGoodsOrKitWeight(line.goodsNO, bundle) * count;
         if (bundle) {
-            recNo = appendBundleParts(amendment.tradeId, recNo, line, count, dis);
+            recNo = appendBundleParts(amendment.tradeId, recNo, checked);
             continue;
         }
-        insertLine(amendment.tradeId, recNo++, TypedLineColumns(line, count, dis));
+        insertLine(amendment.tradeId, recNo++, TypedLineColumns(checked));
         if (!line.goodsNO.isEmpty())
             AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, count);
     }
@@ -360,18 +356,23 @@ double AvailableStockBesidesOrder(const QString &tradeId, bool bundle, const QSt
     return orderamendmentposting_detail::StockBesidesOrder(tradeId).available(bundle, goodsNO);
 }
 
-std::optional<AmendmentFault> CheckOrderAmendment(const OrderAmendment &amendment)
+AmendmentCheck CheckOrderAmendment(const OrderAmendment &amendment)
 {
     using namespace orderamendmentposting_detail;
+    AmendmentCheck check;
     if (amendment.rewritesLines()) {
         const StockBesidesOrder stock(amendment.tradeId);
         const AvailableStockLookup available = [&stock](bool bundle, const QString &goodsNO,
                                                         const QString &) {
             return stock.available(bundle, goodsNO);
         };
-        if (const std::optional<QString> fault =
-                FindDraftLineFault(amendment.lines, DraftLineRules::Amendment, available))
-            return AmendmentFault{*fault, AmendmentField::None};
+        CheckedDraftLines lines =
+            CheckDraftLines(amendment.lines, DraftLineRules::Amendment, available);
+        if (lines.fault) {
+            check.fault = AmendmentFault{*lines.fault, AmendmentField::None};
+            return check;
+        }
+        check.lines = std::move(lines.lines);
     }
     if (amendment.orderChanged) {
         const AmendmentOrderFields &o = amendment.order;
@@ -382,32 +383,36 @@ std::optional<AmendmentFault> CheckOrderAmendment(const OrderAmendment &amendmen
             {o.receivable, QStringLiteral("应收合计必须为数字！"), AmendmentField::Receivable},
         };
         for (const auto &[text, message, field] : amounts) {
-            if (!isAmount(text))
-                return AmendmentFault{message, field};
+            if (!isAmount(text)) {
+                check.fault = AmendmentFault{message, field};
+                check.lines.clear();
+                return check;
+            }
         }
     }
-    return std::nullopt;
+    return check;
 }
 
-void WriteOrderAmendment(const OrderAmendment &amendment)
+void WriteOrderAmendment(const OrderAmendment &amendment, const QList<CheckedDraftLine> &lines)
 {
     using namespace orderamendmentposting_detail;
     Db::Transaction transaction(MainConnStr);
     if (amendment.customerChanged)
         writeCustomer(amendment);
-    std::optional<RewrittenLines> lines;
+    std::optional<RewrittenLines> rewritten;
     if (amendment.rewritesLines())
-        lines = rewriteLines(amendment);
-    writeOrder(amendment, lines);
+        rewritten = rewriteLines(amendment, lines);
+    writeOrder(amendment, rewritten);
     transaction.commit();
 }
 
 std::optional<AmendmentFault> SaveOrderAmendment(const OrderAmendment &amendment)
 {
     Db::Transaction transaction(MainConnStr);
-    if (std::optional<AmendmentFault> fault = CheckOrderAmendment(amendment))
-        return fault;
-    WriteOrderAmendment(amendment);
+    const AmendmentCheck check = CheckOrderAmendment(amendment);
+    if (check.fault)
+        return check.fault;
+    WriteOrderAmendment(amendment, check.lines);
     transaction.commit();
     return std::nullopt;
 }

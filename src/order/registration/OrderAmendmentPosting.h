@@ -1,6 +1,6 @@
 #pragma once
 
-#include "order/registration/OrderRegistrationPosting.h"
+#include "order/registration/OrderDraft.h"
 
 #include <QList>
 #include <QString>
@@ -113,16 +113,22 @@ struct OrderAmendment
 // rewritten, row by row 数量 and 单价 as numeric texts and, with bRefuseCreateOrder, the
 // available stock (rows of one goods together, what this order's stored lines reserve counted
 // as free), then over all rows 数量, 折扣 and 金额 as numbers; when the order row is written,
-// its amount fields ("折扣无效！" for 折扣：; an empty amount passes). Reads only.
-std::optional<AmendmentFault> CheckOrderAmendment(const OrderAmendment &amendment);
+// its amount fields ("折扣无效！" for 折扣：; an empty amount passes). Reads only. Passed, the
+// used rows come back with their numbers when the lines are rewritten.
+struct AmendmentCheck
+{
+    std::optional<AmendmentFault> fault;
+    QList<CheckedDraftLine> lines;
+};
+AmendmentCheck CheckOrderAmendment(const OrderAmendment &amendment);
 
 // Writes the changed blocks: the customer row as typed (its first row by key; none: nothing);
 // the lines (the stored ones released and deleted, the used rows appended with RecNO 1, 2,
 // 3 ..., a bundle row as its part lines with curStock and OrderCount, each part reserving its
 // own quantity); the order row with its texts trimmed and an empty postage as 0, and GoodsList
 // and weight whenever the lines were rewritten. One transaction; throws on a database error,
-// leaving nothing written. Expects a checked amendment.
-void WriteOrderAmendment(const OrderAmendment &amendment);
+// leaving nothing written. Expects a checked amendment and the lines its check read.
+void WriteOrderAmendment(const OrderAmendment &amendment, const QList<CheckedDraftLine> &lines);
 
 // CheckOrderAmendment and WriteOrderAmendment in one immediate transaction; the fault when the
 // checks stop the save (nothing is then written). Shows nothing.

@@ -2,26 +2,23 @@
 // writing of the window's customer values.
 #pragma once
 
-#include <QList>
-#include <QPair>
-#include <QSqlRecord>
+#include "core/Questions.h"
+#include "operations/CustomerRow.h"
+
 #include <QString>
-#include <QStringList>
 
-#include <optional>
+// For a stored nickname: when the stored name differs, asks whether both are the same customer
+// (declined: stop with "网名不能重复，请重新输入！"); for a black-listed customer, asks whether to
+// trade with it (declined: stop without a message). Questions titled "请确认", through `ask`.
+struct OrderCustomerCheck
+{
+    bool goOn = true;
+    QString message; // shown when a stop has one
+};
+OrderCustomerCheck ConfirmOrderCustomer(const QString &nickname, const QString &name,
+                                        const AskUser &ask);
 
-// The first customer row of the nickname (letter case ignored, as the column compares):
-// RecID, customerID, Name, blacklist.
-std::optional<QSqlRecord> FindOrderCustomer(const QString &nickname);
-
-// For a stored nickname, asks whether a customer of another name is the same one and whether
-// to trade with a blacklisted one; false when the user stops (the first with a message).
-bool ConfirmOrderCustomer(const QString &nickname, const QString &name);
-
-// Column and value pairs of the customer as the window gives them, trimmed.
-using OrderCustomerValues = QList<QPair<QString, QString>>;
-
-// A new nickname gets a row of the values, the member grade and the columns `blankOnNewRow`
-// empty; a stored one takes the values that are not empty, and its key the case typed.
-void WriteOrderCustomer(const QString &nickname, const OrderCustomerValues &values,
-                        const QString &memberGrade, const QStringList &blankOnNewRow = {});
+// A new nickname gets a row of `values` with the member grade, registered today by the current
+// operator; a stored one takes the values that are filled (an empty one never erases a stored
+// value), and its key the case typed.
+void WriteOrderCustomer(const QString &nickname, CustomerValues values, const QString &memberGrade);

@@ -3,7 +3,7 @@
 // build controls with.
 #pragma once
 
-#include "order/registration/OrderRegistrationPosting.h"
+#include "order/registration/OrderDraft.h"
 
 #include <QHash>
 #include <QList>

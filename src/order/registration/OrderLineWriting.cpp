@@ -24,19 +24,20 @@ Db::Rows BundlePartRows(const QString &bundleNO)
         {bundleNO});
 }
 
-Db::Named TypedLineColumns(const OrderDraftLine &line, double count, double dis)
+Db::Named TypedLineColumns(const CheckedDraftLine &line)
 {
-    return {{QStringLiteral("GoodsNO"), line.goodsNO},
-            {QStringLiteral("GoodsName"), line.name},
-            {QStringLiteral("Stock_Place"), LookupStockPlace(line.goodsNO)},
-            {QStringLiteral("Spec"), line.spec},
-            {QStringLiteral("Unit"), line.unit},
-            {QStringLiteral("Price"), Db::ToCurrency(CheckedCellNumber(line.price))},
-            {QStringLiteral("Count"), Db::ToCurrency(count)},
-            {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-            {QStringLiteral("Total"), Db::ToCurrency(CheckedCellNumber(line.total))},
-            {QStringLiteral("bGift"), line.gift ? 1 : 0},
-            {QStringLiteral("Remark"), line.remark}};
+    const OrderDraftLine &cells = line.cells;
+    return {{QStringLiteral("GoodsNO"), cells.goodsNO},
+            {QStringLiteral("GoodsName"), cells.name},
+            {QStringLiteral("Stock_Place"), LookupStockPlace(cells.goodsNO)},
+            {QStringLiteral("Spec"), cells.spec},
+            {QStringLiteral("Unit"), cells.unit},
+            {QStringLiteral("Price"), Db::ToCurrency(line.numbers.price)},
+            {QStringLiteral("Count"), Db::ToCurrency(line.numbers.count)},
+            {QStringLiteral("Dis"), Db::ToCurrency(line.numbers.dis)},
+            {QStringLiteral("Total"), Db::ToCurrency(line.numbers.total)},
+            {QStringLiteral("bGift"), cells.gift ? 1 : 0},
+            {QStringLiteral("Remark"), cells.remark}};
 }
 
 Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, double partCount,

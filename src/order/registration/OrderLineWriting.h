@@ -2,20 +2,20 @@
 // zt_TradeGoods: a line as typed, or a bundle line as one row per part.
 #pragma once
 
-#include "order/registration/OrderRegistrationPosting.h"
+#include "order/registration/OrderDraft.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
 #include <QString>
 
-// A cell the checks have let through; a text that is no number here is a fault of the caller.
+// An amount the checks have let through; a text that is no number here is a fault of the caller.
 double CheckedCellNumber(const QString &text);
 
 // The parts of the first bundle of the number: GoodsNO, Name, Spec, Unit, Price, Count.
 Db::Rows BundlePartRows(const QString &bundleNO);
 
-// The goods columns of a line stored as typed, `count` and `dis` its numbers.
-Db::Named TypedLineColumns(const OrderDraftLine &line, double count, double dis);
+// The goods columns of a line stored as typed, with the numbers the checks read.
+Db::Named TypedLineColumns(const CheckedDraftLine &line);
 
 // The goods columns of one part of a bundle line: `partCount` of the part at its own price with
 // the line's discount, gift mark and remark.

@@ -11,6 +11,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
 #include <QAction>
@@ -375,7 +376,8 @@ OrderDraft TForm_Quilldesk::draft() const
 
 void TForm_Quilldesk::suitempBitBtn1Click()
 {
-    const OrderRegistrationResult result = RegisterOrder(draft());
+    const OrderRegistrationResult result = RegisterOrder(draft(), AskThroughDialogs());
+    ShowMessages(result.messages);
     if (!result.registered()) {
         focusDraftField(result.focus);
         return;

@@ -12,6 +12,7 @@
 #include "platform/devices/PoleDisplay.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 
@@ -360,7 +361,8 @@ SaleDraft TForm_sell::draft() const
 
 void TForm_sell::BitBtn1Click()
 {
-    const CashSaleResult result = PostCashSale(draft());
+    const CashSaleResult result = PostCashSale(draft(), AskThroughDialogs());
+    ShowMessages(result.messages);
     if (!result.posted()) {
         focusSaleField(result.focus);
         return;

@@ -1,7 +1,7 @@
 #include "order/registration/TradeDetailSave.h"
 
 #include "core/AppGlobals.h"
-#include "customer/CustomerRecord.h"
+#include "operations/CustomerRow.h"
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -62,24 +62,35 @@ const ColumnOf<TradeDetailOrder> orderColumns[] = {
     {"Remark", &TradeDetailOrder::Remark, Kind::Text},
 };
 
-const ColumnOf<TradeDetailCustomer> customerColumns[] = {
-    {"customerID", &TradeDetailCustomer::customerID, Kind::Text},
-    {"Name", &TradeDetailCustomer::Name, Kind::Text},
-    {"Class", &TradeDetailCustomer::Class, Kind::Text},
-    {"Tel", &TradeDetailCustomer::Tel, Kind::Text},
-    {"province", &TradeDetailCustomer::province, Kind::Text},
-    {"City", &TradeDetailCustomer::City, Kind::Text},
-    {"Area", &TradeDetailCustomer::Area, Kind::Text},
-    {"Adr", &TradeDetailCustomer::Adr, Kind::Text},
-    {"Zip", &TradeDetailCustomer::Zip, Kind::Text},
-    {"eMail", &TradeDetailCustomer::eMail, Kind::Text},
-    {"QQ", &TradeDetailCustomer::QQ, Kind::Text},
-    {"memberGrade", &TradeDetailCustomer::memberGrade, Kind::Text},
-    {"memberID", &TradeDetailCustomer::memberID, Kind::Text},
-    {"purchasing_power", &TradeDetailCustomer::purchasing_power, Kind::Text},
-    {"price_sensitive", &TradeDetailCustomer::price_sensitive, Kind::Text},
-    {"feelings", &TradeDetailCustomer::feelings, Kind::Text},
-    {"style", &TradeDetailCustomer::style, Kind::Text},
+// The customer columns the window reads and may write, all text, and where each goes in the
+// customer row's values.
+struct CustomerColumn
+{
+    const char *name;
+    QString TradeDetailCustomer::*member;
+    Kind kind;
+    std::optional<QString> CustomerValues::*value;
+};
+const CustomerColumn customerColumns[] = {
+    {"customerID", &TradeDetailCustomer::customerID, Kind::Text, &CustomerValues::customerID},
+    {"Name", &TradeDetailCustomer::Name, Kind::Text, &CustomerValues::Name},
+    {"Class", &TradeDetailCustomer::Class, Kind::Text, &CustomerValues::Class},
+    {"Tel", &TradeDetailCustomer::Tel, Kind::Text, &CustomerValues::Tel},
+    {"province", &TradeDetailCustomer::province, Kind::Text, &CustomerValues::province},
+    {"City", &TradeDetailCustomer::City, Kind::Text, &CustomerValues::City},
+    {"Area", &TradeDetailCustomer::Area, Kind::Text, &CustomerValues::Area},
+    {"Adr", &TradeDetailCustomer::Adr, Kind::Text, &CustomerValues::Adr},
+    {"Zip", &TradeDetailCustomer::Zip, Kind::Text, &CustomerValues::Zip},
+    {"eMail", &TradeDetailCustomer::eMail, Kind::Text, &CustomerValues::eMail},
+    {"QQ", &TradeDetailCustomer::QQ, Kind::Text, &CustomerValues::QQ},
+    {"memberGrade", &TradeDetailCustomer::memberGrade, Kind::Text, &CustomerValues::memberGrade},
+    {"memberID", &TradeDetailCustomer::memberID, Kind::Text, &CustomerValues::memberID},
+    {"purchasing_power", &TradeDetailCustomer::purchasing_power, Kind::Text,
+     &CustomerValues::purchasing_power},
+    {"price_sensitive", &TradeDetailCustomer::price_sensitive, Kind::Text,
+     &CustomerValues::price_sensitive},
+    {"feelings", &TradeDetailCustomer::feelings, Kind::Text, &CustomerValues::feelings},
+    {"style", &TradeDetailCustomer::style, Kind::Text, &CustomerValues::style},
 };
 
 // Currency holds a 64-bit count of 1/10000.
@@ -120,8 +131,8 @@ QVariant storedValue(const QString &text, Kind kind)
     return text;
 }
 
-template <typename Row, size_t N>
-Row readRow(const QSqlRecord &record, const ColumnOf<Row> (&columns)[N])
+template <typename Row, typename Column, size_t N>
+Row readRow(const QSqlRecord &record, const Column (&columns)[N])
 {
     Row row;
     for (const auto &column : columns)
@@ -154,6 +165,21 @@ void writeChanges(const char *table, const char *keyColumn, const QVariant &key,
              values);
 }
 
+// Writes the customer columns the window changed, through the customer row's writer.
+void writeCustomerChanges(const TradeDetailCustomer &loaded, const TradeDetailCustomer &edited)
+{
+    CustomerValues values;
+    bool changed = false;
+    for (const CustomerColumn &column : customerColumns) {
+        if (loaded.*column.member == edited.*column.member)
+            continue;
+        values.*column.value = edited.*column.member;
+        changed = true;
+    }
+    if (changed)
+        UpdateCustomer(loaded.RecID.toLongLong(), values);
+}
+
 } // namespace tradedetailsave_detail
 
 std::optional<TradeDetailOrder> ReadTradeDetailOrder(const QString &tradeId)
@@ -165,7 +191,7 @@ std::optional<TradeDetailOrder> ReadTradeDetailOrder(const QString &tradeId)
     if (rows.isEmpty())
         return std::nullopt;
     const QSqlRecord &record = rows.first();
-    TradeDetailOrder order = readRow(record, orderColumns);
+    TradeDetailOrder order = readRow<TradeDetailOrder>(record, orderColumns);
     order.ID = record.value(QStringLiteral("ID")).toString();
     order.bRcv = record.value(QStringLiteral("bRcv")).toInt() != 0;
     order.bPackage = record.value(QStringLiteral("bPackage")).toInt() != 0;
@@ -178,7 +204,8 @@ std::optional<TradeDetailCustomer> ReadTradeDetailCustomer(const QString &custom
     const std::optional<QSqlRecord> record = FindCustomerByNickname(customerId);
     if (!record)
         return std::nullopt;
-    TradeDetailCustomer customer = readRow(*record, tradedetailsave_detail::customerColumns);
+    TradeDetailCustomer customer =
+        readRow<TradeDetailCustomer>(*record, tradedetailsave_detail::customerColumns);
     customer.RecID = record->value(QStringLiteral("RecID")).toString();
     return customer;
 }
@@ -227,8 +254,7 @@ void SaveTradeDetail(const TradeDetailEdits &edits)
     Db::Transaction transaction(MainConnStr);
     writeChanges("zt_Trade", "ID", edits.loadedOrder->ID, *edits.loadedOrder, order, orderColumns);
     if (edits.loadedCustomer)
-        writeChanges("zt_Customer", "RecID", edits.loadedCustomer->RecID.toLongLong(),
-                     *edits.loadedCustomer, edits.customer, customerColumns);
+        writeCustomerChanges(*edits.loadedCustomer, edits.customer);
     // The entry follows the rows, so a failed write leaves no entry behind.
     AddTradeLog(edits.loadedOrder->ID, TradeDetailSavedEvent);
     transaction.commit();

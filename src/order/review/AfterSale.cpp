@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
+#include "operations/OrderRow.h"
 #include "operations/ShipmentReversal.h"
 #include "operations/StagingMarks.h"
 #include "operations/StockReservations.h"
@@ -83,10 +84,10 @@ bool RestoreCancelledOrder(const QString &key)
                                   line.value(QStringLiteral("Spec")).toString(),
                                   line.value(QStringLiteral("GoodsName")).toString(), count);
     }
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set drawbackValue=0,RcvValue=0,bRcv=0,"
-                            "TradeStatus='确认订单' where ID=?"),
-             {key});
+    ChangeOrderStage(key, QStringLiteral("交易取消"), QStringLiteral("确认订单"),
+                     {{QStringLiteral("drawbackValue"), 0},
+                      {QStringLiteral("RcvValue"), 0},
+                      {QStringLiteral("bRcv"), 0}});
     AddTradeLog(key, QStringLiteral("恢复交易"));
     transaction.commit();
     return true;
@@ -148,9 +149,8 @@ QString TakeOrderBackToShipping(const QString &key)
                                   "zt_Trade where ID=? order by RecID limit 1"),
                    {key})
             .first();
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set TradeStatus='收款发货',overTime=null where ID=?"),
-             {key});
+    ChangeOrderStage(key, QStringLiteral("交易完成"), QStringLiteral("收款发货"),
+                     {{QStringLiteral("overTime"), QVariant()}});
     ReopenTrade(key, order.value(QStringLiteral("TradeNO")).toString(),
                 order.value(QStringLiteral("CustomerID")).toString(),
                 order.value(QStringLiteral("TradeValue")).toDouble(),
@@ -216,30 +216,10 @@ bool BookOrderRefund(const QString &key, double amount)
 bool BookReturnToPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
                             const QString &returnBillNo, double amount)
 {
-    Db::Transaction transaction(MainConnStr);
-    const Db::Rows found =
-        Db::select(MainConnStr,
-                   QStringLiteral("select RecID,preDeposit from zt_Customer where customerID=? "
-                                  "order by RecID limit 1"),
-                   {customerId});
-    if (found.isEmpty()) {
-        transaction.commit();
-        return false;
-    }
-    const double balance =
-        Db::ToCurrency(found.first().value(QStringLiteral("preDeposit")).toDouble() + amount);
-    Db::exec(MainConnStr, QStringLiteral("update zt_Customer set preDeposit=? where RecID=?"),
-             {balance, found.first().value(QStringLiteral("RecID"))});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
-                  {{QStringLiteral("Date"), Clock::dateText(Clock::today())},
-                   {QStringLiteral("Type"), QStringLiteral("退")},
-                   {QStringLiteral("Value"), Db::ToCurrency(amount)},
-                   {QStringLiteral("Remaining"), balance},
-                   {QStringLiteral("remark"), QStringLiteral("对订单号:") + tradeNo +
-                                                  QStringLiteral("退货入库单号:") + returnBillNo +
-                                                  QStringLiteral(" 的退货结算")},
-                   {QStringLiteral("TradeID"), key},
-                   {QStringLiteral("Customer"), customerId}});
-    transaction.commit();
-    return true;
+    return BookPreDepositMovement(
+               customerId, QStringLiteral("退"), amount, amount, Clock::dateText(Clock::today()),
+               QStringLiteral("对订单号:") + tradeNo + QStringLiteral("退货入库单号:") +
+                   returnBillNo + QStringLiteral(" 的退货结算"),
+               key)
+        .has_value();
 }

@@ -81,10 +81,8 @@ TForm_cancelbatch::TForm_cancelbatch(QWidget *owner)
 void TForm_cancelbatch::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (Form_main) {
-        QWidget *main = Form_main;
+    if (const QWidget *main = MainWindow())
         move(main->geometry().center() - QPoint(width() / 2, height() / 2));
-    }
     FormShow();
 }
 

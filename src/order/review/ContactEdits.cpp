@@ -83,7 +83,7 @@ void TForm_contact::suiButton4Click()
 void TForm_contact::SetOrderShippingStyle(int row, const QString &style)
 {
     OrderListModel *rows = ListView2->rows();
-    WriteOrderShippingStyle(rows->key(row), style);
+    StoreOrderShippingStyle(rows->key(row), style);
     for (int column = 0; column < ListView2->ColumnCount(); ++column) {
         if (ListView2->Columns().at(column).fieldName == QLatin1String("sndStyle"))
             rows->setCell(row, column, style);

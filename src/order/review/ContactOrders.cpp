@@ -118,7 +118,7 @@ void TForm_contact::suiCheckBox2Click(bool checked)
     const int row = ListView2->currentRow();
     if (row < 0)
         return;
-    StoreNotConfirmed(ListView2->rows()->key(row), checked);
+    StoreOrderFlag(ListView2->rows()->key(row), OrderFlag::NotConfirmed, checked);
     ListView2->rows()->setHidden(row, OrderListModel::NotConfirmedCell,
                                  checked ? QStringLiteral("1") : QStringLiteral("0"));
 }

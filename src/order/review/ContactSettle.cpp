@@ -6,6 +6,7 @@
 #include "order/review/OrderCancel.h"
 #include "order/review/Settlement.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/StopOrGo.h"
 
 #include <QAction>
@@ -26,6 +27,13 @@ StopOrGoAsk stopOrGo(QWidget *owner)
         box.exec();
         return box.ConfirmResult == 1;
     };
+}
+
+// Shows what a settlement has to say; whether it settled.
+bool shown(const SettlementOutcome &outcome)
+{
+    ShowMessages(outcome.notices);
+    return outcome.settled;
 }
 
 } // namespace contactsettle_detail
@@ -52,7 +60,7 @@ void TForm_contact::suiButton2Click()
                 continue;
             const QString key = rows->key(row);
             if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
-                SettleOrderBatch(key, stage))
+                contactsettle_detail::shown(SettleOrderBatch(key, stage)))
                 rows->removeOrderRow(row);
         }
         return;
@@ -61,7 +69,7 @@ void TForm_contact::suiButton2Click()
         return;
     const QString key = ListView2->currentKey();
     if (CheckSameNameOrders(key, stage, ask) && CheckOrderGoods(key, ask) &&
-        SettleOrderWithDialog(this, key, stage))
+        contactsettle_detail::shown(SettleOrderWithDialog(this, key, stage)))
         rows->removeOrderRow(rows->rowOfKey(key));
 }
 

@@ -1,6 +1,7 @@
 #include "order/review/OrderCancel.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
@@ -50,10 +51,7 @@ QString CancelTrade(const QString &key)
     if (order.value(QStringLiteral("bSnd")).toBool() ||
         order.value(QStringLiteral("bRcv")).toBool())
         return QStringLiteral("订单:%1已经结算或出库，不能取消!").arg(number);
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set TradeStatus=? where ID=? and TradeStatus=? and "
-                            "bSnd=0 and bRcv=0"),
-             {CancelledStage, key, stage});
+    ChangeOrderStage(key, stage, CancelledStage, {}, true);
     AddTradeLog(key, QStringLiteral("取消订单"));
     ReleaseTradeReservations(key);
     tx.commit();
@@ -79,12 +77,7 @@ int CancelWaitingOrders(int days, const QDateTime &now, const CancelBatchProgres
             const QString key = order.value(0).toString();
             Db::Transaction tx(MainConnStr);
             // Only an order still waiting: one settled or cancelled meanwhile stays as it is.
-            const int changed = Db::exec(
-                MainConnStr,
-                QStringLiteral("update zt_Trade set TradeStatus=? where ID=? and TradeStatus=? "
-                               "and bSnd=0 and bRcv=0"),
-                {CancelledStage, key, WaitingStage});
-            if (changed > 0) {
+            if (ChangeOrderStage(key, WaitingStage, CancelledStage, {}, true)) {
                 ReleaseTradeReservations(key);
                 tx.commit();
                 ++cancelled;

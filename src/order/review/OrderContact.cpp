@@ -4,6 +4,7 @@
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "operations/Notices.h"
+#include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "order/review/OrderList.h"
 #include "platform/db/Database.h"
@@ -102,7 +103,10 @@ void sendBulk(const ContactWindow &window)
         if (rows->isTicked(row))
             keys << rows->key(row);
     }
-    Openers::bulkSms().open(window.owner, BulkSmsRows(keys, text, window.fillSms));
+    const BulkSmsDraft draft = BulkSmsRows(keys, text, window.fillSms);
+    for (const QString &notice : draft.notices)
+        dialogs().message(notice);
+    Openers::bulkSms().open(window.owner, draft.rows);
 }
 
 void sendOne(const ContactWindow &window)
@@ -136,11 +140,11 @@ QString BuyerMobileNumber(const QString &cellphone, const QString &tel)
     return mobile.isEmpty() ? ordercontact_detail::mobileIn(tel) : mobile;
 }
 
-QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &templateText,
-                                       const SmsFiller &fill)
+BulkSmsDraft BulkSmsRows(const QStringList &keys, const QString &templateText,
+                         const SmsFiller &fill)
 {
     using namespace ordercontact_detail;
-    QList<Openers::BulkSmsRow> rows;
+    BulkSmsDraft draft;
     for (const QString &key : keys) {
         const Buyer buyer = buyerOf(key);
         const Db::Rows customer = customerOf(buyer.nickname, "cellphone,Tel,customerID");
@@ -152,15 +156,16 @@ QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &t
             continue;
         Openers::BulkSmsRow row;
         row.phone = number;
-        const QString filled =
+        const FilledSms filled =
             fill ? fill(templateText, key) : FillTradeSmsTemplate(templateText, key);
-        row.text = Text::gbkLeft(filled, SmsTextBytes);
+        row.text = Text::gbkLeft(filled.text, SmsTextBytes);
         row.nickname = customer.first().value(2).toString();
         row.tradeNo = buyer.tradeNo;
         row.tradeId = key;
-        rows.append(row);
+        draft.rows.append(row);
+        draft.notices << filled.notices;
     }
-    return rows;
+    return draft;
 }
 
 QUrl QqChatUrl(const QString &qq)
@@ -265,8 +270,7 @@ bool SendDealNotice(const ContactWindow &window)
         return false;
     if (mail->Sent) {
         Db::Transaction transaction(MainConnStr);
-        Db::exec(MainConnStr, QStringLiteral("update zt_Trade set bNotify=1 where ID=?"),
-                 {mail->TradeID});
+        StoreOrderFlag(mail->TradeID, OrderFlag::Notified, true);
         AddTradeLog(mail->TradeID, QStringLiteral("成交通知"));
         transaction.commit();
     }

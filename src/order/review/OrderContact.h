@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/Notices.h"
 #include "ui/Openers.h"
 
 #include <QList>
@@ -22,14 +23,21 @@ class QWidget;
 // its own (a number is never made of the end of one and the start of the other).
 QString BuyerMobileNumber(const QString &cellphone, const QString &tel);
 
-// Fills an SMS template for one order: (template text, order key) -> text.
-using SmsFiller = std::function<QString(const QString &templateText, const QString &key)>;
+// Fills an SMS template for one order: (template text, order key) -> text and the notices of
+// what could not be found.
+using SmsFiller = std::function<FilledSms(const QString &templateText, const QString &key)>;
 
 // The rows of a bulk SMS for orders `keys` (taken in the order given) from the template text:
 // one per order whose buyer has a mobile number, the text cut to 1000 GBK bytes. The text is
-// filled by `fill`, FillTradeSmsTemplate when none is given.
-QList<Openers::BulkSmsRow> BulkSmsRows(const QStringList &keys, const QString &templateText,
-                                       const SmsFiller &fill = {});
+// filled by `fill`, FillTradeSmsTemplate when none is given; the notices of the fillings come
+// with the rows, in order, for the caller to show.
+struct BulkSmsDraft
+{
+    QList<Openers::BulkSmsRow> rows;
+    QStringList notices;
+};
+BulkSmsDraft BulkSmsRows(const QStringList &keys, const QString &templateText,
+                         const SmsFiller &fill = {});
 
 // The links the chat commands open; values are query-encoded.
 QUrl QqChatUrl(const QString &qq);

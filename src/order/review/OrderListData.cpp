@@ -23,20 +23,6 @@ QList<OrderMark> ReadTradeMarks(QStringList *offered)
     return marks;
 }
 
-void StoreTradeMark(const QStringList &keys, const QString &mark)
-{
-    Db::Transaction tx(MainConnStr);
-    for (const QString &key : keys)
-        Db::exec(MainConnStr, QStringLiteral("update zt_Trade set flag=? where ID=?"), {mark, key});
-    tx.commit();
-}
-
-void StoreNotConfirmed(const QString &key, bool notConfirmed)
-{
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set bNOConfirm=? where ID=?"),
-             {notConfirmed ? 1 : 0, key});
-}
-
 QString CustomerOfOrder(const QString &key)
 {
     return Db::scalar(MainConnStr,

@@ -1,25 +1,20 @@
 #pragma once
 
+#include "operations/OrderRow.h"
 #include "order/review/OrderListRules.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// What the order lists read and write besides their rows: the order marks, the manual
-// confirmation flag and the customer of an order. Every statement runs on MainConnStr with its
-// values bound.
+// What the order lists read besides their rows: the order marks and the customer of an order.
+// Every statement runs on MainConnStr with its values bound; the order row itself is written
+// through operations/OrderRow.h.
 
 // The marks of zt_TradeFlag in table order: the first six rows fill the colour entries (a row
 // without a name too, though it never matches). `offered` receives the names the mark box
 // offers: every row's name that is not empty, then "无".
 QList<OrderMark> ReadTradeMarks(QStringList *offered);
-
-// Gives the orders `keys` the mark `mark`, stored as typed (one transaction).
-void StoreTradeMark(const QStringList &keys, const QString &mark);
-
-// Sets or clears 未人工确认 (bNOConfirm) of one order.
-void StoreNotConfirmed(const QString &key, bool notConfirmed);
 
 // The customer of order `key`: the buyer's nickname (CustomerID); empty when there is no such
 // order.

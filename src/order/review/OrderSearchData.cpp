@@ -86,32 +86,6 @@ Db::Rows ReadTradeLog(const QString &key)
                       {key});
 }
 
-void StoreOrderFlag(const QString &key, OrderFlag flag, bool on)
-{
-    const char *column = "bReach";
-    switch (flag) {
-    case OrderFlag::Arrived:
-        column = "bReach";
-        break;
-    case OrderFlag::PraiseReceived:
-        column = "bEvaluate_Get";
-        break;
-    case OrderFlag::PraiseGiven:
-        column = "bEvaluate_Post";
-        break;
-    case OrderFlag::Returned:
-        column = "bDrawback";
-        break;
-    case OrderFlag::Dispute:
-        column = "bTrouble";
-        break;
-    }
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET ") + QString::fromLatin1(column) +
-                 QStringLiteral("=? WHERE ID=?"),
-             {on ? 1 : 0, key});
-}
-
 Db::Rows DeliveryNoteGoodsLines(const QString &key)
 {
     QString order = QStringLiteral("RecNO");

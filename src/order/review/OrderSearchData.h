@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "operations/OrderRow.h"
 #include "order/review/TradeSearchRules.h"
 #include "platform/db/Database.h"
 
@@ -36,9 +37,8 @@ QString ShippingText(const QSqlRecord &panel);
 // The trade log of order `key`, oldest event first.
 Db::Rows ReadTradeLog(const QString &key);
 
-// The five flags the search window keeps per order, by their columns of zt_Trade.
-enum class OrderFlag { Arrived, PraiseReceived, PraiseGiven, Returned, Dispute };
-void StoreOrderFlag(const QString &key, OrderFlag flag, bool on);
+// The five flags the search window keeps per order (Arrived, PraiseReceived, PraiseGiven,
+// Returned, Dispute) are stored with StoreOrderFlag of operations/OrderRow.h.
 
 // The goods lines of order `key` as its delivery note lists them (V_TradeGoods, every
 // column), in the order the setting SndBillOrder asks for: "货品仓位" by shelf place, "货品编号"

@@ -313,7 +313,7 @@ void OrderStageFrame::appendRemark()
     const std::optional<QString> typed = askRemark();
     if (!typed)
         return;
-    RemarkText = AppendOrderRemark(key, *typed, Clock::now());
+    RemarkText = AppendOrderRemark(key, *typed);
     showRemarks();
 }
 

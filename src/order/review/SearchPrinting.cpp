@@ -3,6 +3,7 @@
 #include "catalogue/SelExpressModal.h"
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
+#include "operations/OrderRow.h"
 #include "operations/Prices.h"
 #include "operations/TradeLog.h"
 #include "order/review/OrderListModel.h"
@@ -109,11 +110,7 @@ std::optional<DeliveryNoteOrder> ReadDeliveryNoteOrder(const QString &tradeId)
 void CountDeliveryNote(const QString &tradeId)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(
-        MainConnStr,
-        QStringLiteral("UPDATE zt_Trade SET PrintSndBillCHK = coalesce(PrintSndBillCHK, 0) + 1, "
-                       "bPackage = 1 WHERE ID = ?"),
-        {tradeId});
+    CountOrderPrint(tradeId, OrderPrint::DeliveryNote);
     AddTradeLog(tradeId, QStringLiteral("打印发货单"));
     transaction.commit();
 }
@@ -251,11 +248,7 @@ void WriteWaybillRow(const QSqlRecord &order)
 void CountWaybillPrint(const QString &tradeId)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(
-        MainConnStr,
-        QStringLiteral("UPDATE zt_Trade SET PrintExpressCHK = coalesce(PrintExpressCHK, 0) + 1 "
-                       "WHERE ID = ?"),
-        {tradeId});
+    CountOrderPrint(tradeId, OrderPrint::Waybill);
     AddTradeLog(tradeId, QStringLiteral("打印货运单"));
     transaction.commit();
 }

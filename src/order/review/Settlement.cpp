@@ -1,10 +1,11 @@
 #include "order/review/Settlement.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerTotals.h"
 #include "operations/Notices.h"
-#include "operations/StagingMarks.h"
+#include "operations/OrderRow.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
 #include "order/review/OrderListModel.h"
@@ -34,12 +35,13 @@ QVariant receiptAmount(const QString &text)
     return Db::ToCurrency(value);
 }
 
-// The notices and the log of a settled order.
-void announceSettlement(const QString &key)
+// The notices and the log of a settled order; what the SMS could not fill comes back.
+SettlementOutcome announceSettlement(const QString &key)
 {
     QueueTradeMail(PaymentReceivedEvent, key);
-    QueueTradeSms(PaymentReceivedEvent, key);
+    SettlementOutcome settled{true, QueueTradeSms(PaymentReceivedEvent, key)};
     AddTradeLog(key, SettledEvent);
+    return settled;
 }
 
 } // namespace settlement_detail
@@ -92,7 +94,7 @@ bool CheckOrderGoods(const QString &key, const StopOrGoAsk &notice)
     return true;
 }
 
-bool SettleOrderBatch(const QString &key, const QString &stage)
+SettlementOutcome SettleOrderBatch(const QString &key, const QString &stage)
 {
     using namespace settlement_detail;
     Db::Transaction tx(MainConnStr);
@@ -102,7 +104,7 @@ bool SettleOrderBatch(const QString &key, const QString &stage)
                        "Total,bRcv from zt_Trade where ID=?"),
         {key});
     if (found.size() != 1 || found.first().value(QStringLiteral("TradeStatus")).toString() != stage)
-        return false;
+        return {};
     const QSqlRecord &order = found.first();
     const double tradeValue = Db::ToCurrency(order.value(QStringLiteral("TradeValue")).toDouble());
     // An order received already has been paid; settling it again must not charge the
@@ -114,17 +116,17 @@ bool SettleOrderBatch(const QString &key, const QString &stage)
                           QString(), QString());
     const double commission = GetShopCostRate(order.value(QStringLiteral("Shop")).toString(),
                                               order.value(QStringLiteral("Total")).toDouble());
-    const int changed = Db::exec(
-        MainConnStr,
-        QStringLiteral("update zt_Trade set RcvValue=?,otherFee=?,RcvTime=?,bRcv=1,RMB_Value=?,"
-                       "TradeStatus=? where ID=? and TradeStatus=?"),
-        {tradeValue, Db::ToCurrency(commission), Clock::dateText(Clock::today()),
-         AmountToChineseCapital(Text::generalNumber(tradeValue)), SettledStage, key, stage});
-    if (changed != 1)
-        return false;
-    announceSettlement(key);
+    if (!ChangeOrderStage(key, stage, SettledStage,
+                          {{QStringLiteral("RcvValue"), tradeValue},
+                           {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+                           {QStringLiteral("RcvTime"), Clock::dateText(Clock::today())},
+                           {QStringLiteral("bRcv"), 1},
+                           {QStringLiteral("RMB_Value"),
+                            AmountToChineseCapital(Text::generalNumber(tradeValue))}}))
+        return {};
+    const SettlementOutcome settled = announceSettlement(key);
     tx.commit();
-    return true;
+    return settled;
 }
 
 std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key)
@@ -160,8 +162,8 @@ std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key)
     return receipt;
 }
 
-bool WriteReceiptSettlement(const QString &key, const QString &stage,
-                            const Openers::TradeReceipt &receipt)
+SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stage,
+                                         const Openers::TradeReceipt &receipt)
 {
     using namespace settlement_detail;
     const QVariant total = receiptAmount(receipt.Total);
@@ -176,38 +178,31 @@ bool WriteReceiptSettlement(const QString &key, const QString &stage,
                        "limit 1"),
         {key, stage});
     if (!shop.isValid())
-        return false;
+        return {};
     const double commission = GetShopCostRate(shop.toString(), total.toDouble());
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set Total=:total,otherFee=:fee,PostFee=:postage,"
-                            "TradeValue=:value,Remark=:remark,RcvValue=:received,"
-                            "RcvTime=:time,bRcv=1,RcvID=:payment,ChargeType=:charge,"
-                            "RMB_Value=:words,TradeStatus=:settled where ID=:key and "
-                            "TradeStatus=:stage"),
-             Db::Named{{QStringLiteral(":total"), total},
-                       {QStringLiteral(":fee"), Db::ToCurrency(commission)},
-                       {QStringLiteral(":postage"), postage},
-                       {QStringLiteral(":value"), tradeValue},
-                       {QStringLiteral(":remark"), receipt.Remark},
-                       {QStringLiteral(":received"), received},
-                       {QStringLiteral(":time"), receipt.RcvTime},
-                       {QStringLiteral(":payment"), receipt.RcvID},
-                       {QStringLiteral(":charge"), receipt.ChargeType},
-                       {QStringLiteral(":words"), AmountToChineseCapital(receipt.RcvValue)},
-                       {QStringLiteral(":settled"), SettledStage},
-                       {QStringLiteral(":key"), key},
-                       {QStringLiteral(":stage"), stage}});
-    announceSettlement(key);
+    ChangeOrderStage(key, stage, SettledStage,
+                     {{QStringLiteral("Total"), total},
+                      {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+                      {QStringLiteral("PostFee"), postage},
+                      {QStringLiteral("TradeValue"), tradeValue},
+                      {QStringLiteral("Remark"), receipt.Remark},
+                      {QStringLiteral("RcvValue"), received},
+                      {QStringLiteral("RcvTime"), receipt.RcvTime},
+                      {QStringLiteral("bRcv"), 1},
+                      {QStringLiteral("RcvID"), receipt.RcvID},
+                      {QStringLiteral("ChargeType"), receipt.ChargeType},
+                      {QStringLiteral("RMB_Value"), AmountToChineseCapital(receipt.RcvValue)}});
+    const SettlementOutcome settled = announceSettlement(key);
     tx.commit();
-    return true;
+    return settled;
 }
 
-bool SettleOrderWithDialog(QWidget *owner, const QString &key, const QString &stage)
+SettlementOutcome SettleOrderWithDialog(QWidget *owner, const QString &key, const QString &stage)
 {
     std::optional<Openers::TradeReceipt> receipt = ReadReceiptInputs(key);
     if (!receipt)
-        return false;
+        return {};
     if (!Openers::tradeReceipt().open(owner, *receipt) || receipt->Confirmed != 1)
-        return false;
+        return {};
     return WriteReceiptSettlement(key, stage, *receipt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -40,20 +41,29 @@ bool CheckSameNameOrders(const QString &key, const QString &stage, const StopOrG
 // `notice` (whatever the answer) and the result is false.
 bool CheckOrderGoods(const QString &key, const StopOrGoAsk &notice);
 
+// Whether a settlement was written, and what its queued SMS could not fill ("获取商品信息失败！"
+// for an order without goods lines), for the window to show.
+struct SettlementOutcome
+{
+    bool settled = false;
+    QStringList notices;
+};
+
 // Settles order `key` without the dialog: the amount due as received, today as the settlement
 // date, and a pre-deposit payment for the charge type "客户预存款" unless the order was received
-// already. False, with nothing written, unless the order is in `stage`.
-bool SettleOrderBatch(const QString &key, const QString &stage);
+// already. Not settled, with nothing written, unless the order is in `stage`.
+SettlementOutcome SettleOrderBatch(const QString &key, const QString &stage);
 
 // The receipt dialog's inputs from order `key`; none unless exactly one order has that key.
 std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key);
 
-// Writes what a confirmed receipt returned into order `key`. False, with nothing written, when
-// the order is no longer in `stage`. An amount text that is no number is refused (thrown) before
-// anything is written; an empty one leaves the column empty.
-bool WriteReceiptSettlement(const QString &key, const QString &stage,
-                            const Openers::TradeReceipt &receipt);
+// Writes what a confirmed receipt returned into order `key`. Not settled, with nothing written,
+// when the order is no longer in `stage`. An amount text that is no number is refused (thrown)
+// before anything is written; an empty one leaves the column empty.
+SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stage,
+                                         const Openers::TradeReceipt &receipt);
 
-// Settles order `key` through the receipt dialog run over `owner`. False when the order cannot
-// be read, the dialog is not there, it was not confirmed, or the order left `stage` meanwhile.
-bool SettleOrderWithDialog(QWidget *owner, const QString &key, const QString &stage);
+// Settles order `key` through the receipt dialog run over `owner`. Not settled when the order
+// cannot be read, the dialog is not there, it was not confirmed, or the order left `stage`
+// meanwhile.
+SettlementOutcome SettleOrderWithDialog(QWidget *owner, const QString &key, const QString &stage);

@@ -8,6 +8,7 @@
 #include "order/shipping/SndGoods3.h"
 #include "order/shipping/TradePackage.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/Waiting.h"
 
 #include <QPushButton>
@@ -102,7 +103,9 @@ void ShipConfirmation::shipSelected(int row)
     entry.weight = ParseTypedNumber(dialog.ParcelWeight).value_or(0.0);
     entry.monthlyPostage = dialog.MonthlyPostage;
     entry.remark = dialog.ShipRemark;
-    const ShipResult result = WriteOrderShipment(tradeId, entry);
+    const ShipRun run = WriteOrderShipment(tradeId, entry);
+    ShowMessages(run.notices);
+    const ShipResult result = run.result;
     if (result == ShipResult::Missing) {
         dialogs().message(QStringLiteral("订单被删除或者无效，操作被取消！"));
         return;

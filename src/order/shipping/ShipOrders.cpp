@@ -4,6 +4,7 @@
 #include "operations/CustomerTotals.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Notices.h"
+#include "operations/OrderRow.h"
 #include "operations/Prices.h"
 #include "operations/ShipTrade.h"
 #include "operations/StagingMarks.h"
@@ -39,13 +40,20 @@ std::optional<LockedOrder> lockedOrder(const QString &tradeId)
     return LockedOrder{rows.first().value(0).toBool(), rows.first().value(1).toString()};
 }
 
-void announceShipment(const QString &tradeId, const QString &platformNumbers,
-                      const QString &sndStyle, const QString &waybillNo, const QString &event)
+// The notices of the queued SMS come back.
+QStringList announceShipment(const QString &tradeId, const QString &platformNumbers,
+                             const QString &sndStyle, const QString &waybillNo,
+                             const QString &event)
 {
     MarkTradesShipped(platformNumbers, sndStyle, waybillNo);
     AddTradeLog(tradeId, event);
     QueueTradeMail(ShippedEvent, tradeId);
-    QueueTradeSms(ShippedEvent, tradeId);
+    return QueueTradeSms(ShippedEvent, tradeId);
+}
+
+ShipRun runOf(ShipResult result, const QStringList &notices = {})
+{
+    return {result, notices};
 }
 
 // Books the order into its customer and moves it to "交易完成"; the collection state is the
@@ -59,11 +67,11 @@ void completeTrade(const QSqlRecord &order, const QString &tradeId)
                 order.value(QStringLiteral("Shop")).toString());
 }
 
+// Read in the same transaction as waiting for shipping, so the stage is known.
 void setFinishedStage(const QString &tradeId)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET TradeStatus = ?, overTime = ? WHERE ID = ?"),
-             {TradeStage::Done, Clock::dateText(Clock::today()), tradeId});
+    ChangeOrderStage(tradeId, TradeStage::PayAndShip, TradeStage::Done,
+                     {{QStringLiteral("overTime"), Clock::dateText(Clock::today())}});
 }
 
 const QString FinishColumns = QStringLiteral(
@@ -72,15 +80,15 @@ const QString FinishColumns = QStringLiteral(
 
 } // namespace shiporders_detail
 
-ShipResult WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry)
+ShipRun WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry)
 {
     using namespace shiporders_detail;
     Db::Transaction tx(MainConnStr);
     const std::optional<LockedOrder> order = lockedOrder(tradeId);
     if (!order)
-        return ShipResult::Missing;
+        return runOf(ShipResult::Missing);
     if (order->shipped)
-        return ShipResult::AlreadyShipped;
+        return runOf(ShipResult::AlreadyShipped);
 
     Db::Named values{
         {QStringLiteral(":postage"), Db::ToCurrency(entry.postage)},
@@ -114,30 +122,31 @@ ShipResult WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry
     // A sale bill already there means the order left stock before: shipping it again would
     // take its goods out twice, so nothing of this shipment stays.
     if (outcome == ShipOutcome::AlreadyShipped)
-        return ShipResult::AlreadyShipped;
+        return runOf(ShipResult::AlreadyShipped);
     if (outcome == ShipOutcome::TradeMissing)
-        return ShipResult::Missing;
+        return runOf(ShipResult::Missing, {ShipOutcomeMessage(outcome)});
 
-    announceShipment(tradeId, order->platformNumbers, entry.sndStyle, entry.waybillNo,
-                     QStringLiteral("发货确认交易完成"));
+    const QStringList notices =
+        announceShipment(tradeId, order->platformNumbers, entry.sndStyle, entry.waybillNo,
+                         QStringLiteral("发货确认交易完成"));
     tx.commit();
-    return ShipResult::Shipped;
+    return runOf(ShipResult::Shipped, notices);
 }
 
-ShipResult WriteConsignmentShipment(const QString &tradeId, const QString &shipDate,
-                                    const QString &sndStyle, const QString &waybillNo,
-                                    bool *completed)
+ShipRun WriteConsignmentShipment(const QString &tradeId, const QString &shipDate,
+                                 const QString &sndStyle, const QString &waybillNo, bool *completed)
 {
     using namespace shiporders_detail;
     if (completed)
         *completed = false;
+    QStringList notices;
     {
         Db::Transaction tx(MainConnStr);
         const std::optional<LockedOrder> order = lockedOrder(tradeId);
         if (!order)
-            return ShipResult::Missing;
+            return runOf(ShipResult::Missing);
         if (order->shipped)
-            return ShipResult::AlreadyShipped;
+            return runOf(ShipResult::AlreadyShipped);
         Db::exec(MainConnStr,
                  QStringLiteral("UPDATE zt_Trade SET PostFee2 = 0, sndTime = ?, sndStyle = ?, "
                                 "PostID = ?, bSnd = 1, packaging = '', packagingCost = 0, "
@@ -145,8 +154,8 @@ ShipResult WriteConsignmentShipment(const QString &tradeId, const QString &shipD
                  {shipDate, sndStyle, waybillNo, tradeId});
         // Nothing leaves this stock, so nothing stays reserved for the order either.
         ReleaseTradeReservations(tradeId);
-        announceShipment(tradeId, order->platformNumbers, sndStyle, waybillNo,
-                         QStringLiteral("代销发货确认"));
+        notices = announceShipment(tradeId, order->platformNumbers, sndStyle, waybillNo,
+                                   QStringLiteral("代销发货确认"));
         tx.commit();
     }
 
@@ -159,7 +168,7 @@ ShipResult WriteConsignmentShipment(const QString &tradeId, const QString &shipD
             *completed = true;
     }
     tx.commit();
-    return ShipResult::Shipped;
+    return runOf(ShipResult::Shipped, notices);
 }
 
 bool IsMonthlyCourier(const QString &style)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -8,7 +9,7 @@
 // found by its key (zt_Trade.ID) together with its stage, so an order that has left the stage
 // meanwhile is never shipped or finished. Each shipment and each completion is one
 // transaction: a failure throws (Db::SqlError) and leaves that order as it was. Nothing here
-// shows a message but what the shared operations show themselves.
+// shows a message: what the shared operations have to say comes back with the result.
 
 // The shipping columns of one order as a ship dialog hands them over.
 struct ShipmentEntry
@@ -34,10 +35,18 @@ enum class ShipResult {
 // Why a batch or consignment run stops at the order numbered `tradeNo` (gone, or shipped).
 QString ShipRunStopText(ShipResult result, const QString &tradeNo);
 
+// A shipment's result and the notices of its shared operations (the stock-out's
+// "订单记录不存在！", what the queued SMS could not fill), for the window to show first.
+struct ShipRun
+{
+    ShipResult result = ShipResult::Missing;
+    QStringList notices;
+};
+
 // Ships one order: its shipping columns, the stock-out (ShipTradeFromStock, after the columns
 // because the profit it writes reads the postage and package cost), the platform staging
 // marks, the log "发货确认交易完成" and the queued mail and SMS of "已经发货".
-ShipResult WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry);
+ShipRun WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry);
 
 // The shipping columns of a consignment (the goods leave from someone else's stock):
 // courier, waybill and date, no postage, package, weight or profit; the order's reservations
@@ -45,9 +54,9 @@ ShipResult WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry
 // "已经发货" are queued. A paid order is then completed (customer totals, line profits, stage
 // "交易完成") in a second transaction; its collection state is not touched. `completed` tells
 // whether it was.
-ShipResult WriteConsignmentShipment(const QString &tradeId, const QString &shipDate,
-                                    const QString &sndStyle, const QString &waybillNo,
-                                    bool *completed = nullptr);
+ShipRun WriteConsignmentShipment(const QString &tradeId, const QString &shipDate,
+                                 const QString &sndStyle, const QString &waybillNo,
+                                 bool *completed = nullptr);
 
 // Whether the courier `style` is settled monthly (bMonth of zt_SndStyle); false for a courier
 // that is not there.

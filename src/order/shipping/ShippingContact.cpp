@@ -2,9 +2,9 @@
 
 #include "operations/Notices.h"
 
-QString FillShippingSmsTemplate(const QString &key, const QString &templateText)
+FilledSms FillShippingSmsTemplate(const QString &key, const QString &templateText)
 {
     if (key.isEmpty())
-        return templateText;
+        return {templateText, {}};
     return FillTradeSmsTemplate(templateText, key);
 }

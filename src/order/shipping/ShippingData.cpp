@@ -1,7 +1,6 @@
 #include "order/shipping/ShippingData.h"
 
 #include "core/AppGlobals.h"
-#include "operations/TradeLog.h"
 #include "order/shipping/ShippingConditions.h"
 #include "platform/db/Database.h"
 
@@ -79,18 +78,4 @@ std::optional<ShippingOrderInfo> ReadShippingOrder(const QString &key)
     order.waybillPrints = number("PrintExpressCHK");
     order.deliveryNotePrints = number("PrintSndBillCHK");
     return order;
-}
-
-void StoreOrderRemark(const QString &key, const QString &remark)
-{
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set Remark=? where ID=?"), {remark, key});
-}
-
-void StoreOrderShippingStyle(const QString &key, const QString &style)
-{
-    Db::Transaction tx(MainConnStr);
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set sndStyle=? where ID=?"),
-             {style, key});
-    AddTradeLog(key, QStringLiteral("修改订单"));
-    tx.commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/OrderRow.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,9 +41,5 @@ struct ShippingOrderInfo
 // Order `key`; nullopt when there is none.
 std::optional<ShippingOrderInfo> ReadShippingOrder(const QString &key);
 
-// Stores the remark of order `key` as given.
-void StoreOrderRemark(const QString &key, const QString &remark);
-
-// 修改物流 for one order: its shipping style becomes `style` and its log says "修改订单" (one
-// transaction).
-void StoreOrderShippingStyle(const QString &key, const QString &style);
+// The remark and the shipping style (修改物流) of an order are stored through
+// operations/OrderRow.h.

@@ -1,6 +1,7 @@
 #include "order/shipping/ShippingDeliveryNotes.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "order/review/OrderSearchData.h"
 #include "order/review/SearchPrinting.h"
 #include "order/shipping/ShippingConditions.h"
@@ -25,8 +26,7 @@ void MarkDeliveryNote(const QString &tradeId, std::optional<int> place)
     Db::Transaction transaction(MainConnStr);
     CountDeliveryNote(tradeId);
     if (place)
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PrintOrder = ? WHERE ID = ?"),
-                 {QString::number(*place), tradeId});
+        StoreOrderPrintPlace(tradeId, *place);
     transaction.commit();
 }
 

@@ -1,6 +1,8 @@
 #include "order/shipping/ShippingRevoke.h"
 
 #include "core/AppGlobals.h"
+#include "operations/CustomerTotals.h"
+#include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
@@ -15,26 +17,10 @@ void refundPreDeposit(const QString &key, const QString &customerId, const QStri
     if (!Db::exists(MainConnStr, QStringLiteral("select 1 from zt_preDeposit where TradeID=?"),
                     {key}))
         return;
-    const Db::Rows customer = Db::select(
-        MainConnStr,
-        QStringLiteral("select RecID,preDeposit from zt_Customer where customerID=? order by "
-                       "RecID limit 1"),
-        {customerId});
-    if (customer.isEmpty())
-        return;
-    const double balance =
-        Db::ToCurrency(customer.first().value(1).toDouble() + Db::ToCurrency(received));
-    Db::exec(MainConnStr, QStringLiteral("update zt_Customer set preDeposit=? where RecID=?"),
-             {balance, customer.first().value(0)});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
-                  {{QStringLiteral("Date"), Clock::dateText(Clock::today())},
-                   {QStringLiteral("Type"), QStringLiteral("返")},
-                   {QStringLiteral("Value"), Db::ToCurrency(received)},
-                   {QStringLiteral("Remaining"), balance},
-                   {QStringLiteral("remark"),
-                    QStringLiteral("撤销订单号:") + tradeNo + QStringLiteral("的结算")},
-                   {QStringLiteral("TradeID"), key},
-                   {QStringLiteral("Customer"), customerId}});
+    const double value = Db::ToCurrency(received);
+    BookPreDepositMovement(customerId, QStringLiteral("返"), value, value,
+                           Clock::dateText(Clock::today()),
+                           QStringLiteral("撤销订单号:") + tradeNo + QStringLiteral("的结算"), key);
 }
 
 } // namespace shippingrevoke_detail
@@ -87,10 +73,8 @@ QString ReturnOrderToReview(const QString &key)
         transaction.commit();
         return refusal;
     }
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set TradeStatus=?,RcvTime=null,bRcv=0 where ID=? "
-                            "and TradeStatus=?"),
-             {TradeStage::Confirm, key, TradeStage::PayAndShip});
+    ChangeOrderStage(key, TradeStage::PayAndShip, TradeStage::Confirm,
+                     {{QStringLiteral("RcvTime"), QVariant()}, {QStringLiteral("bRcv"), 0}});
     AddTradeLog(key, QStringLiteral("驳回上阶段到订单审核"));
     transaction.commit();
     return QString();

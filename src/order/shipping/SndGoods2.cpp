@@ -6,6 +6,7 @@
 #include "order/shipping/TradePackage.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
 #include <QPushButton>
@@ -117,7 +118,9 @@ bool TForm_SndGoods2::shipRow(int row)
                           QStringLiteral("的订单，由于库存不足发货失败"));
         return true;
     }
-    const ShipResult result = WriteOrderShipment(tradeId, entry);
+    const ShipRun run = WriteOrderShipment(tradeId, entry);
+    ShowMessages(run.notices);
+    const ShipResult result = run.result;
     if (result == ShipResult::Shipped)
         return true;
     dialogs().message(ShipRunStopText(result, tradeNo));

@@ -3,6 +3,7 @@
 #include "order/shipping/ShipGrid.h"
 #include "order/shipping/ShipOrders.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
 #include <QPushButton>
@@ -35,9 +36,11 @@ void TForm_SndGoods3::SpeedButton2Click()
         const QString tradeNo = CellText(StringGrid1, row, TradeNoColumn);
         if (tradeNo.isEmpty())
             continue;
-        const ShipResult result = WriteConsignmentShipment(
+        const ShipRun run = WriteConsignmentShipment(
             RowKey(StringGrid1, row), CellText(StringGrid1, row, DateColumn),
             CellText(StringGrid1, row, CourierColumn), CellText(StringGrid1, row, WaybillColumn));
+        ShowMessages(run.notices);
+        const ShipResult result = run.result;
         if (result != ShipResult::Shipped) {
             dialogs().message(ShipRunStopText(result, tradeNo));
             return;

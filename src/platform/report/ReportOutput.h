@@ -11,7 +11,7 @@ class QWidget;
 
 // How a rendered printout reaches the user. The program uses the Qt implementation (print
 // preview, printer, the desktop's editor for template files); tests install
-// CapturingReportOutput, which keeps what would have been shown.
+// a capturing output of their own, which keeps what would have been shown.
 namespace Report {
 
 class ReportOutput

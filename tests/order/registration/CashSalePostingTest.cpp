@@ -4,6 +4,7 @@
 #include "core/DocumentNumbering.h"
 #include "order/registration/CashSalePosting.h"
 #include "platform/db/Database.h"
+#include "support/AskScript.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace cashsalepostingtest {
-
-using Answer = UserDialogs::Answer;
 
 constexpr auto saleLine = registrationtest::gridDraftLine<SaleDraftLine>;
 
@@ -61,6 +60,11 @@ protected:
 
     static qint64 count(const char *table) { return rows::countRows(QString::fromLatin1(table)); }
 
+    // Posts `d`, the questions answered by `ask`.
+    CashSaleResult postSale(const SaleDraft &d) { return PostCashSale(d, ask.ask()); }
+    // What the user saw of a sale: its questions, then its messages.
+    QStringList shown(const CashSaleResult &result) const { return ask.texts() + result.messages; }
+
     // No order, bill, goods row, stock change or used number.
     void expectNothingSold(const std::string &what)
     {
@@ -76,6 +80,7 @@ protected:
     }
 
     TestProgramFolder folder;
+    AskScript ask;
 };
 
 TEST_F(CashSalePostingTest, BooksAFinishedOrderWithItsStockIssueAndTheNewCustomer)
@@ -92,9 +97,10 @@ TEST_F(CashSalePostingTest, BooksAFinishedOrderWithItsStockIssueAndTheNewCustome
     d.lines << bundle;
     CurrentOperator = QStringLiteral("小王");
 
-    const CashSaleResult result = PostCashSale(d);
+    const CashSaleResult result = postSale(d);
     CurrentOperator.clear();
     ASSERT_TRUE(result.posted());
+    EXPECT_TRUE(shown(result).isEmpty());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
     const QString id = result.sale->tradeId;
     EXPECT_EQ(result.sale->tradeNo, "JY-120319-001");
@@ -206,7 +212,7 @@ TEST_F(CashSalePostingTest, SettlementTypesDecideTheMoneyState)
     for (const Case &c : cases) {
         SaleDraft d = draft();
         d.chargeType = QString::fromUtf8(c.chargeType);
-        const CashSaleResult result = PostCashSale(d);
+        const CashSaleResult result = postSale(d);
         ASSERT_TRUE(result.posted()) << c.chargeType;
         const QSqlRecord order = rows::record("zt_Trade", "ID", result.sale->tradeId);
         EXPECT_EQ(order.value("CashMoney").toDouble(), c.cashMoney) << c.chargeType;
@@ -224,11 +230,11 @@ TEST_F(CashSalePostingTest, PreDepositPaysEvenBeyondTheBalanceWhenTheUserAgrees)
     d.chargeType = QStringLiteral("客户预存款");
     d.due = QStringLiteral("80");
     d.received = QStringLiteral("80");
-    folder.dialogs().answer(Answer::Yes);
+    ask.answer(true);
 
-    const CashSaleResult result = PostCashSale(d);
+    const CashSaleResult result = postSale(d);
     ASSERT_TRUE(result.posted());
-    EXPECT_EQ(folder.dialogs().texts(), QStringList({"该客户的预存余额不足，是否继续交易？"}));
+    EXPECT_EQ(shown(result), QStringList({"该客户的预存余额不足，是否继续交易？"}));
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), -30);
     const Db::Rows ledger = Db::select(MainConnStr, "SELECT Type, Value, Remaining, remark, "
                                                     "TradeID, Customer FROM zt_preDeposit");
@@ -242,10 +248,10 @@ TEST_F(CashSalePostingTest, AnonymousSaleWritesNoCustomerButKeepsTheTypedTexts)
     SaleDraft d = draft();
     d.anonymous = true;
 
-    const CashSaleResult result = PostCashSale(d);
+    const CashSaleResult result = postSale(d);
     ASSERT_TRUE(result.posted());
     // Neither the name question nor an update of the customer of that nickname.
-    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_TRUE(shown(result).isEmpty());
     EXPECT_EQ(count("zt_Customer"), 1);
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "Name").toString(), "李四");
     const QSqlRecord order = rows::record("zt_Trade", "ID", result.sale->tradeId);
@@ -265,7 +271,7 @@ TEST_F(CashSalePostingTest, AnonymousSaleWritesNoCustomerButKeepsTheTypedTexts)
     empty.due = QStringLiteral("0");
     empty.received = QStringLiteral("0");
     empty.chargeType = QStringLiteral("现金收款");
-    const CashSaleResult nothing = PostCashSale(empty);
+    const CashSaleResult nothing = postSale(empty);
     ASSERT_TRUE(nothing.posted());
     const QSqlRecord second = rows::record("zt_Trade", "ID", nothing.sale->tradeId);
     EXPECT_EQ(second.value("GoodsList").toString(), "");
@@ -292,7 +298,7 @@ TEST_F(CashSalePostingTest, ExistingCustomerKeepsWhatTheCounterCannotShowOrLeftE
     d.email.clear();
     d.qq = QStringLiteral("  ");
 
-    ASSERT_TRUE(PostCashSale(d).posted());
+    ASSERT_TRUE(postSale(d).posted());
     const QSqlRecord customer = rows::record("zt_Customer", "customerID", "buyer");
     for (const auto &[column, value] : QList<QPair<const char *, QString>>{
              {"customerID", "buyer"},
@@ -318,7 +324,7 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
     {
         const char *what;
         std::function<void(SaleDraft &)> change;
-        QList<Answer> answers;
+        QList<bool> answers;
         QStringList texts;
         SaleField focus;
     };
@@ -335,7 +341,7 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
          SaleField::Received},
         {"same value written otherwise, declined",
          [](SaleDraft &d) { d.received = "18.00"; },
-         {Answer::Cancel},
+         {false},
          {"实收款和应收款不符，请确认！"},
          SaleField::Received},
         {"money without a settlement type",
@@ -358,13 +364,13 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
          SaleField::Nickname},
         {"another customer's nickname",
          [](SaleDraft &d) { d.nickname = "known"; },
-         {Answer::No},
+         {false},
          {"客户目录已存在一个同网名客户。\r姓名为：王五。确认他们是同一客户吗？",
           "网名不能重复，请重新输入！"},
          SaleField::Nickname},
         {"blacklisted, declined",
          [](SaleDraft &d) { d.nickname = "black"; },
-         {Answer::No},
+         {false},
          {"该客户是黑名单客户，是否继续交易？"},
          SaleField::Nickname},
         {"too little pre-deposit, declined",
@@ -372,7 +378,7 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
              d.nickname = "poor";
              d.chargeType = "客户预存款";
          },
-         {Answer::No},
+         {false},
          {"该客户的预存余额不足，是否继续交易？"},
          SaleField::None},
         {"a sale of nothing without a settlement type",
@@ -399,15 +405,15 @@ TEST_F(CashSalePostingTest, ChecksStopBeforeAnythingIsWrittenOrNumbered)
          SaleField::None},
     };
     for (const Case &c : cases) {
-        folder.dialogs().clear();
-        for (Answer answer : c.answers)
-            folder.dialogs().answer(answer);
+        ask.clear();
+        for (bool answer : c.answers)
+            ask.answer(answer);
         SaleDraft d = draft();
         c.change(d);
-        const CashSaleResult result = PostCashSale(d);
+        const CashSaleResult result = postSale(d);
         EXPECT_FALSE(result.posted()) << c.what;
         EXPECT_EQ(result.focus, c.focus) << c.what;
-        EXPECT_EQ(folder.dialogs().texts(), c.texts) << c.what;
+        EXPECT_EQ(shown(result), c.texts) << c.what;
         EXPECT_EQ(count("zt_Customer"), 3) << c.what;
         EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "known", "Name").toString(), "王五")
             << c.what;
@@ -473,12 +479,12 @@ TEST_F(CashSalePostingTest, LineStockChecksEveryRowAndCountsRowsOfOneGoodsTogeth
         {"empty cells count as nothing", {saleLine(1, "G1", "", "", "", "")}, false, {}},
     };
     for (const Case &c : cases) {
-        folder.dialogs().clear();
         BaseSettings.negativeStock = c.negativeStock;
         SaleDraft d = draft();
         d.lines = c.lines;
-        EXPECT_EQ(CheckLineStock(d), c.message.isEmpty()) << c.what;
-        EXPECT_EQ(folder.dialogs().lastText(), c.message) << c.what;
+        const CheckedDraftLines checked = CheckLineStock(d);
+        EXPECT_EQ(!checked.fault.has_value(), c.message.isEmpty()) << c.what;
+        EXPECT_EQ(checked.fault.value_or(QString()), c.message) << c.what;
     }
     BaseSettings.negativeStock = false;
 }
@@ -491,7 +497,7 @@ TEST_F(CashSalePostingTest, FailureAtTheOrderRowLeavesNothingBehind)
     SaleDraft d = draft();
     d.chargeType = QStringLiteral("客户预存款");
 
-    EXPECT_ANY_THROW(PostCashSale(d));
+    EXPECT_ANY_THROW(postSale(d));
     expectNothingSold("failure");
     const QSqlRecord customer = rows::record("zt_Customer", "customerID", "buyer");
     EXPECT_EQ(customer.value("Tel").toString(), "old");
@@ -502,7 +508,7 @@ TEST_F(CashSalePostingTest, FailureAtTheOrderRowLeavesNothingBehind)
 TEST_F(CashSalePostingTest, ReceiptPrintsTheSaleAndIsLoggedOnlyWhenShown)
 {
     installReceiptTemplate(folder);
-    const CashSaleResult result = PostCashSale(draft());
+    const CashSaleResult result = postSale(draft());
     ASSERT_TRUE(result.posted());
     const QString id = result.sale->tradeId;
 
@@ -520,6 +526,29 @@ TEST_F(CashSalePostingTest, ReceiptPrintsTheSaleAndIsLoggedOnlyWhenShown)
     EXPECT_EQ(folder.reports().shown().size(), 1);
     EXPECT_EQ(count("zt_TradeLog"), 1);
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(CashSalePostingTest, CheckedLinesCarryTheirNumbersEmptyCellsAsNothing)
+{
+    SaleDraft d = draft();
+    d.lines = {saleLine(1, "G1", "2", "10", "0.9", "18"), saleLine(2, "G2", "", "", "", "")};
+    const CheckedDraftLines checked = CheckLineStock(d);
+    ASSERT_FALSE(checked.fault.has_value());
+    ASSERT_EQ(checked.lines.size(), 2);
+    const DraftLineNumbers first = checked.lines.at(0).numbers;
+    EXPECT_EQ(QList<double>({first.count, first.price, first.dis, first.total}),
+              QList<double>({2, 10, 0.9, 18}));
+    const DraftLineNumbers empty = checked.lines.at(1).numbers;
+    EXPECT_EQ(QList<double>({empty.count, empty.price, empty.dis, empty.total}),
+              QList<double>({0, 0, 1, 0}));
+    EXPECT_EQ(checked.lines.at(1).cells.goodsNO, "G2");
+
+    const SaleCheckResult settlement = CheckSettlement(d, ask.ask());
+    ASSERT_FALSE(settlement.stop());
+    EXPECT_DOUBLE_EQ(settlement.amounts->due, 18);
+    EXPECT_DOUBLE_EQ(settlement.amounts->received, 18);
+    EXPECT_DOUBLE_EQ(settlement.amounts->otherCost, 1.5);
+    expectNothingSold("checked only");
 }
 
 } // namespace cashsalepostingtest

@@ -5,14 +5,13 @@
 #include "operations/StockReservations.h"
 #include "order/registration/OrderRegistrationPosting.h"
 #include "platform/db/Database.h"
+#include "support/AskScript.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace registrationpostingtest {
-
-using Answer = UserDialogs::Answer;
 
 constexpr auto draftLine = registrationtest::gridDraftLine<OrderDraftLine>;
 
@@ -66,6 +65,17 @@ protected:
 
     static qint64 count(const char *table) { return rows::countRows(QString::fromLatin1(table)); }
 
+    // Registers `d`, the questions answered by `ask`.
+    OrderRegistrationResult registerOrder(const OrderDraft &d)
+    {
+        return RegisterOrder(d, ask.ask());
+    }
+    // What the user saw of a registration: its questions, then its messages.
+    QStringList shown(const OrderRegistrationResult &result) const
+    {
+        return ask.texts() + result.messages;
+    }
+
     // Nothing of an order was written and no number was used.
     void expectNothingWritten(const std::string &what)
     {
@@ -78,6 +88,7 @@ protected:
     }
 
     TestProgramFolder folder;
+    AskScript ask;
 };
 
 TEST_F(OrderRegistrationPostingTest, WritesTheOrderItsLinesTheNewCustomerAndTheSideRows)
@@ -88,9 +99,10 @@ TEST_F(OrderRegistrationPostingTest, WritesTheOrderItsLinesTheNewCustomerAndTheS
                   {{"Name", "登记订单"}, {"Title", "订单"}, {"Content", "已登记"}});
     CurrentOperator = QStringLiteral("小王");
 
-    const OrderRegistrationResult result = RegisterOrder(draft());
+    const OrderRegistrationResult result = registerOrder(draft());
     CurrentOperator.clear();
     ASSERT_TRUE(result.registered());
+    EXPECT_TRUE(shown(result).isEmpty());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
     const QString id = result.order->tradeId;
     EXPECT_EQ(result.order->tradeNo, "JY-120319-001");
@@ -184,7 +196,7 @@ TEST_F(OrderRegistrationPostingTest, BundleRowStoresAndReservesItsPartsOnly)
     bundle.remark = QStringLiteral("套装");
     d.lines = {bundle};
 
-    const OrderRegistrationResult result = RegisterOrder(d);
+    const OrderRegistrationResult result = registerOrder(d);
     ASSERT_TRUE(result.registered());
     const QString id = result.order->tradeId;
     const Db::Rows lines = Db::select(
@@ -223,18 +235,19 @@ TEST_F(OrderRegistrationPostingTest, DuplicateTestLooksForLongNumbersInsideStore
         {"1_3456", false},  {"999999", false},
     };
     for (const auto &c : cases) {
-        folder.dialogs().clear();
         OrderDraft d = draft();
         d.platformNo = QString::fromUtf8(c.number);
-        EXPECT_EQ(CheckDuplicateOrder(d.platformNo), c.refused) << c.number;
-        EXPECT_EQ(folder.dialogs().texts(),
-                  c.refused ? QStringList{"该订单已经被登记，操作被阻止！"} : QStringList())
+        const std::optional<QString> refusal = CheckDuplicateOrder(d.platformNo);
+        EXPECT_EQ(refusal.has_value(), c.refused) << c.number;
+        EXPECT_EQ(refusal.value_or(QString()),
+                  c.refused ? QStringLiteral("该订单已经被登记，操作被阻止！") : QString())
             << c.number;
     }
     OrderDraft d = draft();
     d.platformNo = QStringLiteral("4567890,");
-    folder.dialogs().clear();
-    EXPECT_FALSE(RegisterOrder(d).registered());
+    const OrderRegistrationResult refused = registerOrder(d);
+    EXPECT_FALSE(refused.registered());
+    EXPECT_EQ(shown(refused), QStringList{"该订单已经被登记，操作被阻止！"});
     EXPECT_EQ(count("zt_Trade"), 1);
     EXPECT_EQ(count("zt_Customer"), 0);
 }
@@ -282,13 +295,13 @@ TEST_F(OrderRegistrationPostingTest, ChecksStopWithTheirMessageAndWriteNothing)
          "第【2】行货品的金额必须为数字！", Field::None},
     };
     for (const auto &c : cases) {
-        folder.dialogs().clear();
+        ask.clear();
         OrderDraft d = draft();
         c.change(d);
-        const OrderRegistrationResult result = RegisterOrder(d);
+        const OrderRegistrationResult result = registerOrder(d);
         EXPECT_FALSE(result.registered()) << c.what;
         EXPECT_EQ(result.focus, c.focus) << c.what;
-        EXPECT_EQ(folder.dialogs().texts(), QStringList{c.message}) << c.what;
+        EXPECT_EQ(shown(result), QStringList{c.message}) << c.what;
         // Not even the new customer stays behind.
         EXPECT_EQ(count("zt_Customer"), 0) << c.what;
         expectNothingWritten(c.what);
@@ -301,14 +314,14 @@ TEST_F(OrderRegistrationPostingTest, RowsWithoutNumberAndNameAreNeverExamined)
     OrderDraftLine junk = draftLine(5, "", "x", "y", "z", "w");
     junk.name.clear();
     d.lines << junk;
-    ASSERT_TRUE(RegisterOrder(d).registered());
+    ASSERT_TRUE(registerOrder(d).registered());
     EXPECT_EQ(count("zt_TradeGoods"), 2);
 
     // No used row at all: an order without lines and with an empty summary.
     OrderDraft empty = draft();
     empty.platformNo.clear();
     empty.lines.clear();
-    const OrderRegistrationResult result = RegisterOrder(empty);
+    const OrderRegistrationResult result = registerOrder(empty);
     ASSERT_TRUE(result.registered());
     EXPECT_EQ(rows::orderValue(result.order->tradeId, "Total").toDouble(), 0);
     EXPECT_EQ(rows::orderValue(result.order->tradeId, "TradeValue").toDouble(), 5);
@@ -332,22 +345,22 @@ TEST_F(OrderRegistrationPostingTest, ExistingCustomerWithAnotherNameAsksAndKeeps
     OrderDraft d = draft();
     d.tel.clear();
     d.email = "   ";
-    folder.dialogs().answer(Answer::No);
-    OrderRegistrationResult result = RegisterOrder(d);
+    ask.answer(false);
+    OrderRegistrationResult result = registerOrder(d);
     EXPECT_FALSE(result.registered());
     EXPECT_EQ(result.focus, OrderDraftField::Nickname);
-    ASSERT_EQ(folder.dialogs().shown().size(), 2);
-    EXPECT_EQ(folder.dialogs().shown()[0].text, question);
-    EXPECT_EQ(folder.dialogs().shown()[0].title, "请确认");
-    EXPECT_EQ(folder.dialogs().shown()[1].text, "网名不能重复，请重新输入！");
+    ASSERT_EQ(shown(result).size(), 2);
+    EXPECT_EQ(shown(result)[0], question);
+    EXPECT_EQ(ask.asked()[0].title, "请确认");
+    EXPECT_EQ(shown(result)[1], "网名不能重复，请重新输入！");
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "Name").toString(), "李四");
     EXPECT_EQ(count("zt_Trade"), 1);
 
-    folder.dialogs().clear();
-    folder.dialogs().answer(Answer::Yes);
-    result = RegisterOrder(d);
+    ask.clear();
+    ask.answer(true);
+    result = registerOrder(d);
     ASSERT_TRUE(result.registered());
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{question});
+    EXPECT_EQ(shown(result), QStringList{question});
     EXPECT_EQ(count("zt_Customer"), 1);
     const QSqlRecord customer = rows::record("zt_Customer", "customerID", "buyer");
     // The key takes the case typed; the name and the filled fields are the window's, while an
@@ -375,7 +388,7 @@ TEST_F(OrderRegistrationPostingTest, BlacklistAndPreDepositQuestions)
         const char *what;
         QString chargeType;
         QString receivable;
-        QList<Answer> answers;
+        QList<bool> answers;
         QStringList shown;
         bool registered;
         OrderDraftField focus;
@@ -383,57 +396,58 @@ TEST_F(OrderRegistrationPostingTest, BlacklistAndPreDepositQuestions)
         {"blacklist declined",
          "担保交易",
          "23",
-         {Answer::No},
+         {false},
          {blacklist},
          false,
          OrderDraftField::Nickname},
         {"pre-deposit covers",
          "客户预存款",
          "20",
-         {Answer::Yes},
+         {true},
          {blacklist},
          true,
          OrderDraftField::None},
         {"pre-deposit short, declined",
          "客户预存款",
          "20.01",
-         {Answer::Yes, Answer::No},
+         {true, false},
          {blacklist, preDeposit},
          false,
          OrderDraftField::None},
         {"pre-deposit short, accepted",
          "客户预存款",
          "23",
-         {Answer::Yes, Answer::Yes},
+         {true, true},
          {blacklist, preDeposit},
          true,
          OrderDraftField::None},
     };
     for (const auto &c : cases) {
-        folder.dialogs().clear();
-        for (Answer answer : c.answers)
-            folder.dialogs().answer(answer);
+        ask.clear();
+        for (bool answer : c.answers)
+            ask.answer(answer);
         OrderDraft d = draft();
         d.platformNo.clear();
         d.chargeType = c.chargeType;
         d.receivable = c.receivable;
-        const OrderRegistrationResult result = RegisterOrder(d);
+        const OrderRegistrationResult result = registerOrder(d);
         EXPECT_EQ(result.registered(), c.registered) << c.what;
         EXPECT_EQ(result.focus, c.focus) << c.what;
-        EXPECT_EQ(folder.dialogs().texts(), c.shown) << c.what;
-        for (const auto &shown : folder.dialogs().shown())
-            EXPECT_EQ(shown.title, "请确认") << c.what;
+        EXPECT_EQ(shown(result), c.shown) << c.what;
+        for (const Question &question : ask.asked())
+            EXPECT_EQ(question.title, "请确认") << c.what;
     }
     // Nothing is booked against the pre-deposit.
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "buyer", "preDeposit").toDouble(), 20);
 
     // A new customer has no balance yet: the question always comes.
-    folder.dialogs().clear();
+    ask.clear();
     OrderDraft d = draft();
     d.nickname = "newcomer";
     d.chargeType = "客户预存款";
-    EXPECT_FALSE(RegisterOrder(d).registered());
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{preDeposit});
+    const OrderRegistrationResult declined = registerOrder(d);
+    EXPECT_FALSE(declined.registered());
+    EXPECT_EQ(shown(declined), QStringList{preDeposit});
 }
 
 TEST_F(OrderRegistrationPostingTest, RefusedStockCountsRowsOfOneGoodsTogether)
@@ -452,7 +466,7 @@ TEST_F(OrderRegistrationPostingTest, RefusedStockCountsRowsOfOneGoodsTogether)
         {"setting off", false, {"5", "5"}, ""},
     };
     for (const auto &c : cases) {
-        folder.dialogs().clear();
+        ask.clear();
         BaseSettings.bRefuseCreateOrder = c.refuse;
         OrderDraft d = draft();
         d.platformNo.clear();
@@ -463,10 +477,9 @@ TEST_F(OrderRegistrationPostingTest, RefusedStockCountsRowsOfOneGoodsTogether)
             line.spec = QString::number(row); // specs do not separate the goods
             d.lines << line;
         }
-        const OrderRegistrationResult result = RegisterOrder(d);
+        const OrderRegistrationResult result = registerOrder(d);
         EXPECT_EQ(result.registered(), c.message.isEmpty()) << c.what;
-        EXPECT_EQ(folder.dialogs().texts(),
-                  c.message.isEmpty() ? QStringList() : QStringList{c.message})
+        EXPECT_EQ(shown(result), c.message.isEmpty() ? QStringList() : QStringList{c.message})
             << c.what;
         if (result.registered())
             ReleaseTradeReservations(result.order->tradeId);
@@ -477,7 +490,7 @@ TEST_F(OrderRegistrationPostingTest, FailureWhileWritingLeavesNothing)
 {
     Db::exec(MainConnStr, "CREATE TRIGGER refuse_order BEFORE INSERT ON zt_Trade "
                           "BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    EXPECT_THROW(RegisterOrder(draft()), Db::SqlError);
+    EXPECT_THROW(registerOrder(draft()), Db::SqlError);
     EXPECT_EQ(count("zt_Customer"), 0);
     EXPECT_EQ(count("zt_cache"), 0);
     expectNothingWritten("order row refused");
@@ -525,7 +538,7 @@ TEST_F(OrderRegistrationPostingTest, ReceiverRemarkAndPostageRules)
         OrderDraft d = draft();
         d.platformNo.clear();
         c.change(d);
-        const OrderRegistrationResult result = RegisterOrder(d);
+        const OrderRegistrationResult result = registerOrder(d);
         ASSERT_TRUE(result.registered()) << c.what;
         for (const auto &[column, value] : c.order)
             EXPECT_EQ(rows::orderValue(result.order->tradeId, column).toString(), value)
@@ -538,8 +551,74 @@ TEST_F(OrderRegistrationPostingTest, ReceiverRemarkAndPostageRules)
     OrderDraft free = draft();
     free.platformNo.clear();
     free.postage = "0";
-    ASSERT_TRUE(RegisterOrder(free).registered());
+    ASSERT_TRUE(registerOrder(free).registered());
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT \"Value\" FROM zt_cache").toString(), "5");
+}
+
+TEST_F(OrderRegistrationPostingTest, WhatTheQueuedSmsCannotFillComesBackWithTheOrder)
+{
+    Db::insertRow(MainConnStr, "zt_sms_title",
+                  {{"Title", "登记订单"}, {"Content", "{.商品名称.}"}});
+    OrderDraft d = draft();
+    d.lines.clear();
+    const OrderRegistrationResult result = registerOrder(d);
+    ASSERT_TRUE(result.registered());
+    EXPECT_EQ(result.messages, QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(result.order->notices, result.messages);
+    // The SMS is queued all the same, its goods name empty.
+    EXPECT_EQ(count("zt_sms_Snding"), 1);
+    EXPECT_EQ(rows::valueOf("zt_sms_Snding", "RcvNum", "13812345678", "Content").toString(), "");
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(OrderRegistrationPostingTest, CheckedDraftCarriesEveryCellAsANumber)
+{
+    OrderDraft d = draft();
+    OrderDraftLine byName = draftLine(4, "", "1", "2", "1", "2");
+    byName.name = QStringLiteral("茶杯");
+    const struct
+    {
+        const char *what;
+        DraftLineRules rules;
+        QList<OrderDraftLine> lines;
+        QStringList numbers; // count|price|dis|total of each used row
+        QString fault;
+    } cases[] = {
+        {"registration", DraftLineRules::Registration, d.lines, {"2|10|0.9|18", "1|8|0|0"}, ""},
+        {"amendment keeps a row without a number",
+         DraftLineRules::Amendment,
+         {d.lines.first(), byName},
+         {"2|10|0.9|18", "1|2|1|2"},
+         ""},
+        {"registration refuses it",
+         DraftLineRules::Registration,
+         {byName},
+         {},
+         "第4行【茶杯】的编号不能为空！"},
+    };
+    for (const auto &c : cases) {
+        const CheckedDraftLines checked = CheckDraftLines(
+            c.lines, c.rules, [](bool, const QString &, const QString &) { return 100.0; });
+        EXPECT_EQ(checked.fault.value_or(QString()), c.fault) << c.what;
+        QStringList numbers;
+        for (const CheckedDraftLine &line : checked.lines)
+            numbers << QStringLiteral("%1|%2|%3|%4")
+                           .arg(line.numbers.count)
+                           .arg(line.numbers.price)
+                           .arg(line.numbers.dis)
+                           .arg(line.numbers.total);
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
+
+    ASSERT_TRUE(CheckOrderDraft(d, ask.ask()).checked.has_value());
+    const CheckedOrderDraft checked = *CheckOrderDraft(d, ask.ask()).checked;
+    EXPECT_DOUBLE_EQ(checked.postage, 5);
+    EXPECT_DOUBLE_EQ(checked.receivable, 23);
+    EXPECT_EQ(checked.time, QDateTime(QDate(2012, 3, 18), QTime(9, 5)));
+    EXPECT_EQ(checked.lines.size(), 2);
+    // Checking writes nothing.
+    EXPECT_EQ(count("zt_Customer"), 0);
+    expectNothingWritten("checked only");
 }
 
 } // namespace registrationpostingtest

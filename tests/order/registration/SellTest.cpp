@@ -6,7 +6,7 @@
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/registration/Sell.h"
 #include "platform/db/Database.h"
-#include "platform/devices/DeviceFakes.h"
+#include "support/DeviceFakes.h"
 #include "platform/settings/Settings.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"

@@ -129,7 +129,7 @@ TEST_F(OrderContactTest, BulkTextIsCutAtAThousandBytesBetweenCharacters)
     buyer("甲", "13800000001", "");
     rows::order("A").customer("甲").stage("确认订单").add();
     const QString text = QStringLiteral("a") + QString(600, QChar(0x4E2D)); // 1 + 1200 bytes
-    const QList<Openers::BulkSmsRow> rows = BulkSmsRows({"A"}, text);
+    const QList<Openers::BulkSmsRow> rows = BulkSmsRows({"A"}, text).rows;
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().text, QStringLiteral("a") + QString(499, QChar(0x4E2D)));
 }

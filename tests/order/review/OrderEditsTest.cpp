@@ -226,17 +226,6 @@ TEST_F(OrderEditsTest, AmendmentNeedsTheOrderStillInTheStageAndLogsASave)
     EXPECT_EQ(rows::tradeLog("B"), QStringList{"修改订单"});
 }
 
-TEST_F(OrderEditsTest, RemarkEntryGoesInFrontOfTheStoredRemark)
-{
-    const QDateTime at(QDate(2012, 3, 19), QTime(10, 20, 30));
-    rows::order("A").stage("确认订单").remark("老客户").add();
-    rows::order("E").stage("确认订单").add();
-    EXPECT_EQ(AppendOrderRemark("A", "已电话确认", at),
-              "已电话确认(  2012-03-19 10:20:30)\r\n老客户");
-    EXPECT_EQ(AppendOrderRemark("E", "it's", at), "it's(  2012-03-19 10:20:30)");
-    EXPECT_EQ(ordereditstest_detail::orderText("E", "Remark"), "it's(  2012-03-19 10:20:30)");
-}
-
 TEST_F(OrderEditsTest, RemarkAppendInBothWindowsKeepsAnEntryWrittenMeanwhile)
 {
     using namespace ordereditstest_detail;

@@ -236,7 +236,7 @@ TEST_F(SettlementTest, BatchTakesTheAmountDueAsReceivedAndQueuesTheNotices)
         .add();
     rows::order("NOSHOP").shop("没有的店").stage("确认订单").total(80).tradeValue(80).add();
 
-    ASSERT_TRUE(SettleOrderBatch("A", "确认订单"));
+    ASSERT_TRUE(SettleOrderBatch("A", "确认订单").settled);
     EXPECT_EQ(settledColumns("A"),
               (QStringList{"TradeStatus=收款发货", "bRcv=1", "RcvValue=126.5", "RcvTime=2012-03-19",
                            "otherFee=10", "RMB_Value=壹佰贰拾陆圆伍角", "Total=200", "PostFee=6",
@@ -247,16 +247,26 @@ TEST_F(SettlementTest, BatchTakesTheAmountDueAsReceivedAndQueuesTheNotices)
               QStringLiteral("li付126.5"));
     EXPECT_TRUE(ledger().isEmpty());
 
-    ASSERT_TRUE(SettleOrderBatch("NOSHOP", "确认订单"));
+    const SettlementOutcome noShop = SettleOrderBatch("NOSHOP", "确认订单");
+    ASSERT_TRUE(noShop.settled);
+    // No phone: no SMS and nothing to say about it.
+    EXPECT_TRUE(noShop.notices.isEmpty());
     EXPECT_EQ(rows::orderValue("NOSHOP", "otherFee").toDouble(), 0);
     EXPECT_EQ(rows::orderValue("NOSHOP", "RMB_Value").toString(), QStringLiteral("捌拾圆整"));
 
     // Settled already, gone, or in another stage: nothing is written.
     for (const char *id : {"A", "gone"}) {
-        EXPECT_FALSE(SettleOrderBatch(QString::fromUtf8(id), "确认订单")) << id;
+        EXPECT_FALSE(SettleOrderBatch(QString::fromUtf8(id), "确认订单").settled) << id;
     }
     EXPECT_EQ(rows::tradeLog("A"), QStringList{"收款结算"});
     EXPECT_EQ(rows::countRows("zt_sms_Snding"), 1);
+
+    // An order without goods lines: the SMS goes without a goods name, and says so.
+    rows::order("EMPTY").customer("li").phone("13900000002").stage("确认订单").add();
+    const SettlementOutcome empty = SettleOrderBatch("EMPTY", "确认订单");
+    EXPECT_TRUE(empty.settled);
+    EXPECT_EQ(empty.notices, QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(rows::countRows("zt_sms_Snding"), 2);
 }
 
 TEST_F(SettlementTest, BatchPaysFromThePreDepositOnceOnly)
@@ -291,7 +301,7 @@ TEST_F(SettlementTest, BatchPaysFromThePreDepositOnceOnly)
             .paid(c.received)
             .set("ChargeType", QString::fromUtf8(c.charge))
             .add();
-        ASSERT_TRUE(SettleOrderBatch("A", "确认订单")) << c.what;
+        ASSERT_TRUE(SettleOrderBatch("A", "确认订单").settled) << c.what;
         EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "li", "preDeposit").toDouble(),
                   c.balance)
             << c.what;
@@ -368,7 +378,7 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
 
     // Cancelled: nothing written.
     confirm = 0;
-    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "A", "确认订单"));
+    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "A", "确认订单").settled);
     ASSERT_EQ(opened.size(), 1);
     const Openers::TradeReceipt &in = opened.first();
     EXPECT_EQ(QStringList({in.TradeID, in.TradeNO, in.PlatformOrderNo, in.CustomerID,
@@ -381,7 +391,7 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
     EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
     confirm = 1;
-    EXPECT_TRUE(SettleOrderWithDialog(nullptr, "A", "确认订单"));
+    EXPECT_TRUE(SettleOrderWithDialog(nullptr, "A", "确认订单").settled);
     EXPECT_EQ(
         settledColumns("A"),
         (QStringList{"TradeStatus=收款发货", "bRcv=1", "RcvValue=288.8", "RcvTime=2012-03-20",
@@ -392,13 +402,13 @@ TEST_F(SettlementTest, ReceiptGetsTheOrderAndItsResultsAreWritten)
     // An order received already opens the receipt without its OK; what it returns unconfirmed
     // changes nothing.
     confirm = 0;
-    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "PAID", "确认订单"));
+    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "PAID", "确认订单").settled);
     EXPECT_FALSE(opened.last().NotYetReceived);
     EXPECT_EQ(opened.last().RcvValue, "12.5");
     EXPECT_EQ(rows::orderValue("PAID", "TradeStatus").toString(), "确认订单");
 
     // A missing order opens nothing.
-    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "gone", "确认订单"));
+    EXPECT_FALSE(SettleOrderWithDialog(nullptr, "gone", "确认订单").settled);
     EXPECT_EQ(opened.size(), 3);
 }
 
@@ -413,7 +423,7 @@ TEST_F(SettlementTest, ReceiptWritesNothingForAMovedOrderOrABadAmount)
     // Settled elsewhere while the receipt was open.
     Db::exec(MainConnStr,
              QStringLiteral("update zt_Trade set TradeStatus='交易取消' where ID='A'"));
-    EXPECT_FALSE(WriteReceiptSettlement("A", "确认订单", receipt));
+    EXPECT_FALSE(WriteReceiptSettlement("A", "确认订单", receipt).settled);
     EXPECT_EQ(rows::orderValue("A", "bRcv").toInt(), 0);
     EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 
@@ -426,7 +436,7 @@ TEST_F(SettlementTest, ReceiptWritesNothingForAMovedOrderOrABadAmount)
     // An empty amount leaves its column empty.
     receipt.RcvValue = "10";
     receipt.PostFee = "";
-    EXPECT_TRUE(WriteReceiptSettlement("A", "确认订单", receipt));
+    EXPECT_TRUE(WriteReceiptSettlement("A", "确认订单", receipt).settled);
     EXPECT_TRUE(rows::orderValue("A", "PostFee").isNull());
     EXPECT_EQ(rows::orderValue("A", "RMB_Value").toString(), "壹拾圆整");
 }

@@ -80,7 +80,7 @@ TEST_F(ShipOrdersTest, ShipmentWritesColumnsStockStagingLogAndNotices)
     shippable("T1").remark("旧备注").add();
     ShipmentEntry e = entry();
     e.remark = QString("轻放");
-    EXPECT_EQ(WriteOrderShipment("T1", e), ShipResult::Shipped);
+    EXPECT_EQ(WriteOrderShipment("T1", e).result, ShipResult::Shipped);
 
     const QSqlRecord order = rows::record("zt_Trade", "ID", "T1");
     EXPECT_EQ(order.value("bSnd").toInt(), 1);
@@ -112,7 +112,7 @@ TEST_F(ShipOrdersTest, ShipmentWritesColumnsStockStagingLogAndNotices)
 TEST_F(ShipOrdersTest, MonthlyCourierOwesThePostageAndTheBatchKeepsTheRemark)
 {
     shippable("T1").remark("旧备注").add();
-    EXPECT_EQ(WriteOrderShipment("T1", entry(true)), ShipResult::Shipped);
+    EXPECT_EQ(WriteOrderShipment("T1", entry(true)).result, ShipResult::Shipped);
     const QSqlRecord order = rows::record("zt_Trade", "ID", "T1");
     EXPECT_EQ(order.value("PostStatus").toString(), "邮资待付");
     EXPECT_DOUBLE_EQ(order.value("Cash_PostFee").toDouble(), 0);
@@ -141,7 +141,7 @@ TEST_F(ShipOrdersTest, OrdersNotToShipAreLeftAsTheyAre)
         {"NONE", ShipResult::Missing},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(WriteOrderShipment(c.id, entry()), c.result) << c.id;
+        EXPECT_EQ(WriteOrderShipment(c.id, entry()).result, c.result) << c.id;
         EXPECT_TRUE(log(c.id).isEmpty()) << c.id;
     }
     EXPECT_EQ(rows::orderValue("SHIPPED", "PostID").toString(), "OLD");
@@ -290,7 +290,7 @@ TEST_F(ShipOrdersTest, ConsignmentShipsWithoutStockAndFinishesPaidOrders)
     shippable("UNPAID").paid(false).add();
 
     bool completed = false;
-    EXPECT_EQ(WriteConsignmentShipment("PAID", "2012-03-18", "顺丰", "SF9", &completed),
+    EXPECT_EQ(WriteConsignmentShipment("PAID", "2012-03-18", "顺丰", "SF9", &completed).result,
               ShipResult::Shipped);
     EXPECT_TRUE(completed);
     const QSqlRecord paid = rows::record("zt_Trade", "ID", "PAID");
@@ -311,16 +311,17 @@ TEST_F(ShipOrdersTest, ConsignmentShipsWithoutStockAndFinishesPaidOrders)
     EXPECT_EQ(rows::countRows("zt_StockOut"), 0);
     EXPECT_DOUBLE_EQ(rows::bundleValue("K", "OrderCount").toDouble(), 0);
 
-    EXPECT_EQ(WriteConsignmentShipment("UNPAID", "2012-03-19", "", "", &completed),
+    EXPECT_EQ(WriteConsignmentShipment("UNPAID", "2012-03-19", "", "", &completed).result,
               ShipResult::Shipped);
     EXPECT_FALSE(completed);
     EXPECT_EQ(rows::orderValue("UNPAID", "TradeStatus").toString(), "收款发货");
     EXPECT_EQ(rows::orderValue("UNPAID", "bSnd").toInt(), 1);
     EXPECT_DOUBLE_EQ(rows::goodsValue("A", "OrderCount").toDouble(), 0);
 
-    EXPECT_EQ(WriteConsignmentShipment("UNPAID", "2012-03-19", "顺丰", "X"),
+    EXPECT_EQ(WriteConsignmentShipment("UNPAID", "2012-03-19", "顺丰", "X").result,
               ShipResult::AlreadyShipped);
-    EXPECT_EQ(WriteConsignmentShipment("NONE", "2012-03-19", "顺丰", "X"), ShipResult::Missing);
+    EXPECT_EQ(WriteConsignmentShipment("NONE", "2012-03-19", "顺丰", "X").result,
+              ShipResult::Missing);
 }
 
 TEST_F(ShipOrdersTest, DialogReadsTheOrderOfTheStage)
@@ -352,6 +353,24 @@ TEST_F(ShipOrdersTest, DialogReadsTheOrderOfTheStage)
     EXPECT_FALSE(ReadShipDialogOrder("REVIEW"));
     EXPECT_EQ(ReadShipState("T1"), ShipState::Shipped);
     EXPECT_EQ(ReadShipState("REVIEW"), ShipState::Missing);
+}
+
+TEST_F(ShipOrdersTest, WhatTheShippingSmsCannotFillComesBackWithTheResult)
+{
+    shipping_test::paidOrder("EMPTY").phone("13812345678").add();
+    shipping_test::paidOrder("CONS").phone("13812345678").add();
+    const ShipRun shipped = WriteOrderShipment("EMPTY", entry());
+    EXPECT_EQ(shipped.result, ShipResult::Shipped);
+    EXPECT_EQ(shipped.notices, QStringList{"获取商品信息失败！"});
+    const ShipRun consigned = WriteConsignmentShipment("CONS", "2012-03-19", "顺丰", "X");
+    EXPECT_EQ(consigned.result, ShipResult::Shipped);
+    EXPECT_EQ(consigned.notices, QStringList{"获取商品信息失败！"});
+    EXPECT_EQ(rows::countRows("zt_sms_Snding"), 2);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    // An order with lines fills everything.
+    shippable("T1").add();
+    EXPECT_TRUE(WriteOrderShipment("T1", entry()).notices.isEmpty());
 }
 
 } // namespace

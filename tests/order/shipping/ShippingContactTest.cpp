@@ -181,14 +181,18 @@ TEST_F(ShippingContactTest, SingleSmsFindsTheMobileInEachFieldOnItsOwn)
 TEST_F(ShippingContactTest, TemplateFillerLeavesAnEmptyKeyAloneAndSaysWhatIsMissing)
 {
     rows::order("T1").customer("buyer").stage("收款发货").waybill("W9").add();
-    EXPECT_EQ(FillShippingSmsTemplate(QString(), "{.客户网名.}"), "{.客户网名.}");
-    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
+    const FilledSms unread = FillShippingSmsTemplate(QString(), "{.客户网名.}");
+    EXPECT_EQ(unread.text, "{.客户网名.}");
+    EXPECT_TRUE(unread.notices.isEmpty());
 
-    EXPECT_EQ(FillShippingSmsTemplate("T1", "{.客户网名.}/{.商品名称.}/{.包裹编号.}"), "buyer//W9");
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{"获取商品信息失败！"});
-    folder.dialogs().clear();
-    EXPECT_EQ(FillShippingSmsTemplate("NONE", "{.客户网名.}!"), "!");
-    EXPECT_EQ(folder.dialogs().texts(), (QStringList{"获取交易信息失败！", "获取商品信息失败！"}));
+    const FilledSms filled =
+        FillShippingSmsTemplate("T1", "{.客户网名.}/{.商品名称.}/{.包裹编号.}");
+    EXPECT_EQ(filled.text, "buyer//W9");
+    EXPECT_EQ(filled.notices, QStringList{"获取商品信息失败！"});
+    const FilledSms missing = FillShippingSmsTemplate("NONE", "{.客户网名.}!");
+    EXPECT_EQ(missing.text, "!");
+    EXPECT_EQ(missing.notices, (QStringList{"获取交易信息失败！", "获取商品信息失败！"}));
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 }
 
 TEST_F(ShippingContactTest, ChatLinksAreEncodedAndABlankQqIsRefused)

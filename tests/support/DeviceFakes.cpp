@@ -1,4 +1,4 @@
-#include "platform/devices/DeviceFakes.h"
+#include "support/DeviceFakes.h"
 
 namespace Devices {
 

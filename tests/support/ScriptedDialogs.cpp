@@ -1,4 +1,4 @@
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/dialogs/UserDialogs.h"
+
+// Dialogs for an unattended timing run: nothing is shown, every question is declined and every
+// input, file, font or colour choice cancelled.
+class QuietDialogs : public UserDialogs
+{
+public:
+    void message(const QString &, const QString &, Icon) override {}
+    Answer ask(const QString &, const QString &, Buttons buttons, Icon) override
+    {
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &, bool) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString directory(const QString &, const QString &) override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
+    std::optional<QColor> chooseColour(const QColor &) override { return std::nullopt; }
+};

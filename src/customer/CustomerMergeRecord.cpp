@@ -1,0 +1,138 @@
+#include "customer/CustomerMergeRecord.h"
+
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
+#include "operations/CustomerRow.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+
+#include <stdexcept>
+
+namespace customermergerecord_detail {
+
+// A number field as stored: empty stores no value; any other text must be a number.
+CustomerAmount numberOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double number = trimmed.toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
+    return number;
+}
+
+CustomerValues mergedValues(const CustomerMergeEntry &e)
+{
+    CustomerValues v;
+    v.customerID = e.customerID;
+    v.Name = e.Name;
+    v.Class = e.Class;
+    v.province = e.province;
+    v.City = e.City;
+    v.Area = e.Area;
+    v.Adr = e.Adr;
+    v.Zip = e.Zip;
+    v.Tel = e.Tel;
+    v.cellphone = e.cellphone;
+    v.eMail = e.eMail;
+    v.QQ = e.QQ;
+    v.memberGrade = e.memberGrade;
+    v.memberID = e.memberID;
+    v.score = numberOf(e.score);
+    v.style = e.style;
+    v.purchasing_power = e.purchasing_power;
+    v.price_sensitive = e.price_sensitive;
+    v.feelings = e.feelings;
+    v.preDeposit = numberOf(e.preDeposit);
+    v.times = qRound(numberOf(e.times).value_or(0));
+    v.amount = numberOf(e.amount);
+    v.amount_include_ship = numberOf(e.amount_include_ship);
+    v.Reserved1 = e.Reserved1;
+    v.Reserved2 = e.Reserved2;
+    v.Reserved3 = e.Reserved3;
+    v.Remark = e.Remark;
+    v.FX_uID = e.FX_uID;
+    v.RegTime = Clock::dateText(Clock::today());
+    v.blacklist = e.blacklist;
+    v.Profit = CustomerAmount(e.ProfitSum);
+    v.py = GetPinyinInitials(e.Name);
+    return v;
+}
+
+CustomerMergeResult refused(CustomerMergeResult::Status status, const QString &message)
+{
+    CustomerMergeResult result;
+    result.status = status;
+    result.message = message;
+    return result;
+}
+
+} // namespace customermergerecord_detail
+
+std::optional<QSqlRecord> ReadCustomerRow(qint64 recId)
+{
+    return Db::selectFirst(MainConnStr, QStringLiteral("SELECT * FROM zt_Customer WHERE RecID = ?"),
+                           {recId});
+}
+
+CustomerMergeSums SumCustomerTotals(const QList<qint64> &recIds)
+{
+    CustomerMergeSums sums;
+    for (qint64 recId : recIds) {
+        const std::optional<QSqlRecord> row = Db::selectFirst(
+            MainConnStr,
+            QStringLiteral("SELECT amount, score, times, amount_include_ship, preDeposit, Profit "
+                           "FROM zt_Customer WHERE RecID = ?"),
+            {recId});
+        if (!row)
+            continue;
+        sums.amount = Db::ToCurrency(sums.amount + row->value(0).toDouble());
+        sums.score = Db::ToCurrency(sums.score + row->value(1).toDouble());
+        sums.times = Db::ToCurrency(sums.times + row->value(2).toDouble());
+        sums.amountInclShip = Db::ToCurrency(sums.amountInclShip + row->value(3).toDouble());
+        sums.preDeposit = Db::ToCurrency(sums.preDeposit + row->value(4).toDouble());
+        sums.profit = Db::ToCurrency(sums.profit + row->value(5).toDouble());
+    }
+    return sums;
+}
+
+CustomerMergeResult MergeCustomers(const CustomerMergeEntry &entry)
+{
+    using namespace customermergerecord_detail;
+    using Status = CustomerMergeResult::Status;
+    const QString nickname = entry.customerID;
+    if (nickname.isEmpty())
+        return refused(Status::EmptyNickname, QStringLiteral("客户网名不能为空！"));
+
+    Db::Transaction tx(MainConnStr);
+    // Keeping one of the two old nicknames needs no check: both old rows go.
+    if (nickname != entry.FirstCustomerID && nickname != entry.SecondCustomerID &&
+        FindCustomerByNickname(nickname))
+        return refused(Status::DuplicateNickname, QStringLiteral("客户网名重复，请重新选择！"));
+
+    CustomerValues values = mergedValues(entry);
+    // Carried over from both old rows: the later last trade and the remark hint when either
+    // had it.
+    const std::optional<QSqlRecord> olds = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT max(LastTradeDate), max(HintRemark) FROM zt_Customer WHERE RecID "
+                       "IN (?, ?)"),
+        {entry.FirstRecID, entry.SecondRecID});
+    if (olds && !olds->value(0).isNull())
+        values.LastTradeDate = olds->value(0).toString();
+    values.HintRemark = olds && olds->value(1).toInt() != 0;
+
+    CustomerMergeResult result;
+    result.recId = InsertCustomer(values);
+    for (const QString &old : {entry.FirstCustomerID, entry.SecondCustomerID}) {
+        // A customer gone before the dialog showed has no nickname: moving "" would take every
+        // order without a buyer.
+        if (!old.isEmpty())
+            RenameCustomerID(old, nickname);
+    }
+    DeleteCustomerRecords({entry.FirstRecID, entry.SecondRecID});
+    tx.commit();
+    return result;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+// Joining two customers into one ("合并客户"): what the dialog reads and the merge it writes.
+
+// The customer row `recId`, all columns; nullopt when it is gone.
+std::optional<QSqlRecord> ReadCustomerRow(qint64 recId);
+
+// The totals of the customers to merge, summed in currency (a missing value counts as 0).
+struct CustomerMergeSums
+{
+    double amount = 0;
+    double score = 0;
+    double times = 0;
+    double amountInclShip = 0;
+    double preDeposit = 0;
+    double profit = 0;
+};
+CustomerMergeSums SumCustomerTotals(const QList<qint64> &recIds);
+
+// The merge as the dialog gives it: the two rows, their nicknames as read when it was shown,
+// and the text of every field as shown (the number fields may hold any text).
+struct CustomerMergeEntry
+{
+    qint64 FirstRecID = 0;
+    qint64 SecondRecID = 0;
+    QString FirstCustomerID;
+    QString SecondCustomerID;
+
+    QString customerID, Name, Class, province, City, Area, Adr, Zip, Tel, cellphone, eMail, QQ;
+    QString memberGrade, memberID, style, purchasing_power, price_sensitive, feelings;
+    QString Reserved1, Reserved2, Reserved3, Remark, FX_uID;
+    QString score, preDeposit, times, amount, amount_include_ship; // numbers
+    bool blacklist = false;
+    double ProfitSum = 0;
+};
+
+struct CustomerMergeResult
+{
+    enum class Status {
+        Merged,
+        EmptyNickname,     // "客户网名不能为空！"
+        DuplicateNickname, // "客户网名重复，请重新选择！"
+    };
+    Status status = Status::Merged;
+    QString message;  // the refusal, for the dialog to show
+    qint64 recId = 0; // the merged row
+
+    bool merged() const { return status == Status::Merged; }
+};
+
+// Checks the merged nickname (not empty; another customer's only when it is one of the two old
+// ones), then in one transaction adds the merged row (registered today, the summed profit, the
+// later last trade, the remark hint of either, the pinyin of the name), moves the orders, points
+// rows and pre-deposit rows of both old nicknames to it and deletes both old rows. A number
+// field holding no number is refused (thrown) before anything is written; an empty one stores
+// no value, an empty order count 0.
+CustomerMergeResult MergeCustomers(const CustomerMergeEntry &entry);

@@ -1,0 +1,122 @@
+#include "operations/OrderRow.h"
+
+#include "core/AppGlobals.h"
+#include "operations/TradeLog.h"
+#include "platform/datetime/Clock.h"
+
+namespace orderrow_detail {
+
+const char *flagColumn(OrderFlag flag)
+{
+    switch (flag) {
+    case OrderFlag::Arrived:
+        return "bReach";
+    case OrderFlag::PraiseReceived:
+        return "bEvaluate_Get";
+    case OrderFlag::PraiseGiven:
+        return "bEvaluate_Post";
+    case OrderFlag::Returned:
+        return "bDrawback";
+    case OrderFlag::Dispute:
+        return "bTrouble";
+    case OrderFlag::NotConfirmed:
+        return "bNOConfirm";
+    case OrderFlag::Notified:
+        return "bNotify";
+    case OrderFlag::SortedByHand:
+        return "bEditSort";
+    }
+    return "bReach";
+}
+
+} // namespace orderrow_detail
+
+bool ChangeOrderStage(const QString &key, const QString &from, const QString &to,
+                      const Db::Named &columns, bool unsettledOnly)
+{
+    QString assignments = QStringLiteral("TradeStatus = :orderStageTo");
+    Db::Named values{{QStringLiteral(":orderStageTo"), to},
+                     {QStringLiteral(":orderStageKey"), key},
+                     {QStringLiteral(":orderStageFrom"), from}};
+    for (const auto &[name, value] : columns.values) {
+        assignments += QStringLiteral(", ") + Db::quoteName(name) + QStringLiteral(" = :") + name;
+        values.add(QLatin1Char(':') + name, value);
+    }
+    QString sql = QStringLiteral("UPDATE zt_Trade SET ") + assignments +
+                  QStringLiteral(" WHERE ID = :orderStageKey AND TradeStatus = :orderStageFrom");
+    if (unsettledOnly)
+        sql += QStringLiteral(" AND bSnd = 0 AND bRcv = 0");
+    return Db::exec(MainConnStr, sql, values) > 0;
+}
+
+QString OrderRemarkEntry(const QString &typed, const QDateTime &now)
+{
+    return typed + QStringLiteral("(  ") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+           u')';
+}
+
+QString AppendOrderRemark(const QString &key, const QString &typed)
+{
+    Db::Transaction transaction(MainConnStr);
+    const QString stored =
+        Db::scalar(
+            MainConnStr,
+            QStringLiteral("SELECT Remark FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+            {key})
+            .toString();
+    const QString entry = OrderRemarkEntry(typed, Clock::now());
+    const QString remark = stored.isEmpty() ? entry : entry + QStringLiteral("\r\n") + stored;
+    StoreOrderRemark(key, remark);
+    transaction.commit();
+    return remark;
+}
+
+void StoreOrderRemark(const QString &key, const QString &remark)
+{
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET Remark = ? WHERE ID = ?"),
+             {remark, key});
+}
+
+void StoreOrderShippingStyle(const QString &key, const QString &style)
+{
+    Db::Transaction transaction(MainConnStr);
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET sndStyle = ? WHERE ID = ?"),
+             {style, key});
+    AddTradeLog(key, QStringLiteral("修改订单"));
+    transaction.commit();
+}
+
+void StoreOrderFlag(const QString &key, OrderFlag flag, bool on)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Trade SET ") +
+                 QString::fromLatin1(orderrow_detail::flagColumn(flag)) +
+                 QStringLiteral(" = ? WHERE ID = ?"),
+             {on ? 1 : 0, key});
+}
+
+void StoreTradeMark(const QStringList &keys, const QString &mark)
+{
+    Db::Transaction transaction(MainConnStr);
+    for (const QString &key : keys)
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET flag = ? WHERE ID = ?"),
+                 {mark, key});
+    transaction.commit();
+}
+
+void CountOrderPrint(const QString &key, OrderPrint what)
+{
+    Db::exec(MainConnStr,
+             what == OrderPrint::DeliveryNote
+                 ? QStringLiteral("UPDATE zt_Trade SET PrintSndBillCHK = "
+                                  "coalesce(PrintSndBillCHK, 0) + 1, bPackage = 1 WHERE ID = ?")
+                 : QStringLiteral("UPDATE zt_Trade SET PrintExpressCHK = "
+                                  "coalesce(PrintExpressCHK, 0) + 1 WHERE ID = ?"),
+             {key});
+}
+
+void StoreOrderPrintPlace(const QString &key, int place)
+{
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PrintOrder = ? WHERE ID = ?"),
+             {QString::number(place), key});
+}

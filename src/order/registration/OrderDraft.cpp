@@ -1,0 +1,123 @@
+#include "order/registration/OrderDraft.h"
+
+#include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
+#include "platform/text/TextUtil.h"
+
+#include <QHash>
+
+namespace orderdraft_detail {
+
+bool isNumber(const QString &text, double *value = nullptr)
+{
+    double parsed = 0;
+    const bool ok = Text::parseNumber(text, &parsed);
+    if (value)
+        *value = parsed;
+    return ok;
+}
+
+QString lineMessage(int row, const QString &what)
+{
+    return QStringLiteral("第【%1】行货品的%2").arg(row).arg(what);
+}
+
+bool isUsed(const OrderDraftLine &line)
+{
+    return !line.goodsNO.isEmpty() || !line.name.isEmpty();
+}
+
+// 数量 and 单价 as numeric texts; with `converted` also as numbers, and 折扣 and 金额 too, which
+// then land in `numbers`.
+std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, bool converted,
+                                 DraftLineNumbers *numbers = nullptr)
+{
+    DraftLineNumbers read;
+    const auto fails = [&](const QString &text, double *value) {
+        return (numericText && !IsNumericText(text)) || (converted && !isNumber(text, value));
+    };
+    if (fails(line.count, &read.count))
+        return lineMessage(line.row, QStringLiteral("数量必须为数字！"));
+    if (fails(line.price, &read.price))
+        return lineMessage(line.row, QStringLiteral("单价必须为数字！"));
+    if (!converted)
+        return std::nullopt;
+    if (!isNumber(line.dis, &read.dis))
+        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
+    if (!isNumber(line.total, &read.total))
+        return lineMessage(line.row, QStringLiteral("金额必须为数字！"));
+    if (numbers)
+        *numbers = read;
+    return std::nullopt;
+}
+
+// With bRefuseCreateOrder the rows of one goods share its available stock.
+class StockCheck
+{
+public:
+    explicit StockCheck(const AvailableStockLookup &available)
+        : m_available(available)
+    {}
+
+    std::optional<QString> fault(const OrderDraftLine &line)
+    {
+        double count = 0;
+        if (!BaseSettings.bRefuseCreateOrder || line.goodsNO.isEmpty() ||
+            !isNumber(line.count, &count))
+            return std::nullopt;
+        const QString key = (line.bundle ? QStringLiteral("K:") : QStringLiteral("G:")) +
+                            line.goodsNO.toCaseFolded();
+        m_asked[key] += count;
+        if (m_asked[key] > m_available(line.bundle, line.goodsNO, line.spec))
+            return lineMessage(line.row, QStringLiteral("可用库存不足，操作被取消！"));
+        return std::nullopt;
+    }
+
+private:
+    const AvailableStockLookup &m_available;
+    QHash<QString, double> m_asked;
+};
+
+CheckedDraftLines faultAt(const QString &message)
+{
+    CheckedDraftLines result;
+    result.fault = message;
+    return result;
+}
+
+} // namespace orderdraft_detail
+
+CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineRules rules,
+                                  const AvailableStockLookup &available)
+{
+    using namespace orderdraft_detail;
+    StockCheck stock(available);
+    const bool registration = rules == DraftLineRules::Registration;
+    CheckedDraftLines checked;
+    for (const OrderDraftLine &line : lines) {
+        if (!isUsed(line))
+            continue;
+        if (registration && line.goodsNO.isEmpty())
+            return faultAt(
+                QStringLiteral("第%1行【%2】的编号不能为空！").arg(line.row).arg(line.name));
+        DraftLineNumbers numbers;
+        std::optional<QString> fault = cellFault(line, true, registration, &numbers);
+        if (!fault)
+            fault = stock.fault(line);
+        if (fault)
+            return faultAt(*fault);
+        if (registration)
+            checked.lines.append({line, numbers});
+    }
+    if (registration)
+        return checked;
+    for (const OrderDraftLine &line : lines) {
+        if (!isUsed(line))
+            continue;
+        DraftLineNumbers numbers;
+        if (std::optional<QString> fault = cellFault(line, false, true, &numbers))
+            return faultAt(*fault);
+        checked.lines.append({line, numbers});
+    }
+    return checked;
+}
