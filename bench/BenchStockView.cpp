@@ -1,6 +1,7 @@
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "goods/GoodsListData.h"
 #include "platform/db/Database.h"
 #include "stock/ViewstockData.h"
 #include "Timing.h"
@@ -27,26 +28,32 @@ struct Totals
     double quantity = 0;
 };
 
-// The count, the stock value and the quantity in one pass, as a careful hand would.
-Totals bareTotals(sqlite3 *db, const Filter &filter)
+// The count, the stock value and the quantity in one pass, as a careful hand would, in a
+// statement prepared once for the filter.
+std::string bareSql(const Filter &filter)
 {
     std::string sql = "SELECT count(*), SUM(Price_aver * Stock), SUM(Stock) FROM zt_Goods";
     if (!filter.bareWhere.empty())
         sql += " WHERE " + filter.bareWhere;
-    Bare::Statement statement(db, sql);
+    return sql;
+}
+
+Totals bareTotals(Bare::Statement &statement, const Filter &filter)
+{
     int index = 0;
     for (const QString &value : filter.bareValues)
         statement.bind(++index, value);
     statement.step();
-    return {statement.integer(0), statement.real(1), statement.real(2)};
+    const Totals totals{statement.integer(0), statement.real(1), statement.real(2)};
+    statement.reset();
+    return totals;
 }
 
-// What the window runs for a filter: the count of its first page, and the totals.
+// What the window runs for a filter besides its page: the count and the totals.
 Totals windowTotals(const Filter &filter)
 {
-    const int count = CountRows(QStringLiteral("zt_Goods"), filter.condition);
-    const StockTotals totals = ReadStockTotals(filter.condition);
-    return {count, totals.value, totals.quantity};
+    const StockFigures figures = ReadStockFigures(filter.condition);
+    return {figures.count, figures.totals.value, figures.totals.quantity};
 }
 
 bool same(double a, double b)
@@ -84,7 +91,7 @@ QList<BenchRow> BenchStockView(const BenchOptions &options)
     fuzzy += ")";
     const QList<Filter> filters = {
         {QStringLiteral("all goods"), {}, {}, {}},
-        {QStringLiteral("class ") + topClass, StockClassCondition(topClass),
+        {QStringLiteral("class ") + topClass, GoodsClassFilter(topClass),
          "(Class = ? OR Class LIKE ?)", {topClass, topClass + QStringLiteral(">>%")}},
         {QStringLiteral("below warning level"), *StockModeListing(StockBelowWarning),
          "IFNULL(Stock, 0) < IFNULL(Stocks_warning, 0)", {}},
@@ -98,9 +105,10 @@ QList<BenchRow> BenchStockView(const BenchOptions &options)
         row.ratioMark = 2.0;
         Totals mine;
         Totals bare;
+        Bare::Statement statement(db, bareSql(filter));
         for (int r = 0; r < options.repeats; ++r) {
             row.function.add(Timing::measure([&] { mine = windowTotals(filter); }));
-            row.bare.add(Timing::measure([&] { bare = bareTotals(db, filter); }));
+            row.bare.add(Timing::measure([&] { bare = bareTotals(statement, filter); }));
         }
         if (mine.count != bare.count || !same(mine.value, bare.value) ||
             !same(mine.quantity, bare.quantity))

@@ -2,6 +2,7 @@
 
 #include "catalogue/PicturePane.h"
 #include "goods/GoodsClassTree.h"
+#include "goods/GoodsInfoPanel.h"
 #include "goods/GoodsListData.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -28,36 +29,6 @@
 #include <QVBoxLayout>
 
 namespace goodslist_detail {
-
-const QString AllNodeText = QStringLiteral("全部");
-const QString UnclassifiedNodeText = QStringLiteral("未分类");
-
-GoodsClassTreeStyle treeStyle()
-{
-    GoodsClassTreeStyle style;
-    style.childFlagFromTable = true;
-    return style;
-}
-
-QLabel *legend(QWidget *parent, const QColor &colour, const QString &text)
-{
-    auto *label = new QLabel(parent);
-    label->setText(
-        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
-            .arg(colour.name(), text.toHtmlEscaped()));
-    return label;
-}
-
-// Expands `node` and the loaded nodes below it; a class whose subclasses are not read yet
-// stays closed, so it keeps its expand button.
-void expandLoaded(QTreeWidgetItem *node)
-{
-    if (!node || node->childCount() == 0)
-        return;
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        expandLoaded(node->child(i));
-}
 
 bool isRightPress(QEvent *event)
 {
@@ -97,8 +68,8 @@ void TForm_GoodsList::buildUi()
                                 list.hiddenValue(row, QStringLiteral("Status"))});
     });
     ListBar = new LayoutListBar(ListView2, LayoutListBar::Names{}, this);
-    MarkLegend = legend(ListBar, QColor(0x00, 0x80, 0x80), QStringLiteral("标记"));
-    PendingLegend = legend(ListBar, QColor(0xFF, 0x00, 0x00), QStringLiteral("待审核"));
+    MarkLegend = NewColourLegend(QColor(0x00, 0x80, 0x80), QStringLiteral("标记"), ListBar);
+    PendingLegend = NewColourLegend(QColor(0xFF, 0x00, 0x00), QStringLiteral("待审核"), ListBar);
     PendingLegend->hide();
     StarLabel = new QLabel(QStringLiteral("*"), ListBar);
     StarLabel->setStyleSheet(QStringLiteral("color: red;"));
@@ -297,28 +268,13 @@ void TForm_GoodsList::showEvent(QShowEvent *event)
 
 void TForm_GoodsList::FormShow()
 {
-    using namespace goodslist_detail;
-    TreeView1->clear();
-    m_allNode = new QTreeWidgetItem({AllNodeText});
-    TreeView1->addTopLevelItem(m_allNode);
-    GoodsClassTree(treeStyle()).addTopClasses(m_allNode);
-    m_unclassifiedNode = new QTreeWidgetItem({UnclassifiedNodeText});
-    TreeView1->addTopLevelItem(m_unclassifiedNode);
-    expandLoaded(m_allNode);
+    const GoodsWindowTree roots = FillGoodsWindowTree(TreeView1);
+    m_allNode = roots.all;
+    m_unclassifiedNode = roots.unclassified;
 
     ListView2->ApplyFilter({});
 
-    const QStringList captions = GoodsDetailCaptions();
-    for (int row = 0; row < GoodsDetailRows; ++row) {
-        auto *item = StringGrid1->item(row, 0);
-        if (!item) {
-            item = new QTableWidgetItem;
-            StringGrid1->setItem(row, 0, item);
-        }
-        item->setText(captions.value(row));
-    }
-    StringGrid1->setColumnWidth(0, 60);
-    StringGrid1->setColumnWidth(1, 230);
+    FillGoodsDetailCaptions(StringGrid1, GoodsDetailCaptions());
     Edit_Find->setFocus();
 
     const int tab = LoadGoodsListTab();
@@ -351,8 +307,7 @@ QString TForm_GoodsList::GetNodeClassPath(QTreeWidgetItem *node) const
 
 void TForm_GoodsList::OpenClassNode(QTreeWidgetItem *node)
 {
-    if (GoodsClassTree(goodslist_detail::treeStyle()).openClassNode(node))
-        goodslist_detail::expandLoaded(node);
+    OpenGoodsWindowClassNode(node);
 }
 
 void TForm_GoodsList::TreeView1Click()

@@ -2,6 +2,7 @@
 
 #include "catalogue/PicturePane.h"
 #include "goods/GoodsClassTree.h"
+#include "goods/GoodsInfoPanel.h"
 #include "goods/GoodsListData.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -33,27 +34,8 @@
 
 namespace viewstock_detail {
 
-const QString AllNodeText = QStringLiteral("全部");
-const QString UnclassifiedNodeText = QStringLiteral("未分类");
 const QString Caption = QStringLiteral("当前库存");
 constexpr int PictureTab = 1;
-constexpr int PanelRows = 28;
-
-GoodsClassTreeStyle treeStyle()
-{
-    GoodsClassTreeStyle style;
-    style.childFlagFromTable = true;
-    return style;
-}
-
-QLabel *legend(QWidget *parent, const QColor &colour, const QString &text)
-{
-    auto *label = new QLabel(parent);
-    label->setText(
-        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
-            .arg(colour.name(), text.toHtmlEscaped()));
-    return label;
-}
 
 QLabel *statusPanel(QStatusBar *bar, const char *name, int width)
 {
@@ -62,17 +44,6 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width)
     panel->setMinimumWidth(width);
     bar->addWidget(panel);
     return panel;
-}
-
-// Expands `node` and the loaded nodes below it; a class whose sub-classes are not read yet
-// keeps its expand button.
-void expandLoaded(QTreeWidgetItem *node)
-{
-    if (!node || node->childCount() == 0)
-        return;
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        expandLoaded(node->child(i));
 }
 
 bool isDoubleClick(QEvent *event)
@@ -130,7 +101,7 @@ void TForm_viewstock::buildUi()
         {QColor(0x00, 0x80, 0x80), QStringLiteral("标记")},
     };
     for (const auto &[colour, text] : legends)
-        ListBar->extras()->addWidget(legend(ListBar, colour, text));
+        ListBar->extras()->addWidget(NewColourLegend(colour, text, ListBar));
 
     auto *centre = new QWidget(this);
     auto *centreLayout = new QVBoxLayout(centre);
@@ -201,7 +172,7 @@ QWidget *TForm_viewstock::buildGoodsPanel()
     caption->setFrameShape(QFrame::Panel);
     caption->setFrameShadow(QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
-    StringGrid1 = new QTableWidget(PanelRows, 2, Panel2);
+    StringGrid1 = new QTableWidget(GoodsDetailRows, 2, Panel2);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
@@ -296,14 +267,9 @@ void TForm_viewstock::showEvent(QShowEvent *event)
 
 void TForm_viewstock::FormShow()
 {
-    using namespace viewstock_detail;
-    TreeView1->clear();
-    m_allNode = new QTreeWidgetItem({AllNodeText});
-    TreeView1->addTopLevelItem(m_allNode);
-    GoodsClassTree(treeStyle()).addTopClasses(m_allNode);
-    m_unclassifiedNode = new QTreeWidgetItem({UnclassifiedNodeText});
-    TreeView1->addTopLevelItem(m_unclassifiedNode);
-    expandLoaded(m_allNode);
+    const GoodsWindowTree roots = FillGoodsWindowTree(TreeView1);
+    m_allNode = roots.all;
+    m_unclassifiedNode = roots.unclassified;
 
     const int height = LoadStockPanelHeight();
     if (height > 0) {
@@ -317,17 +283,7 @@ void TForm_viewstock::FormShow()
     OpenStockPage({});
     ShowStockTotals({});
 
-    const QStringList captions = StockPanelCaptions();
-    for (int row = 0; row < PanelRows; ++row) {
-        auto *item = StringGrid1->item(row, 0);
-        if (!item) {
-            item = new QTableWidgetItem;
-            StringGrid1->setItem(row, 0, item);
-        }
-        item->setText(captions.value(row));
-    }
-    StringGrid1->setColumnWidth(0, 60);
-    StringGrid1->setColumnWidth(1, 230);
+    FillGoodsDetailCaptions(StringGrid1, StockPanelCaptions());
     Edit_Find->setFocus();
 }
 
@@ -338,8 +294,7 @@ void TForm_viewstock::LoadStockColumns()
 
 void TForm_viewstock::OpenClassNode(QTreeWidgetItem *node)
 {
-    if (GoodsClassTree(viewstock_detail::treeStyle()).openClassNode(node))
-        GoodsClassTree::expandWithDescendants(node);
+    OpenGoodsWindowClassNode(node);
 }
 
 QString TForm_viewstock::ClassPathOfNode(QTreeWidgetItem *node) const
@@ -350,12 +305,22 @@ QString TForm_viewstock::ClassPathOfNode(QTreeWidgetItem *node) const
 
 void TForm_viewstock::OpenStockPage(const BoundSql &condition)
 {
-    ListView1->ApplyFilter(condition);
+    // The count and the totals come from one pass over the goods; ShowStockTotals takes the
+    // totals when it follows for the same filter.
+    const StockFigures figures = ReadStockFigures(condition);
+    m_openedTotals = OpenedTotals{condition, figures.totals};
+    ListView1->ApplyFilter(condition, figures.count);
 }
 
 void TForm_viewstock::ShowStockTotals(const BoundSql &condition)
 {
-    const StockTotals totals = ReadStockTotals(condition);
+    std::optional<OpenedTotals> opened;
+    std::swap(opened, m_openedTotals);
+    const StockTotals totals =
+        opened && opened->condition.sql == condition.sql &&
+                opened->condition.values == condition.values
+            ? opened->totals
+            : ReadStockFigures(condition).totals;
     StatusPanel3->setText(QStringLiteral("库存总价值：") + Text::generalNumber(totals.value));
     StatusPanel4->setText(QStringLiteral("库存总量：") + Text::generalNumber(totals.quantity));
 }
@@ -369,10 +334,10 @@ void TForm_viewstock::TreeView1Click()
     // or "未分类" still lists its own goods.
     BoundSql condition;
     if (node == m_unclassifiedNode) {
-        condition = UnclassifiedStockCondition();
+        condition = UnclassifiedGoodsFilter();
     } else if (node != m_allNode) {
         OpenClassNode(node);
-        condition = StockClassCondition(ClassPathOfNode(node));
+        condition = GoodsClassFilter(ClassPathOfNode(node));
     }
     OpenStockPage(condition);
     ShowStockTotals(condition);
@@ -442,32 +407,12 @@ void TForm_viewstock::ListView1SelectItem(int changedRow)
 
 void TForm_viewstock::FillGoodsInfoGrid(const QString &goodsNo)
 {
-    const std::optional<QStringList> values = ReadGoodsDetail(goodsNo);
-    if (!values)
-        return;
-    for (int row = 0; row < viewstock_detail::PanelRows; ++row) {
-        auto *item = StringGrid1->item(row, 1);
-        if (!item) {
-            item = new QTableWidgetItem;
-            StringGrid1->setItem(row, 1, item);
-        }
-        item->setText(values->value(row));
-    }
+    FillGoodsDetailValues(StringGrid1, goodsNo);
 }
 
 void TForm_viewstock::LoadGoodsMemos()
 {
-    Memo1->clear();
-    Memo2->clear();
-    const int row = ListView1->firstSelectedRow();
-    if (row < 0)
-        return;
-    const std::optional<GoodsMemos> memos =
-        ReadGoodsMemos(ListView1->hiddenValue(row, QStringLiteral("RecID")).toLongLong());
-    if (!memos)
-        return;
-    Memo1->setPlainText(memos->Remark);
-    Memo2->setPlainText(memos->Description);
+    FillGoodsMemos(*ListView1, Memo1, Memo2);
 }
 
 void TForm_viewstock::OpenGoodsPictures(const QString &goodsNo)

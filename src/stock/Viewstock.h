@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "stock/ViewstockData.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class LayoutList;
 class LayoutListBar;
@@ -107,6 +110,15 @@ private:
     void buildPopupMenu();
     // The goods number of the selected row; empty when none is selected.
     QString selectedGoodsNo() const;
+
+    // The totals OpenStockPage read with the count of its filter, until ShowStockTotals takes
+    // them.
+    struct OpenedTotals
+    {
+        BoundSql condition;
+        StockTotals totals;
+    };
+    std::optional<OpenedTotals> m_openedTotals;
 
     QTreeWidgetItem *m_allNode = nullptr;
     QTreeWidgetItem *m_unclassifiedNode = nullptr;

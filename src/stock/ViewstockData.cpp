@@ -145,16 +145,6 @@ QString StockQueryMessage(StockQuery::Outcome outcome)
     }
 }
 
-BoundSql StockClassCondition(const QString &classPath)
-{
-    return ClassPathCondition(QStringLiteral("Class"), classPath);
-}
-
-BoundSql UnclassifiedStockCondition()
-{
-    return NoClassCondition(QStringLiteral("Class"));
-}
-
 LayoutListSpec StockListSpec()
 {
     LayoutListSpec spec;
@@ -207,20 +197,22 @@ LayoutRowColours StockRowColours(const StockRowValues &values)
     return colours;
 }
 
-StockTotals ReadStockTotals(const BoundSql &condition)
+StockFigures ReadStockFigures(const BoundSql &condition)
 {
+    // The window shows the count and the totals of every filter it opens: one pass gives both.
     const QString where =
         condition.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.sql + u')';
     const Db::Rows rows = Db::select(
         MainConnStr,
-        QStringLiteral("SELECT SUM(IFNULL(Price_aver, 0) * IFNULL(Stock, 0)), "
+        QStringLiteral("SELECT count(*), SUM(IFNULL(Price_aver, 0) * IFNULL(Stock, 0)), "
                        "SUM(IFNULL(Stock, 0)) FROM zt_Goods") +
             where,
         condition.values);
     if (rows.isEmpty())
         return {};
-    return {Db::ToCurrency(rows.first().value(0).toDouble()),
-            Db::ToCurrency(rows.first().value(1).toDouble())};
+    const QSqlRecord &row = rows.first();
+    return {row.value(0).toInt(),
+            {Db::ToCurrency(row.value(1).toDouble()), Db::ToCurrency(row.value(2).toDouble())}};
 }
 
 double StockRowValue(const QString &stock, const QString &averageCost)

@@ -58,11 +58,6 @@ StockQuery BuildStockQuery(int mode, const QString &text);
 // The message of a refused query; empty for the others.
 QString StockQueryMessage(StockQuery::Outcome outcome);
 
-// The goods of class path `classPath` and of its sub-classes, not of a sibling whose name
-// merely begins the same way; the goods without a class (empty or none).
-BoundSql StockClassCondition(const QString &classPath);
-BoundSql UnclassifiedStockCondition();
-
 // The list: layout "库存查询" of zt_Goods, the eleven hidden values (each with a zero-width
 // column), pages by goods number with RecID as tie-breaker, the price and quantity columns
 // sorted as numbers (ascending at the first click), ticked and selected rows navy.
@@ -84,14 +79,20 @@ struct StockRowValues
 };
 LayoutRowColours StockRowColours(const StockRowValues &values);
 
-// The stock value (average cost × stock) and the quantity of the goods of `condition` (every
-// goods when it is empty); an empty cost or stock counts as 0.
+// The number of goods of `condition` (every goods when it is empty), their stock value
+// (average cost × stock) and their quantity, read in one pass; an empty cost or stock counts
+// as 0.
 struct StockTotals
 {
     double value = 0;
     double quantity = 0;
 };
-StockTotals ReadStockTotals(const BoundSql &condition);
+struct StockFigures
+{
+    int count = 0;
+    StockTotals totals;
+};
+StockFigures ReadStockFigures(const BoundSql &condition);
 // "当前货品价值：" of a row: stock × average cost, empty values counting as 0.
 double StockRowValue(const QString &stock, const QString &averageCost);
 

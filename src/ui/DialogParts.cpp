@@ -1,10 +1,12 @@
 #include "ui/DialogParts.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -113,6 +115,15 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setText(
+        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
+            .arg(colour.name(), text.toHtmlEscaped()));
+    return label;
 }
 
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)

@@ -4,9 +4,11 @@
 
 class QAbstractItemView;
 class QAction;
+class QColor;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QObject;
@@ -27,6 +29,9 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
+
+// A colour key of a list's bar: a small square of `colour` followed by `text`.
+QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *parent);
 
 // An action appended to `menu`, with its object name.
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);

@@ -157,6 +157,9 @@ public:
 
     // Makes `condition` the filter, counts its rows, shows page 1.
     void ApplyFilter(const BoundSql &condition);
+    // The same for a window that counted the rows itself (with other figures of the filter in
+    // the same pass): `recordCount` is the count of `condition`.
+    void ApplyFilter(const BoundSql &condition, int recordCount);
     // Runs PageSql and shows its rows, under the progress window; the first row is selected.
     void LoadPage();
     // Shows the rows of `query` (whose fields are SelectFields) instead of a page of the filter;

@@ -44,10 +44,15 @@ BoundSql LayoutList::pageSql(int page) const
 
 void LayoutList::ApplyFilter(const BoundSql &condition)
 {
+    ApplyFilter(condition, CountRows(m_spec.table, condition));
+}
+
+void LayoutList::ApplyFilter(const BoundSql &condition, int recordCount)
+{
     m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
-    m_recordCount = CountRows(m_spec.table, m_filterCondition);
+    m_recordCount = recordCount;
     m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
     m_currentPage = 1;
     if (m_spec.links == PageLinkRules::ByPageCount)

@@ -129,20 +129,29 @@ TEST_F(ViewstockDataTest, RowColoursInTheirOrder)
     }
 }
 
-TEST_F(ViewstockDataTest, TotalsAndRowValuesCountEmptyValuesAsZero)
+TEST_F(ViewstockDataTest, CountAndTotalsCountEmptyValuesAsZero)
 {
     rows::goods("C1").stock(3).averageCost(2.5).add();
     rows::goods("C2").stock(4).set("Price_aver", QVariant()).add();
     rows::goods("C3").set("Stock", QVariant()).averageCost(9).add();
-    const StockTotals all = ReadStockTotals({});
-    EXPECT_DOUBLE_EQ(all.value, 7.5);
-    EXPECT_DOUBLE_EQ(all.quantity, 7);
-    const StockTotals none = ReadStockTotals({"GoodsNO = ?", {"X"}});
-    EXPECT_DOUBLE_EQ(none.value, 0);
-    EXPECT_DOUBLE_EQ(none.quantity, 0);
-    const StockTotals one = ReadStockTotals({"GoodsNO = ? OR GoodsNO = ?", {"C1", "C3"}});
-    EXPECT_DOUBLE_EQ(one.value, 7.5);
-    EXPECT_DOUBLE_EQ(one.quantity, 3);
+    const struct
+    {
+        BoundSql condition;
+        int count;
+        double value;
+        double quantity;
+    } cases[] = {
+        {{}, 3, 7.5, 7},
+        {{"GoodsNO = ?", {"X"}}, 0, 0, 0},
+        {{"GoodsNO = ? OR GoodsNO = ?", {"C1", "C3"}}, 2, 7.5, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.condition.sql.toStdString());
+        const StockFigures figures = ReadStockFigures(c.condition);
+        EXPECT_EQ(figures.count, c.count);
+        EXPECT_DOUBLE_EQ(figures.totals.value, c.value);
+        EXPECT_DOUBLE_EQ(figures.totals.quantity, c.quantity);
+    }
 
     EXPECT_DOUBLE_EQ(StockRowValue("3", "2.5"), 7.5);
     EXPECT_DOUBLE_EQ(StockRowValue("", "2.5"), 0);
