@@ -2,7 +2,7 @@
 
 #include "catalogue/PicturePane.h"
 #include "goods/GoodsClassTree.h"
-#include "goods/GoodsInfoPanel.h"
+#include "goods/GoodsWindowParts.h"
 #include "goods/GoodsListData.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -51,10 +51,7 @@ TForm_GoodsList::TForm_GoodsList(QWidget *parent)
 void TForm_GoodsList::buildUi()
 {
     using namespace goodslist_detail;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1 = NewGoodsClassTreeView(this);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     ListView2 = new LayoutList(GoodsListSpec(), this);
@@ -77,23 +74,8 @@ void TForm_GoodsList::buildUi()
     ListBar->extras()->addWidget(PendingLegend);
     ListBar->extras()->addWidget(StarLabel);
 
-    auto *centre = new QWidget(this);
-    auto *centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->addWidget(ListView2, 1);
-    centreLayout->addWidget(ListBar);
-
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(centre);
-    splitter->addWidget(buildDetailPanel());
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 4);
-    splitter->setStretchFactor(2, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildTopBar());
-    layout->addWidget(splitter, 1);
+    QWidget *panel = buildDetailPanel();
+    LayOutGoodsWindow(this, buildTopBar(), TreeView1, ListView2, ListBar, panel, 2);
     buildMenus();
 
     // A right click opens the tree menu on the node already selected, as the list shows it.
@@ -176,23 +158,16 @@ QWidget *TForm_GoodsList::buildDetailPanel()
 
     PageControl1 = new QTabWidget(panel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto *picturePage = new QWidget;
-    PicturePane::Options pictureOptions;
-    pictureOptions.bareNamesOnly = true;
-    Pictures = new PicturePane(pictureOptions, picturePage);
+    const GoodsPicturePage picture = NewGoodsPicturePage();
+    QWidget *picturePage = picture.page;
+    Pictures = picture.pictures;
     Label15 = Pictures->PictureLabel;
-    Label15->setObjectName(QStringLiteral("Label15"));
     SpeedButton6 = NewFlatButton(QStringLiteral("导入"), "SpeedButton6", picturePage);
     SpeedButton8 = NewFlatButton(QStringLiteral("打开"), "SpeedButton8", picturePage);
     SpeedButton10 = NewFlatButton(QStringLiteral("删除"), "SpeedButton10", picturePage);
-    auto *pictureButtons = new QHBoxLayout;
     for (QToolButton *button : {SpeedButton6, SpeedButton8, SpeedButton10})
-        pictureButtons->addWidget(button);
-    pictureButtons->addStretch();
-    auto *pictureLayout = new QVBoxLayout(picturePage);
-    pictureLayout->setContentsMargins(2, 2, 2, 2);
-    pictureLayout->addWidget(Pictures, 1);
-    pictureLayout->addLayout(pictureButtons);
+        picture.buttons->addWidget(button);
+    picture.buttons->addStretch();
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo2 = new QPlainTextEdit;

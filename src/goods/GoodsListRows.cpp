@@ -6,7 +6,7 @@
 #include "catalogue/PicturePane.h"
 #include "goods/EditGoods.h"
 #include "goods/GoodsClassTree.h"
-#include "goods/GoodsInfoPanel.h"
+#include "goods/GoodsWindowParts.h"
 #include "goods/GoodsListData.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/LayoutList.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/PicturePane.h"
 #include "goods/GoodsClassTree.h"
-#include "goods/GoodsInfoPanel.h"
+#include "goods/GoodsWindowParts.h"
 #include "goods/GoodsListData.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -74,10 +74,7 @@ TForm_viewstock::TForm_viewstock(QWidget *parent)
 void TForm_viewstock::buildUi()
 {
     using namespace viewstock_detail;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1 = NewGoodsClassTreeView(this);
     TreeView1->setMinimumWidth(150);
 
     ListView1 = new LayoutList(StockListSpec(), this);
@@ -103,23 +100,8 @@ void TForm_viewstock::buildUi()
     for (const auto &[colour, text] : legends)
         ListBar->extras()->addWidget(NewColourLegend(colour, text, ListBar));
 
-    auto *centre = new QWidget(this);
-    auto *centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->addWidget(ListView1, 1);
-    centreLayout->addWidget(ListBar);
-
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(centre);
-    splitter->addWidget(buildGoodsPanel());
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 4);
-    splitter->setStretchFactor(2, 0);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildTopBar());
-    layout->addWidget(splitter, 1);
+    QWidget *panel = buildGoodsPanel();
+    LayOutGoodsWindow(this, buildTopBar(), TreeView1, ListView1, ListBar, panel, 0);
     buildPopupMenu();
 
     connect(TreeView1, &QTreeWidget::itemClicked, this,
@@ -194,20 +176,13 @@ QWidget *TForm_viewstock::buildGoodsPanel()
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    auto *picturePage = new QWidget;
-    PicturePane::Options pictureOptions;
-    pictureOptions.bareNamesOnly = true;
-    Pictures = new PicturePane(pictureOptions, picturePage);
+    const GoodsPicturePage picture = NewGoodsPicturePage();
+    QWidget *picturePage = picture.page;
+    Pictures = picture.pictures;
     Label15 = Pictures->PictureLabel;
-    Label15->setObjectName(QStringLiteral("Label15"));
     SpeedButton8 = NewFlatButton(QStringLiteral("打开"), "SpeedButton8", picturePage);
-    auto *pictureButtons = new QHBoxLayout;
-    pictureButtons->addStretch();
-    pictureButtons->addWidget(SpeedButton8);
-    auto *pictureLayout = new QVBoxLayout(picturePage);
-    pictureLayout->setContentsMargins(2, 2, 2, 2);
-    pictureLayout->addWidget(Pictures, 1);
-    pictureLayout->addLayout(pictureButtons);
+    picture.buttons->addStretch();
+    picture.buttons->addWidget(SpeedButton8);
     PageControl1->addTab(Memo2, QStringLiteral("描述"));
     PageControl1->addTab(picturePage, QStringLiteral("图片"));
     PageControl1->addTab(Memo1, QStringLiteral("备注"));
