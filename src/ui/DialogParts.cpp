@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -124,6 +125,15 @@ QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *pare
         QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
             .arg(colour.name(), text.toHtmlEscaped()));
     return label;
+}
+
+QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
 }
 
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)

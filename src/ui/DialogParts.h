@@ -5,6 +5,7 @@
 class QAbstractItemView;
 class QAction;
 class QColor;
+class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -32,6 +33,9 @@ QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget 
 
 // A colour key of a list's bar: a small square of `colour` followed by `text`.
 QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *parent);
+
+// An editable combo box with its object name whose typed text is never added to its list.
+QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);
 
 // An action appended to `menu`, with its object name.
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);
