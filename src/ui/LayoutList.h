@@ -3,6 +3,7 @@
 #include "core/DataHelpers.h"
 #include "ui/GridLayout.h"
 #include "ui/RecordGrid.h"
+#include "ui/RowColours.h"
 
 #include <QColor>
 #include <QString>
@@ -19,15 +20,6 @@
 //   ByPageCount   the links move as in CustomerFile; a new filter disables 首页 and 上一页 and
 //                 enables 下一页 and 尾页 only when it has more than one page.
 enum class PageLinkRules { Catalogue, CustomerFile, ByPageCount };
-
-// The colours a row is drawn in; an invalid colour keeps the list's own.
-struct LayoutRowColours
-{
-    QColor text;
-    QColor background;
-
-    bool operator==(const LayoutRowColours &) const = default;
-};
 
 // What a window tells its LayoutList once, before SetupColumns.
 struct LayoutListSpec
@@ -52,7 +44,7 @@ struct LayoutListSpec
     bool numbersAscendingFirst = false;
     // How a ticked or selected row is drawn over the window's colour rule (an invalid text
     // colour keeps the rule's).
-    LayoutRowColours tickedColours{QColor(), QColor(Qt::yellow)};
+    LayoutRowColours tickedColours = YellowTickedColours;
     // Shown after the column dialog saved a layout.
     QString layoutSavedMessage;
 };
@@ -66,7 +58,8 @@ struct LayoutListSpec
 //     ListView2->SetupColumns();                    // once, when the window is created
 //     ListView2->ApplyFilter(condition);            // counts, shows page 1
 //     ListView2->hiddenValue(row, "GoodsNO");
-//     ListView2->LoadPage();                        // PageSql() again (刷新, after changes)
+//     ListView2->LoadPage();                        // PageSql() again
+//     ListView2->ReloadCounted();                   // after the window's own changes
 //
 // Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
 // the window's guarded handler. A LayoutListBar shows the counts and the page links.
@@ -162,6 +155,13 @@ public:
     void ApplyFilter(const BoundSql &condition, int recordCount);
     // Runs PageSql and shows its rows, under the progress window; the first row is selected.
     void LoadPage();
+    // After the window's own commands added, changed or moved rows: counts the filter again,
+    // keeps the page shown (the last one when it is gone) and loads it, so the rows, the count,
+    // the page label and the position agree. A query shown by showQuery runs again as it is.
+    void ReloadCounted();
+    // Takes `row` out of the list after the window deleted it: one row less in the count and
+    // the pages.
+    void removeListRow(int row);
     // Shows the rows of `query` (whose fields are SelectFields) instead of a page of the filter;
     // LoadPage runs it again.
     void showQuery(const BoundSql &query);
@@ -197,11 +197,19 @@ signals:
     void pageLoaded();
     // A page link changed the states of the links.
     void pageButtonsChanged();
+    // The count, the page count or the page changed without a new filter (ReloadCounted,
+    // removeListRow).
+    void countChanged();
 
 private:
     void showRows(const Db::RowSet &rows);
     int hiddenIndex(int row, const QString &field) const;
     void setButtons(const PageButtons &buttons);
+    // Sets the count of the filter's rows and the page count it makes.
+    void setRecordCount(int recordCount);
+    void countFilter();
+    // Loads page m_currentPage of the filter.
+    void showPage();
 
     LayoutListSpec m_spec;
     QList<GridColumn> m_gridColumns;
@@ -209,6 +217,9 @@ private:
     bool m_sortAsText = true;
     BoundSql m_filterCondition;
     BoundSql m_pageSql;
+    // What PageSql shows: a page of the filter, every row of it (全部) or showQuery's rows.
+    enum class Shown { Page, All, Query };
+    Shown m_shown = Shown::Page;
     int m_pageCount = 0;
     int m_currentPage = 1;
     int m_recordCount = 0;

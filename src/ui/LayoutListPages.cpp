@@ -52,19 +52,57 @@ void LayoutList::ApplyFilter(const BoundSql &condition, int recordCount)
     m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
-    m_recordCount = recordCount;
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    setRecordCount(recordCount);
     m_currentPage = 1;
     if (m_spec.links == PageLinkRules::ByPageCount)
         setButtons({false, false, m_pageCount > 1, m_pageCount > 1});
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     emit filterCounted(m_recordCount);
+}
+
+void LayoutList::setRecordCount(int recordCount)
+{
+    m_recordCount = recordCount;
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+}
+
+void LayoutList::countFilter()
+{
+    setRecordCount(CountRows(m_spec.table, m_filterCondition));
+}
+
+void LayoutList::ReloadCounted()
+{
+    countFilter();
+    if (m_shown == Shown::Page) {
+        m_currentPage = qBound(1, m_currentPage, qMax(1, m_pageCount));
+        showPage();
+    } else {
+        LoadPage();
+    }
+    emit countChanged();
+}
+
+void LayoutList::removeListRow(int row)
+{
+    if (row < 0 || row >= records()->rowCount())
+        return;
+    records()->removeRecord(row);
+    setRecordCount(qMax(0, m_recordCount - 1));
+    emit countChanged();
 }
 
 void LayoutList::showQuery(const BoundSql &query)
 {
     m_pageSql = query;
+    m_shown = Shown::Query;
+    LoadPage();
+}
+
+void LayoutList::showPage()
+{
+    m_pageSql = pageSql(m_currentPage);
+    m_shown = Shown::Page;
     LoadPage();
 }
 
@@ -99,8 +137,7 @@ bool LayoutList::firstPage()
         buttons.last = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -132,8 +169,7 @@ bool LayoutList::previousPage()
         buttons.last = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -165,8 +201,7 @@ bool LayoutList::nextPage()
         buttons.previous = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -183,8 +218,7 @@ bool LayoutList::lastPage()
     setButtons(buttons);
     if (m_currentPage == 0)
         return false;
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -199,6 +233,7 @@ void LayoutList::showAll()
     m_pageSql.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
                     Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
     m_pageSql.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
+    m_shown = Shown::All;
     m_currentPage = 1;
     LoadPage();
 }
