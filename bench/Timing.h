@@ -120,3 +120,4 @@ QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
+QList<BenchRow> BenchStockView(const BenchOptions &options);

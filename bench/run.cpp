@@ -99,10 +99,11 @@ int main(int argc, char *argv[])
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
                        "stockout, receivables, returns, settlements, countimport, countsheet, "
-                       "notes, staging, capture, backup."),
+                       "notes, staging, capture, stockview, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "returns,settlements,countimport,countsheet,notes,staging,capture,backup"));
+                       "returns,settlements,countimport,countsheet,notes,staging,capture,stockview,"
+                       "backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -151,6 +152,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("countsheet"), BenchCountSheet},
+                       {QStringLiteral("stockview"), BenchStockView},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},
