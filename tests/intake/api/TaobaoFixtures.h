@@ -80,6 +80,78 @@ inline QByteArray detailReply(const QString &tid)
            element("buyer_nick", "买家一") + "</trade></trade_fullinfo_get_response>";
 }
 
+// A page of the paid list: per trade its number and one <order> per line with that line's
+// fields (outer_iid, outer_sku_id); a line without fields is an empty <order/>.
+struct PaidListTrade
+{
+    QString tid;
+    QList<Fields> lines;
+};
+inline QByteArray paidListReply(int total, const QList<PaidListTrade> &trades)
+{
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trades_sold_get_response>";
+    body += element("total_results", QString::number(total));
+    body += "<trades list=\"true\">";
+    for (const PaidListTrade &trade : trades) {
+        body += "<trade>";
+        body += "<orders list=\"true\">";
+        for (const Fields &line : trade.lines) {
+            body += "<order>";
+            for (const auto &[name, value] : line)
+                body += element(name, value);
+            body += "</order>";
+        }
+        body += "</orders>";
+        body += element("tid", trade.tid);
+        body += "</trade>";
+    }
+    body += "</trades></trades_sold_get_response>";
+    return body;
+}
+
+// A reply of taobao.trade.fullinfo.get: the trade's elements, then its order lines in <orders>,
+// then the elements of `after`.
+inline QByteArray fullinfoReply(const Fields &trade, const QList<Fields> &orders,
+                                const Fields &after = {})
+{
+    QByteArray body =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trade_fullinfo_get_response><trade>";
+    for (const auto &[name, value] : trade)
+        body += element(name, value);
+    body += "<orders list=\"true\">";
+    for (const Fields &line : orders) {
+        body += "<order>";
+        for (const auto &[name, value] : line)
+            body += element(name, value);
+        body += "</order>";
+    }
+    body += "</orders>";
+    for (const auto &[name, value] : after)
+        body += element(name, value);
+    body += "</trade></trade_fullinfo_get_response>";
+    return body;
+}
+
+// `fields` with `name` set to `value` (added at the end when missing).
+inline Fields with(Fields fields, const QString &name, const QString &value)
+{
+    for (auto &field : fields) {
+        if (field.first == name) {
+            field.second = value;
+            return fields;
+        }
+    }
+    fields.append({name, value});
+    return fields;
+}
+
+// `fields` without the element `name`.
+inline Fields without(Fields fields, const QString &name)
+{
+    fields.removeIf([&name](const auto &field) { return field.first == name; });
+    return fields;
+}
+
 // The signature as the platform computes it from the text it signs.
 inline QByteArray md5Hex(const QString &signedText)
 {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ protected:
         window->Session = kSession;
         window->ChargeType = "款到发货";
         window->FormShow();
+        // The steps are driven one by one here, not by the run.
+        window->Timer1->stop();
     }
 
     // Answers each page of a list with the reply `pages` gives for its state and page number.
