@@ -94,9 +94,9 @@ void TForm_APIDownload::Timer1Timer()
     Timer1->stop();
     m_running = true;
     RunGuarded([this] {
-        if (PlatformType == QLatin1String("淘宝网"))
+        if (PlatformType == QStringLiteral("淘宝网"))
             RunTaobaoSteps();
-        else if (PlatformType == QLatin1String("拍拍网"))
+        else if (PlatformType == QStringLiteral("拍拍网"))
             RunPaipaiSteps();
     });
     GroupBox25->hide();

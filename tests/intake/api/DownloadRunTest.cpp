@@ -116,6 +116,8 @@ TEST_F(DownloadRunTest, ShowingTheWindowStartsTheRunOnceAfterAShortWhile)
     EXPECT_TRUE(window->Timer1->isSingleShot());
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_EQ(asked().size(), 4);
+    ASSERT_FALSE(events().isEmpty());
     EXPECT_EQ(events().first(), "开始抓单");
     EXPECT_EQ(memoLines().last(), kHyphens);
     EXPECT_TRUE(window->isVisible()); // the log stays on view
@@ -205,7 +207,7 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
         {"unpaid list", "WAIT_BUYER_PAY:1",
          {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1"}},
         {"a trade's detail", "detail 8001",
-         {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1",
+         {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1", "WAIT_BUYER_PAY:2",
           "WAIT_SELLER_SEND_GOODS:1", "detail 8001"}},
     };
     for (const auto &c : cases) {

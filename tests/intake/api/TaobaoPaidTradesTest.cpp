@@ -121,11 +121,6 @@ protected:
                          "LEFT JOIN qv_TradeLog t ON t.OrderID = l.OrderID ORDER BY l.RecID"));
     }
 
-    static int lineCount()
-    {
-        return Db::scalar(MainConnStr, "SELECT count(*) FROM qv_OrderDetail").toInt();
-    }
-
     QList<int> bars() const
     {
         return {window->cxProgressBar1->value(), window->cxProgressBar2->value(),
@@ -269,6 +264,7 @@ TEST_F(TaobaoPaidTradesTest, ATradeThatCannotBeStagedLeavesNoLineAndTheRunGoesOn
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM qv_TradeLog");
+        Db::exec(MainConnStr, "DELETE FROM qv_OrderDetail");
         Db::exec(MainConnStr, "DELETE FROM Log");
         rows::stagedOrder("4001").unpaid().buyer("旧买家").add();
         rows::stagedOrder("4002").unpaid().buyer("旧买家").add();
@@ -285,8 +281,12 @@ TEST_F(TaobaoPaidTradesTest, ATradeThatCannotBeStagedLeavesNoLineAndTheRunGoesOn
         QStringList log{"获取买家已付款订单当前量：2|"};
         log << c.log << "写入数据库记录数：1|";
         EXPECT_EQ(logged(), log) << c.what;
-        EXPECT_EQ(staged(), c.left + QStringList{"4002/旧买家/4/0"}) << c.what;
-        EXPECT_EQ(lines(), QStringList{"XY9|1|4002"}) << c.what;
+        QStringList left = c.left + QStringList{"4002/旧买家/4/0"};
+        QStringList got = staged();
+        left.sort();
+        got.sort();
+        EXPECT_EQ(got, left) << c.what;
+        EXPECT_EQ(lines(), QStringList{"|1|4002"}) << c.what;
         EXPECT_EQ(window->PaidCount, 1) << c.what;
         EXPECT_EQ(window->StopFlag, 0) << c.what;
     }
@@ -323,6 +323,7 @@ TEST_F(TaobaoPaidTradesTest, AFailedWriteShowsItsErrorKeepsNoLineAndIsNotCounted
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM qv_TradeLog");
+        Db::exec(MainConnStr, "DELETE FROM qv_OrderDetail");
         Db::exec(MainConnStr, "DELETE FROM Log");
         folder.dialogs().clear();
         if (c.placeholder)

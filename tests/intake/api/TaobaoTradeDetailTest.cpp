@@ -180,6 +180,7 @@ TEST_F(TaobaoTradeDetailTest, TheDiscountIsACutQuotientOfCurrencyValues)
 
 TEST_F(TaobaoTradeDetailTest, OnlyUnrefundedLinesWaitingForShipmentAreStaged)
 {
+    matching_catalogue::add();
     Fields refunded = orderLine("20.00", "1", "20.00", "退掉的");
     refunded = with(refunded, "refund_status", "SUCCESS");
     Fields shipped = with(orderLine("5.00", "1", "5.00", "已发的"), "status", "WAIT_BUYER_CONFIRM_GOODS");
