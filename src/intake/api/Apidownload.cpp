@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 TForm_APIDownload::TForm_APIDownload(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint)
@@ -257,28 +259,41 @@ void TForm_APIDownload::SetBars(int overall, int pages, int rows)
     cxProgressBar3->setValue(rows);
 }
 
-void TForm_APIDownload::FetchClosedTrades(const QString &status)
+bool TForm_APIDownload::WalkListPages(const QString &status, const QString &fields,
+                                      const QString &totalLine,
+                                      const std::function<void()> &onEmpty,
+                                      const std::function<void(int pageCount)> &onPage)
 {
-    const bool byBuyerOrSeller = status == QLatin1String("TRADE_CLOSED");
     ApiPageNo = 1;
     int pageCount = 1;
     while (pageCount >= ApiPageNo) {
-        const std::optional<TaobaoListReply> reply =
-            ReadListPage(status, QStringLiteral("tid"),
-                         byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的当前量订单：")
-                                         : QStringLiteral("分析7天内淘宝关闭的当前量订单："));
+        const std::optional<TaobaoListReply> reply = ReadListPage(status, fields, totalLine);
         if (!reply)
-            return;
+            return false;
         if (reply->kind == TaobaoListReply::Kind::Empty) {
-            LogEvent(byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的订单：0")
-                                     : QStringLiteral("分析7天内淘宝关闭的订单：0"));
-            continue;
+            onEmpty();
+            return false;
         }
         pageCount = TaobaoPageCount(reply->total);
-        ApplyClosedTrades();
-        if (StopFlag == 1)
-            return;
+        onPage(pageCount);
+        if (stopped())
+            return false;
     }
+    return true;
+}
+
+void TForm_APIDownload::FetchClosedTrades(const QString &status)
+{
+    const bool byBuyerOrSeller = status == QLatin1String("TRADE_CLOSED");
+    WalkListPages(
+        status, QStringLiteral("tid"),
+        byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的当前量订单：")
+                        : QStringLiteral("分析7天内淘宝关闭的当前量订单："),
+        [this, byBuyerOrSeller] {
+            LogEvent(byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的订单：0")
+                                     : QStringLiteral("分析7天内淘宝关闭的订单：0"));
+        },
+        [this](int) { ApplyClosedTrades(); });
 }
 
 void TForm_APIDownload::ApplyClosedTrades()
@@ -296,26 +311,16 @@ void TForm_APIDownload::ApplyClosedTrades()
 void TForm_APIDownload::FetchUnpaidTrades()
 {
     UnpaidCount = 0;
-    ApiPageNo = 1;
-    int pageCount = 1;
-    while (pageCount >= ApiPageNo) {
-        const std::optional<TaobaoListReply> reply =
-            ReadListPage(QStringLiteral("WAIT_BUYER_PAY"),
-                         QStringLiteral("tid,buyer_nick,created,receiver_name"),
-                         QStringLiteral("获取等待买家付款订单当前量： "));
-        if (!reply)
-            return;
-        if (reply->kind == TaobaoListReply::Kind::Empty) {
+    const bool walked = WalkListPages(
+        QStringLiteral("WAIT_BUYER_PAY"), QStringLiteral("tid,buyer_nick,created,receiver_name"),
+        QStringLiteral("获取等待买家付款订单当前量： "),
+        [this] {
             LogEvent(QStringLiteral("等待买家付款订单为：0"));
             SetBars(25, 100, 100);
-            return;
-        }
-        pageCount = TaobaoPageCount(reply->total);
-        StageUnpaidTrades();
-        if (StopFlag == 1)
-            return;
-    }
-    LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount));
+        },
+        [this](int) { StageUnpaidTrades(); });
+    if (walked)
+        LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount));
 }
 
 void TForm_APIDownload::StageUnpaidTrades()
@@ -351,28 +356,24 @@ void TForm_APIDownload::StageUnpaidTrades()
 void TForm_APIDownload::FetchPaidTrades()
 {
     PaidCount = 0;
-    ApiPageNo = 1;
-    int pageCount = 1;
-    while (pageCount >= ApiPageNo) {
-        const std::optional<TaobaoListReply> reply =
-            ReadListPage(QStringLiteral("WAIT_SELLER_SEND_GOODS"),
-                         QStringLiteral("tid,orders.outer_iid,orders.outer_sku_id,pay_time"),
-                         QStringLiteral("获取买家已付款订单当前量："));
-        if (!reply)
-            return;
-        if (reply->kind == TaobaoListReply::Kind::Empty) {
+    const bool walked = WalkListPages(
+        QStringLiteral("WAIT_SELLER_SEND_GOODS"),
+        QStringLiteral("tid,orders.outer_iid,orders.outer_sku_id,pay_time"),
+        QStringLiteral("获取买家已付款订单当前量："),
+        [this] {
             LogEvent(QStringLiteral("买家已付款订单为：0"));
             SetBars(75, 100, 100);
-            return;
-        }
-        pageCount = TaobaoPageCount(reply->total);
-        StagePaidTradeList();
-        if (stopped())
-            return;
-        cxProgressBar1->setValue((ApiPageNo - 1) * 50 / pageCount + 25);
-        cxProgressBar2->setValue((ApiPageNo - 1) * 100 / pageCount);
-    }
-    LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(PaidCount));
+        },
+        [this](int pageCount) {
+            StagePaidTradeList();
+            if (stopped())
+                return;
+            // ApiPageNo already counts the page just read.
+            cxProgressBar1->setValue((ApiPageNo - 1) * 50 / pageCount + 25);
+            cxProgressBar2->setValue((ApiPageNo - 1) * 100 / pageCount);
+        });
+    if (walked)
+        LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(PaidCount));
 }
 
 void TForm_APIDownload::StagePaidTradeList()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QGroupBox;
@@ -68,6 +69,13 @@ public:
     // page logs `totalLine` followed by its total.
     std::optional<TaobaoListReply> ReadListPage(const QString &status, const QString &fields,
                                                 const QString &totalLine);
+    // The pages of one list from the first to the last (ReadListPage): `onPage` handles each
+    // page with the page count its total gives. An empty list runs `onEmpty` and ends the walk,
+    // as do a failed exchange, an error reply and StopFlag set by a page. True when every page
+    // was handled.
+    bool WalkListPages(const QString &status, const QString &fields, const QString &totalLine,
+                       const std::function<void()> &onEmpty,
+                       const std::function<void(int pageCount)> &onPage);
     // Positions of the three bars: the step, the pages of its list, the rows of its page.
     void SetBars(int overall, int pages, int rows);
 

@@ -20,29 +20,30 @@ const QString NoRefund = QStringLiteral("NO_REFUND");
 
 TaobaoOrderLine readLine(const QDomElement &element, int position)
 {
+    const struct
+    {
+        const char *element;
+        QString TaobaoOrderLine::*field;
+    } fields[] = {
+        {"status", &TaobaoOrderLine::status},
+        {"refund_status", &TaobaoOrderLine::refundStatus},
+        {"title", &TaobaoOrderLine::title},
+        {"sku_properties_name", &TaobaoOrderLine::skuPropertiesName},
+        {"num", &TaobaoOrderLine::num},
+        {"price", &TaobaoOrderLine::price},
+        {"total_fee", &TaobaoOrderLine::totalFee},
+        {"item_meal_name", &TaobaoOrderLine::itemMealName},
+    };
     TaobaoOrderLine line;
     line.position = position;
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString name = child.tagName();
-        const QString text = child.text();
-        if (name == QLatin1String("status")) {
-            line.status = text;
-        } else if (name == QLatin1String("refund_status")) {
-            line.refundStatus = text;
+        if (name == QLatin1String("refund_status"))
             line.hasRefundStatus = true;
-        } else if (name == QLatin1String("title")) {
-            line.title = text;
-        } else if (name == QLatin1String("sku_properties_name")) {
-            line.skuPropertiesName = text;
-        } else if (name == QLatin1String("num")) {
-            line.num = text;
-        } else if (name == QLatin1String("price")) {
-            line.price = text;
-        } else if (name == QLatin1String("total_fee")) {
-            line.totalFee = text;
-        } else if (name == QLatin1String("item_meal_name")) {
-            line.itemMealName = text;
+        for (const auto &f : fields) {
+            if (name == QLatin1String(f.element))
+                line.*f.field = child.text();
         }
     }
     return line;
