@@ -115,3 +115,5 @@ QList<BenchRow> BenchNotes(const BenchOptions &options);
 QList<BenchRow> BenchStaging(const BenchOptions &options);
 QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
+// The stock ledgers (a month, one goods, one class) and the invalid-goods list.
+QList<BenchRow> BenchLedgers(const BenchOptions &options);

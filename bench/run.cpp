@@ -97,11 +97,11 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
-                       "stockout, receivables, countimport, notes, staging, backup."),
+        QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
+                       "stockin, stockout, receivables, countimport, notes, staging, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "countimport,notes,staging,backup"));
+        QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,stockin,stockout,"
+                       "receivables,countimport,notes,staging,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -144,6 +144,7 @@ int main(int argc, char *argv[])
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
                        {QStringLiteral("bills"), BenchPagedBills},
+                       {QStringLiteral("ledgers"), BenchLedgers},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},

@@ -3,9 +3,13 @@
 #include "shell/Main.h"
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
+#include "stock/GoodsOOS.h"
+#include "stock/ShowGoodsSellList.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
+#include "stock/Stock_In_List.h"
+#include "stock/Stock_Out_List.h"
 
 void RegisterStockCommands(TForm_main &main)
 {
@@ -19,4 +23,10 @@ void RegisterStockCommands(TForm_main &main)
     // 库存 > 入库管理 > 入库单查询 and 库存 > 出库管理 > 出库单查询 (toolbar): child windows.
     main.bindWindow(QStringLiteral("N152"), [] { return new TForm_bill_IN; });
     main.bindWindow(QStringLiteral("N154"), [] { return new TForm_billSh; });
+    // 统计 > 仓库统计 > 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ"): child windows.
+    main.bindWindow(QStringLiteral("N32"), [] { return new TForm_Stock_In_List; });
+    main.bindWindow(QStringLiteral("N128"), [] { return new TForm_Stock_Out_List; });
+    // The review window's 无效货品汇总 and the goods list's 销售明细.
+    InstallInvalidGoodsOpener();
+    InstallGoodsSalesListOpener();
 }

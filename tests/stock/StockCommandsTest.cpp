@@ -1,11 +1,22 @@
+#include "goods/GoodsList.h"
+#include "order/review/Contact.h"
+#include "platform/http/EmbeddedBrowser.h"
 #include "shell/Main.h"
+#include "stock/GoodsOOS.h"
+#include "stock/ShowGoodsSellList.h"
 #include "stock/StockCommands.h"
 #include "support/MainWindowScope.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "ui/Openers.h"
+#include "ui/RecordGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +104,82 @@ TEST(StockCommandsTest, BillBrowsersOpenAsChildWindowsOnce)
         titles << child->windowTitle();
     EXPECT_EQ(titles, QStringList({"入库单", "出库单"}));
     EXPECT_EQ(main.activeChild()->windowTitle(), "入库单");
+}
+
+// 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ") open their ledgers as child windows,
+// each once.
+TEST(StockCommandsTest, LedgersOpenAsChildWindowsOnce)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    EXPECT_FALSE(main.commandReady(QStringLiteral("N32")));
+    EXPECT_FALSE(main.commandReady(QStringLiteral("N128")));
+    RegisterStockCommands(main);
+    main.runMenuCommand(QStringLiteral("N32"));
+    EXPECT_EQ(main.statusPanelText(2), " 入库明细账");
+    main.runMenuCommand(QStringLiteral("N128"));
+    main.runMenuCommand(QStringLiteral("N32"));
+    QStringList titles;
+    for (QWidget *child : main.childWindows())
+        titles << child->windowTitle();
+    EXPECT_EQ(titles, QStringList({"入库明细账", "出库明细账"}));
+    EXPECT_EQ(main.activeChild()->windowTitle(), "入库明细账");
+}
+
+// The stock windows other subsystems wait for, installed with the stock commands.
+class StockOpenersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setEmbeddedBrowserFactory(
+            [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
+        RegisterStockCommands(shell.window);
+    }
+    void TearDown() override
+    {
+        Openers::invalidGoods().uninstall();
+        Openers::goodsSalesList().uninstall();
+        setEmbeddedBrowserFactory({});
+    }
+
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+};
+
+// The review window's 无效货品汇总 comes alive and opens the invalid-goods list.
+TEST_F(StockOpenersTest, ReviewSummaryOpensTheInvalidGoods)
+{
+    rows::order("A").stage("确认订单").line(rows::line("X9", 1)).add();
+    TForm_contact review;
+    review.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(review.SpeedButton18->isEnabled());
+    QString count;
+    testkit::whenShown<TForm_GoodsOOS>(
+        [&count](TForm_GoodsOOS *list) { count = list->Label1->text(); });
+    review.SpeedButton18->click();
+    EXPECT_EQ(count, "数量：1");
+}
+
+// The goods list's 销售明细 comes alive and opens the sales of the selected goods.
+TEST_F(StockOpenersTest, GoodsListSalesOpensTheSalesDetail)
+{
+    rows::goods("G1").add();
+    rows::order("A").stage("交易完成").line(rows::line("G1", 1)).add();
+    auto goods = testkit::openSized<TForm_GoodsList>(1200, 700);
+    goods->PopupMenu2Popup();
+    EXPECT_TRUE(goods->N28->isEnabled());
+    QString number;
+    int lines = -1;
+    testkit::whenShown<TForm_ShowGoodsSellList>([&](TForm_ShowGoodsSellList *sales) {
+        number = sales->GoodsNumber;
+        lines = sales->DBGrid2->records()->rowCount();
+    });
+    goods->N28->trigger();
+    EXPECT_EQ(number, "G1");
+    EXPECT_EQ(lines, 1);
 }
 
 } // namespace stockcommandstest

@@ -1,0 +1,140 @@
+#include "BareSqlite.h"
+#include "core/AppGlobals.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "stock/GoodsViews.h"
+#include "stock/StockLedgers.h"
+#include "Timing.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace benchledgers_detail {
+
+constexpr double ReadMark = 1.5;
+
+// What a hand-written read keeps of its rows: the first column of each row (to compare) and
+// every cell as text.
+struct BareRows
+{
+    std::vector<std::string> first;
+    std::vector<std::string> cells;
+};
+
+BareRows bareRead(Bare::Statement &statement, const QVariantList &values)
+{
+    int index = 0;
+    for (const QVariant &value : values)
+        statement.bind(++index, value.toString());
+    BareRows rows;
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        rows.first.emplace_back(statement.text(0));
+        for (int c = 1; c < columns; ++c)
+            rows.cells.emplace_back(statement.text(c));
+    }
+    return rows;
+}
+
+void checkSame(const QStringList &function, const BareRows &bare, const QString &what)
+{
+    bool same = function.size() == qsizetype(bare.first.size());
+    for (qsizetype i = 0; same && i < function.size(); ++i)
+        same = function.at(i).toStdString() == bare.first[size_t(i)];
+    if (!same)
+        throw std::runtime_error("the two sides return different rows: " + what.toStdString());
+}
+
+QStringList firstColumn(const Db::RowSet &rows)
+{
+    QStringList values;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        values << rows.value(row, 0).toString();
+    return values;
+}
+
+// One ledger query as the window runs it against the same statement prepared once by hand.
+BenchRow benchLedger(sqlite3 *db, const QString &path, StockBillKind kind,
+                     const StockLedgerFilter &filter, const BenchOptions &options)
+{
+    const BoundSql statement = StockLedgerStatement(kind, filter);
+    Bare::Statement bare(db, statement.sql.toStdString());
+    BenchRow row;
+    row.path = path;
+    row.ratioMark = ReadMark;
+    const QStringList found = firstColumn(ReadStockLedger(kind, filter));
+    checkSame(found, bareRead(bare, statement.values), path);
+    row.note = QStringLiteral("%1 lines").arg(found.size());
+    for (int r = 0; r < options.repeats; ++r) {
+        row.function.add(Timing::measure([&] { ReadStockLedger(kind, filter); }));
+        row.bare.add(Timing::measure([&] { bareRead(bare, statement.values); }));
+    }
+    return row;
+}
+
+} // namespace benchledgers_detail
+
+QList<BenchRow> BenchLedgers(const BenchOptions &options)
+{
+    using namespace benchledgers_detail;
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    QList<BenchRow> rows;
+
+    // The window's default: the month of the last day, up to that day.
+    const QDate lastDay = Clock::today().addDays(-1);
+    StockLedgerFilter month;
+    month.from = QDate(lastDay.year(), lastDay.month(), 1);
+    month.to = lastDay;
+    rows << benchLedger(db, QStringLiteral("ledger, stock-out, one month"), StockBillKind::Out,
+                        month, options);
+    rows << benchLedger(db, QStringLiteral("ledger, stock-in, one month"), StockBillKind::In,
+                        month, options);
+
+    // One goods over all dates, as a seller follows one item.
+    StockLedgerFilter goods;
+    goods.dateOn = false;
+    goods.goodsOn = true;
+    goods.goodsNo = Db::scalar(MainConnStr, QStringLiteral("SELECT GoodsNO FROM "
+                                                           "zt_StockOut_Detail ORDER BY RecID "
+                                                           "LIMIT 1"))
+                        .toString();
+    rows << benchLedger(db, QStringLiteral("ledger, stock-out, goods ") + goods.goodsNo,
+                        StockBillKind::Out, goods, options);
+    rows << benchLedger(db, QStringLiteral("ledger, stock-in, goods ") + goods.goodsNo,
+                        StockBillKind::In, goods, options);
+
+    // The class filter over one month: a sub-query over the catalogue.
+    StockLedgerFilter byClass = month;
+    byClass.classOn = true;
+    byClass.classPath =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT Class FROM zt_Goods WHERE Class <> '' "
+                                               "ORDER BY RecID LIMIT 1"))
+            .toString();
+    rows << benchLedger(db, QStringLiteral("ledger, stock-out, one month, one class"),
+                        StockBillKind::Out, byClass, options);
+
+    // The invalid goods of the orders not yet shipped, against the same statement by hand.
+    const QStringList stages = InvalidGoodsStages();
+    Bare::Statement bare(
+        db, "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
+            "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
+            "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
+            "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
+            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    const QVariantList values = {stages.at(0), stages.at(1), stages.at(2)};
+    BenchRow invalid;
+    invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
+    invalid.ratioMark = ReadMark;
+    QStringList found;
+    for (const InvalidGoodsRow &goodsRow : ReadInvalidGoods())
+        found << goodsRow.goodsNo;
+    checkSame(found, bareRead(bare, values), invalid.path);
+    invalid.note = QStringLiteral("%1 rows").arg(found.size());
+    for (int r = 0; r < options.repeats; ++r) {
+        invalid.function.add(Timing::measure([&] { ReadInvalidGoods(); }));
+        invalid.bare.add(Timing::measure([&] { bareRead(bare, values); }));
+    }
+    rows << invalid;
+    return rows;
+}
