@@ -10,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
+#include <QShowEvent>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QToolButton>
@@ -125,8 +125,9 @@ void TForm_GoodsOOS::buildUi()
 void TForm_GoodsOOS::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Built anew at each showing.
-    Guarded(this, &TForm_GoodsOOS::FormShow)();
+    // Built anew at each showing (not when the window comes back from the task bar).
+    if (!event->spontaneous())
+        Guarded(this, &TForm_GoodsOOS::FormShow)();
 }
 
 void TForm_GoodsOOS::FormShow()

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -44,11 +43,7 @@ TForm_ShowGoodsSellList::TForm_ShowGoodsSellList(QWidget *owner)
     // Three panels the window leaves empty.
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (const int width : {120, 160, 50}) {
-        auto *panel = new QLabel(StatusBar1);
-        panel->setMinimumWidth(width);
-        StatusBar1->addWidget(panel);
-    }
+    AddStatusPanels(StatusBar1, {120, 160, 50});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -168,12 +168,7 @@ void StockLedgerWindow::buildUi()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    const int widths[] = {120, 120, 50};
-    for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(StatusBar1);
-        m_panels[i]->setMinimumWidth(widths[i]);
-        StatusBar1->addWidget(m_panels[i]);
-    }
+    m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
 
     auto *body = new QHBoxLayout;
     body->addWidget(panel);
@@ -261,7 +256,8 @@ void StockLedgerWindow::ADOQuery1AfterScroll(int row)
 
 QString StockLedgerWindow::panelText(int index) const
 {
-    return index >= 0 && index < 3 ? m_panels[index]->text() : QString();
+    const QLabel *panel = m_panels.value(index);
+    return panel ? panel->text() : QString();
 }
 
 void StockLedgerWindow::SpeedButton1Click()

@@ -70,6 +70,6 @@ private:
     void ADOQuery1AfterScroll(int row);
 
     const StockLedgerProfile &m_profile;
-    QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
+    QList<QLabel *> m_panels;
     bool m_shown = false;
 };

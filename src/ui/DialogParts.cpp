@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,6 +116,18 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths)
+{
+    QList<QLabel *> panels;
+    for (const int width : widths) {
+        auto *panel = new QLabel(bar);
+        panel->setMinimumWidth(width);
+        bar->addWidget(panel);
+        panels.append(panel);
+    }
+    return panels;
 }
 
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)

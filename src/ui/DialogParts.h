@@ -8,10 +8,12 @@ class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QObject;
 class QPushButton;
+class QStatusBar;
 class QString;
 class QToolButton;
 class QWidget;
@@ -57,6 +59,9 @@ QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);
 
 // A group box titled `title` holding `content` alone, owned by `parent`.
 QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *parent);
+
+// Text panels of a status bar, left to right, each at least as wide as its width in `widths`.
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths);
 
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);

@@ -42,9 +42,21 @@ Opened runAndClose(TForm_main &main, const char *command)
     return opened;
 }
 
+// Registering the stock commands installs the stock windows that other subsystems open; each
+// test leaves the openers as it found them.
+class StockCommandsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        Openers::invalidGoods().uninstall();
+        Openers::goodsSalesList().uninstall();
+    }
+};
+
 // 货品入库 (menu, F10, toolbar, "#HPRK") opens the stock-in window modally once the stock
 // commands are registered; before, the shell leaves it disabled.
-TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
+TEST_F(StockCommandsTest, StockInCommandOpensTheModalWindow)
 {
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
@@ -63,7 +75,7 @@ TEST(StockCommandsTest, StockInCommandOpensTheModalWindow)
 }
 
 // 货品出库 and 组装拆卸 open their modal windows once the stock commands are registered.
-TEST(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
+TEST_F(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
 {
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
@@ -86,49 +98,42 @@ TEST(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
     }
 }
 
-// 入库单查询 and 出库单查询 (toolbar) open their browsers as child windows, each once, with the
-// status text of the command.
-TEST(StockCommandsTest, BillBrowsersOpenAsChildWindowsOnce)
+// 入库单查询 and 出库单查询 (toolbar), 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ")
+// open their windows as child windows, each once, with the status text of the command.
+TEST_F(StockCommandsTest, ListWindowsOpenAsChildWindowsOnce)
 {
-    TestProgramFolder folder;
-    testkit::MainWindowScope shell;
-    TForm_main &main = shell.window;
-    EXPECT_FALSE(main.commandReady(QStringLiteral("N152")));
-    RegisterStockCommands(main);
-    main.runMenuCommand(QStringLiteral("N152"));
-    EXPECT_EQ(main.statusPanelText(2), " 入库单查询");
-    main.runMenuCommand(QStringLiteral("N154"));
-    main.runMenuCommand(QStringLiteral("N152"));
-    QStringList titles;
-    for (QWidget *child : main.childWindows())
-        titles << child->windowTitle();
-    EXPECT_EQ(titles, QStringList({"入库单", "出库单"}));
-    EXPECT_EQ(main.activeChild()->windowTitle(), "入库单");
-}
-
-// 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ") open their ledgers as child windows,
-// each once.
-TEST(StockCommandsTest, LedgersOpenAsChildWindowsOnce)
-{
-    TestProgramFolder folder;
-    testkit::MainWindowScope shell;
-    TForm_main &main = shell.window;
-    EXPECT_FALSE(main.commandReady(QStringLiteral("N32")));
-    EXPECT_FALSE(main.commandReady(QStringLiteral("N128")));
-    RegisterStockCommands(main);
-    main.runMenuCommand(QStringLiteral("N32"));
-    EXPECT_EQ(main.statusPanelText(2), " 入库明细账");
-    main.runMenuCommand(QStringLiteral("N128"));
-    main.runMenuCommand(QStringLiteral("N32"));
-    QStringList titles;
-    for (QWidget *child : main.childWindows())
-        titles << child->windowTitle();
-    EXPECT_EQ(titles, QStringList({"入库明细账", "出库明细账"}));
-    EXPECT_EQ(main.activeChild()->windowTitle(), "入库明细账");
+    const struct
+    {
+        const char *first;
+        const char *second;
+        const char *status;
+        QStringList titles;
+    } cases[] = {
+        {"N152", "N154", " 入库单查询", {"入库单", "出库单"}},
+        {"N32", "N128", " 入库明细账", {"入库明细账", "出库明细账"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        TestProgramFolder folder;
+        testkit::MainWindowScope shell;
+        TForm_main &main = shell.window;
+        EXPECT_FALSE(main.commandReady(c.first));
+        EXPECT_FALSE(main.commandReady(c.second));
+        RegisterStockCommands(main);
+        main.runMenuCommand(c.first);
+        EXPECT_EQ(main.statusPanelText(2), c.status);
+        main.runMenuCommand(c.second);
+        main.runMenuCommand(c.first);
+        QStringList titles;
+        for (QWidget *child : main.childWindows())
+            titles << child->windowTitle();
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(main.activeChild()->windowTitle(), c.titles.first());
+    }
 }
 
 // The stock windows other subsystems wait for, installed with the stock commands.
-class StockOpenersTest : public ::testing::Test
+class StockOpenersTest : public StockCommandsTest
 {
 protected:
     void SetUp() override
@@ -139,8 +144,7 @@ protected:
     }
     void TearDown() override
     {
-        Openers::invalidGoods().uninstall();
-        Openers::goodsSalesList().uninstall();
+        StockCommandsTest::TearDown();
         setEmbeddedBrowserFactory({});
     }
 

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +29,7 @@ using Kind = rows::StockBill::Kind;
 
 template <typename Window> std::unique_ptr<Window> open()
 {
-    auto window = std::make_unique<Window>();
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QApplication::processEvents();
-    return window;
+    return testkit::shownActive(std::make_unique<Window>());
 }
 
 QStringList column(const RecordGrid *grid, const QString &field)
@@ -77,15 +72,6 @@ QStringList ledgerBills(StockBillKind kind, const StockLedgerFilter &filter)
     for (int row = 0; row < rows.rowCount(); ++row)
         numbers << rows.value(row, "BillID").toString();
     return numbers;
-}
-
-void turnWheel(RecordGrid *grid, int delta)
-{
-    QWidget *viewport = grid->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
 }
 
 // The date range runs from the first to the last day whole, whatever the time of a bill; a
@@ -415,7 +401,7 @@ TEST(StockLedgerTest, TitleClicksAndWheelWaitForTheFirstQuery)
     QHeaderView *titles = window->DBGrid2->horizontalHeader();
     const int goodsColumn = 3;
     emit titles->sectionClicked(goodsColumn);
-    turnWheel(window->DBGrid2, -120);
+    testkit::turnWheel(window->DBGrid2, -120);
     EXPECT_TRUE(window->DBGrid2->isEmpty());
     EXPECT_EQ(window->DBGrid2->records()->sortText(), QString());
     EXPECT_EQ(window->panelText(1), QString());
@@ -427,10 +413,10 @@ TEST(StockLedgerTest, TitleClicksAndWheelWaitForTheFirstQuery)
         emit titles->sectionClicked(goodsColumn);
         EXPECT_EQ(goodsNumbers(*window), order);
     }
-    turnWheel(window->DBGrid2, -120);
+    testkit::turnWheel(window->DBGrid2, -120);
     EXPECT_EQ(window->DBGrid2->currentRow(), 1);
     EXPECT_EQ(window->panelText(1), "当前第：2条");
-    turnWheel(window->DBGrid2, 120);
+    testkit::turnWheel(window->DBGrid2, 120);
     EXPECT_EQ(window->DBGrid2->currentRow(), 0);
 }
 
