@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.repeats));
     const QCommandLineOption operations(
         QStringLiteral("operations"),
-        QStringLiteral(
-            "Numbers, shipped orders, stock-in lines, count rows and placeholders of each side."),
+        QStringLiteral("Numbers, shipped orders, stock-in lines, count rows, placeholders and "
+                       "captured orders of each side."),
         QStringLiteral("n"), QString::number(defaults.operations));
     const QCommandLineOption backups(QStringLiteral("backups"),
                                      QStringLiteral("Timed copies of the whole file, each side."),
@@ -98,10 +98,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
-                       "stockin, stockout, receivables, countimport, notes, staging, backup."),
+                       "stockin, stockout, receivables, settlements, countimport, notes, staging, "
+                       "capture, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,stockin,stockout,"
-                       "receivables,countimport,notes,staging,backup"));
+                       "receivables,settlements,countimport,notes,staging,capture,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -152,8 +153,10 @@ int main(int argc, char *argv[])
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
+                       {QStringLiteral("capture"), BenchCapture},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
+                       {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

@@ -139,6 +139,22 @@ QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
     return box;
 }
 
+QStatusBar *NewPanelStatusBar(const QList<int> &widths, int stretching, QList<QLabel *> &panels,
+                              QWidget *owner)
+{
+    auto *bar = new QStatusBar(owner);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(panels.size()));
+        panel->setMinimumWidth(widths.at(i));
+        bar->addWidget(panel, i == stretching ? 1 : 0);
+        panels.append(panel);
+    }
+    return bar;
+}
+
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)
 {
     QAction *action = menu->addAction(text);

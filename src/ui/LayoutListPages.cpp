@@ -47,17 +47,51 @@ void LayoutList::ApplyFilter(const BoundSql &condition)
     m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
+    countFilter();
+    m_currentPage = 1;
+    showPage();
+    emit filterCounted(m_recordCount);
+}
+
+void LayoutList::countFilter()
+{
     m_recordCount = CountRows(m_spec.table, m_filterCondition);
     m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
-    m_currentPage = 1;
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
-    emit filterCounted(m_recordCount);
+}
+
+void LayoutList::ReloadCounted()
+{
+    countFilter();
+    if (m_shown == Shown::Page) {
+        m_currentPage = qBound(1, m_currentPage, qMax(1, m_pageCount));
+        showPage();
+    } else {
+        LoadPage();
+    }
+    emit countChanged();
+}
+
+void LayoutList::removeListRow(int row)
+{
+    if (row < 0 || row >= records()->rowCount())
+        return;
+    records()->removeRecord(row);
+    m_recordCount = qMax(0, m_recordCount - 1);
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    emit countChanged();
 }
 
 void LayoutList::showQuery(const BoundSql &query)
 {
     m_pageSql = query;
+    m_shown = Shown::Query;
+    LoadPage();
+}
+
+void LayoutList::showPage()
+{
+    m_pageSql = pageSql(m_currentPage);
+    m_shown = Shown::Page;
     LoadPage();
 }
 
@@ -92,8 +126,7 @@ bool LayoutList::firstPage()
         buttons.last = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -125,8 +158,7 @@ bool LayoutList::previousPage()
         buttons.last = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -158,8 +190,7 @@ bool LayoutList::nextPage()
         buttons.previous = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -176,8 +207,7 @@ bool LayoutList::lastPage()
     setButtons(buttons);
     if (m_currentPage == 0)
         return false;
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -192,6 +222,7 @@ void LayoutList::showAll()
     m_pageSql.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
                     Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
     m_pageSql.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
+    m_shown = Shown::All;
     m_currentPage = 1;
     LoadPage();
 }

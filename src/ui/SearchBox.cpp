@@ -24,7 +24,7 @@ bool IsEnterInSearchBox(const QComboBox *box, const QObject *watched, QEvent *ev
 
 QString TakeSearchText(QComboBox *box)
 {
-    const QString text = Text::trim(box->currentText());
+    const QString text = Text::trim(Text::beforeNul(box->currentText()));
     if (text.isEmpty()) {
         dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
         box->setFocus();

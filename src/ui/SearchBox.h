@@ -24,8 +24,8 @@ DropDownComboBox *NewSearchBox(QObject *filter, QWidget *parent);
 // True when `event` is Enter or Return pressed in `box` or in its line edit.
 bool IsEnterInSearchBox(const QComboBox *box, const QObject *watched, QEvent *event);
 
-// The trimmed text to search for. An empty box gets the message "请输入查询内容后再查询！",
-// the focus and an empty text, and the answer is empty.
+// The trimmed text to search for (what comes before a NUL). An empty box gets the message
+// "请输入查询内容后再查询！", the focus and an empty text, and the answer is empty.
 QString TakeSearchText(QComboBox *box);
 
 // A new search mode: the box loses its values and its text, and takes the focus.

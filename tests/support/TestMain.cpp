@@ -1,11 +1,20 @@
+#include "support/OtherProgram.h"
+#include "support/TestHome.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char *argv[])
 {
+    IsolateUserFolders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (IsOtherProgram()) {
+        // The other program shows no window: it starts quicker without one.
+        QCoreApplication app(argc, argv);
+        return RunAsOtherProgram();
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
