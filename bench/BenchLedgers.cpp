@@ -81,15 +81,23 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     sqlite3 *db = Bare::handleOf(MainConnStr);
     QList<BenchRow> rows;
 
-    // The window's default: the month of the last day, up to that day.
-    const QDate lastDay = Clock::today().addDays(-1);
-    StockLedgerFilter month;
-    month.from = QDate(lastDay.year(), lastDay.month(), 1);
-    month.to = lastDay;
+    // The window's default, a month up to its last day: the month of the newest bill of each
+    // kind (the newest orders are not shipped yet).
+    const auto monthOf = [](StockBillKind kind) {
+        const QDate last = Clock::parseDate(
+            Db::scalar(MainConnStr, QStringLiteral("SELECT max(substr(\"Date\", 1, 10)) FROM ") +
+                                        StockBillProfileOf(kind).headerTable)
+                .toString());
+        StockLedgerFilter month;
+        month.from = QDate(last.year(), last.month(), 1);
+        month.to = last;
+        return month;
+    };
+    const StockLedgerFilter outMonth = monthOf(StockBillKind::Out);
     rows << benchLedger(db, QStringLiteral("ledger, stock-out, one month"), StockBillKind::Out,
-                        month, options);
+                        outMonth, options);
     rows << benchLedger(db, QStringLiteral("ledger, stock-in, one month"), StockBillKind::In,
-                        month, options);
+                        monthOf(StockBillKind::In), options);
 
     // One goods over all dates, as a seller follows one item.
     StockLedgerFilter goods;
@@ -105,7 +113,7 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
                         StockBillKind::In, goods, options);
 
     // The class filter over one month: a sub-query over the catalogue.
-    StockLedgerFilter byClass = month;
+    StockLedgerFilter byClass = outMonth;
     byClass.classOn = true;
     byClass.classPath =
         Db::scalar(MainConnStr, QStringLiteral("SELECT Class FROM zt_Goods WHERE Class <> '' "
