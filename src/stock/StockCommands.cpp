@@ -4,6 +4,8 @@
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
 #include "stock/GoodsOOS.h"
+#include "stock/PD.h"
+#include "stock/PDHistory.h"
 #include "stock/ShowGoodsSellList.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
@@ -23,6 +25,10 @@ void RegisterStockCommands(TForm_main &main)
     // 库存 > 入库管理 > 入库单查询 and 库存 > 出库管理 > 出库单查询 (toolbar): child windows.
     main.bindWindow(QStringLiteral("N152"), [] { return new TForm_bill_IN; });
     main.bindWindow(QStringLiteral("N154"), [] { return new TForm_billSh; });
+    // 库存 > 盘点管理 > 库存盘点 (toolbar, navigation "#KCPD").
+    main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
+    // 库存 > 盘点管理 > 盘点单查询 (toolbar).
+    main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
     // 统计 > 仓库统计 > 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ"): child windows.
     main.bindWindow(QStringLiteral("N32"), [] { return new TForm_Stock_In_List; });
     main.bindWindow(QStringLiteral("N128"), [] { return new TForm_Stock_Out_List; });

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -184,6 +185,35 @@ TEST_F(StockOpenersTest, GoodsListSalesOpensTheSalesDetail)
     goods->N28->trigger();
     EXPECT_EQ(number, "G1");
     EXPECT_EQ(lines, 1);
+}
+
+// 库存盘点 (menu, toolbar, "#KCPD") and 盘点单查询 open their child windows with a tab; a second
+// run brings the open window forward instead of opening another.
+TEST_F(StockCommandsTest, CountCommandsOpenTheirTabs)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    const struct
+    {
+        const char *command;
+        const char *title;
+    } cases[] = {{"N87", "库存盘点"}, {"N155", "盘点单查询"}};
+    for (const auto &c : cases)
+        EXPECT_FALSE(main.commandReady(c.command)) << c.command;
+    RegisterStockCommands(main);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
+        main.runMenuCommand(c.command);
+        QCoreApplication::processEvents();
+        ASSERT_NE(main.activeChild(), nullptr);
+        EXPECT_EQ(main.activeChild()->windowTitle(), c.title);
+        const qsizetype open = main.childWindows().size();
+        main.runMenuCommand(c.command);
+        EXPECT_EQ(main.childWindows().size(), open);
+    }
+    EXPECT_EQ(main.childWindows().size(), 2);
 }
 
 } // namespace stockcommandstest
