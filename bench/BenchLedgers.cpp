@@ -73,6 +73,79 @@ BenchRow benchLedger(sqlite3 *db, const QString &path, StockBillKind kind,
     return row;
 }
 
+// The goods sales detail of the goods sold most often, against the same statement by hand.
+BenchRow benchGoodsSales(sqlite3 *db, const BenchOptions &options)
+{
+    const QString goodsNo =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT GoodsNO FROM zt_TradeGoods "
+                                               "WHERE coalesce(GoodsNO, '') <> '' GROUP BY GoodsNO "
+                                               "ORDER BY count(*) DESC, GoodsNO LIMIT 1"))
+            .toString();
+    Bare::Statement bare(
+        db, "SELECT t.TradeNO AS TradeNO, t.Shop AS Shop, t.TradeTime AS TradeTime, "
+            "t.CustomerID AS CustomerID, l.GoodsNO AS GoodsNO, l.GoodsName AS GoodsName, "
+            "l.Spec AS Spec, l.Unit AS Unit, l.Price AS Price, l.\"Count\" AS \"Count\", "
+            "l.Dis AS Dis, l.Total AS Total, l.Remark AS Remark "
+            "FROM zt_Trade t JOIN zt_TradeGoods l ON l.TradeID = t.ID "
+            "WHERE t.TradeStatus = ? AND l.GoodsNO = ? ORDER BY t.RecID, l.RecID");
+    const QVariantList values = {QStringLiteral("交易完成"), goodsNo};
+    BenchRow row;
+    row.path = QStringLiteral("goods sales detail, goods ") + goodsNo;
+    row.ratioMark = ReadMark;
+    const QStringList found = firstColumn(ReadGoodsSales(goodsNo));
+    checkSame(found, bareRead(bare, values), row.path);
+    row.note = QStringLiteral("%1 lines").arg(found.size());
+    for (int r = 0; r < options.repeats; ++r) {
+        row.function.add(Timing::measure([&] { ReadGoodsSales(goodsNo); }));
+        row.bare.add(Timing::measure([&] { bareRead(bare, values); }));
+    }
+    return row;
+}
+
+// Saving the goods stock detail (the goods row counted by its number, then its place, status,
+// description and remark written, in one transaction) against the same count and update by
+// hand in an immediate transaction, over the catalogue's goods, taking turns.
+BenchRow benchStockDetailSave(sqlite3 *db, const BenchOptions &options)
+{
+    const Db::RowSet goods = Db::selectRows(
+        MainConnStr, QStringLiteral("SELECT GoodsNO FROM zt_Goods GROUP BY GoodsNO "
+                                    "HAVING count(*) = 1 ORDER BY GoodsNO LIMIT ?"),
+        {qint64(options.operations)});
+    if (goods.rowCount() == 0)
+        throw std::runtime_error("the shop has no goods for the stock detail");
+    Bare::Statement begin(db, "BEGIN IMMEDIATE");
+    Bare::Statement commit(db, "COMMIT");
+    Bare::Statement count(db, "SELECT count(*) FROM zt_Goods WHERE GoodsNO = ?");
+    Bare::Statement update(db, "UPDATE zt_Goods SET Stock_Place = ?, Status = ?, Remark = ?, "
+                               "Description = ? WHERE GoodsNO = ?");
+    BenchRow row;
+    row.path = QStringLiteral("save, goods stock detail, one goods");
+    row.ratioMark = 2.0;
+    for (int r = 0; r < options.operations; ++r) {
+        const QString goodsNo = goods.value(r % goods.rowCount(), 0).toString();
+        const QString place = QStringLiteral("A%1").arg(r % 40);
+        const QString remark = QStringLiteral("盘点后核对 %1").arg(r);
+        const GoodsStockEdits edits{goodsNo, place, QStringLiteral("正常"), QString(), remark};
+        row.function.add(Timing::measure([&] {
+            const GoodsStockSaveOutcome outcome = SaveGoodsStockDetail(edits, true);
+            if (outcome.kind != GoodsStockSaveOutcome::Kind::Saved)
+                throw std::runtime_error("the stock detail was not saved: " +
+                                         outcome.message.toStdString());
+        }));
+        row.bare.add(Timing::measure([&] {
+            begin.run();
+            count.bind(1, goodsNo);
+            if (!count.step() || count.integer(0) != 1)
+                throw std::runtime_error("the bare side found no single goods row");
+            count.reset();
+            update.run(place, QStringLiteral("正常"), remark, QStringLiteral(""), goodsNo);
+            commit.run();
+        }));
+    }
+    row.note = QStringLiteral("%1 saves").arg(options.operations);
+    return row;
+}
+
 } // namespace benchledgers_detail
 
 QList<BenchRow> BenchLedgers(const BenchOptions &options)
@@ -144,5 +217,8 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
         invalid.bare.add(Timing::measure([&] { bareRead(bare, values); }));
     }
     rows << invalid;
+
+    rows << benchGoodsSales(db, options);
+    rows << benchStockDetailSave(db, options);
     return rows;
 }

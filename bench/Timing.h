@@ -120,5 +120,7 @@ QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
-// The stock ledgers (a month, one goods, one class) and the invalid-goods list.
+QList<BenchRow> BenchStockView(const BenchOptions &options);
+// The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
+// detail and the stock detail save.
 QList<BenchRow> BenchLedgers(const BenchOptions &options);

@@ -99,11 +99,11 @@ int main(int argc, char *argv[])
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
                        "stockin, stockout, receivables, returns, settlements, countimport, "
-                       "countsheet, notes, staging, capture, backup."),
+                       "countsheet, notes, staging, capture, stockview, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,stockin,stockout,"
                        "receivables,returns,settlements,countimport,countsheet,notes,staging,"
-                       "capture,backup"));
+                       "capture,stockview,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -153,6 +153,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("countsheet"), BenchCountSheet},
+                       {QStringLiteral("stockview"), BenchStockView},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},

@@ -12,6 +12,7 @@
 #include "stock/StockOUT.h"
 #include "stock/Stock_In_List.h"
 #include "stock/Stock_Out_List.h"
+#include "stock/Viewstock.h"
 
 void RegisterStockCommands(TForm_main &main)
 {
@@ -29,6 +30,8 @@ void RegisterStockCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
     // 库存 > 盘点管理 > 盘点单查询 (toolbar).
     main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
+    // 库存 > 当前库存 (F9, toolbar, navigation "#DQKC").
+    main.bindWindow(QStringLiteral("N86"), [] { return new TForm_viewstock; });
     // 统计 > 仓库统计 > 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ"): child windows.
     main.bindWindow(QStringLiteral("N32"), [] { return new TForm_Stock_In_List; });
     main.bindWindow(QStringLiteral("N128"), [] { return new TForm_Stock_Out_List; });
