@@ -107,10 +107,11 @@ BenchRow benchGoodsSales(sqlite3 *db, const BenchOptions &options)
 // hand in an immediate transaction, over the catalogue's goods, taking turns.
 BenchRow benchStockDetailSave(sqlite3 *db, const BenchOptions &options)
 {
-    const Db::RowSet goods = Db::selectRows(
-        MainConnStr, QStringLiteral("SELECT GoodsNO FROM zt_Goods GROUP BY GoodsNO "
-                                    "HAVING count(*) = 1 ORDER BY GoodsNO LIMIT ?"),
-        {qint64(options.operations)});
+    const Db::RowSet goods =
+        Db::selectRows(MainConnStr,
+                       QStringLiteral("SELECT GoodsNO FROM zt_Goods GROUP BY GoodsNO "
+                                      "HAVING count(*) = 1 ORDER BY GoodsNO LIMIT ?"),
+                       {qint64(options.operations)});
     if (goods.rowCount() == 0)
         throw std::runtime_error("the shop has no goods for the stock detail");
     Bare::Statement begin(db, "BEGIN IMMEDIATE");
@@ -138,7 +139,9 @@ BenchRow benchStockDetailSave(sqlite3 *db, const BenchOptions &options)
             if (!count.step() || count.integer(0) != 1)
                 throw std::runtime_error("the bare side found no single goods row");
             count.reset();
-            update.run(place, QStringLiteral("正常"), remark, QStringLiteral(""), goodsNo);
+            // A remark of its own: an update that leaves the row as it was writes nothing.
+            update.run(place, QStringLiteral("正常"), remark + QStringLiteral("。"),
+                       QStringLiteral(""), goodsNo);
             commit.run();
         }));
     }
@@ -197,12 +200,12 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
 
     // The invalid goods of the orders not yet shipped, against the same statement by hand.
     const QStringList stages = InvalidGoodsStages();
-    Bare::Statement bare(
-        db, "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
-            "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
-            "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
-            "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
-            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    Bare::Statement bare(db,
+                         "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
+                         "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
+                         "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
+                         "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
+                         "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
     const QVariantList values = {stages.at(0), stages.at(1), stages.at(2)};
     BenchRow invalid;
     invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
