@@ -7,6 +7,7 @@
 #include "intake/capture/StagedGoodsRefresh.h"
 #include "intake/capture/StagedListCancel.h"
 #include "intake/capture/StagedListQueries.h"
+#include "intake/capture/StagedRowLook.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -42,7 +43,6 @@
 namespace postorder_detail {
 
 const QString ShopIndexKey = QStringLiteral("DownShop_Index");
-const QColor HeldBackground(0x00, 0xff, 0x00); // lime
 
 // The goods lines of the selected order.
 QList<RecordColumn> goodsColumns()
@@ -450,11 +450,7 @@ void TForm_PostOrder::CopyField(QLineEdit *field)
 
 QColor TForm_PostOrder::rowBackground(int row) const
 {
-    LayoutRowColours colours;
-    const QVariant flag = ListView2->records()->value(row, QStringLiteral("sFlag"));
-    if (!flag.isNull() && flag.toDouble() == FlagCode::Held)
-        colours.background = postorder_detail::HeldBackground;
-    return TickedOrSelectedColours(ListView2, row, colours).background;
+    return StagedRowBackground(ListView2, row);
 }
 
 void TForm_PostOrder::Label7Click()
