@@ -7,12 +7,13 @@
 #include "intake/capture/StagedGoodsRefresh.h"
 #include "intake/capture/StagedListCancel.h"
 #include "intake/capture/StagedListQueries.h"
-#include "intake/capture/StagedRowLook.h"
+#include "intake/capture/StagedListParts.h"
 #include "operations/Staging.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
+#include "ui/HeldControls.h"
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
@@ -112,11 +113,15 @@ public:
     BusyScope(TForm_APIPost *window, bool showBar)
         : m_window(window)
         , m_showBar(showBar)
+        , m_held({window->BitBtn2,       window->suiComboBox1,  window->Edit_Find,
+                  window->BitBtn1,       window->Label7,        window->Label6,
+                  window->Label8,        window->SpeedButton5,  window->SpeedButton1,
+                  window->SpeedButton4,  window->SpeedButton3,  window->cxTreeView3,
+                  window->cxListView5,   window->SpeedButton29, window->SpeedButton30,
+                  window->SpeedButton31, window->SpeedButton32, window->SpeedButton33,
+                  window->MenuItem4,     window->N4,            window->N5})
     {
-        if (m_window->m_busy++ == 0) {
-            for (QObject *control : controls())
-                m_enabled.append(setEnabled(control, false));
-        }
+        ++m_window->m_busy;
         if (m_showBar) {
             m_window->cxProgressBar4->setRange(0, 100);
             m_window->cxProgressBar4->setValue(0);
@@ -133,43 +138,15 @@ public:
             m_window->Label2->clear();
             m_window->cxProgressBar4->setValue(0);
         }
-        if (--m_window->m_busy == 0) {
-            const QList<QObject *> list = controls();
-            for (int i = 0; i < list.size() && i < m_enabled.size(); ++i)
-                setEnabled(list.at(i), m_enabled.at(i));
-        }
+        --m_window->m_busy;
     }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
 
 private:
-    QList<QObject *> controls() const
-    {
-        const TForm_APIPost *w = m_window;
-        return {w->BitBtn2,       w->suiComboBox1,  w->Edit_Find,     w->BitBtn1,
-                w->Label7,        w->Label6,        w->Label8,        w->SpeedButton5,
-                w->SpeedButton1,  w->SpeedButton4,  w->SpeedButton3,  w->cxTreeView3,
-                w->cxListView5,   w->SpeedButton29, w->SpeedButton30, w->SpeedButton31,
-                w->SpeedButton32, w->SpeedButton33, w->MenuItem4,     w->N4,
-                w->N5};
-    }
-    // Sets the control's state and answers the one it had.
-    static bool setEnabled(QObject *control, bool on)
-    {
-        if (auto *widget = qobject_cast<QWidget *>(control)) {
-            const bool was = widget->isEnabled();
-            widget->setEnabled(on);
-            return was;
-        }
-        auto *action = qobject_cast<QAction *>(control);
-        const bool was = action->isEnabled();
-        action->setEnabled(on);
-        return was;
-    }
-
     TForm_APIPost *m_window;
     bool m_showBar;
-    QList<bool> m_enabled;
+    HeldControls m_held;
 };
 
 TForm_APIPost::TForm_APIPost(QWidget *parent)
@@ -470,11 +447,7 @@ void TForm_APIPost::FormShow()
 void TForm_APIPost::fillShops()
 {
     ComboBox2->clear();
-    ComboBox2->addItems(FirstColumnTexts(
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Name FROM zt_Shop WHERE Type = ? OR Type = ? "
-                                  "ORDER BY RecID"),
-                   {QStringLiteral("淘宝网"), QStringLiteral("拍拍网")})));
+    ComboBox2->addItems(PlatformShopNames());
 }
 
 void TForm_APIPost::FillOrderList()
@@ -507,12 +480,7 @@ QString TForm_APIPost::panelText(int index) const
 
 int TForm_APIPost::selectedOrderRow() const
 {
-    int first = -1;
-    for (const QModelIndex &index : cxListView5->selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    }
-    return first;
+    return FirstSelectedRow(cxListView5);
 }
 
 QColor TForm_APIPost::rowBackground(int row) const
@@ -535,13 +503,7 @@ void TForm_APIPost::FillOrderLines()
     const int row = selectedOrderRow();
     if (row < 0)
         return;
-    const RecordTableModel *rows = cxListView5->records();
-    Edit1->setText(rows->text(row, QStringLiteral("TradeNO")));
-    Edit2->setText(rows->text(row, QStringLiteral("CustomerID")));
-    Edit3->setText(rows->text(row, QStringLiteral("Remark")));
-    Edit4->setText(rows->text(row, QStringLiteral("Adr")));
-    cxListView6->setRowSet(
-        StagedGoodsRows(rows->value(row, QStringLiteral("OrderID")).toString()));
+    ShowStagedRowDetails(cxListView5, row, {Edit1, Edit2, Edit3, Edit4}, cxListView6);
 }
 
 void TForm_APIPost::cxListView5DblClick()
@@ -577,12 +539,9 @@ void TForm_APIPost::suiComboBox1Change(int mode)
     } else if (mode == StatusSearch) {
         OfferSearchValues(Edit_Find, StagedStatusChoices());
     } else if (mode == ShopSearch) {
-        OfferSearchValues(Edit_Find,
-                          FirstColumnTexts(Db::select(
-                              MainConnStr,
-                              QStringLiteral("SELECT Name FROM zt_Shop WHERE (Type = ? OR "
-                                             "Type = ?) AND Name <> '' ORDER BY RecID"),
-                              {QStringLiteral("淘宝网"), QStringLiteral("拍拍网")})));
+        QStringList shops = PlatformShopNames();
+        shops.removeAll(QString());
+        OfferSearchValues(Edit_Find, shops);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/StagedListQueries.h"
+#include "intake/StagedListRows.h"
 #include "intake/staged/APIPost.h"
 #include "intake/staged/StagedOrderCommands.h"
 #include "operations/Staging.h"
@@ -30,38 +31,27 @@
 
 namespace apipostwindow_test {
 
+using stagedlist::choose;
+using stagedlist::getStatusOf;
+
 class APIPostWindowTest : public testkit::WindowTest<TForm_APIPost>
 {
 protected:
-    // The platform numbers of the order list, top to bottom.
     static QStringList numbers(const TForm_APIPost &window)
     {
-        QStringList result;
-        const RecordTableModel *rows = window.cxListView5->records();
-        for (int row = 0; row < rows->rowCount(); ++row)
-            result << rows->text(row, QStringLiteral("TradeNO"));
-        return result;
+        return stagedlist::numbers(window.cxListView5);
     }
-
     static int rowOf(const TForm_APIPost &window, const QString &tradeNo)
     {
-        return int(numbers(window).indexOf(tradeNo));
+        return stagedlist::rowOf(window.cxListView5, tradeNo);
     }
-
     static void tick(TForm_APIPost &window, const QString &tradeNo)
     {
-        window.cxListView5->records()->setTicked(rowOf(window, tradeNo), true);
+        stagedlist::tick(window.cxListView5, tradeNo);
     }
-
     static void selectOnly(TForm_APIPost &window, const QString &tradeNo)
     {
-        window.cxListView5->selectRow(rowOf(window, tradeNo));
-    }
-
-    static void choose(QComboBox *box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        stagedlist::selectOnly(window.cxListView5, tradeNo);
     }
 
     static void search(TForm_APIPost &window, const QString &text)
@@ -75,11 +65,6 @@ protected:
         const QList<QTreeWidgetItem *> found =
             window.cxTreeView3->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
-    }
-
-    static int getStatusOf(const QString &tradeNo)
-    {
-        return rows::valueOf("qv_TradeLog", "TradeNO", tradeNo, "GetStatus").toInt();
     }
 
     // The links 首页, 上一页, 下一页, 尾页 and 全部 as enabled (1) or not (0).
@@ -375,12 +360,7 @@ TEST_F(APIPostWindowTest, TitlesSortAsTextTheTimeNewestFirst)
     rows::stagedOrder("T3").tradeTime("2012-03-03 08:00:00").goodsFee(9.5).add();
     auto window = open();
     EXPECT_EQ(numbers(*window), (QStringList{"T2", "T1", "T3"}));
-    int fee = -1;
-    const QList<RecordColumn> &columns = window->cxListView5->records()->columns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).title == "货款")
-            fee = i;
-    }
+    const int fee = stagedlist::columnTitled(window->cxListView5, "货款");
     ASSERT_EQ(fee, 10);
 
     window->cxListView5ColumnClick(0);
