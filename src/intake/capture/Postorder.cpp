@@ -450,10 +450,7 @@ void TForm_PostOrder::ListView2ColumnClick(int column)
     m_sortImage = reversed ? 0 : 1;
     m_sortColumn = column;
     const bool ascending = (column == 0) != reversed;
-    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    ListView2->horizontalHeader()->setSortIndicatorShown(true);
-    ListView2->horizontalHeader()->setSortIndicator(column, order);
-    ListView2->records()->sortByShownText(column, order);
+    SortStagedListByText(ListView2, column, ascending);
 }
 
 void TForm_PostOrder::ListView2DblClick()

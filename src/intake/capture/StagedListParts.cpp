@@ -8,6 +8,7 @@
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 
 QColor StagedRowBackground(const RecordGrid *list, int row)
@@ -18,6 +19,14 @@ QColor StagedRowBackground(const RecordGrid *list, int row)
     if (!flag.isNull() && flag.toDouble() == FlagCode::Held)
         colours.background = heldBackground;
     return TickedOrSelectedColours(list, row, colours).background;
+}
+
+void SortStagedListByText(RecordGrid *list, int column, bool ascending)
+{
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    list->horizontalHeader()->setSortIndicatorShown(true);
+    list->horizontalHeader()->setSortIndicator(column, order);
+    list->records()->sortByShownText(column, order);
 }
 
 int FirstSelectedRow(const RecordGrid *list)

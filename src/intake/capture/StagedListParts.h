@@ -13,6 +13,9 @@ class RecordGrid;
 // selected (yellow wins), else invalid (the list's own).
 QColor StagedRowBackground(const RecordGrid *list, int row);
 
+// Sorts the rows by the texts column `column` shows, ascending or not, with the title's mark.
+void SortStagedListByText(RecordGrid *list, int column, bool ascending);
+
 // The first selected row of the list, or -1.
 int FirstSelectedRow(const RecordGrid *list);
 

@@ -524,10 +524,7 @@ void TForm_APIPost::cxListView5ColumnClick(int column)
     SortReversed = column == SortColumn && SortReversed == 1 ? 0 : 1;
     SortColumn = column;
     const bool ascending = (column == 0) != (SortReversed == 1);
-    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    cxListView5->horizontalHeader()->setSortIndicatorShown(true);
-    cxListView5->horizontalHeader()->setSortIndicator(column, order);
-    cxListView5->records()->sortByShownText(column, order);
+    SortStagedListByText(cxListView5, column, ascending);
 }
 
 void TForm_APIPost::suiComboBox1Change(int mode)
