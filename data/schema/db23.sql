@@ -1312,6 +1312,8 @@ CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
 -- The download check walks one shop's numbers and counts each buyer's unpaid orders.
 CREATE INDEX qv_TradeLog_ShopName ON qv_TradeLog (ShopName, TradeNO);
 CREATE INDEX qv_TradeLog_CustomerID ON qv_TradeLog (CustomerID);
+-- The API order window pages the staged orders by time.
+CREATE INDEX qv_TradeLog_TradeTime ON qv_TradeLog (TradeTime);
 CREATE INDEX qv_OrderDetail_OrderID ON qv_OrderDetail (OrderID);
 CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date", Pointer);
 
