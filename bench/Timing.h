@@ -107,6 +107,10 @@ QList<BenchRow> BenchSearches(const BenchOptions &options);
 QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
+// One order through the shipping window's path: shipped, then finished.
+QList<BenchRow> BenchShipOneOrder(const BenchOptions &options);
+// Orders entered by hand with a platform number (RegisterOrder).
+QList<BenchRow> BenchRegistration(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);

@@ -97,11 +97,12 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, stockin, "
-                       "stockout, receivables, countimport, notes, staging, backup."),
+        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, shiporder, "
+                       "registration, stockin, stockout, receivables, countimport, notes, "
+                       "staging, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,stockin,stockout,receivables,"
-                       "countimport,notes,staging,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,shiporder,registration,stockin,"
+                       "stockout,receivables,countimport,notes,staging,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -146,6 +147,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
+                       {QStringLiteral("shiporder"), BenchShipOneOrder},
+                       {QStringLiteral("registration"), BenchRegistration},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("notes"), BenchNotes},

@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "ui/Importprocess.h"
+#include "ui/RowCount.h"
 
 #include <QProgressBar>
 
@@ -47,12 +48,40 @@ void LayoutList::ApplyFilter(const BoundSql &condition)
     m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
-    m_recordCount = CountRows(m_spec.table, m_filterCondition);
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
     m_currentPage = 1;
     m_pageSql = pageSql(m_currentPage);
+    // Page 1 first; a long count follows from the background (takeCount).
     LoadPage();
+    const int shown = records()->rowCount();
+    m_count->start(m_spec.table, m_filterCondition,
+                   shown < m_pageSize ? std::optional<int>(shown) : std::nullopt);
+    if (m_count->isCounted())
+        takeCount();
+}
+
+void LayoutList::takeCount()
+{
+    m_recordCount = m_count->rows();
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
     emit filterCounted(m_recordCount);
+}
+
+void LayoutList::waitForCount()
+{
+    if (!m_count->isCounted())
+        m_count->rows(); // counted() brings it in
+}
+
+int LayoutList::PageCount() const
+{
+    const_cast<LayoutList *>(this)->waitForCount();
+    return m_pageCount;
+}
+
+int LayoutList::RecordCount() const
+{
+    const_cast<LayoutList *>(this)->waitForCount();
+    return m_recordCount;
 }
 
 void LayoutList::showQuery(const BoundSql &query)
@@ -83,6 +112,7 @@ void LayoutList::showRows(const Db::RowSet &rows)
 
 bool LayoutList::firstPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     m_currentPage = 1;
     buttons.first = false;
@@ -99,6 +129,7 @@ bool LayoutList::firstPage()
 
 bool LayoutList::previousPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     --m_currentPage;
     if (m_spec.links == PageLinkRules::Catalogue) {
@@ -132,6 +163,7 @@ bool LayoutList::previousPage()
 
 bool LayoutList::nextPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     ++m_currentPage;
     if (m_spec.links == PageLinkRules::Catalogue) {
@@ -165,6 +197,7 @@ bool LayoutList::nextPage()
 
 bool LayoutList::lastPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     m_currentPage = m_pageCount;
     buttons.next = false;
@@ -206,12 +239,16 @@ void LayoutList::setButtons(const PageButtons &buttons)
 
 QString LayoutList::totalText() const
 {
-    return QStringLiteral("总记录：") + QString::number(m_recordCount) + QStringLiteral("条");
+    return QStringLiteral("总记录：") +
+           (m_count->isCounted() ? QString::number(m_recordCount) : QStringLiteral("…")) +
+           QStringLiteral("条");
 }
 
 QString LayoutList::pageText() const
 {
-    return QStringLiteral("总") + QString::number(m_pageCount) + QStringLiteral("页，当前第") +
+    return QStringLiteral("总") +
+           (m_count->isCounted() ? QString::number(m_pageCount) : QStringLiteral("…")) +
+           QStringLiteral("页，当前第") +
            QString::number(m_currentPage) + QStringLiteral("页");
 }
 
