@@ -116,6 +116,11 @@ void ListRowsModel::untickAll(int count)
     m_ticks = QList<bool>(count, false);
 }
 
+void ListRowsModel::addUnticked(int count)
+{
+    m_ticks.append(QList<bool>(count, false));
+}
+
 void ListRowsModel::forgetTick(int row)
 {
     if (row >= 0 && row < m_ticks.size())

@@ -42,6 +42,8 @@ protected:
     QVariant tickState(const QModelIndex &index) const;
     // The rows are now `count` new ones, none ticked.
     void untickAll(int count);
+    // `count` new rows, none ticked, follow those there.
+    void addUnticked(int count);
     // Row `row` is gone.
     void forgetTick(int row);
     // Takes row `row` out of the subclass's `rows`, with its tick, as views need it.

@@ -298,17 +298,23 @@ QStringList OrderListModel::configuredCells(const QSqlRecord &record, const QDat
 
 void OrderListModel::setRecords(const QList<QSqlRecord> &records, const QDateTime &now)
 {
+    clear();
+    appendRecords(records, now);
+}
+
+void OrderListModel::appendRecords(const QList<QSqlRecord> &records, const QDateTime &now)
+{
+    if (records.isEmpty())
+        return;
     QList<Row> rows;
     rows.reserve(records.size());
     for (const QSqlRecord &record : records)
         rows.append(
             {configuredCells(record, now) + m_spec.hiddenCells(record), m_spec.image(record)});
-    clear();
-    if (rows.isEmpty())
-        return;
-    beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
-    m_rows = rows;
-    untickAll(int(rows.size()));
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(rows);
+    addUnticked(int(rows.size()));
     endInsertRows();
 }
 

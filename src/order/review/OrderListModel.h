@@ -111,6 +111,8 @@ public:
 
     // Replaces the rows by those of a query of fieldList(), cells worked out at `now`.
     void setRecords(const QList<QSqlRecord> &records, const QDateTime &now);
+    // Adds the rows of a further part of the same query after those on show.
+    void appendRecords(const QList<QSqlRecord> &records, const QDateTime &now);
     // Rewrites the configured cells of `row` from `record` and its image; in the search list
     // its hidden cells too, all but the key.
     void refreshRecord(int row, const QSqlRecord &record, const QDateTime &now);
