@@ -6,7 +6,7 @@
 #include "Timing.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,7 +79,10 @@ QDate dayAfterLastOrder()
 int main(int argc, char *argv[])
 {
     using namespace benchrun_detail;
-    QCoreApplication app(argc, argv);
+    // The windows timed are made without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the hot paths on a generated shop."));
     parser.addHelpOption();
@@ -98,11 +101,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, search, numbers, shipping, shiporder, "
-                       "registration, stockin, stockout, receivables, countimport, notes, "
-                       "staging, backup."),
+                       "registration, windows, stockin, stockout, receivables, countimport, "
+                       "notes, staging, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,shiporder,registration,stockin,"
-                       "stockout,receivables,countimport,notes,staging,backup"));
+        QStringLiteral("paging,lists,search,numbers,shipping,shiporder,registration,windows,"
+                       "stockin,stockout,receivables,countimport,notes,staging,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -149,6 +152,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("shiporder"), BenchShipOneOrder},
                        {QStringLiteral("registration"), BenchRegistration},
+                       {QStringLiteral("windows"), BenchWindows},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("notes"), BenchNotes},
