@@ -11,8 +11,6 @@
 #include "Timing.h"
 #include "ui/LayoutList.h"
 
-#include <QApplication>
-
 #include <memory>
 #include <stdexcept>
 
@@ -64,12 +62,13 @@ template <typename W> BenchRow benchStageWindow(const QString &path, const Bench
         std::unique_ptr<W> window;
         row.function.add(Timing::measure([&] {
             window = std::make_unique<W>();
-            window->show();
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            window->show(); // the first show lists the stage
         }));
         shown = window->ListView2->rows()->rowCount();
         window->ListView2->finishFill();
         total = window->ListView2->rows()->rowCount();
+        if (shown == 0 || window->ListView2->PageSql().sql.isEmpty())
+            throw std::runtime_error("the window lists no orders: " + path.toStdString());
         if (!bare)
             bare = std::make_unique<BareRows>(db, window->ListView2->PageSql());
         std::int64_t read = 0;

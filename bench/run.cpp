@@ -141,6 +141,15 @@ int main(int argc, char *argv[])
     CurrentOperator = QStringLiteral("管理员");
     try {
         Db::openConnection(MainConnStr, file);
+        // The windows timed read their layouts and remembered values from the other two files,
+        // copied with the shop's file.
+        for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},
+                                         std::pair{InitConnStr, QStringLiteral("init.db")}}) {
+            const QString source = QDir(parser.positionalArguments().first()).filePath(name);
+            const QString copy = QDir(scratch.path()).filePath(name);
+            if (QFile::exists(source) && (parser.isSet(inPlace) || QFile::copy(source, copy)))
+                Db::openConnection(conn, parser.isSet(inPlace) ? source : copy);
+        }
         LoadBaseSettings();
         Clock::pin(QDateTime(dayAfterLastOrder(), QTime(10, 0)));
 
@@ -150,9 +159,9 @@ int main(int argc, char *argv[])
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
+                       {QStringLiteral("windows"), BenchWindows},
                        {QStringLiteral("shiporder"), BenchShipOneOrder},
                        {QStringLiteral("registration"), BenchRegistration},
-                       {QStringLiteral("windows"), BenchWindows},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("notes"), BenchNotes},

@@ -23,7 +23,7 @@
 namespace orderlist_detail {
 
 // A whole stage comes in parts: the first at once, the others while the window is free.
-constexpr int FirstPart = 100;
+constexpr int FirstPart = 40; // a screenful
 constexpr int NextPart = 1000;
 // A statement with a limit of its own is read whole.
 const QRegularExpression HasLimit(QStringLiteral("\\blimit\\b"),
