@@ -13,6 +13,7 @@ namespace benchsearch_detail {
 
 constexpr int PageSize = 30;
 constexpr double OpenMarkMs = 50.0;
+constexpr double IndexedPageMark = 1.5;
 
 struct Search
 {
@@ -100,6 +101,10 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
             continue;
         BenchRow row;
         row.path = QStringLiteral("page %1, %2").arg(which, search.name);
+        // Through a text index both sides read the same candidates: the kit's pages must keep
+        // up with the bare statements.
+        if (search.condition.sql.contains(QLatin1String(" MATCH ")))
+            row.ratioMark = IndexedPageMark;
         row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
         if (keysOf(kitPage(search, page)) != bare.keys(page))
             throw std::runtime_error("the pages differ: " + row.path.toStdString());

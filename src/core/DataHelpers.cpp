@@ -43,8 +43,9 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
     const QString also =
         condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition.sql + u')';
     const QString pageStart = QStringLiteral("(SELECT k FROM pagestart)");
-    const QString findStart = QStringLiteral("WITH pagestart(k) AS (SELECT ") + key + from + where +
-                              order + QStringLiteral(" LIMIT 1 OFFSET ?) ");
+    // Found once, though read twice below.
+    const QString findStart = QStringLiteral("WITH pagestart(k) AS MATERIALIZED (SELECT ") + key +
+                              from + where + order + QStringLiteral(" LIMIT 1 OFFSET ?) ");
     const QString rows = QStringLiteral("SELECT ") + fieldList + from + QStringLiteral(" WHERE ") +
                          key + (descending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
                          pageStart + also + order;
