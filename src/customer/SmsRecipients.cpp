@@ -51,6 +51,34 @@ QString safeFailureText(const QString &errorText, const QUrl &url, const SmsGate
     return QStringLiteral("短信网关 %1 请求失败：%2").arg(host, text);
 }
 
+QByteArray accountQuery(const SmsGateway &gateway, const char *message)
+{
+    return gateway.GatewayUrl.toUtf8() + "?Msg=" + message + "&User="
+           + encodeQueryValue(gateway.SmsUserName) + "&PWD="
+           + encodeQueryValue(gateway.SmsPassword);
+}
+
+SmsReply exchange(Http::Client &client, const SmsGateway &gateway, const QUrl &url)
+{
+    SmsReply reply;
+    if (gateway.GatewayUrl.isEmpty()) {
+        reply.errorText = QStringLiteral("未设置短信网关地址，无法发送短信！");
+        return reply;
+    }
+    if (!url.isValid() || url.host().isEmpty()) {
+        reply.errorText = QStringLiteral("短信网关地址无效，无法发送短信！");
+        return reply;
+    }
+    const Http::Response response = client.get(url);
+    if (response.failed()) {
+        reply.errorText = safeFailureText(response.errorText, url, gateway);
+        return reply;
+    }
+    reply.answered = true;
+    reply.text = response.text();
+    return reply;
+}
+
 } // namespace smsrecipients_detail
 
 int CountSmsChars(const QString &text)
@@ -160,12 +188,18 @@ QString FillRecipientPlaceholders(const QString &text, const QString &nickname,
     return ReplaceAllText(withNickname, QStringLiteral("{客户姓名}"), name);
 }
 
+QString SmsGatewayUrl()
+{
+    const QString host = PeerSettings::smsGatewayHost();
+    if (host.isEmpty())
+        return QString();
+    return Http::joinUrl(host, QStringLiteral("/smsAPI.aspx")).toString();
+}
+
 SmsGateway ReadSmsGateway()
 {
     SmsGateway gateway;
-    const QString host = PeerSettings::smsGatewayHost();
-    if (!host.isEmpty())
-        gateway.GatewayUrl = Http::joinUrl(host, QStringLiteral("/smsAPI.aspx")).toString();
+    gateway.GatewayUrl = SmsGatewayUrl();
     const Db::Rows settings = Db::select(
         MainConnStr, QStringLiteral("select SMSUserName, SMSPWD from zt_baseInfo limit 1"));
     if (!settings.isEmpty()) {
@@ -179,12 +213,28 @@ SmsGateway ReadSmsGateway()
 QUrl BuildSmsRequestUrl(const SmsGateway &gateway, const QString &number, const QString &body)
 {
     using smsrecipients_detail::encodeQueryValue;
-    const QByteArray address = gateway.GatewayUrl.toUtf8() + "?Msg=smsSnd&User="
-                               + encodeQueryValue(gateway.SmsUserName) + "&PWD="
-                               + encodeQueryValue(gateway.SmsPassword) + "&Tel="
+    const QByteArray address = smsrecipients_detail::accountQuery(gateway, "smsSnd") + "&Tel="
                                + encodeQueryValue(number) + "&Body="
                                + UrlEncodeBytes(body.toUtf8()).toLatin1();
     return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+QUrl BuildSmsCheckUrl(const SmsGateway &gateway)
+{
+    return QUrl::fromEncoded(smsrecipients_detail::accountQuery(gateway, "smsAU"),
+                             QUrl::StrictMode);
+}
+
+SmsReply CheckSmsAccount(Http::Client &client, const SmsGateway &gateway)
+{
+    return smsrecipients_detail::exchange(client, gateway, BuildSmsCheckUrl(gateway));
+}
+
+SmsReply SendSmsMessage(Http::Client &client, const SmsGateway &gateway, const QString &number,
+                        const QString &body)
+{
+    return smsrecipients_detail::exchange(client, gateway,
+                                          BuildSmsRequestUrl(gateway, number, body));
 }
 
 QString SmsAnswerStatus(const QString &answer)
@@ -203,23 +253,11 @@ QString SmsAnswerStatus(const QString &answer)
 SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
                               const QString &number, const QString &body)
 {
+    const SmsReply reply = SendSmsMessage(client, gateway, number, body);
     SmsSendOutcome outcome;
-    if (gateway.GatewayUrl.isEmpty()) {
-        outcome.errorText = QStringLiteral("未设置短信网关地址，无法发送短信！");
-        return outcome;
-    }
-    const QUrl url = BuildSmsRequestUrl(gateway, number, body);
-    if (!url.isValid() || url.host().isEmpty()) {
-        outcome.errorText = QStringLiteral("短信网关地址无效，无法发送短信！");
-        return outcome;
-    }
-    const Http::Response response = client.get(url);
-    if (response.failed()) {
-        outcome.errorText =
-            smsrecipients_detail::safeFailureText(response.errorText, url, gateway);
-        return outcome;
-    }
-    outcome.sent = true;
-    outcome.status = SmsAnswerStatus(response.text());
+    outcome.sent = reply.answered;
+    outcome.errorText = reply.errorText;
+    if (reply.answered)
+        outcome.status = SmsAnswerStatus(reply.text);
     return outcome;
 }

@@ -63,11 +63,31 @@ struct SmsGateway
     QString SmsPassword;
 };
 SmsGateway ReadSmsGateway();
+// The gateway page alone, as ReadSmsGateway gives it.
+QString SmsGatewayUrl();
 
 // The GET address of one message: the gateway page, then Msg, User, PWD, Tel and Body. The body
 // travels as its UTF-8 bytes in form encoding; user, password and number are percent-encoded
 // where they hold more than letters and digits, so none of them can add a query key.
 QUrl BuildSmsRequestUrl(const SmsGateway &gateway, const QString &number, const QString &body);
+
+// The GET address of the account check: the gateway page, then Msg=smsAU, User and PWD,
+// encoded as in BuildSmsRequestUrl.
+QUrl BuildSmsCheckUrl(const SmsGateway &gateway);
+
+// What the gateway answered to one request: the whole reply body as it came (compared whole by
+// the windows, so "1\r\n" is not "1"), or why no reply came, naming the gateway's host only.
+struct SmsReply
+{
+    bool answered = false;
+    QString text;
+    QString errorText;
+};
+// The account check of `gateway`'s account.
+SmsReply CheckSmsAccount(Http::Client &client, const SmsGateway &gateway);
+// One message to `number` (as typed, a single Tel value); the body is sent whole, however long.
+SmsReply SendSmsMessage(Http::Client &client, const SmsGateway &gateway, const QString &number,
+                        const QString &body);
 
 // The status a gateway answer stands for: "0" 账户无效, "1" 发送成功, "2" 余额不足, "3" 接口故障;
 // any other answer as it came, cut to 255 characters.

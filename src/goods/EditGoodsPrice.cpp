@@ -15,28 +15,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace editgoodsprice_detail {
-
-QComboBox *newTypingBox(const QString &name, QWidget *owner)
-{
-    auto *box = new QComboBox(owner);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-} // namespace editgoodsprice_detail
-
 TForm_EditGoodsPrice::TForm_EditGoodsPrice(QWidget *owner)
     : QDialog(owner)
 {
-    using namespace editgoodsprice_detail;
     setObjectName(QStringLiteral("Form_EditGoodsPrice"));
     setWindowTitle(QStringLiteral("批量调价"));
-    suiComboBox1 = newTypingBox(QStringLiteral("suiComboBox1"), this);
-    suiComboBox3 = newTypingBox(QStringLiteral("suiComboBox3"), this);
-    suiComboBox2 = newTypingBox(QStringLiteral("suiComboBox2"), this);
+    suiComboBox1 = NewTypingComboBox(QStringLiteral("suiComboBox1"), this);
+    suiComboBox3 = NewTypingComboBox(QStringLiteral("suiComboBox3"), this);
+    suiComboBox2 = NewTypingComboBox(QStringLiteral("suiComboBox2"), this);
     suiComboBox2->addItems(
         {QStringLiteral("+"), QStringLiteral("*"), QStringLiteral("-"), QStringLiteral("/")});
     suiComboBox2->setCurrentIndex(-1);

@@ -2,6 +2,8 @@
 
 #include "messaging/CustomerNotify.h"
 #include "messaging/DefineModel.h"
+#include "messaging/MS.h"
+#include "messaging/MSResult.h"
 #include "messaging/Notes.h"
 #include "messaging/Notify.h"
 #include "shell/Main.h"
@@ -18,6 +20,11 @@ void RegisterMessagingCommands(TForm_main &main)
     if (TrayIcon *tray = main.trayIcon())
         QObject::connect(tray->notepadAction, &QAction::triggered, owner,
                          [owner] { owner->runMenuCommand(QStringLiteral("N140")); });
+
+    // 手机短信, also toolbar key 139: modal, with no number, order or stage.
+    main.bindWindow(QStringLiteral("N14"), [owner] { return new TForm_MS(owner); });
+    Openers::orderSms().install(RunOrderSms);
+    Openers::bulkSms().install(RunBulkSms);
 
     // Modal.
     main.bindWindow(QStringLiteral("N159"), [owner] { return new TForm_DefineModel(owner); });

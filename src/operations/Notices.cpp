@@ -399,29 +399,41 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
     return FillPlaceholderTable(templateText, d::mailPlaceholders(), values);
 }
 
-FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+TradeSmsValues ReadTradeSmsValues(const QString &tradeKey)
 {
     namespace d = notices_detail;
+    TradeSmsValues read;
+    const Db::Rows trade = d::tradeRows(tradeKey);
+    read.tradeFound = !trade.isEmpty();
+    if (read.tradeFound)
+        d::putTradeValues(trade.first(), read.values);
+    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
+    read.goodsFound = !goods.isEmpty();
+    if (read.goodsFound)
+        read.values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
+    return read;
+}
+
+QString FillSmsPlaceholders(const QString &text, const PlaceholderValues &values)
+{
+    return FillPlaceholderTable(text, notices_detail::smsPlaceholders(), values);
+}
+
+FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey)
+{
     FilledSms filled;
-    if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey)) {
+    if (const std::optional<QString> unfilled =
+            notices_detail::withoutLookup(templateText, tradeKey)) {
         filled.text = *unfilled;
         return filled;
     }
 
-    QHash<QString, QString> values;
-    const Db::Rows trade = d::tradeRows(tradeKey);
-    if (trade.isEmpty())
+    const TradeSmsValues read = ReadTradeSmsValues(tradeKey);
+    if (!read.tradeFound)
         filled.notices << QStringLiteral("获取交易信息失败！");
-    else
-        d::putTradeValues(trade.first(), values);
-
-    const Db::Rows goods = d::tradeGoodsRows(tradeKey);
-    if (goods.isEmpty())
+    if (!read.goodsFound)
         filled.notices << QStringLiteral("获取商品信息失败！");
-    else
-        values.insert(QStringLiteral("商品名称"), d::firstGoodsName(goods));
-
-    filled.text = FillPlaceholderTable(templateText, d::smsPlaceholders(), values);
+    filled.text = FillSmsPlaceholders(templateText, read.values);
     return filled;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/PlaceholderFill.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,21 @@ struct FilledSms
 
 // The SMS template filled with the order and its first goods name.
 FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &tradeKey);
+
+// The twelve SMS values of an order (商品名称, 客户姓名, 客户网名, 成交时间, 发货时间, 收款时间,
+// 店铺名称, 应收邮资, 款项合计, 发货方式, 包裹编号, 实际收款), and whether the order and its goods
+// lines were found; a value whose source is missing stays unset.
+struct TradeSmsValues
+{
+    PlaceholderValues values;
+    bool tradeFound = false;
+    bool goodsFound = false;
+};
+TradeSmsValues ReadTradeSmsValues(const QString &tradeKey);
+
+// The twelve SMS placeholders of `text` replaced in their order by `values` (unset ones by the
+// empty text); an empty text stays empty.
+QString FillSmsPlaceholders(const QString &text, const PlaceholderValues &values);
 
 // Order events: 1 "登记订单", 2 "确认订单", 3 "收到货款", 4 "已经发货", 5 "确认完成".
 

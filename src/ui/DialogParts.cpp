@@ -1,6 +1,7 @@
 #include "ui/DialogParts.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -113,6 +114,15 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
 }
 
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)

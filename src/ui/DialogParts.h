@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -27,6 +28,9 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
+
+// An editable combo box with its object name whose typed text is never added to its list.
+QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);
 
 // An action appended to `menu`, with its object name.
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);

@@ -301,6 +301,8 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::BackgroundRole:
         return column.background.isValid() ? QVariant(column.background) : QVariant();
+    case Qt::ForegroundRole:
+        return column.foreground.isValid() ? QVariant(column.foreground) : QVariant();
     default:
         return QVariant();
     }

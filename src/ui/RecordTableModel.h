@@ -28,6 +28,7 @@ struct RecordColumn
     QColor background; // invalid: the grid's own
     Kind kind = Kind::Text;
     Qt::Alignment alignment = {}; // empty: the grid's own
+    QColor foreground;            // invalid: the grid's own
 };
 
 // Rows of a query, fully read, shown under a set of columns. Every field of the rows stays

@@ -1,10 +1,14 @@
 #include "core/AppGlobals.h"
+#include "customer/CellPhoneList.h"
 #include "customer/Customer.h"
 #include "messaging/CustomerNotify.h"
 #include "messaging/DefineModel.h"
+#include "messaging/MS.h"
+#include "messaging/MSResult.h"
 #include "messaging/MessagingCommands.h"
 #include "messaging/Notes.h"
 #include "messaging/Notify.h"
+#include "order/review/Contact.h"
 #include "order/shipping/SndGoods.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
@@ -15,6 +19,7 @@
 #include "support/WindowTest.h"
 #include "ui/LayoutList.h"
 #include "ui/Openers.h"
+#include "ui/RecordGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +79,8 @@ protected:
     void TearDown() override
     {
         Openers::noticeMail().uninstall();
+        Openers::orderSms().uninstall();
+        Openers::bulkSms().uninstall();
         Openers::customerNotify().uninstall();
     }
 
@@ -138,6 +145,46 @@ TEST_F(MessagingCommandsTest, TheOpenerReportsWhetherTheMailWasSent)
         EXPECT_EQ(mail.Sent, send);
     }
     EXPECT_EQ(client.count, 1);
+}
+
+// 手机短信 opens the SMS window with nothing set; the customer file's and the review window's
+// SMS commands open it for their customer or order, and the bulk window takes their rows.
+TEST_F(MessagingCommandsTest, TheSmsCommandsOpenTheSmsWindows)
+{
+    ASSERT_TRUE(shell.window.commandReady("N14"));
+    ASSERT_TRUE(Openers::orderSms().installed());
+    ASSERT_TRUE(Openers::bulkSms().installed());
+    rows::customer("手机客户").cellphone("13912345678").add();
+    rows::order("R1").customer("手机客户").stage("确认订单").line(rows::line("A", 1)).add();
+
+    QStringList opened;
+    const auto noteSmsWindow = [&opened] {
+        testkit::whenUp<TForm_MS>([&opened](TForm_MS *window) {
+            opened << window->windowTitle() + '|' + window->ComboBox1->currentText() + '|'
+                          + window->TradeID + '|' + window->CallerStage;
+            window->close();
+        });
+    };
+    noteSmsWindow();
+    shell.window.runMenuCommand("N14");
+    noteSmsWindow();
+    SendSmsFromCustomerList(&shell.window, {}, "手机客户");
+
+    auto review = testkit::shownActive(std::make_unique<TForm_contact>());
+    review->ListView2->selectOnly(review->ListView2->rows()->rowOfKey("R1"));
+    ASSERT_TRUE(review->SpeedButton11->isEnabled());
+    noteSmsWindow();
+    review->SpeedButton11->click();
+    EXPECT_EQ(opened, (QStringList{"手机短信|||", "手机短信|13912345678||",
+                                   "手机短信|13912345678|R1|订单审核"}));
+
+    int bulkRows = -1;
+    testkit::whenUp<TForm_MSResult>([&bulkRows](TForm_MSResult *window) {
+        bulkRows = window->ListView2->records()->rowCount();
+        window->close();
+    });
+    EXPECT_TRUE(Openers::bulkSms().open(&shell.window, {{"13912345678", "x", "a", "1", "k"}}));
+    EXPECT_EQ(bulkRows, 1);
 }
 
 // 服务 > 记事本 and the tray menu's 记事本 both run the notepad modally.
