@@ -210,7 +210,9 @@ BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
     const QString pattern = u'%' + Db::escapeLike(text) + u'%';
     QStringList terms;
     for (const QString &column : columns) {
-        terms.append(Db::quoteName(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+        // The unary + keeps SQLite from weighing an index for the pattern (one that starts
+        // with % can use none), which would prepare the statement anew at every binding.
+        terms.append(u'+' + Db::quoteName(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
         condition.values.append(pattern);
     }
     condition.sql = terms.join(QStringLiteral(" OR "));
