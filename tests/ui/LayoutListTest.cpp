@@ -10,6 +10,7 @@
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
+#include "ui/PagedList.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -62,11 +62,18 @@ bool findsOrderByKey(const QString &sql)
     return orders.match(sql).hasMatch() && byKey.match(sql).hasMatch();
 }
 
+// The plan SQLite makes of `sql`, its values left unbound (the plan does not weigh them).
 QString planOf(const QString &sql)
 {
+    sqlite3 *db = Db::detail::connection(MainConnStr).handle;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray explain = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+    if (sqlite3_prepare_v2(db, explain.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return QStringLiteral("cannot explain: ") + QString::fromUtf8(sqlite3_errmsg(db));
     QStringList steps;
-    for (const QSqlRecord &row : Db::select(MainConnStr, QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
-        steps << row.value(QStringLiteral("detail")).toString();
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
     return steps.join(u'\n');
 }
 
