@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Takes screenshots of Kelvo as a new user sees it, on a virtual display (Xvfb) with the
-# desktop language set to English: the main window with its navigation page (main-window.png),
-# the shop list (shop-list.png), a message of the shop list (message-box.png), the exit
-# question (exit-question.png) and the file dialog of 数据备份 (file-dialog.png); then, over a
-# small generated shop, the three order windows: 订单审核 (order-review.png), 订单查询
-# (order-search.png) and 发货出库 (order-shipping.png).
+# Takes screenshots of Kelvo as a new user sees it, on a virtual display (Xvfb) of the smallest
+# size the windows are made for (1366×768) with the desktop language set to English: the main
+# window with its navigation page (main-window.png), the shop list (shop-list.png), a message
+# of the shop list (message-box.png), the exit question (exit-question.png) and the file dialog
+# of 数据备份 (file-dialog.png); then, over a small generated shop, the three order windows:
+# 订单审核 (order-review.png), 订单查询 (order-search.png) and 发货出库 (order-shipping.png), the
+# ship dialog of 发货确认 (ship-dialog.png), the goods list (goods-list.png) and 订单登记
+# (order-entry.png).
 #
 #   scripts/screenshots.sh [build folder] [output folder]
 #
@@ -48,7 +50,7 @@ SQL
 
 # The virtual display; Xvfb writes the number it took.
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -58,8 +60,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export LANG=C LC_ALL=C LANGUAGE=
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 export QT_QPA_PLATFORM=xcb
-# The web tabs of the order windows: as root the browser engine starts only without its sandbox.
-[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+# No sandbox switch here: as root Kelvo starts the browser engine without it by itself.
 
 # Starts Kelvo on the program folder $1 and waits for its main window, laid out and focused.
 start_kelvo() {
@@ -68,7 +69,7 @@ start_kelvo() {
     main="$(timeout 30 xdotool search --sync --onlyvisible --pid "$kelvo_pid" --name 'Zorbin V2.3' |
         head -n1)"
     # No window manager runs here: make the window fill the screen as a maximised one does.
-    xdotool windowmove "$main" 0 0 windowsize "$main" 1280 800
+    xdotool windowmove "$main" 0 0 windowsize "$main" 1366 768
     sleep 2
     xdotool windowfocus --sync "$main"
     sleep 0.5
@@ -120,11 +121,35 @@ kill "$kelvo_pid"
 wait "$kelvo_pid" 2>/dev/null || true
 kelvo_pid=""
 start_kelvo "$work/orders"
-for step in "F2 order-review" "F6 order-search" "F3 order-shipping"; do
-    set -- $step
-    xdotool windowfocus --sync "$main"
-    sleep 0.3
-    xdotool key "$1"
-    sleep 1.5
-    shot "$2"
-done
+# Presses the key of a command in the main window and takes the window it opens after the
+# given seconds: seconds, then key, shot...
+open_windows() {
+    local wait=$1
+    shift
+    while [ $# -gt 0 ]; do
+        xdotool windowfocus --sync "$main"
+        sleep 0.3
+        xdotool key "$1"
+        sleep "$wait"
+        shot "$2"
+        shift 2
+    done
+}
+# The first order window starts the browser engine of its web tab: it takes longest.
+open_windows 10 F2 order-review
+open_windows 3 F6 order-search F3 order-shipping
+
+# 发货确认 (foot of the right-hand panel at 1366×768; SHIP_X and SHIP_Y move the click) on the
+# selected order of 发货出库: the ship dialog (a zero-cost question first is answered 确定).
+xdotool mousemove "${SHIP_X:-1292}" "${SHIP_Y:-726}" click 1
+sleep 1
+if xdotool search --onlyvisible --name '^请确认$' >/dev/null 2>&1; then
+    xdotool key Return
+    sleep 1
+fi
+shot ship-dialog
+xdotool key Escape
+sleep 0.5
+
+# Ctrl+G 货品目录 and F1 订单登记 (手工新建).
+open_windows 3 ctrl+g goods-list F1 order-entry

@@ -428,7 +428,7 @@ void TForm_Customer::CountCustomerPages()
 
 void TForm_Customer::LoadCustomerPage()
 {
-    ListView1->LoadPage();
+    ListView1->ReloadCounted();
 }
 
 void TForm_Customer::TreeView1Click()

@@ -53,7 +53,8 @@ public:
     void SetupCustomerColumns();
     // Counts the customers of the list's FilterCondition and shows page 1.
     void CountCustomerPages();
-    // Runs PageSql again and shows its rows; the first row is selected.
+    // After the window's own changes: counts the filter again and shows the page (PageSql);
+    // the first row is selected.
     void LoadCustomerPage();
     // Re-reads the customer `recId` into the selected row, hidden values included; when it is
     // gone the hidden values become empty ("0" for blacklist and flag).

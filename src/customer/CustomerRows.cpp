@@ -225,7 +225,7 @@ void TForm_Customer::SpeedButton17Click()
             const int row = ticked.at(i);
             if (DeleteCustomer(ListView1->hiddenValue(row, RecIdField),
                                ListView1->hiddenValue(row, CustomerIdField)))
-                rows->removeRecord(row);
+                ListView1->removeListRow(row);
         }
         return;
     }
@@ -237,7 +237,7 @@ void TForm_Customer::SpeedButton17Click()
         return;
     dialogs().message(QStringLiteral("客户昵称为:") + Quote + id + Quote +
                       QStringLiteral("的客户，删除成功！"));
-    rows->removeRecord(row);
+    ListView1->removeListRow(row);
 }
 
 void TForm_Customer::SpeedButton8Click()

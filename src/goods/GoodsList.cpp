@@ -332,7 +332,7 @@ void TForm_GoodsList::FormShow()
 
 void TForm_GoodsList::LoadGoodsPage()
 {
-    ListView2->LoadPage();
+    ListView2->ReloadCounted();
 }
 
 void TForm_GoodsList::ApplyGoodsFilter()

@@ -45,7 +45,8 @@ public:
     void N10Click();          // 配置显示列
     void PageControl1Change();
 
-    // Runs PageSql again and shows its rows; the first row is selected.
+    // After the window's own changes: counts the filter again and shows the page (PageSql);
+    // the first row is selected.
     void LoadGoodsPage();
     // Counts the goods of the list's FilterCondition and shows page 1.
     void ApplyGoodsFilter();

@@ -44,7 +44,7 @@ void TForm_GoodsList::SpeedButton13Click()
     // From the last row up, so the rows still to do keep their places.
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
         if (deleteGoodsRow(*row))
-            ListView2->records()->removeRecord(*row);
+            ListView2->removeListRow(*row);
     }
 }
 

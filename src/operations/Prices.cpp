@@ -58,7 +58,11 @@ double GetGoodsPrice(bool isKit, const QString &priceName, const QString &goodsN
 {
     const QString column = prices_detail::priceColumn(priceName, false);
     const QString table = isKit ? QStringLiteral("zt_GoodsFit") : QStringLiteral("zt_Goods");
-    const QString sql = QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
+    // A price nobody set (Null, or an empty text from an import) is the retail price, not 0.
+    const QString sql = QStringLiteral("SELECT CASE WHEN ") + column +
+                        QStringLiteral(" IS NULL OR trim(") + column +
+                        QStringLiteral(") = '' THEN Price_detail ELSE ") + column +
+                        QStringLiteral(" END FROM ") + table +
                         QStringLiteral(" WHERE GoodsNO = ? ORDER BY RecID LIMIT 1");
     return Db::scalar(MainConnStr, sql, {goodsNo}).toDouble();
 }

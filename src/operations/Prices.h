@@ -10,7 +10,8 @@
 QString GetPriceField(const QString &priceName);
 
 // The price of a goods item (or of a bundle from zt_GoodsFit when `isKit`) under a price
-// name; 0 when the number is unknown. The purchase price is never given out here.
+// name; 0 when the number is unknown. A price never set (Null or empty) gives the retail
+// price instead, a price set to 0 stays 0. The purchase price is never given out here.
 double GetGoodsPrice(bool isKit, const QString &priceName, const QString &goodsNo);
 
 // One goods item of the waybill text: the template with its six goods placeholders filled.

@@ -10,11 +10,15 @@
 #include "ui/Guarded.h"
 #include "ui/Waiting.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +41,9 @@ TForm_main::TForm_main(QWidget *parent)
     buildMenu();
     registerCommands();
     FormCreate();
+    // A text box in a window of the work area claims some Ctrl keys for itself (Ctrl+E ends
+    // the line under the X11 key scheme); the main menu's shortcuts come first.
+    qApp->installEventFilter(this);
 }
 
 TForm_main::~TForm_main()
@@ -226,7 +233,22 @@ bool TForm_main::eventFilter(QObject *watched, QEvent *event)
         ToolBar1DblClick();
         return true;
     }
+    // Left unaccepted, the key goes on to the shortcut of the menu command.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this &&
+        menuCommandOfKey(static_cast<QKeyEvent *>(event)->keyCombination()))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+QAction *TForm_main::menuCommandOfKey(QKeyCombination key) const
+{
+    const QKeySequence pressed(key);
+    for (QAction *action : menuBar()->findChildren<QAction *>()) {
+        if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
 }
 
 void TForm_main::ToolBar1DblClick()

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QMdiArea;
@@ -149,6 +150,8 @@ private:
     };
 
     void FormCreate();
+    // The enabled main-menu command whose shortcut is `key`, if any.
+    QAction *menuCommandOfKey(QKeyCombination key) const;
     void buildUi();
     void buildMenu();
     void registerCommands();

@@ -3,7 +3,10 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QSqlRecord>
+#include <QStyle>
 
 namespace gridlayout_detail {
 
@@ -14,14 +17,45 @@ GridColumn column(const QSqlRecord &row, const char *caption, const char *field,
                       row.value(QLatin1String(width)).toInt()};
 }
 
+struct FittingSampleOf
+{
+    const char *field;
+    const char *sample;
+};
+constexpr FittingSampleOf kFittingSamples[] = {
+    {"TradeNO", "JY-261213-004"}, {"GoodsNO", "ABC-261213-XL"}, {"cellphone", "13812345678"},
+    {"mobile", "13812345678"},    {"phone", "13812345678"},
+};
+
+// The designed width, or the width the field's sample needs in the program's font (with room
+// for the tick box and a row's small picture in a first column). The designed widths were made
+// for a narrower font.
+int fittingWidth(const GridColumn &column, bool first)
+{
+    const QString sample = FittingSample(column.fieldName);
+    // Without windows (a tool reading a layout) there is no font to measure.
+    if (sample.isEmpty() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return column.width;
+    int needed = FittingWidth(QFontMetrics(QApplication::font()), sample);
+    if (first) {
+        const QStyle *style = QApplication::style();
+        needed += style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                  style->pixelMetric(QStyle::PM_SmallIconSize) + 12;
+    }
+    return qMax(column.width, needed);
+}
+
 QList<GridColumn> builtInColumns(const QString &gridName)
 {
     QList<GridColumn> columns;
     const Db::Rows rows = Db::select(
         InitConnStr, QStringLiteral("select * from defaultGrid where GridType=? order by Pos"),
         {gridName});
-    for (const QSqlRecord &row : rows)
-        columns.append(column(row, "FieldCaption", "FieldName", "nWidth"));
+    for (const QSqlRecord &row : rows) {
+        GridColumn built = column(row, "FieldCaption", "FieldName", "nWidth");
+        built.width = fittingWidth(built, columns.isEmpty());
+        columns.append(built);
+    }
     return columns;
 }
 
@@ -41,6 +75,20 @@ QList<GridColumn> knownColumns(const QList<GridColumn> &layout, const QStringLis
 }
 
 } // namespace gridlayout_detail
+
+QString FittingSample(const QString &fieldName)
+{
+    for (const gridlayout_detail::FittingSampleOf &entry : gridlayout_detail::kFittingSamples) {
+        if (fieldName.compare(QLatin1String(entry.field), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(entry.sample);
+    }
+    return QString();
+}
+
+int FittingWidth(const QFontMetrics &metrics, const QString &sample)
+{
+    return metrics.horizontalAdvance(sample) + 16;
+}
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)
 {

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QFontMetrics;
+
 // Column layouts of the list windows. A list is known by its layout name ("客户档案",
 // "商品目录", "订单查询", ...). Its columns are the user's own layout (zt_DBGridSet switched on,
 // columns in zt_DBGridDetail) or else the built-in one (defaultGrid in init.db).
@@ -18,7 +20,15 @@ struct GridColumn
     bool operator==(const GridColumn &) const = default;
 };
 
+// Values some columns must show whole whatever the desktop's font: an order number
+// ("JY-261213-004"), a goods number of 13 characters and an 11-digit mobile number. The sample
+// of such a field (TradeNO, GoodsNO, cellphone, mobile, phone; letter case ignored), else
+// empty; and the column width a sample needs in `metrics`, cell padding included.
+QString FittingSample(const QString &fieldName);
+int FittingWidth(const QFontMetrics &metrics, const QString &sample);
+
 // The columns of a list, in order, by the rule above. An unknown name gives no column.
+// Built-in columns of the fields above are widened to their sample in the program's font.
 QList<GridColumn> LoadGridLayout(const QString &gridName);
 // The same, keeping only the columns that rows of `fields` can fill (the columns of the table
 // or query behind the list): a layout may name a field the rows lack, and such a column is

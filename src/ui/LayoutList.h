@@ -61,7 +61,8 @@ struct LayoutRowColours
 //     ListView2->SetupColumns();                    // once, when the window is created
 //     ListView2->ApplyFilter(condition);            // counts, shows page 1
 //     ListView2->hiddenValue(row, "GoodsNO");
-//     ListView2->LoadPage();                        // PageSql() again (刷新, after changes)
+//     ListView2->LoadPage();                        // PageSql() again
+//     ListView2->ReloadCounted();                   // after the window's own changes
 //
 // Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
 // the window's guarded handler. A LayoutListBar shows the counts and the page links.
@@ -156,6 +157,13 @@ public:
     void ApplyFilter(const BoundSql &condition);
     // Runs PageSql and shows its rows, under the progress window; the first row is selected.
     void LoadPage();
+    // After the window's own commands added, changed or moved rows: counts the filter again,
+    // keeps the page shown (the last one when it is gone) and loads it, so the rows, the count,
+    // the page label and the position agree. A query shown by showQuery runs again as it is.
+    void ReloadCounted();
+    // Takes `row` out of the list after the window deleted it: one row less in the count and
+    // the pages.
+    void removeListRow(int row);
     // Shows the rows of `query` (whose fields are SelectFields) instead of a page of the filter;
     // LoadPage runs it again.
     void showQuery(const BoundSql &query);
@@ -191,6 +199,9 @@ signals:
     void pageLoaded();
     // A page link changed the states of the links.
     void pageButtonsChanged();
+    // The count, the page count or the page changed without a new filter (ReloadCounted,
+    // removeListRow).
+    void countChanged();
 
 private:
     void showRows(const Db::RowSet &rows);
@@ -198,6 +209,9 @@ private:
     void setButtons(const PageButtons &buttons);
     void takeCount();
     void waitForCount();
+    void countFilter();
+    // Loads page m_currentPage of the filter.
+    void showPage();
 
     LayoutListSpec m_spec;
     QList<GridColumn> m_gridColumns;
@@ -205,6 +219,9 @@ private:
     bool m_sortAsText = true;
     BoundSql m_filterCondition;
     BoundSql m_pageSql;
+    // What PageSql shows: a page of the filter, every row of it (全部) or showQuery's rows.
+    enum class Shown { Page, All, Query };
+    Shown m_shown = Shown::Page;
     int m_pageCount = 0;
     int m_currentPage = 1;
     int m_recordCount = 0;

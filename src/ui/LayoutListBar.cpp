@@ -54,6 +54,12 @@ LayoutListBar::LayoutListBar(LayoutList *list, const Names &names, QWidget *pare
     connect(m_list, &LayoutList::pageLoaded, this, [this] { Label5->setText(m_list->pageText()); });
     connect(m_list, &LayoutList::selectionMoved, this,
             [this](int row) { m_panels[1]->setText(m_list->positionText(row)); });
+    connect(m_list, &LayoutList::countChanged, this, [this] {
+        m_panels[0]->setText(m_list->totalText());
+        Label5->setText(m_list->pageText());
+        const int row = m_list->currentRow();
+        m_panels[1]->setText(row >= 0 ? m_list->positionText(row) : QString());
+    });
     connect(m_list, &LayoutList::pageButtonsChanged, this, &LayoutListBar::showButtonStates);
     showButtonStates();
 }

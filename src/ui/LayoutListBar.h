@@ -9,7 +9,8 @@ class QStatusBar;
 class QToolButton;
 
 // The bottom bar of a LayoutList window: the status bar with its two panels ("总记录：…条"
-// after each count, "当前第：…条" for the row whose selection changed), the page label
+// after each count, "当前第：…条" for the row whose selection changed; both again when the
+// window's own commands changed the count), the page label
 // "总…页，当前第…页" and the links 首页, 上一页, 下一页, 尾页 and 全部, which drive the list.
 // Each window names the controls as its own form does.
 class LayoutListBar : public QWidget

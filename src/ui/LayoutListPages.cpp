@@ -49,9 +49,8 @@ void LayoutList::ApplyFilter(const BoundSql &condition)
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
     m_currentPage = 1;
-    m_pageSql = pageSql(m_currentPage);
     // Page 1 first; a long count follows from the background (takeCount).
-    LoadPage();
+    showPage();
     const int shown = records()->rowCount();
     m_count->start(m_spec.table, m_filterCondition,
                    shown < m_pageSize ? std::optional<int>(shown) : std::nullopt);
@@ -64,6 +63,37 @@ void LayoutList::takeCount()
     m_recordCount = m_count->rows();
     m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
     emit filterCounted(m_recordCount);
+}
+
+void LayoutList::countFilter()
+{
+    // Counted here and now: the caller goes on with the count.
+    m_count->start(m_spec.table, m_filterCondition, CountRows(m_spec.table, m_filterCondition));
+    m_recordCount = m_count->rows();
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+}
+
+void LayoutList::ReloadCounted()
+{
+    countFilter();
+    if (m_shown == Shown::Page) {
+        m_currentPage = qBound(1, m_currentPage, qMax(1, m_pageCount));
+        showPage();
+    } else {
+        LoadPage();
+    }
+    emit countChanged();
+}
+
+void LayoutList::removeListRow(int row)
+{
+    if (row < 0 || row >= records()->rowCount())
+        return;
+    waitForCount();
+    records()->removeRecord(row);
+    m_recordCount = qMax(0, m_recordCount - 1);
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    emit countChanged();
 }
 
 void LayoutList::waitForCount()
@@ -87,6 +117,14 @@ int LayoutList::RecordCount() const
 void LayoutList::showQuery(const BoundSql &query)
 {
     m_pageSql = query;
+    m_shown = Shown::Query;
+    LoadPage();
+}
+
+void LayoutList::showPage()
+{
+    m_pageSql = pageSql(m_currentPage);
+    m_shown = Shown::Page;
     LoadPage();
 }
 
@@ -122,8 +160,7 @@ bool LayoutList::firstPage()
         buttons.last = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -156,8 +193,7 @@ bool LayoutList::previousPage()
         buttons.last = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -190,8 +226,7 @@ bool LayoutList::nextPage()
         buttons.previous = true;
     }
     setButtons(buttons);
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -209,8 +244,7 @@ bool LayoutList::lastPage()
     setButtons(buttons);
     if (m_currentPage == 0)
         return false;
-    m_pageSql = pageSql(m_currentPage);
-    LoadPage();
+    showPage();
     return true;
 }
 
@@ -225,6 +259,7 @@ void LayoutList::showAll()
     m_pageSql.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
                     Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
     m_pageSql.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
+    m_shown = Shown::All;
     m_currentPage = 1;
     LoadPage();
 }

@@ -510,7 +510,9 @@ TEST_F(CustomerFileWindowTest, DeletingSelectedTickedAndVanishedCustomers)
     EXPECT_EQ(nicknames(*window), (QStringList{"keep", "t3", "t2", "t1"}));
     EXPECT_EQ(rows::countRows("zt_Trade"), 1);
 
-    // Three ticked rows go without a message; the count in the status bar stays.
+    EXPECT_EQ(window->ListBar->panelText(0), "总记录：4条");
+
+    // Three ticked rows go without a message; the count follows the rows.
     for (const char *nickname : {"t1", "t2", "t3"})
         list->records()->setTicked(rowOf(*window, nickname), true);
     list->selectRow(rowOf(*window, "keep"));
@@ -520,7 +522,8 @@ TEST_F(CustomerFileWindowTest, DeletingSelectedTickedAndVanishedCustomers)
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"确定要删除所选客户吗？"});
     EXPECT_EQ(nicknames(*window), QStringList{"keep"});
     EXPECT_EQ(rows::countRows("zt_Customer"), 1);
-    EXPECT_EQ(window->ListBar->panelText(0), "总记录：5条");
+    EXPECT_EQ(window->ListBar->panelText(0), "总记录：1条");
+    EXPECT_EQ(window->ListBar->Label5->text(), "总1页，当前第1页");
 
     // A customer deleted meanwhile keeps its row.
     Db::exec(MainConnStr, "DELETE FROM zt_Customer");
@@ -743,6 +746,7 @@ TEST_F(CustomerFileWindowTest, EditorCommandsRefreshTheRowOrThePage)
     });
     QTest::mouseClick(window->SpeedButton18, Qt::LeftButton);
     EXPECT_EQ(nicknames(*window), (QStringList{"new", "old"}));
+    EXPECT_EQ(window->ListBar->panelText(0), "总记录：2条");
 
     // Without a selected row 修改 opens nothing.
     window->ListView1->clearSelection();

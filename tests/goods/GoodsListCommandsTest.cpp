@@ -4,6 +4,7 @@
 
 #include "catalogue/PicturePane.h"
 #include "core/AppGlobals.h"
+#include "goods/EditGoods.h"
 #include "goods/GoodsList.h"
 #include "goods/PrintBarCode.h"
 #include "goods/SelGoodsClass.h"
@@ -12,6 +13,7 @@
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
 #include "ui/LayoutList.h"
+#include "ui/LayoutListBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -425,6 +428,76 @@ TEST_F(GoodsListCommandsTest, LabelCopiesOfTheSelectedGoods)
     window->SpeedButton7->click();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(labelNames().isEmpty());
+}
+
+// The count, the page label and the position follow the rows that the window's own commands
+// add, delete or move out of the class shown, without 刷新.
+TEST_F(GoodsListCommandsTest, CountsFollowTheWindowsOwnAddsDeletesAndMoves)
+{
+    BaseSettings.nPageSize = 2;
+    rows::goodsClass("01", "鞋").add();
+    rows::goodsClass("02", "袜").add();
+    rows::goods("S1").className("鞋").add();
+    rows::goods("S2").className("鞋").add();
+    auto window = openWindow();
+    QTreeWidget *tree = window->TreeView1;
+    clickNode(tree, findNode(tree, "鞋"));
+    LayoutListBar *bar = window->ListBar;
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> run;
+        QStringList rows;
+        QString total;
+        QString pages;
+        QString position;
+    };
+    const Step steps[] = {
+        {"opened", [] {}, {"S1", "S2"}, "总记录：2条", "总1页，当前第1页", "当前第：1条"},
+        {"新建 in the class",
+         [&] {
+             onNextDialog<TForm_EditGoods>([](TForm_EditGoods &editor) {
+                 editor.Edit1->setText("N1");
+                 QTest::mouseClick(editor.Button3, Qt::LeftButton);
+             });
+             QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
+         },
+         {"N1", "S1"},
+         "总记录：3条",
+         "总2页，当前第1页",
+         "当前第：1条"},
+        {"删除 of the selected row",
+         [&] {
+             window->ListView2->selectRow(0);
+             folder.dialogs().answer(UserDialogs::Answer::Yes);
+             QTest::mouseClick(window->SpeedButton13, Qt::LeftButton);
+         },
+         {"S1"},
+         "总记录：2条",
+         "总1页，当前第1页",
+         "当前第：1条"},
+        {"class moved out",
+         [&] {
+             onNextDialog<TForm_selGoodsClass>([](TForm_selGoodsClass &picker) {
+                 picker.SelClassPath = "袜";
+                 picker.accept();
+             });
+             window->N15->trigger();
+         },
+         {},
+         "总记录：0条",
+         "总0页，当前第1页",
+         ""},
+    };
+    for (const Step &step : steps) {
+        step.run();
+        EXPECT_EQ(numbers(*window), step.rows) << step.name;
+        EXPECT_EQ(bar->panelText(0), step.total) << step.name;
+        EXPECT_EQ(bar->Label5->text(), step.pages) << step.name;
+        EXPECT_EQ(bar->panelText(1), step.position) << step.name;
+    }
+    EXPECT_EQ(rows::countRows("zt_Goods"), 2);
 }
 
 } // namespace

@@ -80,6 +80,48 @@ TEST_F(PricesTest, PriceOfUnknownGoodsOrTheWrongTableIsZero)
     EXPECT_DOUBLE_EQ(GetGoodsPrice(false, "会员价", "nothing"), 0);
 }
 
+// A grade price never set (Null, or an empty text as an import may leave it) prices the line
+// at the retail price; a price set to 0 is a price, and so is any other set value.
+TEST_F(PricesTest, UnsetGradePriceFallsBackToTheRetailPrice)
+{
+    const struct
+    {
+        const char *name;
+        bool bundle;
+        const char *priceName;
+        QVariant stored;
+        double price;
+    } cases[] = {
+        {"member price Null", false, "会员价", QVariant(), 10},
+        {"member price empty", false, "会员价", QString(""), 10},
+        {"member price blank", false, "会员价", QString("  "), 10},
+        {"member price 0", false, "会员价", 0.0, 0},
+        {"member price set", false, "会员价", 7.5, 7.5},
+        {"wholesale Null", false, "批发价", QVariant(), 10},
+        {"wholesale 0", false, "批发价", 0.0, 0},
+        {"custom price Null", false, "自定价1", QVariant(), 10},
+        {"custom price empty", false, "自定价3", QString(""), 10},
+        {"bundle member price Null", true, "会员价", QVariant(), 30},
+        {"bundle member price 0", true, "会员价", 0.0, 0},
+    };
+    const char *columns[] = {"Price_member", "Price_wholesale", "price1", "price3"};
+    for (const auto &c : cases) {
+        const char *table = c.bundle ? "zt_GoodsFit" : "zt_Goods";
+        const QString column = GetPriceField(c.priceName);
+        for (const char *other : columns)
+            Db::exec(MainConnStr,
+                     QString("UPDATE %1 SET %2 = 4").arg(QString(table), QString(other)));
+        Db::exec(MainConnStr, QString("UPDATE %1 SET %2 = ?").arg(QString(table), column),
+                 QVariantList{c.stored});
+        EXPECT_DOUBLE_EQ(GetGoodsPrice(c.bundle, c.priceName, c.bundle ? "K" : "A"), c.price)
+            << c.name;
+    }
+    // The retail price itself unset stays 0, as for goods that are not there.
+    Db::exec(MainConnStr, "UPDATE zt_Goods SET Price_detail = NULL, Price_member = NULL");
+    EXPECT_DOUBLE_EQ(GetGoodsPrice(false, "会员价", "A"), 0);
+    EXPECT_DOUBLE_EQ(GetGoodsPrice(false, "零售价", "A"), 0);
+}
+
 TEST_F(PricesTest, GoodsDescriptionFollowsTheTemplateLineByLine)
 {
     EXPECT_EQ(FillGoodsDescLine("", "A", "T恤", "2", "XL", "r", "A-1"), "");

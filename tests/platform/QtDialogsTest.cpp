@@ -4,18 +4,24 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +140,53 @@ TEST_F(QtDialogsTest, BoxesOpenCentredOverTheChildWindowInFront)
     });
     modal.exec();
     setProgramWindow(nullptr);
+}
+
+// The file list of the file dialog names kinds, sizes and dates in Chinese, not in the
+// desktop's English ("Folder", "2 KiB", "13 Dec"); the date column fits a date with its time.
+TEST_F(QtDialogsTest, FileListColumnsFollowTheProgramsLocale)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("备份"));
+    QFile file(folder.filePath("a.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    const QDateTime stamp(QDate(2012, 3, 19), QTime(8, 5));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+
+    QStringList headers;
+    QMap<QString, QStringList> rows;
+    int dateWidth = 0;
+    int dateNeeds = 0;
+    whileShown<QFileDialog>(
+        [&](QFileDialog *dialog) {
+            QAbstractItemModel *shown = dialog->proxyModel();
+            ASSERT_NE(shown, nullptr);
+            const auto *tree = dialog->findChild<QTreeView *>("treeView");
+            ASSERT_NE(tree, nullptr);
+            // The file system model reads the folder in a thread of its own.
+            for (int i = 0; i < 100 && shown->rowCount(tree->rootIndex()) < 2; ++i)
+                QTest::qWait(20);
+            for (int column = 0; column < 4; ++column)
+                headers << shown->headerData(column, Qt::Horizontal).toString();
+            dateWidth = tree->columnWidth(3);
+            dateNeeds = tree->fontMetrics().horizontalAdvance("2026-12-13 23:59");
+            for (int row = 0; row < shown->rowCount(tree->rootIndex()); ++row) {
+                QStringList cells;
+                for (int column = 1; column < 4; ++column)
+                    cells << shown->index(row, column, tree->rootIndex()).data().toString();
+                rows.insert(shown->index(row, 0, tree->rootIndex()).data().toString(), cells);
+            }
+        },
+        [&] { qt.openFileName("数据恢复", folder.path(), "数据文件 (*.db)"); });
+    EXPECT_EQ(headers, (QStringList{"名称", "大小", "类型", "修改日期"}));
+    ASSERT_TRUE(rows.contains("备份")) << rows.keys().join(',').toStdString();
+    EXPECT_EQ(rows.value("备份").value(1), "文件夹");
+    EXPECT_EQ(rows.value("a.db"), (QStringList{"2.0 kB", "DB 文件", "2012-03-19 08:05"}));
+    EXPECT_GE(dateWidth, dateNeeds + 8);
 }
 
 // The font dialog carries the colour the Qt font page lacks; both come back on OK, nothing on

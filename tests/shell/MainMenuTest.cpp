@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -377,4 +379,76 @@ TEST(MainMenuTest, RandomDigitTextHoldsThreeDigitsFromTwoToNine)
         seen << text;
     }
     EXPECT_GT(seen.size(), 50);
+}
+
+namespace {
+
+// A text box that claims Ctrl+E for itself, as Qt's line edit does under the X11 key scheme
+// (end of line).
+class CtrlEClaimingBox : public QLineEdit
+{
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent *>(event)->keyCombination() ==
+                QKeyCombination(Qt::ControlModifier, Qt::Key_E)) {
+            event->accept();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+};
+
+} // namespace
+
+TEST(MainMenuTest, MenuShortcutsWinOverASearchBoxInAChildWindow)
+{
+    MainWindowFixture fixture;
+    TForm_main &main = fixture.open();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QWidget *child = fixture.openChild("货品目录");
+    auto *box = new CtrlEClaimingBox;
+    (new QHBoxLayout(child))->addWidget(box);
+    box->show();
+    box->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->hasFocus());
+
+    // Ctrl+E asks to exit (answered No); other keys stay the box's own.
+    fixture.folder.dialogs().answer(UserDialogs::Answer::Cancel);
+    QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(fixture.folder.dialogs().texts(), QStringList{"确定退出系统吗？"});
+    QTest::keyClicks(box, "ab");
+    EXPECT_EQ(box->text(), "ab");
+
+    // A dialog of its own keeps its keys: the main window's commands do not reach into it.
+    QDialog dialog(&main);
+    auto *dialogBox = new CtrlEClaimingBox;
+    (new QHBoxLayout(&dialog))->addWidget(dialogBox);
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_E, Qt::ControlModifier);
+    override.setAccepted(false);
+    QCoreApplication::sendEvent(dialogBox, &override);
+    EXPECT_TRUE(override.isAccepted());
+}
+
+// The toolbar of a new installation shows every caption whole; short ones keep the designed
+// width.
+TEST(MainMenuTest, ToolbarCaptionsAreNotCut)
+{
+    MainWindowFixture fixture;
+    TForm_main &main = fixture.open();
+    int captions = 0;
+    for (QToolButton *button : main.ToolBar1->findChildren<QToolButton *>()) {
+        if (button->text().isEmpty())
+            continue;
+        ++captions;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+            << button->text().toStdString();
+        EXPECT_GE(button->width(), 65);
+    }
+    EXPECT_GT(captions, 0);
+    EXPECT_GT(main.ToolButtons.value(70)->width(), 65);  // 第②步.订单审核
+    EXPECT_EQ(main.ToolButtons.value(125)->width(), 65); // 退出
 }

@@ -31,6 +31,7 @@ class FakeBrowser : public EmbeddedBrowser
 {
 public:
     QWidget *widget() override { return nullptr; }
+    QString failure() const override { return startFailure; }
     void setSilent(bool on) override { silent = on; }
     void navigate(const QUrl &url) override { visited.append(url); }
     QString currentAddress() const override { return address; }
@@ -47,6 +48,10 @@ public:
         emit documentComplete(address);
     }
 
+    // The engine's stop after it had started, as its page process dying reports it.
+    void die(const QString &reason) { emit failed(reason); }
+
+    QString startFailure; // the engine cannot start: why
     bool silent = false;
     QString address;
     QString body;
@@ -130,6 +135,7 @@ protected:
         else if (engine == Browser::Fake)
             setEmbeddedBrowserFactory([this](QWidget *) -> std::unique_ptr<EmbeddedBrowser> {
                 auto browser = std::make_unique<FakeBrowser>();
+                browser->startFailure = failingEngine;
                 lastBrowser = browser.get();
                 return browser;
             });
@@ -145,6 +151,8 @@ protected:
 
     TestProgramFolder folder;
     FakeBrowser *lastBrowser = nullptr;
+    // Set before a window opens, its fake engine cannot start, for this reason.
+    QString failingEngine;
 };
 
 // Moves a splitter's handle as the user drags it: the first pane to `first`, or (with `first`

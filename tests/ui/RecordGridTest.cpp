@@ -7,6 +7,8 @@
 #include "ui/PagedList.h"
 #include "ui/RecordGrid.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QSqlRecord>
@@ -323,4 +325,39 @@ TEST(RecordTableModelSortTest, TheNextSortComparesWholeFieldNames)
     model.sortByField("Count");
     EXPECT_EQ(model.sortText(), "Count ASC");
     EXPECT_EQ(counts(), (QList<int>{1, 2, 3}));
+}
+
+// Built-in columns of order numbers, goods numbers and mobiles are wide enough for
+// "JY-261213-004", a 13-character goods number and an 11-digit mobile in the program's font;
+// other columns and the user's own widths stay as they are.
+TEST_F(RecordGridTest, BuiltInWidthsFitNumbersAndMobilesTheUsersOwnWin)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const struct
+    {
+        const char *grid;
+        const char *field;
+        const char *sample;
+    } cases[] = {
+        {"确认订单", "TradeNO", "JY-261213-004"}, {"收款发货", "TradeNO", "JY-261213-004"},
+        {"订单查询", "TradeNO", "JY-261213-004"}, {"商品目录", "GoodsNO", "ABC-261213-XL"},
+        {"选择商品", "GoodsNO", "ABC-261213-XL"}, {"客户档案", "cellphone", "13812345678"},
+        {"选择客户", "cellphone", "13812345678"}, {"确认订单", "phone", "13812345678"},
+    };
+    for (const auto &c : cases) {
+        bool found = false;
+        for (const GridColumn &column : LoadBuiltInGridLayout(c.grid)) {
+            if (column.fieldName != c.field)
+                continue;
+            found = true;
+            EXPECT_GE(column.width, metrics.horizontalAdvance(c.sample) + 16)
+                << c.grid << " " << c.field;
+        }
+        EXPECT_TRUE(found) << c.grid << " " << c.field;
+    }
+    // A column of another field keeps its designed width.
+    EXPECT_EQ(LoadBuiltInGridLayout(LayoutName).value(1).width, 60);
+
+    SaveGridLayout("商品目录", {{"货品编号", "GoodsNO", 40}});
+    EXPECT_EQ(LoadGridLayout("商品目录").value(0).width, 40);
 }

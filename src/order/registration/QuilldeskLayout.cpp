@@ -154,7 +154,9 @@ QWidget *TForm_Quilldesk::buildCustomerPage()
     addCaptionedWithButton(grid, 4, 0, QStringLiteral("省/州："), suiComboBox6, suiButton3, page);
     addCaptioned(grid, 4, 3, QStringLiteral("市/县："), suiComboBox7, page);
     addCaptioned(grid, 5, 0, QStringLiteral("镇/区："), suiComboBox5, page);
-    addCaptioned(grid, 5, 3, QStringLiteral("地址："), Edit14, page);
+    // The street address gets a row of its own: half a row shows only its start.
+    grid->addWidget(captionFor(QStringLiteral("地址："), Edit14, page), 6, 0);
+    grid->addWidget(Edit14, 6, 1, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
     return page;

@@ -368,6 +368,9 @@ void TForm_sell::BitBtn1Click()
         return;
     }
     TradeNumber = result.sale->tradeNo;
+    // The preview may have gone to an order booked elsewhere meanwhile; the window names the
+    // number this sale took, the one its receipt prints.
+    suiEdit3->setText(TradeNumber);
     dialogs().message(QStringLiteral("售出成功！"));
     if (CheckBox1->isChecked()) {
         // The sale is booked: nothing of the printing may undo or stop it.

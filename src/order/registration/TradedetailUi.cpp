@@ -150,6 +150,10 @@ QLineEdit *TForm_tradedetail::addEdit(const char *name, TradeDetailValueKind kin
     auto *edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->installEventFilter(this);
+    // A date with its time shows whole.
+    if (kind == TradeDetailValueKind::DateTime)
+        edit->setMinimumWidth(
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-13 23:59:59")) + 16);
     if (kind == TradeDetailValueKind::Text) {
         connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
             if (!m_showingValues)

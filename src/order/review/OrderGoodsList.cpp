@@ -15,7 +15,11 @@ OrderGoodsList::OrderGoodsList(OrderListProfile profile, QWidget *parent)
     setModel(m_model);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setShowGrid(true);
-    const QList<int> widths = m_model->designWidths();
+    QList<int> widths = m_model->designWidths();
+    // A goods number of 13 characters shows whole; remembered widths still win.
+    widths[OrderGoodsModel::GoodsNoColumn] =
+        qMax(widths.at(OrderGoodsModel::GoodsNoColumn),
+             FittingWidth(fontMetrics(), FittingSample(QStringLiteral("GoodsNO"))));
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
     if (profile == OrderListProfile::Review) {

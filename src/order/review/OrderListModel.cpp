@@ -355,7 +355,10 @@ void OrderListModel::clear()
 
 void OrderListModel::removeOrderRow(int row)
 {
+    if (row < 0 || row >= m_rows.size())
+        return;
     removeListRow(m_rows, row);
+    emit orderRowRemoved();
 }
 
 QString OrderListModel::cell(int row, int cell) const

@@ -119,7 +119,7 @@ public:
     // Rewrites the hidden cells of `row` after the key from `record`.
     void refreshHidden(int row, const QSqlRecord &record);
     void clear();
-    // Removes `row` (an order that left the list).
+    // Removes `row` (an order that left the list) and reports it with orderRowRemoved().
     void removeOrderRow(int row);
 
     QString cell(int row, int cell) const;
@@ -158,6 +158,10 @@ public:
 
 protected:
     void reorderRows(const QList<int> &order) override;
+
+signals:
+    // An order left the list through removeOrderRow (not a new load).
+    void orderRowRemoved();
 
 private:
     struct Row

@@ -203,6 +203,8 @@ public:
     // or empty, with both texts, while the order is read.
     void showRemarks();
     void clearRemarks();
+    // Empties the panes of the current order: goods lines, remarks and the current-order strip.
+    void clearOrderPanes();
     // "补充>>": asks for a remark (nothing for no current order, a cancel or only blanks) and
     // puts it, stamped with the program's clock, in front of the order's stored remark; the
     // box shows the result.

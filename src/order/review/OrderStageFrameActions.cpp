@@ -131,6 +131,13 @@ void OrderStageFrame::connectParts()
             RunGuarded([this] { ListView2->SetMark(suiComboBox1->currentText()); });
         });
     connect(ListView1, &ListTable::listDoubleClicked, this, Guarded(this, &F::showSelectedGoods));
+    // An order that leaves the list (settled, merged, cancelled, shipped) takes its selection
+    // along; the panes under the list must not go on showing it. A new load that finds nothing
+    // keeps them.
+    connect(ListView2->rows(), &OrderListModel::orderRowRemoved, this, [this] {
+        if (ListView2->currentRow() < 0)
+            clearOrderPanes();
+    });
     PopUpOnRightClick(ListView2, PopupMenu1);
     PopUpOnRightClick(ListView1, PopupMenu2);
 }
@@ -301,6 +308,16 @@ void OrderStageFrame::showRemarks()
 {
     setRemarkBox(RemarkBoxText(CustomerNeedsText, RemarkText));
     ColourRemarkBox(CustomerNeedsText);
+}
+
+void OrderStageFrame::clearOrderPanes()
+{
+    ListView1->clearLines();
+    clearRemarks();
+    for (QLineEdit *box : m_infoBoxes) {
+        if (box)
+            box->clear();
+    }
 }
 
 void OrderStageFrame::clearRemarks()

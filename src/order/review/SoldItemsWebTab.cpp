@@ -6,19 +6,52 @@
 #include "platform/http/PeerSettings.h"
 #include "ui/Guarded.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QWidget>
 
 SoldItemsWebTab::SoldItemsWebTab(QWidget *tab)
     : QObject(tab)
+    , m_tab(tab)
     , m_browser(createEmbeddedBrowser(tab))
 {
     if (!m_browser)
         return;
+    if (const QString failure = m_browser->failure(); !failure.isEmpty()) {
+        // The window works on without its web tab.
+        m_browser.reset();
+        showFailure(failure);
+        return;
+    }
     m_browser->setSilent(true);
     if (QWidget *view = m_browser->widget(); view && tab->layout())
         tab->layout()->addWidget(view);
+    connect(m_browser.get(), &EmbeddedBrowser::failed, this, [this](const QString &reason) {
+        if (QWidget *view = m_browser->widget())
+            view->hide();
+        showFailure(reason);
+    });
+}
+
+void SoldItemsWebTab::showFailure(const QString &reason)
+{
+    if (!m_failureLabel) {
+        m_failureLabel = new QLabel(m_tab);
+        m_failureLabel->setObjectName(QStringLiteral("WebTabFailure"));
+        m_failureLabel->setAlignment(Qt::AlignCenter);
+        m_failureLabel->setWordWrap(true);
+        if (m_tab->layout())
+            m_tab->layout()->addWidget(m_failureLabel);
+    }
+    m_failureLabel->setText(QStringLiteral("网页浏览组件无法使用：") + reason +
+                            QStringLiteral("\n这一页不能显示网页，窗口的其他功能照常使用。"));
+    m_failureLabel->show();
+}
+
+QString SoldItemsWebTab::failureText() const
+{
+    return m_failureLabel && !m_failureLabel->isHidden() ? m_failureLabel->text() : QString();
 }
 
 SoldItemsWebTab::~SoldItemsWebTab() = default;

@@ -7,12 +7,15 @@
 #include <memory>
 
 class EmbeddedBrowser;
+class QLabel;
 class QWidget;
 
 // The tab "订单检视" of the order windows: the platform's sold-items page in an embedded
 // browser, searched for the buyer of the current order. The buyer's nickname is filled in only
 // on a page of the trade host (PeerSettings::taobaoTradeHost(), over HTTPS), so it goes to no
-// other site. Without a browser engine the tab stays empty and every step does nothing.
+// other site. Without a browser engine the tab stays empty and every step does nothing; an
+// engine that cannot start, or stops, leaves a message in the tab instead, and the window
+// works on without it.
 class SoldItemsWebTab : public QObject
 {
     Q_OBJECT
@@ -23,8 +26,10 @@ public:
     explicit SoldItemsWebTab(QWidget *tab);
     ~SoldItemsWebTab() override;
 
-    // The browser; null where the program has no browser engine.
+    // The browser; null where the program has no browser engine or the engine cannot start.
     EmbeddedBrowser *browser() const { return m_browser.get(); }
+    // The message the tab shows in place of the web page; empty while the engine works.
+    QString failureText() const;
 
     // The search step for order `key`: on the sold-items page the buyer is searched at once,
     // elsewhere the browser goes to that page (which clears searchDone()).
@@ -44,10 +49,13 @@ public:
     void searchBuyer(const QString &nickname);
 
 private:
+    void showFailure(const QString &reason);
     void pageRead(const QString &key, const QString &text);
     void documentComplete();
 
+    QWidget *m_tab;
     std::unique_ptr<EmbeddedBrowser> m_browser;
+    QLabel *m_failureLabel = nullptr;
     std::function<QString()> m_currentKey;
     bool m_searchDone = false;
 };

@@ -165,4 +165,6 @@ void TForm_gatheringconsigment::suiButton1Click()
     }
     for (int row : rows)
         RefreshOrderRow(row);
+    // The strip under the list shows the selected order's new number too.
+    ShowSelectedOrderInfo();
 }

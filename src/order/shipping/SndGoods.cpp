@@ -10,6 +10,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/DialogParts.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,9 +80,30 @@ void TForm_SndGoods::buildUi()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    DBGrid1->setColumnWidth(PackingListModel::NoColumn, 90);
+    // A goods number of 13 characters shows whole.
+    DBGrid1->setColumnWidth(
+        PackingListModel::NoColumn,
+        qMax(90, FittingWidth(DBGrid1->fontMetrics(), FittingSample(QStringLiteral("GoodsNO")))));
     DBGrid1->setColumnWidth(PackingListModel::NameColumn, 160);
+    // The short columns as wide as their captions (or a colour and size), so that the counts
+    // show beside the goods without scrolling; 备注 takes what is left.
+    const QFontMetrics metrics = DBGrid1->horizontalHeader()->fontMetrics();
+    const struct
+    {
+        int column;
+        QString sample;
+    } shortColumns[] = {{PackingListModel::SpecColumn, QStringLiteral("黑色/XXL")},
+                        {PackingListModel::UnitColumn, QStringLiteral("单位")},
+                        {PackingListModel::CountColumn, QStringLiteral("数量")},
+                        {PackingListModel::CheckColumn, QStringLiteral("校验量")}};
+    for (const auto &entry : shortColumns)
+        DBGrid1->setColumnWidth(entry.column, FittingWidth(metrics, entry.sample));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    int gridWidth = FittingWidth(metrics, QStringLiteral("备注备注"));
+    for (int column = 0; column < PackingListModel::RemarkColumn; ++column)
+        gridWidth += DBGrid1->columnWidth(column);
+    DBGrid1->setMinimumWidth(gridWidth + 2 * DBGrid1->frameWidth() +
+                             DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     suiEdit3 = edit("suiEdit3", this);
 
     auto *checkBox = new QGroupBox(QStringLiteral("货品校验"), this);
@@ -158,7 +181,8 @@ void TForm_SndGoods::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(footer);
-    setFixedSize(860, 420);
+    // As designed, or larger where the desktop's font needs it.
+    setFixedSize(sizeHint().expandedTo(QSize(860, 420)));
 }
 
 void TForm_SndGoods::connectHandlers()

@@ -1,5 +1,7 @@
 #include "platform/dialogs/UserDialogs.h"
 
+#include "platform/dialogs/ChineseFileColumns.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -115,10 +118,13 @@ QWidget *frameOf(QWidget *asking)
 }
 
 // Qt's own file dialog rather than the desktop's: its texts follow the program's Chinese
-// translation whatever the desktop's language is.
+// translation whatever the desktop's language is, its file columns the program's locale.
 QString runFileDialog(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        ChineseFileColumns::fitDates(list);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

@@ -21,6 +21,9 @@ public:
 
     // The view to place in the window; nullptr when the browser has none.
     virtual QWidget *widget() = 0;
+    // Why the engine shows no pages (it could not start); empty while it works. A browser
+    // that failed does nothing at any call.
+    virtual QString failure() const { return QString(); }
     // A silent browser shows no boxes of its own (script alerts, certificate questions).
     virtual void setSilent(bool silent) = 0;
     virtual void navigate(const QUrl &url) = 0;
@@ -42,6 +45,9 @@ public:
 signals:
     // A page (or a frame of one) has finished loading; `address` is the current address.
     void documentComplete(const QString &address);
+    // The engine stopped working after it had started (its page process died); `reason`
+    // says so in words for the user.
+    void failed(const QString &reason);
 };
 
 // The page script behind submitForm(). The three texts travel as one JSON array, so that

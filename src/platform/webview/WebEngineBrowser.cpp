@@ -3,8 +3,13 @@
 #include "platform/http/EmbeddedBrowser.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,24 +38,70 @@ protected:
     }
 };
 
+// The engine's page process, where the engine looks for it. Without it the engine would end
+// the whole program at its first view.
+QString pageProcessPath()
+{
+    const QString configured = qEnvironmentVariable("QTWEBENGINE_PROCESS_PATH");
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
+        .filePath(QStringLiteral("QtWebEngineProcess"));
+}
+
+QString startFailure()
+{
+    const QString process = pageProcessPath();
+    const QFileInfo file(process);
+    if (!file.isFile() || !file.isExecutable())
+        return QStringLiteral("找不到网页组件的进程 ") + QDir::toNativeSeparators(process) +
+               QStringLiteral("（Debian 软件包 qt6-webengine）");
+    return QString();
+}
+
 class WebEngineBrowser : public EmbeddedBrowser
 {
 public:
     explicit WebEngineBrowser(QWidget *parent)
-        : m_view(new QWebEngineView(parent))
-        , m_page(new QuietPage(m_view))
+        : m_failure(startFailure())
     {
+        if (!m_failure.isEmpty())
+            return;
+        m_view = new QWebEngineView(parent);
+        m_page = new QuietPage(m_view);
         m_view->setPage(m_page);
         connect(m_view, &QWebEngineView::loadFinished, this,
                 [this](bool) { emit documentComplete(currentAddress()); });
+        connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    if (status == QWebEnginePage::NormalTerminationStatus)
+                        return;
+                    emit failed(QStringLiteral("网页进程意外退出（代码 %1）").arg(exitCode));
+                });
     }
 
     QWidget *widget() override { return m_view; }
-    void setSilent(bool silent) override { m_page->silent = silent; }
-    void navigate(const QUrl &url) override { m_view->load(url); }
-    QString currentAddress() const override { return m_view->url().toString(); }
+    QString failure() const override { return m_failure; }
+    void setSilent(bool silent) override
+    {
+        if (m_page)
+            m_page->silent = silent;
+    }
+    void navigate(const QUrl &url) override
+    {
+        if (m_view)
+            m_view->load(url);
+    }
+    QString currentAddress() const override
+    {
+        return m_view ? m_view->url().toString() : QString();
+    }
     void requestBodyHtml(std::function<void(const QString &)> done) override
     {
+        if (!m_page) {
+            done(QString());
+            return;
+        }
         m_page->runJavaScript(
             QStringLiteral("document.body ? document.body.innerHTML : ''"),
             [done = std::move(done)](const QVariant &html) { done(html.toString()); });
@@ -58,18 +109,24 @@ public:
     void submitForm(const QString &formName, const QString &inputName,
                     const QString &value) override
     {
-        m_page->runJavaScript(FormSubmitScript(formName, inputName, value));
+        if (m_page)
+            m_page->runJavaScript(FormSubmitScript(formName, inputName, value));
     }
 
 private:
-    QWebEngineView *m_view; // owned by the window it sits in
-    QuietPage *m_page;
+    QString m_failure;
+    QWebEngineView *m_view = nullptr; // owned by the window it sits in
+    QuietPage *m_page = nullptr;
 };
 
 } // namespace
 
 void installWebEngineBrowser()
 {
+    // Chromium refuses to start its sandbox as root and ends the program; as root the engine
+    // runs without it, the only way it runs at all.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     setEmbeddedBrowserFactory([](QWidget *parent) -> std::unique_ptr<EmbeddedBrowser> {
         return std::make_unique<WebEngineBrowser>(parent);

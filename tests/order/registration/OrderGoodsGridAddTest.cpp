@@ -379,4 +379,29 @@ TEST_F(OrderGoodsGridAddTest, CashSaleWidthsCountOnlyWhenTheGridIsCustom)
     EXPECT_EQ(rows::countRows("zt_GridDetail"), 3);
 }
 
+
+// Registration and the cash sale price a line of a member grade at the retail price when the
+// goods' member price was never set; a member price of 0 stays 0.
+TEST_F(OrderGoodsGridAddTest, UnsetGradePriceTakesTheRetailPrice)
+{
+    rows::goods("UN")
+        .set("Price_detail", 12.0)
+        .set("Price_member", QVariant())
+        .barcode("UNSET")
+        .add();
+    rows::goods("ZE").set("Price_detail", 12.0).set("Price_member", 0.0).barcode("ZERO").add();
+    host.priceType = "会员价";
+    for (const OrderGridVariant variant :
+         {OrderGridVariant::ManualOrder, OrderGridVariant::CashSale}) {
+        SCOPED_TRACE(variantName(variant));
+        auto lines = grid(variant);
+        ASSERT_TRUE(lines->ScanBarcode("UNSET"));
+        ASSERT_TRUE(lines->ScanBarcode("ZERO"));
+        EXPECT_EQ(lines->cell(1, Grid::GoodsNOColumn), "UN");
+        EXPECT_EQ(lines->cell(1, Grid::PriceColumn), "12");
+        EXPECT_EQ(lines->cell(2, Grid::GoodsNOColumn), "ZE");
+        EXPECT_EQ(lines->cell(2, Grid::PriceColumn), "0");
+    }
+}
+
 } // namespace goodsgridaddtest

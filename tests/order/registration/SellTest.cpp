@@ -6,11 +6,13 @@
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/registration/Sell.h"
 #include "platform/db/Database.h"
-#include "support/DeviceFakes.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
 #include "shell/Main.h"
+#include "support/DeviceFakes.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
 
@@ -347,6 +349,55 @@ TEST_F(SellTest, SellingBooksPrintsOpensTheDrawerAndClears)
     EXPECT_EQ(rows::countRows("zt_Trade"), 2);
     EXPECT_EQ(rows::countRows("zt_TradeLog"), 1);
     EXPECT_EQ(drawer.drawer().writes().size(), 2);
+}
+
+// Scripted dialogs that note the number box of the cash sale window as each message shows.
+class NumberAtMessage : public ScriptedDialogs
+{
+public:
+    explicit NumberAtMessage(const QLineEdit *box)
+        : m_box(box)
+    {}
+
+    void message(const QString &text, const QString &title, Icon icon) override
+    {
+        numbers << text + "=" + m_box->text();
+        ScriptedDialogs::message(text, title, icon);
+    }
+
+    QStringList numbers;
+
+private:
+    const QLineEdit *m_box;
+};
+
+// An order booked elsewhere after the window previewed its number: the sale takes the next
+// number, and the window shows that one with 售出成功！, as its receipt prints it.
+TEST_F(SellTest, TheSoldNumberIsTheOrdersOwnWhenThePreviewWasTaken)
+{
+    installReceiptTemplate(folder);
+    LocalMemory::write(LocalMemory::Keys::SellPrint, "1");
+    auto window = open();
+    ASSERT_EQ(window->suiEdit3->text(), "JY-120319-001");
+    ASSERT_EQ(GetNextDocumentNo("JY", true), "JY-120319-001");
+    addLine(*window);
+    window->Edit3->setText("buyer");
+    window->Edit8->setText("张三");
+    window->suiComboBox6->setText("担保交易");
+    auto *recorder = new NumberAtMessage(window->suiEdit3);
+    std::unique_ptr<UserDialogs> before = installDialogs(std::unique_ptr<UserDialogs>(recorder));
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    const QStringList numbers = recorder->numbers;
+    installDialogs(std::move(before));
+
+    EXPECT_EQ(numbers, QStringList{"售出成功！=JY-120319-002"});
+    EXPECT_EQ(window->TradeNumber, "JY-120319-002");
+    ASSERT_EQ(folder.reports().shown().size(), 1);
+    const QString receipt =
+        folder.reports().shown().first().report.pages.first().texts().join('\n');
+    EXPECT_TRUE(receipt.contains("JY-120319-002")) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains("JY-120319-001")) << receipt.toStdString();
+    EXPECT_EQ(window->suiEdit3->text(), "JY-120319-003");
 }
 
 TEST_F(SellTest, AStopFocusesItsFieldAndKeepsTheSale)

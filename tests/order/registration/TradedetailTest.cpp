@@ -599,4 +599,17 @@ TEST_F(TradedetailTest, HiddenCodeButtonOpensTheOrderText)
     EXPECT_EQ(shownId, "T1");
 }
 
+
+// The dates with their times show whole in the program's font.
+TEST_F(TradedetailTest, DatesWithTheirTimesAreNotCut)
+{
+    auto window = shown("T1");
+    for (const char *name : {field::tradeTime, "DBEdit6"}) {
+        QLineEdit *date = edit(window.get(), name);
+        date->setText("2026-12-13 23:59:59");
+        EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()) + 8)
+            << name;
+    }
+}
+
 } // namespace

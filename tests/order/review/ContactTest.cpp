@@ -5,6 +5,7 @@
 #include "order/review/Contact.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderReviewCommands.h"
+#include "order/review/TradeMerge.h"
 #include "platform/db/Database.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/http/PeerSettings.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -321,6 +323,128 @@ TEST_F(ContactTest, WebTabQueriesTheBuyerOnlyOnTheTradeHost)
     ASSERT_EQ(browser->visited.size(), 1);
     EXPECT_EQ(browser->visited.first().toString(),
               QStringLiteral("https://trade.example.com/trade/itemlist/list_sold_items.htm"));
+}
+
+
+// An order that leaves the list takes its goods lines and remarks out of the panes under it;
+// an order still selected keeps them.
+TEST_F(ContactTest, PanesLetGoOfAnOrderThatLeavesTheList)
+{
+    rows::goods("G1").name("茶杯").add();
+    rows::order("A").stage("确认订单").remark("给A").line(rows::line("G1", 1)).add();
+    rows::order("B").stage("确认订单").remark("给B").line(rows::line("G1", 2)).add();
+    rows::order("C").stage("确认订单").remark("给C").line(rows::line("G1", 3)).add();
+    auto window = open();
+    OrderListModel *rows = window->ListView2->rows();
+
+    const auto shown = [&] {
+        return QString::number(window->ListView1->lines()->rowCount()) + "|" +
+               window->Memo1->toPlainText();
+    };
+    window->ListView2->selectOnly(rows->rowOfKey("B"));
+    ASSERT_EQ(shown(), "1|给B");
+
+    // Cancelled while selected: the panes empty.
+    folder.dialogs().answer(UserDialogs::Answer::Yes);
+    window->SpeedButton5->click();
+    EXPECT_EQ(keys(*window), (QStringList{"A", "C"}));
+    EXPECT_EQ(shown(), "0|");
+
+    // A ticked order leaves while another stays selected: the panes keep the selected one.
+    window->ListView2->selectOnly(rows->rowOfKey("C"));
+    ASSERT_EQ(shown(), "1|给C");
+    rows->setTicked(rows->rowOfKey("A"), true);
+    folder.dialogs().answer(UserDialogs::Answer::Yes);
+    window->SpeedButton5->click();
+    EXPECT_EQ(keys(*window), QStringList{"C"});
+    EXPECT_EQ(window->ListView2->currentKey(), "C");
+    EXPECT_EQ(shown(), "1|给C");
+}
+
+// Settled or merged away while selected, an order leaves the panes too: they show the order
+// the selection moved to (its own lines and remark as stored), or nothing.
+TEST_F(ContactTest, PanesFollowTheSelectionWhenASettledOrMergedOrderLeaves)
+{
+    rows::goods("G1").name("茶杯").add();
+    rows::order("A").customer("li").stage("确认订单").remark("给A").line(rows::line("G1", 1)).add();
+    rows::order("B").customer("li").stage("确认订单").remark("给B").line(rows::line("G1", 2)).add();
+    rows::order("C").customer("wang").stage("确认订单").remark("给C").line(rows::line("G1", 3)).add();
+    auto window = open();
+    OrderListModel *rows = window->ListView2->rows();
+    const auto shown = [&] {
+        return QString::number(window->ListView1->lines()->rowCount()) + "|" +
+               window->Memo1->toPlainText();
+    };
+    const auto stored = [](const QString &key) {
+        if (key.isEmpty())
+            return QString("0|");
+        const int lines =
+            Db::scalar(MainConnStr, "SELECT count(*) FROM zt_TradeGoods WHERE TradeID = ?", {key})
+                .toInt();
+        return QString::number(lines) + "|" + rows::orderValue(key, "Remark").toString();
+    };
+
+    const struct
+    {
+        const char *name;
+        const char *selected;
+        QStringList ticked;
+        std::function<void()> leave;
+        QStringList left;
+    } cases[] = {
+        {"settled", "C", {"C"}, [&] { window->suiButton2->click(); }, {"A", "B"}},
+        {"merged into the order above",
+         "B",
+         {"A", "B"},
+         [&] {
+             testkit::onNextDialog<TForm_TradeMerge>([](TForm_TradeMerge &dialog) {
+                 QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+             });
+             window->suiButton1->click();
+         },
+         {"A"}},
+    };
+    for (const auto &c : cases) {
+        window->ListView2->selectOnly(rows->rowOfKey(c.selected));
+        ASSERT_EQ(shown(), stored(c.selected)) << c.name;
+        for (const QString &key : c.ticked)
+            rows->setTicked(rows->rowOfKey(key), true);
+        c.leave();
+        EXPECT_EQ(keys(*window), c.left) << c.name;
+        EXPECT_NE(window->ListView2->currentKey(), c.selected) << c.name;
+        EXPECT_EQ(shown(), stored(window->ListView2->currentKey())) << c.name;
+    }
+    EXPECT_EQ(rows::orderValue("C", "TradeStatus").toString(), "收款发货");
+}
+
+// The web tab of an engine that cannot start, or that stops, says so; the window works on.
+TEST_F(ContactTest, AFailingBrowserEngineLeavesAMessageInTheWebTab)
+{
+    rows::order("A").stage("确认订单").add();
+    rows::order("B").stage("确认订单").add();
+    failingEngine = "找不到网页组件的进程";
+    auto window = open();
+    EXPECT_EQ(window->CppWebBrowser1, nullptr);
+    auto *message = window->TabSheet2->findChild<QLabel *>("WebTabFailure");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().startsWith("网页浏览组件无法使用：找不到网页组件的进程"))
+        << message->text().toStdString();
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
+    EXPECT_TRUE(message->isVisible());
+    window->ListView2->selectOnly(1);
+    EXPECT_EQ(window->ListView2->currentKey(), "B");
+    EXPECT_EQ(keys(*window), (QStringList{"A", "B"}));
+
+    failingEngine.clear();
+    auto working = open();
+    ASSERT_NE(working->CppWebBrowser1, nullptr);
+    EXPECT_EQ(working->TabSheet2->findChild<QLabel *>("WebTabFailure"), nullptr);
+    lastBrowser->die("网页进程意外退出（代码 9）");
+    auto *later = working->TabSheet2->findChild<QLabel *>("WebTabFailure");
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->text().contains("网页进程意外退出（代码 9）"));
+    working->ListView2->selectOnly(0);
+    EXPECT_EQ(working->ListView2->currentKey(), "A");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -98,6 +99,23 @@ TEST_F(GatheringconsigmentTest, OpensOnTheStageNewestFirstWithItsHiddenCells)
     window->BitBtn2->click();
     window->N12->trigger();
     EXPECT_EQ(shipped, 11);
+}
+
+// A browser engine that cannot start leaves a message in the web tab; the list works on.
+TEST_F(GatheringconsigmentTest, AFailingBrowserEngineLeavesAMessageInTheWebTab)
+{
+    paidOrder("A").add();
+    paidOrder("B").add();
+    failingEngine = "找不到网页组件的进程";
+    auto window = open();
+    EXPECT_EQ(window->CppWebBrowser1, nullptr);
+    auto *message = window->TabSheet2->findChild<QLabel *>("WebTabFailure");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("找不到网页组件的进程")) << message->text().toStdString();
+    EXPECT_EQ(keys(*window).size(), 2);
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
+    window->ListView2->selectOnly(1);
+    EXPECT_TRUE(message->isVisible());
 }
 
 TEST_F(GatheringconsigmentTest, AnEmptyStageCountsNothingAndEmptiesTheGoods)

@@ -128,6 +128,33 @@ TEST_F(SndGoodsTest, ShowsThePackingListAndTheOrdersValues)
     EXPECT_EQ(dialog->suiComboBox1->count(), 2);
 }
 
+// Every packing column up to 校验量 shows whole, caption and values, without scrolling, and
+// the dialog still fits the smallest screen the program is made for (1366×768).
+TEST_F(SndGoodsTest, PackingColumnsShowWholeUpToTheCheckedCount)
+{
+    rows::goods("LONGNO-261213").name("日系毛呢外套").spec("黑色/XXL").add();
+    rows::line("LONGNO-261213", 100).name("日系毛呢外套").spec("黑色/XXL").addTo("T1");
+    auto dialog = open();
+    QCoreApplication::processEvents();
+    QTableView *grid = dialog->DBGrid1;
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int visible = grid->viewport()->width();
+    for (int column = PackingListModel::NoColumn; column <= PackingListModel::CheckColumn;
+         ++column) {
+        const QString caption =
+            grid->model()->headerData(column, Qt::Horizontal).toString();
+        int widest = metrics.horizontalAdvance(caption);
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            widest = qMax(widest, metrics.horizontalAdvance(
+                                      grid->model()->index(row, column).data().toString()));
+        EXPECT_GE(grid->columnWidth(column), widest + 6) << caption.toStdString();
+        EXPECT_LE(grid->columnViewportPosition(column) + grid->columnWidth(column), visible)
+            << caption.toStdString();
+    }
+    EXPECT_LE(dialog->width(), 1366);
+    EXPECT_LE(dialog->height(), 768);
+}
+
 TEST_F(SndGoodsTest, OkHandsBackTheValues)
 {
     auto dialog = open();

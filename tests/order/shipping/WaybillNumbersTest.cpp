@@ -5,6 +5,7 @@
 #include "order/shipping/WritePostID.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
+#include "ui/GridLayout.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -125,8 +126,13 @@ TEST_F(WritePostIDTest, SeriesFillTheOrderRowsAndConfirmWritesEachOrderByItsKey)
     // An order elsewhere with the same order number as C.
     rows::order("X").number("C").stage("交易完成").shippingStyle("EMS").waybill("OLD").add();
     Db::insertRow(MainConnStr, "qv_TradeLog", {{"TradeNO", "P1234567890"}, {"PostStatus", 1}});
+    // A layout of the user's own that shows the waybill numbers.
+    QList<GridColumn> layout = LoadGridLayout("收款发货");
+    layout.append({"邮包号", "PostID", 100});
+    SaveGridLayout("收款发货", layout);
     auto window = open();
     ASSERT_EQ(keys(*window), (QStringList{"C", "B", "A"}));
+    window->ListView2->selectOnly(0);
     for (int row : {0, 1, 2})
         window->ListView2->rows()->setTicked(row, true);
 
@@ -178,6 +184,16 @@ TEST_F(WritePostIDTest, SeriesFillTheOrderRowsAndConfirmWritesEachOrderByItsKey)
     EXPECT_EQ(number("B"), "KEEP1");
     EXPECT_EQ(number("A"), "EA200000037CN");
     EXPECT_EQ(number("X"), "OLD");
+    // The list and the strip under it show the new numbers at once, without 刷新.
+    int postIdColumn = -1;
+    const QList<GridColumn> &shown = window->ListView2->rows()->columns();
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i).fieldName == "PostID")
+            postIdColumn = i;
+    ASSERT_GE(postIdColumn, 0);
+    EXPECT_EQ(column(*window, postIdColumn),
+              (QStringList{"EA200000010CN", "KEEP1", "EA200000037CN"}));
+    EXPECT_EQ(window->suiEdit5->text(), "EA200000010CN");
     const QSqlRecord staged = Db::select(MainConnStr, "SELECT * FROM qv_TradeLog").value(0);
     EXPECT_EQ(staged.value("SndID").toString(), "EA200000010CN");
     EXPECT_EQ(staged.value("SndStyle2").toString(), "EMS");
