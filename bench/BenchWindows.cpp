@@ -7,9 +7,12 @@
 #include "goods/GoodsListData.h"
 #include "order/review/Contact.h"
 #include "order/shipping/Gatheringconsigment.h"
+#include "order/shipping/StockConfig.h"
 #include "platform/db/Database.h"
 #include "Timing.h"
 #include "ui/LayoutList.h"
+#include "ui/RecordGrid.h"
+#include "ui/RecordTableModel.h"
 
 #include <memory>
 #include <stdexcept>
@@ -17,6 +20,8 @@
 namespace benchwindows_detail {
 
 constexpr double OpenMarkMs = 50.0;
+// A whole read shown in a window against the same rows read by hand.
+constexpr double ReadRatioMark = 1.5;
 
 // Reads every row of `sql` as a caller keeps it, the statement prepared once.
 class BareRows
@@ -107,6 +112,32 @@ BenchRow benchLayoutSearch(LayoutList *list, const QString &path, const BoundSql
     return row;
 }
 
+// The picking summary of every order waiting to be shipped, as its 确定 button shows it, against
+// its statement read whole by hand (prepared once).
+BenchRow benchPickingSummary(const BenchOptions &options)
+{
+    const QString anyMark = PickingMarkChoices().constLast(); // "不限"
+    const BoundSql sql = PickingSummarySql(anyMark, BaseSettings.SndBillOrder);
+    BareRows bare(Bare::handleOf(MainConnStr), sql);
+    TForm_StockConfig window;
+    window.show();
+    BenchRow row;
+    row.path = QStringLiteral("picking summary, every mark");
+    row.ratioMark = ReadRatioMark;
+    int shown = 0;
+    const int repeats = qMax(3, options.repeats / 3);
+    for (int r = 0; r < repeats; ++r) {
+        row.function.add(Timing::measure([&] { window.LoadPickingSummary(anyMark); }));
+        shown = window.DBGrid1->records()->rowCount();
+        std::int64_t read = 0;
+        row.bare.add(Timing::measure([&] { read = bare.readAll(); }));
+        if (read != shown || shown == 0)
+            throw std::runtime_error("the picking summary shows other rows");
+    }
+    row.note = QStringLiteral("%1 goods rows").arg(shown);
+    return row;
+}
+
 } // namespace benchwindows_detail
 
 QList<BenchRow> BenchWindows(const BenchOptions &options)
@@ -142,5 +173,6 @@ QList<BenchRow> BenchWindows(const BenchOptions &options)
         rows << benchLayoutSearch(goods.ListView2, QStringLiteral("goods list, fuzzy 王"),
                                   GoodsSearchCondition(GoodsFuzzy, QStringLiteral("王")), options);
     }
+    rows << benchPickingSummary(options);
     return rows;
 }

@@ -111,7 +111,8 @@ QList<BenchRow> BenchShipping(const BenchOptions &options);
 QList<BenchRow> BenchShipOneOrder(const BenchOptions &options);
 // Orders entered by hand with a platform number (RegisterOrder).
 QList<BenchRow> BenchRegistration(const BenchOptions &options);
-// The review and shipping windows opened, the customer file's and goods list's searches.
+// The review and shipping windows opened, the customer file's and goods list's searches, the
+// picking summary.
 QList<BenchRow> BenchWindows(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
