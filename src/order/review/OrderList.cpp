@@ -130,7 +130,7 @@ void OrderList::showPage()
     // Page 1 shows before a long count is in; the count follows (see the constructor).
     if (m_pages->isCounted())
         m_recordCount = m_pages->totalRows();
-    showRecords(m_pages->rows());
+    showRecords(m_pages->page());
 }
 
 int OrderList::PageCount() const
@@ -168,11 +168,11 @@ void OrderList::LoadListRows()
     if (spec().paged)
         m_model->clear();
     if (spec().paged || HasLimit.match(m_pageSql.sql).hasMatch()) {
-        showRecords(Db::select(MainConnStr, m_pageSql.sql, m_pageSql.values));
+        showRecords(Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values));
         return;
     }
-    const Db::Rows first = readPart(0, FirstPart);
-    m_filling = first.size() == FirstPart;
+    const Db::RowSet first = readPart(0, FirstPart);
+    m_filling = first.rowCount() == FirstPart;
     showRecords(first);
     if (m_filling) {
         const int round = m_fillRound;
@@ -180,11 +180,11 @@ void OrderList::LoadListRows()
     }
 }
 
-Db::Rows OrderList::readPart(int from, int count) const
+Db::RowSet OrderList::readPart(int from, int count) const
 {
     QVariantList values = m_pageSql.values;
     values << count << from;
-    return Db::select(MainConnStr, m_pageSql.sql + QStringLiteral(" LIMIT ? OFFSET ?"), values);
+    return Db::selectRows(MainConnStr, m_pageSql.sql + QStringLiteral(" LIMIT ? OFFSET ?"), values);
 }
 
 void OrderList::fillMore(int round)
@@ -192,9 +192,9 @@ void OrderList::fillMore(int round)
     using namespace orderlist_detail;
     if (round != m_fillRound || !m_filling)
         return;
-    const Db::Rows more = readPart(m_model->rowCount(), NextPart);
+    const Db::RowSet more = readPart(m_model->rowCount(), NextPart);
     m_model->appendRecords(more, Clock::now());
-    if (more.size() == NextPart) {
+    if (more.rowCount() == NextPart) {
         QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { fillMore(round); }); });
         return;
     }
@@ -213,17 +213,17 @@ void OrderList::finishFill()
     emit rowsLoaded(m_model->rowCount());
 }
 
-void OrderList::showRecords(const Db::Rows &records)
+void OrderList::showRecords(const Db::RowSet &records)
 {
     // Rows are read whole and filled in one step; nothing else runs in between, so no click
     // can start another load meanwhile.
     TForm_Importprocess progress(this);
-    progress.ProgressBar1->setRange(0, int(records.size()));
+    progress.ProgressBar1->setRange(0, records.rowCount());
     progress.show();
     m_model->setRecords(records, Clock::now());
-    progress.ProgressBar1->setValue(int(records.size()));
+    progress.ProgressBar1->setValue(records.rowCount());
     progress.hide();
-    emit rowsLoaded(int(records.size()));
+    emit rowsLoaded(records.rowCount());
     if (!records.isEmpty())
         selectOnly(0);
 }

@@ -127,9 +127,9 @@ signals:
     void rowsLoaded(int count);
 
 private:
-    void showRecords(const Db::Rows &records);
+    void showRecords(const Db::RowSet &records);
     // Rows `from`.. of PageSql, at most `count`.
-    Db::Rows readPart(int from, int count) const;
+    Db::RowSet readPart(int from, int count) const;
     void fillMore(int round);
     // QueryFirstPage without waiting for the count.
     void showFirstPage(const BoundSql &condition);
