@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
+#include "stock/StockBills.h"
 #include "Timing.h"
 #include "ui/PagedList.h"
 
@@ -147,3 +148,34 @@ QList<BenchRow> BenchPagedLists(const BenchOptions &options)
         rows += benchList(list, options, false);
     return rows;
 }
+
+QList<BenchRow> BenchPagedBills(const BenchOptions &options)
+{
+    using namespace benchpaging_detail;
+    // A goods number that stock bills carry, as a seller searches for it.
+    const QString goodsNo =
+        Db::scalar(MainConnStr,
+                   QStringLiteral("SELECT GoodsNO FROM zt_StockOut_Detail ORDER BY RecID LIMIT 1"))
+            .toString();
+    const StockBillSearch outGoods =
+        StockBillSearchCondition(StockBillKind::Out, BillSearchGoodsNumber, goodsNo);
+    const StockBillSearch inGoods =
+        StockBillSearchCondition(StockBillKind::In, BillSearchGoodsNumber, goodsNo);
+    const QString out = StockBillProfileOf(StockBillKind::Out).headerTable;
+    const QString in = StockBillProfileOf(StockBillKind::In).headerTable;
+    const QString outView = StockBillProfileOf(StockBillKind::Out).goodsView;
+    const QList<List> lists = {
+        {QStringLiteral("all out-bills"), out, QStringLiteral("*"), out, BoundSql()},
+        {QStringLiteral("all in-bills"), in, QStringLiteral("*"), in, BoundSql()},
+        // One row per matching line, read from the join of bills and lines.
+        {QStringLiteral("out-bill lines, goods ") + goodsNo, outView, QStringLiteral("*"), outView,
+         outGoods.condition},
+        {QStringLiteral("in-bills, goods ") + goodsNo, in, QStringLiteral("*"), in,
+         inGoods.condition},
+    };
+    QList<BenchRow> rows;
+    for (const List &list : lists)
+        rows += benchList(list, options, !list.condition.isEmpty());
+    return rows;
+}
+

@@ -103,6 +103,7 @@ struct BenchOptions
 // issue numbers, post stock), so the runner works on a copy unless told otherwise.
 QList<BenchRow> BenchPagedOrders(const BenchOptions &options);
 QList<BenchRow> BenchPagedLists(const BenchOptions &options);
+QList<BenchRow> BenchPagedBills(const BenchOptions &options);
 QList<BenchRow> BenchSearches(const BenchOptions &options);
 QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
@@ -115,9 +116,12 @@ QList<BenchRow> BenchRegistration(const BenchOptions &options);
 // picking summary.
 QList<BenchRow> BenchWindows(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
+// Captured platform orders staged as the web collector stages them, and the staging window's list.
+QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
 QList<BenchRow> BenchStaging(const BenchOptions &options);
 QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
+QList<BenchRow> BenchSettlements(const BenchOptions &options);

@@ -92,20 +92,21 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.repeats));
     const QCommandLineOption operations(
         QStringLiteral("operations"),
-        QStringLiteral(
-            "Numbers, shipped orders, stock-in lines, count rows and placeholders of each side."),
+        QStringLiteral("Numbers, shipped orders, stock-in lines, count rows, placeholders and "
+                       "captured orders of each side."),
         QStringLiteral("n"), QString::number(defaults.operations));
     const QCommandLineOption backups(QStringLiteral("backups"),
                                      QStringLiteral("Timed copies of the whole file, each side."),
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, search, numbers, shipping, shiporder, "
-                       "registration, windows, stockin, stockout, receivables, countimport, "
-                       "notes, staging, backup."),
+        QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, windows, "
+                       "shiporder, registration, stockin, stockout, receivables, settlements, "
+                       "countimport, notes, staging, capture, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,search,numbers,shipping,shiporder,registration,windows,"
-                       "stockin,stockout,receivables,countimport,notes,staging,backup"));
+        QStringLiteral("paging,lists,bills,search,numbers,shipping,windows,shiporder,registration,"
+                       "stockin,stockout,receivables,settlements,countimport,notes,staging,capture,"
+                       "backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -156,6 +157,7 @@ int main(int argc, char *argv[])
         const std::vector<std::pair<QString, std::function<QList<BenchRow>(const BenchOptions &)>>>
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
+                       {QStringLiteral("bills"), BenchPagedBills},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
@@ -166,8 +168,10 @@ int main(int argc, char *argv[])
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
+                       {QStringLiteral("capture"), BenchCapture},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
+                       {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",

@@ -1,5 +1,7 @@
 #include "accounts/AccountsCommands.h"
 
+#include "accounts/CODCharge.h"
+#include "accounts/PostageCharge.h"
 #include "accounts/TradeChargeAR.h"
 #include "accounts/TradeRcvMoney.h"
 #include "shell/Main.h"
@@ -7,7 +9,8 @@
 
 void RegisterAccountsCommands(TForm_main &main)
 {
-    Q_UNUSED(main);
     Openers::tradeReceipt().install(&RunTradeReceipt);
     Openers::tradeChargeAR().install(&RunTradeChargeAR);
+    main.bindWindow(QStringLiteral("N35"), [] { return new TForm_CODCharge; });
+    main.bindWindow(QStringLiteral("N99"), [] { return new TForm_PostageCharge; });
 }

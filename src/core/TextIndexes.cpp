@@ -2,6 +2,7 @@
 
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 
 #include <QRegularExpression>
 
@@ -125,7 +126,7 @@ const TextIndex *FindLinesTextIndex(const QString &table)
 bool TextIndexFinds(const QString &text)
 {
     // Three characters, not three UTF-16 units: the index counts characters.
-    return text.toUcs4().size() >= 3;
+    return Text::beforeNul(text).toUcs4().size() >= 3;
 }
 
 QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const QString &text)
@@ -141,7 +142,7 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
                 names.append(own);
         }
     }
-    QString phrase = text;
+    QString phrase = Text::beforeNul(text);
     phrase.replace(u'"', QStringLiteral("\"\""));
     return u'{' + names.join(u' ') + QStringLiteral("} : \"") + phrase + u'"';
 }

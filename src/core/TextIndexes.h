@@ -23,7 +23,8 @@ const TextIndex *FindTextIndex(const QString &table, const QStringList &columns)
 const TextIndex *FindLinesTextIndex(const QString &table);
 
 // True when a text index can find `text`: it matches three characters or more, shorter texts
-// are found by reading the rows.
+// are found by reading the rows. Here and in TextIndexMatch a NUL ends the text, as it ends
+// a LIKE pattern (Text::beforeNul), so both find the same rows.
 bool TextIndexFinds(const QString &text);
 
 // The MATCH text that finds the rows whose `columns` (of the index) contain `text`, as a

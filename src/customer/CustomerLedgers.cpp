@@ -6,6 +6,7 @@
 #include "operations/CustomerTotals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 
 #include <QHash>
 
@@ -145,8 +146,9 @@ std::optional<QString> CheckOpeningBalances(const QList<OpeningBalanceRow> &rows
     for (int i = 0; i < rows.size(); ++i) {
         const int n = i + 1;
         const QString nickname = rows.at(i).nickname.trimmed();
-        bool ok = false;
-        const double value = rows.at(i).value.trimmed().toDouble(&ok);
+        double value = 0;
+        // "nan", "inf" and amounts no currency column holds are no numbers for a balance.
+        const bool ok = Text::parseNumber(rows.at(i).value, &value) && Db::IsCurrencyAmount(value);
         if (nicknameCounts.value(nickname) > 1)
             return QStringLiteral(
                        "Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")
@@ -183,7 +185,9 @@ int ImportOpeningBalances(const QList<OpeningBalanceRow> &rows, OpeningBalanceKi
     Db::Transaction tx(MainConnStr);
     for (const OpeningBalanceRow &row : rows) {
         const QString nickname = row.nickname.trimmed();
-        const double value = Db::ToCurrency(row.value.trimmed().toDouble());
+        double value = 0;
+        Text::parseNumber(row.value, &value); // checked before: a number in currency range
+        value = Db::ToCurrency(value);
         if (preDeposit)
             Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
                           {{QStringLiteral("Date"), today},

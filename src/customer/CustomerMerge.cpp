@@ -179,7 +179,12 @@ CustomerMergeEntry TForm_CustomerMerge::entry() const
     for (const CustomerMerge_detail::MergeField &field : CustomerMerge_detail::mergeFields)
         entry.*field.text = comboOf(QString::fromLatin1(field.column))->currentText();
     entry.blacklist = CheckBox1->isChecked();
-    entry.ProfitSum = ProfitSum;
+    entry.shownSums.amount = AmountSum;
+    entry.shownSums.score = ScoreSum;
+    entry.shownSums.times = TimesSum;
+    entry.shownSums.amountInclShip = AmountInclShipSum;
+    entry.shownSums.preDeposit = PreDepositSum;
+    entry.shownSums.profit = ProfitSum;
     return entry;
 }
 

@@ -23,8 +23,19 @@ CustomerAmount numberOf(const QString &text)
     return number;
 }
 
-CustomerValues mergedValues(const CustomerMergeEntry &e)
+// A number field: the sum as it is now while the field still shows the sum offered, else the
+// field's own value.
+CustomerAmount totalOf(const QString &text, double shown, double now)
 {
+    const CustomerAmount typed = numberOf(text);
+    if (typed && Db::ToCurrency(*typed) == Db::ToCurrency(shown))
+        return now;
+    return typed;
+}
+
+CustomerValues mergedValues(const CustomerMergeEntry &e, const CustomerMergeSums &now)
+{
+    const CustomerMergeSums &shown = e.shownSums;
     CustomerValues v;
     v.customerID = e.customerID;
     v.Name = e.Name;
@@ -40,15 +51,16 @@ CustomerValues mergedValues(const CustomerMergeEntry &e)
     v.QQ = e.QQ;
     v.memberGrade = e.memberGrade;
     v.memberID = e.memberID;
-    v.score = numberOf(e.score);
+    v.score = totalOf(e.score, shown.score, now.score);
     v.style = e.style;
     v.purchasing_power = e.purchasing_power;
     v.price_sensitive = e.price_sensitive;
     v.feelings = e.feelings;
-    v.preDeposit = numberOf(e.preDeposit);
-    v.times = qRound(numberOf(e.times).value_or(0));
-    v.amount = numberOf(e.amount);
-    v.amount_include_ship = numberOf(e.amount_include_ship);
+    v.preDeposit = totalOf(e.preDeposit, shown.preDeposit, now.preDeposit);
+    v.times = qRound(totalOf(e.times, shown.times, now.times).value_or(0));
+    v.amount = totalOf(e.amount, shown.amount, now.amount);
+    v.amount_include_ship =
+        totalOf(e.amount_include_ship, shown.amountInclShip, now.amountInclShip);
     v.Reserved1 = e.Reserved1;
     v.Reserved2 = e.Reserved2;
     v.Reserved3 = e.Reserved3;
@@ -56,7 +68,7 @@ CustomerValues mergedValues(const CustomerMergeEntry &e)
     v.FX_uID = e.FX_uID;
     v.RegTime = Clock::dateText(Clock::today());
     v.blacklist = e.blacklist;
-    v.Profit = CustomerAmount(e.ProfitSum);
+    v.Profit = CustomerAmount(now.profit);
     v.py = GetPinyinInitials(e.Name);
     return v;
 }
@@ -112,7 +124,7 @@ CustomerMergeResult MergeCustomers(const CustomerMergeEntry &entry)
         FindCustomerByNickname(nickname))
         return refused(Status::DuplicateNickname, QStringLiteral("客户网名重复，请重新选择！"));
 
-    CustomerValues values = mergedValues(entry);
+    CustomerValues values = mergedValues(entry, SumCustomerTotals({entry.FirstRecID, entry.SecondRecID}));
     // Carried over from both old rows: the later last trade and the remark hint when either
     // had it.
     const std::optional<QSqlRecord> olds = Db::selectFirst(

@@ -24,7 +24,8 @@ struct CustomerMergeSums
 CustomerMergeSums SumCustomerTotals(const QList<qint64> &recIds);
 
 // The merge as the dialog gives it: the two rows, their nicknames as read when it was shown,
-// and the text of every field as shown (the number fields may hold any text).
+// the text of every field as shown (the number fields may hold any text) and the sums the
+// dialog offered in the number fields.
 struct CustomerMergeEntry
 {
     qint64 FirstRecID = 0;
@@ -37,7 +38,7 @@ struct CustomerMergeEntry
     QString Reserved1, Reserved2, Reserved3, Remark, FX_uID;
     QString score, preDeposit, times, amount, amount_include_ship; // numbers
     bool blacklist = false;
-    double ProfitSum = 0;
+    CustomerMergeSums shownSums;
 };
 
 struct CustomerMergeResult
@@ -55,9 +56,12 @@ struct CustomerMergeResult
 };
 
 // Checks the merged nickname (not empty; another customer's only when it is one of the two old
-// ones), then in one transaction adds the merged row (registered today, the summed profit, the
-// later last trade, the remark hint of either, the pinyin of the name), moves the orders, points
-// rows and pre-deposit rows of both old nicknames to it and deletes both old rows. A number
-// field holding no number is refused (thrown) before anything is written; an empty one stores
-// no value, an empty order count 0.
+// ones), then in one transaction adds the merged row (registered today, the later last trade,
+// the remark hint of either, the pinyin of the name), moves the orders, points rows and
+// pre-deposit rows of both old nicknames to it and deletes both old rows. The totals are summed
+// inside that transaction, so an order completed or a payment booked by the other program while
+// the dialog was open counts: a number field still showing the offered sum stores the sum as it
+// is now (the profit always does); one the user changed stores what it holds. A number field
+// holding no number is refused (thrown) before anything is written; an empty one stores no
+// value, an empty order count 0.
 CustomerMergeResult MergeCustomers(const CustomerMergeEntry &entry);

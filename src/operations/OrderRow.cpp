@@ -4,6 +4,8 @@
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
 
+#include <QSqlRecord>
+
 namespace orderrow_detail {
 
 const char *flagColumn(OrderFlag flag)
@@ -29,7 +31,58 @@ const char *flagColumn(OrderFlag flag)
     return "bReach";
 }
 
+// One text of the order's lines in line order, so that two readings compare as one value.
+QString linesText(const QString &key)
+{
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT GoodsNO, Spec, \"Count\", Price, Dis, bGift, bFitGoods "
+                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecNO, RecID"),
+        {key});
+    QStringList texts;
+    for (const QSqlRecord &line : lines) {
+        QStringList values;
+        for (int i = 0; i < line.count(); ++i)
+            values << line.value(i).toString();
+        texts << values.join(QChar(0x1f));
+    }
+    return texts.join(QChar(0x1e));
+}
+
 } // namespace orderrow_detail
+
+std::optional<OrderStanding> ReadOrderStanding(const QString &key)
+{
+    const std::optional<QSqlRecord> order = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT TradeNO, TradeStatus, bRcv, bSnd, EXISTS (SELECT 1 FROM zt_StockOut "
+                       "WHERE zt_StockOut.TradeID = zt_Trade.ID AND Reason = '出售') "
+                       "FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {key});
+    if (!order)
+        return std::nullopt;
+    OrderStanding standing;
+    standing.key = key;
+    standing.tradeNo = order->value(0).toString();
+    standing.stage = order->value(1).toString();
+    standing.paid = order->value(2).toInt() != 0;
+    standing.shipped = order->value(3).toInt() != 0 || order->value(4).toInt() != 0;
+    standing.lines = orderrow_detail::linesText(key);
+    return standing;
+}
+
+bool OrderStandsAsChecked(const OrderStanding &checked, bool sameLines)
+{
+    const std::optional<OrderStanding> now = ReadOrderStanding(checked.key);
+    return now && now->stage == checked.stage && now->paid == checked.paid &&
+           now->shipped == checked.shipped && (!sameLines || now->lines == checked.lines);
+}
+
+QString OrderChangedMessage(const OrderStanding &checked, const QString &tail)
+{
+    return QStringLiteral("订单") + (checked.tradeNo.isEmpty() ? checked.key : checked.tradeNo) +
+           tail;
+}
 
 bool ChangeOrderStage(const QString &key, const QString &from, const QString &to,
                       const Db::Named &columns, bool unsettledOnly)

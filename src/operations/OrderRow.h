@@ -8,6 +8,30 @@
 
 #include <optional>
 
+// What a decision on an order rests on, read when the user started it (a merge, a split) and
+// read again inside the write's transaction: the other program may have settled, shipped or
+// changed the order while a dialog was open.
+struct OrderStanding
+{
+    QString key;
+    QString tradeNo;
+    QString stage;        // TradeStatus
+    bool paid = false;    // bRcv
+    bool shipped = false; // bSnd, or a sale bill of the order exists
+    QString lines;        // the goods lines (goods, spec, quantity, price, discount, gift, bundle)
+};
+
+// Order `key` as it stands now; none when no order has that key.
+std::optional<OrderStanding> ReadOrderStanding(const QString &key);
+
+// Whether the decision on `checked` still holds for the order now: it exists, is in the same
+// stage and is paid and shipped as it was; with `sameLines` its goods lines are also unchanged.
+// Run inside the write's transaction, so nothing can change between this test and the write.
+bool OrderStandsAsChecked(const OrderStanding &checked, bool sameLines);
+
+// "订单" + the order's number + `tail`: the refusal that names the order that changed.
+QString OrderChangedMessage(const OrderStanding &checked, const QString &tail);
+
 // The common changes of an order row (zt_Trade) in one place: its stage, its remark, its flags
 // and marks, its print counters and place in the print run. Postings that write many columns
 // of their own (settlement, shipping, merge, split, amendment) keep their statements; every

@@ -293,6 +293,51 @@ int CountBuyerLaterUnpaid(const QString &customerId, const QString &customerName
         .toInt();
 }
 
+QList<PaidRowToClass> PaidRowsToClass(const QString &shopName)
+{
+    QList<PaidRowToClass> rows;
+    for (const QSqlRecord &row : Db::select(
+             MainConnStr,
+             QStringLiteral("SELECT RecID, CustomerID, CustomerName, TradeNO FROM qv_TradeLog "
+                            "WHERE GetStatus = ? AND PostStatus = ? AND TradeStatus IN (?, ?, ?) "
+                            "AND sFlag < ? AND ShopName = ? ORDER BY RecID"),
+             {GetStatusCode::Complete, PostStatusCode::NotPosted, StagedTradeStatus::BuyerPaid,
+              StagedTradeStatus::WaitSellerSend, StagedTradeStatus::CashOnDelivery,
+              FlagCode::History, shopName}))
+        rows.append({row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(),
+                     row.value(3).toString()});
+    return rows;
+}
+
+void ClassPaidRow(const PaidRowToClass &row, bool handled, const QDate &today)
+{
+    const bool held = CountBuyerLaterUnpaid(row.CustomerID, row.CustomerName, today) != 0;
+    const int flag = held ? FlagCode::Held : FlagCode::Ready;
+    if (handled)
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ?, sFlag = ? WHERE RecID = ?"),
+                 {GetStatusCode::Closed, flag, row.RecID});
+    else
+        Db::exec(MainConnStr, QStringLiteral("UPDATE qv_TradeLog SET sFlag = ? WHERE RecID = ?"),
+                 {flag, row.RecID});
+}
+
+StagedCancel CancelStagedOrder(const QString &orderId,
+                               const std::function<bool(const QString &question)> &confirm)
+{
+    const std::optional<StagedOrder> order = FindStagedOrder(orderId);
+    if (!order)
+        return StagedCancel::Missing;
+    if (order->TradeStatus == StagedTradeStatus::BuyerPaid ||
+        order->TradeStatus == StagedTradeStatus::WaitBuyerPay) {
+        if (!confirm(QStringLiteral("订单:") + order->TradeNO + QStringLiteral("不建议取消!")))
+            return StagedCancel::Kept;
+    }
+    Db::exec(MainConnStr, QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE OrderID = ?"),
+             {GetStatusCode::Closed, orderId});
+    return StagedCancel::Cancelled;
+}
+
 const QStringList &StagedListRow::fields()
 {
     static const QStringList names = {

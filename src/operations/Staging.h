@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QSqlRecord;
@@ -184,6 +185,36 @@ int ReleaseBuyerPaidOrders(const QString &customerId, int source);
 // buyer's paid orders back (FlagCode::Held); unpaid orders of today or earlier do not.
 int CountBuyerLaterUnpaid(const QString &customerId, const QString &customerName,
                           const QDate &today);
+
+// A paid staged row waiting for its class: the download check and the collector's flagging
+// class the same rows.
+struct PaidRowToClass
+{
+    qint64 RecID = 0;
+    QString CustomerID;
+    QString CustomerName;
+    QString TradeNO;
+};
+// The shop's complete, not yet submitted rows whose platform status is paid ("买家已付款",
+// "等待卖家发货", "货到付款") and whose class is below History (unclassed, ready or held), in
+// RecID order. An empty class is none of these.
+QList<PaidRowToClass> PaidRowsToClass(const QString &shopName);
+// Classes one such row: Held when its buyer has an unpaid order dated after `today`
+// (CountBuyerLaterUnpaid), else Ready; with `handled` (the platform order is an order already)
+// it is closed as well (GetStatus 5).
+void ClassPaidRow(const PaidRowToClass &row, bool handled, const QDate &today);
+
+// What a cancel of a staged order came to.
+enum class StagedCancel {
+    Missing,   // no staged row has the key; nothing changed
+    Kept,      // the user kept a paid or unpaid order
+    Cancelled, // every row of the key is closed (GetStatus 5)
+};
+// Cancels the staged order `orderId`, as both staging windows do. A paid or unpaid order
+// ("买家已付款", "等待买家付款") is cancelled only when `confirm` agrees to the question it is
+// given ("订单:" + its platform number + "不建议取消!"); other orders are cancelled at once.
+StagedCancel CancelStagedOrder(const QString &orderId,
+                               const std::function<bool(const QString &question)> &confirm);
 
 // The row both staging lists show: their columns in order, then what the windows read by
 // name (the staging key and the class) without showing it.

@@ -56,6 +56,13 @@ bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QStr
     return true;
 }
 
+void RemoveBackupLeftovers()
+{
+    const QString folder = AutoBackupFolder();
+    BackupFiles::removeLeftovers(folder);
+    BackupFiles::removeLeftovers(BackupFiles::keepFolder(folder));
+}
+
 bool AutoBackupOnExit()
 {
     const QString target = AutoBackupTarget();
@@ -64,6 +71,7 @@ bool AutoBackupOnExit()
     const QString defaultFolder = backup_detail::defaultFolder();
     if (QDir(AutoBackupFolder()) == QDir(defaultFolder))
         QDir().mkpath(defaultFolder);
+    RemoveBackupLeftovers();
     QString error;
     if (!CopyDatabaseFile(MainDbPath, target, &error))
         return false;
@@ -113,6 +121,7 @@ void RunManualBackup()
                                                   QStringLiteral("数据文件 (*.db)"));
     if (target.isEmpty())
         return;
+    RemoveBackupLeftovers();
     QString error;
     if (CopyDatabaseFile(MainDbPath, target, &error))
         dialogs().info(QStringLiteral("备份成功！"));

@@ -19,6 +19,10 @@ QString AutoBackupTarget();
 // earlier copy is then left as it was.
 bool AutoBackupOnExit();
 
+// Removes what a killed backup or restore left in the backup folder and the keep folder
+// (BackupFiles::removeLeftovers); run at start and before each backup.
+void RemoveBackupLeftovers();
+
 // Copies the database file `sourcePath` to `targetPath` (readable by its owner only) through
 // a temporary file that is renamed over the target in one step, so a failed or killed copy
 // never destroys an existing target.

@@ -377,6 +377,17 @@ QString newKeepFile(const QString &folder, QString *error)
     return QString();
 }
 
+void removeLeftovers(const QString &folder)
+{
+    static const QRegularExpression leftover(QStringLiteral(
+        "^(\\d{8}_Kelvo\\.bak\\.part|restore-[A-Za-z0-9]+\\.tmp(-journal|-wal|-shm)?)$"));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (leftover.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 void pruneKeeps(const QString &folder, const QDate &today)
 {
     const QRegularExpression keepName(QString::fromLatin1(backupfiles_detail::KeepNamePattern));

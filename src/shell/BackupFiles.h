@@ -33,4 +33,9 @@ QString newKeepFile(const QString &folder, QString *error);
 // backups are; other files are left alone.
 void pruneKeeps(const QString &folder, const QDate &today);
 
+// Removes what a killed backup or restore left in `folder`: the partial copies of the day's
+// backups ("yyyymmdd_Kelvo.bak.part") and the staging copies of restores ("restore-*.tmp" with
+// their journals). Other files are left alone.
+void removeLeftovers(const QString &folder);
+
 } // namespace BackupFiles

@@ -4,6 +4,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "shell/Backup.h"
 #include "shell/MainSetup.h"
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
@@ -114,6 +115,11 @@ void TForm_main::buildUi()
 void TForm_main::FormCreate()
 {
     ApplySchemaPatches();
+    try {
+        RemoveBackupLeftovers();
+    } catch (const std::exception &) {
+        // A folder that cannot be read now is cleaned at the next backup.
+    }
 }
 
 void TForm_main::showEvent(QShowEvent *event)

@@ -207,9 +207,14 @@ QStringList shadowTables(const RawDb &db, const QString &schema)
 }
 
 // Inside the live file's transaction: everything it holds makes way for the restored file's
-// tables, rows, counters, indexes, views and triggers.
+// tables, rows and counters. Indexes, views and triggers are the shipped schema's, never the
+// restored file's: a trigger in a crafted file would otherwise run at every later write.
 bool copyContent(const RawDb &live, QString *error)
 {
+    const QStringList shippedObjects = DataFiles::schemaObjectStatements(
+        DataFiles::shippedSchema(QStringLiteral("db23")), error);
+    if (shippedObjects.isEmpty())
+        return false;
     const QString own = QStringLiteral("name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     // A virtual table takes its shadow tables with it, when it goes and when it is made.
     const QStringList liveShadows = shadowTables(live, QStringLiteral("main"));
@@ -267,13 +272,8 @@ bool copyContent(const RawDb &live, QString *error)
                       error))
         return false;
 
-    const QList<QStringList> rest = rowsOf(
-        live, QStringLiteral("SELECT sql FROM restored.sqlite_master "
-                             "WHERE type IN ('index', 'view', 'trigger') AND sql IS NOT NULL "
-                             "ORDER BY CASE type WHEN 'index' THEN 0 WHEN 'view' THEN 1 "
-                             "ELSE 2 END, rowid"));
-    for (const QStringList &item : rest) {
-        if (!runCreate(live, item.at(0), error))
+    for (const QString &statement : shippedObjects) {
+        if (!runCreate(live, statement, error))
             return false;
     }
     const int version = live.text(QStringLiteral("PRAGMA restored.user_version")).toInt();

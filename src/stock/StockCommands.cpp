@@ -1,6 +1,8 @@
 #include "stock/StockCommands.h"
 
 #include "shell/Main.h"
+#include "stock/BillSh.h"
+#include "stock/Bill_IN.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
@@ -14,4 +16,7 @@ void RegisterStockCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N89"), [owner] { return new TForm_StockOUT(owner); });
     // 库存 > 组装拆卸.
     main.bindWindow(QStringLiteral("N59"), [owner] { return new TForm_StockAssemblage(owner); });
+    // 库存 > 入库管理 > 入库单查询 and 库存 > 出库管理 > 出库单查询 (toolbar): child windows.
+    main.bindWindow(QStringLiteral("N152"), [] { return new TForm_bill_IN; });
+    main.bindWindow(QStringLiteral("N154"), [] { return new TForm_billSh; });
 }

@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -123,6 +125,22 @@ QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
+}
+
+QStatusBar *NewPanelStatusBar(const QList<int> &widths, int stretching, QList<QLabel *> &panels,
+                              QWidget *owner)
+{
+    auto *bar = new QStatusBar(owner);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < widths.size(); ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(panels.size()));
+        panel->setMinimumWidth(widths.at(i));
+        bar->addWidget(panel, i == stretching ? 1 : 0);
+        panels.append(panel);
+    }
+    return bar;
 }
 
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name)

@@ -8,10 +8,12 @@ class QComboBox;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QObject;
 class QPushButton;
+class QStatusBar;
 class QString;
 class QToolButton;
 class QWidget;
@@ -54,6 +56,11 @@ QMenu *AddSubMenu(QMenu *menu, const char *name, const QString &caption,
 
 // A line edit with its object name whose key presses `owner` filters.
 QLineEdit *NewFilteredLineEdit(const QString &name, QWidget *owner);
+
+// The status bar StatusBar1 of a window, with one text panel (StatusPanel0, 1, ...) of each
+// minimum width, appended to `panels`; panel `stretching` takes the rest of the width.
+QStatusBar *NewPanelStatusBar(const QList<int> &widths, int stretching, QList<QLabel *> &panels,
+                              QWidget *owner);
 
 // A group box titled `title` holding `content` alone, owned by `parent`.
 QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *parent);

@@ -7,61 +7,10 @@
 #include "ui/RowCount.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QStyledItemDelegate>
 
 namespace layoutlist_detail {
-
-const QColor TickedOrSelected(Qt::yellow);
-
-// Draws a row in the colours of its list's rule and hands the cell itself to the delegate the
-// grid had (numbers in their general form, ticks of yes/no columns).
-class RowColourDelegate : public QStyledItemDelegate
-{
-public:
-    RowColourDelegate(LayoutList *list, QAbstractItemDelegate *cells)
-        : QStyledItemDelegate(list)
-        , m_list(list)
-        , m_cells(qobject_cast<QStyledItemDelegate *>(cells))
-    {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        const LayoutRowColours colours = m_list->rowColours(index.row());
-        QStyleOptionViewItem cell = option;
-        // The row's colours take the place of the selection's.
-        cell.state &= ~QStyle::State_Selected;
-        if (colours.background.isValid())
-            painter->fillRect(option.rect, colours.background);
-        if (colours.text.isValid()) {
-            cell.palette.setColor(QPalette::Text, colours.text);
-            cell.palette.setColor(QPalette::HighlightedText, colours.text);
-        }
-        if (m_cells)
-            m_cells->paint(painter, cell, index);
-        else
-            QStyledItemDelegate::paint(painter, cell, index);
-    }
-
-    QString displayText(const QVariant &value, const QLocale &locale) const override
-    {
-        return m_cells ? m_cells->displayText(value, locale)
-                       : QStyledItemDelegate::displayText(value, locale);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return m_cells ? m_cells->sizeHint(option, index)
-                       : QStyledItemDelegate::sizeHint(option, index);
-    }
-
-private:
-    const LayoutList *m_list;
-    QStyledItemDelegate *m_cells;
-};
 
 bool containsField(const QStringList &fields, const QString &field)
 {
@@ -93,16 +42,10 @@ LayoutList::LayoutList(const LayoutListSpec &spec, QWidget *parent)
     connect(m_count, &RowCount::counted, this, &LayoutList::takeCount);
     records()->setTickable(true);
     setShowGrid(true);
-    setItemDelegate(new layoutlist_detail::RowColourDelegate(this, itemDelegate()));
+    DrawRowsInColours(this, [this](int row) { return rowColours(row); });
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSortIndicatorShown(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &LayoutList::ColumnClick);
-    // A tick recolours the whole row, not only the cell of its box.
-    connect(records(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (roles.contains(Qt::CheckStateRole))
-                    viewport()->update();
-            });
 }
 
 void LayoutList::SetupColumns()
@@ -205,9 +148,7 @@ LayoutRowColours LayoutList::rowColours(int row) const
         return colours;
     if (m_colourRule)
         colours = m_colourRule(*this, row);
-    if (records()->isTicked(row) || selectionModel()->isRowSelected(row, QModelIndex()))
-        colours.background = layoutlist_detail::TickedOrSelected;
-    return colours;
+    return TickedOrSelectedColours(this, row, colours);
 }
 
 void LayoutList::ColumnClick(int column)

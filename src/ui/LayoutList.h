@@ -3,6 +3,7 @@
 #include "core/DataHelpers.h"
 #include "ui/GridLayout.h"
 #include "ui/RecordGrid.h"
+#include "ui/RowColours.h"
 
 #include <QColor>
 #include <QString>
@@ -41,15 +42,6 @@ struct LayoutListSpec
     QStringList numericFields;
     // Shown after the column dialog saved a layout.
     QString layoutSavedMessage;
-};
-
-// The colours a row is drawn in; an invalid colour keeps the list's own.
-struct LayoutRowColours
-{
-    QColor text;
-    QColor background;
-
-    bool operator==(const LayoutRowColours &) const = default;
 };
 
 // The paged list of the catalogue windows (goods list, customer file): columns from the

@@ -116,7 +116,7 @@ void ListRowsModel::untickAll(int count)
     m_ticks = QList<bool>(count, false);
 }
 
-void ListRowsModel::addUnticked(int count)
+void ListRowsModel::addUntickedRows(int count)
 {
     m_ticks.append(QList<bool>(count, false));
 }

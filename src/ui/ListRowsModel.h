@@ -42,10 +42,10 @@ protected:
     QVariant tickState(const QModelIndex &index) const;
     // The rows are now `count` new ones, none ticked.
     void untickAll(int count);
-    // `count` new rows, none ticked, follow those there.
-    void addUnticked(int count);
     // Row `row` is gone.
     void forgetTick(int row);
+    // `count` new rows, none ticked, were added at the end.
+    void addUntickedRows(int count);
     // Takes row `row` out of the subclass's `rows`, with its tick, as views need it.
     template <typename Row> void removeListRow(QList<Row> &rows, int row)
     {
@@ -55,6 +55,16 @@ protected:
         rows.removeAt(row);
         forgetTick(row);
         endRemoveRows();
+    }
+    // Adds `added` at the end of the subclass's `rows`, unticked, as views need it.
+    template <typename Row> void appendListRows(QList<Row> &rows, const QList<Row> &added)
+    {
+        if (added.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size() + added.size()) - 1);
+        rows.append(added);
+        addUntickedRows(int(added.size()));
+        endInsertRows();
     }
     // Puts the subclass's rows in the new order: row i takes the row that stood at order[i].
     virtual void reorderRows(const QList<int> &order) = 0;

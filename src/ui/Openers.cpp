@@ -86,4 +86,10 @@ Opener<QWidget *, const QString &> &tradeChargeAR()
     return opener;
 }
 
+Opener<QWidget *, StagedRowSubmission &> &submitStagedRow()
+{
+    static Opener<QWidget *, StagedRowSubmission &> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -217,4 +217,16 @@ Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
 // its buttons write the order themselves and nothing is read back.
 Opener<QWidget *, const QString &> &tradeChargeAR();
 
+// One row of the download staging window's order list to submit: its staging key and the
+// platform status the row shows (当前状态). The submission sets Submitted when the staged order
+// became an order; the row then leaves the list.
+struct StagedRowSubmission
+{
+    QString OrderID;
+    QString TradeStatus;
+    bool Submitted = false;
+};
+// The submission of one staged order (subsystem 11), run over `owner` for each row 递交 takes.
+Opener<QWidget *, StagedRowSubmission &> &submitStagedRow();
+
 } // namespace Openers

@@ -66,6 +66,10 @@ public:
     void showAll();
     // Whether showAll() lists the newest key first, as the pages do.
     void setShowAllNewestFirst(bool on) { m_allNewestFirst = on; }
+    // A list that reads a view of its table for some searches (bills with their lines) reads
+    // `table` from the next load on.
+    void setTable(const QString &table) { m_table = table; }
+    const QString &table() const { return m_table; }
     // A list whose columns the user configures reads other fields from then on.
     void setFieldList(const QString &fieldList) { m_fieldList = fieldList; }
     // The statement of the last load (a page or every row), with its values.

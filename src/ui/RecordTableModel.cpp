@@ -116,6 +116,15 @@ void RecordTableModel::removeRecord(int row)
     removeListRow(m_rows, row);
 }
 
+void RecordTableModel::appendRecords(const Db::Rows &records)
+{
+    QList<Row> added;
+    added.reserve(records.size());
+    for (const QSqlRecord &record : records)
+        added.append(Row{-1, record});
+    appendListRows(m_rows, added);
+}
+
 QVariant RecordTableModel::value(int row, const QString &field) const
 {
     if (row < 0 || row >= m_rows.size())

@@ -59,6 +59,8 @@ public:
     void setRecord(int row, const QSqlRecord &record);
     // Removes one row with its tick.
     void removeRecord(int row);
+    // Adds rows at the end, unticked; the rows already there keep their order and ticks.
+    void appendRecords(const Db::Rows &records);
     // A field of a row, shown or not; invalid for a row or field that does not exist.
     QVariant value(int row, const QString &field) const;
     // A field of a row as text: as its column shows it when one does, else as valueText().

@@ -9,12 +9,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-QComboBox *NewSearchBox(QObject *filter, QWidget *parent)
+DropDownComboBox *NewSearchBox(QObject *filter, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("Edit_Find"));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    auto *box = new DropDownComboBox(QStringLiteral("Edit_Find"), parent);
     box->installEventFilter(filter);
     box->lineEdit()->installEventFilter(filter);
     return box;
@@ -27,7 +24,7 @@ bool IsEnterInSearchBox(const QComboBox *box, const QObject *watched, QEvent *ev
 
 QString TakeSearchText(QComboBox *box)
 {
-    const QString text = Text::trim(box->currentText());
+    const QString text = Text::trim(Text::beforeNul(box->currentText()));
     if (text.isEmpty()) {
         dialogs().message(QStringLiteral("请输入查询内容后再查询！"));
         box->setFocus();

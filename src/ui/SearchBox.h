@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DropDownComboBox.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -15,14 +17,15 @@ class QWidget;
 // whose Enter runs the query.
 
 // The search box "Edit_Find", owned by `parent`: an editable drop-down that adds nothing of
-// its own; `filter` watches its key presses and its line edit's.
-QComboBox *NewSearchBox(QObject *filter, QWidget *parent);
+// its own and says when its list is about to drop down; `filter` watches its key presses and
+// its line edit's.
+DropDownComboBox *NewSearchBox(QObject *filter, QWidget *parent);
 
 // True when `event` is Enter or Return pressed in `box` or in its line edit.
 bool IsEnterInSearchBox(const QComboBox *box, const QObject *watched, QEvent *event);
 
-// The trimmed text to search for. An empty box gets the message "请输入查询内容后再查询！",
-// the focus and an empty text, and the answer is empty.
+// The trimmed text to search for (what comes before a NUL). An empty box gets the message
+// "请输入查询内容后再查询！", the focus and an empty text, and the answer is empty.
 QString TakeSearchText(QComboBox *box);
 
 // A new search mode: the box loses its values and its text, and takes the focus.

@@ -1,11 +1,14 @@
 #include "AccountsFixture.h"
 
 #include "accounts/AccountsCommands.h"
+#include "accounts/CODCharge.h"
+#include "accounts/PostageCharge.h"
 #include "accounts/TradeChargeAR.h"
 #include "accounts/TradeRcvMoney.h"
 #include "order/review/ReviewWindowFixture.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -149,4 +152,27 @@ TEST_F(SearchWriteOffTest, CollectingAReceivableRunsTheWriteOffOnTheCurrentOrder
     window->PopupMenu1Popup();
     window->N42->trigger();
     EXPECT_TRUE(seen);
+}
+
+// 收代收款 and 付月结邮资 open their selection windows as child windows, once each.
+TEST(AccountsMenuTest, TheSettlementWindowsOpenOnceFromTheirMenuItems)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    for (const char *name : {"N35", "N99"})
+        EXPECT_FALSE(main.findChild<QAction *>(name)->isEnabled()) << name;
+    RegisterAccountsCommands(main);
+    for (const char *name : {"N35", "N99"}) {
+        EXPECT_TRUE(main.findChild<QAction *>(name)->isEnabled()) << name;
+        main.runMenuCommand(name);
+        main.runMenuCommand(name);
+    }
+    const QList<TForm_CODCharge *> collections = main.findChildren<TForm_CODCharge *>();
+    ASSERT_EQ(collections.size(), 1);
+    EXPECT_EQ(collections.first()->windowTitle(), "收快递代收款");
+    const QList<TForm_PostageCharge *> payments = main.findChildren<TForm_PostageCharge *>();
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.first()->windowTitle(), "邮资结算");
+    accountscommandstest_detail::uninstallAccountsOpeners();
 }

@@ -131,6 +131,41 @@ TEST_F(CustomerBalancesTest, OpeningBalancesAreCheckedRowByRow)
     EXPECT_EQ(ledgerRows("zt_CustomerScore") + ledgerRows("zt_preDeposit"), 0);
 }
 
+TEST_F(CustomerBalancesTest, OpeningBalanceValuesMustBeAmountsABalanceHolds)
+{
+    rows::customer("amy").points(1).preDeposit(1).add();
+    rows::customer("bob").points(2).preDeposit(2).add();
+    const struct
+    {
+        const char *value;
+        double stored; // NaN: refused at the check
+    } cases[] = {
+        {"nan", qQNaN()}, {"inf", qQNaN()},   {"-inf", qQNaN()},
+        {"1e20", qQNaN()}, {"12abc", qQNaN()}, {"12.5", 12.5},
+        {" 30 ", 30},
+    };
+    for (const auto &c : cases) {
+        for (const OpeningBalanceKind kind :
+             {OpeningBalanceKind::Points, OpeningBalanceKind::PreDeposit}) {
+            const bool points = kind == OpeningBalanceKind::Points;
+            const QList<OpeningBalanceRow> sheet{{"amy", "3"},
+                                                 {"bob", QString::fromLatin1(c.value)}};
+            const std::optional<QString> fault = CheckOpeningBalances(sheet, kind, {});
+            if (qIsNaN(c.stored)) {
+                EXPECT_EQ(fault.value_or(QString()),
+                          QStringLiteral("第【2】条记录的客户,客户网名为:“bob”的%1必须为数字，"
+                                         "校验失败！请到excel上正确填写！")
+                              .arg(points ? QStringLiteral("积分") : QStringLiteral("预存款")))
+                    << c.value;
+                continue;
+            }
+            ASSERT_FALSE(fault.has_value()) << c.value << ' ' << fault->toStdString();
+            EXPECT_EQ(ImportOpeningBalances(sheet, kind), 2) << c.value;
+            EXPECT_DOUBLE_EQ(stored("bob", points ? "score" : "preDeposit"), c.stored) << c.value;
+        }
+    }
+}
+
 TEST_F(CustomerBalancesTest, OpeningBalancesReplaceTheBalanceWithOneLedgerRowEach)
 {
     rows::customer("amy").points(100).preDeposit(40).add();

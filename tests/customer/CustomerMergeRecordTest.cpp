@@ -41,7 +41,7 @@ protected:
         e.times = QString::number(sums.times);
         e.amount = QString::number(sums.amount);
         e.amount_include_ship = QString::number(sums.amountInclShip);
-        e.ProfitSum = sums.profit;
+        e.shownSums = sums;
         return e;
     }
 

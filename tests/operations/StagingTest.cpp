@@ -273,6 +273,45 @@ TEST_F(StagingTest, ListRowsReadTheColumnsBothStagingListsShow)
     EXPECT_EQ(StagedListRow::titles().last(), "所在店铺");
 }
 
+TEST_F(StagingTest, ACancelAsksFirstForPaidAndUnpaidOrders)
+{
+    const struct
+    {
+        const char *status;
+        bool asked;
+        bool agree;
+        StagedCancel outcome;
+    } cases[] = {
+        {"交易成功", false, false, StagedCancel::Cancelled},
+        {"卖家已发货", false, false, StagedCancel::Cancelled},
+        {"买家已付款", true, true, StagedCancel::Cancelled},
+        {"买家已付款", true, false, StagedCancel::Kept},
+        {"等待买家付款", true, false, StagedCancel::Kept},
+    };
+    for (const auto &c : cases) {
+        Db::exec(MainConnStr, "DELETE FROM qv_TradeLog");
+        rows::stagedOrder("T1").status(c.status).add();
+        rows::stagedOrder("T2").key("T1-K").status("交易成功").add();
+        QStringList questions;
+        const StagedCancel outcome = CancelStagedOrder("T1-K", [&](const QString &question) {
+            questions << question;
+            return c.agree;
+        });
+        EXPECT_EQ(outcome, c.outcome) << c.status;
+        EXPECT_EQ(questions, c.asked ? QStringList{"订单:T1不建议取消!"} : QStringList())
+            << c.status;
+        // Every row of the key goes, or none.
+        const int closed = c.outcome == StagedCancel::Cancelled ? GetStatusCode::Closed
+                                                                : GetStatusCode::Complete;
+        EXPECT_EQ(StagedOrdersOfTradeNo("T1").first().GetStatus, closed) << c.status;
+        EXPECT_EQ(StagedOrdersOfTradeNo("T2").first().GetStatus, closed) << c.status;
+    }
+    EXPECT_EQ(CancelStagedOrder("NONE", [](const QString &) { return true; }),
+              StagedCancel::Missing);
+    EXPECT_EQ(CancelStagedOrder("", [](const QString &) { return true; }),
+              StagedCancel::Missing);
+}
+
 TEST_F(StagingTest, LogRowsCarryTheMomentShopEventAndError)
 {
     const struct

@@ -3,6 +3,7 @@
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "shell/Backup.h"
+#include "shell/Main.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -397,6 +398,82 @@ TEST(RestoreTest, RestoringWhileTheOtherProgramWrites)
     EXPECT_GT(pairs("kept"), 0);
     EXPECT_EQ(pairs("kept") % 2, 0);
     Db::closeConnection("kept");
+}
+
+TEST(RestoreTest, ACraftedBackupBringsNoCodeOfItsOwn)
+{
+    TestProgramFolder folder;
+    rows::goods("G1").stock(3).add();
+    // Code that would run at every later write, under new names and under a shipped one.
+    const QString crafted = makeCopy(folder.filePath("crafted.db"), "crafted", [](const QString &c) {
+        Db::exec(c, "CREATE TRIGGER crafted_stock AFTER INSERT ON zt_Customer BEGIN "
+                    "UPDATE zt_Goods SET Stock = -999; END");
+        Db::exec(c, "DROP TRIGGER zt_Trade_search_insert");
+        Db::exec(c, "CREATE TRIGGER zt_Trade_search_insert AFTER INSERT ON zt_Trade BEGIN "
+                    "DELETE FROM zt_Goods; END");
+        Db::exec(c, "CREATE VIEW crafted_view AS SELECT * FROM zt_Goods");
+        Db::exec(c, "CREATE INDEX crafted_index ON zt_Customer (Name)");
+    });
+
+    QString error;
+    ASSERT_TRUE(RestoreDatabaseFrom(crafted, &error)) << error.toStdString();
+    EXPECT_TRUE(hasCustomer(MainConnStr, "crafted"));
+
+    // Indexes, views and triggers are exactly the shipped ones.
+    QStringList live;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, "SELECT sql FROM sqlite_master WHERE type IN ('index', 'view', "
+                                 "'trigger') AND sql IS NOT NULL"))
+        live << row.value(0).toString();
+    QStringList shipped =
+        DataFiles::schemaObjectStatements(DataFiles::shippedSchema("db23"), &error);
+    ASSERT_FALSE(shipped.isEmpty()) << error.toStdString();
+    live.sort();
+    shipped.sort();
+    EXPECT_EQ(live, shipped);
+    // Later writes run the program's code only.
+    rows::customer("after").add();
+    rows::order("JY9").customer("after").add();
+    EXPECT_DOUBLE_EQ(Db::scalar(MainConnStr, "SELECT Stock FROM zt_Goods WHERE GoodsNO = 'G1'")
+                         .toDouble(),
+                     3);
+    EXPECT_EQ(integrity(), "ok");
+}
+
+TEST(RestoreTest, LeftoversOfAKilledBackupOrRestoreGoAtTheNextStart)
+{
+    TestProgramFolder folder;
+    const QDir databak(folder.filePath("databak"));
+    ASSERT_TRUE(databak.mkpath("."));
+    const QStringList leftovers = {"restore-AbC123.tmp", "restore-AbC123.tmp-journal",
+                                   "restore-x9Y8z7.tmp-wal", "20120318_Kelvo.bak.part"};
+    const QStringList others = {"20120318_Kelvo.bak", "20120318_101500_Kelvo_keep.bak",
+                                "notes.tmp", "restore-notes.txt"};
+    const auto make = [&] {
+        for (const QString &name : leftovers + others) {
+            QFile file(databak.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        }
+    };
+    const auto present = [&] {
+        QStringList names = databak.entryList(QDir::Files, QDir::Name);
+        return names;
+    };
+    QStringList expected = others;
+    expected.sort();
+
+    make();
+    {
+        TForm_main main; // the start of the program
+    }
+    EXPECT_EQ(present(), expected);
+
+    // The next backup cleans up as well.
+    make();
+    ASSERT_TRUE(AutoBackupOnExit());
+    QStringList afterBackup = present();
+    afterBackup.removeAll(QFileInfo(AutoBackupTarget()).fileName());
+    EXPECT_EQ(afterBackup, expected);
 }
 
 TEST(RestoreTest, AKilledBackupLeavesTheDaysCopy)

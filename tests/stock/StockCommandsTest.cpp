@@ -75,4 +75,24 @@ TEST(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
     }
 }
 
+// 入库单查询 and 出库单查询 (toolbar) open their browsers as child windows, each once, with the
+// status text of the command.
+TEST(StockCommandsTest, BillBrowsersOpenAsChildWindowsOnce)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    EXPECT_FALSE(main.commandReady(QStringLiteral("N152")));
+    RegisterStockCommands(main);
+    main.runMenuCommand(QStringLiteral("N152"));
+    EXPECT_EQ(main.statusPanelText(2), " 入库单查询");
+    main.runMenuCommand(QStringLiteral("N154"));
+    main.runMenuCommand(QStringLiteral("N152"));
+    QStringList titles;
+    for (QWidget *child : main.childWindows())
+        titles << child->windowTitle();
+    EXPECT_EQ(titles, QStringList({"入库单", "出库单"}));
+    EXPECT_EQ(main.activeChild()->windowTitle(), "入库单");
+}
+
 } // namespace stockcommandstest

@@ -1,3 +1,4 @@
+#include "support/OtherProgram.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -9,6 +10,11 @@ int main(int argc, char *argv[])
     IsolateUserFolders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (IsOtherProgram()) {
+        // The other program shows no window: it starts quicker without one.
+        QCoreApplication app(argc, argv);
+        return RunAsOtherProgram();
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

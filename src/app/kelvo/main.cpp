@@ -2,6 +2,7 @@
 #include "catalogue/CatalogueCommands.h"
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
+#include "intake/capture/CaptureCommands.h"
 #include "messaging/MessagingCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
@@ -28,6 +29,7 @@ void registerSubsystems(TForm_main &main)
     RegisterStockCommands(main);
     RegisterAccountsCommands(main);
     RegisterMessagingCommands(main);
+    RegisterCaptureCommands(main);
 }
 
 } // namespace

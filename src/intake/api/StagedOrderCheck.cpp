@@ -12,30 +12,9 @@ namespace stagedordercheck_detail {
 
 void classPaidOrders(const QString &shopName)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, CustomerID, CustomerName, TradeNO FROM qv_TradeLog "
-                       "WHERE GetStatus = ? AND PostStatus = ? AND TradeStatus IN (?, ?, ?) "
-                       "AND sFlag < ? AND ShopName = ? ORDER BY RecID"),
-        {GetStatusCode::Complete, PostStatusCode::NotPosted, StagedTradeStatus::BuyerPaid,
-         StagedTradeStatus::WaitSellerSend, StagedTradeStatus::CashOnDelivery, FlagCode::History,
-         shopName});
     const QDate today = Clock::today();
-    for (const QSqlRecord &row : rows) {
-        const bool held =
-            CountBuyerLaterUnpaid(row.value(1).toString(), row.value(2).toString(), today) != 0;
-        const int flag = held ? FlagCode::Held : FlagCode::Ready;
-        const qint64 recId = row.value(0).toLongLong();
-        if (IsInOrderCheckList(row.value(3).toString()))
-            Db::exec(MainConnStr,
-                     QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ?, sFlag = ? "
-                                    "WHERE RecID = ?"),
-                     {GetStatusCode::Closed, flag, recId});
-        else
-            Db::exec(MainConnStr,
-                     QStringLiteral("UPDATE qv_TradeLog SET sFlag = ? WHERE RecID = ?"),
-                     {flag, recId});
-    }
+    for (const PaidRowToClass &row : PaidRowsToClass(shopName))
+        ClassPaidRow(row, IsInOrderCheckList(row.TradeNO), today);
 }
 
 // Answers whether the shop had a number staged more than once.

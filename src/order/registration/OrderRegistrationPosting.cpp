@@ -167,12 +167,17 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask)
     return passed;
 }
 
-RegisteredOrder WriteOrderDraft(const CheckedOrderDraft &checked)
+OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked)
 {
     using namespace orderregistrationposting_detail;
     const OrderDraft &draft = checked.draft;
 
+    OrderRegistrationResult result;
     Db::Transaction transaction(MainConnStr);
+    if (const std::optional<QString> duplicate = CheckDuplicateOrder(draft.platformNo)) {
+        result.messages << *duplicate;
+        return result;
+    }
     RegisteredOrder order;
     order.tradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
     order.tradeId = RegisteredTradeId(order.tradeNo);
@@ -220,7 +225,9 @@ RegisteredOrder WriteOrderDraft(const CheckedOrderDraft &checked)
     order.notices = QueueTradeSms(1, order.tradeId);
     PostageSuggestions::remember(Text::trim(draft.postage));
     transaction.commit();
-    return order;
+    result.messages = order.notices;
+    result.order = std::move(order);
+    return result;
 }
 
 OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &ask)
@@ -237,7 +244,5 @@ OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &as
             result.messages << check.message;
         return result;
     }
-    result.order = WriteOrderDraft(*check.checked);
-    result.messages = result.order->notices;
-    return result;
+    return WriteOrderDraft(*check.checked);
 }

@@ -43,12 +43,6 @@ struct RegisteredOrder
     QStringList notices; // what the queued notices could not fill, for the window to show
 };
 
-// Writes the checked draft: the number ("JY"), the customer (new, or the existing one brought up
-// to date without erasing a stored value by an empty field), the lines and reservations, the
-// order in stage "确认订单", the log entry "录入订单", the notices of event 1 and the postage
-// suggestion, in one transaction. Throws on a database error, leaving nothing written.
-RegisteredOrder WriteOrderDraft(const CheckedOrderDraft &checked);
-
 struct OrderRegistrationResult
 {
     std::optional<RegisteredOrder> order; // empty after a stop
@@ -59,6 +53,15 @@ struct OrderRegistrationResult
 
     bool registered() const { return order.has_value(); }
 };
+
+// Writes the checked draft: the number ("JY"), the customer (new, or the existing one brought up
+// to date without erasing a stored value by an empty field), the lines and reservations, the
+// order in stage "确认订单", the log entry "录入订单", the notices of event 1 and the postage
+// suggestion, in one transaction. The duplicate test of the platform number runs again inside
+// that transaction, so a number the other program registered since the first test is refused
+// with the same message and nothing is written. Throws on a database error, leaving nothing
+// written.
+OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked);
 
 // CheckDuplicateOrder, CheckOrderDraft, then WriteOrderDraft.
 OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &ask);

@@ -108,9 +108,19 @@ void TForm_contact::suiButton1Click()
         choice.serviceRemark = TForm_TradeMerge::MemoText(dialog.Memo2);
     }
 
+    MergeOutcome outcome;
     {
         const WaitBox wait;
-        WriteOrderMerge(keys, check.targetKey, choice);
+        outcome = WriteOrderMerge(check, choice);
+    }
+    if (!outcome.merged) {
+        // The other program changed an order while the dialog was open: show it as it is now.
+        dialogs().message(outcome.message);
+        LoadListRows();
+        return;
+    }
+    {
+        const WaitBox wait;
         // The merged orders' rows go; the target's row shows its new values.
         for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
             if (*key != check.targetKey)

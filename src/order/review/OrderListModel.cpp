@@ -316,7 +316,7 @@ void OrderListModel::appendRecords(const Db::RowSet &records, const QDateTime &n
     const int first = int(m_rows.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
     m_rows.append(rows);
-    addUnticked(int(rows.size()));
+    addUntickedRows(int(rows.size()));
     endInsertRows();
 }
 

@@ -52,7 +52,8 @@ MergeCheck CheckOrdersForMerge(const QStringList &tickedKeys)
     QString customer;
     for (const QString &key : tickedKeys) {
         const Db::Rows found = readOrder(key, QStringLiteral("RecID,CustomerID,Shop"));
-        if (found.isEmpty()) {
+        const std::optional<OrderStanding> standing = ReadOrderStanding(key);
+        if (found.isEmpty() || !standing) {
             check.error = QStringLiteral("订单无效，请重新刷新！");
             return check;
         }
@@ -65,6 +66,7 @@ MergeCheck CheckOrdersForMerge(const QStringList &tickedKeys)
             return check;
         }
         ++check.count;
+        check.orders.append(*standing);
     }
     if (check.count < 2)
         check.error = QStringLiteral("请选择两个或者两个以上要合并的订单！");
@@ -123,22 +125,30 @@ void RenumberTradeLines(const QString &tradeKey)
                  {++number, line.value(0)});
 }
 
-void WriteOrderMerge(const QStringList &tickedKeys, const QString &targetKey,
-                     const MergeChoice &choice)
+MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice)
 {
     using namespace ordermerge_detail;
+    const QString &targetKey = check.targetKey;
+    MergeOutcome outcome;
     Db::Transaction transaction(MainConnStr);
+    for (const OrderStanding &order : check.orders) {
+        if (!OrderStandsAsChecked(order, false)) {
+            outcome.message =
+                OrderChangedMessage(order, QStringLiteral("已被修改，合并被取消！"));
+            return outcome;
+        }
+    }
     // The amounts are summed from the orders as they are now, in list order.
     QList<MergeSource> sources;
-    for (const QString &key : tickedKeys) {
-        const Db::Rows found = readOrder(key, MergeSourceFields);
+    for (const OrderStanding &order : check.orders) {
+        const Db::Rows found = readOrder(order.key, MergeSourceFields);
         if (!found.isEmpty())
             sources.append(MergeSourceOf(found.first()));
     }
     const MergedValues merged = MergeOrderValues(sources, choice.postage);
-    for (auto key = tickedKeys.crbegin(); key != tickedKeys.crend(); ++key) {
-        if (*key != targetKey)
-            MoveMergedOrder(*key, targetKey);
+    for (auto order = check.orders.crbegin(); order != check.orders.crend(); ++order) {
+        if (order->key != targetKey)
+            MoveMergedOrder(order->key, targetKey);
     }
     Db::exec(MainConnStr,
              QStringLiteral("update zt_Trade set Total=:total,weight=:weight,Remark=:remark,"
@@ -163,4 +173,6 @@ void WriteOrderMerge(const QStringList &tickedKeys, const QString &targetKey,
     RenumberTradeLines(targetKey);
     AddTradeLog(targetKey, QStringLiteral("合并订单"));
     transaction.commit();
+    outcome.merged = true;
+    return outcome;
 }

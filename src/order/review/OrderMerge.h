@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/OrderRow.h"
 #include "order/review/MergeRules.h"
 
 #include <QList>
@@ -18,6 +19,9 @@ struct MergeCheck
     QString error;     // the message that refuses the merge; empty when it may go on
     QString targetKey; // the order that takes the others in
     int count = 0;     // orders that passed
+    // The orders that passed, in list order, as the merge found them; the write goes on only
+    // while each still stands so.
+    QList<OrderStanding> orders;
 };
 
 // The first ticked order with a customer is the target; ticked orders without a customer
@@ -64,12 +68,21 @@ struct MergeChoice
     QString serviceRemark;  // stored as Remark
 };
 
-// Merges the ticked orders into `targetKey` in one transaction: the others' lines and log rows
-// move to the target (their log events marked "（合并前）") and the others are deleted; the
-// target takes the summed amounts, the platform numbers and the dialog's choices; its lines are
-// numbered anew and "合并订单" is logged. Orders that vanished meanwhile add nothing.
-void WriteOrderMerge(const QStringList &tickedKeys, const QString &targetKey,
-                     const MergeChoice &choice);
+// Whether the merge was written; else the refusal naming the order that changed.
+struct MergeOutcome
+{
+    bool merged = false;
+    QString message;
+};
+
+// Merges the orders `check` passed into its target in one transaction: the others' lines and
+// log rows move to the target (their log events marked "（合并前）") and the others are
+// deleted; the target takes the summed amounts, the platform numbers and the dialog's choices;
+// its lines are numbered anew and "合并订单" is logged. First, inside that transaction, every
+// order must still be there in the stage, paid and shipped as the check found it (the other
+// program may have settled or shipped it while the dialog was open); otherwise nothing is
+// written and the outcome names the order: "订单…已被修改，合并被取消！".
+MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice);
 
 // Steps both merges share, inside the caller's transaction.
 // Moves the lines and the log rows of order `fromKey` to `toKey` and deletes `fromKey`.

@@ -388,7 +388,7 @@ int QuickSearchFuzzyKind(OrderListProfile window)
 
 QString PreparedFindText(const QString &text)
 {
-    return Text::trim(text);
+    return Text::trim(Text::beforeNul(text));
 }
 
 BoundSql QuickSearchCondition(OrderListProfile window, int kind, const QString &text,

@@ -26,7 +26,8 @@ QStringList QuickSearchKinds(OrderListProfile window);
 // way.
 int QuickSearchFuzzyKind(OrderListProfile window);
 
-// The find text as it is matched: blanks and control characters at either end removed.
+// The find text as it is matched: what comes before a NUL, without blanks and control
+// characters at either end.
 QString PreparedFindText(const QString &text);
 
 // The condition of search kind `kind` for the find text `text` (prepared here). Review window:

@@ -277,17 +277,7 @@ void OrderStageFrame::setFoot(QWidget *foot)
 
 QStatusBar *OrderStageFrame::newStatusBar(const QList<int> &widths, int stretching)
 {
-    auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    for (int i = 0; i < widths.size(); ++i) {
-        auto *panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(m_panels.size()));
-        panel->setMinimumWidth(widths.at(i));
-        bar->addWidget(panel, i == stretching ? 1 : 0);
-        m_panels.append(panel);
-    }
-    return bar;
+    return NewPanelStatusBar(widths, stretching, m_panels, this);
 }
 
 void OrderStageFrame::setStatusText(int panel, const QString &text)

@@ -51,8 +51,10 @@ bool SplitModel::load(const QString &tradeId)
         QStringLiteral("select RecID,PostFee,TradeNO,sTradeNO,flag from zt_Trade where ID=? "
                        "order by RecID limit 1"),
         {tradeId});
-    if (header.isEmpty())
+    const std::optional<OrderStanding> standing = ReadOrderStanding(tradeId);
+    if (header.isEmpty() || !standing)
         return false;
+    m_checked = *standing;
     const QSqlRecord &order = header.first();
     mainPostage = fieldText(order, "PostFee");
     m_sourceTradeNo = fieldText(order, "TradeNO");
@@ -254,6 +256,7 @@ SplitOrder SplitModel::toSplitOrder() const
     SplitOrder split;
     split.sourceId = m_tradeId;
     split.sourceTradeNo = m_sourceTradeNo;
+    split.checked = m_checked;
     split.source.platformNumbers = mainNumbers;
     split.source.total = numberOr0(mainTotal);
     split.source.postage = numberOr0(mainPostage);

@@ -108,6 +108,7 @@ private:
 
     QString m_tradeId;
     QString m_sourceTradeNo;
+    OrderStanding m_checked; // the source order as loaded
     QList<SourceLine> m_lines;
     QList<NewLine> m_newLines;
 };

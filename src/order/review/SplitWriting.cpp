@@ -16,7 +16,7 @@ namespace splitwriting_detail {
 // Copied from the source order to the new one as they stand.
 const char *const CopiedColumns[] = {"CustomerID", "CustomerName", "CustomerNeeds", "SndTo",
                                      "province",   "City",         "Area",          "Adr",
-                                     "Zip",        "phone",        "TradeStatus",   "Shop",
+                                     "Zip",        "phone",        "Shop",
                                      "ChargeType", "sndStyle",     "PriceSpec",     "PriceDis",
                                      "RcvID",      "Remark",       "Days"};
 
@@ -49,15 +49,26 @@ void addLine(const QString &tradeId, int number, const SplitLine &line, double t
 
 } // namespace splitwriting_detail
 
-QString WriteSplit(const SplitOrder &split)
+SplitOutcome WriteSplit(const SplitOrder &split)
 {
     const QString newTradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
+    SplitOutcome outcome;
     Db::Transaction transaction(MainConnStr);
+    if (!ReadOrderStanding(split.sourceId)) {
+        outcome.message = QStringLiteral("该订单不存在，操作失败！");
+        return outcome;
+    }
+    if (!OrderStandsAsChecked(split.checked, true)) {
+        outcome.message =
+            OrderChangedMessage(split.checked, QStringLiteral("已被修改，拆分被取消！"));
+        return outcome;
+    }
     if (CreateSplitOrder(split, newTradeNo).isEmpty())
-        return QString();
+        return outcome;
     RewriteSplitSource(split, newTradeNo);
     transaction.commit();
-    return newTradeNo;
+    outcome.newTradeNo = newTradeNo;
+    return outcome;
 }
 
 QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
@@ -82,6 +93,7 @@ QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
         {"ID", newId}, {"TradeNO", newTradeNo}, {"sTradeNO", split.created.platformNumbers}};
     for (const char *column : CopiedColumns)
         header.add(QString::fromLatin1(column), source.value(QLatin1String(column)));
+    header.add(QStringLiteral("TradeStatus"), split.checked.stage);
     header.add(QStringLiteral("TradeTime"),
                Text::trim(source.value(QStringLiteral("TradeTime")).toString()));
     header.add(QStringLiteral("Total"), Db::ToCurrency(split.created.total));

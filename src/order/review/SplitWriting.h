@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/OrderRow.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,17 +41,32 @@ struct SplitOrder
 {
     QString sourceId;      // zt_Trade.ID of the source order
     QString sourceTradeNo; // its TradeNO, for the new order's log
+    // The source order as the dialog read it: the split is written only while it still stands
+    // so, and the new order takes this stage.
+    OrderStanding checked;
     SplitSide source;
     SplitSide created;
 };
 
-// Draws the new order's number (recorded as used at once, so it stays used whatever follows),
-// then creates the new order and rewrites the source in one transaction. Answers the new
-// number, or the empty text when the source order is gone (then only the number is used).
-QString WriteSplit(const SplitOrder &split);
+// Whether the split was written: the new order's number, else the refusal for the user.
+struct SplitOutcome
+{
+    QString newTradeNo; // empty when nothing was written
+    QString message;
 
-// The new order numbered `newTradeNo`: its lines, its header copied from the source order and
-// "分拆自订单：" + source number in its log. Answers `newTradeNo`, or the empty text when the
+    bool written() const { return !newTradeNo.isEmpty(); }
+};
+
+// Draws the new order's number (recorded as used at once, so it stays used whatever follows),
+// then creates the new order and rewrites the source in one transaction. First, inside that
+// transaction, the source order must stand as `split.checked` says (same stage, paid and
+// shipped as then, the same lines); a source order that is gone is refused with
+// "该订单不存在，操作失败！", one that changed with "订单…已被修改，拆分被取消！", and nothing
+// but the number is used.
+SplitOutcome WriteSplit(const SplitOrder &split);
+
+// The new order numbered `newTradeNo`: its lines, its header copied from the source order (in
+// the source's stage as checked) and "分拆自订单：" + source number in its log. Answers `newTradeNo`, or the empty text when the
 // source order is gone (nothing written). Inside the caller's transaction.
 QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo);
 

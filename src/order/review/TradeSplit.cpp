@@ -447,9 +447,11 @@ void TForm_TradeSplit::BitBtn1Click()
         dialogs().message(error);
         return;
     }
-    const QString newTradeNo = WriteSplit(m_model.toSplitOrder());
-    if (newTradeNo.isEmpty()) {
-        dialogs().message(QStringLiteral("该订单不存在，操作失败！"));
+    const SplitOutcome outcome = WriteSplit(m_model.toSplitOrder());
+    if (!outcome.written()) {
+        // What the dialog shows is no longer the order: it closes, to be opened afresh.
+        dialogs().message(outcome.message);
+        reject();
         return;
     }
     dialogs().message(QStringLiteral("拆分完成！"));

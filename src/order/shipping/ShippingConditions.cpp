@@ -184,7 +184,7 @@ int ShippingSearchMode(const QString &text)
 
 QString ShippingSearchText(const QString &typed)
 {
-    return Text::trim(typed);
+    return Text::trim(Text::beforeNul(typed));
 }
 
 BoundSql SearchListSql(int mode, const QString &text)

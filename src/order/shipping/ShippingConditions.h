@@ -48,7 +48,8 @@ inline constexpr int DefaultShippingSearchMode = 4;
 inline const QString ShippingSearchModeKey = QStringLiteral("Rcv_Snd_SelIndex");
 inline const QString ShippingSearchModeRemark = QStringLiteral("收款发货-默认查询条件");
 
-// The search text of a typed one: blanks and control characters taken off both ends.
+// The search text of a typed one: what comes before a NUL, blanks and control characters
+// taken off both ends.
 QString ShippingSearchText(const QString &typed);
 // The list statement of a search for `text` (already trimmed, not empty) in `mode`: every
 // column of the orders of the stage matching the mode's condition (none for mode 0, the fuzzy

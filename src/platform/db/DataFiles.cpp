@@ -59,6 +59,24 @@ bool runFile(sqlite3 *db, const QString &path, QString *error)
     return true;
 }
 
+// A database in memory made by the SQL text `schema`; null with *error set when it cannot be
+// made. The caller closes it.
+sqlite3 *schemaInMemory(const QByteArray &schema, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (schema.isEmpty() || sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        if (error)
+            *error = QStringLiteral("no schema");
+        return nullptr;
+    }
+    if (!runScript(db, schema, error)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 Shape shapeOf(sqlite3 *db, QString *error)
 {
     Shape shape;
@@ -176,16 +194,8 @@ QByteArray shippedSchema(const QString &baseName)
 
 Shape shapeOfSchema(const QByteArray &schema, QString *error)
 {
-    sqlite3 *db = nullptr;
-    if (schema.isEmpty() || sqlite3_open(":memory:", &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        if (error)
-            *error = QStringLiteral("no schema");
-        return {};
-    }
-    Shape shape;
-    if (runScript(db, schema, error))
-        shape = shapeOf(db, error);
+    sqlite3 *db = schemaInMemory(schema, error);
+    const Shape shape = db ? shapeOf(db, error) : Shape();
     sqlite3_close(db);
     return shape;
 }
@@ -203,6 +213,30 @@ Shape shapeOfFile(const QString &path, QString *error)
     const Shape shape = shapeOf(db, error);
     sqlite3_close(db);
     return shape;
+}
+
+QStringList schemaObjectStatements(const QByteArray &schema, QString *error)
+{
+    sqlite3 *db = schemaInMemory(schema, error);
+    if (!db)
+        return {};
+    QStringList statements;
+    sqlite3_stmt *objects = nullptr;
+    if (sqlite3_prepare_v2(db,
+                              "SELECT sql FROM sqlite_master WHERE type IN ('index', 'view', "
+                              "'trigger') AND sql IS NOT NULL ORDER BY CASE type WHEN 'index' "
+                              "THEN 0 WHEN 'view' THEN 1 ELSE 2 END, rowid",
+                              -1, &objects, nullptr)
+               == SQLITE_OK) {
+        while (sqlite3_step(objects) == SQLITE_ROW)
+            statements << QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(objects, 0)));
+    } else if (error) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(objects);
+    sqlite3_close(db);
+    return statements;
 }
 
 QStringList missingFrom(const Shape &required, const Shape &present)

@@ -39,6 +39,11 @@ using Shape = QMap<QString, QStringList>;
 Shape shapeOfSchema(const QByteArray &schema, QString *error);
 // The shape of the database file `path`, opened read-only.
 Shape shapeOfFile(const QString &path, QString *error);
+// The CREATE statements of the indexes, views and triggers the SQL text `schema` makes:
+// indexes, then views, then triggers, each kind in the order made. Empty with *error set when
+// the schema does not run.
+QStringList schemaObjectStatements(const QByteArray &schema, QString *error);
+
 // What `present` lacks of `required`, letter case ignored: "table" for a missing table or
 // view, "table.column" for a missing column.
 QStringList missingFrom(const Shape &required, const Shape &present);

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Statements.h"
+#include "platform/text/TextUtil.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -273,7 +274,7 @@ QString escapeLike(const QString &text)
 {
     QString escaped;
     escaped.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : Text::beforeNul(text)) {
         if (c == u'\\' || c == u'%' || c == u'_')
             escaped += u'\\';
         escaped += c;
@@ -304,13 +305,16 @@ double ToCurrency(double value)
     return nearest / 10000.0;
 }
 
+bool IsCurrencyAmount(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= LargestCurrencyAmount;
+}
+
 double CurrencyArithmetic(double left, QChar operation, double right)
 {
-    // Currency is a signed 64-bit count of ten-thousandths.
-    constexpr double largestAmount = 922337203685477.0;
     const double a = ToCurrency(left);
     const double b = ToCurrency(right);
-    if (std::fabs(a) > largestAmount || std::fabs(b) > largestAmount)
+    if (!IsCurrencyAmount(a) || !IsCurrencyAmount(b))
         throw std::domain_error("currency value out of range");
     const __int128 x = std::llround(a * 10000.0);
     const __int128 y = std::llround(b * 10000.0);

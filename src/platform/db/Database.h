@@ -134,11 +134,18 @@ bool tableExists(const QString &connName, const QString &table);
 // Quotes an identifier for SQL text ("Key" -> "\"Key\""). Only for names the program chose.
 QString quoteName(const QString &name);
 
-// Escapes % and _ (and the escape character) for a LIKE pattern used with ESCAPE '\'.
+// Escapes % and _ (and the escape character) for a LIKE pattern used with ESCAPE '\'. A NUL
+// ends the text (Text::beforeNul): SQLite would stop reading the pattern there and lose what
+// follows, the closing % included.
 QString escapeLike(const QString &text);
 
 // Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were.
 double ToCurrency(double value);
+
+// The largest amount a currency column holds (a signed 64-bit count of ten-thousandths).
+constexpr double LargestCurrencyAmount = 922337203685477.0;
+// True when `value` is a finite number a currency column can hold.
+bool IsCurrencyAmount(double value);
 
 // Currency arithmetic on the scaled whole numbers (1/10000): both sides are first taken to
 // the nearest ten-thousandth (ToCurrency); '+' and '-' are exact, '*' rounds the product to

@@ -24,13 +24,30 @@ struct RowSet::Data
         quint8 type; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
     };
 
+    // Cells are kept in blocks of a fixed size, so that a long list grows without moving the
+    // cells it has read (a single growing array copied them again at each doubling and touched
+    // fresh pages each time: most of the cost of reading a wide list).
+    static constexpr size_t BlockCells = 4096;
+
     std::shared_ptr<const detail::Shape> shape;
     int rows = 0;
     int columns = 0;
-    std::vector<Cell> cells;
+    std::vector<std::vector<Cell>> blocks;
     QByteArray bytes;
 
-    const Cell &cell(int row, int column) const { return cells[size_t(row) * columns + column]; }
+    const Cell &cell(int row, int column) const
+    {
+        const size_t index = size_t(row) * columns + column;
+        return blocks[index / BlockCells][index % BlockCells];
+    }
+    void append(const Cell &cell)
+    {
+        if (blocks.empty() || blocks.back().size() == BlockCells) {
+            blocks.emplace_back();
+            blocks.back().reserve(BlockCells);
+        }
+        blocks.back().push_back(cell);
+    }
 };
 
 namespace rowset_detail {
@@ -160,7 +177,7 @@ RowSet selectRows(const QString &connName, const QString &sql, const QVariantLis
                 cell.integer = 0;
                 break;
             }
-            data->cells.push_back(cell);
+            data->append(cell);
         }
         ++data->rows;
     }

@@ -189,6 +189,12 @@ QString generalNumber(double value)
     return text;
 }
 
+QString beforeNul(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul < 0 ? text : text.left(nul);
+}
+
 bool parseNumber(const QString &text, double *value)
 {
     bool ok = false;

@@ -41,6 +41,10 @@ QString trim(const QString &text);
 QString trimLeft(const QString &text);
 QString trimRight(const QString &text);
 
+// The text before its first NUL character, the whole text when it has none: a NUL ends a
+// typed text, as it ends a C string (SQLite's LIKE and text index stop reading there too).
+QString beforeNul(const QString &text);
+
 // The general decimal form of a number with up to 15 significant digits, no exponent for
 // ordinary amounts, no trailing zeros: 35.5, 100, 0.0001, -2.5.
 QString generalNumber(double value);

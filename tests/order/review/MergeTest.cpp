@@ -221,7 +221,7 @@ TEST_F(OrderMergeTest, WritesTargetMovesLinesAndLog)
     choice.postage = 8.5;
     choice.customerRemark = QStringLiteral("客户'说\r\n");
     choice.serviceRemark = QStringLiteral("xy");
-    WriteOrderMerge({"A", "B"}, QStringLiteral("A"), choice);
+    EXPECT_TRUE(WriteOrderMerge(CheckOrdersForMerge({"A", "B"}), choice).merged);
 
     const QSqlRecord target = rows::record("zt_Trade", "ID", "A");
     EXPECT_EQ(target.value("Shop").toString(), "甲店");
@@ -249,7 +249,8 @@ TEST_F(OrderMergeTest, FailureAfterLinesMovedLeavesEveryOrder)
                           "begin select raise(abort, 'injected'); end");
     MergeChoice choice;
     choice.postage = 1;
-    EXPECT_THROW(WriteOrderMerge({"A", "B"}, QStringLiteral("A"), choice), Db::SqlError);
+    const MergeCheck check = CheckOrdersForMerge({"A", "B"});
+    EXPECT_THROW(WriteOrderMerge(check, choice), Db::SqlError);
     EXPECT_EQ(rows::countRows("zt_Trade"), 2);
     EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:1 G2:2");
     EXPECT_EQ(rows::lineNumbers("B", rows::LineSort::AsWritten), "G3:1 G4:2");

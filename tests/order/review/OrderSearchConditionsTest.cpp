@@ -166,6 +166,43 @@ TEST_F(SearchFixture, QuickSearchKindsPickTheirOrders)
                     .sql.contains(QStringLiteral("MATCH")));
 }
 
+TEST_F(SearchFixture, ANulEndsTheFindTextInEveryKind)
+{
+    // Texts that find orders in one kind or another, some long enough for the text index only
+    // with what follows the NUL.
+    const char *const texts[] = {"1390000", "0571", "张三", "T恤", "红色T恤", "G1",
+                                 "buyer'a", "O'Neil店", "ems123", "5%", "杭", "69001"};
+    const struct
+    {
+        OrderListProfile window;
+        const char *view;
+        int kinds;
+    } windows[] = {
+        {OrderListProfile::Review, "V_Tradef2", 16},
+        {OrderListProfile::Search, "V_Trade", 19},
+    };
+    for (const auto &w : windows) {
+        for (int kind = -1; kind < w.kinds; ++kind) {
+            for (const char *text : texts) {
+                const QString before = QString::fromUtf8(text);
+                const QString typed = before + QChar(u'\0') + QStringLiteral("xyz");
+                const QStringList expected =
+                    idsOf(w.view, QuickSearchCondition(w.window, kind, before));
+                EXPECT_NO_THROW(EXPECT_EQ(idsOf(w.view, QuickSearchCondition(w.window, kind,
+                                                                             typed)),
+                                          expected)
+                                << w.view << ' ' << kind << ' ' << text);
+            }
+        }
+    }
+    // Found through the text index and by reading the rows alike.
+    const QString typed = QStringLiteral("0571") + QChar(u'\0') + QStringLiteral("x");
+    EXPECT_EQ(idsOf("V_Trade", QuickSearchCondition(OrderListProfile::Search, 7, typed)),
+              ids({"R2", "R4"}));
+    EXPECT_EQ(idsOf("V_Tradef2", QuickSearchCondition(OrderListProfile::Review, 7, typed)),
+              ids({"R2", "R4"}));
+}
+
 TEST_F(SearchFixture, TreeNodesPickTheirOrders)
 {
     const struct

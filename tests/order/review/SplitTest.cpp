@@ -339,7 +339,7 @@ protected:
         model.setNewPostage(newPostage);
         model.newMark = QStringLiteral("  绿 ");
         EXPECT_TRUE(model.confirmError().isEmpty());
-        return WriteSplit(model.toSplitOrder());
+        return WriteSplit(model.toSplitOrder()).newTradeNo;
     }
 
     TestProgramFolder folder;
@@ -476,7 +476,9 @@ TEST_F(SplitWritingTest, VanishedSourceGetsNoNewOrder)
     ASSERT_TRUE(model.buildNewOrder().isEmpty());
     ASSERT_TRUE(model.confirmError().isEmpty());
     Db::exec(MainConnStr, "delete from zt_Trade where ID='S'");
-    EXPECT_TRUE(WriteSplit(model.toSplitOrder()).isEmpty());
+    const SplitOutcome outcome = WriteSplit(model.toSplitOrder());
+    EXPECT_FALSE(outcome.written());
+    EXPECT_EQ(outcome.message, "该订单不存在，操作失败！");
     EXPECT_EQ(rows::countRows("zt_Trade"), 0);
     EXPECT_EQ(splittest_detail::storedLines("S"), QStringList({"G1 2 1", "G2 1 2"}));
     EXPECT_EQ(GetNextDocumentNo("JY", false), "JY-120319-002");

@@ -1,0 +1,224 @@
+#include "BareSqlite.h"
+#include "core/AppGlobals.h"
+#include "core/TextHelpers.h"
+#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/capture/StagedListQueries.h"
+#include "operations/Staging.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "Timing.h"
+
+#include <stdexcept>
+
+namespace benchcapture_detail {
+
+const QString Shop = QStringLiteral("基准店");
+
+// One captured order: its listing, its details and two goods lines whose titles name goods
+// (or bundles) of the shop.
+struct Captured
+{
+    ListedOrder listed;
+    CapturedOrderDetail detail;
+    QList<CapturedOrderLine> lines;
+};
+
+std::vector<Captured> drawOrders(sqlite3 *db, int count)
+{
+    QStringList titles;
+    Bare::Statement names(db, "SELECT Name FROM zt_Goods WHERE RecID % 7 = 0 UNION ALL "
+                              "SELECT Name FROM zt_GoodsFit");
+    while (names.step())
+        titles << names.qtext(0);
+    if (titles.isEmpty())
+        throw std::runtime_error("the shop has no goods");
+    std::vector<Captured> orders;
+    const QDateTime time = Clock::now().addDays(-1);
+    for (int i = 0; i < count; ++i) {
+        Captured c;
+        const QString tradeNo = QStringLiteral("BS%1").arg(1000000000 + i);
+        c.listed = {tradeNo, StagedTradeStatus::BuyerPaid, Shop, titles.at(i % titles.size()),
+                    time, QStringLiteral("买家%1").arg(i % 997), QStringLiteral("收货人")};
+        c.detail.OrderID = NewUniqueId() + tradeNo;
+        c.detail.TradeNO = tradeNo;
+        c.detail.CustomerID = c.listed.CustomerID;
+        c.detail.CustomerName = c.listed.CustomerName;
+        c.detail.Adr = QStringLiteral("浙江省 杭州市 西湖区 文一路%1号").arg(i % 300);
+        c.detail.Phone = QStringLiteral("139%1").arg(10000000 + i);
+        c.detail.City = QStringLiteral("杭州市");
+        c.detail.Province = QStringLiteral("浙江省");
+        c.detail.Town = QStringLiteral("西湖区");
+        c.detail.Zip = QStringLiteral("310000");
+        c.detail.TotalPrice = 100 + i % 50;
+        c.detail.PostFee = 10;
+        c.detail.PayID = QStringLiteral("P") + tradeNo;
+        c.detail.TradeStatus = StagedTradeStatus::BuyerPaid;
+        c.detail.PayTime = Clock::dateTimeText(time);
+        for (int line = 0; line < 2; ++line)
+            c.lines.append({line + 1, QString(), titles.at((i * 2 + line + 1) % titles.size()),
+                            QString(), 45, 1 + double(line), 1});
+        orders.push_back(c);
+    }
+    return orders;
+}
+
+// The rows the staging writers leave, with the statements a careful hand would write: the
+// listing, then in one transaction the row found by its number, its details and each line
+// with one look-up of its goods (a bundle only when no goods has the title).
+class BareStager
+{
+public:
+    explicit BareStager(sqlite3 *db)
+        : m_begin(db, "BEGIN IMMEDIATE")
+        , m_commit(db, "COMMIT")
+        , m_list(db, "INSERT INTO qv_TradeLog (TradeNO, TradeStatus, ShopName, TradeGetTime, "
+                     "TradeName, TradeTime, CustomerID, CustomerName, PayID, SndID, SndStyle, "
+                     "SndStatus, PostStatus, dTimeStamp, GetStatus) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 0, 0, 0, 0)")
+        , m_find(db, "SELECT RecID FROM qv_TradeLog WHERE TradeNO = ? ORDER BY RecID LIMIT 1")
+        , m_detail(db, "UPDATE qv_TradeLog SET OrderID = ?, PayID = ?, ChargeType = ?, "
+                       "SndStatus = 0, GetStatus = 3, sFlag = 0, Adr = ?, Phone = ?, City = ?, "
+                       "Email = '', Zip = ?, GoodsList = '', TotalPrice = ?, PostFee = ?, "
+                       "GoodsFee = ?, TradeURL = '', Province = ?, Town = ?, Remark = '', "
+                       "SndStyle = '', TradeStatus = ?, CustomerID = ?, CustomerName = ?, "
+                       "QQ = '', TradeFlag = '', DownloadTime = ?, PayTime = ? WHERE RecID = ?")
+        , m_goods(db, "SELECT GoodsNO, Spec, Name, Unit FROM zt_Goods WHERE Name = ?1 OR "
+                      "Trade_name = ?1 OR Trade_name2 = ?1 OR Trade_name3 = ?1 "
+                      "ORDER BY RecID LIMIT 2")
+        , m_bundle(db, "SELECT GoodsNO, Name FROM zt_GoodsFit WHERE Name = ?1 OR "
+                       "TradeName = ?1 OR Trade_name2 = ?1 OR Trade_name3 = ?1 "
+                       "ORDER BY RecID LIMIT 2")
+        , m_line(db, "INSERT INTO qv_OrderDetail (OrderID, RecNO, GoodsNO, GoodsName, TradeName, "
+                     "Spec, Unit, Price, GoodsCount, Dis, TotalPrice, Remark, OtherGoods) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '')")
+    {}
+
+    void stage(const Captured &c, const QString &now, const QString &chargeType)
+    {
+        const ListedOrder &l = c.listed;
+        m_list.run(l.TradeNO, l.Status, l.ShopName, now, l.Title,
+                   Clock::dateTimeText(l.TradeTime), l.CustomerID, l.CustomerName);
+        m_begin.run();
+        m_find.bind(1, c.detail.TradeNO);
+        if (!m_find.step())
+            throw std::runtime_error("listed row missing");
+        const std::int64_t recId = m_find.integer(0);
+        m_find.reset();
+        const CapturedOrderDetail &d = c.detail;
+        m_detail.run(d.OrderID, d.PayID, chargeType, d.Adr, d.Phone, d.City, d.Zip,
+                     d.TotalPrice, d.PostFee, d.TotalPrice - d.PostFee, d.Province, d.Town,
+                     d.TradeStatus, d.CustomerID, d.CustomerName, now, d.PayTime, recId);
+        for (const CapturedOrderLine &line : c.lines)
+            stageLine(d.OrderID, line);
+        m_commit.run();
+    }
+
+private:
+    void stageLine(const QString &orderId, const CapturedOrderLine &line)
+    {
+        const QString title = QString(line.Title).remove(u' ');
+        QString goodsNo, spec, name = line.Title, unit;
+        int found = 0;
+        m_goods.bind(1, title);
+        while (m_goods.step()) {
+            if (++found == 1) {
+                goodsNo = m_goods.qtext(0);
+                spec = m_goods.qtext(1);
+                name = m_goods.qtext(2);
+                unit = m_goods.qtext(3);
+            }
+        }
+        if (found > 1) {
+            goodsNo.clear();
+            spec.clear();
+            name = line.Title;
+            unit.clear();
+        } else if (found == 0) {
+            int bundles = 0;
+            m_bundle.bind(1, title);
+            while (m_bundle.step()) {
+                if (++bundles == 1) {
+                    goodsNo = m_bundle.qtext(0);
+                    name = m_bundle.qtext(1);
+                }
+            }
+            if (bundles != 1) {
+                goodsNo.clear();
+                name = line.Title;
+            }
+        }
+        m_line.run(orderId, line.RecNO, goodsNo, name, title, spec, unit, line.Price,
+                   line.GoodsCount, line.Dis, line.Dis * line.GoodsCount * line.Price);
+    }
+
+    Bare::Statement m_begin;
+    Bare::Statement m_commit;
+    Bare::Statement m_list;
+    Bare::Statement m_find;
+    Bare::Statement m_detail;
+    Bare::Statement m_goods;
+    Bare::Statement m_bundle;
+    Bare::Statement m_line;
+};
+
+} // namespace benchcapture_detail
+
+QList<BenchRow> BenchCapture(const BenchOptions &options)
+{
+    using namespace benchcapture_detail;
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    const std::vector<Captured> orders = drawOrders(db, 2 * options.operations);
+
+    CaptureTask task;
+    task.TaskShopName = Shop;
+    task.ShopChargeType = QStringLiteral("在线支付");
+    BareStager bare(db);
+    BenchRow staging;
+    staging.path = QStringLiteral("stage captured order, each");
+    staging.ratioMark = 2.0; // at least half the rate of the bare statements
+    for (size_t i = 0; i + 1 < orders.size(); i += 2) {
+        const Captured &mine = orders.at(i);
+        staging.function.add(Timing::measure([&] {
+            InsertListRow(task, mine.listed);
+            if (WriteStagedOrderDetail(task, mine.detail, mine.lines) != DetailWrite::Written)
+                throw std::runtime_error("a captured order was not staged");
+        }));
+        const QString now = Clock::dateTimeText(Clock::now());
+        staging.bare.add(Timing::measure([&] { bare.stage(orders.at(i + 1), now, task.ShopChargeType); }));
+    }
+    staging.note = QStringLiteral("%1 orders of 2 lines each side, alternating")
+                       .arg(staging.function.count());
+
+    // Every staged order complete and ready: the list the staging window opens with.
+    Bare::exec(db, "UPDATE qv_TradeLog SET GetStatus = 4, sFlag = 1 WHERE GetStatus = 3");
+    const BoundSql query = DefaultStagedListQuery();
+    Bare::Statement bareList(db, "SELECT " + StagedListRow::fields().join(u',').toStdString() +
+                                     " FROM qv_TradeLog WHERE GetStatus = 4 AND PostStatus = 0 "
+                                     "AND sFlag = 1 ORDER BY RecID");
+    BenchRow list;
+    list.path = QStringLiteral("staging list, ready orders");
+    list.ratioMark = 1.5;
+    Db::RowSet listed;
+    // The bare side keeps every row it reads, as the list must: the cells' texts as SQLite
+    // gives them, row by row.
+    std::vector<std::string> bareCells;
+    for (int i = 0; i < options.repeats; ++i) {
+        list.function.add(Timing::measure(
+            [&] { listed = Db::selectRows(MainConnStr, query.sql, query.values); }));
+        list.bare.add(Timing::measure([&] {
+            bareCells.clear();
+            bareCells.shrink_to_fit();
+            while (bareList.step()) {
+                for (int c = 0; c < bareList.columnCount(); ++c)
+                    bareCells.emplace_back(bareList.text(c));
+            }
+        }));
+    }
+    const size_t listedCells = size_t(listed.rowCount()) * size_t(listed.columnCount());
+    if (listedCells != bareCells.size() || listed.rowCount() < int(orders.size()))
+        throw std::runtime_error("the staging lists differ");
+    list.note = QStringLiteral("%1 rows of %2 columns, the whole list")
+                    .arg(listed.rowCount())
+                    .arg(listed.columnCount());
+    return {staging, list};
+}

@@ -1,0 +1,349 @@
+#include "accounts/MoneySettlement.h"
+
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "core/TextHelpers.h"
+#include "operations/TradeLog.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
+#include "platform/text/TextUtil.h"
+
+#include <QVariantList>
+
+namespace moneysettlement_detail {
+
+SettlementKind codKind()
+{
+    SettlementKind kind;
+    kind.statusColumn = QStringLiteral("CashStatus");
+    kind.waiting = CashStatus::Waiting;
+    kind.ready = CashStatus::Ready;
+    kind.done = CashStatus::Collected;
+    kind.chargeType = ChargeType::CashOnDelivery;
+    kind.amountColumn = QStringLiteral("RcvValue");
+    kind.paidColumn = QStringLiteral("CashMoney");
+    kind.keyColumn = QStringLiteral("CodID");
+    kind.billTable = QStringLiteral("zt_COD");
+    kind.billNoColumn = QStringLiteral("CodNo");
+    kind.billKeyColumn = QStringLiteral("CodID");
+    kind.billDateColumn = QStringLiteral("CashDate");
+    kind.billDueColumn = QStringLiteral("ArMoney");
+    kind.numberingType = QStringLiteral("KDDS");
+    kind.logText = QStringLiteral("收快递代收款,单号:");
+    kind.successBefore = QStringLiteral("收款结算成功！生成单号为:");
+    kind.successAfter = QStringLiteral(" 收快递代收款单！");
+    kind.caption = QStringLiteral("收快递代收款");
+    kind.dateCaption = QStringLiteral("日期");
+    kind.amountCaption = QStringLiteral("金额");
+    kind.settleCaption = QStringLiteral("收代收款");
+    kind.focusSettleOnOpening = true;
+    kind.couriersOnOpening = true;
+    kind.couriersOnChange = true;
+    kind.clearOrder = ClearSelectionOrder::ReleaseThenLastToFirst;
+    kind.dialogCaption = QStringLiteral("收代收款");
+    kind.dateLabel = QStringLiteral("收款日期：");
+    kind.dueLabel = QStringLiteral("合计应收：");
+    kind.paidLabel = QStringLiteral("实收：");
+    kind.zeroQuestion = QStringLiteral("实收款为“0”，继续吗？");
+    kind.mismatchQuestion = QStringLiteral("应收款和实收款不符，继续吗？");
+    return kind;
+}
+
+SettlementKind postageKind()
+{
+    SettlementKind kind;
+    kind.statusColumn = QStringLiteral("PostStatus");
+    kind.waiting = PostStatus::Unpaid;
+    kind.ready = PostStatus::Ready;
+    kind.done = PostStatus::Paid;
+    kind.amountColumn = QStringLiteral("PostFee2");
+    kind.paidColumn = QStringLiteral("Cash_PostFee");
+    kind.keyColumn = QStringLiteral("PostChargeID");
+    kind.billTable = QStringLiteral("zt_PostageCharge");
+    kind.billNoColumn = QStringLiteral("PostChargeNo");
+    kind.billKeyColumn = QStringLiteral("PostChargeID");
+    kind.billDateColumn = QStringLiteral("PostChargeDate");
+    kind.billDueColumn = QStringLiteral("ApMoney");
+    kind.numberingType = QStringLiteral("YZYJ");
+    kind.logText = QStringLiteral("付邮资月结款,单号:");
+    kind.successBefore = QStringLiteral("结算成功！生成单号为:");
+    kind.successAfter = QStringLiteral(" 付邮资月结付款单！");
+    kind.caption = QStringLiteral("邮资结算");
+    kind.dateCaption = QStringLiteral("发货日期");
+    kind.amountCaption = QStringLiteral("邮资");
+    kind.settleCaption = QStringLiteral("付邮资");
+    kind.clearOrder = ClearSelectionOrder::CheckThenFirstToLast;
+    kind.dialogCaption = QStringLiteral("付月结邮资");
+    kind.dateLabel = QStringLiteral("付款日期：");
+    kind.dueLabel = QStringLiteral("合计应付：");
+    kind.paidLabel = QStringLiteral("实付：");
+    kind.zeroQuestion = QStringLiteral("实付款为“0”，继续吗？");
+    kind.mismatchQuestion = QStringLiteral("应付款和实付款不符，继续吗？");
+    return kind;
+}
+
+// The orders of the kind in `state`, as a condition on zt_Trade with its one bound value.
+QString inState(const SettlementKind &kind)
+{
+    QString condition = kind.statusColumn + QStringLiteral("=?");
+    if (!kind.chargeType.isEmpty())
+        condition += QStringLiteral(" and ChargeType=?");
+    return condition;
+}
+
+QVariantList stateValues(const SettlementKind &kind, const QString &state)
+{
+    QVariantList values{state};
+    if (!kind.chargeType.isEmpty())
+        values << kind.chargeType;
+    return values;
+}
+
+QString listFields(const SettlementKind &kind)
+{
+    return QStringLiteral("RecID,ID,sndTime,PostID,") + kind.amountColumn +
+           QStringLiteral(",province,City,Area,Adr,CustomerID,SndTo,sndStyle");
+}
+
+QString listSelect(const SettlementKind &kind)
+{
+    return QStringLiteral("select ") + listFields(kind) + QStringLiteral(" from zt_Trade where ");
+}
+
+// Moves the one order that `condition` (with `values`) finds in state `from` to state `to`,
+// in one transaction; answers its list row as stored after the move.
+std::optional<QSqlRecord> moveOrder(const SettlementKind &kind, const QString &from,
+                                    const QString &to, const QString &condition,
+                                    const QVariantList &values)
+{
+    Db::Transaction tx(MainConnStr);
+    const std::optional<QSqlRecord> found =
+        Db::selectFirst(MainConnStr,
+                        listSelect(kind) + inState(kind) + QStringLiteral(" and ") + condition +
+                            QStringLiteral(" order by RecID limit 1"),
+                        stateValues(kind, from) + values);
+    if (!found)
+        return std::nullopt;
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set ") + kind.statusColumn +
+                 QStringLiteral("=? where RecID=?"),
+             {to, found->value(QStringLiteral("RecID"))});
+    tx.commit();
+    return found;
+}
+
+struct SelectedOrder
+{
+    qint64 recId = 0;
+    QString id;
+    double amount = 0;
+    double paid = 0;
+};
+
+QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
+{
+    QList<SelectedOrder> orders;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr,
+                    QStringLiteral("select RecID,ID,coalesce(") + kind.amountColumn +
+                        QStringLiteral(",0),coalesce(") + kind.paidColumn +
+                        QStringLiteral(",0) from zt_Trade where ") + kind.statusColumn +
+                        QStringLiteral("=? order by RecID"),
+                    {kind.ready})) {
+        orders.append({row.value(0).toLongLong(), row.value(1).toString(),
+                       Db::ToCurrency(row.value(2).toDouble()),
+                       Db::ToCurrency(row.value(3).toDouble())});
+    }
+    return orders;
+}
+
+// What the settlement pays for one order under the entry's rule.
+double paidFor(const SelectedOrder &order, const SettlementEntry &entry, int orders)
+{
+    switch (entry.nMode) {
+    case 0:
+        return order.amount;
+    case 1:
+        return orders > 0 ? Db::ToCurrency(Db::ToCurrency(entry.CashMoney) / orders) : 0;
+    case 3:
+        return Db::ToCurrency(order.amount * entry.Ratio);
+    default:
+        return order.paid;
+    }
+}
+
+} // namespace moneysettlement_detail
+
+const SettlementKind &CodCollection()
+{
+    static const SettlementKind kind = moneysettlement_detail::codKind();
+    return kind;
+}
+
+const SettlementKind &PostagePayment()
+{
+    static const SettlementKind kind = moneysettlement_detail::postageKind();
+    return kind;
+}
+
+QStringList CourierStyles()
+{
+    QStringList styles;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, QStringLiteral("select Style from zt_SndStyle order by RecID"))) {
+        const QString style = row.value(0).toString();
+        if (!style.isEmpty())
+            styles << style;
+    }
+    return styles;
+}
+
+Db::RowSet WaitingOrders(const SettlementKind &kind, const QDate &from, const QDate &toExclusive,
+                         const QString &courier)
+{
+    using namespace moneysettlement_detail;
+    QString sql =
+        listSelect(kind) + inState(kind) + QStringLiteral(" and sndTime>=? and sndTime<?");
+    QVariantList values = stateValues(kind, kind.waiting);
+    values << Clock::dateText(from) << Clock::dateText(toExclusive);
+    if (courier != AllCouriers) {
+        sql += QStringLiteral(" and sndStyle=?");
+        values << courier;
+    }
+    return Db::selectRows(MainConnStr, sql + QStringLiteral(" order by RecID desc"), values);
+}
+
+Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text)
+{
+    using namespace moneysettlement_detail;
+    const QString pattern = u'%' + Db::escapeLike(text) + u'%';
+    QString tests;
+    QVariantList values = stateValues(kind, kind.waiting);
+    // The amount is matched on the text the list shows for it.
+    const QString amountText =
+        QStringLiteral("printf('%.15g',") + kind.amountColumn + QStringLiteral(")");
+    for (const QString &field :
+         {QStringLiteral("City"), QStringLiteral("province"), QStringLiteral("Area"),
+          QStringLiteral("Adr"), QStringLiteral("PostID"), amountText, QStringLiteral("CustomerID"),
+          QStringLiteral("SndTo")}) {
+        if (!tests.isEmpty())
+            tests += QStringLiteral(" or ");
+        tests += field + QStringLiteral(" like ? escape '\\'");
+        values << pattern;
+    }
+    return Db::selectRows(MainConnStr,
+                          listSelect(kind) + inState(kind) + QStringLiteral(" and (") + tests +
+                              QStringLiteral(") order by RecID desc"),
+                          values);
+}
+
+int ReleaseSelection(const SettlementKind &kind)
+{
+    return Db::exec(MainConnStr,
+                    QStringLiteral("update zt_Trade set ") + kind.statusColumn +
+                        QStringLiteral("=? where ") + kind.statusColumn + QStringLiteral("=?"),
+                    {kind.waiting, kind.ready});
+}
+
+bool OrderRowExists(qint64 recId)
+{
+    return Db::exists(MainConnStr, QStringLiteral("select 1 from zt_Trade where RecID=?"), {recId});
+}
+
+bool OrderKeyExists(const QString &tradeId)
+{
+    return Db::exists(MainConnStr, QStringLiteral("select 1 from zt_Trade where ID=?"), {tradeId});
+}
+
+std::optional<QSqlRecord> MoveToSelection(const SettlementKind &kind, qint64 recId)
+{
+    return moneysettlement_detail::moveOrder(kind, kind.waiting, kind.ready,
+                                             QStringLiteral("RecID=?"), {recId});
+}
+
+std::optional<QSqlRecord> MoveWaybillToSelection(const SettlementKind &kind, const QString &waybill)
+{
+    return moneysettlement_detail::moveOrder(kind, kind.waiting, kind.ready,
+                                             QStringLiteral("PostID=?"), {waybill});
+}
+
+std::optional<QSqlRecord> MoveBackFromSelection(const SettlementKind &kind, qint64 recId)
+{
+    return moneysettlement_detail::moveOrder(kind, kind.ready, kind.waiting,
+                                             QStringLiteral("RecID=?"), {recId});
+}
+
+double SelectedSum(const SettlementKind &kind)
+{
+    using namespace moneysettlement_detail;
+    return Db::ToCurrency(Db::scalar(MainConnStr,
+                                     QStringLiteral("select coalesce(sum(") + kind.amountColumn +
+                                         QStringLiteral("),0) from zt_Trade where ") +
+                                         inState(kind),
+                                     stateValues(kind, kind.ready))
+                              .toDouble());
+}
+
+QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcome &outcome)
+{
+    switch (outcome.result) {
+    case SettlementResult::NotANumber:
+        return QStringLiteral("金额必须为数字！");
+    case SettlementResult::NothingSelected:
+        return QStringLiteral("没有内容可选!");
+    case SettlementResult::Settled:
+        return kind.successBefore + outcome.number + kind.successAfter;
+    case SettlementResult::Ready:
+        break;
+    }
+    return QString();
+}
+
+BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText)
+{
+    double due = 0;
+    if (!Text::parseNumber(dueText, &due))
+        return {SettlementResult::NotANumber};
+    if (moneysettlement_detail::selectedOrders(kind).isEmpty())
+        return {SettlementResult::NothingSelected};
+    return {SettlementResult::Ready};
+}
+
+BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString &dueText,
+                                      const SettlementEntry &entry)
+{
+    using namespace moneysettlement_detail;
+    double due = 0;
+    if (!Text::parseNumber(dueText, &due))
+        return {SettlementResult::NotANumber};
+
+    Db::Transaction tx(MainConnStr);
+    const QList<SelectedOrder> orders = selectedOrders(kind);
+    if (orders.isEmpty())
+        return {SettlementResult::NothingSelected};
+
+    BillSettlementOutcome outcome{SettlementResult::Settled};
+    outcome.number = GetNextDocumentNo(kind.numberingType, true);
+    outcome.key = outcome.number + NewUniqueId();
+    outcome.orders = int(orders.size());
+    Db::insertRow(MainConnStr, kind.billTable,
+                  {{kind.billNoColumn, outcome.number},
+                   {kind.billDateColumn, entry.Date},
+                   {kind.billKeyColumn, outcome.key},
+                   {kind.billDueColumn, Db::ToCurrency(due)},
+                   {QStringLiteral("FreightCorp"), entry.FreightCorp},
+                   {QStringLiteral("CashMoney"), Db::ToCurrency(entry.CashMoney)},
+                   {QStringLiteral("Remark"), entry.Remark}});
+    const QString event = kind.logText + outcome.number + QStringLiteral(" 。");
+    for (const SelectedOrder &order : orders)
+        AddTradeLog(order.id, event);
+    const QString update = QStringLiteral("update zt_Trade set ") + kind.statusColumn +
+                           QStringLiteral("=?,") + kind.paidColumn + QStringLiteral("=?,") +
+                           kind.keyColumn + QStringLiteral("=? where RecID=?");
+    for (const SelectedOrder &order : orders) {
+        Db::exec(MainConnStr, update,
+                 {kind.done, paidFor(order, entry, outcome.orders), outcome.key, order.recId});
+    }
+    tx.commit();
+    return outcome;
+}

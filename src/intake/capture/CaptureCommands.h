@@ -1,0 +1,7 @@
+#pragma once
+
+class TForm_main;
+
+// Binds the commands of the web order capture and download staging: 订单下载 (N171, a hidden
+// menu item) opens the download staging window.
+void RegisterCaptureCommands(TForm_main &main);
