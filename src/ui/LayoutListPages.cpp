@@ -45,12 +45,8 @@ BoundSql LayoutList::pageSql(int page) const
 
 void LayoutList::ApplyFilter(const BoundSql &condition)
 {
-    m_filterCondition = condition;
-    if (m_spec.links == PageLinkRules::CustomerFile)
-        setButtons({});
-    m_currentPage = 1;
+    showFilter(condition);
     // Page 1 first; a long count follows from the background (takeCount).
-    showPage();
     const int shown = records()->rowCount();
     m_count->start(m_spec.table, m_filterCondition,
                    shown < m_pageSize ? std::optional<int>(shown) : std::nullopt);
@@ -58,19 +54,46 @@ void LayoutList::ApplyFilter(const BoundSql &condition)
         takeCount();
 }
 
+void LayoutList::ApplyFilter(const BoundSql &condition, int recordCount)
+{
+    showFilter(condition);
+    m_count->start(m_spec.table, m_filterCondition, recordCount);
+    takeCount();
+}
+
+void LayoutList::showFilter(const BoundSql &condition)
+{
+    m_filterCondition = condition;
+    if (m_spec.links == PageLinkRules::CustomerFile)
+        setButtons({});
+    m_currentPage = 1;
+    showPage();
+    if (m_spec.links == PageLinkRules::ByPageCount) {
+        // Until the count is in, a full page 1 stands for more pages.
+        const bool more = records()->rowCount() >= m_pageSize;
+        setButtons({false, false, more, more});
+    }
+}
+
 void LayoutList::takeCount()
 {
-    m_recordCount = m_count->rows();
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    setRecordCount(m_count->rows());
+    if (m_spec.links == PageLinkRules::ByPageCount && m_currentPage == 1)
+        setButtons({false, false, m_pageCount > 1, m_pageCount > 1});
     emit filterCounted(m_recordCount);
+}
+
+void LayoutList::setRecordCount(int recordCount)
+{
+    m_recordCount = recordCount;
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
 }
 
 void LayoutList::countFilter()
 {
     // Counted here and now: the caller goes on with the count.
     m_count->start(m_spec.table, m_filterCondition, CountRows(m_spec.table, m_filterCondition));
-    m_recordCount = m_count->rows();
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    setRecordCount(m_count->rows());
 }
 
 void LayoutList::ReloadCounted()
@@ -91,8 +114,7 @@ void LayoutList::removeListRow(int row)
         return;
     waitForCount();
     records()->removeRecord(row);
-    m_recordCount = qMax(0, m_recordCount - 1);
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    setRecordCount(qMax(0, m_recordCount - 1));
     emit countChanged();
 }
 
