@@ -252,8 +252,7 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
             continue;
         const MatchedGoods goods = MatchOrderLine(
             {d::codeAt(context.codes.outerSkuIds, line.position),
-             d::codeAt(context.codes.outerIids, line.position), line.skuPropertiesName,
-             line.title},
+             d::codeAt(context.codes.outerIids, line.position), line.skuPropertiesName, line.title},
             SpecFromSkuText);
         StagedLine &row = rows.lines[staged++];
         row.GoodsNO = goods.GoodsNO;
@@ -282,11 +281,10 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
     header.Province = trade.receiverState;
     header.City = trade.receiverCity;
     header.Town = trade.receiverDistrict;
-    header.Adr = BaseSettings.FoldAdr
-                     ? QStringList{trade.receiverState, trade.receiverCity, trade.receiverDistrict,
-                                   trade.receiverAddress}
-                           .join(u' ')
-                     : trade.receiverAddress;
+    header.Adr = BaseSettings.FoldAdr ? QStringList{trade.receiverState, trade.receiverCity,
+                                                    trade.receiverDistrict, trade.receiverAddress}
+                                            .join(u' ')
+                                      : trade.receiverAddress;
     header.Zip = trade.receiverZip;
     header.Phone = trade.receiverPhone.isEmpty()
                        ? trade.receiverMobile

@@ -110,8 +110,8 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
 void ApplyPaidHeaderColumns(StagedOrder &row, const StagedOrder &paid);
 
 enum class PaidTradeWrite {
-    Staged,          // lines and header written
-    Duplicate,       // the number was staged more than once: its extra rows removed, nothing written
+    Staged,    // lines and header written
+    Duplicate, // the number was staged more than once: its extra rows removed, nothing written
     PlaceholderGone, // the unpaid placeholder to complete is no longer there: nothing written
 };
 

@@ -32,13 +32,7 @@ protected:
     DownloadRunTest()
     {
         useRouter(server);
-        window = std::make_unique<TForm_APIDownload>();
-        window->ShopName = kShop;
-        window->PlatformType = "淘宝网";
-        window->AppKey = kAppKey;
-        window->AppSecret = kSecret;
-        window->Session = kSession;
-        window->ChargeType = "款到发货";
+        window = taobaoWindow(kShop, false);
         // Every list empty unless a test answers otherwise.
         answer([](const QByteArray &, int) { return xmlReply(emptyReply()); });
     }
@@ -51,17 +45,16 @@ protected:
                 onRequest(request);
             if (request.formValue("method") == "taobao.trade.fullinfo.get") {
                 const QString tid = QString::fromUtf8(request.formValue("tid"));
-                return xmlReply(fullinfoReply(
-                    {{"tid", tid},
-                     {"pay_time", "2012-03-18 20:15:00"},
-                     {"payment", "10.00"},
-                     {"post_fee", "0.00"}},
-                    {{{"status", "WAIT_SELLER_SEND_GOODS"},
-                      {"refund_status", "NO_REFUND"},
-                      {"title", "货品"},
-                      {"num", "1"},
-                      {"price", "10.00"},
-                      {"total_fee", "10.00"}}}));
+                return xmlReply(fullinfoReply({{"tid", tid},
+                                               {"pay_time", "2012-03-18 20:15:00"},
+                                               {"payment", "10.00"},
+                                               {"post_fee", "0.00"}},
+                                              {{{"status", "WAIT_SELLER_SEND_GOODS"},
+                                                {"refund_status", "NO_REFUND"},
+                                                {"title", "货品"},
+                                                {"num", "1"},
+                                                {"price", "10.00"},
+                                                {"total_fee", "10.00"}}}));
             }
             return lists(request.formValue("status"), request.formValue("page_no").toInt());
         });
@@ -139,15 +132,15 @@ TEST_F(DownloadRunTest, TheTaobaoStepsRunInOrderAndEndWithTheCheck)
 
     run();
 
-    EXPECT_EQ(asked(), QStringList({"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1",
-                                    "WAIT_BUYER_PAY:1", "WAIT_SELLER_SEND_GOODS:1",
-                                    "detail 7001"}));
+    EXPECT_EQ(asked(),
+              QStringList({"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1",
+                           "WAIT_SELLER_SEND_GOODS:1", "detail 7001"}));
     EXPECT_EQ(panelShown, QList<bool>(5, true));
     EXPECT_FALSE(window->GroupBox25->isVisible());
-    EXPECT_EQ(events(), QStringList({"开始抓单", "分析7天内主动关闭的订单：0",
-                                     "分析7天内淘宝关闭的订单：0", "等待买家付款订单为：0",
-                                     "获取买家已付款订单当前量：1", "写入数据库记录数：1",
-                                     "正在订单检测", "处理重复订单", "抓单结束"}));
+    EXPECT_EQ(events(),
+              QStringList({"开始抓单", "分析7天内主动关闭的订单：0", "分析7天内淘宝关闭的订单：0",
+                           "等待买家付款订单为：0", "获取买家已付款订单当前量：1",
+                           "写入数据库记录数：1", "正在订单检测", "处理重复订单", "抓单结束"}));
     // The hyphens end the view only.
     const QStringList memo = memoLines();
     ASSERT_EQ(memo.size(), 9);
@@ -167,14 +160,19 @@ TEST_F(DownloadRunTest, AStopEndsTheRunBeforeTheNextStepAndTheCheck)
         Reply reply;
         QStringList asked;
     } cases[] = {
-        {"closed list refused", "TRADE_CLOSED", xmlReply(errorReply(27, "")),
-         {"TRADE_CLOSED:1"}},
-        {"closed by the platform unreachable", "TRADE_CLOSED_BY_TAOBAO", failed,
+        {"closed list refused", "TRADE_CLOSED", xmlReply(errorReply(27, "")), {"TRADE_CLOSED:1"}},
+        {"closed by the platform unreachable",
+         "TRADE_CLOSED_BY_TAOBAO",
+         failed,
          {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "TRADE_CLOSED_BY_TAOBAO:1",
           "TRADE_CLOSED_BY_TAOBAO:1", "TRADE_CLOSED_BY_TAOBAO:1"}},
-        {"unpaid list refused", "WAIT_BUYER_PAY", xmlReply(errorReply(15, "会话已过期")),
+        {"unpaid list refused",
+         "WAIT_BUYER_PAY",
+         xmlReply(errorReply(15, "会话已过期")),
          {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1"}},
-        {"paid list refused", "WAIT_SELLER_SEND_GOODS", xmlReply(errorReply(7, "")),
+        {"paid list refused",
+         "WAIT_SELLER_SEND_GOODS",
+         xmlReply(errorReply(7, "")),
          {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1",
           "WAIT_SELLER_SEND_GOODS:1"}},
     };
@@ -204,9 +202,11 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
         QByteArray closeAt; // the exchange during which the user closes the window
         QStringList asked;
     } cases[] = {
-        {"unpaid list", "WAIT_BUYER_PAY:1",
+        {"unpaid list",
+         "WAIT_BUYER_PAY:1",
          {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1"}},
-        {"a trade's detail", "detail 8001",
+        {"a trade's detail",
+         "detail 8001",
          {"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1", "WAIT_BUYER_PAY:2",
           "WAIT_SELLER_SEND_GOODS:1", "detail 8001"}},
     };
@@ -214,25 +214,20 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
         Db::exec(MainConnStr, "DELETE FROM Log");
         Db::exec(MainConnStr, "DELETE FROM qv_TradeLog");
         server.clearRequests();
-        window = std::make_unique<TForm_APIDownload>();
-        window->ShopName = kShop;
-        window->PlatformType = "淘宝网";
-        window->AppKey = kAppKey;
-        window->AppSecret = kSecret;
-        window->Session = kSession;
+        window = taobaoWindow(kShop, false);
         QSignalSpy finished(window.get(), &TForm_APIDownload::runFinished);
         onRequest = [this, &c](const LocalHttpServer::Request &request) {
-            const QByteArray step = request.formValue("method") == "taobao.trade.fullinfo.get"
-                                        ? "detail " + request.formValue("tid")
-                                        : request.formValue("status") + ":" +
-                                              request.formValue("page_no");
+            const QByteArray step =
+                request.formValue("method") == "taobao.trade.fullinfo.get"
+                    ? "detail " + request.formValue("tid")
+                    : request.formValue("status") + ":" + request.formValue("page_no");
             if (step == c.closeAt)
                 window->close();
         };
         answer([](const QByteArray &status, int) {
             if (status == "WAIT_BUYER_PAY") // two pages, of which the second is never asked
-                return xmlReply(tradesReply(41, {{{"tid", "9001"},
-                                                  {"created", "2012-03-18 09:00:00"}}}));
+                return xmlReply(
+                    tradesReply(41, {{{"tid", "9001"}, {"created", "2012-03-18 09:00:00"}}}));
             if (status == "WAIT_SELLER_SEND_GOODS")
                 return xmlReply(paidListReply(2, {{"8001", {}}, {"8002", {}}}));
             return xmlReply(emptyReply());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/AppGlobals.h"
+#include "intake/api/Apidownload.h"
+#include "platform/db/Database.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
 #include "support/LocalHttpServer.h"
@@ -8,7 +11,12 @@
 #include <QCryptographicHash>
 #include <QList>
 #include <QPair>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
 
 // Replies of the Taobao REST router built from the elements the download reads, and the keys of
 // a test exchange pointed at a local server.
@@ -23,6 +31,34 @@ using Fields = QList<QPair<QString, QString>>;
 inline void useRouter(const LocalHttpServer &server)
 {
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), server.baseUrl());
+}
+
+// The download window as the API order window fills it for the Taobao shop `shop`. With
+// `shown`, FormShow has run with its timer stopped: the tests drive the steps one by one.
+inline std::unique_ptr<TForm_APIDownload> taobaoWindow(const QString &shop, bool shown)
+{
+    auto window = std::make_unique<TForm_APIDownload>();
+    window->ShopName = shop;
+    window->PlatformType = QStringLiteral("淘宝网");
+    window->AppKey = kAppKey;
+    window->AppSecret = kSecret;
+    window->Session = kSession;
+    window->ChargeType = QStringLiteral("款到发货");
+    if (shown) {
+        window->FormShow();
+        window->Timer1->stop();
+    }
+    return window;
+}
+
+// "event|error" of every download log row.
+inline QStringList loggedEvents()
+{
+    QStringList lines;
+    for (const QSqlRecord &r :
+         Db::select(MainConnStr, QStringLiteral("SELECT Event, Error FROM Log")))
+        lines << r.value(0).toString() + u'|' + r.value(1).toString();
+    return lines;
 }
 
 inline LocalHttpServer::Reply xmlReply(const QByteArray &body)

@@ -62,24 +62,14 @@ protected:
     TaobaoPaidTradesTest()
     {
         useRouter(server);
-        window = std::make_unique<TForm_APIDownload>();
-        window->ShopName = kShop;
-        window->PlatformType = "淘宝网";
-        window->AppKey = kAppKey;
-        window->AppSecret = kSecret;
-        window->Session = kSession;
-        window->ChargeType = "款到发货";
-        window->FormShow();
-        // The steps are driven one by one here, not by the run.
-        window->Timer1->stop();
+        window = taobaoWindow(kShop, true);
         server.setHandler([this](const LocalHttpServer::Request &request) {
             if (request.formValue("method") == "taobao.trades.sold.get")
                 return xmlReply(listPages(request.formValue("page_no").toInt()));
             const QString tid = QString::fromUtf8(request.formValue("tid"));
             if (onDetail)
                 onDetail(tid);
-            return xmlReply(
-                details.value(tid, fullinfoReply(detailOf(tid), {lineOf("连衣裙XY")})));
+            return xmlReply(details.value(tid, fullinfoReply(detailOf(tid), {lineOf("连衣裙XY")})));
         });
     }
 
@@ -97,15 +87,6 @@ protected:
                 tids << QString::fromUtf8(request.formValue("tid"));
         }
         return tids;
-    }
-
-    // "event|error" of every log row.
-    static QStringList logged()
-    {
-        QStringList lines;
-        for (const QSqlRecord &r : Db::select(MainConnStr, "SELECT Event, Error FROM Log"))
-            lines << r.value(0).toString() + "|" + r.value(1).toString();
-        return lines;
     }
 
     // "number/buyer/GetStatus/PostStatus" of every staged row.
@@ -141,8 +122,8 @@ TEST_F(TaobaoPaidTradesTest, PaidTradesAreStagedNewOrByCompletingTheirPlaceholde
     rows::stagedOrder("2002").unpaid().shop("别家").buyer("旧买家").receiver("旧收货人").add();
     Db::exec(MainConnStr, "UPDATE qv_TradeLog SET QQ = '12345', PostStatus = NULL");
     listTrades({{"2001", {codes("X", "XY9"), codes("Q1", "")}}, {"2002", {{}}}});
-    details["2001"] = fullinfoReply(detailOf("2001"),
-                                    {lineOf("一"), lineOf("二"), lineOf("情侣套装")});
+    details["2001"] =
+        fullinfoReply(detailOf("2001"), {lineOf("一"), lineOf("二"), lineOf("情侣套装")});
     details["2002"] = fullinfoReply(with(detailOf("2002"), "type", "cod"), {lineOf("连衣裙XY")});
 
     window->FetchPaidTrades();
@@ -155,7 +136,8 @@ TEST_F(TaobaoPaidTradesTest, PaidTradesAreStagedNewOrByCompletingTheirPlaceholde
     EXPECT_EQ(lines(), QStringList({"XY9|1|2001", "Q1|2|2001", "K1|3|2001", "XY9|1|2002"}));
     EXPECT_EQ(staged(), QStringList({"2002/旧买家/4/-", "2001/新买家2001/4/0"}));
     EXPECT_EQ(window->PaidCount, 2);
-    EXPECT_EQ(logged(), QStringList({"获取买家已付款订单当前量：2|", "写入数据库记录数：2|"}));
+    EXPECT_EQ(loggedEvents(),
+              QStringList({"获取买家已付款订单当前量：2|", "写入数据库记录数：2|"}));
 
     // The placeholder keeps its number, shop, buyer, receiver and posting state and what a
     // paid trade does not speak of; everything else is the paid trade's.
@@ -213,7 +195,7 @@ TEST_F(TaobaoPaidTradesTest, StagedTradesAreLeftAloneAndDuplicatesRemoved)
         window->DownloadTradeDetail("3001");
         EXPECT_TRUE(server.requests().isEmpty()) << c.what;
         EXPECT_EQ(staged(), c.left) << c.what;
-        EXPECT_EQ(logged(), c.log) << c.what;
+        EXPECT_EQ(loggedEvents(), c.log) << c.what;
         EXPECT_EQ(window->StopFlag, 0) << c.what;
     }
 }
@@ -280,7 +262,7 @@ TEST_F(TaobaoPaidTradesTest, ATradeThatCannotBeStagedLeavesNoLineAndTheRunGoesOn
 
         QStringList log{"获取买家已付款订单当前量：2|"};
         log << c.log << "写入数据库记录数：1|";
-        EXPECT_EQ(logged(), log) << c.what;
+        EXPECT_EQ(loggedEvents(), log) << c.what;
         QStringList left = c.left + QStringList{"4002/旧买家/4/0"};
         QStringList got = staged();
         left.sort();
@@ -340,7 +322,7 @@ TEST_F(TaobaoPaidTradesTest, AFailedWriteShowsItsErrorKeepsNoLineAndIsNotCounted
         EXPECT_EQ(lines(), QStringList{"|1|5002"}) << c.what;
         EXPECT_EQ(staged().last(), "5002/新买家5002/4/0") << c.what;
         EXPECT_EQ(StagedOrdersOfTradeNo("5001").size(), c.placeholder ? 1 : 0) << c.what;
-        const QStringList log = logged();
+        const QStringList log = loggedEvents();
         ASSERT_EQ(log.size(), 3) << c.what;
         EXPECT_TRUE(log[1].startsWith("订单写入失败，跳过订单：5001！|")) << c.what;
         EXPECT_EQ(log[2], "写入数据库记录数：1|") << c.what;
@@ -360,7 +342,8 @@ TEST_F(TaobaoPaidTradesTest, PagesBarsAndTheEndOfTheStep)
     EXPECT_EQ(detailsAsked().size(), 41);
     EXPECT_EQ(window->PaidCount, 41);
     EXPECT_EQ(bars(), QList<int>({75, 100, 100}));
-    EXPECT_EQ(logged(), QStringList({"获取买家已付款订单当前量：41|", "写入数据库记录数：41|"}));
+    EXPECT_EQ(loggedEvents(),
+              QStringList({"获取买家已付款订单当前量：41|", "写入数据库记录数：41|"}));
 
     const struct
     {
@@ -371,8 +354,11 @@ TEST_F(TaobaoPaidTradesTest, PagesBarsAndTheEndOfTheStep)
         QList<int> bars;
     } cases[] = {
         {"no paid trade", emptyReply(), {"买家已付款订单为：0|"}, 0, {75, 100, 100}},
-        {"error by code", errorReply(27, ""),
-         {"信息错误：无效的SessionKey参数|无效的SessionKey参数"}, 1, {60, 60, 60}},
+        {"error by code",
+         errorReply(27, ""),
+         {"信息错误：无效的SessionKey参数|无效的SessionKey参数"},
+         1,
+         {60, 60, 60}},
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
@@ -384,7 +370,7 @@ TEST_F(TaobaoPaidTradesTest, PagesBarsAndTheEndOfTheStep)
         listPages = [&c](int) { return c.reply; };
         window->FetchPaidTrades();
         EXPECT_EQ(server.requests().size(), 1) << c.what;
-        EXPECT_EQ(logged(), c.log) << c.what;
+        EXPECT_EQ(loggedEvents(), c.log) << c.what;
         EXPECT_EQ(window->StopFlag, c.stop) << c.what;
         EXPECT_EQ(bars(), c.bars) << c.what;
     }
@@ -402,8 +388,8 @@ TEST_F(TaobaoPaidTradesTest, AFailedDetailExchangeStopsThePage)
     window->FetchPaidTrades();
     EXPECT_EQ(window->StopFlag, 1);
     EXPECT_EQ(detailsAsked(), QStringList({"6001", "6001", "6001", "6001"}));
-    EXPECT_EQ(logged(), QStringList({"获取买家已付款订单当前量：2|",
-                                     "连接淘宝服务器失败，强制终止！|连接淘宝服务器失败"}));
+    EXPECT_EQ(loggedEvents(), QStringList({"获取买家已付款订单当前量：2|",
+                                           "连接淘宝服务器失败，强制终止！|连接淘宝服务器失败"}));
     EXPECT_TRUE(staged().isEmpty());
 }
 

@@ -119,8 +119,7 @@ TEST_F(TaobaoTradeDetailTest, HeaderRulesOfTypeTimeShippingAddressAndPhone)
         std::function<QString(const StagedOrder &)> column;
         QString want;
     } cases[] = {
-        {"paid at", false, paidTrade(), [](auto &h) { return h.TradeTime; },
-         "2012-03-18 20:15:00"},
+        {"paid at", false, paidTrade(), [](auto &h) { return h.TradeTime; }, "2012-03-18 20:15:00"},
         {"not paid at", false, with(paidTrade(), "pay_time", ""),
          [](auto &h) { return h.TradeTime; }, "2012-03-18 20:00:00"},
         {"post", false, with(paidTrade(), "shipping_type", "post"),
@@ -160,18 +159,17 @@ TEST_F(TaobaoTradeDetailTest, TheDiscountIsACutQuotientOfCurrencyValues)
         QString total;
         double dis;
     } cases[] = {
-        {"30", "3", "80", 0.8888},       // 26.6666 / 30 = 0.88888..., cut
+        {"30", "3", "80", 0.8888},         // 26.6666 / 30 = 0.88888..., cut
         {"100.00", "3", "250.00", 0.8333}, // 83.3333 / 100
-        {"50.00", "2", "100.00", 1},
-        {"0", "2", "0.00", 0},
-        {"0.00", "1", "10.00", 0},
+        {"50.00", "2", "100.00", 1},       {"0", "2", "0.00", 0}, {"0.00", "1", "10.00", 0},
         {"25.00", "0", "0.00", 0}, // no quantity, no discount to tell
         {"0.0003", "1", "0.0002", 0.6666},
     };
     for (const auto &c : cases) {
         const PaidTradeRows rows = build(paidTrade(), {orderLine(c.price, c.num, c.total)});
         ASSERT_EQ(rows.lines.size(), 1) << c.price.toStdString();
-        EXPECT_DOUBLE_EQ(rows.lines[0].Dis, c.dis) << c.price.toStdString() << "/" << c.num.toStdString();
+        EXPECT_DOUBLE_EQ(rows.lines[0].Dis, c.dis)
+            << c.price.toStdString() << "/" << c.num.toStdString();
         EXPECT_DOUBLE_EQ(rows.lines[0].Price, c.price.toDouble());
         EXPECT_DOUBLE_EQ(rows.lines[0].GoodsCount, c.num.toDouble());
         EXPECT_DOUBLE_EQ(rows.lines[0].TotalPrice, c.total.toDouble());
@@ -183,12 +181,13 @@ TEST_F(TaobaoTradeDetailTest, OnlyUnrefundedLinesWaitingForShipmentAreStaged)
     matching_catalogue::add();
     Fields refunded = orderLine("20.00", "1", "20.00", "退掉的");
     refunded = with(refunded, "refund_status", "SUCCESS");
-    Fields shipped = with(orderLine("5.00", "1", "5.00", "已发的"), "status", "WAIT_BUYER_CONFIRM_GOODS");
-    Fields waiting = with(with(orderLine("60.00", "2", "120.00", "情侣 套装"), "item_meal_name",
-                               "套餐A"),
-                          "refund_status", "NO_REFUND");
-    const PaidTradeRows rows = build(
-        paidTrade(), {orderLine("10.00", "1", "10.00"), refunded, shipped, waiting});
+    Fields shipped =
+        with(orderLine("5.00", "1", "5.00", "已发的"), "status", "WAIT_BUYER_CONFIRM_GOODS");
+    Fields waiting =
+        with(with(orderLine("60.00", "2", "120.00", "情侣 套装"), "item_meal_name", "套餐A"),
+             "refund_status", "NO_REFUND");
+    const PaidTradeRows rows =
+        build(paidTrade(), {orderLine("10.00", "1", "10.00"), refunded, shipped, waiting});
 
     ASSERT_EQ(rows.lines.size(), 2);
     EXPECT_EQ(rows.lines[0].RecNO, 1);
@@ -246,23 +245,43 @@ TEST_F(TaobaoTradeDetailTest, ATradeWithAValueThatIsNoneOrALineWithoutRefundStat
         Problem problem;
         QString detail;
     } cases[] = {
-        {"payment", with(paidTrade(), "payment", "1,50"), {good}, Problem::Unreadable,
+        {"payment",
+         with(paidTrade(), "payment", "1,50"),
+         {good},
+         Problem::Unreadable,
          "payment：1,50"},
-        {"no post fee", without(paidTrade(), "post_fee"), {good}, Problem::Unreadable,
+        {"no post fee",
+         without(paidTrade(), "post_fee"),
+         {good},
+         Problem::Unreadable,
          "post_fee："},
-        {"pay time", with(paidTrade(), "pay_time", "昨天"), {good}, Problem::Unreadable,
+        {"pay time",
+         with(paidTrade(), "pay_time", "昨天"),
+         {good},
+         Problem::Unreadable,
          "pay_time：昨天"},
-        {"no time at all", with(without(paidTrade(), "created"), "pay_time", ""), {good},
-         Problem::Unreadable, "created："},
+        {"no time at all",
+         with(without(paidTrade(), "created"), "pay_time", ""),
+         {good},
+         Problem::Unreadable,
+         "created："},
         // The second line has no price of its own and does not take the first one's.
-        {"price of the line before", paidTrade(), {good, without(good, "price")},
-         Problem::Unreadable, "price："},
+        {"price of the line before",
+         paidTrade(),
+         {good, without(good, "price")},
+         Problem::Unreadable,
+         "price："},
         {"quantity", paidTrade(), {with(good, "num", "x")}, Problem::Unreadable, "num：x"},
-        {"refunded total", paidTrade(),
+        {"refunded total",
+         paidTrade(),
          {good, with(with(good, "refund_status", "WAIT_SELLER_AGREE"), "total_fee", "?")},
-         Problem::Unreadable, "total_fee：?"},
-        {"no refund status", paidTrade(), {good, without(good, "refund_status")},
-         Problem::NoRefundStatus, ""},
+         Problem::Unreadable,
+         "total_fee：?"},
+        {"no refund status",
+         paidTrade(),
+         {good, without(good, "refund_status")},
+         Problem::NoRefundStatus,
+         ""},
     };
     for (const auto &c : cases) {
         const PaidTradeRows rows = build(c.trade, c.lines);
