@@ -99,10 +99,10 @@ int main(int argc, char *argv[])
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
                        "stockout, receivables, settlements, countimport, notes, staging, capture, "
-                       "backup."),
+                       "excelimport, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "settlements,countimport,notes,staging,capture,backup"));
+                       "settlements,countimport,notes,staging,capture,excelimport,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -153,6 +153,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},
+                       {QStringLiteral("excelimport"), BenchExcelImport},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("settlements"), BenchSettlements},
