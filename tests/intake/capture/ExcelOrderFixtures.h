@@ -12,6 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failures: texts printed as UTF-8.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // The order sheet of the Excel order import tests: fixtures/orders.xls (sheets "说明" and
 // "订单"), and the same rows written as .xlsx by the test.
 namespace excelorders {
@@ -84,6 +92,12 @@ inline void stage(const QString &key, const QString &nickname, const QList<Stage
                        {"Dis", line.dis},
                        {"Total", line.price * line.count},
                        {"Remark", line.remark}});
+}
+
+// The settings refuse orders of black-listed buyers.
+inline void refuseBlackListed()
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bRefuseBlackList = 1");
 }
 
 inline qint64 localCount(const QString &table, const QString &key)

@@ -122,8 +122,8 @@ TEST_F(InputtradeSubmissionTest, WritesTheOrderItsLinesTheBuyerAndTheSideRows)
         EXPECT_EQ(order.value(column).toString(), value.toString()) << column;
 
     EXPECT_EQ(lines(result.tradeId),
-              QStringList({"1|G1|围巾|A-1|红|条|10.5|2|1|21||0|0||急|0|0|0",
-                           "2||无号||||3|1|0.5|1.5||0|0|||0|0|0"}));
+              QStringList({"1|G1|围巾|A-1|红|条|10.5|2|1|21|0|0|0||急|0|0|0",
+                           "2||无号||||3|1|0.5|1.5|0|0|0|||0|0|0"}));
     EXPECT_EQ(rows::goodsValue("G1", "OrderCount").toDouble(), 2);
 
     const QSqlRecord buyer = rows::record("zt_Customer", "customerID", "buyer");
@@ -183,7 +183,7 @@ TEST_F(InputtradeSubmissionTest, OnlyANumberOfOneBundleAndNoGoodsIsWrittenAsComp
         const ExcelOrderSubmission result = ImportExcelOrder(key);
         ASSERT_EQ(result.kind, Kind::Created) << c.what;
         EXPECT_EQ(lines(result.tradeId),
-                  QStringList{QStringLiteral("1|%1|名||||5|2|1|10||0|0|||0|0|0").arg(c.goodsNO)})
+                  QStringList{QStringLiteral("1|%1|名||||5|2|1|10|0|0|0|||0|0|0").arg(c.goodsNO)})
             << c.what;
     }
     // Plain lines reserve the goods of their number; no bundle or component is reserved.
@@ -210,7 +210,7 @@ TEST_F(InputtradeSubmissionTest, ABundleIsWrittenAsItsComponentsAndReservedOnce)
               QStringList({"1|A|甲|B-2|红|个|10|3|0.5|15|4|0|0||送礼|0|0|0",
                            "2|B|乙|||个|5|6|0.5|15|6|0|0||送礼|0|0|0",
                            "3|C|丙|||个|1|3|0.5|1.5|3|0|0||送礼|0|0|0",
-                           "4|G1|围巾|A-1|||10|1|1|10||0|0|||0|0|0"}));
+                           "4|G1|围巾|A-1|||10|1|1|10|0|0|0|||0|0|0"}));
     EXPECT_EQ(rows::bundleValue("K1", "OrderCount").toDouble(), 3);
     EXPECT_EQ(rows::goodsValue("A", "OrderCount").toDouble(), 4);
     EXPECT_EQ(rows::goodsValue("B", "OrderCount").toDouble(), 6);
@@ -226,7 +226,7 @@ TEST_F(InputtradeSubmissionTest, ABundleIsWrittenAsItsComponentsAndReservedOnce)
 
 TEST_F(InputtradeSubmissionTest, ARefusedBuyerOrAMissingStagedOrderWritesNothing)
 {
-    Db::insertRow(MainConnStr, "zt_baseInfo", {{"bRefuseBlackList", 1}});
+    excelorders::refuseBlackListed();
     rows::customer("bad").name("旧名").blacklisted().add();
     stage("S1", "bad", {{"G1", "围巾", 1, 10}}, {{"CustomerName", "新名"}});
     const QString before = rows::reserved();

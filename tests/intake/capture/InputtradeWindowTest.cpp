@@ -222,7 +222,7 @@ TEST_F(InputtradeWindowTest, SubmitTakesTheTickedRowsOldestFirstWhateverIsSelect
 TEST_F(InputtradeWindowTest, AFailedSubmissionKeepsItsRowTickedAndTheOthersGoOn)
 {
     stageFour();
-    Db::insertRow(MainConnStr, "zt_baseInfo", {{"bRefuseBlackList", 1}});
+    excelorders::refuseBlackListed();
     rows::customer("buyerS2").blacklisted().add();
     Db::exec(MainConnStr, "CREATE TRIGGER refuse_order BEFORE INSERT ON zt_Trade "
                           "WHEN NEW.CustomerID = 'buyerS3' BEGIN SELECT RAISE(ABORT, 'disk full'); "
