@@ -250,14 +250,7 @@ QList<BenchRow> BenchExcelImport(const BenchOptions &options)
     std::vector<std::string> bareCells;
     for (int i = 0; i < options.repeats; ++i) {
         list.function.add(Timing::measure([&] { listed = ExcelStagingListRows(); }));
-        list.bare.add(Timing::measure([&] {
-            bareCells.clear();
-            bareCells.shrink_to_fit();
-            while (bareList.step()) {
-                for (int c = 0; c < bareList.columnCount(); ++c)
-                    bareCells.emplace_back(bareList.text(c));
-            }
-        }));
+        list.bare.add(Timing::measure([&] { Bare::keepCells(bareList, bareCells); }));
     }
     if (size_t(listed.rowCount()) * size_t(listed.columnCount()) != bareCells.size())
         throw std::runtime_error("the Excel import lists differ");

@@ -77,19 +77,6 @@ QString orderMadeBefore(const QString &customerID, const QString &stagedKey)
         .toString();
 }
 
-void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
-{
-    Db::Named all{{QStringLiteral("TradeID"), tradeId},
-                  {QStringLiteral("RecNO"), QString::number(recNo)}};
-    all.values.append(columns.values);
-    all.values.append({{QStringLiteral("bFitGoods"), 0},
-                       {QStringLiteral("TradeNO"), QString()},
-                       {QStringLiteral("bOver"), 0},
-                       {QStringLiteral("Profit"), 0},
-                       {QStringLiteral("Count_sellback"), 0}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
-}
-
 // The components of a bundle line, reserved once through the bundle; each component line
 // keeps the component's reserved quantity after that.
 int writeBundleLine(const QString &tradeId, int recNo, const StagedLine &line)
@@ -104,7 +91,7 @@ int writeBundleLine(const QString &tradeId, int recNo, const StagedLine &line)
         const std::optional<QSqlRecord> goods = FirstGoodsRow(
             QStringLiteral("zt_Goods"), QStringLiteral("OrderCount"), part.value(0).toString());
         columns.add(QStringLiteral("OrderCount"), goods ? goods->value(0).toDouble() : 0.0);
-        insertLine(tradeId, recNo++, columns);
+        InsertOrderLine(tradeId, QString::number(recNo++), columns);
     }
     return recNo;
 }
@@ -118,7 +105,7 @@ int writePlainLine(const QString &tradeId, int recNo, const StagedLine &line, do
     typed.cells.unit = line.unit;
     typed.cells.remark = line.remark;
     typed.numbers = {line.count, line.price, line.dis, amount};
-    insertLine(tradeId, recNo, TypedLineColumns(typed));
+    InsertOrderLine(tradeId, QString::number(recNo), TypedLineColumns(typed));
     AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, line.count);
     return recNo + 1;
 }

@@ -3,6 +3,7 @@
 #include "intake/capture/Inputtrade.h"
 #include "intake/capture/InputtradeStaging.h"
 #include "intake/capture/InputtradeSubmission.h"
+#include "intake/capture/StagedListCancel.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetReader.h"
 #include "ui/DialogParts.h"
@@ -291,17 +292,8 @@ void TForm_InputTrade_Excel::SpeedButton2Click()
 
 void TForm_InputTrade_Excel::SpeedButton4Click()
 {
-    const QList<int> ticked = ListView2->records()->tickedRows();
-    if (!ticked.isEmpty()) {
-        if (!dialogs().confirmYesNo(QStringLiteral("确定要取消当前%1条订单吗？").arg(ticked.size())))
-            return;
-        for (auto row = ticked.crbegin(); row != ticked.crend(); ++row)
-            DeleteExcelStagedOrder(*row);
-        return;
-    }
-    const int row = selectedRow();
-    if (row >= 0 && dialogs().confirmYesNo(QStringLiteral("确定要取消当前订单吗？")))
-        DeleteExcelStagedOrder(row);
+    CancelTickedOrSelectedRows(ListView2, selectedRow(),
+                               [this](int row) { DeleteExcelStagedOrder(row); });
 }
 
 void TForm_InputTrade_Excel::DeleteExcelStagedOrder(int row)
