@@ -98,11 +98,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
-                       "stockout, receivables, settlements, countimport, notes, staging, capture, "
-                       "excelimport, backup."),
+                       "stockout, receivables, settlements, countimport, countsheet, notes, staging, "
+                       "capture, excelimport, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "settlements,countimport,notes,staging,capture,excelimport,backup"));
+                       "settlements,countimport,countsheet,notes,staging,capture,excelimport,"
+                       "backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -150,6 +151,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
+                       {QStringLiteral("countsheet"), BenchCountSheet},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},

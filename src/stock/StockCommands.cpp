@@ -3,6 +3,8 @@
 #include "shell/Main.h"
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
+#include "stock/PD.h"
+#include "stock/PDHistory.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
@@ -19,4 +21,8 @@ void RegisterStockCommands(TForm_main &main)
     // 库存 > 入库管理 > 入库单查询 and 库存 > 出库管理 > 出库单查询 (toolbar): child windows.
     main.bindWindow(QStringLiteral("N152"), [] { return new TForm_bill_IN; });
     main.bindWindow(QStringLiteral("N154"), [] { return new TForm_billSh; });
+    // 库存 > 盘点管理 > 库存盘点 (toolbar, navigation "#KCPD").
+    main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
+    // 库存 > 盘点管理 > 盘点单查询 (toolbar).
+    main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
 }
