@@ -120,4 +120,6 @@ QList<BenchRow> BenchNotes(const BenchOptions &options);
 QList<BenchRow> BenchStaging(const BenchOptions &options);
 QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
+QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
+QList<BenchRow> BenchStockView(const BenchOptions &options);

@@ -8,6 +8,7 @@
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
+#include "stock/Viewstock.h"
 
 void RegisterStockCommands(TForm_main &main)
 {
@@ -25,4 +26,6 @@ void RegisterStockCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
     // 库存 > 盘点管理 > 盘点单查询 (toolbar).
     main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
+    // 库存 > 当前库存 (F9, toolbar, navigation "#DQKC").
+    main.bindWindow(QStringLiteral("N86"), [] { return new TForm_viewstock; });
 }
