@@ -19,22 +19,22 @@
 namespace inputtradesubmission_detail {
 
 // One goods line of a staged order.
-struct StagedLine
+struct ExcelStagedLine
 {
     QString goodsNO, name, spec, unit, remark;
     double price = 0, count = 0, dis = 1;
 };
 
-QList<StagedLine> readLines(const QString &stagedKey)
+QList<ExcelStagedLine> readLines(const QString &stagedKey)
 {
-    QList<StagedLine> lines;
+    QList<ExcelStagedLine> lines;
     const Db::Rows rows =
         Db::select(LocalConnStr,
                    QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, Remark, Price, \"Count\", "
                                   "Dis FROM InputTradeDetail_Excel WHERE TradeID = ? ORDER BY rowid"),
                    {stagedKey});
     for (const QSqlRecord &row : rows) {
-        StagedLine line;
+        ExcelStagedLine line;
         line.goodsNO = row.value(0).toString();
         line.name = row.value(1).toString();
         line.spec = row.value(2).toString();
@@ -79,7 +79,7 @@ QString orderMadeBefore(const QString &customerID, const QString &stagedKey)
 
 // The components of a bundle line, reserved once through the bundle; each component line
 // keeps the component's reserved quantity after that.
-int writeBundleLine(const QString &tradeId, int recNo, const StagedLine &line)
+int writeBundleLine(const QString &tradeId, int recNo, const ExcelStagedLine &line)
 {
     const Db::Rows parts = BundlePartRows(line.goodsNO);
     AdjustKitOrderCount(0, line.goodsNO, line.count);
@@ -96,7 +96,7 @@ int writeBundleLine(const QString &tradeId, int recNo, const StagedLine &line)
     return recNo;
 }
 
-int writePlainLine(const QString &tradeId, int recNo, const StagedLine &line, double amount)
+int writePlainLine(const QString &tradeId, int recNo, const ExcelStagedLine &line, double amount)
 {
     CheckedDraftLine typed;
     typed.cells.goodsNO = line.goodsNO;
@@ -117,11 +117,11 @@ struct LineSums
     QList<GoodsListEntry> summary;
 };
 
-LineSums writeLines(const QString &tradeId, const QList<StagedLine> &lines)
+LineSums writeLines(const QString &tradeId, const QList<ExcelStagedLine> &lines)
 {
     LineSums sums;
     int recNo = 1;
-    for (const StagedLine &line : lines) {
+    for (const ExcelStagedLine &line : lines) {
         sums.summary.append(GoodsListEntry(line.name, line.count));
         const bool bundle = isBundleNumber(line.goodsNO);
         sums.weight = Db::ToCurrency(sums.weight) +
@@ -152,7 +152,7 @@ ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
     };
     const QDateTime tradeTime = Clock::now();
     const QString customerID = text("CustomerID");
-    const QList<StagedLine> lines = readLines(stagedKey);
+    const QList<ExcelStagedLine> lines = readLines(stagedKey);
 
     Db::Transaction transaction(MainConnStr);
     result.tradeId = orderMadeBefore(customerID, stagedKey);
