@@ -130,21 +130,6 @@ QString GoodsCountMessage(const GoodsCountOutcome &outcome)
            Text::generalNumber(outcome.money) + u'\n' + dashes;
 }
 
-void SetGoodsMark(qint64 recId, bool marked)
-{
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Goods SET flag = ? WHERE RecID = ?"),
-             {marked ? 1 : 0, recId});
-}
-
-std::optional<bool> GoodsMarked(qint64 recId)
-{
-    const auto row = Db::selectFirst(
-        MainConnStr, QStringLiteral("SELECT flag FROM zt_Goods WHERE RecID = ?"), {recId});
-    if (!row)
-        return std::nullopt;
-    return row->value(0).toInt() != 0;
-}
-
 double SumOpenOrderCount(const QString &goodsNo)
 {
     const QVariant sum = Db::scalar(

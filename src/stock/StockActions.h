@@ -48,11 +48,6 @@ GoodsCountOutcome CountGoodsStock(const QString &goodsNo, const QString &entered
 // when nothing was written without a reason to tell.
 QString GoodsCountMessage(const GoodsCountOutcome &outcome);
 
-// 做标记 and 撤销标记: writes the goods' flag.
-void SetGoodsMark(qint64 recId, bool marked);
-// Whether the goods of `recId` is marked; nullopt when the row is gone.
-std::optional<bool> GoodsMarked(qint64 recId);
-
 // The quantity of the goods numbered `goodsNo` in the lines of orders not yet shipped at the
 // stages 收款发货, 收款结算 and 确认订单; 0 when there is none.
 double SumOpenOrderCount(const QString &goodsNo);

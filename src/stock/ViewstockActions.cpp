@@ -4,6 +4,7 @@
 
 #include "stock/Viewstock.h"
 
+#include "goods/GoodsListData.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "stock/ListExportStyles.h"
 #include "stock/StockActions.h"
@@ -24,7 +25,7 @@ void TForm_viewstock::PopupMenu2Popup()
     if (row < 0)
         return;
     const std::optional<bool> marked =
-        GoodsMarked(ListView1->hiddenValue(row, QStringLiteral("RecID")).toLongLong());
+        ReadGoodsMark(ListView1->hiddenValue(row, QStringLiteral("RecID")).toLongLong());
     if (!marked)
         return;
     N18->setEnabled(!*marked);

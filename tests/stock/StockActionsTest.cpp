@@ -158,18 +158,6 @@ TEST(GoodsNumberTest, CountsAndMessagesOfTheDetailAction)
     }
 }
 
-TEST(GoodsMarkTest, MarkAndUnmarkWriteTheFlag)
-{
-    TestProgramFolder folder;
-    const qint64 recId = rows::goods("G1").add();
-    EXPECT_EQ(GoodsMarked(recId), std::optional<bool>(false));
-    SetGoodsMark(recId, true);
-    EXPECT_EQ(GoodsMarked(recId), std::optional<bool>(true));
-    SetGoodsMark(recId, false);
-    EXPECT_EQ(rows::goodsValue("G1", "flag").toInt(), 0);
-    EXPECT_FALSE(GoodsMarked(recId + 100).has_value());
-}
-
 TEST(OpenOrderCountTest, SumsTheLinesOfOrdersNotYetShippedAtTheOpenStages)
 {
     TestProgramFolder folder;
