@@ -1312,6 +1312,8 @@ CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
 -- The download check walks one shop's numbers and counts each buyer's unpaid orders.
 CREATE INDEX qv_TradeLog_ShopName ON qv_TradeLog (ShopName, TradeNO);
 CREATE INDEX qv_TradeLog_CustomerID ON qv_TradeLog (CustomerID);
+-- The API order window pages the staged orders by time.
+CREATE INDEX qv_TradeLog_TradeTime ON qv_TradeLog (TradeTime);
 CREATE INDEX qv_OrderDetail_OrderID ON qv_OrderDetail (OrderID);
 CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date", Pointer);
 
@@ -1467,6 +1469,24 @@ AFTER UPDATE OF TradeID, GoodsName ON zt_TradeGoods BEGIN
        SET Goods = (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
                      WHERE l.TradeID = new.TradeID)
      WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = new.TradeID);
+END;
+
+-- Orders: the platform order number, which registration tests for a number already entered.
+CREATE VIRTUAL TABLE zt_Trade_platform_search USING fts5(sTradeNO, tokenize = 'trigram');
+INSERT INTO zt_Trade_platform_search (rowid, sTradeNO)
+SELECT RecID, sTradeNO FROM zt_Trade WHERE sTradeNO IS NOT NULL AND sTradeNO <> '';
+CREATE TRIGGER zt_Trade_platform_search_insert AFTER INSERT ON zt_Trade
+WHEN new.sTradeNO IS NOT NULL AND new.sTradeNO <> '' BEGIN
+    INSERT INTO zt_Trade_platform_search (rowid, sTradeNO) VALUES (new.RecID, new.sTradeNO);
+END;
+CREATE TRIGGER zt_Trade_platform_search_delete AFTER DELETE ON zt_Trade
+WHEN old.sTradeNO IS NOT NULL AND old.sTradeNO <> '' BEGIN
+    DELETE FROM zt_Trade_platform_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_Trade_platform_search_update AFTER UPDATE OF RecID, sTradeNO ON zt_Trade BEGIN
+    DELETE FROM zt_Trade_platform_search WHERE rowid = old.RecID;
+    INSERT INTO zt_Trade_platform_search (rowid, sTradeNO)
+    SELECT new.RecID, new.sTradeNO WHERE new.sTradeNO IS NOT NULL AND new.sTradeNO <> '';
 END;
 
 -- Customers: the columns the customer picker searches.
