@@ -130,6 +130,8 @@ QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
 QList<BenchRow> BenchStockView(const BenchOptions &options);
+// The goods stock records window's three paged lists, and today's out-of-stock list.
+QList<BenchRow> BenchStockRecords(const BenchOptions &options);
 // The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
 // detail and the stock detail save.
 QList<BenchRow> BenchLedgers(const BenchOptions &options);
