@@ -118,3 +118,7 @@ QList<BenchRow> BenchStaging(const BenchOptions &options);
 QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
+// The bill searches over the bills a settlement left: page 1, a waybill search, a bill's orders
+// and whole deletes. BenchSettlements runs it after its settlements.
+struct MoneyBillKind;
+QList<BenchRow> BenchMoneyBills(const MoneyBillKind &kind, const BenchOptions &options);

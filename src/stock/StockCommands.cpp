@@ -5,7 +5,10 @@
 #include "stock/Bill_IN.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
+#include "stock/StockBills.h"
 #include "stock/StockOUT.h"
+#include "stock/SuperSH_StockIN.h"
+#include "stock/SuperSh_StockOUT.h"
 
 void RegisterStockCommands(TForm_main &main)
 {
@@ -19,4 +22,7 @@ void RegisterStockCommands(TForm_main &main)
     // 库存 > 入库管理 > 入库单查询 and 库存 > 出库管理 > 出库单查询 (toolbar): child windows.
     main.bindWindow(QStringLiteral("N152"), [] { return new TForm_bill_IN; });
     main.bindWindow(QStringLiteral("N154"), [] { return new TForm_billSh; });
+    // Their "高级".
+    InstallAdvancedBillSearch(StockBillKind::In, &RunBillSearchDialog<TForm_SuperSH_StockIN>);
+    InstallAdvancedBillSearch(StockBillKind::Out, &RunBillSearchDialog<TForm_SuperSh_StockOUT>);
 }

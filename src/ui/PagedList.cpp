@@ -91,6 +91,8 @@ void PagedList::setCount(int rows)
     m_totalRows = rows;
     m_pageCount = rows / m_pageSize + (rows % m_pageSize != 0 ? 1 : 0);
     m_counted = true;
+    if (m_buttonsFollowCount)
+        m_buttons = {false, false, m_pageCount > 1, m_pageCount > 1};
 }
 
 bool PagedList::takeCount(bool wait)

@@ -54,8 +54,13 @@ public:
     void setPageSize(int pageSize);
 
     // Makes `condition` (empty: all rows) current, loads page 1, counts its rows and works out
-    // the number of pages (see above). The button states are left as they are.
+    // the number of pages (see above). The button states are left as they are, unless
+    // setButtonsFollowCount() asks otherwise.
     void setCondition(const BoundSql &condition);
+    // Whether each new condition, once counted, sets the buttons for page 1 of its page count:
+    // 首页 and 上一页 off, 下一页 and 尾页 on when there is more than one page.
+    void setButtonsFollowCount(bool on) { m_buttonsFollowCount = on; }
+    bool buttonsFollowCount() const { return m_buttonsFollowCount; }
     const BoundSql &condition() const { return m_condition; }
 
     // The page buttons. Each answers whether it loaded a page.
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<Db::BackgroundScalar> m_counting;
     int m_countRound = 0;
     bool m_allNewestFirst = false;
+    bool m_buttonsFollowCount = false;
     BoundSql m_lastQuery;
 };
 
