@@ -184,7 +184,7 @@ BenchRow deletes(sqlite3 *db, const MoneyBillKind &kind, const QList<BillRef> &f
             while (orders.step())
                 log.run(orders.qtext(0), now, CurrentOperator, event);
             clear.run(bare.key);
-            remove.run(bare.recId);
+            remove.run(std::int64_t(bare.recId));
             commit.run();
         }));
     }

@@ -1,28 +1,20 @@
 #include "accounts/MoneyBillSearch.h"
 
 #include "accounts/SuperSh_COD.h"
-#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
-#include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/Openers.h"
-#include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 #include "ui/SearchBox.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QSignalBlocker>
-#include <QSplitter>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace moneybillsearch_detail {
 
@@ -54,119 +46,40 @@ QList<RecordColumn> orderColumns(const MoneyBillKind &kind)
 } // namespace moneybillsearch_detail
 
 MoneyBillSearchWindow::MoneyBillSearchWindow(const MoneyBillKind &kind, QWidget *parent)
-    : QWidget(parent)
+    : BillListWindow({kind.settlement->billTable, kind.modes,
+                      moneybillsearch_detail::billColumns(kind),
+                      moneybillsearch_detail::orderColumns(kind)},
+                     parent)
     , m_kind(kind)
-    , m_list(kind.settlement->billTable, QStringLiteral("*"))
 {
     setWindowTitle(kind.caption);
-    m_list.setShowAllNewestFirst(true);
     // A new search starts on page 1 with the page buttons its page count calls for.
-    m_list.setButtonsFollowCount(true);
+    list().setButtonsFollowCount(true);
     buildUi();
     resize(800, 520);
 }
 
 void MoneyBillSearchWindow::buildUi()
 {
-    using namespace moneybillsearch_detail;
-    ComboBox1 = NewFuzzyModeBox(m_kind.modes, this);
-    Edit_Find = NewSearchBox(this, this);
     Edit_Find->setMaxVisibleItems(100);
-    suiButton1 = NewFlatButton(QStringLiteral("查询"), QStringLiteral("suiButton1"), this);
-    SpeedButton8 = NewFlatButton(QStringLiteral("高级"), QStringLiteral("SpeedButton8"), this);
-    SpeedButton8->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    SpeedButton1 = NewFlatButton(QStringLiteral("删除"), QStringLiteral("SpeedButton1"), this);
-    SpeedButton3 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton3"), this);
-    auto *top = new QWidget(this);
-    LayOutListTopBar(top, ComboBox1, Edit_Find, suiButton1, {SpeedButton8},
-                     {SpeedButton1, SpeedButton3});
-
-    DBGrid1 = new RecordGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(billColumns(m_kind));
-    DBGrid1->setTitleSort(RecordGrid::TitleSort::ByField);
-    DBGrid1->setWheelMovesRow(true);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto *ordersPage = new QWidget(PageControl1);
-    SpeedButton2 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton2"), ordersPage);
-    DBGrid2 = new RecordGrid(ordersPage);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setColumns(orderColumns(m_kind));
-    auto *ordersBar = new QHBoxLayout;
-    ordersBar->addWidget(SpeedButton2);
-    ordersBar->addStretch();
-    auto *ordersLayout = new QVBoxLayout(ordersPage);
-    ordersLayout->setContentsMargins(0, 0, 0, 0);
-    ordersLayout->addLayout(ordersBar);
-    ordersLayout->addWidget(DBGrid2, 1);
-    PageControl1->addTab(ordersPage, QStringLiteral("明细"));
-    PageControl1->setMinimumHeight(180);
-
     PopupMenu1 = new QMenu(this);
     AddMenuEntries(PopupMenu1, {{&N2, "N2", "导出"}});
     PopUpOnRightClick(DBGrid2, PopupMenu1);
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(DBGrid1);
-    splitter->addWidget(PageControl1);
-    splitter->setStretchFactor(0, 1);
-    splitter->setChildrenCollapsible(false);
-
-    PageBar = new PagedListBar(&m_list, DBGrid1, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(PageBar);
-
-    connect(suiButton1, &QToolButton::clicked, this,
-            Guarded(this, &MoneyBillSearchWindow::suiButton1Click));
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(this, &MoneyBillSearchWindow::ComboBox1Change)(); });
     connect(SpeedButton8, &QToolButton::clicked, this,
             Guarded(this, &MoneyBillSearchWindow::SpeedButton8Click));
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &MoneyBillSearchWindow::SpeedButton1Click));
-    connect(SpeedButton3, &QToolButton::clicked, this,
-            Guarded(this, &MoneyBillSearchWindow::SpeedButton3Click));
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            Guarded(this, &MoneyBillSearchWindow::SpeedButton2Click));
-    connect(N2, &QAction::triggered, this, Guarded(this, &MoneyBillSearchWindow::SpeedButton2Click));
+    connect(N2, &QAction::triggered, SpeedButton2, &QToolButton::click);
     connect(DBGrid2, &RecordGrid::gridDoubleClicked, this,
             Guarded(this, &MoneyBillSearchWindow::DBGrid2DblClick));
-    connect(DBGrid1, &RecordGrid::rowMoved, this,
-            [this](int row) { RunGuarded([this, row] { ADOQ_billAfterScroll(row); }); });
 }
 
-void MoneyBillSearchWindow::showEvent(QShowEvent *event)
+void MoneyBillSearchWindow::search(int mode, const QString &text)
 {
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &MoneyBillSearchWindow::FormShow)();
-}
-
-void MoneyBillSearchWindow::FormShow()
-{
-    loadFirstPage({});
-    suiButton1->setFocus();
-}
-
-void MoneyBillSearchWindow::loadFirstPage(const BoundSql &condition)
-{
-    PageBar->loadFirstPage(condition);
-}
-
-void MoneyBillSearchWindow::suiButton1Click()
-{
-    const QString text = TakeSearchText(Edit_Find);
-    if (text.isEmpty())
-        return;
-    const int mode = ComboBox1->currentIndex() < 0 ? MoneyBillFuzzy : ComboBox1->currentIndex();
     loadFirstPage(MoneyBillSearchCondition(m_kind, mode, text));
-    Edit_Find->setFocus();
 }
 
 void MoneyBillSearchWindow::ComboBox1Change()
@@ -200,7 +113,7 @@ void MoneyBillSearchWindow::SpeedButton8Click()
         loadFirstPage(condition);
 }
 
-void MoneyBillSearchWindow::ADOQ_billAfterScroll(int row)
+void MoneyBillSearchWindow::billMoved(int row)
 {
     if (row < 0) {
         DBGrid2->setRows({});
@@ -208,12 +121,6 @@ void MoneyBillSearchWindow::ADOQ_billAfterScroll(int row)
     }
     DBGrid2->setRows(MoneyBillOrders(
         m_kind, DBGrid1->currentValue(m_kind.settlement->billKeyColumn).toString()));
-}
-
-void MoneyBillSearchWindow::reloadBills()
-{
-    const BoundSql &query = m_list.lastQuery();
-    DBGrid1->setRowSet(Db::selectRows(MainConnStr, query.sql, query.values));
 }
 
 void MoneyBillSearchWindow::SpeedButton1Click()
@@ -240,22 +147,6 @@ void MoneyBillSearchWindow::SpeedButton1Click()
         reloadBills();
 }
 
-void MoneyBillSearchWindow::SpeedButton3Click()
-{
-    // The export ends on the last bill; the current bill and its orders stay.
-    const int row = DBGrid1->currentRow();
-    {
-        const QSignalBlocker quiet(DBGrid1);
-        ExportGridToExcel(nullptr, DBGrid1);
-    }
-    DBGrid1->moveTo(row);
-}
-
-void MoneyBillSearchWindow::SpeedButton2Click()
-{
-    ExportGridToExcel(nullptr, DBGrid2);
-}
-
 void MoneyBillSearchWindow::DBGrid2DblClick()
 {
     if (DBGrid2->isEmpty())
@@ -269,13 +160,4 @@ void MoneyBillSearchWindow::DBGrid2DblClick()
     request.saveButton.state = Openers::DetailButton::State::Hidden;
     request.cancelButton.state = Openers::DetailButton::State::Hidden;
     Openers::tradeDetail().open(this, request);
-}
-
-bool MoneyBillSearchWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
-        Guarded(this, &MoneyBillSearchWindow::suiButton1Click)();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

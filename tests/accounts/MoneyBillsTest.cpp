@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace billsearch_test;
 
 namespace {
@@ -15,9 +17,10 @@ namespace {
 QStringList found(const MoneyBillKind &kind, int mode, const QString &text)
 {
     const SettlementKind &bills = *kind.settlement;
-    return rows::keysFound(bills.billTable, bills.billNoColumn,
-                           MoneyBillSearchCondition(kind, mode, text),
-                           QStringLiteral("RecID DESC"));
+    QStringList numbers = rows::keysFound(bills.billTable, bills.billNoColumn,
+                                          MoneyBillSearchCondition(kind, mode, text));
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 } // namespace

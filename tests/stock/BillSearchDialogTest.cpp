@@ -254,6 +254,7 @@ TEST(BillSearchDialogTest, TheBrowsersAdvancedSearchComesAlive)
             .line("G1", 1)
             .add();
     }
+    InstallAdvancedBillSearch(StockBillKind::In, nullptr);
     {
         auto before = std::make_unique<TForm_bill_IN>();
         EXPECT_FALSE(before->SpeedButton8->isEnabled());
