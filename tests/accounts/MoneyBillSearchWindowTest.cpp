@@ -5,6 +5,7 @@
 #include "accounts/POSTSH.h"
 #include "accounts/SuperSh_COD.h"
 #include "support/MainWindowScope.h"
+#include "support/BillListDriving.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -32,20 +33,17 @@ using Answer = UserDialogs::Answer;
 
 namespace {
 
+using billlist::chooseMode;
+using billlist::column;
+using billlist::search;
+using billlist::turnWheel;
+
 template <typename Window> std::unique_ptr<Window> open(int pageSize = 10)
 {
     BaseSettings.nPageSize = pageSize;
     auto window = testkit::shownActive(std::make_unique<Window>());
     QApplication::processEvents();
     return window;
-}
-
-QStringList column(const RecordGrid *grid, const QString &field)
-{
-    QStringList values;
-    for (int row = 0; row < grid->records()->rowCount(); ++row)
-        values << grid->records()->value(row, field).toString();
-    return values;
 }
 
 QStringList shownBills(const MoneyBillSearchWindow &window, const QString &field = "CodNo")
@@ -62,28 +60,6 @@ QString pageButtons(const MoneyBillSearchWindow &window)
           window.PageBar->SpeedButton20, window.PageBar->SpeedButton21})
         states += button->isEnabled() ? u'1' : u'0';
     return states;
-}
-
-void search(MoneyBillSearchWindow &window, int mode, const QString &text)
-{
-    window.ComboBox1->setCurrentIndex(mode);
-    window.Edit_Find->setEditText(text);
-    window.suiButton1->click();
-}
-
-void chooseMode(MoneyBillSearchWindow &window, int mode)
-{
-    window.ComboBox1->setCurrentIndex(mode);
-    emit window.ComboBox1->activated(mode);
-}
-
-void turnWheel(RecordGrid *grid, int delta)
-{
-    QWidget *viewport = grid->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
 }
 
 } // namespace

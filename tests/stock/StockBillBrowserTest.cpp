@@ -3,6 +3,7 @@
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
 #include "stock/StockIN_Bill.h"
+#include "support/BillListDriving.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
@@ -25,6 +26,11 @@
 
 namespace stockbillbrowsertest {
 
+using billlist::chooseMode;
+using billlist::column;
+using billlist::search;
+using billlist::turnWheel;
+
 using Answer = UserDialogs::Answer;
 
 template <typename Window> std::unique_ptr<Window> open(int pageSize = 10)
@@ -35,14 +41,6 @@ template <typename Window> std::unique_ptr<Window> open(int pageSize = 10)
     QApplication::setActiveWindow(window.get());
     QApplication::processEvents();
     return window;
-}
-
-QStringList column(const RecordGrid *grid, const QString &field)
-{
-    QStringList values;
-    for (int row = 0; row < grid->records()->rowCount(); ++row)
-        values << grid->records()->value(row, field).toString();
-    return values;
 }
 
 QStringList billNumbers(const StockBillBrowser &window)
@@ -60,28 +58,6 @@ void addBills(rows::StockBill::Kind kind, const QString &prefix, int count,
             bill.provider(provider);
         bill.add();
     }
-}
-
-void search(StockBillBrowser &window, int mode, const QString &text)
-{
-    window.ComboBox1->setCurrentIndex(mode);
-    window.Edit_Find->setEditText(text);
-    window.suiButton1->click();
-}
-
-void chooseMode(StockBillBrowser &window, int mode)
-{
-    window.ComboBox1->setCurrentIndex(mode);
-    emit window.ComboBox1->activated(mode);
-}
-
-void turnWheel(RecordGrid *grid, int delta)
-{
-    QWidget *viewport = grid->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
 }
 
 // An empty bill table: no bills, no lines, and the pager stops: 尾页 at page 0 loads nothing,

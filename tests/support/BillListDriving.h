@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/BillListWindow.h"
+#include "ui/DropDownComboBox.h"
+#include "ui/RecordGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QWheelEvent>
+
+// Driving a bill list window as the user does.
+namespace billlist {
+
+// One field of every row of the grid, in the grid's order.
+inline QStringList column(const RecordGrid *grid, const QString &field)
+{
+    QStringList values;
+    for (int row = 0; row < grid->records()->rowCount(); ++row)
+        values << grid->records()->value(row, field).toString();
+    return values;
+}
+
+// Mode `mode` (-1: none chosen) and the text typed, then 查询.
+inline void search(BillListWindow &window, int mode, const QString &text)
+{
+    window.ComboBox1->setCurrentIndex(mode);
+    window.Edit_Find->setEditText(text);
+    window.suiButton1->click();
+}
+
+// Mode `mode` chosen from the mode box's list.
+inline void chooseMode(BillListWindow &window, int mode)
+{
+    window.ComboBox1->setCurrentIndex(mode);
+    emit window.ComboBox1->activated(mode);
+}
+
+// One wheel turn over the middle of the grid (a positive delta turns it away from the user).
+inline void turnWheel(RecordGrid *grid, int delta)
+{
+    QWidget *viewport = grid->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+} // namespace billlist
