@@ -98,11 +98,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
-                       "stockout, receivables, settlements, countimport, notes, staging, capture, "
-                       "backup."),
+                       "stockout, receivables, returns, settlements, countimport, countsheet, "
+                       "notes, staging, capture, stockview, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "settlements,countimport,notes,staging,capture,backup"));
+                       "returns,settlements,countimport,countsheet,notes,staging,capture,stockview,"
+                       "backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -150,11 +151,14 @@ int main(int argc, char *argv[])
                        {QStringLiteral("shipping"), BenchShipping},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
+                       {QStringLiteral("countsheet"), BenchCountSheet},
+                       {QStringLiteral("stockview"), BenchStockView},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
+                       {QStringLiteral("returns"), BenchReturns},
                        {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "

@@ -1273,9 +1273,10 @@ CREATE INDEX zt_Trade_CustomerID ON zt_Trade (CustomerID);
 CREATE INDEX zt_Trade_TradeTime ON zt_Trade (TradeTime);
 CREATE INDEX zt_Trade_RcvTime ON zt_Trade (RcvTime);
 CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
--- The collection and postage settlements find their open selection by these states.
-CREATE INDEX zt_Trade_CashStatus ON zt_Trade (CashStatus);
-CREATE INDEX zt_Trade_PostStatus ON zt_Trade (PostStatus);
+-- The collection and postage settlements find their open selection by these states, and
+-- the orders waiting in a state by their shipping dates (most shipped orders share one state).
+CREATE INDEX zt_Trade_CashStatus ON zt_Trade (CashStatus, sndTime);
+CREATE INDEX zt_Trade_PostStatus ON zt_Trade (PostStatus, sndTime);
 -- The bill searches list and put back the orders of one collection or postage bill.
 CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
 CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);

@@ -1,6 +1,7 @@
 #include "catalogue/GoodsPictures.h"
 
 #include "core/AppGlobals.h"
+#include "core/FolderEntries.h"
 #include "core/TextHelpers.h"
 #include "platform/text/TextUtil.h"
 
@@ -31,8 +32,9 @@ QString PictureFilePath(const QString &picIndex)
     const QString folder = QFileInfo(PictureFolder()).canonicalFilePath();
     if (folder.isEmpty())
         return QString();
-    // The name comes from the data: it must not lead out of the picture folder.
-    const QFileInfo file(QDir(folder).filePath(picIndex));
+    // The name comes from the data: it must not lead out of the picture folder. Its letter case
+    // need not be the file's.
+    const QFileInfo file(EntryIgnoringCase(QDir(folder), picIndex, QDir::Files));
     const QString path = file.canonicalFilePath();
     if (path.isEmpty() || !file.isFile() || !path.startsWith(folder + u'/'))
         return QString();

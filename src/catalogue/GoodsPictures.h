@@ -10,8 +10,8 @@
 QString PictureFolder();
 
 // The full path of picture `picIndex` when it names an existing image file inside the picture
-// folder; empty otherwise (empty name, missing file, a name that leads out of the folder, a
-// file that is no image).
+// folder (the name's letter case ignored); empty otherwise (empty name, missing file, a name
+// that leads out of the folder, a file that is no image).
 QString PictureFilePath(const QString &picIndex);
 // True when `picIndex` is a plain file name, without any folder part ("a.jpg", not "sub/a.jpg"
 // nor "..").

@@ -169,3 +169,42 @@ void GoodsClassTree::expandWithDescendants(QTreeWidgetItem *node)
     for (int i = 0; i < node->childCount(); ++i)
         expandWithDescendants(node->child(i));
 }
+
+void GoodsClassTree::expandLoaded(QTreeWidgetItem *node)
+{
+    if (!node || node->childCount() == 0)
+        return;
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        expandLoaded(node->child(i));
+}
+
+namespace goodsclasstree_detail {
+
+GoodsClassTreeStyle goodsWindowStyle()
+{
+    GoodsClassTreeStyle style;
+    style.childFlagFromTable = true;
+    return style;
+}
+
+} // namespace goodsclasstree_detail
+
+GoodsWindowTree FillGoodsWindowTree(QTreeWidget *tree)
+{
+    tree->clear();
+    GoodsWindowTree roots;
+    roots.all = new QTreeWidgetItem({QStringLiteral("全部")});
+    tree->addTopLevelItem(roots.all);
+    GoodsClassTree(goodsclasstree_detail::goodsWindowStyle()).addTopClasses(roots.all);
+    roots.unclassified = new QTreeWidgetItem({QStringLiteral("未分类")});
+    tree->addTopLevelItem(roots.unclassified);
+    GoodsClassTree::expandLoaded(roots.all);
+    return roots;
+}
+
+void OpenGoodsWindowClassNode(QTreeWidgetItem *node)
+{
+    if (GoodsClassTree(goodsclasstree_detail::goodsWindowStyle()).openClassNode(node))
+        GoodsClassTree::expandLoaded(node);
+}

@@ -60,6 +60,9 @@ public:
 
     // Expands `node` and every loaded node below it.
     static void expandWithDescendants(QTreeWidgetItem *node);
+    // The same, leaving closed every node without loaded child nodes, so a class whose
+    // subclasses are not read yet keeps its expand button.
+    static void expandLoaded(QTreeWidgetItem *node);
 
 private:
     QTreeWidgetItem *newNode(const QString &code, const QString &name, const QString &codeName,
@@ -68,3 +71,16 @@ private:
 
     GoodsClassTreeStyle m_style;
 };
+
+// The class tree of the goods windows (the goods catalogue, current stock): class names,
+// sorted, the expand indicator from bChild. "全部" holds the top classes and is opened;
+// "未分类" follows it. Subclasses are read when their class is first opened.
+struct GoodsWindowTree
+{
+    QTreeWidgetItem *all = nullptr;
+    QTreeWidgetItem *unclassified = nullptr;
+};
+// Clears `tree` and fills it so.
+GoodsWindowTree FillGoodsWindowTree(QTreeWidget *tree);
+// Reads the subclasses of class node `node` at its first opening and opens them.
+void OpenGoodsWindowClassNode(QTreeWidgetItem *node);

@@ -2,6 +2,7 @@
 
 #include "catalogue/PicturePane.h"
 #include "goods/GoodsClassTree.h"
+#include "goods/GoodsWindowParts.h"
 #include "goods/GoodsListData.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -29,36 +30,6 @@
 
 namespace goodslist_detail {
 
-const QString AllNodeText = QStringLiteral("全部");
-const QString UnclassifiedNodeText = QStringLiteral("未分类");
-
-GoodsClassTreeStyle treeStyle()
-{
-    GoodsClassTreeStyle style;
-    style.childFlagFromTable = true;
-    return style;
-}
-
-QLabel *legend(QWidget *parent, const QColor &colour, const QString &text)
-{
-    auto *label = new QLabel(parent);
-    label->setText(
-        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
-            .arg(colour.name(), text.toHtmlEscaped()));
-    return label;
-}
-
-// Expands `node` and the loaded nodes below it; a class whose subclasses are not read yet
-// stays closed, so it keeps its expand button.
-void expandLoaded(QTreeWidgetItem *node)
-{
-    if (!node || node->childCount() == 0)
-        return;
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        expandLoaded(node->child(i));
-}
-
 bool isRightPress(QEvent *event)
 {
     return (event->type() == QEvent::MouseButtonPress ||
@@ -80,10 +51,7 @@ TForm_GoodsList::TForm_GoodsList(QWidget *parent)
 void TForm_GoodsList::buildUi()
 {
     using namespace goodslist_detail;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1 = NewGoodsClassTreeView(this);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     ListView2 = new LayoutList(GoodsListSpec(), this);
@@ -97,8 +65,8 @@ void TForm_GoodsList::buildUi()
                                 list.hiddenValue(row, QStringLiteral("Status"))});
     });
     ListBar = new LayoutListBar(ListView2, LayoutListBar::Names{}, this);
-    MarkLegend = legend(ListBar, QColor(0x00, 0x80, 0x80), QStringLiteral("标记"));
-    PendingLegend = legend(ListBar, QColor(0xFF, 0x00, 0x00), QStringLiteral("待审核"));
+    MarkLegend = NewColourLegend(QColor(0x00, 0x80, 0x80), QStringLiteral("标记"), ListBar);
+    PendingLegend = NewColourLegend(QColor(0xFF, 0x00, 0x00), QStringLiteral("待审核"), ListBar);
     PendingLegend->hide();
     StarLabel = new QLabel(QStringLiteral("*"), ListBar);
     StarLabel->setStyleSheet(QStringLiteral("color: red;"));
@@ -106,23 +74,8 @@ void TForm_GoodsList::buildUi()
     ListBar->extras()->addWidget(PendingLegend);
     ListBar->extras()->addWidget(StarLabel);
 
-    auto *centre = new QWidget(this);
-    auto *centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->addWidget(ListView2, 1);
-    centreLayout->addWidget(ListBar);
-
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(centre);
-    splitter->addWidget(buildDetailPanel());
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 4);
-    splitter->setStretchFactor(2, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildTopBar());
-    layout->addWidget(splitter, 1);
+    QWidget *panel = buildDetailPanel();
+    LayOutGoodsWindow(this, buildTopBar(), TreeView1, ListView2, ListBar, panel, 2);
     buildMenus();
 
     // A right click opens the tree menu on the node already selected, as the list shows it.
@@ -205,23 +158,16 @@ QWidget *TForm_GoodsList::buildDetailPanel()
 
     PageControl1 = new QTabWidget(panel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto *picturePage = new QWidget;
-    PicturePane::Options pictureOptions;
-    pictureOptions.bareNamesOnly = true;
-    Pictures = new PicturePane(pictureOptions, picturePage);
+    const GoodsPicturePage picture = NewGoodsPicturePage();
+    QWidget *picturePage = picture.page;
+    Pictures = picture.pictures;
     Label15 = Pictures->PictureLabel;
-    Label15->setObjectName(QStringLiteral("Label15"));
     SpeedButton6 = NewFlatButton(QStringLiteral("导入"), "SpeedButton6", picturePage);
     SpeedButton8 = NewFlatButton(QStringLiteral("打开"), "SpeedButton8", picturePage);
     SpeedButton10 = NewFlatButton(QStringLiteral("删除"), "SpeedButton10", picturePage);
-    auto *pictureButtons = new QHBoxLayout;
     for (QToolButton *button : {SpeedButton6, SpeedButton8, SpeedButton10})
-        pictureButtons->addWidget(button);
-    pictureButtons->addStretch();
-    auto *pictureLayout = new QVBoxLayout(picturePage);
-    pictureLayout->setContentsMargins(2, 2, 2, 2);
-    pictureLayout->addWidget(Pictures, 1);
-    pictureLayout->addLayout(pictureButtons);
+        picture.buttons->addWidget(button);
+    picture.buttons->addStretch();
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo2 = new QPlainTextEdit;
@@ -297,28 +243,13 @@ void TForm_GoodsList::showEvent(QShowEvent *event)
 
 void TForm_GoodsList::FormShow()
 {
-    using namespace goodslist_detail;
-    TreeView1->clear();
-    m_allNode = new QTreeWidgetItem({AllNodeText});
-    TreeView1->addTopLevelItem(m_allNode);
-    GoodsClassTree(treeStyle()).addTopClasses(m_allNode);
-    m_unclassifiedNode = new QTreeWidgetItem({UnclassifiedNodeText});
-    TreeView1->addTopLevelItem(m_unclassifiedNode);
-    expandLoaded(m_allNode);
+    const GoodsWindowTree roots = FillGoodsWindowTree(TreeView1);
+    m_allNode = roots.all;
+    m_unclassifiedNode = roots.unclassified;
 
     ListView2->ApplyFilter({});
 
-    const QStringList captions = GoodsDetailCaptions();
-    for (int row = 0; row < GoodsDetailRows; ++row) {
-        auto *item = StringGrid1->item(row, 0);
-        if (!item) {
-            item = new QTableWidgetItem;
-            StringGrid1->setItem(row, 0, item);
-        }
-        item->setText(captions.value(row));
-    }
-    StringGrid1->setColumnWidth(0, 60);
-    StringGrid1->setColumnWidth(1, 230);
+    FillGoodsDetailCaptions(StringGrid1, GoodsDetailCaptions());
     Edit_Find->setFocus();
 
     const int tab = LoadGoodsListTab();
@@ -351,8 +282,7 @@ QString TForm_GoodsList::GetNodeClassPath(QTreeWidgetItem *node) const
 
 void TForm_GoodsList::OpenClassNode(QTreeWidgetItem *node)
 {
-    if (GoodsClassTree(goodslist_detail::treeStyle()).openClassNode(node))
-        goodslist_detail::expandLoaded(node);
+    OpenGoodsWindowClassNode(node);
 }
 
 void TForm_GoodsList::TreeView1Click()

@@ -6,6 +6,7 @@
 #include "catalogue/PicturePane.h"
 #include "goods/EditGoods.h"
 #include "goods/GoodsClassTree.h"
+#include "goods/GoodsWindowParts.h"
 #include "goods/GoodsListData.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/LayoutList.h"
@@ -38,32 +39,12 @@ void TForm_GoodsList::ListView2SelectItem(int changedRow)
 
 void TForm_GoodsList::ShowGoodsMemos()
 {
-    Memo1->clear();
-    Memo2->clear();
-    const int row = ListView2->firstSelectedRow();
-    if (row < 0)
-        return;
-    const auto memos =
-        ReadGoodsMemos(ListView2->hiddenValue(row, goodslistrows_detail::RecIdField).toLongLong());
-    if (!memos)
-        return;
-    Memo1->setPlainText(memos->Remark);
-    Memo2->setPlainText(memos->Description);
+    FillGoodsMemos(*ListView2, Memo1, Memo2);
 }
 
 void TForm_GoodsList::ShowGoodsDetail(const QString &goodsNo)
 {
-    const auto values = ReadGoodsDetail(goodsNo);
-    if (!values)
-        return;
-    for (int row = 0; row < GoodsDetailRows; ++row) {
-        auto *item = StringGrid1->item(row, 1);
-        if (!item) {
-            item = new QTableWidgetItem;
-            StringGrid1->setItem(row, 1, item);
-        }
-        item->setText(values->value(row));
-    }
+    FillGoodsDetailValues(StringGrid1, goodsNo);
 }
 
 void TForm_GoodsList::RefreshGoodsRow(const QString &recId)

@@ -1,6 +1,7 @@
 #include "shell/ReportFiles.h"
 
 #include "core/AppGlobals.h"
+#include "core/FolderEntries.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
 
@@ -13,19 +14,6 @@ namespace reportfiles_detail {
 
 const QString Waybill = QStringLiteral("货运单");
 const QString BackupPrefix = QStringLiteral("复件 ");
-
-// The entry of `dir` named `name` without regard to letter case, or `name` itself.
-QString entryIgnoringCase(const QDir &dir, const QString &name, QDir::Filters filters)
-{
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return dir.filePath(name);
-}
 
 // The report row and template rows are addressed by rowid: it names exactly the row found.
 QVariant templateRow(const QString &reportName, const QString &style)
@@ -40,7 +28,7 @@ QVariant templateRow(const QString &reportName, const QString &style)
 
 QString ReportFolder()
 {
-    return reportfiles_detail::entryIgnoringCase(QDir(AppDir), QStringLiteral("Report"),
+    return EntryIgnoringCase(QDir(AppDir), QStringLiteral("Report"),
                                                  QDir::Dirs);
 }
 
@@ -49,7 +37,7 @@ QString ReportFilePath(const QString &file)
     if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) ||
         file.contains(QChar(0)) || file == QLatin1String(".") || file == QLatin1String(".."))
         return QString();
-    return reportfiles_detail::entryIgnoringCase(QDir(ReportFolder()), file, QDir::Files);
+    return EntryIgnoringCase(QDir(ReportFolder()), file, QDir::Files);
 }
 
 QString GetReportStyle(const QString &reportName)

@@ -3,12 +3,15 @@
 #include "shell/Main.h"
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
+#include "stock/PD.h"
+#include "stock/PDHistory.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockBills.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
 #include "stock/SuperSH_StockIN.h"
 #include "stock/SuperSh_StockOUT.h"
+#include "stock/Viewstock.h"
 
 void RegisterStockCommands(TForm_main &main)
 {
@@ -25,4 +28,10 @@ void RegisterStockCommands(TForm_main &main)
     // Their "高级".
     InstallAdvancedBillSearch(StockBillKind::In, &RunBillSearchDialog<TForm_SuperSH_StockIN>);
     InstallAdvancedBillSearch(StockBillKind::Out, &RunBillSearchDialog<TForm_SuperSh_StockOUT>);
+    // 库存 > 盘点管理 > 库存盘点 (toolbar, navigation "#KCPD").
+    main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
+    // 库存 > 盘点管理 > 盘点单查询 (toolbar).
+    main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
+    // 库存 > 当前库存 (F9, toolbar, navigation "#DQKC").
+    main.bindWindow(QStringLiteral("N86"), [] { return new TForm_viewstock; });
 }

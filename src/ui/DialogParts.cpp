@@ -1,6 +1,7 @@
 #include "ui/DialogParts.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -116,6 +117,15 @@ bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &f
         }
     }
     return false;
+}
+
+QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setText(
+        QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span> %2")
+            .arg(colour.name(), text.toHtmlEscaped()));
+    return label;
 }
 
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QColor;
 class QComboBox;
 class QEvent;
 class QGroupBox;
@@ -30,6 +31,9 @@ QToolButton *NewFlatButton(const QString &caption, const QString &name, QWidget 
 
 // A flat tool button drawn as a link: blue, underlined, with the pointing hand.
 QToolButton *NewLinkButton(const QString &caption, const QString &name, QWidget *parent);
+
+// A colour key of a list's bar: a small square of `colour` followed by `text`.
+QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *parent);
 
 // An editable combo box with its object name whose typed text is never added to its list.
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);

@@ -118,6 +118,20 @@ QString shownText(const QTableView *list, const QModelIndex &index, bool raw)
 
 } // namespace exportgrid_detail
 
+ExportCellFormats GridExportFormats(const QString &fontName, double fontSize)
+{
+    ExportCellFormats formats;
+    formats.plain.fontName = fontName;
+    formats.plain.fontSize = fontSize;
+    formats.plain.border = true;
+    formats.caption = formats.plain;
+    formats.caption.centred = true;
+    formats.caption.fill = QColor(0x80, 0x80, 0x80);
+    formats.text = formats.plain;
+    formats.text.numberFormat = QStringLiteral("@");
+    return formats;
+}
+
 QString ChooseExportFile()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -168,17 +182,8 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
     progress.ProgressBar1->setRange(0, rowCount);
     progress.show();
 
-    // Every cell of the sheet's range is in 9-point 宋体 with thin lines; the caption row is
-    // centred on grey (the old spreadsheet palette's colour 16).
-    Sheet::CellFormat plain;
-    plain.fontName = QStringLiteral("宋体");
-    plain.fontSize = 9;
-    plain.border = true;
-    Sheet::CellFormat caption = plain;
-    caption.centred = true;
-    caption.fill = QColor(0x80, 0x80, 0x80);
-    Sheet::CellFormat text = plain;
-    text.numberFormat = QStringLiteral("@");
+    // Every cell of the sheet's range is in 9-point 宋体 with thin lines.
+    const auto [plain, caption, text] = GridExportFormats(QStringLiteral("宋体"), 9);
 
     Sheet::WorkbookWriter book(path);
     book.addSheet(QStringLiteral("导出资料"));
@@ -232,15 +237,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     progress.ProgressBar1->setRange(0, rowCount);
     progress.show();
 
-    Sheet::CellFormat plain;
-    plain.fontName = style.fontName;
-    plain.fontSize = style.fontSize;
-    plain.border = true;
-    Sheet::CellFormat caption = plain;
-    caption.centred = true;
-    caption.fill = QColor(0x80, 0x80, 0x80);
-    Sheet::CellFormat text = plain;
-    text.numberFormat = QStringLiteral("@");
+    const auto [plain, caption, text] = GridExportFormats(style.fontName, style.fontSize);
 
     Sheet::WorkbookWriter book(path);
     book.addSheet(QStringLiteral("导出资料"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/SheetWriter.h"
+
 #include <QString>
 #include <Qt>
 
@@ -15,6 +17,17 @@ inline constexpr int GridFieldNameRole = Qt::UserRole + 0x464E;
 // Data role under which a cell that shows no text (a yes/no value shown as a tick) gives the
 // text it stands for; the exports write that text.
 inline constexpr int GridCellTextRole = Qt::UserRole + 0x4354;
+
+// The cell looks of the exports to a workbook: every cell in `fontName` at `fontSize` points
+// with thin lines, the title row centred on grey (the old spreadsheet palette's colour 16), and
+// text cells formatted as text ("@").
+struct ExportCellFormats
+{
+    Sheet::CellFormat plain;
+    Sheet::CellFormat caption;
+    Sheet::CellFormat text;
+};
+ExportCellFormats GridExportFormats(const QString &fontName, double fontSize);
 
 // The two steps every export to a workbook shares. ChooseExportFile asks where to save
 // ("导出到Excel", "导出资料.xlsx" in the documents folder); the answer ends in ".xlsx", and is

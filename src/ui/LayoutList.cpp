@@ -145,7 +145,7 @@ LayoutRowColours LayoutList::rowColours(int row) const
         return colours;
     if (m_colourRule)
         colours = m_colourRule(*this, row);
-    return TickedOrSelectedColours(this, row, colours);
+    return TickedOrSelectedColours(this, row, colours, m_spec.tickedColours);
 }
 
 void LayoutList::ColumnClick(int column)
@@ -153,9 +153,10 @@ void LayoutList::ColumnClick(int column)
     using namespace layoutlist_detail;
     if (column < 0 || column >= records()->columnCount())
         return;
-    const Qt::SortOrder order = takeTitleClick(column, true);
     m_sortAsText = column == 0 || column >= ColumnCount() ||
                    !containsField(m_spec.numericFields, m_gridColumns.at(column).fieldName);
+    const Qt::SortOrder order =
+        takeTitleClick(column, true, !m_sortAsText && m_spec.numbersAscendingFirst);
     if (m_sortAsText)
         records()->sortByShownText(column, order);
     else

@@ -17,7 +17,9 @@
 //                 the other way); a new filter leaves the links as they are.
 //   CustomerFile  上一页 and 下一页 set both links of their end (首页 with 上一页, 尾页 with
 //                 下一页) by the page they reach; a new filter enables all four.
-enum class PageLinkRules { Catalogue, CustomerFile };
+//   ByPageCount   the links move as in CustomerFile; a new filter disables 首页 and 上一页 and
+//                 enables 下一页 and 尾页 only when it has more than one page.
+enum class PageLinkRules { Catalogue, CustomerFile, ByPageCount };
 
 // What a window tells its LayoutList once, before SetupColumns.
 struct LayoutListSpec
@@ -36,8 +38,13 @@ struct LayoutListSpec
     bool descending = false;
     QString tieBreaker;
     PageLinkRules links = PageLinkRules::Catalogue;
-    // Fields whose columns a title click sorts as numbers (letter case ignored).
+    // Fields whose columns a title click sorts as numbers (letter case ignored); the first
+    // click sorts them ascending when `numbersAscendingFirst`.
     QStringList numericFields;
+    bool numbersAscendingFirst = false;
+    // How a ticked or selected row is drawn over the window's colour rule (an invalid text
+    // colour keeps the rule's).
+    LayoutRowColours tickedColours = YellowTickedColours;
     // Shown after the column dialog saved a layout.
     QString layoutSavedMessage;
 };
@@ -71,7 +78,7 @@ public:
         bool operator==(const PageButtons &) const = default;
     };
 
-    // Gets the colours of `row` from its hidden values; the list adds the yellow of a ticked
+    // Gets the colours of `row` from its hidden values; the list adds the colours of a ticked
     // or selected row.
     using ColourRule = std::function<LayoutRowColours(const LayoutList &list, int row)>;
 
@@ -107,14 +114,14 @@ public:
     // --- colours
 
     void setColourRule(ColourRule rule) { m_colourRule = std::move(rule); }
-    // The colours `row` is drawn in: the window's rule, then a yellow background when the row
-    // is ticked or selected (the text colour stays).
+    // The colours `row` is drawn in: the window's rule, then the spec's tickedColours when the
+    // row is ticked or selected.
     LayoutRowColours rowColours(int row) const;
 
     // --- title sort
 
-    // A click on a column title: descending first, then the other way at each further click;
-    // another column starts descending again. Column 0 and every column not named numeric
+    // A click on a column title: descending first (numeric columns ascending when the spec
+    // says so), then the other way at each further click; another column starts anew. Column 0 and every column not named numeric
     // compare as text (A to Z without regard to case), numeric ones as numbers (closer than
     // 0.0001 counts as equal; a text that is no number counts as 0). The title keeps showing
     // the order after the next load, which brings back the query's order.
@@ -143,6 +150,9 @@ public:
 
     // Makes `condition` the filter, counts its rows, shows page 1.
     void ApplyFilter(const BoundSql &condition);
+    // The same for a window that counted the rows itself (with other figures of the filter in
+    // the same pass): `recordCount` is the count of `condition`.
+    void ApplyFilter(const BoundSql &condition, int recordCount);
     // Runs PageSql and shows its rows, under the progress window; the first row is selected.
     void LoadPage();
     // After the window's own commands added, changed or moved rows: counts the filter again,
@@ -195,6 +205,8 @@ private:
     void showRows(const Db::RowSet &rows);
     int hiddenIndex(int row, const QString &field) const;
     void setButtons(const PageButtons &buttons);
+    // Sets the count of the filter's rows and the page count it makes.
+    void setRecordCount(int recordCount);
     void countFilter();
     // Loads page m_currentPage of the filter.
     void showPage();

@@ -44,19 +44,31 @@ BoundSql LayoutList::pageSql(int page) const
 
 void LayoutList::ApplyFilter(const BoundSql &condition)
 {
+    ApplyFilter(condition, CountRows(m_spec.table, condition));
+}
+
+void LayoutList::ApplyFilter(const BoundSql &condition, int recordCount)
+{
     m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
-    countFilter();
+    setRecordCount(recordCount);
     m_currentPage = 1;
+    if (m_spec.links == PageLinkRules::ByPageCount)
+        setButtons({false, false, m_pageCount > 1, m_pageCount > 1});
     showPage();
     emit filterCounted(m_recordCount);
 }
 
+void LayoutList::setRecordCount(int recordCount)
+{
+    m_recordCount = recordCount;
+    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+}
+
 void LayoutList::countFilter()
 {
-    m_recordCount = CountRows(m_spec.table, m_filterCondition);
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    setRecordCount(CountRows(m_spec.table, m_filterCondition));
 }
 
 void LayoutList::ReloadCounted()
@@ -76,8 +88,7 @@ void LayoutList::removeListRow(int row)
     if (row < 0 || row >= records()->rowCount())
         return;
     records()->removeRecord(row);
-    m_recordCount = qMax(0, m_recordCount - 1);
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    setRecordCount(qMax(0, m_recordCount - 1));
     emit countChanged();
 }
 

@@ -90,9 +90,9 @@ void ListTable::tickSelected()
         rows->setTicked(index.row(), true);
 }
 
-Qt::SortOrder ListTable::takeTitleClick(int column, bool showOnTitle)
+Qt::SortOrder ListTable::takeTitleClick(int column, bool showOnTitle, bool ascendingFirst)
 {
-    m_sortAscending = column == m_sortColumn && !m_sortAscending;
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : ascendingFirst;
     m_sortColumn = column;
     const Qt::SortOrder order = m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
     if (showOnTitle) {

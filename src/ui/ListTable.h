@@ -33,10 +33,10 @@ public:
     // Ticks every selected row, leaving the other ticks.
     void tickSelected();
 
-    // A click on the title of `column`: a column sorted descending turns ascending, any other
-    // column starts descending. Answers the order the click sorts in; the title shows it when
-    // `showOnTitle`.
-    Qt::SortOrder takeTitleClick(int column, bool showOnTitle = false);
+    // A click on the title of `column`: the column clicked last turns the other way, any other
+    // column starts descending (ascending when `ascendingFirst`). Answers the order the click
+    // sorts in; the title shows it when `showOnTitle`.
+    Qt::SortOrder takeTitleClick(int column, bool showOnTitle = false, bool ascendingFirst = false);
     // The column of the last title click (-1 before any) and whether it sorted ascending.
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }

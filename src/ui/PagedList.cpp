@@ -267,12 +267,12 @@ void PagedList::loaded(const Db::RowSet &rows)
     m_loadedPage = m_currentPage;
 }
 
-BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
+namespace pagedlist_detail {
+
+// Rows where any of `columns` is LIKE `pattern` (already escaped).
+BoundSql likeAnyCondition(const QStringList &columns, const QString &pattern)
 {
     BoundSql condition;
-    if (text.isEmpty())
-        return condition;
-    const QString pattern = u'%' + Db::escapeLike(text) + u'%';
     QStringList terms;
     for (const QString &column : columns) {
         terms.append(Db::quoteName(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
@@ -280,6 +280,25 @@ BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
     }
     condition.sql = terms.join(QStringLiteral(" OR "));
     return condition;
+}
+
+} // namespace pagedlist_detail
+
+BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return pagedlist_detail::likeAnyCondition(columns, u'%' + Db::escapeLike(text) + u'%');
+}
+
+BoundSql ContainsWordsCondition(const QStringList &columns, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList words = text.split(u' ');
+    for (QString &word : words)
+        word = Db::escapeLike(word);
+    return pagedlist_detail::likeAnyCondition(columns, u'%' + words.join(u'%') + u'%');
 }
 
 BoundSql TextSearchCondition(const QString &table, const QStringList &columns, const QString &text)

@@ -139,6 +139,9 @@ private:
 
 // Rows where any of `columns` contains `text`; empty (all rows) for an empty text.
 BoundSql ContainsAnyCondition(const QStringList &columns, const QString &text);
+// The same, with each blank of `text` standing for any run of characters: "wool scarf" finds
+// "wool red scarf". Only blanks are wildcards; % and _ stay plain characters.
+BoundSql ContainsWordsCondition(const QStringList &columns, const QString &text);
 // The same rows of `table`, found through its text index (core/TextIndexes.h) when one holds
 // all of `columns` and the text has three characters or more: the index gives the candidates
 // and the LIKE test of ContainsAnyCondition keeps its rows, so rows, order and counts are

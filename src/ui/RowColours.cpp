@@ -67,10 +67,14 @@ void DrawRowsInColours(RecordGrid *list, std::function<LayoutRowColours(int row)
                      });
 }
 
-LayoutRowColours TickedOrSelectedColours(const RecordGrid *list, int row, LayoutRowColours own)
+LayoutRowColours TickedOrSelectedColours(const RecordGrid *list, int row, LayoutRowColours own,
+                                         const LayoutRowColours &ticked)
 {
-    if (list->records()->isTicked(row) ||
-        list->selectionModel()->isRowSelected(row, QModelIndex()))
-        own.background = TickedOrSelectedBackground;
+    if (!list->records()->isTicked(row) &&
+        !list->selectionModel()->isRowSelected(row, QModelIndex()))
+        return own;
+    own.background = ticked.background;
+    if (ticked.text.isValid())
+        own.text = ticked.text;
     return own;
 }

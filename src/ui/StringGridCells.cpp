@@ -45,6 +45,32 @@ void StringGridCells::clearLines()
     emit linesReset();
 }
 
+void StringGridCells::setLines(const QList<QStringList> &lines)
+{
+    emit lineCountAboutToChange();
+    m_lineRows = qMax(1, int(lines.size()));
+    const QStringList captions = m_cells.value(0);
+    m_cells.clear();
+    m_cells.resize(rowCount());
+    m_cells[0] = captions;
+    for (int row = 1; row < rowCount(); ++row) {
+        QStringList &cells = m_cells[row];
+        cells.reserve(columnCount());
+        cells.append(QString::number(row));
+        const QStringList &given = lines.value(row - 1);
+        for (int column = 1; column < columnCount(); ++column)
+            cells.append(given.value(column - 1));
+    }
+    if (m_row >= rowCount())
+        m_row = 1;
+    emit lineCountChanged();
+}
+
+QColor StringGridCells::cellBackground(int /*row*/, int /*column*/) const
+{
+    return QColor();
+}
+
 int StringGridCells::firstFreeRow() const
 {
     for (int row = 1; row <= m_lineRows; ++row)

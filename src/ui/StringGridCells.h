@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,6 +40,10 @@ public:
     void setCell(int row, int column, const QString &text);
     // Empties every cell of the lines; captions and row numbers stay.
     void clearLines();
+    // Replaces the lines with `lines` (each the texts of columns 1 on), as many lines as given
+    // and at least one, for a grid that holds exactly the rows it lists. A current cell beyond
+    // the new lines moves to row 1.
+    void setLines(const QList<QStringList> &lines);
 
     // Lines are the rows whose first column (the goods number) is filled.
     bool isLine(int row) const { return !cell(row, 1).isEmpty(); }
@@ -66,9 +71,15 @@ public:
     virtual void keyPress(QChar key) = 0;
     virtual void doubleClick() = 0;
 
+    // The colour behind a cell of the lines; invalid for the table's own.
+    virtual QColor cellBackground(int row, int column) const;
+
 signals:
     void cellChanged(int row, int column);
     void linesReset();
+    // The number of lines is about to change, and has changed (setLines).
+    void lineCountAboutToChange();
+    void lineCountChanged();
     void currentCellChanged(int row, int column);
     // The editor or a widget over the current cell changed.
     void overlaysChanged();

@@ -23,6 +23,10 @@ public:
         QObject::connect(cells, &StringGridCells::linesReset, this, [this] {
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         });
+        QObject::connect(cells, &StringGridCells::lineCountAboutToChange, this,
+                         [this] { beginResetModel(); });
+        QObject::connect(cells, &StringGridCells::lineCountChanged, this,
+                         [this] { endResetModel(); });
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
@@ -35,7 +39,13 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
+            return QVariant();
+        if (role == Qt::BackgroundRole) {
+            const QColor colour = m_cells->cellBackground(index.row() + 1, index.column() + 1);
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
+        if (role != Qt::DisplayRole)
             return QVariant();
         return m_cells->cell(index.row() + 1, index.column() + 1);
     }
@@ -105,6 +115,9 @@ StringGridView::StringGridView(StringGridCells *cells, QWidget *parent)
     });
     connect(cells, &StringGridCells::linesReset, this,
             [this] { syncEditor(m_gridCells->currentRow(), m_gridCells->currentColumn()); });
+    connect(cells, &StringGridCells::lineCountChanged, this, [this] {
+        modelCurrentChanged(m_gridCells->currentRow(), m_gridCells->currentColumn());
+    });
     connect(InplaceEditor, &QLineEdit::textEdited, this, &StringGridView::editorTextEdited);
 
     applyWidths();

@@ -1,10 +1,15 @@
 #include "AccountsFixture.h"
+#include "ReturnsFixture.h"
 
 #include "accounts/AccountsCommands.h"
 #include "accounts/CODCharge.h"
 #include "accounts/PostageCharge.h"
 #include "accounts/TradeChargeAR.h"
 #include "accounts/TradeRcvMoney.h"
+#include "accounts/ReturnGoodsGrid.h"
+#include "accounts/TradeReturnGoods.h"
+#include "accounts/TradeReturnMoney.h"
+#include "order/shipping/ShippingWindowFixture.h"
 #include "order/review/ReviewWindowFixture.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
@@ -15,6 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +31,8 @@ void uninstallAccountsOpeners()
 {
     Openers::tradeReceipt().uninstall();
     Openers::tradeChargeAR().uninstall();
+    Openers::tradeReturnGoods().uninstall();
+    Openers::tradeReturnMoney().uninstall();
 }
 
 } // namespace accountscommandstest_detail
@@ -50,6 +59,8 @@ TEST_F(ReviewSettlementTest, TheReviewWindowSettlesItsCurrentOrderThroughTheRece
 {
     EXPECT_TRUE(Openers::tradeReceipt().installed());
     EXPECT_TRUE(Openers::tradeChargeAR().installed());
+    EXPECT_TRUE(Openers::tradeReturnGoods().installed());
+    EXPECT_TRUE(Openers::tradeReturnMoney().installed());
     rows::customer("buyer").preDeposit(100).add();
     rows::order("A")
         .number("JY-A")
@@ -152,6 +163,165 @@ TEST_F(SearchWriteOffTest, CollectingAReceivableRunsTheWriteOffOnTheCurrentOrder
     window->PopupMenu1Popup();
     window->N42->trigger();
     EXPECT_TRUE(seen);
+}
+
+TEST_F(SearchWriteOffTest, ReturnIntoStockRunsTheReturnDialogOnTheCurrentOrder)
+{
+    rows::goods("G1").stock(10).averageCost(12).add();
+    rows::order("DONE")
+        .number("JY-D")
+        .stage("交易完成")
+        .chargeType("银行收款")
+        .shipped()
+        .paid()
+        .received(80)
+        .line(rows::line("G1", 4).price(20))
+        .add();
+    auto window = open();
+    select(*window, "DONE");
+    ASSERT_TRUE(window->suiButton1->isEnabled());
+
+    bool seen = false;
+    testkit::onNextDialog<TForm_TradeReturnGoods>([this, &seen](TForm_TradeReturnGoods &dialog) {
+        seen = true;
+        EXPECT_EQ(dialog.TradeID, "DONE");
+        EXPECT_EQ(dialog.TradeNO, "JY-D");
+        dialog.StringGrid1->InplaceEditor->setText(QString());
+        QTest::keyClicks(dialog.StringGrid1->InplaceEditor, "2");
+        dialog.suiEdit2->setText("30");
+        folder.dialogs().answer(UserDialogs::Answer::Ok);
+        dialog.BitBtn1->click();
+    });
+    window->suiButton1->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(folder.dialogs().lastText(), "退货入库操作成功！");
+    EXPECT_EQ(rows::orderValue("DONE", "drawbackValue").toDouble(), 30);
+    EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 12);
+    EXPECT_EQ(rows::tradeLog("DONE").size(), 1);
+}
+
+TEST_F(SearchWriteOffTest, AReturnPaidFromThePreDepositGoesBackToItUnderTheBillNumber)
+{
+    rows::customer("buyer").preDeposit(100).add();
+    rows::goods("G1").stock(10).averageCost(12).add();
+    rows::order("P")
+        .number("JY-P")
+        .customer("buyer")
+        .stage("交易完成")
+        .chargeType("客户预存款")
+        .shipped()
+        .paid()
+        .received(50)
+        .line(rows::line("G1", 2).price(25))
+        .add();
+    auto window = open();
+    select(*window, "P");
+
+    testkit::onNextDialog<TForm_TradeReturnGoods>([this](TForm_TradeReturnGoods &dialog) {
+        dialog.StringGrid1->InplaceEditor->setText(QString());
+        QTest::keyClicks(dialog.StringGrid1->InplaceEditor, "1");
+        EXPECT_EQ(dialog.suiEdit2->text(), "25");
+        folder.dialogs().answer(UserDialogs::Answer::Ok); // the refund and profit question
+        folder.dialogs().answer(UserDialogs::Answer::Ok); // back to the pre-deposit?
+        folder.dialogs().answerText("20");                // less than proposed
+        dialog.BitBtn1->click();
+    });
+    window->suiButton1->click();
+    EXPECT_EQ(folder.dialogs().texts(),
+              (QStringList{"确定退给客户款: 25元？ \r\n并且原订单毛利将减少: 13元？",
+                           "退货入库操作成功！",
+                           "原订单是用客户预存款结算：退货款是否增加客户预存款？",
+                           "  该客户预存款增加：      "}));
+    EXPECT_EQ(folder.dialogs().shown().last().initial, "25");
+    EXPECT_EQ(returns_test::rowsOf("select Customer,\"Type\",\"Value\",remark,TradeID "
+                                   "from zt_preDeposit"),
+              QStringList{"buyer 退 20 对订单号:JY-P退货入库单号:TH-120319-001 的退货结算 P"});
+    EXPECT_EQ(returns_test::rowsOf("select preDeposit from zt_Customer"), QStringList{"120"});
+}
+
+TEST_F(SearchWriteOffTest, CompensatingRefundRunsTheRefundDialogAndBooksItsAmount)
+{
+    rows::order("DONE")
+        .stage("交易完成")
+        .chargeType("银行收款")
+        .shipped()
+        .paid()
+        .received(80)
+        .refunded(5)
+        .add();
+    auto window = open();
+    select(*window, "DONE");
+    ASSERT_TRUE(window->suiButton2->isEnabled());
+
+    bool seen = false;
+    testkit::onNextDialog<TForm_TradeReturnMoney>([this, &seen](TForm_TradeReturnMoney &dialog) {
+        seen = true;
+        EXPECT_EQ(dialog.Label5->text(), "已经退款：5");
+        dialog.suiEdit2->setText("12.5");
+        folder.dialogs().answer(UserDialogs::Answer::Yes);
+        dialog.BitBtn4->click();
+    });
+    window->suiButton2->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(rows::orderValue("DONE", "drawbackValue").toDouble(), 17.5);
+    EXPECT_EQ(rows::tradeLog("DONE"), QStringList{"退款：12.5"});
+}
+
+// The shipping window with the payments commands registered.
+class ShippingRefundTest : public shipping_test::ShippingWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ShippingWindowTest::SetUp();
+        RegisterAccountsCommands(shell.window);
+    }
+    void TearDown() override
+    {
+        ShippingWindowTest::TearDown();
+        accountscommandstest_detail::uninstallAccountsOpeners();
+    }
+
+    testkit::MainWindowScope shell;
+};
+
+TEST_F(ShippingRefundTest, TheShippingRefundRunsTheRefundDialog)
+{
+    shipping_test::paidOrder("T1").number("NO1").shipped().received(100).refunded(20).add();
+    auto window = openBound("T1");
+    window->PopupMenu1Popup();
+    ASSERT_TRUE(window->N48->isEnabled());
+
+    // Confirmed: the amount is booked and logged.
+    bool seen = false;
+    testkit::onNextDialog<TForm_TradeReturnMoney>([this, &seen](TForm_TradeReturnMoney &dialog) {
+        seen = true;
+        EXPECT_EQ(dialog.TradeID, "T1");
+        EXPECT_EQ(dialog.TradeNO, "NO1");
+        EXPECT_EQ(dialog.CustomerID, "buyer");
+        EXPECT_EQ(dialog.suiEdit1->text(), "100");
+        EXPECT_EQ(dialog.Label5->text(), "已经退款：20");
+        dialog.suiEdit2->setText("150");
+        folder.dialogs().answer(UserDialogs::Answer::Yes);
+        folder.dialogs().answer(UserDialogs::Answer::Yes);
+        dialog.BitBtn4->click();
+    });
+    window->N48->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(folder.dialogs().texts(),
+              (QStringList{"退款额大于实际已经收款，确认该操作吗？",
+                           "该操作将影响该笔交易利润，确认该操作吗？"}));
+    EXPECT_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 170);
+    EXPECT_EQ(rows::tradeLog("T1"), QStringList{"退款：150"});
+
+    // Closed by its close box: nothing is booked.
+    testkit::onNextDialog<TForm_TradeReturnMoney>([](TForm_TradeReturnMoney &dialog) {
+        dialog.suiEdit2->setText("9");
+        dialog.close();
+    });
+    window->N48->trigger();
+    EXPECT_EQ(rows::orderValue("T1", "drawbackValue").toDouble(), 170);
+    EXPECT_EQ(rows::tradeLog("T1").size(), 1);
 }
 
 // 收代收款 and 付月结邮资 open their selection windows as child windows, once each.

@@ -302,3 +302,43 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     QTest::qWait(20);
     EXPECT_EQ(done, 1);
 }
+
+// Row sets keep their cells and bytes in blocks and reuse the blocks of sets freed before:
+// long lists, values longer than a block, empty texts and a set read after another was freed
+// all give back exactly what was stored.
+TEST(StatementCacheTest, RowSetsGiveBackEveryValueAcrossBlocks)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "CREATE TABLE long_list (k INTEGER, t TEXT, b BLOB)");
+    const QString longText = QString(100 * 1024, u'长');
+    {
+        Db::Transaction tx(MainConnStr);
+        for (int k = 0; k < 6000; ++k) {
+            const QString text = k == 2500    ? longText
+                                 : k % 7 == 0 ? QString("")
+                                              : QString("第%1行").arg(k);
+            Db::exec(MainConnStr, "INSERT INTO long_list VALUES (?, ?, ?)",
+                     {k, text, QByteArray(k % 300, char(k % 251))});
+        }
+        tx.commit();
+    }
+    const auto check = [&](const Db::RowSet &set) {
+        ASSERT_EQ(set.rowCount(), 6000);
+        for (int k = 0; k < 6000; ++k) {
+            const QString text = k == 2500    ? longText
+                                 : k % 7 == 0 ? QString("")
+                                              : QString("第%1行").arg(k);
+            ASSERT_EQ(set.value(k, 0).toInt(), k);
+            ASSERT_EQ(set.value(k, 1).toString(), text) << k;
+            ASSERT_EQ(set.value(k, 2).toByteArray(), QByteArray(k % 300, char(k % 251))) << k;
+        }
+    };
+    const QString sql = QStringLiteral("SELECT k, t, b FROM long_list ORDER BY k");
+    Db::RowSet kept = Db::selectRows(MainConnStr, sql);
+    check(kept);
+    {
+        const Db::RowSet freed = Db::selectRows(MainConnStr, sql + " DESC");
+    }
+    check(Db::selectRows(MainConnStr, sql));
+    check(kept);
+}

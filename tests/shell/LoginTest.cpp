@@ -21,6 +21,15 @@ QString storedValue()
         .toString();
 }
 
+// A salted digest is printable text and can hold a short password's letters by
+// chance, so clear text is ruled out by the digest's form rather than a search.
+void expectDigestOnly(const QString &password)
+{
+    const QString stored = storedValue();
+    EXPECT_TRUE(stored.startsWith("$argon2")) << qPrintable(stored);
+    EXPECT_NE(stored, password);
+}
+
 void setPassword(const QString &password)
 {
     ASSERT_EQ(ChangeLoginPassword(QString(), password, password), PasswordChange::Changed);
@@ -35,7 +44,7 @@ TEST(LoginPasswordTest, StoredAsHashAndComparedExactly)
     EXPECT_EQ(CheckLoginPassword("anything"), PasswordCheck::Accepted);
     setPassword("abc");
     EXPECT_TRUE(LoginPasswordIsSet());
-    EXPECT_FALSE(storedValue().contains("abc"));
+    expectDigestOnly("abc");
 
     const struct
     {
@@ -71,7 +80,7 @@ TEST(LoginPasswordTest, ChangeChecksTheOldPasswordAndNeverStoresClearText)
     EXPECT_EQ(ChangeLoginPassword("secret1", "neu", "neu"), PasswordChange::Changed);
     EXPECT_EQ(CheckLoginPassword("secret1"), PasswordCheck::Wrong);
     EXPECT_EQ(CheckLoginPassword("neu"), PasswordCheck::Accepted);
-    EXPECT_FALSE(storedValue().contains("neu"));
+    expectDigestOnly("neu");
 
     // Two empty new boxes remove the password.
     EXPECT_EQ(ChangeLoginPassword("neu", "", ""), PasswordChange::Changed);
@@ -155,7 +164,7 @@ TEST(ChangePasswordWindowTest, FirstPasswordThenChange)
         QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
         EXPECT_EQ(folder.dialogs().lastText(), "修改成功！");
     }
-    EXPECT_FALSE(storedValue().contains("pw"));
+    expectDigestOnly("pw");
     TForm_changePWD dialog;
     dialog.show();
     EXPECT_FALSE(dialog.Edit1->isReadOnly());

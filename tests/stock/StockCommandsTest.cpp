@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,35 @@ TEST(StockCommandsTest, BillBrowsersOpenAsChildWindowsOnce)
         titles << child->windowTitle();
     EXPECT_EQ(titles, QStringList({"入库单", "出库单"}));
     EXPECT_EQ(main.activeChild()->windowTitle(), "入库单");
+}
+
+// 库存盘点 (menu, toolbar, "#KCPD") and 盘点单查询 open their child windows with a tab; a second
+// run brings the open window forward instead of opening another.
+TEST(StockCommandsTest, CountCommandsOpenTheirTabs)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    const struct
+    {
+        const char *command;
+        const char *title;
+    } cases[] = {{"N87", "库存盘点"}, {"N155", "盘点单查询"}};
+    for (const auto &c : cases)
+        EXPECT_FALSE(main.commandReady(c.command)) << c.command;
+    RegisterStockCommands(main);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
+        main.runMenuCommand(c.command);
+        QCoreApplication::processEvents();
+        ASSERT_NE(main.activeChild(), nullptr);
+        EXPECT_EQ(main.activeChild()->windowTitle(), c.title);
+        const qsizetype open = main.childWindows().size();
+        main.runMenuCommand(c.command);
+        EXPECT_EQ(main.childWindows().size(), open);
+    }
+    EXPECT_EQ(main.childWindows().size(), 2);
 }
 
 } // namespace stockcommandstest

@@ -7,7 +7,48 @@
 
 namespace Db {
 
-// Values column by column; texts and bytes as they come from SQLite, in one buffer.
+namespace rowset_detail {
+
+// Buffers of the row sets freed on this thread, kept for the next ones: a list read again and
+// again (each page, each refresh) would otherwise take fresh pages from the system each time,
+// and touching fresh pages costs more than reading the rows.
+template <typename T> class Spares
+{
+public:
+    // An empty buffer with room for `capacity` items.
+    std::vector<T> take(size_t capacity)
+    {
+        if (!m_buffers.empty() && capacity <= m_capacity) {
+            std::vector<T> buffer = std::move(m_buffers.back());
+            m_buffers.pop_back();
+            return buffer;
+        }
+        std::vector<T> buffer;
+        buffer.reserve(qMax(capacity, m_capacity));
+        return buffer;
+    }
+    // Keeps `buffer` when it has the usual size and the store is not full.
+    void give(std::vector<T> &&buffer)
+    {
+        if (buffer.capacity() != m_capacity || m_buffers.size() >= Limit)
+            return;
+        buffer.clear();
+        m_buffers.push_back(std::move(buffer));
+    }
+
+    explicit Spares(size_t capacity)
+        : m_capacity(capacity)
+    {}
+
+private:
+    static constexpr size_t Limit = 64;
+    size_t m_capacity;
+    std::vector<std::vector<T>> m_buffers;
+};
+
+} // namespace rowset_detail
+
+// Values column by column; texts and bytes as they come from SQLite, in chunks of bytes.
 struct RowSet::Data
 {
     struct Cell
@@ -21,19 +62,46 @@ struct RowSet::Data
                 quint32 size;
             } bytes;
         };
-        quint8 type; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        quint8 type;   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        quint32 chunk; // for texts and bytes: the chunk holding them
     };
 
-    // Cells are kept in blocks of a fixed size, so that a long list grows without moving the
-    // cells it has read (a single growing array copied them again at each doubling and touched
-    // fresh pages each time: most of the cost of reading a wide list).
+    // Cells and bytes are kept in blocks of a fixed size that never move once allocated: a
+    // single growing array copied its contents again at each doubling and, past the size the
+    // allocator maps afresh, touched new pages every time (most of the cost of reading a wide
+    // or long list). Freed blocks are kept for the next row set of the thread.
     static constexpr size_t BlockCells = 4096;
+    static constexpr size_t ChunkBytes = 64 * 1024;
+
+    static rowset_detail::Spares<Cell> &spareBlocks()
+    {
+        thread_local rowset_detail::Spares<Cell> spares(BlockCells);
+        return spares;
+    }
+    static rowset_detail::Spares<char> &spareChunks()
+    {
+        thread_local rowset_detail::Spares<char> spares(ChunkBytes);
+        return spares;
+    }
+
+    Data() = default;
+    Data(const Data &) = delete;
+    Data &operator=(const Data &) = delete;
+    ~Data()
+    {
+        for (std::vector<Cell> &block : blocks)
+            spareBlocks().give(std::move(block));
+        for (std::vector<char> &chunk : chunks)
+            spareChunks().give(std::move(chunk));
+    }
 
     std::shared_ptr<const detail::Shape> shape;
     int rows = 0;
     int columns = 0;
     std::vector<std::vector<Cell>> blocks;
-    QByteArray bytes;
+    // Each chunk is filled up to its capacity; a value longer than a chunk gets one of its
+    // own.
+    std::vector<std::vector<char>> chunks;
 
     const Cell &cell(int row, int column) const
     {
@@ -42,11 +110,13 @@ struct RowSet::Data
     }
     void append(const Cell &cell)
     {
-        if (blocks.empty() || blocks.back().size() == BlockCells) {
-            blocks.emplace_back();
-            blocks.back().reserve(BlockCells);
-        }
+        if (blocks.empty() || blocks.back().size() == BlockCells)
+            blocks.push_back(spareBlocks().take(BlockCells));
         blocks.back().push_back(cell);
+    }
+    const char *bytesOf(const Cell &cell) const
+    {
+        return chunks[cell.chunk].data() + cell.bytes.offset;
     }
 };
 
@@ -60,10 +130,15 @@ const QStringList &noNames()
 
 void appendBytes(RowSet::Data &data, RowSet::Data::Cell &cell, const void *from, int size)
 {
-    cell.bytes.offset = quint32(data.bytes.size());
-    cell.bytes.size = quint32(size);
-    if (size > 0)
-        data.bytes.append(static_cast<const char *>(from), size);
+    const size_t length = size_t(qMax(size, 0));
+    if (data.chunks.empty() || data.chunks.back().capacity() - data.chunks.back().size() < length)
+        data.chunks.push_back(RowSet::Data::spareChunks().take(length));
+    std::vector<char> &chunk = data.chunks.back();
+    cell.chunk = quint32(data.chunks.size() - 1);
+    cell.bytes.offset = quint32(chunk.size());
+    cell.bytes.size = quint32(length);
+    const char *start = static_cast<const char *>(from);
+    chunk.insert(chunk.end(), start, start + length);
 }
 
 } // namespace rowset_detail
@@ -101,11 +176,9 @@ QVariant RowSet::value(int row, int column) const
     case SQLITE_FLOAT:
         return QVariant(cell.real);
     case SQLITE_TEXT:
-        return QString::fromUtf8(m_data->bytes.constData() + cell.bytes.offset,
-                                 qsizetype(cell.bytes.size));
+        return QString::fromUtf8(m_data->bytesOf(cell), qsizetype(cell.bytes.size));
     case SQLITE_BLOB:
-        return QByteArray(m_data->bytes.constData() + cell.bytes.offset,
-                          qsizetype(cell.bytes.size));
+        return QByteArray(m_data->bytesOf(cell), qsizetype(cell.bytes.size));
     default:
         return QVariant(QMetaType::fromType<QString>());
     }
@@ -149,7 +222,6 @@ RowSet selectRows(const QString &connName, const QString &sql, const QVariantLis
     auto data = std::make_shared<RowSet::Data>();
     sqlite3_stmt *stmt = run.statement();
     data->columns = sqlite3_column_count(stmt);
-    data->bytes.reserve(16 * 1024);
     while (run.step()) {
         if (!data->shape)
             data->shape = run.shape(); // typed by the first row, as the driver does

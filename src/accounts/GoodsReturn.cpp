@@ -1,0 +1,277 @@
+#include "accounts/GoodsReturn.h"
+
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "operations/StockPostings.h"
+#include "operations/TradeLog.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace goodsreturn_detail {
+
+const QString SeriousError = QStringLiteral("出现严重错误，操作被中止！");
+const QString AboveReturnable = QStringLiteral("本次退货数量不能大于可退数量！");
+
+double numberOrZero(const QString &text)
+{
+    double value = 0;
+    return Text::parseNumber(text, &value) ? value : 0.0;
+}
+
+// A cell of a number column as the dialog shows it; empty for an empty value.
+QString numberCell(const QVariant &value)
+{
+    return value.isNull() ? QString() : Text::generalNumber(value.toDouble());
+}
+
+// The count typed on the line; none when the line returns nothing.
+std::optional<double> returnedCount(const ReturnLine &line)
+{
+    double count = 0;
+    if (!Text::parseNumber(line.ReturnCount, &count) || count == 0)
+        return std::nullopt;
+    return count;
+}
+
+GoodsReturnOutcome refusal(const QString &message, ReturnFocus focus, int line = -1)
+{
+    GoodsReturnOutcome outcome;
+    outcome.message = message;
+    outcome.focus = focus;
+    outcome.line = line;
+    return outcome;
+}
+
+// An order line as stored, read again inside the return's transaction.
+struct StoredLine
+{
+    double count = 0;
+    double returned = 0;
+};
+
+std::optional<StoredLine> readStoredLine(const QString &recId)
+{
+    const std::optional<QSqlRecord> row = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("select coalesce(\"Count\",0),coalesce(Count_sellback,0) "
+                       "from zt_TradeGoods where RecID=?"),
+        {recId});
+    if (!row)
+        return std::nullopt;
+    return StoredLine{row->value(0).toDouble(), row->value(1).toDouble()};
+}
+
+struct StoredOrder
+{
+    QVariant recId;
+    double refunded = 0;
+    double goodsCost = 0;
+    double profit = 0;
+};
+
+std::optional<StoredOrder> readStoredOrder(const QString &tradeId)
+{
+    const std::optional<QSqlRecord> row = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("select RecID,coalesce(drawbackValue,0),coalesce(goodsCost,0),"
+                       "coalesce(Profit,0) from zt_Trade where ID=? order by RecID limit 1"),
+        {tradeId});
+    if (!row)
+        return std::nullopt;
+    return StoredOrder{row->value(0), row->value(1).toDouble(), row->value(2).toDouble(),
+                       row->value(3).toDouble()};
+}
+
+// The figures of one return, as asked and as logged.
+struct ReturnFigures
+{
+    double postage = 0;
+    double refund = 0;
+    ReturnTotals totals;
+    double loss = 0;
+    double paidOut() const { return Db::ToCurrency(postage + refund); }
+};
+
+QString logText(const QString &billNo, const ReturnFigures &f)
+{
+    using Text::generalNumber;
+    return QStringLiteral("退货入库,单号:") + billNo + QStringLiteral(", 补偿退款增加:") +
+           generalNumber(f.paidOut()) + QStringLiteral(" 其中:(邮资或其他费用:") +
+           generalNumber(f.postage) + QStringLiteral(",退客户款:") + generalNumber(f.refund) +
+           QStringLiteral("),货品成本减少:") + generalNumber(f.totals.costValue) +
+           QStringLiteral(",毛利减少:") + generalNumber(f.loss) + QStringLiteral(" 。");
+}
+
+// Writes the bill, the stock, the lines and the order; the caller holds the transaction and
+// has checked every line.
+QString writeReturn(const GoodsReturnEntry &entry, const ReturnFigures &figures,
+                    const QList<StoredLine> &stored, const StoredOrder &order)
+{
+    const QString billNo = GetNextDocumentNo(QStringLiteral("TH"), true);
+    const QString billKey = AddStockInBill(
+        billNo, QString(), entry.TradeNO, QStringLiteral("退货入库"), entry.remark,
+        figures.totals.saleValue, Clock::dateText(Clock::today()), entry.TradeID);
+    for (int i = 0; i < entry.lines.size(); ++i) {
+        const ReturnLine &line = entry.lines[i];
+        const std::optional<double> count = returnedCount(line);
+        if (!count)
+            continue;
+        const double price = numberOrZero(line.DisPrice);
+        AddStockInLine(billKey, line.GoodsNO, line.GoodsName, line.Spec, line.Unit, *count, price,
+                       QStringLiteral("退货"), LookupStockPlace(line.GoodsNO));
+        // A price of 0 with the zero price skipped: the stock rises, the average cost stays.
+        if (GoodsExists(line.GoodsNO))
+            PostStockIn(line.GoodsNO, line.GoodsName, line.Spec, *count, 0, true);
+        const double kept = stored[i].count - stored[i].returned - *count;
+        const double profit = kept * (price - numberOrZero(line.Price_aver));
+        Db::exec(MainConnStr,
+                 QStringLiteral("update zt_TradeGoods set Count_sellback=?,Profit=? where RecID=?"),
+                 {Db::ToCurrency(stored[i].returned + *count),
+                  Db::ToCurrency(profit), line.RecID});
+    }
+    Db::exec(MainConnStr,
+             QStringLiteral("update zt_Trade set drawbackValue=?,goodsCost=?,Profit=? "
+                            "where RecID=?"),
+             {Db::ToCurrency(order.refunded + figures.paidOut()),
+              Db::ToCurrency(order.goodsCost - figures.totals.costValue),
+              Db::ToCurrency(order.profit - figures.loss), order.recId});
+    AddTradeLog(entry.TradeID, logText(billNo, figures));
+    return billNo;
+}
+
+} // namespace goodsreturn_detail
+
+QList<ReturnLine> ReadReturnLines(const QString &tradeId)
+{
+    using goodsreturn_detail::numberCell;
+    QList<ReturnLine> lines;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("select RecID,GoodsNO,GoodsName,Spec,Unit,\"Count\",Count_sellback,"
+                       "CanReturnCount,DisPrice,Price_aver from V_TradeGoodsReturn "
+                       "where TradeID=? order by RecNO,RecID"),
+        {tradeId});
+    for (const QSqlRecord &row : rows) {
+        ReturnLine line;
+        line.RecID = row.value(0).toString();
+        line.GoodsNO = row.value(1).toString();
+        line.GoodsName = row.value(2).toString();
+        line.Spec = row.value(3).toString();
+        line.Unit = row.value(4).toString();
+        line.Count = numberCell(row.value(5));
+        line.Count_sellback = numberCell(row.value(6));
+        line.CanReturnCount = numberCell(row.value(7));
+        line.DisPrice = numberCell(row.value(8));
+        line.Price_aver = numberCell(row.value(9));
+        lines.append(line);
+    }
+    return lines;
+}
+
+ReturnTotals ComputeReturnTotals(const QList<ReturnLine> &lines)
+{
+    using goodsreturn_detail::numberOrZero;
+    ReturnTotals totals;
+    for (const ReturnLine &line : lines) {
+        const std::optional<double> count = goodsreturn_detail::returnedCount(line);
+        if (!count)
+            continue;
+        totals.quantity += *count;
+        totals.saleValue += Db::ToCurrency(*count * numberOrZero(line.DisPrice));
+        totals.costValue += Db::ToCurrency(*count * numberOrZero(line.Price_aver));
+    }
+    // Sums of amounts are amounts: no binary remainder shows in the boxes.
+    totals.quantity = Db::ToCurrency(totals.quantity);
+    totals.saleValue = Db::ToCurrency(totals.saleValue);
+    totals.costValue = Db::ToCurrency(totals.costValue);
+    return totals;
+}
+
+double ReturnProfitLoss(double postage, double refund, double costValue)
+{
+    return Db::ToCurrency(postage + refund - costValue);
+}
+
+QString ReturnCountRefusal(const QString &count, const QString &canReturn, ReturnCountCheck check)
+{
+    const QString text = Text::trim(count);
+    if (text.isEmpty() || (check == ReturnCountCheck::Typing && text == QLatin1String("-")))
+        return QString();
+    double value = 0;
+    if (!Text::parseNumber(text, &value))
+        return check == ReturnCountCheck::Typing ? QStringLiteral("本次退货数量应该为数字！")
+                                           : QStringLiteral("本次退货数量必须为数字！请重新输入！");
+    if (value < 0)
+        return QStringLiteral("本次退货数量不能小于零！");
+    if (Db::ToCurrency(value) > Db::ToCurrency(goodsreturn_detail::numberOrZero(canReturn)))
+        return goodsreturn_detail::AboveReturnable;
+    return QString();
+}
+
+ReturnLineFault FindReturnLineFault(const QList<ReturnLine> &lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString message =
+            ReturnCountRefusal(lines[i].ReturnCount, lines[i].CanReturnCount, ReturnCountCheck::Using);
+        if (!message.isEmpty())
+            return {i, message};
+    }
+    return {};
+}
+
+GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser &ask)
+{
+    using namespace goodsreturn_detail;
+    if (const ReturnLineFault fault = FindReturnLineFault(entry.lines); fault.index >= 0)
+        return refusal(fault.message, ReturnFocus::Count, fault.index);
+    ReturnFigures figures;
+    figures.totals = ComputeReturnTotals(entry.lines);
+    if (figures.totals.quantity == 0)
+        return refusal(QStringLiteral("退货总数量为零,退货无效,请输入本次退货的数量！"),
+                       ReturnFocus::Count, 0);
+    if (!Text::parseNumber(entry.postage, &figures.postage))
+        return refusal(QStringLiteral("邮资或其他费用必须为数字！请重新输入！"),
+                       ReturnFocus::Postage);
+    if (!Text::parseNumber(entry.refund, &figures.refund))
+        return refusal(QStringLiteral("客户退款金额必须为数字！请重新输入！"), ReturnFocus::Refund);
+    figures.postage = Db::ToCurrency(figures.postage);
+    figures.refund = Db::ToCurrency(figures.refund);
+    figures.loss = ReturnProfitLoss(figures.postage, figures.refund, figures.totals.costValue);
+
+    Question question;
+    question.text = QStringLiteral("确定退给客户款: ") + Text::generalNumber(figures.refund) +
+                    QStringLiteral("元？ \r\n并且原订单毛利将减少: ") +
+                    Text::generalNumber(figures.loss) + QStringLiteral("元？");
+    question.buttons = Question::Buttons::OkCancel;
+    if (!ask(question))
+        return {};
+
+    Db::Transaction transaction(MainConnStr);
+    // Everything is checked before the number is drawn, so a refusal leaves no trace.
+    const std::optional<StoredOrder> order = readStoredOrder(entry.TradeID);
+    if (!order)
+        return refusal(SeriousError, ReturnFocus::None);
+    QList<StoredLine> stored;
+    for (int i = 0; i < entry.lines.size(); ++i) {
+        const std::optional<StoredLine> line = readStoredLine(entry.lines[i].RecID);
+        if (!line)
+            return refusal(SeriousError, ReturnFocus::None);
+        // Another return may have taken from the line since the dialog read it.
+        const std::optional<double> count = returnedCount(entry.lines[i]);
+        if (count && Db::ToCurrency(*count) > Db::ToCurrency(line->count - line->returned))
+            return refusal(AboveReturnable, ReturnFocus::Count, i);
+        stored.append(*line);
+    }
+    GoodsReturnOutcome outcome;
+    outcome.billNo = writeReturn(entry, figures, stored, *order);
+    transaction.commit();
+    outcome.done = true;
+    outcome.refund = figures.refund;
+    outcome.message = QStringLiteral("退货入库操作成功！");
+    return outcome;
+}

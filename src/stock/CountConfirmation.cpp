@@ -1,0 +1,96 @@
+#include "stock/CountConfirmation.h"
+
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+namespace countconfirm_detail {
+
+// A number as a book quantity or cost text gives it; the empty text is 0.
+double numberOf(const QString &text)
+{
+    double value = 0;
+    Text::parseNumber(text, &value);
+    return value;
+}
+
+} // namespace countconfirm_detail
+
+CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
+                                      const CountSheetSql &listing, const QString &date,
+                                      const QString &remark, const std::function<void()> &step)
+{
+    using countconfirm_detail::numberOf;
+    CountConfirmOutcome outcome;
+    QList<double> counted;
+    counted.reserve(rows.size());
+    for (const CountSheetRow &row : rows) {
+        const QString text = Text::trim(row.StockCheck);
+        double value = 0;
+        if (!text.isEmpty() && !Text::parseNumber(text, &value)) {
+            outcome.refusedGoodsNO = Text::trim(row.GoodsNO);
+            return outcome;
+        }
+        counted.append(value);
+    }
+
+    Db::Transaction tx(MainConnStr);
+    outcome.billNo = GetNextDocumentNo(QStringLiteral("PD"), true);
+    for (int i = 0; i < rows.size(); ++i) {
+        const CountSheetRow &row = rows.at(i);
+        if (Text::trim(row.StockCheck).isEmpty()) {
+            if (step)
+                step();
+            continue;
+        }
+        const QString recId = Text::trim(row.RecID);
+        const QVariant average =
+            Db::scalar(MainConnStr, QStringLiteral("SELECT Price_aver FROM zt_Goods WHERE RecID = ?"),
+                       {recId.toLongLong()});
+        const double price =
+            average.isValid() ? average.toDouble() : numberOf(Text::trim(row.Price_aver));
+        const double book = numberOf(Text::trim(row.Stock));
+        const double difference = counted.at(i) - book;
+        const double value = price * difference;
+        outcome.netCount += difference;
+        outcome.netMoney += value;
+        Db::insertRow(MainConnStr, QStringLiteral("zt_StockCheck_Detail"),
+                      {{QStringLiteral("GoodsNO"), Text::trim(row.GoodsNO)},
+                       {QStringLiteral("Name"), Text::trim(row.Name)},
+                       {QStringLiteral("Spec"), Text::trim(row.Spec)},
+                       {QStringLiteral("Unit"), QStringLiteral("")},
+                       {QStringLiteral("Stock"), Db::ToCurrency(book)},
+                       {QStringLiteral("Price"), Db::ToCurrency(price)},
+                       {QStringLiteral("StockCheck"), Db::ToCurrency(counted.at(i))},
+                       {QStringLiteral("Count"), Db::ToCurrency(difference)},
+                       {QStringLiteral("Money"), Db::ToCurrency(value)},
+                       {QStringLiteral("BillID"), outcome.billNo}});
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Goods SET Stock = ? WHERE RecID = ?"),
+                 {Db::ToCurrency(counted.at(i)), recId.toLongLong()});
+        ++outcome.lines;
+        if (step)
+            step();
+    }
+    Db::insertRow(MainConnStr, QStringLiteral("zt_StockCheck"),
+                  {{QStringLiteral("BillID"), outcome.billNo},
+                   {QStringLiteral("ID"), outcome.billNo},
+                   {QStringLiteral("Date"), date},
+                   {QStringLiteral("Remark"), Text::trim(remark)},
+                   {QStringLiteral("Money"), Db::ToCurrency(outcome.netMoney)},
+                   {QStringLiteral("Count"), Db::ToCurrency(outcome.netCount)}});
+    ResetCountColumn(listing);
+    tx.commit();
+    outcome.posted = true;
+    return outcome;
+}
+
+QString CountConfirmMessage(const CountConfirmOutcome &outcome)
+{
+    if (!outcome.posted)
+        return outcome.refusedGoodsNO + QStringLiteral(":库存不为数字！");
+    const QString rule(22, u'-');
+    return QStringLiteral("库存盘点完毕！\n") + rule + QStringLiteral("\n盈亏数量:") +
+           Text::generalNumber(outcome.netCount) + QStringLiteral("\n盈亏金额:") +
+           Text::generalNumber(outcome.netMoney) + u'\n' + rule;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "stock/CountSheet.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The confirmation of a stock count: the counted goods of the sheet become a count bill "PD"
+// (zt_StockCheck with its lines in zt_StockCheck_Detail), their stock becomes the counted
+// quantity, and the listed goods lose their counted quantities.
+
+struct CountConfirmOutcome
+{
+    bool posted = false;
+    // The goods whose counted text is no number, when nothing was posted.
+    QString refusedGoodsNO;
+    QString billNo;
+    int lines = 0;
+    double netCount = 0; // the differences added up, unrounded
+    double netMoney = 0; // their values added up, unrounded
+};
+
+// Posts the count of the sheet `rows` (as listed by `listing`), dated `date` ("yyyy-MM-dd")
+// with `remark`: every row with a counted text gets a line (book quantity as listed, the
+// goods' average cost now, the difference and its value), its goods the counted quantity as
+// stock; then the bill with the net quantity and value, and the goods of `listing` lose their
+// counted quantities. Every counted text is checked first: one that is no number posts
+// nothing and draws no number. The rest runs in one transaction, the bill number included.
+// `step` runs after each row.
+CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
+                                      const CountSheetSql &listing, const QString &date,
+                                      const QString &remark,
+                                      const std::function<void()> &step = {});
+
+// What the user is told: the refusal "<GoodsNO>:库存不为数字！", or the closing message with the
+// net quantity and value.
+QString CountConfirmMessage(const CountConfirmOutcome &outcome);

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+#include "stock/ViewstockData.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class LayoutList;
+class LayoutListBar;
+class PicturePane;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "当前库存": the stock of every goods (a child window with its tab). The class tree on the
+// left ("全部", the classes, "未分类") or one of fourteen query modes narrows the list, which
+// shows one page of goods at a time by goods number, coloured by its stock state, with the
+// value and quantity of the goods listed; on the right the data, description, remark and
+// pictures of the selected goods.
+//
+// The list (ListView1, a LayoutList) keeps the filter, the page query and the pages; each row
+// carries the hidden values RecID, GoodsNO, flag, Status, bOutSnd, bEdit, Stock, OrderCount,
+// Stocks_warning, bMultiSpec and Price_aver.
+class TForm_viewstock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_viewstock(QWidget *parent = nullptr);
+
+    // --- the list, its filter and its pages
+
+    void FormCreate();
+    void FormShow();
+    void TreeView1Click();
+    void ComboBox1Change();
+    void SpeedButton1Click(); // 查询, also Enter in the search box
+    void ListView1SelectItem(int row);
+
+    // Builds the list's columns from the layout "库存查询" (the user's own, else the built-in).
+    void LoadStockColumns();
+    // Loads the sub-classes of a class node once and expands it with them.
+    void OpenClassNode(QTreeWidgetItem *node);
+    // The class path of a class node ("服装>>T恤"); a root node has none.
+    QString ClassPathOfNode(QTreeWidgetItem *node) const;
+    // Makes `condition` the filter, counts its rows and shows page 1.
+    void OpenStockPage(const BoundSql &condition);
+    // Panels 3 and 4: the value and quantity of the goods of `condition`.
+    void ShowStockTotals(const BoundSql &condition);
+
+    // --- the goods panel
+
+    void FillGoodsInfoGrid(const QString &goodsNo);
+    void LoadGoodsMemos();
+    void OpenGoodsPictures(const QString &goodsNo);
+    void BlankPictureBrowser();
+    void PageControl1Change();
+    void Splitter2Moved();
+    void SpeedButton8Click(); // 打开
+    void Memo1DblClick();
+    void Memo2DblClick();
+
+    // The text of status panel `index` (0 to 4).
+    QString panelText(int index) const;
+
+    // --- controls
+
+    QComboBox *ComboBox1 = nullptr; // query mode
+    QComboBox *Edit_Find = nullptr; // search text with its suggestions
+    QToolButton *SpeedButton1 = nullptr; // 查询
+    QToolButton *SpeedButton5 = nullptr; // 刷新订货量
+    QToolButton *SpeedButton2 = nullptr; // 导出
+
+    QTreeWidget *TreeView1 = nullptr;
+    LayoutList *ListView1 = nullptr;
+    LayoutListBar *ListBar = nullptr; // Label5, the page links and StatusBar1 (panels 0 and 1)
+    QLabel *StatusPanel2 = nullptr;   // 当前货品价值
+    QLabel *StatusPanel3 = nullptr;   // 库存总价值
+    QLabel *StatusPanel4 = nullptr;   // 库存总量
+    QMenu *PopupMenu2 = nullptr;
+
+    QWidget *Panel2 = nullptr; // 商品信息
+    QTableWidget *StringGrid1 = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr; // 描述
+    PicturePane *Pictures = nullptr;
+    QLabel *Label15 = nullptr;
+    QToolButton *SpeedButton8 = nullptr; // 打开
+    QPlainTextEdit *Memo1 = nullptr;     // 备注
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    QWidget *buildTopBar();
+    QWidget *buildGoodsPanel();
+    void buildPopupMenu();
+    // The goods number of the selected row; empty when none is selected.
+    QString selectedGoodsNo() const;
+
+    // The totals OpenStockPage read with the count of its filter, until ShowStockTotals takes
+    // them.
+    struct OpenedTotals
+    {
+        BoundSql condition;
+        StockTotals totals;
+    };
+    std::optional<OpenedTotals> m_openedTotals;
+
+    QTreeWidgetItem *m_allNode = nullptr;
+    QTreeWidgetItem *m_unclassifiedNode = nullptr;
+    bool m_shown = false;
+};
