@@ -2,6 +2,7 @@
 
 #include "order/shipping/Gatheringconsigment.h"
 
+#include "order/review/OrderGoodsList.h"
 #include "order/review/SoldItemsWebTab.h"
 #include "order/shipping/ShippingData.h"
 #include "order/shipping/ShippingNotes.h"
