@@ -79,6 +79,16 @@ BoundSql BillSearchCondition(const QString &keyColumn, const QString &dateColumn
     return condition;
 }
 
+BillSearchShape StockBillSearchShape()
+{
+    BillSearchShape shape;
+    shape.keyColumn = QStringLiteral("BillID");
+    shape.dateColumn = QStringLiteral("Date");
+    shape.dateCaption = QStringLiteral("发生日期：");
+    shape.filterColumn = QStringLiteral("Reason");
+    return shape;
+}
+
 BillSearchDialog::BillSearchDialog(const BillSearchShape &shape, QWidget *owner)
     : QDialog(owner)
     , m_shape(shape)

@@ -63,6 +63,9 @@ struct BillSearchShape
     QSize clientSize;
 };
 
+// The stock bills' shape: key BillID, date "发生日期：" on Date, the second filter by Reason.
+BillSearchShape StockBillSearchShape();
+
 // "高级查询": the dialog behind the "高级" of a bill list. Run modally; after 确定[&O]
 // `Condition` holds the condition, and it stays empty when the dialog is left any other way.
 class BillSearchDialog : public QDialog

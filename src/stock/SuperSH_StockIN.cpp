@@ -1,30 +1,22 @@
 #include "stock/SuperSH_StockIN.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
-
-#include <QSqlRecord>
 
 namespace superstockin_detail {
 
 // Every supplier, newest first.
 QStringList supplierNames()
 {
-    QStringList names;
-    for (const QSqlRecord &row : Db::select(
-             MainConnStr, QStringLiteral("SELECT Name FROM zt_Provider ORDER BY RecID DESC")))
-        names << row.value(0).toString();
-    return names;
+    return FirstColumnTexts(Db::select(
+        MainConnStr, QStringLiteral("SELECT Name FROM zt_Provider ORDER BY RecID DESC")));
 }
 
 BillSearchShape shape()
 {
-    BillSearchShape shape;
-    shape.keyColumn = QStringLiteral("BillID");
-    shape.dateColumn = QStringLiteral("Date");
-    shape.dateCaption = QStringLiteral("发生日期：");
+    BillSearchShape shape = StockBillSearchShape();
     shape.filterCaption = QStringLiteral("入库原因：");
-    shape.filterColumn = QStringLiteral("Reason");
     shape.filterEmpty = QStringLiteral("入库原因不能为空！");
     shape.filterItems = [] {
         return QStringList{QStringLiteral("采购入库"), QStringLiteral("退货入库"),

@@ -4,12 +4,8 @@ namespace superstockout_detail {
 
 BillSearchShape shape()
 {
-    BillSearchShape shape;
-    shape.keyColumn = QStringLiteral("BillID");
-    shape.dateColumn = QStringLiteral("Date");
-    shape.dateCaption = QStringLiteral("发生日期：");
+    BillSearchShape shape = StockBillSearchShape();
     shape.filterCaption = QStringLiteral("出库原因：");
-    shape.filterColumn = QStringLiteral("Reason");
     shape.filterEmpty = QStringLiteral("出库原因不能为空！");
     shape.filterItems = [] {
         return QStringList{QStringLiteral("出售"), QStringLiteral("赠送"), QStringLiteral("自用"),
