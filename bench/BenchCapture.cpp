@@ -7,6 +7,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "Timing.h"
+#include "ui/PagedList.h"
 
 #include <stdexcept>
 
@@ -161,6 +162,77 @@ private:
     Bare::Statement m_line;
 };
 
+// The API order window's pages of the ready orders: oldest first, orders of one time by RecID.
+// The kit side pages as the window does (PagedList, page 1 by its button); the bare side is the
+// one statement a careful hand would write, prepared once, read into kept cells.
+QList<BenchRow> apiOrderPages(const BenchOptions &options)
+{
+    constexpr int pageSize = 30;
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    const QString fields = StagedListRow::fields().join(u',');
+    PagedList pages(QStringLiteral("qv_TradeLog"), fields, QStringLiteral("TradeTime"));
+    pages.setKeyOrder(false, QStringLiteral("RecID"));
+    pages.setPageSize(pageSize);
+    pages.setCondition(ListableStagedRows(StagedClassCondition(StagedClassNode::Ready)));
+    const int total = pages.totalRows();
+    Bare::Statement bare(db, "SELECT " + fields.toStdString() +
+                                 " FROM qv_TradeLog WHERE GetStatus = 4 AND PostStatus = 0 "
+                                 "AND sFlag = 1 ORDER BY TradeTime, RecID LIMIT ? OFFSET ?");
+    std::vector<std::string> bareCells;
+    std::vector<std::int64_t> bareKeys;
+    const auto readBare = [&](int page) {
+        bareCells.clear();
+        bareKeys.clear();
+        bare.bind(1, pageSize);
+        bare.bind(2, std::int64_t(pageSize) * (page - 1));
+        while (bare.step()) {
+            bareKeys.push_back(bare.integer(0));
+            for (int c = 0; c < bare.columnCount(); ++c)
+                bareCells.emplace_back(bare.text(c));
+        }
+        bare.reset();
+    };
+
+    const int last = qMax(1, pages.pageCount());
+    const QList<QPair<QString, int>> wanted = {{QStringLiteral("first"), 1},
+                                               {QStringLiteral("middle"), (last + 1) / 2},
+                                               {QStringLiteral("last"), last}};
+    QList<BenchRow> rows;
+    for (const auto &[which, page] : wanted) {
+        BenchRow row;
+        row.path = QStringLiteral("API order list, page %1").arg(which);
+        row.note = QStringLiteral("page %1 of %2, %3 ready orders").arg(page).arg(last).arg(total);
+        for (int r = 0; r < options.repeats; ++r) {
+            row.function.add(Timing::measure([&] {
+                if (page == 1) {
+                    pages.firstPage();
+                } else {
+                    const BoundSql sql =
+                        BuildTiedPagedSql(QStringLiteral("qv_TradeLog"), pages.condition(), fields,
+                                          page, false, QStringLiteral("TradeTime"),
+                                          QStringLiteral("RecID"), pageSize);
+                    Db::selectRows(MainConnStr, sql.sql, sql.values);
+                }
+            }));
+            row.bare.add(Timing::measure([&] { readBare(page); }));
+        }
+        // Both sides must list the same orders.
+        const BoundSql sql = BuildTiedPagedSql(QStringLiteral("qv_TradeLog"), pages.condition(),
+                                               fields, page, false, QStringLiteral("TradeTime"),
+                                               QStringLiteral("RecID"), pageSize);
+        const Db::RowSet kit = Db::selectRows(MainConnStr, sql.sql, sql.values);
+        bool same = kit.rowCount() == int(bareKeys.size());
+        for (int i = 0; same && i < kit.rowCount(); ++i)
+            same = kit.value(i, 0).toLongLong() == bareKeys[size_t(i)];
+        if (!same)
+            throw std::runtime_error("the API order list pages differ");
+        if (page == 1)
+            row.ratioMark = 1.5;
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace benchcapture_detail
 
 QList<BenchRow> BenchCapture(const BenchOptions &options)
@@ -220,5 +292,5 @@ QList<BenchRow> BenchCapture(const BenchOptions &options)
     list.note = QStringLiteral("%1 rows of %2 columns, the whole list")
                     .arg(listed.rowCount())
                     .arg(listed.columnCount());
-    return {staging, list};
+    return QList<BenchRow>{staging, list} + apiOrderPages(options);
 }

@@ -125,3 +125,6 @@ QList<BenchRow> BenchSettlements(const BenchOptions &options);
 struct MoneyBillKind;
 QList<BenchRow> BenchMoneyBills(const MoneyBillKind &kind, const BenchOptions &options);
 QList<BenchRow> BenchStockView(const BenchOptions &options);
+// The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
+// detail and the stock detail save.
+QList<BenchRow> BenchLedgers(const BenchOptions &options);

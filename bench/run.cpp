@@ -97,13 +97,13 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
-                       "stockout, receivables, returns, settlements, countimport, countsheet, "
-                       "notes, staging, capture, stockview, backup."),
+        QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
+                       "stockin, stockout, receivables, returns, settlements, countimport, "
+                       "countsheet, notes, staging, capture, stockview, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "returns,settlements,countimport,countsheet,notes,staging,capture,stockview,"
-                       "backup"));
+        QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,stockin,stockout,"
+                       "receivables,returns,settlements,countimport,countsheet,notes,staging,"
+                       "capture,stockview,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
                        {QStringLiteral("bills"), BenchPagedBills},
+                       {QStringLiteral("ledgers"), BenchLedgers},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},

@@ -1293,11 +1293,13 @@ CREATE INDEX zt_Customer_RecID ON zt_Customer (RecID);
 CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
+CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");
 CREATE INDEX zt_StockIN_Detail_ID ON zt_StockIN_Detail (ID);
 CREATE INDEX zt_StockIN_Detail_GoodsNO ON zt_StockIN_Detail (GoodsNO);
 CREATE INDEX zt_StockOut_RecID ON zt_StockOut (RecID);
 CREATE INDEX zt_StockOut_ID ON zt_StockOut (ID);
 CREATE INDEX zt_StockOut_BillID ON zt_StockOut (BillID);
+CREATE INDEX zt_StockOut_Date ON zt_StockOut ("Date");
 CREATE INDEX zt_StockOut_TradeID ON zt_StockOut (TradeID);
 CREATE INDEX zt_StockOut_Detail_ID ON zt_StockOut_Detail (ID);
 CREATE INDEX zt_StockOut_Detail_GoodsNO ON zt_StockOut_Detail (GoodsNO);
@@ -1313,6 +1315,8 @@ CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
 -- The download check walks one shop's numbers and counts each buyer's unpaid orders.
 CREATE INDEX qv_TradeLog_ShopName ON qv_TradeLog (ShopName, TradeNO);
 CREATE INDEX qv_TradeLog_CustomerID ON qv_TradeLog (CustomerID);
+-- The API order window pages the staged orders by time.
+CREATE INDEX qv_TradeLog_TradeTime ON qv_TradeLog (TradeTime);
 CREATE INDEX qv_OrderDetail_OrderID ON qv_OrderDetail (OrderID);
 CREATE INDEX zt_NO_NOType ON zt_NO (NOType, "Date", Pointer);
 

@@ -66,6 +66,31 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
     return paged;
 }
 
+QString PagedOrderBy(const QString &keyColumn, bool descending, const QString &tieBreaker)
+{
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QString order = QStringLiteral(" ORDER BY ") + Db::quoteName(keyColumn) + direction;
+    if (!tieBreaker.isEmpty())
+        order += QStringLiteral(", ") + Db::quoteName(tieBreaker) + direction;
+    return order;
+}
+
+BoundSql BuildTiedPagedSql(const QString &table, const BoundSql &condition,
+                           const QString &fieldList, int page, bool descending,
+                           const QString &keyColumn, const QString &tieBreaker, int pageSize)
+{
+    if (tieBreaker.isEmpty())
+        return BuildPagedSql(table, condition, fieldList, page, descending, keyColumn, pageSize);
+    BoundSql paged;
+    paged.sql = QStringLiteral("SELECT ") + fieldList + QStringLiteral(" FROM ") +
+                Db::quoteName(table) + datahelpers_detail::whereClause(condition) +
+                PagedOrderBy(keyColumn, descending, tieBreaker) +
+                QStringLiteral(" LIMIT ? OFFSET ?");
+    paged.values = condition.isEmpty() ? QVariantList() : condition.values;
+    paged.values << pageSize << qint64(pageSize) * (qMax(page, 1) - 1);
+    return paged;
+}
+
 int CountRows(const QString &table, const BoundSql &condition)
 {
     const BoundSql count = CountRowsSql(table, condition);

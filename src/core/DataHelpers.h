@@ -21,6 +21,15 @@ struct BoundSql
 BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QString &fieldList,
                        int page, bool descending, const QString &keyColumn, int pageSize);
 
+// " ORDER BY" the key, then the tie-breaker when one is given, both in one direction.
+QString PagedOrderBy(const QString &keyColumn, bool descending, const QString &tieBreaker);
+// The statement for page `page` as BuildPagedSql gives it, with the rows that share a key in
+// order of `tieBreaker` (a unique column), so a page edge inside a run of equal keys neither
+// skips nor repeats a row. Without a tie-breaker it is BuildPagedSql's statement.
+BoundSql BuildTiedPagedSql(const QString &table, const BoundSql &condition,
+                           const QString &fieldList, int page, bool descending,
+                           const QString &keyColumn, const QString &tieBreaker, int pageSize);
+
 // Number of rows of `table` that meet `condition` (all rows when it is empty), on MainConnStr.
 int CountRows(const QString &table, const BoundSql &condition);
 // The statement CountRows runs.

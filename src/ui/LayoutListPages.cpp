@@ -15,31 +15,12 @@ QString whereClause(const BoundSql &condition)
     return condition.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.sql + u')';
 }
 
-QString direction(bool descending)
-{
-    return descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-}
-
 } // namespace layoutlistpages_detail
 
 BoundSql LayoutList::pageSql(int page) const
 {
-    using namespace layoutlistpages_detail;
-    if (m_spec.tieBreaker.isEmpty())
-        return BuildPagedSql(m_spec.table, m_filterCondition, m_selectFields, page,
-                             m_spec.descending, m_spec.keyColumn, m_pageSize);
-    // Rows sharing a key keep one order from page to page, so the page edges neither skip nor
-    // repeat any of them.
-    BoundSql paged;
-    paged.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
-                Db::quoteName(m_spec.table) + whereClause(m_filterCondition) +
-                QStringLiteral(" ORDER BY ") + Db::quoteName(m_spec.keyColumn) +
-                direction(m_spec.descending) + QStringLiteral(", ") +
-                Db::quoteName(m_spec.tieBreaker) + direction(m_spec.descending) +
-                QStringLiteral(" LIMIT ? OFFSET ?");
-    paged.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
-    paged.values << m_pageSize << qint64(m_pageSize) * (qMax(page, 1) - 1);
-    return paged;
+    return BuildTiedPagedSql(m_spec.table, m_filterCondition, m_selectFields, page,
+                             m_spec.descending, m_spec.keyColumn, m_spec.tieBreaker, m_pageSize);
 }
 
 void LayoutList::ApplyFilter(const BoundSql &condition)
@@ -225,13 +206,9 @@ bool LayoutList::lastPage()
 void LayoutList::showAll()
 {
     using namespace layoutlistpages_detail;
-    QString order = QStringLiteral(" ORDER BY ") + Db::quoteName(m_spec.keyColumn) +
-                    direction(m_spec.descending);
-    if (!m_spec.tieBreaker.isEmpty())
-        order +=
-            QStringLiteral(", ") + Db::quoteName(m_spec.tieBreaker) + direction(m_spec.descending);
     m_pageSql.sql = QStringLiteral("SELECT ") + m_selectFields + QStringLiteral(" FROM ") +
-                    Db::quoteName(m_spec.table) + whereClause(m_filterCondition) + order;
+                    Db::quoteName(m_spec.table) + whereClause(m_filterCondition) +
+                    PagedOrderBy(m_spec.keyColumn, m_spec.descending, m_spec.tieBreaker);
     m_pageSql.values = m_filterCondition.isEmpty() ? QVariantList() : m_filterCondition.values;
     m_shown = Shown::All;
     m_currentPage = 1;

@@ -49,6 +49,12 @@ void PagedList::setPageSize(int pageSize)
     m_pageSize = pageSize > 0 ? pageSize : 30;
 }
 
+void PagedList::setKeyOrder(bool descending, const QString &tieBreaker)
+{
+    m_descending = descending;
+    m_tieBreaker = tieBreaker;
+}
+
 void PagedList::setCondition(const BoundSql &condition)
 {
     m_counting.reset(); // the count of an earlier condition is of no use now
@@ -215,9 +221,7 @@ void PagedList::showAll()
         sql += QStringLiteral(" WHERE (") + m_condition.sql + u')';
         values = m_condition.values;
     }
-    sql += QStringLiteral(" ORDER BY ") + Db::quoteName(m_keyColumn);
-    if (m_allNewestFirst)
-        sql += QStringLiteral(" DESC");
+    sql += PagedOrderBy(m_keyColumn, m_allNewestFirst, m_tieBreaker);
     const Db::RowSet rows = Db::selectRows(MainConnStr, sql, values);
     m_lastQuery = {sql, values};
     m_currentPage = 1;
@@ -253,8 +257,8 @@ QString PagedList::positionText(int rowInList) const
 
 void PagedList::loadCurrentPage()
 {
-    const BoundSql paged = BuildPagedSql(m_table, m_condition, m_fieldList, m_currentPage, true,
-                                         m_keyColumn, m_pageSize);
+    const BoundSql paged = BuildTiedPagedSql(m_table, m_condition, m_fieldList, m_currentPage,
+                                             m_descending, m_keyColumn, m_tieBreaker, m_pageSize);
     loaded(Db::selectRows(MainConnStr, paged.sql, paged.values));
     m_lastQuery = paged;
 }

@@ -13,7 +13,7 @@ namespace Db {
 class BackgroundScalar;
 }
 
-// A list of one table read page by page, newest key first: the condition, its row count, the
+// A list of one table read page by page, newest key first unless set otherwise: the condition, its row count, the
 // number of pages, the current page and the states of the page buttons 首页, 上一页, 下一页
 // and 尾页. Every query runs on MainConnStr; the condition travels with its bound values.
 //
@@ -53,6 +53,12 @@ public:
     int pageSize() const { return m_pageSize; }
     void setPageSize(int pageSize);
 
+    // Pages run by the key, newest first when `descending` (the default), and rows sharing a
+    // key by `tieBreaker` in the same direction (a unique column from the program; none: the
+    // key alone), which keeps a page edge inside a run of equal keys from skipping or
+    // repeating a row. "全部" follows the tie-breaker too.
+    void setKeyOrder(bool descending, const QString &tieBreaker);
+
     // Makes `condition` (empty: all rows) current, loads page 1, counts its rows and works out
     // the number of pages (see above). The button states are left as they are, unless
     // setButtonsFollowCount() asks otherwise.
@@ -88,6 +94,8 @@ public:
     int pageCount() const;
     int currentPage() const { return m_currentPage; }
     const Buttons &buttons() const { return m_buttons; }
+    // Every page button enabled again (some windows do so at each new condition and "全部").
+    void enableAllButtons() { m_buttons = {}; }
     // The rows of the last load, as a grid shows them.
     const Db::RowSet &page() const { return m_page; }
     // The same rows as records.
@@ -116,6 +124,8 @@ private:
     QString m_table;
     QString m_fieldList;
     QString m_keyColumn;
+    bool m_descending = true;
+    QString m_tieBreaker;
     int m_pageSize = 30;
     BoundSql m_condition;
     int m_totalRows = 0;

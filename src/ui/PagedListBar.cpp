@@ -79,6 +79,16 @@ void PagedListBar::loadFirstPage(const BoundSql &condition)
     holdPageButtons(!m_list->isCounted());
 }
 
+void PagedListBar::enablePageButtons()
+{
+    m_list->enableAllButtons();
+    for (bool &state : m_heldStates)
+        state = true;
+    if (!m_held)
+        showButtonStates();
+    SpeedButton22->setEnabled(true);
+}
+
 void PagedListBar::SpeedButton15Click()
 {
     const bool loaded = m_list->firstPage();

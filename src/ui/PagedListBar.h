@@ -31,6 +31,10 @@ public:
     // panel. The button states stay as they are, unless the list's follow its count.
     void loadFirstPage(const BoundSql &condition);
 
+    // All five page buttons enabled, as some windows want them at each new condition and after
+    // "全部"; buttons held for a count come back enabled.
+    void enablePageButtons();
+
     void SpeedButton15Click(); // 首页
     void SpeedButton16Click(); // 上一页
     void SpeedButton20Click(); // 下一页

@@ -36,7 +36,7 @@ namespace {
 using billlist::chooseMode;
 using billlist::column;
 using billlist::search;
-using billlist::turnWheel;
+using testkit::turnWheel;
 
 template <typename Window> std::unique_ptr<Window> open(int pageSize = 10)
 {

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,6 @@ namespace stockbillbrowsertest {
 using billlist::chooseMode;
 using billlist::column;
 using billlist::search;
-using billlist::turnWheel;
 
 using Answer = UserDialogs::Answer;
 
@@ -306,10 +304,10 @@ TEST(StockBillBrowserTest, TitleClicksSortAndTheWheelMovesOneBill)
         EXPECT_EQ(column(window->DBGrid1, "Reason"), order);
     }
     EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"C"}));
-    turnWheel(window->DBGrid1, -120);
+    testkit::turnWheel(window->DBGrid1, -120);
     EXPECT_EQ(window->DBGrid1->currentRow(), 1);
     EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"A"}));
-    turnWheel(window->DBGrid1, 120);
+    testkit::turnWheel(window->DBGrid1, 120);
     EXPECT_EQ(window->DBGrid1->currentRow(), 0);
 }
 

@@ -4,10 +4,8 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/RecordGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QToolButton>
-#include <QWheelEvent>
 
 // Driving a bill list window as the user does.
 namespace billlist {
@@ -34,16 +32,6 @@ inline void chooseMode(BillListWindow &window, int mode)
 {
     window.ComboBox1->setCurrentIndex(mode);
     emit window.ComboBox1->activated(mode);
-}
-
-// One wheel turn over the middle of the grid (a positive delta turns it away from the user).
-inline void turnWheel(RecordGrid *grid, int delta)
-{
-    QWidget *viewport = grid->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
 }
 
 } // namespace billlist

@@ -3,6 +3,7 @@
 #include "customer/CustomerCommands.h"
 #include "goods/GoodsCommands.h"
 #include "intake/capture/CaptureCommands.h"
+#include "intake/staged/StagedOrderCommands.h"
 #include "messaging/MessagingCommands.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
@@ -30,6 +31,7 @@ void registerSubsystems(TForm_main &main)
     RegisterAccountsCommands(main);
     RegisterMessagingCommands(main);
     RegisterCaptureCommands(main);
+    RegisterStagedOrderCommands(main);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "intake/capture/StagedGoodsRefresh.h"
 #include "intake/capture/StagedListCancel.h"
 #include "intake/capture/StagedListQueries.h"
+#include "intake/capture/StagedListParts.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -14,6 +15,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/HeldControls.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
@@ -42,7 +44,6 @@
 namespace postorder_detail {
 
 const QString ShopIndexKey = QStringLiteral("DownShop_Index");
-const QColor HeldBackground(0x00, 0xff, 0x00); // lime
 
 // The goods lines of the selected order.
 QList<RecordColumn> goodsColumns()
@@ -95,13 +96,12 @@ public:
     BusyScope(TForm_PostOrder *window, bool showPanel)
         : m_window(window)
         , m_showPanel(showPanel)
+        , m_held({window->ComboBox2, window->BitBtn2, window->ComboBox1, window->Edit_Find,
+                  window->BitBtn1, window->Label7, window->Label6, window->Label8,
+                  window->SpeedButton5, window->SpeedButton1, window->SpeedButton4,
+                  window->SpeedButton3, window->TreeView1, window->ListView2})
     {
-        if (m_window->m_busy++ == 0) {
-            for (QWidget *control : controls()) {
-                m_enabled.append(control->isEnabled());
-                control->setEnabled(false);
-            }
-        }
+        ++m_window->m_busy;
         if (m_showPanel) {
             m_window->ProgressBar1->setRange(0, qMax(1, m_window->ListView2->records()->rowCount()));
             m_window->ProgressBar1->setValue(0);
@@ -117,27 +117,15 @@ public:
             m_window->Label2->clear();
             m_window->ProgressBar1->setValue(0);
         }
-        if (--m_window->m_busy == 0) {
-            const QList<QWidget *> list = controls();
-            for (int i = 0; i < list.size() && i < m_enabled.size(); ++i)
-                list.at(i)->setEnabled(m_enabled.at(i));
-        }
+        --m_window->m_busy;
     }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
 
 private:
-    QList<QWidget *> controls() const
-    {
-        const TForm_PostOrder *w = m_window;
-        return {w->ComboBox2,    w->BitBtn2,      w->ComboBox1,    w->Edit_Find, w->BitBtn1,
-                w->Label7,       w->Label6,       w->Label8,       w->SpeedButton5,
-                w->SpeedButton1, w->SpeedButton4, w->SpeedButton3, w->TreeView1, w->ListView2};
-    }
-
     TForm_PostOrder *m_window;
     bool m_showPanel;
-    QList<bool> m_enabled;
+    HeldControls m_held;
 };
 
 TForm_PostOrder::TForm_PostOrder(QWidget *parent)
@@ -383,11 +371,7 @@ void TForm_PostOrder::FormShow()
 void TForm_PostOrder::fillShops()
 {
     ComboBox2->clear();
-    ComboBox2->addItems(FirstColumnTexts(
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Name FROM zt_Shop WHERE Type = ? OR Type = ? "
-                                  "ORDER BY RecID"),
-                   {QStringLiteral("淘宝网"), QStringLiteral("拍拍网")})));
+    ComboBox2->addItems(PlatformShopNames());
 }
 
 void TForm_PostOrder::ComboBox2DropDown()
@@ -411,12 +395,7 @@ void TForm_PostOrder::FillStagedList()
 
 int TForm_PostOrder::selectedOrderRow() const
 {
-    int first = -1;
-    for (const QModelIndex &index : ListView2->selectionModel()->selectedRows()) {
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    }
-    return first;
+    return FirstSelectedRow(ListView2);
 }
 
 void TForm_PostOrder::ListView2SelectItem()
@@ -434,12 +413,7 @@ void TForm_PostOrder::FillStagedLines()
     const int row = selectedOrderRow();
     if (row < 0)
         return;
-    const RecordTableModel *rows = ListView2->records();
-    Edit1->setText(rows->text(row, QStringLiteral("TradeNO")));
-    Edit2->setText(rows->text(row, QStringLiteral("CustomerID")));
-    Edit3->setText(rows->text(row, QStringLiteral("Remark")));
-    Edit4->setText(rows->text(row, QStringLiteral("Adr")));
-    ListView1->setRowSet(StagedGoodsRows(rows->value(row, QStringLiteral("OrderID")).toString()));
+    ShowStagedRowDetails(ListView2, row, {Edit1, Edit2, Edit3, Edit4}, ListView1);
 }
 
 void TForm_PostOrder::CopyField(QLineEdit *field)
@@ -450,11 +424,7 @@ void TForm_PostOrder::CopyField(QLineEdit *field)
 
 QColor TForm_PostOrder::rowBackground(int row) const
 {
-    LayoutRowColours colours;
-    const QVariant flag = ListView2->records()->value(row, QStringLiteral("sFlag"));
-    if (!flag.isNull() && flag.toDouble() == FlagCode::Held)
-        colours.background = postorder_detail::HeldBackground;
-    return TickedOrSelectedColours(ListView2, row, colours).background;
+    return StagedRowBackground(ListView2, row);
 }
 
 void TForm_PostOrder::Label7Click()
@@ -480,10 +450,7 @@ void TForm_PostOrder::ListView2ColumnClick(int column)
     m_sortImage = reversed ? 0 : 1;
     m_sortColumn = column;
     const bool ascending = (column == 0) != reversed;
-    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    ListView2->horizontalHeader()->setSortIndicatorShown(true);
-    ListView2->horizontalHeader()->setSortIndicator(column, order);
-    ListView2->records()->sortByShownText(column, order);
+    SortStagedListByText(ListView2, column, ascending);
 }
 
 void TForm_PostOrder::ListView2DblClick()

@@ -58,6 +58,11 @@ BoundSql ListableStagedCondition()
             {GetStatusCode::Complete, PostStatusCode::NotPosted}};
 }
 
+BoundSql ListableStagedRows(const BoundSql &condition)
+{
+    return stagedlistqueries_detail::bothOf(ListableStagedCondition(), condition);
+}
+
 BoundSql StagedSearchCondition(int mode, const QString &text)
 {
     namespace d = stagedlistqueries_detail;
@@ -91,14 +96,16 @@ BoundSql StagedClassCondition(StagedClassNode node)
         return {QStringLiteral("sFlag = ?"), {FlagCode::Held}};
     case StagedClassNode::History:
         return {QStringLiteral("sFlag = ?"), {FlagCode::History}};
+    case StagedClassNode::Distribution:
+        return {QStringLiteral("GetStyle = ? AND sFlag = ?"),
+                {GetStyleCode::Distribution, FlagCode::Ready}};
     }
     return {};
 }
 
 BoundSql StagedListQuery(const BoundSql &condition, bool byRecID)
 {
-    const BoundSql where =
-        stagedlistqueries_detail::bothOf(ListableStagedCondition(), condition);
+    const BoundSql where = ListableStagedRows(condition);
     BoundSql query{QStringLiteral("SELECT ") + StagedListRow::fields().join(u',') +
                        QStringLiteral(" FROM qv_TradeLog WHERE ") + where.sql,
                    where.values};

@@ -24,13 +24,16 @@ const QStringList &StagedStatusChoices();
 
 // Rows the lists may show: complete and not yet submitted.
 BoundSql ListableStagedCondition();
+// The listable rows that also meet `condition` (which may be empty).
+BoundSql ListableStagedRows(const BoundSql &condition);
 // Rows where the column (or, for the goods modes 3 and 4, one of the order's lines) of search
 // mode `mode` contains `text`; mode 15 looks in twelve columns. Empty for mode 0 or an empty
 // text.
 BoundSql StagedSearchCondition(int mode, const QString &text);
 
-// The nodes of the hidden status tree: 全部 (any class above 0), 建议递交, 延迟等待, 历史订单.
-enum class StagedClassNode { All, Ready, Held, History };
+// The nodes of the hidden status trees: 全部 (any class above 0), 建议递交, 延迟等待, 历史订单,
+// and 分销订单 (ready rows of the distribution source) of the API order window.
+enum class StagedClassNode { All, Ready, Held, History, Distribution };
 BoundSql StagedClassCondition(StagedClassNode node);
 
 // The statement a staging list runs: the fields of StagedListRow of the listable rows that

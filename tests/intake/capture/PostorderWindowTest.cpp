@@ -4,6 +4,7 @@
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/Postorder.h"
 #include "intake/capture/StagedListQueries.h"
+#include "intake/StagedListRows.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
@@ -37,6 +38,9 @@
 
 namespace postorderwindow_test {
 
+using stagedlist::choose;
+using stagedlist::getStatusOf;
+
 class PostorderWindowTest : public testkit::WindowTest<TForm_PostOrder>
 {
 protected:
@@ -46,50 +50,25 @@ protected:
         WindowTest::TearDown();
     }
 
-    // The platform numbers of the order list, top to bottom.
     static QStringList numbers(const TForm_PostOrder &window)
     {
-        QStringList result;
-        const RecordTableModel *rows = window.ListView2->records();
-        for (int row = 0; row < rows->rowCount(); ++row)
-            result << rows->text(row, QStringLiteral("TradeNO"));
-        return result;
+        return stagedlist::numbers(window.ListView2);
     }
-
     static int rowOf(const TForm_PostOrder &window, const QString &tradeNo)
     {
-        return int(numbers(window).indexOf(tradeNo));
+        return stagedlist::rowOf(window.ListView2, tradeNo);
     }
-
     static void tick(TForm_PostOrder &window, const QString &tradeNo)
     {
-        window.ListView2->records()->setTicked(rowOf(window, tradeNo), true);
+        stagedlist::tick(window.ListView2, tradeNo);
     }
-
     static void selectOnly(TForm_PostOrder &window, const QString &tradeNo)
     {
-        window.ListView2->selectRow(rowOf(window, tradeNo));
+        stagedlist::selectOnly(window.ListView2, tradeNo);
     }
-
-    static void choose(QComboBox *box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-
     static int columnTitled(const TForm_PostOrder &window, const QString &title)
     {
-        const QList<RecordColumn> &columns = window.ListView2->records()->columns();
-        for (int i = 0; i < columns.size(); ++i) {
-            if (columns.at(i).title == title)
-                return i;
-        }
-        return -1;
-    }
-
-    static int getStatusOf(const QString &tradeNo)
-    {
-        return rows::valueOf("qv_TradeLog", "TradeNO", tradeNo, "GetStatus").toInt();
+        return stagedlist::columnTitled(window.ListView2, title);
     }
 };
 
