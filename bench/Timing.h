@@ -108,6 +108,13 @@ QList<BenchRow> BenchSearches(const BenchOptions &options);
 QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
+// One order through the shipping window's path: shipped, then finished.
+QList<BenchRow> BenchShipOneOrder(const BenchOptions &options);
+// Orders entered by hand with a platform number (RegisterOrder).
+QList<BenchRow> BenchRegistration(const BenchOptions &options);
+// The review and shipping windows opened, the customer file's and goods list's searches, the
+// picking summary.
+QList<BenchRow> BenchWindows(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 // Captured platform orders staged as the web collector stages them, and the staging window's list.
 QList<BenchRow> BenchCapture(const BenchOptions &options);

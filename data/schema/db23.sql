@@ -1474,6 +1474,24 @@ AFTER UPDATE OF TradeID, GoodsName ON zt_TradeGoods BEGIN
      WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = new.TradeID);
 END;
 
+-- Orders: the platform order number, which registration tests for a number already entered.
+CREATE VIRTUAL TABLE zt_Trade_platform_search USING fts5(sTradeNO, tokenize = 'trigram');
+INSERT INTO zt_Trade_platform_search (rowid, sTradeNO)
+SELECT RecID, sTradeNO FROM zt_Trade WHERE sTradeNO IS NOT NULL AND sTradeNO <> '';
+CREATE TRIGGER zt_Trade_platform_search_insert AFTER INSERT ON zt_Trade
+WHEN new.sTradeNO IS NOT NULL AND new.sTradeNO <> '' BEGIN
+    INSERT INTO zt_Trade_platform_search (rowid, sTradeNO) VALUES (new.RecID, new.sTradeNO);
+END;
+CREATE TRIGGER zt_Trade_platform_search_delete AFTER DELETE ON zt_Trade
+WHEN old.sTradeNO IS NOT NULL AND old.sTradeNO <> '' BEGIN
+    DELETE FROM zt_Trade_platform_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_Trade_platform_search_update AFTER UPDATE OF RecID, sTradeNO ON zt_Trade BEGIN
+    DELETE FROM zt_Trade_platform_search WHERE rowid = old.RecID;
+    INSERT INTO zt_Trade_platform_search (rowid, sTradeNO)
+    SELECT new.RecID, new.sTradeNO WHERE new.sTradeNO IS NOT NULL AND new.sTradeNO <> '';
+END;
+
 -- Customers: the columns the customer picker searches.
 CREATE VIRTUAL TABLE zt_Customer_search USING fts5(
     customerID, Name, py, Tel, cellphone, eMail, memberID, QQ, tokenize = 'trigram');

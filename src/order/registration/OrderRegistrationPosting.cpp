@@ -16,6 +16,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "ui/PagedList.h"
 
 #include <QSqlRecord>
 
@@ -116,11 +117,13 @@ std::optional<QString> CheckDuplicateOrder(const QString &platformNo)
     using namespace orderregistrationposting_detail;
     if (Text::gbkLength(platformNo) < DuplicateTestMinBytes)
         return std::nullopt;
-    const QVariant count = Db::scalar(
-        MainConnStr,
-        QStringLiteral("SELECT count(*) FROM zt_Trade WHERE sTradeNO LIKE ? ESCAPE '\\'"),
-        {QLatin1Char('%') + Db::escapeLike(platformNo) + QLatin1Char('%')});
-    if (count.toLongLong() <= 0)
+    // The number's text index gives the candidates, the contains test decides.
+    const BoundSql entered =
+        TextSearchCondition(QStringLiteral("zt_Trade"), {QStringLiteral("sTradeNO")}, platformNo);
+    if (!Db::exists(MainConnStr,
+                    QStringLiteral("SELECT 1 FROM zt_Trade WHERE ") + entered.sql +
+                        QStringLiteral(" LIMIT 1"),
+                    entered.values))
         return std::nullopt;
     return QStringLiteral("该订单已经被登记，操作被阻止！");
 }
