@@ -119,6 +119,8 @@ QList<BenchRow> BenchStockIn(const BenchOptions &options);
 // Captured platform orders staged as the web collector stages them, and the staging window's list.
 QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
+// Staged Excel orders listed as the import list shows them, then submitted as orders.
+QList<BenchRow> BenchExcelImport(const BenchOptions &options);
 QList<BenchRow> BenchCountSheet(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
