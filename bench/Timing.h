@@ -129,6 +129,10 @@ QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
+// The bill searches over the bills a settlement left: page 1, a waybill search, a bill's orders
+// and whole deletes. BenchSettlements runs it after its settlements.
+struct MoneyBillKind;
+QList<BenchRow> BenchMoneyBills(const MoneyBillKind &kind, const BenchOptions &options);
 QList<BenchRow> BenchStockView(const BenchOptions &options);
 // The goods stock records window's three paged lists, and today's out-of-stock list.
 QList<BenchRow> BenchStockRecords(const BenchOptions &options);

@@ -8,11 +8,14 @@
 #include "stock/PDHistory.h"
 #include "stock/ShowGoodsSellList.h"
 #include "stock/StockAssemblage.h"
+#include "stock/StockBills.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
 #include "stock/Stock_IN_OUT.h"
 #include "stock/Stock_In_List.h"
 #include "stock/Stock_Out_List.h"
+#include "stock/SuperSH_StockIN.h"
+#include "stock/SuperSh_StockOUT.h"
 #include "stock/ViewStock0.h"
 #include "stock/Viewstock.h"
 
@@ -28,6 +31,9 @@ void RegisterStockCommands(TForm_main &main)
     // 库存 > 入库管理 > 入库单查询 and 库存 > 出库管理 > 出库单查询 (toolbar): child windows.
     main.bindWindow(QStringLiteral("N152"), [] { return new TForm_bill_IN; });
     main.bindWindow(QStringLiteral("N154"), [] { return new TForm_billSh; });
+    // Their "高级".
+    InstallAdvancedBillSearch(StockBillKind::In, &RunBillSearchDialog<TForm_SuperSH_StockIN>);
+    InstallAdvancedBillSearch(StockBillKind::Out, &RunBillSearchDialog<TForm_SuperSh_StockOUT>);
     // 库存 > 盘点管理 > 库存盘点 (toolbar, navigation "#KCPD").
     main.bindWindow(QStringLiteral("N87"), [] { return new TForm_PD; });
     // 库存 > 盘点管理 > 盘点单查询 (toolbar).
