@@ -102,12 +102,12 @@ int main(int argc, char *argv[])
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
                        "windows, shiporder, registration, stockin, stockout, receivables, returns, "
-                       "settlements, countimport, countsheet, notes, staging, capture, stockview, "
-                       "backup."),
+                       "settlements, countimport, countsheet, notes, staging, capture, excelimport, "
+                       "stockview, stockrecords, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,windows,shiporder,"
                        "registration,stockin,stockout,receivables,returns,settlements,countimport,"
-                       "countsheet,notes,staging,capture,stockview,backup"));
+                       "countsheet,notes,staging,capture,excelimport,stockview,stockrecords,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -170,9 +170,11 @@ int main(int argc, char *argv[])
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("countsheet"), BenchCountSheet},
                        {QStringLiteral("stockview"), BenchStockView},
+                       {QStringLiteral("stockrecords"), BenchStockRecords},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},
+                       {QStringLiteral("excelimport"), BenchExcelImport},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("returns"), BenchReturns},

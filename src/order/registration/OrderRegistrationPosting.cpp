@@ -59,25 +59,13 @@ struct LineSums
     QList<GoodsListEntry> summary;
 };
 
-void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
-{
-    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
-    all.values.append({{QStringLiteral("bFitGoods"), 0},
-                       {QStringLiteral("TradeNO"), QString()},
-                       {QStringLiteral("bOver"), 0},
-                       {QStringLiteral("Profit"), 0},
-                       {QStringLiteral("Count_sellback"), 0}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
-}
-
 // The lines of a bundle row are its parts; each part reserves its own quantity. The bundle's
 // own OrderCount is left alone: no release path would find it again.
 int writeBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine &line)
 {
     for (const QSqlRecord &part : BundlePartRows(line.cells.goodsNO)) {
         const double partCount = CurrencyProduct(part.value(5).toDouble(), line.numbers.count);
-        insertLine(tradeId, recNo++,
+        InsertOrderLine(tradeId, recNo++,
                    BundlePartColumns(part, line.cells, partCount, line.numbers.dis));
         AdjustGoodsOrderCount(0, part.value(0).toString(), part.value(2).toString(),
                               part.value(1).toString(), partCount);
@@ -96,7 +84,7 @@ LineSums writeLines(const QString &tradeId, const CheckedOrderDraft &checked)
         if (cells.bundle) {
             recNo = writeBundleParts(tradeId, recNo, line);
         } else {
-            insertLine(tradeId, recNo++, TypedLineColumns(line));
+            InsertOrderLine(tradeId, recNo++, TypedLineColumns(line));
             AdjustGoodsOrderCount(0, cells.goodsNO, cells.spec, cells.name, line.numbers.count);
         }
         sums.total += line.numbers.total;
