@@ -192,6 +192,9 @@ void TForm_APIDownload::FetchPaipaiUnpaidDeals(const QString &shop, const QStrin
         [this, &shop](const QDomElement &deal, const PaipaiPages &pages) {
             UnpaidTrade trade;
             trade.tid = LastChildText(deal, QStringLiteral("dealCode"));
+            trade.created = LastChildText(deal, QStringLiteral("createTime"));
+            trade.receiverName = LastChildText(deal, QStringLiteral("receiverName"));
+            trade.buyerNick = LastChildText(deal, QStringLiteral("buyerUin"));
             if (trade.tid.isEmpty()) {
                 d::logDealWithoutCode(*this, shop);
             } else {
@@ -199,10 +202,10 @@ void TForm_APIDownload::FetchPaipaiUnpaidDeals(const QString &shop, const QStrin
                     if (StageUnpaidPlaceholder(trade, shop, ChargeType, GetStyleCode::Paipai) ==
                         UnpaidStaging::Staged)
                         ++UnpaidCount;
-                } catch (const std::exception &) {
+                } catch (const std::exception &e) {
                     WriteDownloadLog(QStringLiteral("订单号为：") + trade.tid +
                                          QStringLiteral("写入失败！"),
-                                     shop, QString());
+                                     shop, QString::fromUtf8(e.what()));
                 }
             }
             cxProgressBar1->setValue(d::barValue((pages.dealsSeen + 1) * 25, pages.total));
