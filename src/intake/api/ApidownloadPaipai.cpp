@@ -57,6 +57,28 @@ PaipaiDealQuery query(const QString &uin, const QString &token, const QString &s
     return query;
 }
 
+// The pages bar after a walked page.
+void showPages(TForm_APIDownload &window, const TForm_APIDownload::PaipaiPages &pages)
+{
+    window.cxProgressBar2->setValue(barValue(pages.pagesDone * 100, pages.pageCount));
+}
+
+// The end of the unpaid or paid step: the bars of an empty list (and with `errorFillsPages` of
+// an error reply), then the count of rows written, unless no reply came.
+void endListStep(TForm_APIDownload &window, TForm_APIDownload::PaipaiWalkEnd end, int written,
+                 const QString &shop, bool errorFillsPages)
+{
+    using End = TForm_APIDownload::PaipaiWalkEnd;
+    if (end == End::Failed)
+        return;
+    if (end == End::Empty)
+        window.SetBars(25, 100, 100);
+    if (end == End::Error && errorFillsPages)
+        window.cxProgressBar2->setValue(100);
+    window.WriteDownloadLog(QStringLiteral("写入数据库记录数：") + QString::number(written), shop,
+                            QString());
+}
+
 // A deal without its number cannot be staged or found again: it is left out.
 void logDealWithoutCode(TForm_APIDownload &window, const QString &shop)
 {
@@ -211,23 +233,8 @@ void TForm_APIDownload::FetchPaipaiUnpaidDeals(const QString &shop, const QStrin
             cxProgressBar1->setValue(d::barValue((pages.dealsSeen + 1) * 25, pages.total));
             cxProgressBar3->setValue(d::pageRowsBar(pages));
         },
-        [this](const PaipaiPages &pages) {
-            cxProgressBar2->setValue(d::barValue(pages.pagesDone * 100, pages.pageCount));
-        });
-    switch (end) {
-    case PaipaiWalkEnd::Failed:
-        return;
-    case PaipaiWalkEnd::Empty:
-        SetBars(25, 100, 100);
-        break;
-    case PaipaiWalkEnd::Error:
-        cxProgressBar2->setValue(100);
-        break;
-    case PaipaiWalkEnd::Walked:
-        break;
-    }
-    WriteDownloadLog(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount), shop,
-                     QString());
+        [this](const PaipaiPages &pages) { d::showPages(*this, pages); });
+    d::endListStep(*this, end, UnpaidCount, shop, true);
 }
 
 void TForm_APIDownload::FetchPaipaiPaidDeals(const QString &shop, const QString &uin,
@@ -263,19 +270,6 @@ void TForm_APIDownload::FetchPaipaiPaidDeals(const QString &shop, const QString 
                 pages.total <= 0 ? 100 : d::barValue(pages.dealsSeen * 75, pages.total) + 25);
             cxProgressBar3->setValue(d::pageRowsBar(pages));
         },
-        [this](const PaipaiPages &pages) {
-            cxProgressBar2->setValue(d::barValue(pages.pagesDone * 100, pages.pageCount));
-        });
-    switch (end) {
-    case PaipaiWalkEnd::Failed:
-        return;
-    case PaipaiWalkEnd::Empty:
-        SetBars(25, 100, 100);
-        break;
-    case PaipaiWalkEnd::Error:
-    case PaipaiWalkEnd::Walked:
-        break;
-    }
-    WriteDownloadLog(QStringLiteral("写入数据库记录数：") + QString::number(PaidCount), shop,
-                     QString());
+        [this](const PaipaiPages &pages) { d::showPages(*this, pages); });
+    d::endListStep(*this, end, PaidCount, shop, false);
 }

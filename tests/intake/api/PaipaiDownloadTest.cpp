@@ -338,33 +338,47 @@ TEST_F(PaipaiDownloadTest, UnpaidBarsFollowThePagesAndDeals)
     EXPECT_EQ(loggedEvents(), QStringList({"获取等待买家付款订单： 25|", "写入数据库记录数：25|"}));
 }
 
-TEST_F(PaipaiDownloadTest, UnpaidListsThatEndEarly)
+TEST_F(PaipaiDownloadTest, ListsThatEndEarly)
 {
     const struct
     {
         const char *what;
+        std::function<void()> fetch;
         QByteArray reply;
         QStringList events;
         QList<int> bars;
     } cases[] = {
-        {"a total of 0",
+        {"unpaid: a total of 0",
+         [this] { fetchUnpaid(); },
          emptyDealList(),
          {"等待买家付款订单为：0|", "写入数据库记录数：0|"},
          {25, 100, 100}},
-        {"an error reply",
+        {"unpaid: an error reply",
+         [this] { fetchUnpaid(); },
          dealListError("<errorMessage>token无效</errorMessage>"),
          {"token无效|token无效", "写入数据库记录数：0|"},
          {0, 100, 0}},
-        {"an empty error message",
+        {"unpaid: an empty error message",
+         [this] { fetchUnpaid(); },
          dealListError("<errorMessage/>"),
          {"|", "写入数据库记录数：0|"},
          {0, 100, 0}},
+        {"paid: a total of 0",
+         [this] { fetchPaid(); },
+         emptyDealList(),
+         {"买家已付款订单为：0|", "写入数据库记录数：0|"},
+         {25, 100, 100}},
+        {"paid: an error reply",
+         [this] { fetchPaid(); },
+         dealListError("<errorMessage>系统繁忙</errorMessage>"),
+         {"系统繁忙|系统繁忙", "写入数据库记录数：0|"},
+         {0, 0, 0}},
     };
     for (const auto &c : cases) {
         clearRun();
         window->SetBars(0, 0, 0);
         answer([&c](const QByteArray &, int) { return xmlReply(c.reply); });
-        fetchUnpaid();
+        c.fetch();
         EXPECT_EQ(loggedEvents(), c.events) << c.what;
         EXPECT_EQ(bars(), c.bars) << c.what;
         EXPECT_EQ(window->StopFlag, 0) << c.what;
@@ -475,35 +489,6 @@ TEST_F(PaipaiDownloadTest, AnUnreadableOrNumberlessPaidDealIsSkippedAndTheRestSt
     EXPECT_EQ(loggedEvents(), QStringList({"获取买家已付款订单： 4|",
                                            "订单数据无法识别，跳过订单：D1！|totalCash：十五元",
                                            "拍拍订单没有订单号，已跳过|", "写入数据库记录数：2|"}));
-}
-
-TEST_F(PaipaiDownloadTest, PaidListsThatEndEarly)
-{
-    const struct
-    {
-        const char *what;
-        QByteArray reply;
-        QStringList events;
-        QList<int> bars;
-    } cases[] = {
-        {"a total of 0",
-         emptyDealList(),
-         {"买家已付款订单为：0|", "写入数据库记录数：0|"},
-         {25, 100, 100}},
-        {"an error reply",
-         dealListError("<errorMessage>系统繁忙</errorMessage>"),
-         {"系统繁忙|系统繁忙", "写入数据库记录数：0|"},
-         {0, 0, 0}},
-    };
-    for (const auto &c : cases) {
-        clearRun();
-        window->SetBars(0, 0, 0);
-        answer([&c](const QByteArray &, int) { return xmlReply(c.reply); });
-        fetchPaid();
-        EXPECT_EQ(loggedEvents(), c.events) << c.what;
-        EXPECT_EQ(bars(), c.bars) << c.what;
-        EXPECT_EQ(window->StopFlag, 0) << c.what;
-    }
 }
 
 TEST_F(PaipaiDownloadTest, ABarWhoseDivisorIsNotPositiveShowsFull)
