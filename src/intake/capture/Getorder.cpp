@@ -60,6 +60,14 @@ QLabel *newLabel(const QString &text, const char *name, QWidget *parent)
     return label;
 }
 
+// Lays the controls of a top bar out side by side.
+void layOutBar(QFrame *panel, const QList<QWidget *> &controls)
+{
+    auto *layout = new QHBoxLayout(panel);
+    for (QWidget *control : controls)
+        layout->addWidget(control);
+}
+
 QProgressBar *newBar(const char *name, QWidget *parent)
 {
     auto *bar = new QProgressBar(parent);
@@ -98,11 +106,7 @@ void TForm_GetOrder::buildUi()
                       "Label2", Panel5);
     Label2->setStyleSheet(QStringLiteral("color: maroon;"));
     ProgressBar3 = newBar("ProgressBar3", Panel5);
-    auto *panel5Layout = new QHBoxLayout(Panel5);
-    for (QWidget *w : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(SpeedButton2),
-                       static_cast<QWidget *>(SpeedButton4), static_cast<QWidget *>(Label2),
-                       static_cast<QWidget *>(ProgressBar3)})
-        panel5Layout->addWidget(w);
+    layOutBar(Panel5, {Label4, SpeedButton2, SpeedButton4, Label2, ProgressBar3});
     SpeedButton2->hide();
     SpeedButton4->hide();
     Label2->hide();
@@ -117,11 +121,7 @@ void TForm_GetOrder::buildUi()
         Panel4);
     Label3->setStyleSheet(QStringLiteral("color: maroon;"));
     ProgressBar2 = newBar("ProgressBar2", Panel4);
-    auto *panel4Layout = new QHBoxLayout(Panel4);
-    for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(SpeedButton1),
-                       static_cast<QWidget *>(SpeedButton5), static_cast<QWidget *>(Label3),
-                       static_cast<QWidget *>(ProgressBar2)})
-        panel4Layout->addWidget(w);
+    layOutBar(Panel4, {Label1, SpeedButton1, SpeedButton5, Label3, ProgressBar2});
     SpeedButton5->hide();
     Label3->hide();
     // Both bars stay collapsed until a report export opens Panel5.
@@ -463,7 +463,7 @@ void TForm_GetOrder::SpeedButton1Click()
         Timer1->stop();
         SpeedButton1->setText(QStringLiteral("继续"));
         TForm_ShowCode codes(this);
-        codes.Memo1->setPlainText(WaitMarkers.join(QStringLiteral("\r\n")));
+        codes.MemoText = WaitMarkers.join(QStringLiteral("\r\n"));
         codes.exec();
     } else {
         Timer1->start();

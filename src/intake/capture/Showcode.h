@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/ShowMemo.h"
 
-class QPlainTextEdit;
-
-// "提示：": shows the texts the collector's current page wait looks for, one a line.
-class TForm_ShowCode : public QDialog
+// "提示：": shows the texts the collector's current page wait looks for, one a line (MemoText).
+class TForm_ShowCode : public TForm_ShowMemo
 {
     Q_OBJECT
 
 public:
     explicit TForm_ShowCode(QWidget *owner = nullptr);
-
-    QPlainTextEdit *Memo1 = nullptr;
 };

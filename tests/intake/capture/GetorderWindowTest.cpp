@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QToolButton>
 
