@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "intake/capture/CollectorFiles.h"
+#include "intake/capture/FlagProgressView.h"
 #include "intake/capture/PageText.h"
 #include "intake/capture/Showcode.h"
 #include "operations/DownloadLog.h"
@@ -444,6 +445,16 @@ int TForm_GetOrder::SecondsSinceTaskStart() const
 {
     const qint64 seconds = TaskStartTime.secsTo(Clock::now());
     return int(seconds - 3600 * (seconds / 3600) - 60 * ((seconds % 3600) / 60));
+}
+
+void TForm_GetOrder::FlagPostableOrders()
+{
+    ::FlagPostableOrders(m_task, FlagProgressShownIn(Label1, ProgressBar1));
+}
+
+void TForm_GetOrder::RunPostableFilter()
+{
+    ::RunPostableFilter(m_task, FlagProgressShownIn(Label1, ProgressBar1));
 }
 
 void TForm_GetOrder::DispatchPageStep()

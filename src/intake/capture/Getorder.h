@@ -59,6 +59,11 @@ public:
     int SecondsSinceTaskStart() const;
     void WriteDownloadLog(const QString &event);
 
+    // Classes the task's shop's paid rows, the progress in Label1 and ProgressBar1; the
+    // filter step says so first.
+    void FlagPostableOrders();
+    void RunPostableFilter();
+
     // The platform steps. Each arms the next wait itself.
     virtual void DispatchPageStep();
     virtual void OpenNextTaobaoDetail();

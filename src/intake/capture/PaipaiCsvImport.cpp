@@ -224,7 +224,7 @@ PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,
     QList<d::FileOrder> orders;
     for (int row = 0; row < total; ++row) {
         if (!rows.tradeNo(row).isEmpty()) {
-            orders.append({row, {}});
+            orders.append(d::FileOrder{row, {}});
         } else if (!orders.isEmpty() && rows.trimmed(row, "订单状态").isEmpty() &&
                    !rows.trimmed(row, "商品名称").isEmpty() &&
                    orders.last().moreRows.size() + orders.last().firstRow + 1 == row) {

@@ -4,6 +4,7 @@
 #include "core/TableRows.h"
 #include "catalogue/ShopRecord.h"
 #include "intake/capture/CaptureText.h"
+#include "intake/capture/FlagProgressView.h"
 #include "intake/capture/Getorder.h"
 #include "intake/capture/Inputpaipai.h"
 #include "intake/capture/PaipaiCsvImport.h"
@@ -675,17 +676,7 @@ void TForm_PostOrder::WriteDownloadLog(const QString &event, const QString &shop
 void TForm_PostOrder::FlagPostableOrders()
 {
     BusyScope busy(this, true);
-    FlagProgress progress;
-    progress.showText = [this](const QString &text) {
-        Panel7Caption->setText(text);
-        Panel7Caption->repaint();
-    };
-    progress.showBar = [this](int position, int maximum) {
-        ProgressBar1->setRange(0, qMax(1, maximum));
-        ProgressBar1->setValue(position);
-        QCoreApplication::processEvents();
-    };
-    ::FlagPostableOrders(m_task, progress);
+    ::FlagPostableOrders(m_task, FlagProgressShownIn(Panel7Caption, ProgressBar1));
 }
 
 QString TForm_PostOrder::panelText() const
