@@ -60,7 +60,7 @@ protected:
     QStringList logEvents() const
     {
         QStringList events;
-        for (const QSqlRecord &row : Db::select(MainConnStr, "SELECT Event FROM Log ORDER BY RecID"))
+        for (const QSqlRecord &row : Db::select(MainConnStr, "SELECT Event FROM Log ORDER BY rowid"))
             events << row.value(0).toString();
         return events;
     }

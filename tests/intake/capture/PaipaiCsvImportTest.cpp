@@ -4,6 +4,7 @@
 #include "intake/capture/PaipaiCsvImport.h"
 #include "intake/capture/Postorder.h"
 #include "ui/DropDownComboBox.h"
+#include "ui/RecordGrid.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -99,7 +100,7 @@ StagedOrder staged(const QString &tradeNo)
 
 QString lastLog()
 {
-    return Db::scalar(MainConnStr, "SELECT Event FROM Log ORDER BY RecID DESC LIMIT 1").toString();
+    return Db::scalar(MainConnStr, "SELECT Event FROM Log ORDER BY rowid DESC LIMIT 1").toString();
 }
 
 TEST(PaipaiCsvImportTest, StatusTextsFallIntoTheirGroups)
