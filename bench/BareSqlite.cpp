@@ -104,6 +104,16 @@ QString Statement::qtext(int column) const
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+void keepCells(Statement &statement, std::vector<std::string> &cells)
+{
+    cells.clear();
+    cells.shrink_to_fit();
+    while (statement.step()) {
+        for (int c = 0; c < statement.columnCount(); ++c)
+            cells.emplace_back(statement.text(c));
+    }
+}
+
 void exec(sqlite3 *db, const char *sql)
 {
     char *message = nullptr;

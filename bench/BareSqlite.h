@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The bare SQLite C interface, used where the tooling must not go through the project's own
 // data layer: the shop generator (speed) and the baselines of the timings.
@@ -68,6 +69,10 @@ private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
 };
+
+// Reads every row of `statement` into `cells` (emptied first): the cells' texts as SQLite gives
+// them, row by row, as a list must keep what it reads.
+void keepCells(Statement &statement, std::vector<std::string> &cells);
 
 // Runs statements without values (pragmas, BEGIN, COMMIT).
 void exec(sqlite3 *db, const char *sql);

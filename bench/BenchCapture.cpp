@@ -361,14 +361,7 @@ QList<BenchRow> BenchCapture(const BenchOptions &options)
     for (int i = 0; i < options.repeats; ++i) {
         list.function.add(Timing::measure(
             [&] { listed = Db::selectRows(MainConnStr, query.sql, query.values); }));
-        list.bare.add(Timing::measure([&] {
-            bareCells.clear();
-            bareCells.shrink_to_fit();
-            while (bareList.step()) {
-                for (int c = 0; c < bareList.columnCount(); ++c)
-                    bareCells.emplace_back(bareList.text(c));
-            }
-        }));
+        list.bare.add(Timing::measure([&] { Bare::keepCells(bareList, bareCells); }));
     }
     const size_t listedCells = size_t(listed.rowCount()) * size_t(listed.columnCount());
     if (listedCells != bareCells.size() || listed.rowCount() < int(orders.size()))

@@ -1,3 +1,4 @@
+#include "BarePages.h"
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
@@ -9,7 +10,6 @@
 #include <QVariant>
 
 #include <stdexcept>
-#include <variant>
 
 namespace benchpaging_detail {
 
@@ -27,47 +27,12 @@ struct List
     BoundSql condition;
 };
 
-using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
+using Cell = BarePager::Cell;
 
-// The hand-written statement for one page: the rows after those of the earlier pages, newest
-// first, read column by column as a caller would keep them.
-std::vector<std::vector<Cell>> barePage(sqlite3 *db, const List &list, int page)
+BarePager barePagerOf(sqlite3 *db, const List &list)
 {
-    std::string sql =
-        "SELECT " + list.fields.toStdString() + " FROM " + list.bareTable.toStdString();
-    if (!list.condition.isEmpty())
-        sql += " WHERE (" + list.condition.sql.toStdString() + ")";
-    sql += " ORDER BY RecID DESC LIMIT ? OFFSET ?";
-    Bare::Statement statement(db, sql);
-    int index = 0;
-    for (const QVariant &value : list.condition.values)
-        statement.bind(++index, value.toString());
-    statement.bind(++index, PageSize);
-    statement.bind(++index, std::int64_t(PageSize) * (page - 1));
-    std::vector<std::vector<Cell>> rows;
-    while (statement.step()) {
-        std::vector<Cell> row;
-        const int columns = statement.columnCount();
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(statement.handle(), c)) {
-            case SQLITE_INTEGER:
-                row.emplace_back(statement.integer(c));
-                break;
-            case SQLITE_FLOAT:
-                row.emplace_back(statement.real(c));
-                break;
-            case SQLITE_NULL:
-                row.emplace_back(std::monostate());
-                break;
-            default:
-                row.emplace_back(std::string(statement.text(c)));
-                break;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return BarePager(db, list.fields, list.bareTable, list.condition.sql, list.condition.values,
+                     PageSize);
 }
 
 // A page as the kit reads it (PagedList: BuildPagedSql through Db::selectRows).
@@ -76,21 +41,6 @@ Db::RowSet kitPage(const List &list, int page)
     const BoundSql sql = BuildPagedSql(list.table, list.condition, list.fields, page, true,
                                        QStringLiteral("RecID"), PageSize);
     return Db::selectRows(MainConnStr, sql.sql, sql.values);
-}
-
-std::int64_t bareCount(sqlite3 *db, const List &list)
-{
-    std::string sql = "SELECT count(*) FROM " + list.bareTable.toStdString();
-    if (!list.condition.isEmpty())
-        sql += " WHERE (" + list.condition.sql.toStdString() + ")";
-    Bare::Statement statement(db, sql);
-    int index = 0;
-    for (const QVariant &value : list.condition.values)
-        statement.bind(++index, value.toString());
-    statement.step();
-    const std::int64_t count = statement.integer(0);
-    statement.reset();
-    return count;
 }
 
 // Both sides must return the same rows, or the comparison means nothing.
@@ -109,6 +59,7 @@ void checkSameRows(const Db::RowSet &kit, const std::vector<std::vector<Cell>> &
 QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool withCount)
 {
     sqlite3 *db = Bare::handleOf(MainConnStr);
+    BarePager bare = barePagerOf(db, list);
     QList<BenchRow> rows;
     const int total = CountRows(list.table, list.condition);
     if (withCount) {
@@ -118,9 +69,9 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
             int counted = 0;
             count.function.add(
                 Timing::measure([&] { counted = CountRows(list.table, list.condition); }));
-            std::int64_t bare = 0;
-            count.bare.add(Timing::measure([&] { bare = bareCount(db, list); }));
-            if (bare != counted || counted != total)
+            std::int64_t bareCounted = 0;
+            count.bare.add(Timing::measure([&] { bareCounted = bare.count(); }));
+            if (bareCounted != counted || counted != total)
                 throw std::runtime_error("counts differ for " + list.name.toStdString());
         }
         count.note = QStringLiteral("%1 rows").arg(total);
@@ -139,16 +90,16 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
         BenchRow row;
         row.path = QStringLiteral("page %1, %2").arg(which, list.name);
         row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
-        checkSameRows(kitPage(list, page), barePage(db, list, page), row.path);
+        checkSameRows(kitPage(list, page), bare.page(page), row.path);
         for (int r = 0; r < options.repeats; ++r) {
             if (page == 1) {
                 // The page button itself.
                 row.function.add(Timing::measure([&] { paged.firstPage(); }));
-                checkSameRows(paged.page(), barePage(db, list, 1), row.path);
+                checkSameRows(paged.page(), bare.page(1), row.path);
             } else {
                 row.function.add(Timing::measure([&] { kitPage(list, page); }));
             }
-            row.bare.add(Timing::measure([&] { barePage(db, list, page); }));
+            row.bare.add(Timing::measure([&] { bare.page(page); }));
         }
         if (page == 1)
             row.ratioMark = FirstPageMark;

@@ -1,3 +1,4 @@
+#include "BarePages.h"
 #include "BareSqlite.h"
 #include "catalogue/SelCustomer.h"
 #include "core/AppGlobals.h"
@@ -12,50 +13,34 @@ namespace benchsearch_detail {
 
 constexpr int PageSize = 30;
 constexpr double OpenMarkMs = 50.0;
+constexpr double IndexedPageMark = 1.5;
 
 struct Search
 {
     QString name;
     QString table;
     QString fields;
-    BoundSql condition;     // as the window searches
+    BoundSql condition;     // as the window searches; the bare statements search alike
     QString bareTable;      // the bare statements read this table
-    BoundSql bareCondition; // with the plain LIKE test
+    BoundSql bareCondition; // the plain LIKE test, which must find the same rows
 };
 
-std::int64_t bareCount(sqlite3 *db, const Search &search)
+// The bare statements search as the window does: a text of three characters or more through
+// the same text index (its candidates, the LIKE test deciding), a shorter one row by row.
+BarePager barePagerOf(sqlite3 *db, const Search &search)
 {
-    Bare::Statement statement(db, "SELECT count(*) FROM " + search.bareTable.toStdString() +
-                                      " WHERE (" + search.bareCondition.sql.toStdString() + ")");
-    int index = 0;
-    for (const QVariant &value : search.bareCondition.values)
-        statement.bind(++index, value.toString());
-    statement.step();
-    const std::int64_t count = statement.integer(0);
-    statement.reset();
-    return count;
+    return BarePager(db, search.fields, search.bareTable, search.condition.sql,
+                     search.condition.values, PageSize);
 }
 
-// The keys of one page by the plain statement, newest first.
-std::vector<std::int64_t> barePage(sqlite3 *db, const Search &search, int page)
+// The plain LIKE test alone must find the same rows as the search (checked once, untimed).
+void checkLikeFindsTheSame(sqlite3 *db, const Search &search, std::int64_t total)
 {
-    Bare::Statement statement(db, "SELECT " + search.fields.toStdString() + " FROM " +
-                                      search.bareTable.toStdString() + " WHERE (" +
-                                      search.bareCondition.sql.toStdString() +
-                                      ") ORDER BY RecID DESC LIMIT ? OFFSET ?");
-    int index = 0;
-    for (const QVariant &value : search.bareCondition.values)
-        statement.bind(++index, value.toString());
-    statement.bind(++index, PageSize);
-    statement.bind(++index, std::int64_t(PageSize) * (page - 1));
-    std::vector<std::int64_t> keys;
-    const int key = 0; // RecID comes first in every field list here
-    while (statement.step()) {
-        keys.push_back(statement.integer(key));
-        for (int c = 1; c < statement.columnCount(); ++c)
-            (void)statement.text(c);
-    }
-    return keys;
+    BarePager like(db, QStringLiteral("RecID"), search.bareTable, search.bareCondition.sql,
+                   search.bareCondition.values, PageSize);
+    if (like.count() != total)
+        throw std::runtime_error("the text index finds other rows than LIKE: " +
+                                 search.name.toStdString());
 }
 
 std::vector<std::int64_t> keysOf(const Db::RowSet &rows)
@@ -77,6 +62,7 @@ Db::RowSet kitPage(const Search &search, int page)
 QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
 {
     sqlite3 *db = Bare::handleOf(MainConnStr);
+    BarePager bare = barePagerOf(db, search);
     BenchRow open;
     open.path = QStringLiteral("open, ") + search.name;
     open.msMark = OpenMarkMs;
@@ -92,20 +78,21 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
         });
         countIn.function.add(all);
         // Before: the count, then page 1.
-        std::int64_t bare = 0;
+        std::int64_t bareTotal = 0;
         std::vector<std::int64_t> first;
         const double before = Timing::measure([&] {
-            bare = bareCount(db, search);
-            first = barePage(db, search, 1);
+            bareTotal = bare.count();
+            first = bare.keys(1);
         });
         open.bare.add(before);
         countIn.bare.add(before);
-        if (bare != total || keysOf(list.page()) != first)
+        if (bareTotal != total || keysOf(list.page()) != first)
             throw std::runtime_error("the search finds other rows: " + search.name.toStdString());
     }
     open.note = QStringLiteral("page 1 shown, count in the background; %1 rows").arg(total);
     countIn.note = QStringLiteral("until the page label shows the count");
 
+    checkLikeFindsTheSame(db, search, total);
     QList<BenchRow> rows = {open, countIn};
     const int pages = qMax(1, (total + PageSize - 1) / PageSize);
     for (const auto &[which, page] : QList<QPair<QString, int>>{
@@ -114,12 +101,16 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
             continue;
         BenchRow row;
         row.path = QStringLiteral("page %1, %2").arg(which, search.name);
+        // Through a text index both sides read the same candidates: the kit's pages must keep
+        // up with the bare statements.
+        if (search.condition.sql.contains(QLatin1String(" MATCH ")))
+            row.ratioMark = IndexedPageMark;
         row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
-        if (keysOf(kitPage(search, page)) != barePage(db, search, page))
+        if (keysOf(kitPage(search, page)) != bare.keys(page))
             throw std::runtime_error("the pages differ: " + row.path.toStdString());
         for (int r = 0; r < options.repeats; ++r) {
             row.function.add(Timing::measure([&] { kitPage(search, page); }));
-            row.bare.add(Timing::measure([&] { barePage(db, search, page); }));
+            row.bare.add(Timing::measure([&] { bare.keys(page); }));
         }
         rows << row;
     }

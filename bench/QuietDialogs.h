@@ -2,12 +2,18 @@
 
 #include "platform/dialogs/UserDialogs.h"
 
+#include <cstdio>
+
 // Dialogs for an unattended timing run: nothing is shown, every question is declined and every
 // input, file, font or colour choice cancelled.
 class QuietDialogs : public UserDialogs
 {
 public:
-    void message(const QString &, const QString &, Icon) override {}
+    // A message is a failure of the path timed: it goes to the error output.
+    void message(const QString &text, const QString &, Icon) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
     Answer ask(const QString &, const QString &, Buttons buttons, Icon) override
     {
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;

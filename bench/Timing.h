@@ -108,10 +108,19 @@ QList<BenchRow> BenchSearches(const BenchOptions &options);
 QList<BenchRow> BenchBackup(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
+// One order through the shipping window's path: shipped, then finished.
+QList<BenchRow> BenchShipOneOrder(const BenchOptions &options);
+// Orders entered by hand with a platform number (RegisterOrder).
+QList<BenchRow> BenchRegistration(const BenchOptions &options);
+// The review and shipping windows opened, the customer file's and goods list's searches, the
+// picking summary.
+QList<BenchRow> BenchWindows(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
 // Captured platform orders staged as the web collector stages them, and the staging window's list.
 QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
+// Staged Excel orders listed as the import list shows them, then submitted as orders.
+QList<BenchRow> BenchExcelImport(const BenchOptions &options);
 QList<BenchRow> BenchCountSheet(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.
@@ -121,3 +130,6 @@ QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
 QList<BenchRow> BenchStockView(const BenchOptions &options);
+// The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
+// detail and the stock detail save.
+QList<BenchRow> BenchLedgers(const BenchOptions &options);

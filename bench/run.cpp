@@ -6,7 +6,7 @@
 #include "Timing.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,7 +79,10 @@ QDate dayAfterLastOrder()
 int main(int argc, char *argv[])
 {
     using namespace benchrun_detail;
-    QCoreApplication app(argc, argv);
+    // The windows timed are made without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the hot paths on a generated shop."));
     parser.addHelpOption();
@@ -97,13 +100,14 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, bills, search, numbers, shipping, stockin, "
-                       "stockout, receivables, returns, settlements, countimport, countsheet, "
-                       "notes, staging, capture, stockview, backup."),
+        QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
+                       "windows, shiporder, registration, stockin, stockout, receivables, returns, "
+                       "settlements, countimport, countsheet, notes, staging, capture, excelimport, "
+                       "stockview, backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,bills,search,numbers,shipping,stockin,stockout,receivables,"
-                       "returns,settlements,countimport,countsheet,notes,staging,capture,stockview,"
-                       "backup"));
+        QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,windows,shiporder,"
+                       "registration,stockin,stockout,receivables,returns,settlements,countimport,"
+                       "countsheet,notes,staging,capture,excelimport,stockview,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -139,6 +143,15 @@ int main(int argc, char *argv[])
     CurrentOperator = QStringLiteral("管理员");
     try {
         Db::openConnection(MainConnStr, file);
+        // The windows timed read their layouts and remembered values from the other two files,
+        // copied with the shop's file.
+        for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},
+                                         std::pair{InitConnStr, QStringLiteral("init.db")}}) {
+            const QString source = QDir(parser.positionalArguments().first()).filePath(name);
+            const QString copy = QDir(scratch.path()).filePath(name);
+            if (QFile::exists(source) && (parser.isSet(inPlace) || QFile::copy(source, copy)))
+                Db::openConnection(conn, parser.isSet(inPlace) ? source : copy);
+        }
         LoadBaseSettings();
         Clock::pin(QDateTime(dayAfterLastOrder(), QTime(10, 0)));
 
@@ -146,9 +159,13 @@ int main(int argc, char *argv[])
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
                        {QStringLiteral("bills"), BenchPagedBills},
+                       {QStringLiteral("ledgers"), BenchLedgers},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
+                       {QStringLiteral("windows"), BenchWindows},
+                       {QStringLiteral("shiporder"), BenchShipOneOrder},
+                       {QStringLiteral("registration"), BenchRegistration},
                        {QStringLiteral("stockin"), BenchStockIn},
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("countsheet"), BenchCountSheet},
@@ -156,6 +173,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},
+                       {QStringLiteral("excelimport"), BenchExcelImport},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("returns"), BenchReturns},

@@ -1290,11 +1290,13 @@ CREATE INDEX zt_Customer_RecID ON zt_Customer (RecID);
 CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
+CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");
 CREATE INDEX zt_StockIN_Detail_ID ON zt_StockIN_Detail (ID);
 CREATE INDEX zt_StockIN_Detail_GoodsNO ON zt_StockIN_Detail (GoodsNO);
 CREATE INDEX zt_StockOut_RecID ON zt_StockOut (RecID);
 CREATE INDEX zt_StockOut_ID ON zt_StockOut (ID);
 CREATE INDEX zt_StockOut_BillID ON zt_StockOut (BillID);
+CREATE INDEX zt_StockOut_Date ON zt_StockOut ("Date");
 CREATE INDEX zt_StockOut_TradeID ON zt_StockOut (TradeID);
 CREATE INDEX zt_StockOut_Detail_ID ON zt_StockOut_Detail (ID);
 CREATE INDEX zt_StockOut_Detail_GoodsNO ON zt_StockOut_Detail (GoodsNO);
@@ -1467,6 +1469,24 @@ AFTER UPDATE OF TradeID, GoodsName ON zt_TradeGoods BEGIN
        SET Goods = (SELECT group_concat(l.GoodsName, char(10)) FROM zt_TradeGoods l
                      WHERE l.TradeID = new.TradeID)
      WHERE rowid IN (SELECT t.RecID FROM zt_Trade t WHERE t.ID = new.TradeID);
+END;
+
+-- Orders: the platform order number, which registration tests for a number already entered.
+CREATE VIRTUAL TABLE zt_Trade_platform_search USING fts5(sTradeNO, tokenize = 'trigram');
+INSERT INTO zt_Trade_platform_search (rowid, sTradeNO)
+SELECT RecID, sTradeNO FROM zt_Trade WHERE sTradeNO IS NOT NULL AND sTradeNO <> '';
+CREATE TRIGGER zt_Trade_platform_search_insert AFTER INSERT ON zt_Trade
+WHEN new.sTradeNO IS NOT NULL AND new.sTradeNO <> '' BEGIN
+    INSERT INTO zt_Trade_platform_search (rowid, sTradeNO) VALUES (new.RecID, new.sTradeNO);
+END;
+CREATE TRIGGER zt_Trade_platform_search_delete AFTER DELETE ON zt_Trade
+WHEN old.sTradeNO IS NOT NULL AND old.sTradeNO <> '' BEGIN
+    DELETE FROM zt_Trade_platform_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_Trade_platform_search_update AFTER UPDATE OF RecID, sTradeNO ON zt_Trade BEGIN
+    DELETE FROM zt_Trade_platform_search WHERE rowid = old.RecID;
+    INSERT INTO zt_Trade_platform_search (rowid, sTradeNO)
+    SELECT new.RecID, new.sTradeNO WHERE new.sTradeNO IS NOT NULL AND new.sTradeNO <> '';
 END;
 
 -- Customers: the columns the customer picker searches.

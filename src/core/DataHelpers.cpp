@@ -43,14 +43,18 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
     const QString also =
         condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition.sql + u')';
     const QString pageStart = QStringLiteral("(SELECT k FROM pagestart)");
-    const QString findStart = QStringLiteral("WITH pagestart(k) AS (SELECT ") + key + from + where +
-                              order + QStringLiteral(" LIMIT 1 OFFSET ?) ");
+    // Found once, though read twice below.
+    const QString findStart = QStringLiteral("WITH pagestart(k) AS MATERIALIZED (SELECT ") + key +
+                              from + where + order + QStringLiteral(" LIMIT 1 OFFSET ?) ");
     const QString rows = QStringLiteral("SELECT ") + fieldList + from + QStringLiteral(" WHERE ") +
                          key + (descending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
                          pageStart + also + order;
+    // Whether the first key repeats at all, the condition aside: the count below is right in
+    // any case, and a key that never repeats spares a second run of the condition (a text
+    // index's search).
     const QString startRepeats = QStringLiteral("(SELECT count(*) FROM (SELECT 1") + from +
                                  QStringLiteral(" WHERE ") + key + QStringLiteral(" = ") +
-                                 pageStart + also + QStringLiteral(" LIMIT 2))");
+                                 pageStart + QStringLiteral(" LIMIT 2))");
     const QString beforeStart =
         QStringLiteral("(SELECT count(*)") + from + QStringLiteral(" WHERE ") + key +
         (descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + pageStart + also + u')';
@@ -59,9 +63,7 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
     paged.values = values;
     paged.values << skipped;
     paged.values += values;
-    paged.values << pageSize;
-    paged.values += values;
-    paged.values << skipped;
+    paged.values << pageSize << skipped;
     paged.values += values;
     return paged;
 }

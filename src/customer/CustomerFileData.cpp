@@ -121,7 +121,9 @@ BoundSql CustomerSearchCondition(int mode, const QString &text)
         columns = {QString::fromLatin1(ModeColumns[mode])};
     else
         columns = fuzzyColumns();
-    const BoundSql term = ContainsAnyCondition(columns, text);
+    // A text of three characters or more is found through the customers' text index where it
+    // holds the columns searched; the LIKE test still decides.
+    const BoundSql term = TextSearchCondition(QStringLiteral("zt_Customer"), columns, text);
     if (term.isEmpty())
         return condition;
     condition.sql += QStringLiteral(" AND (") + term.sql + u')';

@@ -96,7 +96,7 @@ bool ChangeOrderStage(const QString &key, const QString &from, const QString &to
         values.add(QLatin1Char(':') + name, value);
     }
     QString sql = QStringLiteral("UPDATE zt_Trade SET ") + assignments +
-                  QStringLiteral(" WHERE ID = :orderStageKey AND TradeStatus = :orderStageFrom");
+                  QStringLiteral(" WHERE ID = :orderStageKey AND +TradeStatus = :orderStageFrom");
     if (unsettledOnly)
         sql += QStringLiteral(" AND bSnd = 0 AND bRcv = 0");
     return Db::exec(MainConnStr, sql, values) > 0;

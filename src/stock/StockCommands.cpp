@@ -3,11 +3,15 @@
 #include "shell/Main.h"
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
+#include "stock/GoodsOOS.h"
 #include "stock/PD.h"
 #include "stock/PDHistory.h"
+#include "stock/ShowGoodsSellList.h"
 #include "stock/StockAssemblage.h"
 #include "stock/StockIN.h"
 #include "stock/StockOUT.h"
+#include "stock/Stock_In_List.h"
+#include "stock/Stock_Out_List.h"
 #include "stock/Viewstock.h"
 
 void RegisterStockCommands(TForm_main &main)
@@ -28,4 +32,10 @@ void RegisterStockCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N155"), [] { return new TForm_PDHistory; });
     // 库存 > 当前库存 (F9, toolbar, navigation "#DQKC").
     main.bindWindow(QStringLiteral("N86"), [] { return new TForm_viewstock; });
+    // 统计 > 仓库统计 > 入库明细账 and 出库明细账 (navigation "#RKMXZ", "#CKMXZ"): child windows.
+    main.bindWindow(QStringLiteral("N32"), [] { return new TForm_Stock_In_List; });
+    main.bindWindow(QStringLiteral("N128"), [] { return new TForm_Stock_Out_List; });
+    // The review window's 无效货品汇总 and the goods list's 销售明细.
+    InstallInvalidGoodsOpener();
+    InstallGoodsSalesListOpener();
 }

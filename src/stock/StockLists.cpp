@@ -19,10 +19,16 @@ QStringList StockOutReasonList()
         MainConnStr, QStringLiteral("SELECT Cause FROM zt_StockOut_Reason ORDER BY rowid")));
 }
 
+QStringList ProviderNameList(int limit)
+{
+    return FirstColumnTexts(Db::select(
+        MainConnStr, QStringLiteral("SELECT Name FROM zt_Provider ORDER BY RecID LIMIT ?"),
+        {limit}));
+}
+
 QStringList SortedProviderNames()
 {
-    QStringList names = FirstColumnTexts(
-        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Provider ORDER BY RecID")));
+    QStringList names = ProviderNameList();
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return CompareListTexts(a, b) < 0; });
     return names;

@@ -10,3 +10,5 @@ QStringList StockInReasonList();
 QStringList StockOutReasonList();
 // Name of every supplier, sorted as the list windows sort texts.
 QStringList SortedProviderNames();
+// Name of the suppliers in the order they were entered: all of them, or the first `limit`.
+QStringList ProviderNameList(int limit = -1);

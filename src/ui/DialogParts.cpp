@@ -128,6 +128,18 @@ QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *pare
     return label;
 }
 
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths)
+{
+    QList<QLabel *> panels;
+    for (const int width : widths) {
+        auto *panel = new QLabel(bar);
+        panel->setMinimumWidth(width);
+        bar->addWidget(panel);
+        panels.append(panel);
+    }
+    return panels;
+}
+
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
 {
     auto *box = new QComboBox(parent);

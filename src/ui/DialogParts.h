@@ -69,6 +69,9 @@ QStatusBar *NewPanelStatusBar(const QList<int> &widths, int stretching, QList<QL
 // A group box titled `title` holding `content` alone, owned by `parent`.
 QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *parent);
 
+// Text panels of a status bar, left to right, each at least as wide as its width in `widths`.
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths);
+
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
 

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/PagedList.h"
+#include "ui/RowCount.h"
 
 #include <QHeaderView>
 #include <QSqlField>
@@ -36,7 +37,9 @@ LayoutList::LayoutList(const LayoutListSpec &spec, QWidget *parent)
     : RecordGrid(parent)
     , m_spec(spec)
     , m_pageSize(PagedList::configuredPageSize())
+    , m_count(new RowCount(this))
 {
+    connect(m_count, &RowCount::counted, this, &LayoutList::takeCount);
     records()->setTickable(true);
     setShowGrid(true);
     DrawRowsInColours(this, [this](int row) { return rowColours(row); });

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class RowCount;
+
 // How the page links of a list move and which of them a move enables. The goods catalogue and
 // the customer file differ slightly:
 //   Catalogue     上一页 and 下一页 only ever disable their own link (and turn on the links
@@ -139,16 +141,18 @@ public:
     // last count.
     const BoundSql &FilterCondition() const { return m_filterCondition; }
     const BoundSql &PageSql() const { return m_pageSql; }
-    int PageCount() const { return m_pageCount; }
+    int PageCount() const;
     int CurrentPage() const { return m_currentPage; }
-    int RecordCount() const { return m_recordCount; }
+    int RecordCount() const;
     // The page size: nPageSize of the settings (30 when not set) unless set here.
     int pageSize() const { return m_pageSize; }
     void setPageSize(int size) { m_pageSize = qMax(1, size); }
     // The query of page `page` of FilterCondition.
     BoundSql pageSql(int page) const;
 
-    // Makes `condition` the filter, counts its rows, shows page 1.
+    // Makes `condition` the filter, shows page 1 and counts its rows: at once when page 1 tells
+    // the count or the count is quick, else in the background; filterCounted() brings the count,
+    // and PageCount(), RecordCount() and the page links wait for it.
     void ApplyFilter(const BoundSql &condition);
     // The same for a window that counted the rows itself (with other figures of the filter in
     // the same pass): `recordCount` is the count of `condition`.
@@ -205,6 +209,10 @@ private:
     void showRows(const Db::RowSet &rows);
     int hiddenIndex(int row, const QString &field) const;
     void setButtons(const PageButtons &buttons);
+    // Page 1 of `condition` shown, the count still to come.
+    void showFilter(const BoundSql &condition);
+    void takeCount();
+    void waitForCount();
     // Sets the count of the filter's rows and the page count it makes.
     void setRecordCount(int recordCount);
     void countFilter();
@@ -225,5 +233,6 @@ private:
     int m_recordCount = 0;
     ColourRule m_colourRule;
     int m_pageSize = 30;
+    RowCount *m_count;
     PageButtons m_pageButtons;
 };

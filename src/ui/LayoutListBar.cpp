@@ -47,8 +47,10 @@ LayoutListBar::LayoutListBar(LayoutList *list, const Names &names, QWidget *pare
     connect(NextLink, &QToolButton::clicked, this, Guarded(this, &LayoutListBar::nextClick));
     connect(LastLink, &QToolButton::clicked, this, Guarded(this, &LayoutListBar::lastClick));
     connect(AllLink, &QToolButton::clicked, this, Guarded(this, &LayoutListBar::allClick));
-    connect(m_list, &LayoutList::filterCounted, this,
-            [this] { m_panels[0]->setText(m_list->totalText()); });
+    connect(m_list, &LayoutList::filterCounted, this, [this] {
+        m_panels[0]->setText(m_list->totalText());
+        Label5->setText(m_list->pageText());
+    });
     connect(m_list, &LayoutList::pageLoaded, this, [this] { Label5->setText(m_list->pageText()); });
     connect(m_list, &LayoutList::selectionMoved, this,
             [this](int row) { m_panels[1]->setText(m_list->positionText(row)); });

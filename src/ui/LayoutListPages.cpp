@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "ui/Importprocess.h"
+#include "ui/RowCount.h"
 
 #include <QProgressBar>
 
@@ -25,19 +26,41 @@ BoundSql LayoutList::pageSql(int page) const
 
 void LayoutList::ApplyFilter(const BoundSql &condition)
 {
-    ApplyFilter(condition, CountRows(m_spec.table, condition));
+    showFilter(condition);
+    // Page 1 first; a long count follows from the background (takeCount).
+    const int shown = records()->rowCount();
+    m_count->start(m_spec.table, m_filterCondition,
+                   shown < m_pageSize ? std::optional<int>(shown) : std::nullopt);
+    if (m_count->isCounted())
+        takeCount();
 }
 
 void LayoutList::ApplyFilter(const BoundSql &condition, int recordCount)
 {
+    showFilter(condition);
+    m_count->start(m_spec.table, m_filterCondition, recordCount);
+    takeCount();
+}
+
+void LayoutList::showFilter(const BoundSql &condition)
+{
     m_filterCondition = condition;
     if (m_spec.links == PageLinkRules::CustomerFile)
         setButtons({});
-    setRecordCount(recordCount);
     m_currentPage = 1;
-    if (m_spec.links == PageLinkRules::ByPageCount)
-        setButtons({false, false, m_pageCount > 1, m_pageCount > 1});
     showPage();
+    if (m_spec.links == PageLinkRules::ByPageCount) {
+        // Until the count is in, a full page 1 stands for more pages.
+        const bool more = records()->rowCount() >= m_pageSize;
+        setButtons({false, false, more, more});
+    }
+}
+
+void LayoutList::takeCount()
+{
+    setRecordCount(m_count->rows());
+    if (m_spec.links == PageLinkRules::ByPageCount && m_currentPage == 1)
+        setButtons({false, false, m_pageCount > 1, m_pageCount > 1});
     emit filterCounted(m_recordCount);
 }
 
@@ -49,7 +72,9 @@ void LayoutList::setRecordCount(int recordCount)
 
 void LayoutList::countFilter()
 {
-    setRecordCount(CountRows(m_spec.table, m_filterCondition));
+    // Counted here and now: the caller goes on with the count.
+    m_count->start(m_spec.table, m_filterCondition, CountRows(m_spec.table, m_filterCondition));
+    setRecordCount(m_count->rows());
 }
 
 void LayoutList::ReloadCounted()
@@ -68,9 +93,28 @@ void LayoutList::removeListRow(int row)
 {
     if (row < 0 || row >= records()->rowCount())
         return;
+    waitForCount();
     records()->removeRecord(row);
     setRecordCount(qMax(0, m_recordCount - 1));
     emit countChanged();
+}
+
+void LayoutList::waitForCount()
+{
+    if (!m_count->isCounted())
+        m_count->rows(); // counted() brings it in
+}
+
+int LayoutList::PageCount() const
+{
+    const_cast<LayoutList *>(this)->waitForCount();
+    return m_pageCount;
+}
+
+int LayoutList::RecordCount() const
+{
+    const_cast<LayoutList *>(this)->waitForCount();
+    return m_recordCount;
 }
 
 void LayoutList::showQuery(const BoundSql &query)
@@ -109,6 +153,7 @@ void LayoutList::showRows(const Db::RowSet &rows)
 
 bool LayoutList::firstPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     m_currentPage = 1;
     buttons.first = false;
@@ -124,6 +169,7 @@ bool LayoutList::firstPage()
 
 bool LayoutList::previousPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     --m_currentPage;
     if (m_spec.links == PageLinkRules::Catalogue) {
@@ -156,6 +202,7 @@ bool LayoutList::previousPage()
 
 bool LayoutList::nextPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     ++m_currentPage;
     if (m_spec.links == PageLinkRules::Catalogue) {
@@ -188,6 +235,7 @@ bool LayoutList::nextPage()
 
 bool LayoutList::lastPage()
 {
+    waitForCount();
     PageButtons buttons = m_pageButtons;
     m_currentPage = m_pageCount;
     buttons.next = false;
@@ -225,12 +273,16 @@ void LayoutList::setButtons(const PageButtons &buttons)
 
 QString LayoutList::totalText() const
 {
-    return QStringLiteral("总记录：") + QString::number(m_recordCount) + QStringLiteral("条");
+    return QStringLiteral("总记录：") +
+           (m_count->isCounted() ? QString::number(m_recordCount) : QStringLiteral("…")) +
+           QStringLiteral("条");
 }
 
 QString LayoutList::pageText() const
 {
-    return QStringLiteral("总") + QString::number(m_pageCount) + QStringLiteral("页，当前第") +
+    return QStringLiteral("总") +
+           (m_count->isCounted() ? QString::number(m_pageCount) : QStringLiteral("…")) +
+           QStringLiteral("页，当前第") +
            QString::number(m_currentPage) + QStringLiteral("页");
 }
 

@@ -2,13 +2,9 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextIndexes.h"
-#include "platform/db/BackgroundQuery.h"
+#include "ui/RowCount.h"
 
 namespace pagedlist_detail {
-
-// A count that needs more of SQLite's steps than this (about a millisecond of work, more when
-// the steps read pages from disk) goes on in the background; small lists are counted at once.
-constexpr int CountStepsAtOnce = 20000;
 
 // The rows the text index finds for the MATCH text bound first.
 QString candidates(const TextIndex &index)
@@ -25,7 +21,10 @@ PagedList::PagedList(const QString &table, const QString &fieldList, const QStri
     , m_fieldList(fieldList)
     , m_keyColumn(keyColumn)
     , m_pageSize(configuredPageSize())
-{}
+    , m_count(new RowCount(this))
+{
+    connect(m_count, &RowCount::counted, this, &PagedList::counted);
+}
 
 PagedList::~PagedList() = default;
 
@@ -57,100 +56,38 @@ void PagedList::setKeyOrder(bool descending, const QString &tieBreaker)
 
 void PagedList::setCondition(const BoundSql &condition)
 {
-    m_counting.reset(); // the count of an earlier condition is of no use now
-    ++m_countRound;
     m_condition = condition;
-    m_counted = false;
     m_currentPage = 1;
     loadCurrentPage();
-    count();
-}
-
-void PagedList::count()
-{
     // Page 1 holds all the rows when it is not full.
-    if (m_page.rowCount() < m_pageSize) {
-        setCount(m_page.rowCount());
-        return;
-    }
-    const BoundSql sql = CountRowsSql(m_table, m_condition);
-    // A connection of its own would not see what this one has written but not committed.
-    if (Db::inTransaction(MainConnStr)) {
-        setCount(Db::scalar(MainConnStr, sql.sql, sql.values).toInt());
-        return;
-    }
-    if (const std::optional<QVariant> rows = Db::scalarWithin(MainConnStr, sql.sql, sql.values,
-                                                              pagedlist_detail::CountStepsAtOnce)) {
-        setCount(rows->toInt());
-        return;
-    }
-    const int round = m_countRound;
-    m_counting = std::make_unique<Db::BackgroundScalar>(
-        Db::filePathOf(MainConnStr), sql.sql, sql.values, this, [this, round] {
-            if (round == m_countRound && takeCount(false))
-                emit counted();
-        });
+    m_count->start(m_table, m_condition,
+                   m_page.rowCount() < m_pageSize ? std::optional<int>(m_page.rowCount())
+                                                  : std::nullopt);
 }
 
-void PagedList::setCount(int rows)
+bool PagedList::isCounted() const
 {
-    m_totalRows = rows;
-    m_pageCount = rows / m_pageSize + (rows % m_pageSize != 0 ? 1 : 0);
-    m_counted = true;
-}
-
-bool PagedList::takeCount(bool wait)
-{
-    if (m_counted)
-        return true;
-    if (!m_counting || (!wait && !m_counting->isFinished()))
-        return false;
-    const std::optional<QVariant> rows = m_counting->wait();
-    m_counting.reset();
-    if (rows) {
-        setCount(rows->toInt());
-        return true;
-    }
-    // The background connection failed (a lock held too long): count here, where a failure
-    // reaches the user.
-    if (!wait)
-        return false;
-    setCount(CountRows(m_table, m_condition));
-    return true;
-}
-
-void PagedList::waitForCount() const
-{
-    auto *self = const_cast<PagedList *>(this);
-    if (m_counted)
-        return;
-    if (!m_counting) {
-        self->setCount(CountRows(m_table, m_condition));
-    } else {
-        self->takeCount(true);
-    }
-    emit self->counted();
+    return m_count->isCounted();
 }
 
 int PagedList::totalRows() const
 {
-    waitForCount();
-    return m_totalRows;
+    return m_count->rows();
 }
 
 int PagedList::pageCount() const
 {
-    waitForCount();
-    return m_pageCount;
+    const int rows = m_count->rows();
+    return rows / m_pageSize + (rows % m_pageSize != 0 ? 1 : 0);
 }
 
 bool PagedList::firstPage()
 {
-    waitForCount();
+    const int pages = pageCount();
     m_currentPage = 1;
     m_buttons.first = false;
     m_buttons.previous = false;
-    if (1 < m_pageCount) {
+    if (1 < pages) {
         m_buttons.next = true;
         m_buttons.last = true;
     }
@@ -160,7 +97,7 @@ bool PagedList::firstPage()
 
 bool PagedList::previousPage()
 {
-    waitForCount();
+    const int pages = pageCount();
     --m_currentPage;
     if (m_currentPage <= 1)
         m_buttons.previous = false;
@@ -168,7 +105,7 @@ bool PagedList::previousPage()
         m_currentPage = 1;
         return false;
     }
-    if (m_currentPage < m_pageCount) {
+    if (m_currentPage < pages) {
         m_buttons.next = true;
         m_buttons.last = true;
     }
@@ -178,12 +115,12 @@ bool PagedList::previousPage()
 
 bool PagedList::nextPage()
 {
-    waitForCount();
+    const int pages = pageCount();
     ++m_currentPage;
-    if (m_currentPage >= m_pageCount)
+    if (m_currentPage >= pages)
         m_buttons.next = false;
-    if (m_currentPage > m_pageCount) {
-        m_currentPage = m_pageCount;
+    if (m_currentPage > pages) {
+        m_currentPage = pages;
         return false;
     }
     if (m_currentPage > 1) {
@@ -196,8 +133,7 @@ bool PagedList::nextPage()
 
 bool PagedList::lastPage()
 {
-    waitForCount();
-    m_currentPage = m_pageCount;
+    m_currentPage = pageCount();
     m_buttons.next = false;
     m_buttons.last = false;
     if (m_currentPage > 1) {
@@ -238,12 +174,13 @@ const Db::Rows &PagedList::rows() const
 QString PagedList::totalText() const
 {
     return QStringLiteral("总记录：") +
-           (m_counted ? QString::number(m_totalRows) : QStringLiteral("…")) + QStringLiteral("条");
+           (isCounted() ? QString::number(totalRows()) : QStringLiteral("…")) +
+           QStringLiteral("条");
 }
 
 QString PagedList::pageText() const
 {
-    return QStringLiteral("总") + (m_counted ? QString::number(m_pageCount) : QStringLiteral("…")) +
+    return QStringLiteral("总") + (isCounted() ? QString::number(pageCount()) : QStringLiteral("…")) +
            QStringLiteral("页，当前第") + QString::number(m_loadedPage) + QStringLiteral("页");
 }
 
@@ -277,7 +214,9 @@ BoundSql likeAnyCondition(const QStringList &columns, const QString &pattern)
     BoundSql condition;
     QStringList terms;
     for (const QString &column : columns) {
-        terms.append(Db::quoteName(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+        // The unary + keeps SQLite from weighing an index for the pattern (one that starts
+        // with % can use none), which would prepare the statement anew at every binding.
+        terms.append(u'+' + Db::quoteName(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"));
         condition.values.append(pattern);
     }
     condition.sql = terms.join(QStringLiteral(" OR "));

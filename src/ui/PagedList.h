@@ -9,9 +9,7 @@
 
 #include <memory>
 
-namespace Db {
-class BackgroundScalar;
-}
+class RowCount;
 
 // A list of one table read page by page, newest key first unless set otherwise: the condition, its row count, the
 // number of pages, the current page and the states of the page buttons 首页, 上一页, 下一页
@@ -84,7 +82,7 @@ public:
     const BoundSql &lastQuery() const { return m_lastQuery; }
 
     // Whether the rows of the current condition are counted.
-    bool isCounted() const { return m_counted; }
+    bool isCounted() const;
     int totalRows() const;
     int pageCount() const;
     int currentPage() const { return m_currentPage; }
@@ -110,11 +108,6 @@ signals:
 private:
     void loadCurrentPage();
     void loaded(const Db::RowSet &rows);
-    void count();
-    void setCount(int rows);
-    // Takes the background count in, waiting for it when `wait`; false when it is not there.
-    bool takeCount(bool wait);
-    void waitForCount() const;
 
     QString m_table;
     QString m_fieldList;
@@ -123,17 +116,13 @@ private:
     QString m_tieBreaker;
     int m_pageSize = 30;
     BoundSql m_condition;
-    int m_totalRows = 0;
-    int m_pageCount = 0;
-    bool m_counted = true;
     int m_currentPage = 1;
     int m_loadedPage = 1;
     Buttons m_buttons;
     Db::RowSet m_page;
     mutable Db::Rows m_rows;
     mutable bool m_rowsMade = true;
-    std::unique_ptr<Db::BackgroundScalar> m_counting;
-    int m_countRound = 0;
+    RowCount *m_count;
     bool m_allNewestFirst = false;
     BoundSql m_lastQuery;
 };

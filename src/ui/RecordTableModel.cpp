@@ -296,6 +296,10 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
             return value.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
         }
         return QVariant();
+    case Qt::DecorationRole:
+        if (m_rowIcon && index.column() == 0)
+            return m_rowIcon(record(index.row()));
+        return QVariant();
     case GridCellTextRole:
         if (isYesNoCell(index))
             return shownText(column, cellValue(index.row(), index.column()));

@@ -4,9 +4,11 @@
 #include "ui/ListRowsModel.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // One column of a record list: its title, the field it shows and how.
@@ -48,6 +50,9 @@ public:
     // Gives every column that shows `field` (letter case ignored) this kind and background.
     void setFieldLook(const QString &field, RecordColumn::Kind kind,
                       const QColor &background = QColor());
+    // A mark before the text of the first column, chosen by the row (a null icon: none).
+    using RowIcon = std::function<QIcon(const QSqlRecord &row)>;
+    void setRowIcon(RowIcon icon) { m_rowIcon = std::move(icon); }
 
     // Replaces the rows; the sort text and the ticks are forgotten.
     void setRows(const Db::Rows &rows);
@@ -113,4 +118,5 @@ private:
     Db::RowSet m_set;
     QList<int> m_setColumns; // per shown column: its column in m_set, or -1
     QString m_sortText;
+    RowIcon m_rowIcon;
 };

@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // The data layer keeps prepared statements and reads rows straight from SQLite; what it binds
 // and reads must stay exactly what the Qt driver bound and read before.
@@ -231,6 +232,33 @@ TEST(StatementCacheTest, KeptStatementsStayRightAcrossChangesAndConnections)
     EXPECT_THROW(Db::select("second", all), Db::SqlError);
     Db::closeConnection("second");
     EXPECT_FALSE(QSqlDatabase::contains("second"));
+}
+
+// SQLite prepares a statement again for each new LIKE pattern; its columns stay the same, and
+// so does the description the rows are read with.
+TEST(StatementCacheTest, ANewLikePatternKeepsTheColumnDescription)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "CREATE TABLE named (a TEXT COLLATE NOCASE, b INTEGER)");
+    Db::exec(MainConnStr, "CREATE INDEX named_a ON named (a)");
+    Db::exec(MainConnStr, "INSERT INTO named VALUES ('xa', 1), ('ya', 2)");
+    const QString sql = QStringLiteral("SELECT a, b FROM named WHERE a LIKE ?");
+    std::shared_ptr<const Db::detail::Shape> first;
+    int reprepares = 0;
+    for (const QString pattern : {"x%", "y%", "x%"}) {
+        Db::detail::Run run(Db::detail::connection(MainConnStr), sql);
+        run.bind(QVariantList{pattern});
+        ASSERT_TRUE(run.step());
+        EXPECT_EQ(run.value(0).toString().left(1), pattern.left(1));
+        const std::shared_ptr<const Db::detail::Shape> shape = run.shape();
+        EXPECT_EQ(shape->names, (QStringList{"a", "b"}));
+        reprepares = sqlite3_stmt_status(run.statement(), SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (!first)
+            first = shape;
+        EXPECT_EQ(shape.get(), first.get()) << qPrintable(pattern);
+    }
+    EXPECT_GE(reprepares, 2) << "each new pattern prepares the statement again";
+    EXPECT_EQ(Db::select(MainConnStr, sql, {"y%"}).first().value("b").toInt(), 2);
 }
 
 TEST(StatementCacheTest, MistakesFailAsBefore)

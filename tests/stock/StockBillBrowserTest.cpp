@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -73,15 +72,6 @@ void chooseMode(StockBillBrowser &window, int mode)
 {
     window.ComboBox1->setCurrentIndex(mode);
     emit window.ComboBox1->activated(mode);
-}
-
-void turnWheel(RecordGrid *grid, int delta)
-{
-    QWidget *viewport = grid->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
 }
 
 // An empty bill table: no bills, no lines, and the pager stops: 尾页 at page 0 loads nothing,
@@ -330,10 +320,10 @@ TEST(StockBillBrowserTest, TitleClicksSortAndTheWheelMovesOneBill)
         EXPECT_EQ(column(window->DBGrid1, "Reason"), order);
     }
     EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"C"}));
-    turnWheel(window->DBGrid1, -120);
+    testkit::turnWheel(window->DBGrid1, -120);
     EXPECT_EQ(window->DBGrid1->currentRow(), 1);
     EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"A"}));
-    turnWheel(window->DBGrid1, 120);
+    testkit::turnWheel(window->DBGrid1, 120);
     EXPECT_EQ(window->DBGrid1->currentRow(), 0);
 }
 

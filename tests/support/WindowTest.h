@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractScrollArea;
 class QLineEdit;
 class QSplitter;
 class QTextEdit;
@@ -125,6 +126,10 @@ template <typename W> std::unique_ptr<W> shownActive(std::unique_ptr<W> window)
 
 // Puts `text` into the box as the user types it (QTest's key clicks know only ASCII).
 void typeText(QLineEdit *box, const QString &text);
+
+// One turn of the mouse wheel over the middle of the list: a negative `delta` turns it towards
+// the user.
+void turnWheel(QAbstractScrollArea *list, int delta);
 
 // A new window of type W at `width` × `height`, shown and laid out.
 template <typename W> std::unique_ptr<W> openSized(int width, int height)

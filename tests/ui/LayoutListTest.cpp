@@ -10,6 +10,7 @@
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
+#include "ui/PagedList.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -550,3 +551,38 @@ TEST_F(LayoutListTest, ExportWritesEveryColumnInTheCallersStyle)
 }
 
 } // namespace
+
+// A filter whose count takes long shows page 1 first; the count and the page label follow from
+// the background, and a page link made before waits for it.
+TEST_F(LayoutListTest, PageOneComesBeforeALongCount)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
+             "INSERT INTO zt_Customer (customerID, Name) "
+             "SELECT 'c' || x, CASE WHEN x % 3 = 0 THEN '王' || x ELSE '李' || x END FROM n");
+    const BoundSql condition = ContainsAnyCondition({"Name", "Tel"}, "王");
+    auto list = openList(customerSpec());
+    LayoutListBar bar(list.get(), {});
+    QSignalSpy counted(list.get(), &LayoutList::filterCounted);
+    list->ApplyFilter(condition);
+    EXPECT_EQ(list->records()->rowCount(), 30);
+    EXPECT_EQ(hidden(*list, "customerID").first(), "c30000");
+    EXPECT_EQ(list->totalText(), "总记录：…条");
+    ASSERT_TRUE(counted.wait(10000));
+    EXPECT_EQ(counted.first().first().toInt(), 10000);
+    EXPECT_EQ(list->totalText(), "总记录：10000条");
+    EXPECT_EQ(bar.panelText(0), "总记录：10000条");
+    EXPECT_EQ(bar.Label5->text(), "总334页，当前第1页");
+
+    list->ApplyFilter(condition);
+    EXPECT_TRUE(list->lastPage());
+    EXPECT_EQ(list->CurrentPage(), 334);
+    EXPECT_EQ(list->records()->rowCount(), 10);
+    EXPECT_EQ(list->RecordCount(), 10000);
+
+    // A filter whose page 1 is not full is counted by that page at once.
+    counted.clear();
+    list->ApplyFilter(ContainsAnyCondition({"Name"}, "王300"));
+    EXPECT_EQ(counted.size(), 1);
+    EXPECT_EQ(list->RecordCount(), 6); // 王300, 王3000 to 王3009 and 王30000 by threes
+}

@@ -15,18 +15,24 @@ void CancelStagedListRow(RecordGrid *list, int row)
         list->records()->removeRecord(row);
 }
 
-void CancelTickedOrSelectedOrders(RecordGrid *list, int selectedRow)
+void CancelTickedOrSelectedRows(RecordGrid *list, int selectedRow,
+                                const std::function<void(int row)> &cancel)
 {
     const QList<int> ticked = list->records()->tickedRows();
     if (!ticked.isEmpty()) {
         if (!dialogs().confirmYesNo(QStringLiteral("确定要取消当前%1条订单吗？").arg(ticked.size())))
             return;
         for (auto row = ticked.crbegin(); row != ticked.crend(); ++row)
-            CancelStagedListRow(list, *row);
+            cancel(*row);
         return;
     }
     if (selectedRow < 0)
         return;
     if (dialogs().confirmYesNo(QStringLiteral("确定要取消当前订单吗？")))
-        CancelStagedListRow(list, selectedRow);
+        cancel(selectedRow);
+}
+
+void CancelTickedOrSelectedOrders(RecordGrid *list, int selectedRow)
+{
+    CancelTickedOrSelectedRows(list, selectedRow, [list](int row) { CancelStagedListRow(list, row); });
 }

@@ -24,6 +24,18 @@ Db::Rows BundlePartRows(const QString &bundleNO)
         {bundleNO});
 }
 
+void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
+{
+    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
+    all.values.append(columns.values);
+    all.values.append({{QStringLiteral("bFitGoods"), 0},
+                       {QStringLiteral("TradeNO"), QString()},
+                       {QStringLiteral("bOver"), 0},
+                       {QStringLiteral("Profit"), 0},
+                       {QStringLiteral("Count_sellback"), 0}});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
+}
+
 Db::Named TypedLineColumns(const CheckedDraftLine &line)
 {
     const OrderDraftLine &cells = line.cells;

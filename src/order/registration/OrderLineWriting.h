@@ -7,12 +7,17 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 // An amount the checks have let through; a text that is no number here is a fault of the caller.
 double CheckedCellNumber(const QString &text);
 
 // The parts of the first bundle of the number: GoodsNO, Name, Spec, Unit, Price, Count.
 Db::Rows BundlePartRows(const QString &bundleNO);
+
+// Writes line `recNo` of order `tradeId` with the goods columns `columns`: a line of its own
+// (no bundle mark), without a platform number, not done, no profit and nothing returned yet.
+void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns);
 
 // The goods columns of a line stored as typed, with the numbers the checks read.
 Db::Named TypedLineColumns(const CheckedDraftLine &line);

@@ -16,6 +16,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "ui/PagedList.h"
 
 #include <QSqlRecord>
 
@@ -58,25 +59,13 @@ struct LineSums
     QList<GoodsListEntry> summary;
 };
 
-void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
-{
-    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
-    all.values.append({{QStringLiteral("bFitGoods"), 0},
-                       {QStringLiteral("TradeNO"), QString()},
-                       {QStringLiteral("bOver"), 0},
-                       {QStringLiteral("Profit"), 0},
-                       {QStringLiteral("Count_sellback"), 0}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
-}
-
 // The lines of a bundle row are its parts; each part reserves its own quantity. The bundle's
 // own OrderCount is left alone: no release path would find it again.
 int writeBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine &line)
 {
     for (const QSqlRecord &part : BundlePartRows(line.cells.goodsNO)) {
         const double partCount = CurrencyProduct(part.value(5).toDouble(), line.numbers.count);
-        insertLine(tradeId, recNo++,
+        InsertOrderLine(tradeId, recNo++,
                    BundlePartColumns(part, line.cells, partCount, line.numbers.dis));
         AdjustGoodsOrderCount(0, part.value(0).toString(), part.value(2).toString(),
                               part.value(1).toString(), partCount);
@@ -95,7 +84,7 @@ LineSums writeLines(const QString &tradeId, const CheckedOrderDraft &checked)
         if (cells.bundle) {
             recNo = writeBundleParts(tradeId, recNo, line);
         } else {
-            insertLine(tradeId, recNo++, TypedLineColumns(line));
+            InsertOrderLine(tradeId, recNo++, TypedLineColumns(line));
             AdjustGoodsOrderCount(0, cells.goodsNO, cells.spec, cells.name, line.numbers.count);
         }
         sums.total += line.numbers.total;
@@ -116,11 +105,13 @@ std::optional<QString> CheckDuplicateOrder(const QString &platformNo)
     using namespace orderregistrationposting_detail;
     if (Text::gbkLength(platformNo) < DuplicateTestMinBytes)
         return std::nullopt;
-    const QVariant count = Db::scalar(
-        MainConnStr,
-        QStringLiteral("SELECT count(*) FROM zt_Trade WHERE sTradeNO LIKE ? ESCAPE '\\'"),
-        {QLatin1Char('%') + Db::escapeLike(platformNo) + QLatin1Char('%')});
-    if (count.toLongLong() <= 0)
+    // The number's text index gives the candidates, the contains test decides.
+    const BoundSql entered =
+        TextSearchCondition(QStringLiteral("zt_Trade"), {QStringLiteral("sTradeNO")}, platformNo);
+    if (!Db::exists(MainConnStr,
+                    QStringLiteral("SELECT 1 FROM zt_Trade WHERE ") + entered.sql +
+                        QStringLiteral(" LIMIT 1"),
+                    entered.values))
         return std::nullopt;
     return QStringLiteral("该订单已经被登记，操作被阻止！");
 }

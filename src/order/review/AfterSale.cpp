@@ -64,7 +64,7 @@ bool RestoreCancelledOrder(const QString &key)
 {
     Db::Transaction transaction(MainConnStr);
     if (!Db::exists(MainConnStr,
-                    QStringLiteral("select 1 from zt_Trade where ID=? and TradeStatus='交易取消'"),
+                    QStringLiteral("select 1 from zt_Trade where ID=? and +TradeStatus='交易取消'"),
                     {key})) {
         transaction.commit();
         return false;

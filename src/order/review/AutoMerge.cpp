@@ -19,7 +19,7 @@ int mergeGroupOf(const QString &stage, const QString &key)
         QStringLiteral("select ") + MergeSourceFields +
             QStringLiteral(",coalesce(CustomerID,'') as customer,coalesce(SndTo,'') as receiver,"
                            "coalesce(Adr,'') as address from zt_Trade where ID=? and "
-                           "TradeStatus=?"),
+                           "+TradeStatus=?"),
         {key, stage});
     // Gone (merged into an earlier target) or no longer of the stage.
     if (target.size() != 1)

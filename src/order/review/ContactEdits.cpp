@@ -46,7 +46,7 @@ void TForm_contact::SpeedButton3Click()
     if (ListView2->currentRow() < 0)
         return;
     if (!Db::exists(MainConnStr,
-                    QStringLiteral("select 1 from zt_Trade where ID=? and TradeStatus=?"),
+                    QStringLiteral("select 1 from zt_Trade where ID=? and +TradeStatus=?"),
                     {key, ListView2->Stage()})) {
         dialogs().message(QStringLiteral("该订单不存在，操作失败！"));
         return;

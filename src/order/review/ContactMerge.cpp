@@ -168,7 +168,7 @@ void TForm_contact::suiButton3Click()
     const QString key = ListView2->currentKey();
     const int count =
         Db::scalar(MainConnStr,
-                   QStringLiteral("select count(*) from zt_Trade where ID=? and TradeStatus=?"),
+                   QStringLiteral("select count(*) from zt_Trade where ID=? and +TradeStatus=?"),
                    {key, ListView2->Stage()})
             .toInt();
     if (count == 0) {

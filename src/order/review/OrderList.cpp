@@ -4,6 +4,7 @@
 #include "order/review/OrderListData.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/PagedList.h"
 
@@ -13,7 +14,22 @@
 #include <QSignalBlocker>
 #include <QSqlRecord>
 
+#include <QRegularExpression>
+#include <QTimer>
+
 #include <algorithm>
+#include <limits>
+
+namespace orderlist_detail {
+
+// A whole stage comes in parts: the first at once, the others while the window is free.
+constexpr int FirstPart = 40; // a screenful
+constexpr int NextPart = 1000;
+// A statement with a limit of its own is read whole.
+const QRegularExpression HasLimit(QStringLiteral("\\blimit\\b"),
+                                  QRegularExpression::CaseInsensitiveOption);
+
+} // namespace orderlist_detail
 
 OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     : ListTable(parent)
@@ -114,7 +130,7 @@ void OrderList::showPage()
     // Page 1 shows before a long count is in; the count follows (see the constructor).
     if (m_pages->isCounted())
         m_recordCount = m_pages->totalRows();
-    showRecords(m_pages->rows());
+    showRecords(m_pages->page());
 }
 
 int OrderList::PageCount() const
@@ -145,23 +161,69 @@ void OrderList::showQuery(const BoundSql &query)
 
 void OrderList::LoadListRows()
 {
+    using namespace orderlist_detail;
+    m_filling = false;
+    ++m_fillRound;
     // The search list is empty while its query runs, so a failing query leaves no old rows.
     if (spec().paged)
         m_model->clear();
-    showRecords(Db::select(MainConnStr, m_pageSql.sql, m_pageSql.values));
+    if (spec().paged || HasLimit.match(m_pageSql.sql).hasMatch()) {
+        showRecords(Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values));
+        return;
+    }
+    const Db::RowSet first = readPart(0, FirstPart);
+    m_filling = first.rowCount() == FirstPart;
+    showRecords(first);
+    if (m_filling) {
+        const int round = m_fillRound;
+        QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { fillMore(round); }); });
+    }
 }
 
-void OrderList::showRecords(const Db::Rows &records)
+Db::RowSet OrderList::readPart(int from, int count) const
+{
+    QVariantList values = m_pageSql.values;
+    values << count << from;
+    return Db::selectRows(MainConnStr, m_pageSql.sql + QStringLiteral(" LIMIT ? OFFSET ?"), values);
+}
+
+void OrderList::fillMore(int round)
+{
+    using namespace orderlist_detail;
+    if (round != m_fillRound || !m_filling)
+        return;
+    const Db::RowSet more = readPart(m_model->rowCount(), NextPart);
+    m_model->appendRecords(more, Clock::now());
+    if (more.rowCount() == NextPart) {
+        QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { fillMore(round); }); });
+        return;
+    }
+    m_filling = false;
+    emit rowsLoaded(m_model->rowCount());
+}
+
+void OrderList::finishFill()
+{
+    if (!m_filling)
+        return;
+    ++m_fillRound; // a part still queued has nothing left to do
+    m_filling = false;
+    m_model->appendRecords(readPart(m_model->rowCount(), std::numeric_limits<int>::max()),
+                           Clock::now());
+    emit rowsLoaded(m_model->rowCount());
+}
+
+void OrderList::showRecords(const Db::RowSet &records)
 {
     // Rows are read whole and filled in one step; nothing else runs in between, so no click
     // can start another load meanwhile.
     TForm_Importprocess progress(this);
-    progress.ProgressBar1->setRange(0, int(records.size()));
+    progress.ProgressBar1->setRange(0, records.rowCount());
     progress.show();
     m_model->setRecords(records, Clock::now());
-    progress.ProgressBar1->setValue(int(records.size()));
+    progress.ProgressBar1->setValue(records.rowCount());
     progress.hide();
-    emit rowsLoaded(int(records.size()));
+    emit rowsLoaded(records.rowCount());
     if (!records.isEmpty())
         selectOnly(0);
 }
@@ -232,6 +294,7 @@ void OrderList::ColumnClick(int column)
 {
     if (column < 0 || column >= m_model->columnCount())
         return;
+    finishFill();
     OrderSortState sort;
     sort.column = column;
     sort.kind = column < ColumnCount() ? OrderColumnSortKind(m_columns.at(column).fieldName)

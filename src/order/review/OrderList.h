@@ -69,8 +69,14 @@ public:
     void showQuery(const BoundSql &query);
     // Makes `query` the one LoadListRows runs next, leaving the rows on show.
     void keepQuery(const BoundSql &query) { m_pageSql = query; }
-    // Runs PageSql and fills the list, rows in the query's order; selects the first row.
+    // Runs PageSql and fills the list, rows in the query's order; selects the first row. A
+    // whole stage shows its first rows at once and the rest follow part by part while the
+    // window stays free (rowsLoaded comes with the first part and again at the end).
     void LoadListRows();
+    // Reads at once what a stage list still has to fill; every operation of the window on the
+    // list's rows, a title sort and a new load call it first.
+    void finishFill();
+    bool isFilling() const { return m_filling; }
 
     // Search: the pages of V_Trade under the condition. A PagedListBar drives them (首页 to
     // 尾页, and 全部: every order of the condition, newest first); after each load showPage()
@@ -121,7 +127,10 @@ signals:
     void rowsLoaded(int count);
 
 private:
-    void showRecords(const Db::Rows &records);
+    void showRecords(const Db::RowSet &records);
+    // Rows `from`.. of PageSql, at most `count`.
+    Db::RowSet readPart(int from, int count) const;
+    void fillMore(int round);
     // QueryFirstPage without waiting for the count.
     void showFirstPage(const BoundSql &condition);
 
@@ -132,4 +141,6 @@ private:
     BoundSql m_pageSql;
     QList<GridColumn> m_columns;
     int m_recordCount = 0;
+    bool m_filling = false;
+    int m_fillRound = 0;
 };

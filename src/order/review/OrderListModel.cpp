@@ -20,12 +20,12 @@ bool isField(const GridColumn &column, const char *name)
     return column.fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-QString text(const QSqlRecord &record, const char *field)
+QString text(const OrderRecord &record, const char *field)
 {
     return ListRowsModel::valueText(record.value(QLatin1String(field)));
 }
 
-QString flag(const QSqlRecord &record, const char *field)
+QString flag(const OrderRecord &record, const char *field)
 {
     return yesNo(record.value(QLatin1String(field)).toLongLong() != 0);
 }
@@ -35,7 +35,7 @@ bool on(const QStringList &hidden, int cell)
     return hidden.value(cell) == QLatin1String("1");
 }
 
-QStringList reviewCells(const QSqlRecord &record)
+QStringList reviewCells(const OrderRecord &record)
 {
     return {text(record, "ID"),
             text(record, "flag"),
@@ -48,14 +48,14 @@ QStringList reviewCells(const QSqlRecord &record)
             yesNo(record.value(QStringLiteral("CustomerCount")).toDouble() < 2)};
 }
 
-QStringList searchCells(const QSqlRecord &record)
+QStringList searchCells(const OrderRecord &record)
 {
     return {text(record, "ID"),          text(record, "flag"),
             flag(record, "bDrawback"),   text(record, "drawbackValue"),
             text(record, "TradeStatus"), text(record, "TradeStyle")};
 }
 
-QStringList shippingCells(const QSqlRecord &record)
+QStringList shippingCells(const OrderRecord &record)
 {
     return {text(record, "ID"),
             text(record, "flag"),
@@ -67,18 +67,18 @@ QStringList shippingCells(const QSqlRecord &record)
             flag(record, "PrintSndBillCHK")};
 }
 
-int reviewImage(const QSqlRecord &record)
+int reviewImage(const OrderRecord &record)
 {
     return OrderRowPicture(record.value(QStringLiteral("CustomerCount")).toDouble(),
                            record.value(QStringLiteral("GoodsError")).toDouble());
 }
 
-int noImage(const QSqlRecord &)
+int noImage(const OrderRecord &)
 {
     return NoPicture;
 }
 
-int shippingImage(const QSqlRecord &record)
+int shippingImage(const OrderRecord &record)
 {
     return record.value(QStringLiteral("PrintExpressCHK")).toLongLong() != 0 ? WaybillPrintedPicture
                                                                              : NoPicture;
@@ -271,7 +271,7 @@ QString OrderListModel::fieldList() const
     return fields;
 }
 
-QStringList OrderListModel::configuredCells(const QSqlRecord &record, const QDateTime &now) const
+QStringList OrderListModel::configuredCells(const OrderRecord &record, const QDateTime &now) const
 {
     using orderlistmodel_detail::isField;
     QStringList cells;
@@ -296,19 +296,27 @@ QStringList OrderListModel::configuredCells(const QSqlRecord &record, const QDat
     return cells;
 }
 
-void OrderListModel::setRecords(const QList<QSqlRecord> &records, const QDateTime &now)
+void OrderListModel::setRecords(const Db::RowSet &records, const QDateTime &now)
 {
+    clear();
+    appendRecords(records, now);
+}
+
+void OrderListModel::appendRecords(const Db::RowSet &records, const QDateTime &now)
+{
+    if (records.isEmpty())
+        return;
     QList<Row> rows;
-    rows.reserve(records.size());
-    for (const QSqlRecord &record : records)
+    rows.reserve(records.rowCount());
+    for (int i = 0; i < records.rowCount(); ++i) {
+        const OrderRecord record(records, i);
         rows.append(
             {configuredCells(record, now) + m_spec.hiddenCells(record), m_spec.image(record)});
-    clear();
-    if (rows.isEmpty())
-        return;
-    beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
-    m_rows = rows;
-    untickAll(int(rows.size()));
+    }
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(rows);
+    addUntickedRows(int(rows.size()));
     endInsertRows();
 }
 
@@ -317,10 +325,10 @@ void OrderListModel::refreshRecord(int row, const QSqlRecord &record, const QDat
     if (row < 0 || row >= m_rows.size())
         return;
     Row &target = m_rows[row];
-    const QStringList configured = configuredCells(record, now);
+    const QStringList configured = configuredCells(OrderRecord(record), now);
     for (int i = 0; i < configured.size(); ++i)
         target.cells[i] = configured.at(i);
-    target.image = m_spec.image(record);
+    target.image = m_spec.image(OrderRecord(record));
     if (m_spec.refreshRewritesHidden)
         refreshHidden(row, record);
     rowChanged(row);
@@ -330,7 +338,7 @@ void OrderListModel::refreshHidden(int row, const QSqlRecord &record)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    const QStringList hidden = m_spec.hiddenCells(record);
+    const QStringList hidden = m_spec.hiddenCells(OrderRecord(record));
     for (int i = MarkCell; i < hidden.size(); ++i)
         m_rows[row].cells[configuredCount() + i] = hidden.at(i);
     rowChanged(row);

@@ -1,12 +1,35 @@
 #pragma once
 
 #include "order/review/OrderListRules.h"
+#include "platform/db/Database.h"
 #include "ui/GridLayout.h"
 #include "ui/ListRowsModel.h"
 
 #include <QIcon>
 #include <QSqlRecord>
 #include <QStringList>
+
+// One order row as read for a list: a row of a row set, or a record read on its own.
+class OrderRecord
+{
+public:
+    OrderRecord(const Db::RowSet &rows, int row)
+        : m_rows(&rows)
+        , m_row(row)
+    {}
+    explicit OrderRecord(const QSqlRecord &record)
+        : m_record(&record)
+    {}
+    QVariant value(const QString &field) const
+    {
+        return m_rows ? m_rows->value(m_row, field) : m_record->value(field);
+    }
+
+private:
+    const Db::RowSet *m_rows = nullptr;
+    int m_row = 0;
+    const QSqlRecord *m_record = nullptr;
+};
 
 // What sets the order lists of the three windows apart. The rows of every list hold the
 // configured cells, then the hidden cells from the order key on; the lists differ in what they
@@ -35,8 +58,8 @@ struct OrderListSpec
     // or an empty list left to the window.
     enum class AfterLayout { WholeStage, FirstPage, Empty } afterLayout = AfterLayout::Empty;
     // A row's hidden cells (the key first), its image and its colours from those cells.
-    QStringList (*hiddenCells)(const QSqlRecord &record) = nullptr;
-    int (*image)(const QSqlRecord &record) = nullptr;
+    QStringList (*hiddenCells)(const OrderRecord &record) = nullptr;
+    int (*image)(const OrderRecord &record) = nullptr;
     RowColours (*colours)(const QStringList &hidden, const QList<OrderMark> &marks,
                           bool highlighted) = nullptr;
 };
@@ -110,7 +133,9 @@ public:
     QString fieldList() const;
 
     // Replaces the rows by those of a query of fieldList(), cells worked out at `now`.
-    void setRecords(const QList<QSqlRecord> &records, const QDateTime &now);
+    void setRecords(const Db::RowSet &records, const QDateTime &now);
+    // Adds the rows of a further part of the same query after those on show.
+    void appendRecords(const Db::RowSet &records, const QDateTime &now);
     // Rewrites the configured cells of `row` from `record` and its image; in the search list
     // its hidden cells too, all but the key.
     void refreshRecord(int row, const QSqlRecord &record, const QDateTime &now);
@@ -168,7 +193,7 @@ private:
         int image = NoPicture;
     };
 
-    QStringList configuredCells(const QSqlRecord &record, const QDateTime &now) const;
+    QStringList configuredCells(const OrderRecord &record, const QDateTime &now) const;
     void rowChanged(int row);
 
     const OrderListSpec &m_spec;

@@ -4,8 +4,40 @@
 #include "platform/text/TextUtil.h"
 
 #include <cmath>
+#include <optional>
 
 namespace orderlistrules_detail {
+
+struct WallClock
+{
+    QDate date;
+    QTime time;
+};
+
+// A date and time as written ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-M-d H:m:s" or a
+// date alone, '/' and 'T' taken as '-' and ' '), the formats Clock::parseDateTime reads.
+std::optional<WallClock> wallClock(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(u'/', u'-');
+    t.replace(u'T', u' ');
+    const qsizetype space = t.indexOf(u' ');
+    const QString datePart = space < 0 ? t : t.left(space);
+    const QString timePart = space < 0 ? QString() : t.mid(space + 1);
+    QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        date = QDate::fromString(datePart, QStringLiteral("yyyy-M-d"));
+    if (!date.isValid())
+        return std::nullopt;
+    if (space < 0)
+        return WallClock{date, QTime(0, 0)};
+    for (const char *format : {"HH:mm:ss", "HH:mm", "H:m:s"}) {
+        const QTime time = QTime::fromString(timePart, QString::fromLatin1(format));
+        if (time.isValid())
+            return WallClock{date, time};
+    }
+    return std::nullopt;
+}
 
 // The last steps every window's row colours take: the row's mark colours over the window's
 // own, and yellow under a highlighted row.
@@ -171,10 +203,15 @@ int ShippingGoodsLinePicture(double stock, double count)
 
 QString OrderAgeText(const QString &payTime, const QString &tradeTime, const QDateTime &now)
 {
-    const QDateTime reference = Clock::parseDateTime(payTime.isEmpty() ? tradeTime : payTime);
-    if (!reference.isValid())
+    const std::optional<orderlistrules_detail::WallClock> reference =
+        orderlistrules_detail::wallClock(payTime.isEmpty() ? tradeTime : payTime);
+    if (!reference)
         return QString();
-    const double days = double(reference.msecsTo(now)) / 86400000.0;
+    // Both read as the clock on the wall: a local time made per row would look the time zone up
+    // (a file read) every time.
+    const qint64 msecs = qint64(reference->date.daysTo(now.date())) * 86400000 +
+                         reference->time.msecsTo(now.time());
+    const double days = double(msecs) / 86400000.0;
     if (days >= 1)
         return QString::number(qint64(std::trunc(days))) + QStringLiteral("天");
     return QString::number(qint64(std::trunc(days * 24))) + QStringLiteral("小时");

@@ -83,9 +83,19 @@ void OrderStageFrame::connectParts()
     using namespace orderstageframeactions_detail;
     using F = OrderStageFrame;
     connect(Label7, &QToolButton::clicked, this, Guarded(this, &F::Label7Click));
-    connect(m_tickAllLink, &QToolButton::clicked, this, [this] { ListView2->rows()->tickAll(); });
-    connect(m_invertLink, &QToolButton::clicked, this,
-            [this] { ListView2->rows()->invertTicks(); });
+    // Ticks over the whole list, also the part of a stage still coming in.
+    connect(m_tickAllLink, &QToolButton::clicked, this, [this] {
+        RunGuarded([this] {
+            ListView2->finishFill();
+            ListView2->rows()->tickAll();
+        });
+    });
+    connect(m_invertLink, &QToolButton::clicked, this, [this] {
+        RunGuarded([this] {
+            ListView2->finishFill();
+            ListView2->rows()->invertTicks();
+        });
+    });
     connect(m_queryButton, &QPushButton::clicked, this, Guarded(this, &F::queryClicked));
     connect(Edit_Find->lineEdit(), &QLineEdit::returnPressed, m_queryButton, &QPushButton::click);
     // A kind picked or typed (each character); never one the program sets.
@@ -216,7 +226,11 @@ bool OrderStageFrame::runOperation(const QObject *control)
         return false;
     // A copy: the operation may bind again while it runs.
     const std::function<void()> run = found.value();
-    RunGuarded(run);
+    // Operations see every order of the list.
+    RunGuarded([this, &run] {
+        ListView2->finishFill();
+        run();
+    });
     return true;
 }
 

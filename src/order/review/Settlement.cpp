@@ -50,7 +50,7 @@ bool CheckSameNameOrders(const QString &key, const QString &stage, const StopOrG
 {
     const Db::Rows found = Db::select(
         MainConnStr,
-        QStringLiteral("select RecID,CustomerID from zt_Trade where ID=? and TradeStatus=? "
+        QStringLiteral("select RecID,CustomerID from zt_Trade where ID=? and +TradeStatus=? "
                        "order by RecID limit 1"),
         {key, stage});
     if (found.isEmpty())
@@ -174,7 +174,7 @@ SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stag
     Db::Transaction tx(MainConnStr);
     const QVariant shop = Db::scalar(
         MainConnStr,
-        QStringLiteral("select Shop from zt_Trade where ID=? and TradeStatus=? order by RecID "
+        QStringLiteral("select Shop from zt_Trade where ID=? and +TradeStatus=? order by RecID "
                        "limit 1"),
         {key, stage});
     if (!shop.isValid())

@@ -32,7 +32,7 @@ std::optional<LockedOrder> lockedOrder(const QString &tradeId)
 {
     const Db::Rows rows = Db::select(
         MainConnStr,
-        QStringLiteral("SELECT bSnd, sTradeNO FROM zt_Trade WHERE ID = ? AND TradeStatus = ?"),
+        QStringLiteral("SELECT bSnd, sTradeNO FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?"),
         {tradeId, TradeStage::PayAndShip});
     // A key shared by two orders names neither of them for sure.
     if (rows.size() != 1)
@@ -76,7 +76,7 @@ void setFinishedStage(const QString &tradeId)
 
 const QString FinishColumns = QStringLiteral(
     "SELECT bRcv, bSnd, CustomerID, CustomerName, TradeNO, TradeValue, Total, Shop, ChargeType, "
-    "RcvValue FROM zt_Trade WHERE ID = ? AND TradeStatus = ?");
+    "RcvValue FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?");
 
 } // namespace shiporders_detail
 
@@ -199,7 +199,7 @@ std::optional<ShipDialogOrder> ReadShipDialogOrder(const QString &tradeId)
         MainConnStr,
         QStringLiteral("SELECT TradeNO, sTradeNO, CustomerID, Shop, PostFee2, Remark, sndStyle, "
                        "PostID, packaging, weight, bSnd FROM zt_Trade "
-                       "WHERE ID = ? AND TradeStatus = ?"),
+                       "WHERE ID = ? AND +TradeStatus = ?"),
         {tradeId, TradeStage::PayAndShip});
     if (rows.size() != 1)
         return std::nullopt;
@@ -222,7 +222,7 @@ std::optional<ShipDialogOrder> ReadShipDialogOrder(const QString &tradeId)
 ShipState ReadShipState(const QString &tradeId)
 {
     const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT bSnd FROM zt_Trade WHERE ID = ? AND TradeStatus = ?"),
+        MainConnStr, QStringLiteral("SELECT bSnd FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?"),
         {tradeId, TradeStage::PayAndShip});
     if (rows.size() != 1)
         return ShipState::Missing;
@@ -234,7 +234,7 @@ std::optional<ShipGridOrder> ReadShipGridOrder(const QString &tradeId)
     const Db::Rows rows = Db::select(
         MainConnStr,
         QStringLiteral("SELECT TradeNO, CustomerID, SndTo, sndStyle, PostID, packaging, weight "
-                       "FROM zt_Trade WHERE ID = ? AND TradeStatus = ? AND bSnd = 0 "
+                       "FROM zt_Trade WHERE ID = ? AND +TradeStatus = ? AND bSnd = 0 "
                        "AND NOT (coalesce(ChargeType, '') = ? AND bRcv = 0)"),
         {tradeId, TradeStage::PayAndShip, ChargeType::CashOnDelivery});
     if (rows.size() != 1)

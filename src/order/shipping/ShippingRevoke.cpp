@@ -56,7 +56,7 @@ QString ReturnOrderToReview(const QString &key)
     // read is left as it is.
     const Db::Rows order = Db::select(
         MainConnStr,
-        QStringLiteral("select bSnd,CustomerName from zt_Trade where ID=? and TradeStatus=? "
+        QStringLiteral("select bSnd,CustomerName from zt_Trade where ID=? and +TradeStatus=? "
                        "order by RecID limit 1"),
         {key, TradeStage::PayAndShip});
     if (order.isEmpty()) {

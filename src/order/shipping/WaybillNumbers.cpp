@@ -133,13 +133,13 @@ void SaveWaybillNumbers(const QList<WaybillNumberEntry> &entries, const std::fun
     Db::Transaction transaction(MainConnStr);
     for (const WaybillNumberEntry &entry : entries) {
         Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE zt_Trade SET PostID = ? WHERE ID = ? AND TradeStatus = ?"),
+                 QStringLiteral("UPDATE zt_Trade SET PostID = ? WHERE ID = ? AND +TradeStatus = ?"),
                  {entry.number, entry.id, ShippingStage});
         if (BaseSettings.bSndSysAftP) {
             const Db::Rows found = Db::select(
                 MainConnStr,
                 QStringLiteral(
-                    "SELECT SndStyle, sTradeNO FROM zt_Trade WHERE ID = ? AND TradeStatus = ?"),
+                    "SELECT SndStyle, sTradeNO FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?"),
                 {entry.id, ShippingStage});
             if (!found.isEmpty())
                 MarkTradesShipped(found.first().value(1).toString(),

@@ -145,9 +145,25 @@ QString text16(const void *text)
     return text ? QString(reinterpret_cast<const QChar *>(text)) : QString();
 }
 
+QByteArray columnsSignature(sqlite3_stmt *stmt)
+{
+    QByteArray signature;
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i) {
+        for (const char *part : {sqlite3_column_name(stmt, i), sqlite3_column_table_name(stmt, i),
+                                 sqlite3_column_decltype(stmt, i)}) {
+            if (part)
+                signature += part;
+            signature += '\0';
+        }
+    }
+    return signature;
+}
+
 std::shared_ptr<const Shape> makeShape(sqlite3_stmt *stmt, bool hasRow)
 {
     auto shape = std::make_shared<Shape>();
+    shape->signature = columnsSignature(stmt);
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i) {
         QString name = text16(sqlite3_column_name16(stmt, i));
@@ -375,6 +391,11 @@ std::shared_ptr<const Shape> Run::shape()
     // SQLite prepares a statement again by itself after a schema change, and its columns
     // may have changed with it.
     const int reprepares = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    // A statement re-prepared with the same columns (a new LIKE pattern does that) keeps its
+    // description.
+    if (m_cached->shape && m_cached->reprepares != reprepares &&
+        m_cached->shape->signature == statements_detail::columnsSignature(m_stmt))
+        m_cached->reprepares = reprepares;
     if (!m_cached->shape || m_cached->reprepares != reprepares ||
         !statements_detail::fits(*m_cached->shape, m_stmt, m_rowSeen)) {
         m_cached->shape = statements_detail::makeShape(m_stmt, m_rowSeen);

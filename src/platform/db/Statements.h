@@ -29,6 +29,9 @@ struct Shape
     // Columns without a declared type take their field type from the first row's value.
     QList<int> looseColumns;
     QList<int> looseTypes;
+    // Names, tables and declared types of the columns as SQLite gives them, to tell whether a
+    // re-prepared statement (after a schema change, or a new LIKE binding) still has these.
+    QByteArray signature;
 
     // The column a name finds in a QSqlRecord of these columns, or -1.
     int indexOf(const QString &name) const;

@@ -252,6 +252,23 @@ TEST_F(OrderRegistrationPostingTest, DuplicateTestLooksForLongNumbersInsideStore
     EXPECT_EQ(count("zt_Customer"), 0);
 }
 
+// The numbers are looked up through their own text index, which follows every change of an
+// order's numbers: the test finds what the contains test alone would, letter case aside.
+TEST_F(OrderRegistrationPostingTest, DuplicateTestFollowsChangedAndDeletedNumbers)
+{
+    rows::order("JY1").set("sTradeNO", "AB12345678").add();
+    EXPECT_TRUE(CheckDuplicateOrder(QStringLiteral("ab123456")));
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET sTradeNO = ? WHERE sTradeNO = ?",
+             {"CD87654321,AB12345678", "AB12345678"});
+    EXPECT_TRUE(CheckDuplicateOrder(QStringLiteral("87654321,ab")));
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET sTradeNO = ''");
+    EXPECT_FALSE(CheckDuplicateOrder(QStringLiteral("87654321")));
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET sTradeNO = ?", {"EF11112222"});
+    Db::exec(MainConnStr, "DELETE FROM zt_Trade");
+    EXPECT_FALSE(CheckDuplicateOrder(QStringLiteral("11112222")));
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Trade_platform_search").toInt(), 0);
+}
+
 TEST_F(OrderRegistrationPostingTest, ChecksStopWithTheirMessageAndWriteNothing)
 {
     using Field = OrderDraftField;

@@ -1,0 +1,178 @@
+#include "BarePages.h"
+#include "BareSqlite.h"
+#include "core/AppGlobals.h"
+#include "customer/Customer.h"
+#include "customer/CustomerFileData.h"
+#include "goods/GoodsList.h"
+#include "goods/GoodsListData.h"
+#include "order/review/Contact.h"
+#include "order/shipping/Gatheringconsigment.h"
+#include "order/shipping/StockConfig.h"
+#include "platform/db/Database.h"
+#include "Timing.h"
+#include "ui/LayoutList.h"
+#include "ui/RecordGrid.h"
+#include "ui/RecordTableModel.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace benchwindows_detail {
+
+constexpr double OpenMarkMs = 50.0;
+// A whole read shown in a window against the same rows read by hand.
+constexpr double ReadRatioMark = 1.5;
+
+// Reads every row of `sql` as a caller keeps it, the statement prepared once.
+class BareRows
+{
+public:
+    BareRows(sqlite3 *db, const BoundSql &sql)
+        : m_values(sql.values)
+        , m_statement(db, sql.sql.toStdString())
+    {}
+
+    std::int64_t readAll()
+    {
+        int index = 0;
+        for (const QVariant &value : m_values)
+            m_statement.bind(++index, value.toString());
+        std::int64_t rows = 0;
+        while (m_statement.step()) {
+            ++rows;
+            for (int c = 0; c < m_statement.columnCount(); ++c)
+                (void)m_statement.text(c);
+        }
+        return rows;
+    }
+
+private:
+    QVariantList m_values;
+    Bare::Statement m_statement;
+};
+
+// A stage window opened and shown with its first orders, against its stage's statement read
+// whole by hand (the window's own statement, prepared once).
+template <typename W> BenchRow benchStageWindow(const QString &path, const BenchOptions &options)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    BenchRow row;
+    row.path = path;
+    row.msMark = OpenMarkMs;
+    int shown = 0;
+    int total = 0;
+    std::unique_ptr<BareRows> bare;
+    const int repeats = qMax(3, options.repeats / 3);
+    for (int r = 0; r < repeats; ++r) {
+        std::unique_ptr<W> window;
+        row.function.add(Timing::measure([&] {
+            window = std::make_unique<W>();
+            window->show(); // the first show lists the stage
+        }));
+        shown = window->ListView2->rows()->rowCount();
+        window->ListView2->finishFill();
+        total = window->ListView2->rows()->rowCount();
+        if (shown == 0 || window->ListView2->PageSql().sql.isEmpty())
+            throw std::runtime_error("the window lists no orders: " + path.toStdString());
+        if (!bare)
+            bare = std::make_unique<BareRows>(db, window->ListView2->PageSql());
+        std::int64_t read = 0;
+        row.bare.add(Timing::measure([&] { read = bare->readAll(); }));
+        if (read != total || shown == 0)
+            throw std::runtime_error("the window lists other orders: " + path.toStdString());
+        window.reset();
+    }
+    row.note = QStringLiteral("%1 orders shown first of %2; bare: the whole stage").arg(shown).arg(
+        total);
+    return row;
+}
+
+// A search of a catalogue list as its search button runs it (LayoutList::ApplyFilter: page 1
+// shown, the count in the background) against page 1 by hand, through the same condition.
+BenchRow benchLayoutSearch(LayoutList *list, const QString &path, const BoundSql &condition,
+                           const BenchOptions &options)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    BarePager bare(db, list->SelectFields(), list->spec().table, condition.sql, condition.values,
+                   list->pageSize());
+    BenchRow row;
+    row.path = path;
+    row.msMark = OpenMarkMs;
+    int total = 0;
+    for (int r = 0; r < options.repeats; ++r) {
+        row.function.add(Timing::measure([&] { list->ApplyFilter(condition); }));
+        total = list->RecordCount(); // the count in before the next round
+        std::vector<std::int64_t> keys;
+        row.bare.add(Timing::measure([&] { keys = bare.keys(1); }));
+        if (int(keys.size()) != qMin(total, list->pageSize()) ||
+            list->records()->rowCount() != int(keys.size()))
+            throw std::runtime_error("the search finds other rows: " + path.toStdString());
+    }
+    row.note = QStringLiteral("page 1 shown, count in the background; %1 rows").arg(total);
+    return row;
+}
+
+// The picking summary of every order waiting to be shipped, as its 确定 button shows it, against
+// its statement read whole by hand (prepared once).
+BenchRow benchPickingSummary(const BenchOptions &options)
+{
+    const QString anyMark = PickingMarkChoices().constLast(); // "不限"
+    const BoundSql sql = PickingSummarySql(anyMark, BaseSettings.SndBillOrder);
+    BareRows bare(Bare::handleOf(MainConnStr), sql);
+    TForm_StockConfig window;
+    window.show();
+    BenchRow row;
+    row.path = QStringLiteral("picking summary, every mark");
+    row.ratioMark = ReadRatioMark;
+    int shown = 0;
+    const int repeats = qMax(3, options.repeats / 3);
+    for (int r = 0; r < repeats; ++r) {
+        row.function.add(Timing::measure([&] { window.LoadPickingSummary(anyMark); }));
+        shown = window.DBGrid1->records()->rowCount();
+        std::int64_t read = 0;
+        row.bare.add(Timing::measure([&] { read = bare.readAll(); }));
+        if (read != shown || shown == 0)
+            throw std::runtime_error("the picking summary shows other rows");
+    }
+    row.note = QStringLiteral("%1 goods rows").arg(shown);
+    return row;
+}
+
+} // namespace benchwindows_detail
+
+QList<BenchRow> BenchWindows(const BenchOptions &options)
+{
+    using namespace benchwindows_detail;
+    QList<BenchRow> rows;
+    rows << benchStageWindow<TForm_contact>(QStringLiteral("open, review window (确认订单)"),
+                                            options);
+    rows << benchStageWindow<TForm_gatheringconsigment>(
+        QStringLiteral("open, shipping window (收款发货)"), options);
+
+    const QString nickname =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT substr(customerID, 1, 6) FROM zt_Customer "
+                                               "WHERE length(customerID) >= 6 AND RecID >= "
+                                               "(SELECT max(RecID) / 2 FROM zt_Customer) "
+                                               "ORDER BY RecID LIMIT 1"))
+            .toString();
+    {
+        TForm_Customer customers;
+        customers.show();
+        const QString wang = QStringLiteral("王");
+        rows << benchLayoutSearch(customers.ListView1, QStringLiteral("customer file, name 王"),
+                                  CustomerSearchCondition(CustomerByName, wang), options);
+        rows << benchLayoutSearch(customers.ListView1,
+                                  QStringLiteral("customer file, nickname ") + nickname,
+                                  CustomerSearchCondition(CustomerByNickname, nickname), options);
+        rows << benchLayoutSearch(customers.ListView1, QStringLiteral("customer file, fuzzy 王"),
+                                  CustomerSearchCondition(CustomerFuzzy, wang), options);
+    }
+    {
+        TForm_GoodsList goods;
+        goods.show();
+        rows << benchLayoutSearch(goods.ListView2, QStringLiteral("goods list, fuzzy 王"),
+                                  GoodsSearchCondition(GoodsFuzzy, QStringLiteral("王")), options);
+    }
+    rows << benchPickingSummary(options);
+    return rows;
+}

@@ -1,0 +1,237 @@
+#include "intake/capture/InputtradeSubmission.h"
+
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "intake/capture/InputtradeStaging.h"
+#include "operations/CustomerRow.h"
+#include "operations/GoodsLookups.h"
+#include "operations/Notices.h"
+#include "operations/StockReservations.h"
+#include "operations/TradeLog.h"
+#include "order/registration/OrderLineWriting.h"
+#include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+
+#include <QScopeGuard>
+#include <QSqlRecord>
+
+namespace inputtradesubmission_detail {
+
+// One goods line of a staged order.
+struct ExcelStagedLine
+{
+    QString goodsNO, name, spec, unit, remark;
+    double price = 0, count = 0, dis = 1;
+};
+
+QList<ExcelStagedLine> readLines(const QString &stagedKey)
+{
+    QList<ExcelStagedLine> lines;
+    const Db::Rows rows =
+        Db::select(LocalConnStr,
+                   QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, Remark, Price, \"Count\", "
+                                  "Dis FROM InputTradeDetail_Excel WHERE TradeID = ? ORDER BY rowid"),
+                   {stagedKey});
+    for (const QSqlRecord &row : rows) {
+        ExcelStagedLine line;
+        line.goodsNO = row.value(0).toString();
+        line.name = row.value(1).toString();
+        line.spec = row.value(2).toString();
+        line.unit = row.value(3).toString();
+        line.remark = row.value(4).toString();
+        line.price = Db::ToCurrency(row.value(5).toDouble());
+        line.count = Db::ToCurrency(row.value(6).toDouble());
+        line.dis = Db::ToCurrency(row.value(7).toDouble());
+        lines.append(line);
+    }
+    return lines;
+}
+
+int rowsOfNumber(const QString &table, const QString &goodsNO)
+{
+    // The table name is one of the two catalogue tables, never outside input.
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT count(*) FROM %1 WHERE GoodsNO = ?").arg(table),
+                      {goodsNO})
+        .toInt();
+}
+
+// A number that names no goods and exactly one bundle; everything else is a plain line.
+bool isBundleNumber(const QString &goodsNO)
+{
+    if (goodsNO.isEmpty() || goodsNO == QStringLiteral("未知"))
+        return false;
+    return rowsOfNumber(QStringLiteral("zt_Goods"), goodsNO) == 0 &&
+           rowsOfNumber(QStringLiteral("zt_GoodsFit"), goodsNO) == 1;
+}
+
+// An order made of the staged order before: its key ends with the staged key. The buyer's
+// orders are enough to look at, since the order carries the staged nickname.
+QString orderMadeBefore(const QString &customerID, const QString &stagedKey)
+{
+    return Db::scalar(MainConnStr,
+                      QStringLiteral("SELECT ID FROM zt_Trade WHERE CustomerID = ? AND "
+                                     "substr(ID, -length(?)) = ? COLLATE BINARY LIMIT 1"),
+                      {customerID, stagedKey, stagedKey})
+        .toString();
+}
+
+// The components of a bundle line, reserved once through the bundle; each component line
+// keeps the component's reserved quantity after that.
+int writeBundleLine(const QString &tradeId, int recNo, const ExcelStagedLine &line)
+{
+    const Db::Rows parts = BundlePartRows(line.goodsNO);
+    AdjustKitOrderCount(0, line.goodsNO, line.count);
+    OrderDraftLine cells;
+    cells.remark = line.remark;
+    for (const QSqlRecord &part : parts) {
+        const double partCount = CurrencyProduct(part.value(5).toDouble(), line.count);
+        Db::Named columns = BundlePartColumns(part, cells, partCount, line.dis);
+        const std::optional<QSqlRecord> goods = FirstGoodsRow(
+            QStringLiteral("zt_Goods"), QStringLiteral("OrderCount"), part.value(0).toString());
+        columns.add(QStringLiteral("OrderCount"), goods ? goods->value(0).toDouble() : 0.0);
+        InsertOrderLine(tradeId, QString::number(recNo++), columns);
+    }
+    return recNo;
+}
+
+int writePlainLine(const QString &tradeId, int recNo, const ExcelStagedLine &line, double amount)
+{
+    CheckedDraftLine typed;
+    typed.cells.goodsNO = line.goodsNO;
+    typed.cells.name = line.name;
+    typed.cells.spec = line.spec;
+    typed.cells.unit = line.unit;
+    typed.cells.remark = line.remark;
+    typed.numbers = {line.count, line.price, line.dis, amount};
+    InsertOrderLine(tradeId, QString::number(recNo), TypedLineColumns(typed));
+    AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, line.count);
+    return recNo + 1;
+}
+
+struct LineSums
+{
+    double total = 0;
+    double weight = 0;
+    QList<GoodsListEntry> summary;
+};
+
+LineSums writeLines(const QString &tradeId, const QList<ExcelStagedLine> &lines)
+{
+    LineSums sums;
+    int recNo = 1;
+    for (const ExcelStagedLine &line : lines) {
+        sums.summary.append(GoodsListEntry(line.name, line.count));
+        const bool bundle = isBundleNumber(line.goodsNO);
+        sums.weight = Db::ToCurrency(sums.weight) +
+                      CurrencyProduct(GetGoodsOrKitWeight(line.goodsNO, bundle), line.count);
+        const double amount = CurrencyProduct(CurrencyProduct(line.price, line.count), line.dis);
+        recNo = bundle ? writeBundleLine(tradeId, recNo, line)
+                       : writePlainLine(tradeId, recNo, line, amount);
+        // A bundle counts at its staged amount, not as the sum of its components.
+        sums.total += amount;
+    }
+    return sums;
+}
+
+} // namespace inputtradesubmission_detail
+
+ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
+{
+    using namespace inputtradesubmission_detail;
+    ExcelOrderSubmission result;
+    const std::optional<QSqlRecord> staged = Db::selectFirst(
+        LocalConnStr,
+        QStringLiteral("SELECT * FROM InputTrade_Excel WHERE TradeID = ? ORDER BY RecID LIMIT 1"),
+        {stagedKey});
+    if (!staged)
+        return result;
+    const auto text = [&](const char *column) {
+        return staged->value(QString::fromLatin1(column)).toString();
+    };
+    const QDateTime tradeTime = Clock::now();
+    const QString customerID = text("CustomerID");
+    const QList<ExcelStagedLine> lines = readLines(stagedKey);
+
+    Db::Transaction transaction(MainConnStr);
+    result.tradeId = orderMadeBefore(customerID, stagedKey);
+    if (!result.tradeId.isEmpty()) {
+        result.kind = ExcelOrderSubmission::Kind::AlreadyOrdered;
+        return result;
+    }
+    const OrderBuyerOutcome buyer = FindOrCreateOrderCustomer(
+        customerID, text("CustomerName"), text("City"), text("Email"), text("phone"),
+        text("Adr"), text("Zip"), text("province"), text("Area"));
+    if (buyer.kind == OrderBuyerOutcome::Kind::Refused) {
+        result.kind = ExcelOrderSubmission::Kind::Refused;
+        result.message = buyer.message;
+        return result;
+    }
+
+    const QString tradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
+    result.tradeId = tradeNo + stagedKey;
+    const LineSums sums = writeLines(result.tradeId, lines);
+    const double total = Db::ToCurrency(sums.total);
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"),
+                  {{QStringLiteral("ID"), result.tradeId},
+                   {QStringLiteral("TradeNO"), tradeNo},
+                   {QStringLiteral("CustomerID"), customerID},
+                   {QStringLiteral("CustomerName"), text("CustomerName")},
+                   {QStringLiteral("SndTo"), text("CustomerName")},
+                   {QStringLiteral("Adr"), text("Adr")},
+                   {QStringLiteral("Zip"), text("Zip")},
+                   {QStringLiteral("phone"), text("phone")},
+                   {QStringLiteral("City"), text("City")},
+                   {QStringLiteral("province"), text("province")},
+                   {QStringLiteral("Area"), text("Area")},
+                   {QStringLiteral("TradeTime"), Clock::dateTimeText(tradeTime)},
+                   {QStringLiteral("Total"), total},
+                   {QStringLiteral("PostFee"), 0},
+                   {QStringLiteral("TradeValue"), total},
+                   {QStringLiteral("TradeStatus"), TradeStage::Confirm},
+                   {QStringLiteral("Shop"), text("ShopName")},
+                   {QStringLiteral("TradeStyle"), QString()},
+                   {QStringLiteral("CustomerNeeds"), QString()},
+                   {QStringLiteral("Remark"), text("Remark")},
+                   {QStringLiteral("regTime"), Clock::timeText(Clock::now().time())},
+                   {QStringLiteral("actionURL"), QString()},
+                   {QStringLiteral("bSnd"), 0},
+                   {QStringLiteral("bRcv"), 0},
+                   {QStringLiteral("bNotify"), 0},
+                   {QStringLiteral("bNOConfirm"), 1},
+                   {QStringLiteral("bWarning_Cancel"), 0},
+                   {QStringLiteral("bWarning"), 0},
+                   {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
+                   {QStringLiteral("priceSpec"), QString()},
+                   {QStringLiteral("PriceDis"), 1},
+                   {QStringLiteral("RcvValue"), 0},
+                   {QStringLiteral("drawbackValue"), 0},
+                   {QStringLiteral("Days"), QStringLiteral("0")},
+                   {QStringLiteral("flag"), QString()},
+                   {QStringLiteral("RcvID"), QString()},
+                   {QStringLiteral("sTradeNO"), QString()},
+                   {QStringLiteral("ChargeType"), QString()},
+                   {QStringLiteral("packaging"), QString()},
+                   {QStringLiteral("weight"), Db::ToCurrency(sums.weight)}});
+    AddTradeLog(result.tradeId, QStringLiteral("录入订单"));
+    QueueTradeMail(1, result.tradeId);
+    result.notices = QueueTradeSms(1, result.tradeId);
+    transaction.commit();
+    result.kind = ExcelOrderSubmission::Kind::Created;
+    return result;
+}
+
+ExcelOrderSubmission SubmitExcelStagedOrder(const QString &stagedKey)
+{
+    ExcelOrderSubmission result;
+    {
+        const QString previousOperator = CurrentOperator;
+        const auto restore = qScopeGuard([&] { CurrentOperator = previousOperator; });
+        CurrentOperator = QStringLiteral("Excel");
+        result = ImportExcelOrder(stagedKey);
+    }
+    if (result.isDone())
+        DeleteExcelStagedRows(stagedKey);
+    return result;
+}

@@ -1,0 +1,123 @@
+#include "stock/GoodsViews.h"
+
+#include "core/AppGlobals.h"
+#include "platform/text/TextUtil.h"
+#include "ui/ListRowsModel.h"
+
+#include <QSqlRecord>
+
+namespace goodsviews_detail {
+
+QString textOf(const QSqlRecord &row, const char *column)
+{
+    return ListRowsModel::valueText(row.value(QString::fromLatin1(column)));
+}
+
+// A text to bind: the empty text stays a text, never NULL.
+QString bindable(const QString &text)
+{
+    const QString trimmed = Text::trim(text);
+    return trimmed.isNull() ? QStringLiteral("") : trimmed;
+}
+
+} // namespace goodsviews_detail
+
+QStringList InvalidGoodsStages()
+{
+    return {QStringLiteral("确认订单"), QStringLiteral("收款结算"), QStringLiteral("收款发货")};
+}
+
+QList<InvalidGoodsRow> ReadInvalidGoods()
+{
+    const QStringList stages = InvalidGoodsStages();
+    // One pass over the distinct lines: the existence test is part of the statement.
+    const Db::RowSet rows = Db::selectRows(
+        MainConnStr,
+        QStringLiteral(
+            "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
+            "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
+            "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
+            "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
+            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
+        {stages.at(0), stages.at(1), stages.at(2)});
+    QList<InvalidGoodsRow> found;
+    found.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        InvalidGoodsRow goods;
+        goods.goodsNo = rows.value(row, 0).toString();
+        goods.spec = rows.value(row, 1).toString();
+        goods.name = rows.value(row, 2).toString();
+        goods.mark = goods.goodsNo.isEmpty() ? InvalidGoodsMark::NoNumber
+                                             : InvalidGoodsMark::UnknownNumber;
+        found.append(goods);
+    }
+    return found;
+}
+
+std::optional<GoodsStockDetail> ReadGoodsStockDetail(const QString &goodsNo)
+{
+    using goodsviews_detail::textOf;
+    const std::optional<QSqlRecord> row = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, GoodsNO, Class, Name, Stock, OrderCount, Price_aver, Unit, "
+                       "Spec, Stocks_warning, Stock_Place, Status, Provider, Description, Remark "
+                       "FROM zt_Goods WHERE GoodsNO = ? ORDER BY RecID LIMIT 1"),
+        {goodsNo});
+    if (!row)
+        return std::nullopt;
+    GoodsStockDetail detail;
+    detail.GoodsNO = textOf(*row, "GoodsNO");
+    detail.Class = textOf(*row, "Class");
+    detail.Name = textOf(*row, "Name");
+    detail.Stock = textOf(*row, "Stock");
+    detail.OrderCount = textOf(*row, "OrderCount");
+    detail.Price_aver = textOf(*row, "Price_aver");
+    detail.Unit = textOf(*row, "Unit");
+    detail.Spec = textOf(*row, "Spec");
+    detail.Stocks_warning = textOf(*row, "Stocks_warning");
+    detail.Stock_Place = textOf(*row, "Stock_Place");
+    detail.Status = textOf(*row, "Status");
+    detail.Provider = textOf(*row, "Provider");
+    detail.Description = textOf(*row, "Description");
+    detail.Remark = textOf(*row, "Remark");
+    return detail;
+}
+
+GoodsStockSaveOutcome SaveGoodsStockDetail(const GoodsStockEdits &edits, bool modified)
+{
+    using goodsviews_detail::bindable;
+    using Kind = GoodsStockSaveOutcome::Kind;
+    const QString goodsNo = bindable(edits.goodsNo);
+    Db::Transaction transaction(MainConnStr);
+    const qint64 count =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_Goods WHERE GoodsNO = ?"),
+                   {goodsNo})
+            .toLongLong();
+    if (count == 0)
+        return {Kind::Missing, QStringLiteral("无效的记录，当前货品可能被删除"), true};
+    if (count > 1)
+        return {Kind::Duplicated, QStringLiteral("存在编号相同的货品，重复了！"), true};
+    if (!modified)
+        return {Kind::Unchanged, QStringLiteral("您没有做修改，直接保存！"), false};
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Goods SET Stock_Place = ?, Status = ?, Remark = ?, "
+                            "Description = ? WHERE GoodsNO = ?"),
+             {bindable(edits.place), bindable(edits.status), bindable(edits.remark),
+              bindable(edits.description), goodsNo});
+    transaction.commit();
+    return {Kind::Saved, QStringLiteral("您的修改被保存！"), false};
+}
+
+Db::RowSet ReadGoodsSales(const QString &goodsNo)
+{
+    return Db::selectRows(
+        MainConnStr,
+        QStringLiteral("SELECT t.TradeNO AS TradeNO, t.Shop AS Shop, t.TradeTime AS TradeTime, "
+                       "t.CustomerID AS CustomerID, l.GoodsNO AS GoodsNO, "
+                       "l.GoodsName AS GoodsName, l.Spec AS Spec, l.Unit AS Unit, "
+                       "l.Price AS Price, l.\"Count\" AS \"Count\", l.Dis AS Dis, "
+                       "l.Total AS Total, l.Remark AS Remark "
+                       "FROM zt_Trade t JOIN zt_TradeGoods l ON l.TradeID = t.ID "
+                       "WHERE t.TradeStatus = ? AND l.GoodsNO = ? ORDER BY t.RecID, l.RecID"),
+        {QStringLiteral("交易完成"), goodsNo});
+}
