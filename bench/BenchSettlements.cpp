@@ -1,5 +1,6 @@
 #include "BareNumbers.h"
 #include "BareSqlite.h"
+#include "accounts/MoneyBills.h"
 #include "accounts/MoneySettlement.h"
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
@@ -209,6 +210,7 @@ QList<BenchRow> BenchSettlements(const BenchOptions &options)
                             std::vector<std::int64_t>(orders.begin() + 2 * options.operations,
                                                 orders.end()),
                             bills);
+        rows << BenchMoneyBills(kind == &CodCollection() ? CodBills() : PostageBills(), options);
     }
     return rows;
 }

@@ -129,7 +129,13 @@ QList<BenchRow> BenchStockOut(const BenchOptions &options);
 QList<BenchRow> BenchReceivables(const BenchOptions &options);
 QList<BenchRow> BenchReturns(const BenchOptions &options);
 QList<BenchRow> BenchSettlements(const BenchOptions &options);
+// The bill searches over the bills a settlement left: page 1, a waybill search, a bill's orders
+// and whole deletes. BenchSettlements runs it after its settlements.
+struct MoneyBillKind;
+QList<BenchRow> BenchMoneyBills(const MoneyBillKind &kind, const BenchOptions &options);
 QList<BenchRow> BenchStockView(const BenchOptions &options);
+// The goods stock records window's three paged lists, and today's out-of-stock list.
+QList<BenchRow> BenchStockRecords(const BenchOptions &options);
 // The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
 // detail and the stock detail save.
 QList<BenchRow> BenchLedgers(const BenchOptions &options);

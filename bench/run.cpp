@@ -103,11 +103,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
                        "windows, shiporder, registration, stockin, stockout, receivables, returns, "
                        "settlements, countimport, countsheet, notes, staging, capture, excelimport, "
-                       "stockview, backup."),
+                       "stockview, stockrecords, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,windows,shiporder,"
                        "registration,stockin,stockout,receivables,returns,settlements,countimport,"
-                       "countsheet,notes,staging,capture,excelimport,stockview,backup"));
+                       "countsheet,notes,staging,capture,excelimport,stockview,stockrecords,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -170,6 +170,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("countimport"), BenchCountImport},
                        {QStringLiteral("countsheet"), BenchCountSheet},
                        {QStringLiteral("stockview"), BenchStockView},
+                       {QStringLiteral("stockrecords"), BenchStockRecords},
                        {QStringLiteral("notes"), BenchNotes},
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},

@@ -1277,6 +1277,9 @@ CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
 -- the orders waiting in a state by their shipping dates (most shipped orders share one state).
 CREATE INDEX zt_Trade_CashStatus ON zt_Trade (CashStatus, sndTime);
 CREATE INDEX zt_Trade_PostStatus ON zt_Trade (PostStatus, sndTime);
+-- The bill searches list and put back the orders of one collection or postage bill.
+CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
+CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);
 CREATE INDEX zt_TradeGoods_TradeID ON zt_TradeGoods (TradeID);
 CREATE INDEX zt_TradeGoods_GoodsNO ON zt_TradeGoods (GoodsNO);
 CREATE INDEX zt_TradeLog_TradeID ON zt_TradeLog (TradeID);

@@ -1,6 +1,8 @@
 #include "accounts/AccountsCommands.h"
 
 #include "accounts/CODCharge.h"
+#include "accounts/CODSH.h"
+#include "accounts/POSTSH.h"
 #include "accounts/PostageCharge.h"
 #include "accounts/TradeChargeAR.h"
 #include "accounts/TradeRcvMoney.h"
@@ -17,4 +19,6 @@ void RegisterAccountsCommands(TForm_main &main)
     Openers::tradeReturnMoney().install(&RunTradeReturnMoney);
     main.bindWindow(QStringLiteral("N35"), [] { return new TForm_CODCharge; });
     main.bindWindow(QStringLiteral("N99"), [] { return new TForm_PostageCharge; });
+    main.bindWindow(QStringLiteral("N5"), [] { return new TForm_CODSH; });
+    main.bindWindow(QStringLiteral("N105"), [] { return new TForm_POSTSH; });
 }

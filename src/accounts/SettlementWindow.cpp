@@ -3,6 +3,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "stock/ListExportStyles.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/EntryParts.h"
@@ -443,12 +444,8 @@ void SettlementWindow::N2Click()
 
 void SettlementWindow::exportList(RecordGrid *list)
 {
-    ListExportStyle style;
-    const QString amountCaption = m_kind.amountCaption;
-    style.textColumn = [list, amountCaption](int column) {
-        return list->model()->headerData(column, Qt::Horizontal).toString() != amountCaption;
-    };
-    ExportListViewToExcel(list, style);
+    // Every column but the amount as text: 金额 of the collection, 邮资 of the postage.
+    ExportListViewToExcel(list, AllButOneTextExportStyle(list, m_kind.amountCaption));
 }
 
 void SettlementWindow::suiButton5Click()

@@ -4,6 +4,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/HttpClient.h"
 #include "platform/text/TextUtil.h"
+#include "stock/ListExportStyles.h"
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
@@ -130,14 +131,8 @@ void TForm_MSResult::SpeedButton12Click()
 
 void TForm_MSResult::SpeedButton19Click()
 {
-    ListExportStyle style;
     // Goods numbers and names keep their text form; this list has neither column.
-    style.textColumn = [this](int column) {
-        const QString caption =
-            ListView2->model()->headerData(column, Qt::Horizontal).toString();
-        return caption == QStringLiteral("货品编号") || caption == QStringLiteral("品名");
-    };
-    ExportListViewToExcel(ListView2, style);
+    ExportListViewToExcel(ListView2, GoodsColumnsExportStyle(ListView2));
 }
 
 void RunBulkSms(QWidget *owner, const QList<Openers::BulkSmsRow> &rows)

@@ -5,20 +5,15 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
-#include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
-#include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 #include "ui/SearchBox.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QMenu>
-#include <QSignalBlocker>
-#include <QSplitter>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace stockbillbrowser_detail {
 
@@ -68,12 +63,13 @@ QList<RecordColumn> StockInLineColumns()
 }
 
 StockBillBrowser::StockBillBrowser(StockBillKind kind, QWidget *parent)
-    : QWidget(parent)
+    : BillListWindow({StockBillProfileOf(kind).headerTable, StockBillProfileOf(kind).modes,
+                      stockbillbrowser_detail::billColumns(kind),
+                      stockbillbrowser_detail::lineColumns(kind), 193},
+                     parent)
     , m_profile(StockBillProfileOf(kind))
-    , m_list(m_profile.headerTable, QStringLiteral("*"))
 {
     setWindowTitle(m_profile.caption);
-    m_list.setShowAllNewestFirst(true);
     buildUi();
     if (kind == StockBillKind::Out)
         resize(788, 532);
@@ -83,43 +79,10 @@ StockBillBrowser::StockBillBrowser(StockBillKind kind, QWidget *parent)
 
 void StockBillBrowser::buildUi()
 {
-    using namespace stockbillbrowser_detail;
     const bool in = m_profile.kind == StockBillKind::In;
-    ComboBox1 = NewFuzzyModeBox(m_profile.modes, this);
-    Edit_Find = NewSearchBox(this, this);
-    suiButton1 = NewFlatButton(QStringLiteral("查询"), QStringLiteral("suiButton1"), this);
-    SpeedButton8 = NewFlatButton(QStringLiteral("高级"), QStringLiteral("SpeedButton8"), this);
-    SpeedButton8->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    SpeedButton1 = NewFlatButton(QStringLiteral("删除"), QStringLiteral("SpeedButton1"), this);
-    SpeedButton3 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton3"), this);
-    auto *top = new QWidget(this);
-    LayOutListTopBar(top, ComboBox1, Edit_Find, suiButton1, {SpeedButton8},
-                     {SpeedButton1, SpeedButton3});
-
-    DBGrid1 = new RecordGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(billColumns(m_profile.kind));
-    DBGrid1->setTitleSort(RecordGrid::TitleSort::ByField);
-    DBGrid1->setWheelMovesRow(true);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto *linesPage = new QWidget(PageControl1);
-    SpeedButton2 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton2"), linesPage);
-    SpeedButton5 = NewFlatButton(QStringLiteral("删除"), QStringLiteral("SpeedButton5"), linesPage);
-    DBGrid2 = new RecordGrid(linesPage);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setColumns(lineColumns(m_profile.kind));
-    auto *linesBar = new QHBoxLayout;
-    linesBar->addWidget(SpeedButton2);
-    linesBar->addWidget(SpeedButton5);
-    linesBar->addStretch();
-    auto *linesLayout = new QVBoxLayout(linesPage);
-    linesLayout->setContentsMargins(0, 0, 0, 0);
-    linesLayout->addLayout(linesBar);
-    linesLayout->addWidget(DBGrid2, 1);
-    PageControl1->addTab(linesPage, QStringLiteral("明细"));
-    PageControl1->setMinimumHeight(193);
+    SpeedButton5 =
+        NewFlatButton(QStringLiteral("删除"), QStringLiteral("SpeedButton5"), DBGrid2->parentWidget());
+    linesBar()->insertWidget(1, SpeedButton5);
 
     PopupMenu2 = new QMenu(this);
     AddMenuEntries(PopupMenu2, {{&N2, "N2", "删除当前记录"}});
@@ -130,20 +93,6 @@ void StockBillBrowser::buildUi()
         PopUpOnRightClick(DBGrid1, PopupMenu1);
     }
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(DBGrid1);
-    splitter->addWidget(PageControl1);
-    splitter->setStretchFactor(0, 1);
-    splitter->setChildrenCollapsible(false);
-
-    PageBar = new PagedListBar(&m_list, DBGrid1, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(PageBar);
-
-    connect(suiButton1, &QToolButton::clicked, this,
-            Guarded(this, &StockBillBrowser::suiButton1Click));
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(this, &StockBillBrowser::ComboBox1Change)(); });
     connect(Edit_Find, &DropDownComboBox::aboutToDropDown, this,
@@ -154,49 +103,23 @@ void StockBillBrowser::buildUi()
             Guarded(this, &StockBillBrowser::SpeedButton1Click));
     connect(SpeedButton5, &QToolButton::clicked, this, Guarded(this, &StockBillBrowser::N2Click));
     connect(N2, &QAction::triggered, this, Guarded(this, &StockBillBrowser::N2Click));
-    connect(SpeedButton3, &QToolButton::clicked, this,
-            Guarded(this, &StockBillBrowser::SpeedButton3Click));
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            Guarded(this, &StockBillBrowser::SpeedButton2Click));
     if (N1)
         connect(N1, &QAction::triggered, this, Guarded(this, &StockBillBrowser::N1Click));
-    connect(DBGrid1, &RecordGrid::rowMoved, this,
-            [this](int row) { RunGuarded([this, row] { ADOQ_billAfterScroll(row); }); });
     // "高级" waits for the advanced search dialogs.
     SpeedButton8->setEnabled(bool(AdvancedBillSearchOf(m_profile.kind)));
 }
 
-void StockBillBrowser::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &StockBillBrowser::FormShow)();
-}
-
-void StockBillBrowser::FormShow()
-{
-    loadFirstPage({}, false);
-    suiButton1->setFocus();
-}
-
-void StockBillBrowser::loadFirstPage(const BoundSql &condition, bool goodsView)
+void StockBillBrowser::loadSearch(const BoundSql &condition, bool goodsView)
 {
     m_useGoodsView = goodsView;
-    m_list.setTable(goodsView ? m_profile.goodsView : m_profile.headerTable);
-    PageBar->loadFirstPage(condition);
+    list().setTable(goodsView ? m_profile.goodsView : m_profile.headerTable);
+    loadFirstPage(condition);
 }
 
-void StockBillBrowser::suiButton1Click()
+void StockBillBrowser::search(int mode, const QString &text)
 {
-    const QString text = TakeSearchText(Edit_Find);
-    if (text.isEmpty())
-        return;
-    const int mode = ComboBox1->currentIndex() < 0 ? BillSearchFuzzy : ComboBox1->currentIndex();
-    const StockBillSearch search = StockBillSearchCondition(m_profile.kind, mode, text);
-    loadFirstPage(search.condition, search.goodsView);
-    Edit_Find->setFocus();
+    const StockBillSearch found = StockBillSearchCondition(m_profile.kind, mode, text);
+    loadSearch(found.condition, found.goodsView);
 }
 
 void StockBillBrowser::ComboBox1Change()
@@ -204,7 +127,7 @@ void StockBillBrowser::ComboBox1Change()
     ResetSearchBox(Edit_Find);
     if (ComboBox1->currentIndex() != BillSearchAll)
         return;
-    loadFirstPage({}, false);
+    loadSearch({}, false);
     Edit_Find->setFocus();
 }
 
@@ -223,10 +146,10 @@ void StockBillBrowser::SpeedButton8Click()
     const BoundSql condition = search(this);
     if (condition.isEmpty())
         return;
-    loadFirstPage(condition, false);
+    loadSearch(condition, false);
 }
 
-void StockBillBrowser::ADOQ_billAfterScroll(int row)
+void StockBillBrowser::billMoved(int row)
 {
     if (row < 0) {
         DBGrid2->setRows({});
@@ -248,12 +171,6 @@ void StockBillBrowser::showLock(const StockBillLock &lock)
     N2->setEnabled(!lock.locked);
     SpeedButton1->setToolTip(lock.billHint);
     SpeedButton5->setToolTip(lock.lineHint);
-}
-
-void StockBillBrowser::reloadBills()
-{
-    const BoundSql &query = m_list.lastQuery();
-    DBGrid1->setRows(Db::select(MainConnStr, query.sql, query.values));
 }
 
 void StockBillBrowser::SpeedButton1Click()
@@ -283,22 +200,6 @@ void StockBillBrowser::N2Click()
         dialogs().message(outcome.message);
 }
 
-void StockBillBrowser::SpeedButton3Click()
-{
-    // The export ends on the last bill; the current bill, its lines and its lock stay.
-    const int row = DBGrid1->currentRow();
-    {
-        const QSignalBlocker quiet(DBGrid1);
-        ExportGridToExcel(nullptr, DBGrid1);
-    }
-    DBGrid1->moveTo(row);
-}
-
-void StockBillBrowser::SpeedButton2Click()
-{
-    ExportGridToExcel(nullptr, DBGrid2);
-}
-
 void StockBillBrowser::N1Click()
 {
     if (DBGrid1->isEmpty())
@@ -313,13 +214,4 @@ void StockBillBrowser::N1Click()
     SetStockInBillRemark(bill.value(QStringLiteral("RecID")).toLongLong(), *remark);
     bill.setValue(QStringLiteral("Remark"), *remark);
     DBGrid1->records()->setRecord(row, bill);
-}
-
-bool StockBillBrowser::eventFilter(QObject *watched, QEvent *event)
-{
-    if (IsEnterInSearchBox(Edit_Find, watched, event)) {
-        Guarded(this, &StockBillBrowser::suiButton1Click)();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -138,9 +138,6 @@ QWidget *TForm_viewstock::buildTopBar()
     SpeedButton5 = NewFlatButton(QStringLiteral("刷新订货量"), "SpeedButton5", bar);
     SpeedButton2 = NewFlatButton(QStringLiteral("导出"), "SpeedButton2", bar);
     SpeedButton2->setToolTip(QStringLiteral("导出到Excel格式"));
-    // Both wait for the actions on the goods.
-    SpeedButton5->setEnabled(false);
-    SpeedButton2->setEnabled(false);
     LayOutListTopBar(bar, ComboBox1, Edit_Find, SpeedButton1, {}, {SpeedButton5, SpeedButton2});
     return bar;
 }
@@ -200,23 +197,37 @@ void TForm_viewstock::buildPopupMenu()
 {
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    const std::pair<const char *, const char *> items[] = {
-        {"N3", "货品明细"},   {nullptr, nullptr},       {"N6", "销售明细"},
-        {"N1", "出入明细"},   {nullptr, nullptr},       {"N5", "盘点此货品"},
-        {nullptr, nullptr},   {"N18", "做标记"},        {"N19", "撤销标记"},
-        {nullptr, nullptr},   {"N22", "刷新"},          {nullptr, nullptr},
-        {"N9", "配置显示列"}, {"N10", "保存表格布局"},
+    AddMenuEntries(PopupMenu2, {{&N3, "N3", "货品明细"},
+                                {},
+                                {&N6, "N6", "销售明细"},
+                                {&N1, "N1", "出入明细"},
+                                {},
+                                {&N5, "N5", "盘点此货品"},
+                                {},
+                                {&N18, "N18", "做标记"},
+                                {&N19, "N19", "撤销标记"},
+                                {},
+                                {&N22, "N22", "刷新"},
+                                {},
+                                {&N9, "N9", "配置显示列"},
+                                {&N10, "N10", "保存表格布局"}});
+    const std::pair<QAction *, void (TForm_viewstock::*)()> handlers[] = {
+        {N3, &TForm_viewstock::N3Click},   {N6, &TForm_viewstock::N6Click},
+        {N1, &TForm_viewstock::N1Click},   {N5, &TForm_viewstock::N5Click},
+        {N18, &TForm_viewstock::N18Click}, {N19, &TForm_viewstock::N19Click},
+        {N22, &TForm_viewstock::N22Click}, {N9, &TForm_viewstock::N9Click},
+        {N10, &TForm_viewstock::N10Click},
     };
-    for (const auto &[name, caption] : items) {
-        if (!name) {
-            PopupMenu2->addSeparator();
-            continue;
-        }
-        QAction *action = PopupMenu2->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        // Each waits for the actions on the goods.
-        action->setEnabled(false);
-    }
+    for (const auto &[action, handler] : handlers)
+        connect(action, &QAction::triggered, this, Guarded(this, handler));
+    connect(PopupMenu2, &QMenu::aboutToShow, this,
+            Guarded(this, &TForm_viewstock::PopupMenu2Popup));
+    connect(ListView1, &RecordGrid::gridDoubleClicked, this,
+            Guarded(this, &TForm_viewstock::ListView1DblClick));
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            Guarded(this, &TForm_viewstock::SpeedButton5Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm_viewstock::SpeedButton2Click));
 }
 
 void TForm_viewstock::FormCreate()

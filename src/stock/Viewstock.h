@@ -70,6 +70,24 @@ public:
     void Memo1DblClick();
     void Memo2DblClick();
 
+    // --- actions on a goods
+
+    void PopupMenu2Popup();
+    void ListView1DblClick();
+    void N3Click();  // 货品明细
+    void N6Click();  // 销售明细
+    void N1Click();  // 出入明细
+    void N5Click();  // 盘点此货品
+    void N18Click(); // 做标记
+    void N19Click(); // 撤销标记
+    void N22Click(); // 刷新
+    void N9Click();  // 配置显示列
+    void N10Click(); // 保存表格布局
+    void SpeedButton5Click(); // 刷新订货量
+    void SpeedButton2Click(); // 导出
+    // Reads the selected row of the goods numbered `goodsNo` again, its hidden values too.
+    void RefreshStockRow(const QString &goodsNo);
+
     // The text of status panel `index` (0 to 4).
     QString panelText(int index) const;
 
@@ -88,6 +106,15 @@ public:
     QLabel *StatusPanel3 = nullptr;   // 库存总价值
     QLabel *StatusPanel4 = nullptr;   // 库存总量
     QMenu *PopupMenu2 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *N6 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N5 = nullptr;
+    QAction *N18 = nullptr;
+    QAction *N19 = nullptr;
+    QAction *N22 = nullptr;
+    QAction *N9 = nullptr;
+    QAction *N10 = nullptr;
 
     QWidget *Panel2 = nullptr; // 商品信息
     QTableWidget *StringGrid1 = nullptr;

@@ -169,7 +169,7 @@ LayoutListSpec StockListSpec()
                           QStringLiteral("Stock")};
     spec.numbersAscendingFirst = true;
     spec.tickedColours = {QColor(Qt::white), QColor(0x00, 0x00, 0x80)}; // navy
-    spec.layoutSavedMessage = QStringLiteral("配置完毕，重新打开该界面后生效！");
+    spec.layoutSavedMessage = QStringLiteral("配置完毕,重新打开该界面后生效！");
     return spec;
 }
 

@@ -7,6 +7,8 @@
 #include "ui/Importprocess.h"
 
 #include <QAbstractProxyModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -243,14 +245,21 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     book.addSheet(QStringLiteral("导出资料"));
     const QHeaderView *header = list->horizontalHeader();
     QList<bool> textColumns;
+    QStringList clipboardLines;
+    QString line;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        book.writeText(0, visual, rows->headerData(column, Qt::Horizontal).toString(), caption);
+        const QString title = rows->headerData(column, Qt::Horizontal).toString();
+        book.writeText(0, visual, title, caption);
+        line += title + u'\t';
         if (style.listWidths)
             book.setColumnWidth(visual, list->columnWidth(column) / 10 + 2);
         textColumns.append(style.textColumn && style.textColumn(column));
     }
+    if (style.leaveOnClipboard)
+        clipboardLines.append(line);
     for (int row = 0; row < rowCount; ++row) {
+        line.clear();
         for (int visual = 0; visual < header->count(); ++visual) {
             const QModelIndex cell = rows->index(row, header->logicalIndex(visual));
             QString shown = shownText(list, cell, !style.tidyTexts);
@@ -260,6 +269,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
                 shown = Text::trim(shown);
                 shown.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar::LineSeparator, u' ');
             }
+            line += shown + u'\t';
             if (textColumns.value(visual)) {
                 book.writeText(row + 1, visual, shown, text);
                 continue;
@@ -276,8 +286,12 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
             else
                 book.writeText(row + 1, visual, shown, plain);
         }
+        if (style.leaveOnClipboard)
+            clipboardLines.append(line);
         progress.step();
     }
+    if (style.leaveOnClipboard)
+        QGuiApplication::clipboard()->setText(clipboardLines.join(u'\n'));
     if (!style.progressCaption.isEmpty())
         progress.setWindowTitle(QStringLiteral("正在打开Excel表格，请稍候"));
     QString error;

@@ -70,6 +70,9 @@ struct ListExportStyle
     bool numbersAsText = false;
     // The progress window's caption while the rows are written; empty: its own.
     QString progressCaption = QStringLiteral("正在导出数据，请稍候");
+    // The exported texts are also left on the clipboard, replacing what it held: the titles,
+    // then one line per row, each cell followed by a tab.
+    bool leaveOnClipboard = false;
 };
 
 // The same with the window's own style: its font, text columns and width rule. Every column

@@ -23,7 +23,10 @@ PagedList::PagedList(const QString &table, const QString &fieldList, const QStri
     , m_pageSize(configuredPageSize())
     , m_count(new RowCount(this))
 {
-    connect(m_count, &RowCount::counted, this, &PagedList::counted);
+    connect(m_count, &RowCount::counted, this, [this] {
+        followCount();
+        emit counted();
+    });
 }
 
 PagedList::~PagedList() = default;
@@ -63,6 +66,16 @@ void PagedList::setCondition(const BoundSql &condition)
     m_count->start(m_table, m_condition,
                    m_page.rowCount() < m_pageSize ? std::optional<int>(m_page.rowCount())
                                                   : std::nullopt);
+    if (m_count->isCounted())
+        followCount();
+}
+
+void PagedList::followCount()
+{
+    if (!m_buttonsFollowCount)
+        return;
+    const bool more = pageCount() > 1;
+    m_buttons = {false, false, more, more};
 }
 
 bool PagedList::isCounted() const

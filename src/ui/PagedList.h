@@ -58,8 +58,13 @@ public:
     void setKeyOrder(bool descending, const QString &tieBreaker);
 
     // Makes `condition` (empty: all rows) current, loads page 1, counts its rows and works out
-    // the number of pages (see above). The button states are left as they are.
+    // the number of pages (see above). The button states are left as they are, unless
+    // setButtonsFollowCount() asks otherwise.
     void setCondition(const BoundSql &condition);
+    // Whether each new condition, once counted, sets the buttons for page 1 of its page count:
+    // 首页 and 上一页 off, 下一页 and 尾页 on when there is more than one page.
+    void setButtonsFollowCount(bool on) { m_buttonsFollowCount = on; }
+    bool buttonsFollowCount() const { return m_buttonsFollowCount; }
     const BoundSql &condition() const { return m_condition; }
 
     // The page buttons. Each answers whether it loaded a page.
@@ -108,6 +113,8 @@ signals:
 private:
     void loadCurrentPage();
     void loaded(const Db::RowSet &rows);
+    // A new condition's count is in: the buttons of page 1, when they follow the count.
+    void followCount();
 
     QString m_table;
     QString m_fieldList;
@@ -124,6 +131,7 @@ private:
     mutable bool m_rowsMade = true;
     RowCount *m_count;
     bool m_allNewestFirst = false;
+    bool m_buttonsFollowCount = false;
     BoundSql m_lastQuery;
 };
 

@@ -72,6 +72,8 @@ void PagedListBar::loadFirstPage(const BoundSql &condition)
 {
     holdPageButtons(false);
     m_list->setCondition(condition);
+    if (m_list->buttonsFollowCount() && m_list->isCounted())
+        showButtonStates();
     showLoaded();
     m_panels[0]->setText(m_list->totalText());
     holdPageButtons(!m_list->isCounted());
@@ -143,6 +145,8 @@ void PagedListBar::showCount()
     Label5->setText(m_list->pageText());
     m_panels[0]->setText(m_list->totalText());
     holdPageButtons(false);
+    if (m_list->buttonsFollowCount())
+        showButtonStates();
 }
 
 void PagedListBar::holdPageButtons(bool hold)

@@ -28,7 +28,7 @@ public:
     void setPageLabelVisible(bool visible);
 
     // Loads page 1 of `condition` (empty: every row) and shows the row count in the first
-    // panel. The button states stay as they are.
+    // panel. The button states stay as they are, unless the list's follow its count.
     void loadFirstPage(const BoundSql &condition);
 
     // All five page buttons enabled, as some windows want them at each new condition and after

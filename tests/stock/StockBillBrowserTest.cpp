@@ -3,6 +3,7 @@
 #include "stock/BillSh.h"
 #include "stock/Bill_IN.h"
 #include "stock/StockIN_Bill.h"
+#include "support/BillListDriving.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
@@ -24,6 +25,10 @@
 
 namespace stockbillbrowsertest {
 
+using billlist::chooseMode;
+using billlist::column;
+using billlist::search;
+
 using Answer = UserDialogs::Answer;
 
 template <typename Window> std::unique_ptr<Window> open(int pageSize = 10)
@@ -34,14 +39,6 @@ template <typename Window> std::unique_ptr<Window> open(int pageSize = 10)
     QApplication::setActiveWindow(window.get());
     QApplication::processEvents();
     return window;
-}
-
-QStringList column(const RecordGrid *grid, const QString &field)
-{
-    QStringList values;
-    for (int row = 0; row < grid->records()->rowCount(); ++row)
-        values << grid->records()->value(row, field).toString();
-    return values;
 }
 
 QStringList billNumbers(const StockBillBrowser &window)
@@ -59,19 +56,6 @@ void addBills(rows::StockBill::Kind kind, const QString &prefix, int count,
             bill.provider(provider);
         bill.add();
     }
-}
-
-void search(StockBillBrowser &window, int mode, const QString &text)
-{
-    window.ComboBox1->setCurrentIndex(mode);
-    window.Edit_Find->setEditText(text);
-    window.suiButton1->click();
-}
-
-void chooseMode(StockBillBrowser &window, int mode)
-{
-    window.ComboBox1->setCurrentIndex(mode);
-    emit window.ComboBox1->activated(mode);
 }
 
 // An empty bill table: no bills, no lines, and the pager stops: 尾页 at page 0 loads nothing,

@@ -16,6 +16,7 @@
 #include "support/WindowTest.h"
 #include "ui/LayoutList.h"
 #include "ui/LayoutListBar.h"
+#include "ui/Openers.h"
 #include "ui/ShowMemo.h"
 
 #include <QAction>
@@ -118,11 +119,21 @@ TEST_F(ViewstockWindowTest, F9OpensOneWindowOnTheFuzzyMode)
     QWidget *focus = window->focusWidget();
     EXPECT_TRUE(focus == window->Edit_Find || focus == window->Edit_Find->lineEdit());
     EXPECT_EQ(numbers(*window), QStringList{"G1"});
-    // Waiting for the actions on the goods.
-    EXPECT_FALSE(window->SpeedButton5->isEnabled());
-    EXPECT_FALSE(window->SpeedButton2->isEnabled());
-    for (const QAction *action : window->PopupMenu2->actions())
-        EXPECT_FALSE(action->isEnabled() && !action->isSeparator()) << action->text().toStdString();
+    // The actions on the goods are in place, 销售明细 and 出入明细 with their windows.
+    EXPECT_TRUE(window->SpeedButton5->isEnabled());
+    EXPECT_TRUE(window->SpeedButton2->isEnabled());
+    window->PopupMenu2Popup();
+    QStringList captions;
+    for (const QAction *action : window->PopupMenu2->actions()) {
+        captions << (action->isSeparator() ? "-" : action->text());
+        // An unmarked goods offers no 撤销标记.
+        EXPECT_EQ(action->isEnabled(), action != window->N19) << action->text().toStdString();
+    }
+    EXPECT_EQ(captions, (QStringList{"货品明细", "-", "销售明细", "出入明细", "-", "盘点此货品", "-",
+                                     "做标记", "撤销标记", "-", "刷新", "-", "配置显示列",
+                                     "保存表格布局"}));
+    Openers::goodsSalesList().uninstall();
+    Openers::goodsStockMoves().uninstall();
 }
 
 TEST_F(ViewstockWindowTest, ClassTreeListsAPathWithItsSubPathsAndReadsSubClassesOnce)

@@ -1,0 +1,127 @@
+#include "BareSqlite.h"
+#include "core/AppGlobals.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "stock/StockActions.h"
+#include "stock/StockRecords.h"
+#include "Timing.h"
+#include "ui/PagedList.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace benchstockrecords_detail {
+
+constexpr double ReadMark = 1.5;
+
+// The first column of every row a hand-written read returns, every other cell read as text.
+std::vector<std::string> bareRead(Bare::Statement &statement, const QVariantList &values)
+{
+    int index = 0;
+    for (const QVariant &value : values)
+        statement.bind(++index, value.toString());
+    std::vector<std::string> first;
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        first.emplace_back(statement.text(0));
+        for (int c = 1; c < columns; ++c)
+            (void)statement.text(c);
+    }
+    return first;
+}
+
+void checkSame(const Db::RowSet &function, const std::vector<std::string> &bare,
+               const QString &what)
+{
+    bool same = function.rowCount() == int(bare.size());
+    for (int i = 0; same && i < function.rowCount(); ++i)
+        same = function.value(i, 0).toString().toStdString() == bare[size_t(i)];
+    if (!same)
+        throw std::runtime_error("the two sides return different rows: " + what.toStdString());
+}
+
+// The first and the last page of one list of the records window, as its pager reads them, against
+// the same page read by hand (the last one by OFFSET over the goods' lines).
+QList<BenchRow> benchRecordList(sqlite3 *db, StockRecordKind kind, const QString &name,
+                                const QString &goodsNo, const BenchOptions &options)
+{
+    const StockRecordListSpec spec = StockRecordListOf(kind);
+    PagedList paged(spec.view, spec.fields);
+    paged.setCondition(StockRecordCondition(goodsNo));
+    const int pageSize = paged.pageSize();
+    const int pages = qMax(1, paged.pageCount());
+    const std::string select = "SELECT " + spec.fields.toStdString() + " FROM " +
+                               spec.view.toStdString() +
+                               " WHERE GoodsNO = ? ORDER BY RecID DESC LIMIT " +
+                               std::to_string(pageSize);
+    Bare::Statement first(db, select);
+    Bare::Statement last(db, select + " OFFSET " + std::to_string((pages - 1) * pageSize));
+    const QVariantList values = {goodsNo};
+
+    BenchRow firstRow;
+    firstRow.path = QStringLiteral("stock records, %1, first page").arg(name);
+    firstRow.ratioMark = ReadMark;
+    firstRow.note = QStringLiteral("%1 lines, goods %2").arg(paged.totalRows()).arg(goodsNo);
+    paged.firstPage();
+    checkSame(paged.page(), bareRead(first, values), firstRow.path);
+    BenchRow lastRow;
+    lastRow.path = QStringLiteral("stock records, %1, last page").arg(name);
+    lastRow.note = QStringLiteral("page %1").arg(pages);
+    paged.lastPage();
+    checkSame(paged.page(), bareRead(last, values), lastRow.path);
+    for (int r = 0; r < options.repeats; ++r) {
+        firstRow.function.add(Timing::measure([&] { paged.firstPage(); }));
+        firstRow.bare.add(Timing::measure([&] { bareRead(first, values); }));
+        lastRow.function.add(Timing::measure([&] { paged.lastPage(); }));
+        lastRow.bare.add(Timing::measure([&] { bareRead(last, values); }));
+    }
+    return {firstRow, lastRow};
+}
+
+// The goods of the most lines in `table`.
+QString busiestGoods(const QString &table)
+{
+    return Db::scalar(MainConnStr, QStringLiteral("SELECT GoodsNO FROM ") + table +
+                                       QStringLiteral(" WHERE coalesce(GoodsNO, '') <> '' "
+                                                      "GROUP BY GoodsNO ORDER BY count(*) DESC, "
+                                                      "GoodsNO LIMIT 1"))
+        .toString();
+}
+
+} // namespace benchstockrecords_detail
+
+QList<BenchRow> BenchStockRecords(const BenchOptions &options)
+{
+    using namespace benchstockrecords_detail;
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    QList<BenchRow> rows;
+    rows += benchRecordList(db, StockRecordKind::Out, QStringLiteral("stock-out"),
+                            busiestGoods(QStringLiteral("zt_StockOut_Detail")), options);
+    rows += benchRecordList(db, StockRecordKind::In, QStringLiteral("stock-in"),
+                            busiestGoods(QStringLiteral("zt_StockIN_Detail")), options);
+    const QString counted = busiestGoods(QStringLiteral("zt_StockCheck_Detail"));
+    if (!counted.isEmpty())
+        rows += benchRecordList(db, StockRecordKind::Check, QStringLiteral("counts"), counted,
+                                options);
+
+    // 今日断货 on the day of the newest stock-out, against the same statement by hand.
+    const QDate day = Clock::parseDate(
+        Db::scalar(MainConnStr, QStringLiteral("SELECT max(substr(Chg0, 1, 10)) FROM zt_Goods"))
+            .toString());
+    const BoundSql query = OutOfStockOnDay(day);
+    Bare::Statement bare(db, query.sql.toStdString());
+    BenchRow outOfStock;
+    outOfStock.path = QStringLiteral("out of stock on ") + Clock::dateText(day);
+    outOfStock.ratioMark = ReadMark;
+    const Db::RowSet found = Db::selectRows(MainConnStr, query.sql, query.values);
+    checkSame(found, bareRead(bare, query.values), outOfStock.path);
+    outOfStock.note = QStringLiteral("%1 goods").arg(found.rowCount());
+    for (int r = 0; r < options.repeats; ++r) {
+        outOfStock.function.add(
+            Timing::measure([&] { Db::selectRows(MainConnStr, query.sql, query.values); }));
+        outOfStock.bare.add(Timing::measure([&] { bareRead(bare, query.values); }));
+    }
+    rows << outOfStock;
+    return rows;
+}
