@@ -108,7 +108,9 @@ TEST(WebEngineBrowserTest, ServesTheOrderCollector)
         LocalHttpServer::Reply reply;
         if (request.path() == "/report.csv") {
             reply.contentType = "text/csv";
-            reply.headers.append({"Content-Disposition", "attachment; filename=\"OrderList.csv\""});
+            reply.headers.append(
+                qMakePair(QByteArray("Content-Disposition"),
+                          QByteArray("attachment; filename=\"OrderList.csv\"")));
             reply.body = "订单编号,买家会员名\r\nT1,buyer\r\n";
         } else {
             reply.body = request.path() == "/orders" ? CollectorPage
