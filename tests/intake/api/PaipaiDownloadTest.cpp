@@ -612,6 +612,19 @@ TEST_F(PaipaiRunTest, WhatEndsTheRunAndWhatDoesNot)
     }
 }
 
+TEST_F(PaipaiRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
+{
+    onRequest = [this](const LocalHttpServer::Request &request) {
+        if (request.formValue("dealState") == "DS_DEAL_CANCELLED")
+            window->close();
+    };
+    answer([](const QByteArray &, int page) { return xmlReply(dealListReply(45, 3, page, {})); });
+    run();
+    EXPECT_EQ(asked(), QStringList{"DS_DEAL_CANCELLED:1"});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(events().contains("抓单结束"));
+}
+
 TEST_F(PaipaiRunTest, TheReadyOrdersAreSubmittedWhenTheSettingAsks)
 {
     QList<QPair<QProgressBar *, QLabel *>> calls;
