@@ -178,6 +178,12 @@ void TForm_GetOrder::buildUi()
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(2000);
     connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer3Timer));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm_GetOrder::SpeedButton2Click));
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            Guarded(this, &TForm_GetOrder::SpeedButton2Click));
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &TForm_GetOrder::SpeedButton1Click));
     connect(SpeedButton4, &QToolButton::clicked, this,
@@ -429,6 +435,7 @@ void TForm_GetOrder::StopTask()
     TaskStep = Stopped;
     Timer1->stop();
     Timer2->stop();
+    Timer3->stop();
     ClickLinkByText(QStringLiteral("退出"));
     WriteDownloadLog(QStringLiteral("退出任务"));
     reject();

@@ -69,6 +69,26 @@ public:
     virtual void OpenNextTaobaoDetail();
     virtual void DispatchPaipaiStep();
 
+    // --- the Taobao order report: export, download and import
+
+    void Timer3Timer(); // starts the export once the sold list has reloaded
+    void Timer2Timer(); // watches the export page
+    // Fetches both report files from the export page's links and imports them; for a resumed
+    // task goes straight to the detail pass. False when a file could not be had.
+    bool DownloadReportFiles();
+    // The bytes (at most 1024) the file starts with; 0 when it cannot be opened.
+    static int ReadFileStart(const QString &path);
+    void SpeedButton2Click(); // 导入
+    void ImportTaobaoCsv();
+    // Starts the pass over the shop's orders whose details wait to be read from their pages.
+    virtual void BeginDetailPass();
+
+    // --- the Taobao seller pages
+
+    int CountStagedAtStep3();
+    // Opens the detail page of the shop's oldest order waiting for it, or ends the pass.
+    void OpenNextSecondPassDetail();
+
     // --- handlers
 
     void FormShow();
@@ -94,6 +114,9 @@ public:
     QDateTime TaskStartTime;
     int DealCount = 0;
     int PagesRead = 0;
+    QString ReportPageText; // the export page when its report links were found
+    bool ReportWaitSeen = false; // the export page has said "耐心等待" since the export began
+    bool ResumeDetailPass = false; // the task found orders waiting for their detail pages
 
     // --- controls
 

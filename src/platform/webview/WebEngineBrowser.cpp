@@ -174,6 +174,14 @@ public:
         };
     }
     void setDownloadFolder(const QString &folder) override { m_downloadFolder = folder; }
+    void downloadTo(const QUrl &url, const QString &fileName) override
+    {
+        if (!m_page || m_downloadFolder.isEmpty()) {
+            emit downloadFinished(QDir(m_downloadFolder).filePath(fileName), false);
+            return;
+        }
+        m_page->download(url, fileName);
+    }
 
 private:
     // Downloads asked for by this browser's page land in its download folder under the name
