@@ -473,8 +473,6 @@ void TForm_GetOrder::DispatchPageStep()
 
 void TForm_GetOrder::OpenNextTaobaoDetail() {}
 
-void TForm_GetOrder::DispatchPaipaiStep() {}
-
 void TForm_GetOrder::SpeedButton1Click()
 {
     if (Timer1->isActive()) {

@@ -89,6 +89,28 @@ public:
     // Opens the detail page of the shop's oldest order waiting for it, or ends the pass.
     void OpenNextSecondPassDetail();
 
+    // --- the Paipai seller pages
+
+    void OpenPaipaiPendingList();
+    void ParsePaipaiOrderList();
+    // Opens the detail page of the shop's oldest deal not yet opened, or ends the pass.
+    void OpenNextPaipaiDetail();
+    void ParsePaipaiDetailPage();
+    // Ends a Paipai task and signs the seller out; the window stays open.
+    void StopPaipaiTask();
+    // The 10000 characters from the first "<DIV class=m950" (or from the start without one).
+    static QString CutDealBlock(const QString &text);
+    // The text after the last blank that is not the last character, trimmed.
+    static QString LastWord(const QString &text);
+    // The staged state of a detail page's state text.
+    static QString PaipaiDealState(const QString &raw);
+
+    // The end of a pass: the shop's captured rows not yet complete go back to 0 for the next
+    // task (rows of other shops and of the platform download stay as they are).
+    void ResetUnfinishedRows();
+    // Lets the browser finish loading, serving events meanwhile; false when it is still busy.
+    bool WaitForIdleBrowser();
+
     // --- handlers
 
     void FormShow();
