@@ -464,15 +464,6 @@ void TForm_GetOrder::RunPostableFilter()
     ::RunPostableFilter(m_task, FlagProgressShownIn(Label1, ProgressBar1));
 }
 
-void TForm_GetOrder::DispatchPageStep()
-{
-    // The platform's own steps come with its seller pages; a stopped task only clears the page.
-    if (TaskStep == Stopped && CppWebBrowser1)
-        CppWebBrowser1->navigate(QUrl(QStringLiteral("about:blank")));
-}
-
-void TForm_GetOrder::OpenNextTaobaoDetail() {}
-
 void TForm_GetOrder::SpeedButton1Click()
 {
     if (Timer1->isActive()) {

@@ -85,6 +85,17 @@ public:
 
     // --- the Taobao seller pages
 
+    // Fills the shop's account into the login form `formId` and submits it; only on a page of
+    // the configured login host, else the seller signs in by hand.
+    void LoginWithForm(const QString &formId, bool clickStandardLoginFirst);
+    void OpenSoldList();
+    void SelectBuyerNickEntry();
+    void ParseTaobaoDetailPage();
+    void ParseMemoPage();
+    // A goods line's discount ratio from its discount text; `quantity` and `price` get the
+    // line's values (1 and 0 when their texts do not convert).
+    static double TaobaoLineRatio(const QString &discount, const QString &quantityText,
+                                  const QString &priceText, int *quantity, double *price);
     int CountStagedAtStep3();
     // Opens the detail page of the shop's oldest order waiting for it, or ends the pass.
     void OpenNextSecondPassDetail();
