@@ -119,6 +119,10 @@ public:
     // The end of a pass: the shop's captured rows not yet complete go back to 0 for the next
     // task (rows of other shops and of the platform download stay as they are).
     void ResetUnfinishedRows();
+    // The shop's oldest listed row (GetStatus 0) taken for its detail page (GetStatus 1, and
+    // GetTime now when `stampTime`); its number, or empty when none is left, after the pass has
+    // ended: the unfinished rows reset, the task stopped by `stop`, the rows flagged.
+    QString TakeNextListedRow(bool stampTime, void (TForm_GetOrder::*stop)());
     // Lets the browser finish loading, serving events meanwhile; false when it is still busy.
     bool WaitForIdleBrowser();
 

@@ -274,7 +274,7 @@ void TForm_GetOrder::ParsePaipaiOrderList()
     OpenNextPaipaiDetail();
 }
 
-void TForm_GetOrder::OpenNextPaipaiDetail()
+QString TForm_GetOrder::TakeNextListedRow(bool stampTime, void (TForm_GetOrder::*stop)())
 {
     const auto next = Db::selectFirst(
         MainConnStr,
@@ -283,15 +283,28 @@ void TForm_GetOrder::OpenNextPaipaiDetail()
         {GetStatusCode::Listed, captureTask().TaskShopName});
     if (!next) {
         ResetUnfinishedRows();
-        StopPaipaiTask();
+        (this->*stop)();
         TaskStep = Stopped;
         FlagPostableOrders();
-        return;
+        return QString();
     }
+    if (stampTime)
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ?, GetTime = ? WHERE RecID = ?"),
+                 {GetStatusCode::Unpaid, Clock::dateTimeOrDateText(Clock::now()), next->value(0)});
+    else
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE RecID = ?"),
+                 {GetStatusCode::Unpaid, next->value(0)});
+    return next->value(1).toString();
+}
+
+void TForm_GetOrder::OpenNextPaipaiDetail()
+{
+    const QString dealId = TakeNextListedRow(false, &TForm_GetOrder::StopPaipaiTask);
+    if (dealId.isEmpty())
+        return;
     ProgressBar2->setValue(ProgressBar2->value() + 1);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE RecID = ?"),
-             {GetStatusCode::Unpaid, next->value(0)});
-    const QString dealId = next->value(1).toString();
     CurrentTradeNo = dealId;
     AwaitPage(dealId, QStringLiteral("状态"), QStringLiteral("单价"),
               QStringLiteral("99999999999999"), QStringLiteral("7777777777777777"), 1000);

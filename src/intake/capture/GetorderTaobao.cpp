@@ -304,22 +304,9 @@ void TForm_GetOrder::ParseMemoPage()
 
 void TForm_GetOrder::OpenNextTaobaoDetail()
 {
-    const auto next = Db::selectFirst(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, TradeNO FROM qv_TradeLog WHERE GetStatus = ? "
-                       "AND ShopName = ? ORDER BY RecID LIMIT 1"),
-        {GetStatusCode::Listed, captureTask().TaskShopName});
-    if (!next) {
-        ResetUnfinishedRows();
-        StopTask();
-        TaskStep = Stopped;
-        FlagPostableOrders();
+    CurrentTradeNo = TakeNextListedRow(true, &TForm_GetOrder::StopTask);
+    if (CurrentTradeNo.isEmpty())
         return;
-    }
-    CurrentTradeNo = next->value(1).toString();
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ?, GetTime = ? WHERE RecID = ?"),
-             {GetStatusCode::Unpaid, Clock::dateTimeOrDateText(Clock::now()), next->value(0)});
     AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), QStringLiteral("订单详情"),
               QStringLiteral("999978789999999999"), QStringLiteral("7777112777777777777"), 500);
     NavigateTo(getordertaobao_detail::detailPageAddress(CurrentTradeNo));
