@@ -51,6 +51,7 @@ public:
     bool isLoading() const override { return loading; }
     void hostNewWindowsIn(EmbeddedBrowser *host) override { newWindowHost = host; }
     void setDownloadFolder(const QString &folder) override { downloadFolder = folder; }
+    QByteArray cookieHeaderFor(const QUrl &) const override { return cookieHeader; }
     // A download is handed to `onDownload`, which saves the file and answers whether it could.
     void downloadTo(const QUrl &url, const QString &fileName) override
     {
@@ -82,6 +83,7 @@ public:
     EmbeddedBrowser *newWindowHost = nullptr;
     QString downloadFolder;
     QList<QUrl> downloads;
+    QByteArray cookieHeader; // what the session would send to any site
     std::function<bool(const QUrl &url, const QString &path)> onDownload;
 };
 

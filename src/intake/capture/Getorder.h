@@ -92,6 +92,9 @@ public:
     void SelectBuyerNickEntry();
     void ParseTaobaoDetailPage();
     void ParseMemoPage();
+    // The detail pass without the browser: every waiting order's detail page fetched with the
+    // browser's session and read as the server wrote it; no memo page.
+    void FetchTaobaoDetailPages();
     // A goods line's discount ratio from its discount text; `quantity` and `price` get the
     // line's values (1 and 0 when their texts do not convert).
     static double TaobaoLineRatio(const QString &discount, const QString &quantityText,

@@ -12,13 +12,19 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
+#include "platform/http/HttpClient.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -73,6 +79,51 @@ bool hasInput(const QString &page, const QString &name)
 {
     return page.contains(QStringLiteral("name=") + name, Qt::CaseInsensitive) ||
            page.contains(QStringLiteral("name=\"") + name + u'"', Qt::CaseInsensitive);
+}
+
+// The texts of one goods row of a detail page.
+struct ItemRow
+{
+    QString title;
+    QString quantity;
+    QString price;
+    QString status;
+    QString discount;
+};
+
+// Settles the staged line of the order that the row names: only when exactly one line of the
+// order has its title (without blanks), a refunded or cancelled line is dropped (and logged),
+// any other gets its discount ratio and total. True when one line matched.
+bool applyItem(TForm_GetOrder &window, const QString &orderId, const QString &tradeNo,
+               const ItemRow &item)
+{
+    QString status = item.status;
+    if (status.contains(QStringLiteral("退款中")))
+        status = QStringLiteral("退款中");
+    else if (status.contains(QStringLiteral("取消")))
+        status = QStringLiteral("已取消");
+    int quantity = 1;
+    double price = 0;
+    const double ratio =
+        TForm_GetOrder::TaobaoLineRatio(item.discount, item.quantity, item.price, &quantity, &price);
+    const QString bareTitle = QString(item.title).remove(u'"').remove(u' ');
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT rowid FROM qv_OrderDetail WHERE OrderID = ? AND TradeName = ?"),
+        {orderId, bareTitle});
+    if (lines.size() != 1)
+        return false;
+    const QVariant line = lines.first().value(0);
+    if (status == QStringLiteral("退款中") || status == QStringLiteral("已取消")) {
+        Db::exec(MainConnStr, QStringLiteral("DELETE FROM qv_OrderDetail WHERE rowid = ?"), {line});
+        window.WriteDownloadLog(QStringLiteral("退款或取消记录被剔除：") + tradeNo + u'(' +
+                                bareTitle + u')');
+    } else {
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_OrderDetail SET Dis = ?, TotalPrice = ? WHERE rowid = ?"),
+                 {Db::ToCurrency(ratio), Db::ToCurrency(price * quantity * ratio), line});
+    }
+    return true;
 }
 
 } // namespace getordertaobao_detail
@@ -214,25 +265,15 @@ void TForm_GetOrder::ParseTaobaoDetailPage()
         CutCellText(d::cut(page, QStringLiteral("alilay-num>"), QStringLiteral("</SPAN>")));
     const QString email = d::cut(page, QStringLiteral("mailto:"), QStringLiteral("\""));
     const int items = CountOccurrences(page, QStringLiteral("class=order-item"));
-    const QString shop = captureTask().TaskShopName;
     for (int i = 0; i < items; ++i) {
         const QString row = ExtractBetweenMarkers(i, page, QStringLiteral("class=order-item"), 0,
                                                   QStringLiteral("</TR>"));
-        const QString title =
-            d::cut(row, QStringLiteral("<SPAN class=name><A title="), QStringLiteral(" href="))
-                .remove(u'"');
-        QString status = d::cut(row, QStringLiteral("class=status>"), QStringLiteral("</TD>"));
-        if (status.contains(QStringLiteral("退款中")))
-            status = QStringLiteral("退款中");
-        else if (status.contains(QStringLiteral("取消")))
-            status = QStringLiteral("已取消");
-        int quantity = 1;
-        double price = 0;
-        const double ratio = TaobaoLineRatio(
-            d::cut(row, QStringLiteral("class=discount>"), QStringLiteral("</TD>")),
+        const d::ItemRow item{
+            d::cut(row, QStringLiteral("<SPAN class=name><A title="), QStringLiteral(" href=")),
             d::cut(row, QStringLiteral("class=num>"), QStringLiteral("</TD>")),
-            d::cut(row, QStringLiteral("class=price>"), QStringLiteral("</TD>")), &quantity, &price);
-        const QString bareTitle = QString(title).remove(u' ');
+            d::cut(row, QStringLiteral("class=price>"), QStringLiteral("</TD>")),
+            d::cut(row, QStringLiteral("class=status>"), QStringLiteral("</TD>")),
+            d::cut(row, QStringLiteral("class=discount>"), QStringLiteral("</TD>"))};
 
         Db::Transaction tx(MainConnStr);
         const auto order = Db::selectFirst(
@@ -246,31 +287,87 @@ void TForm_GetOrder::ParseTaobaoDetailPage()
         Db::exec(MainConnStr,
                  QStringLiteral("UPDATE qv_TradeLog SET PayID = ?, Email = ? WHERE RecID = ?"),
                  {payId, email, order->value(0)});
-        const Db::Rows lines = Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT rowid FROM qv_OrderDetail WHERE OrderID = ? AND TradeName = ?"),
-            {order->value(1), bareTitle});
-        if (lines.size() == 1) {
-            const QVariant line = lines.first().value(0);
-            if (status == QStringLiteral("退款中") || status == QStringLiteral("已取消")) {
-                Db::exec(MainConnStr, QStringLiteral("DELETE FROM qv_OrderDetail WHERE rowid = ?"),
-                         {line});
-                WriteDownloadLog(QStringLiteral("退款或取消记录被剔除：") + tradeNo + u'(' +
-                                 bareTitle + u')');
-            } else {
-                Db::exec(MainConnStr,
-                         QStringLiteral("UPDATE qv_OrderDetail SET Dis = ?, TotalPrice = ? "
-                                        "WHERE rowid = ?"),
-                         {Db::ToCurrency(ratio),
-                          Db::ToCurrency(price * quantity * ratio), line});
-            }
-        }
+        d::applyItem(*this, order->value(1).toString(), tradeNo, item);
         tx.commit();
     }
     ClickLinkByText(QStringLiteral("备忘"));
     AwaitPage(QStringLiteral("标记"), QStringLiteral("编辑备忘"), QStringLiteral("备忘信息"),
               QStringLiteral("885446565454151"), QStringLiteral("885446565454151"), 500);
     TaskStep = MemoPage;
+}
+
+void TForm_GetOrder::FetchTaobaoDetailPages()
+{
+    namespace d = getordertaobao_detail;
+    TaskStep = DetailPage;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, TradeNO, OrderID FROM qv_TradeLog WHERE GetStatus = ? "
+                       "AND ShopName = ? ORDER BY RecID"),
+        {GetStatusCode::DetailsWritten, captureTask().TaskShopName});
+    const QString workFile = QDir(AppDir).filePath(QStringLiteral("temp.txt"));
+    const QString quote = QStringLiteral("\"");
+    Http::Client client;
+    for (const QSqlRecord &row : rows) {
+        QCoreApplication::processEvents();
+        const QString staged = row.value(1).toString();
+        ProgressBar3->setValue(ProgressBar3->value() + 1);
+        Label4->setText(QStringLiteral("订单详情（%1/%2）：%3")
+                            .arg(ProgressBar3->value())
+                            .arg(ProgressBar3->maximum())
+                            .arg(staged));
+        Label4->repaint();
+        const QUrl address(d::detailPageAddress(staged));
+        Http::Request request;
+        request.url = address;
+        const QByteArray cookies =
+            CppWebBrowser1 ? CppWebBrowser1->cookieHeaderFor(address) : QByteArray();
+        if (!cookies.isEmpty())
+            request.headers.append({QByteArray("Cookie"), cookies});
+        const Http::Response response = client.send(request);
+        QFile file(workFile);
+        if (response.failed() || !file.open(QIODevice::WriteOnly) ||
+            file.write(response.body) != response.body.size())
+            continue;
+        file.close();
+        Memo1->setPlainText(response.text());
+        PageText = Memo1->toPlainText();
+        const QString &page = PageText;
+        const QString tradeNo = d::cut(page, QStringLiteral("order-num") + quote + u'>',
+                                       QStringLiteral("</span>"));
+        QString payId = d::cut(page, QStringLiteral("alilay-num") + quote + u'>',
+                               QStringLiteral("</span>"));
+        if (payId == QStringLiteral("未知"))
+            payId = d::cut(page, QStringLiteral("alilay-num>"), QStringLiteral("</"));
+        payId = CutCellText(payId);
+        const QString email = d::cut(page, QStringLiteral("mailto:"), quote);
+        const QString itemMarker = QStringLiteral("class=") + quote + QStringLiteral("order-item");
+        const int items = CountOccurrences(page, itemMarker);
+
+        Db::Transaction tx(MainConnStr);
+        for (int i = 0; i < items; ++i) {
+            const QString item =
+                ExtractBetweenMarkers(i, page, itemMarker, 0, QStringLiteral("</tr>"));
+            const auto cell = [&](const char *name) {
+                return d::cut(item, QStringLiteral("class=") + quote + QLatin1String(name) + quote +
+                                        u'>',
+                              QStringLiteral("</td>"));
+            };
+            const d::ItemRow values{d::cut(item, QStringLiteral("img alt="), QStringLiteral("src")),
+                                    cell("num"), cell("price"), cell("status"), cell("discount")};
+            if (!d::applyItem(*this, row.value(2).toString(), tradeNo, values))
+                WriteDownloadLog(QStringLiteral("订单记录定位失败：") + tradeNo);
+        }
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET PayID = ?, Email = ?, GetStatus = ? "
+                                "WHERE RecID = ?"),
+                 {payId, email, GetStatusCode::Complete, row.value(0)});
+        tx.commit();
+        QFile::remove(workFile);
+    }
+    StopTask();
+    TaskStep = Stopped;
+    RunPostableFilter();
 }
 
 void TForm_GetOrder::ParseMemoPage()
@@ -337,7 +434,10 @@ void TForm_GetOrder::BeginDetailPass()
     Label4->repaint();
     if (CppWebBrowser2 && CppWebBrowser2->widget())
         CppWebBrowser2->widget()->hide();
-    OpenNextSecondPassDetail();
+    if (BaseSettings.bIE8)
+        FetchTaobaoDetailPages();
+    else
+        OpenNextSecondPassDetail();
 }
 
 void TForm_GetOrder::OpenNextSecondPassDetail()

@@ -70,6 +70,14 @@ public:
         emit downloadFinished(fileName, false);
     }
 
+    // The "Cookie" header this browser's session would send with a request to `url` (its
+    // cookies for that host and path, secure ones only over HTTPS); empty when it has none.
+    virtual QByteArray cookieHeaderFor(const QUrl &url) const
+    {
+        Q_UNUSED(url);
+        return QByteArray();
+    }
+
 signals:
     // A page (or a frame of one) has finished loading; `address` is the current address.
     void documentComplete(const QString &address);

@@ -5,9 +5,12 @@
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
+#include "support/LocalHttpServer.h"
 #include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSqlRecord>
@@ -198,6 +201,56 @@ TEST_F(TaobaoPagesTest, TheMemoIsStoredBareAndCompletesOnlyAnOrderWithLines)
     window->TaskStep = TForm_GetOrder::MemoPage;
     arrive(memoPage("<span>订单编号：<b>T9</b></span>", "x"));
     EXPECT_EQ(logEvents().last(), "备注记录定位失败：T9");
+}
+
+// The pass without the browser reads the pages as the server writes them, with the browser's
+// session cookies, and needs no memo page.
+TEST_F(TaobaoPagesTest, WithoutTheBrowserThePagesAreFetchedAndReadRaw)
+{
+    LocalHttpServer server;
+    server.setHandler([](const LocalHttpServer::Request &request) {
+        LocalHttpServer::Reply reply;
+        const QByteArray id = request.formValue("biz_order_id");
+        if (id == "T2") {
+            reply.status = 404;
+            return reply;
+        }
+        reply.body = "<html><body><span class=\"order-num\">" + id +
+                     "</span><span class=\"alilay-num\">PAY" + id +
+                     "</span><a href=\"mailto:r@example.com\">m</a><table>"
+                     "<tr class=\"order-item\"><td><img alt=\"红 裙\" src=\"x.jpg\"></td>"
+                     "<td class=\"price\">10</td><td class=\"num\">2</td>"
+                     "<td class=\"status\"></td><td class=\"discount\">其它优惠 减5元</td></tr>"
+                     "<tr class=\"order-item\"><td><img alt=\"外套\" src=\"y.jpg\"></td>"
+                     "<td class=\"price\">10</td><td class=\"num\">1</td>"
+                     "<td class=\"status\"></td><td class=\"discount\">无优惠</td></tr>"
+                     "</table></body></html>";
+        return reply;
+    });
+    Settings::setValue(CollectorHosts::TaobaoSellerHostKey, server.baseUrl());
+    browser->cookieHeader = "session=abc";
+    BaseSettings.bIE8 = true;
+    rows::stagedOrder("T1").shop(Shop).getStatus(3).key("T1-K").memo("旧备忘")
+        .line(rows::stagedLine("G1", 2).title("红裙").price(10))
+        .line(rows::stagedLine("G4", 1).title("外套").price(10))
+        .line(rows::stagedLine("G5", 1).title("外套").price(10))
+        .add();
+    rows::stagedOrder("T2").shop(Shop).getStatus(3).key("T2-K").add();
+    window->BeginDetailPass();
+
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests().first().header("Cookie"), "session=abc");
+    const StagedOrder read = StagedOrdersOfTradeNo("T1").value(0);
+    EXPECT_EQ(read.GetStatus, GetStatusCode::Complete);
+    EXPECT_EQ(read.PayID, "PAYT1");
+    EXPECT_EQ(read.Email, "r@example.com");
+    EXPECT_EQ(read.TradeFlag, "旧备忘"); // no memo page in this pass
+    EXPECT_DOUBLE_EQ(StagedLinesOf("T1-K").first().Dis, 0.75);
+    EXPECT_TRUE(logEvents().contains("订单记录定位失败：T1")); // the two 外套
+    // a page that cannot be had waits for the next task
+    EXPECT_EQ(StagedOrdersOfTradeNo("T2").value(0).GetStatus, 3);
+    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_FALSE(QFile::exists(QDir(AppDir).filePath("temp.txt")));
 }
 
 TEST(TaobaoRatioTest, DiscountTextsGiveTheirRatios)
