@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/Getorder.h"
 #include "operations/Staging.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 namespace paipaipages_test {
+
+using collectortest::logEvents;
 
 const QString Shop = QStringLiteral("拍拍小店");
 const QString Notice = QStringLiteral("<p>拍拍网提醒您</p>");
@@ -80,10 +83,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        for (const char *key : {CollectorHosts::TaobaoLoginHostKey,
-                                CollectorHosts::TaobaoSellerHostKey,
-                                CollectorHosts::PaipaiSellerHostKey})
-            Settings::setValue(key, "http://127.0.0.1:9");
+        collectortest::setCollectorHosts("http://127.0.0.1:9");
         window = std::make_unique<TForm_GetOrder>();
         window->captureTask().TaskShopName = Shop;
         window->setPollInterval(3600000); // the test polls itself
@@ -108,13 +108,6 @@ protected:
         poll(page);
     }
 
-    QStringList logEvents() const
-    {
-        QStringList events;
-        for (const QSqlRecord &row : Db::select(MainConnStr, "SELECT Event FROM Log ORDER BY rowid"))
-            events << row.value(0).toString();
-        return events;
-    }
 
     std::unique_ptr<TForm_GetOrder> window;
     testkit::FakeBrowser *browser = nullptr;

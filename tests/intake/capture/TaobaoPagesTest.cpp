@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/Getorder.h"
 #include "intake/capture/PageText.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace taobaopages_test {
+
+using collectortest::logEvents;
 
 const QString Shop = QStringLiteral("淘宝小店");
 const QString Host = QStringLiteral("http://127.0.0.1:9");
@@ -51,10 +54,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        for (const char *key : {CollectorHosts::TaobaoLoginHostKey,
-                                CollectorHosts::TaobaoSellerHostKey,
-                                CollectorHosts::PaipaiSellerHostKey})
-            Settings::setValue(key, Host);
+        collectortest::setCollectorHosts(Host);
         window = std::make_unique<TForm_GetOrder>();
         window->captureTask().TaskShopName = Shop;
         window->ShopUser = "seller";
@@ -71,13 +71,6 @@ protected:
         window->DispatchPageStep();
     }
 
-    QStringList logEvents() const
-    {
-        QStringList events;
-        for (const QSqlRecord &row : Db::select(MainConnStr, "SELECT Event FROM Log ORDER BY rowid"))
-            events << row.value(0).toString();
-        return events;
-    }
 
     std::unique_ptr<TForm_GetOrder> window;
     testkit::FakeBrowser *browser = nullptr;

@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/Getorder.h"
 #include "intake/capture/TaobaoReportImport.h"
@@ -16,12 +17,16 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QFrame>
+#include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace taobaoreport_test {
+
+using collectortest::logEvents;
 
 const QString Shop = QStringLiteral("淘宝小店");
 
@@ -106,13 +111,6 @@ StagedOrder staged(const QString &tradeNo)
     return rows.value(0);
 }
 
-QStringList logEvents()
-{
-    QStringList events;
-    for (const QSqlRecord &row : Db::select(MainConnStr, "SELECT Event FROM Log ORDER BY rowid"))
-        events << row.value(0).toString();
-    return events;
-}
 
 TEST(TaobaoReportImportTest, StatusRulesRunInTheirOrder)
 {
@@ -349,9 +347,7 @@ protected:
             reply.body = files.value(QString::fromUtf8(request.path()));
             return reply;
         });
-        Settings::setValue(CollectorHosts::TaobaoLoginHostKey, server.baseUrl());
-        Settings::setValue(CollectorHosts::TaobaoSellerHostKey, server.baseUrl());
-        Settings::setValue(CollectorHosts::PaipaiSellerHostKey, server.baseUrl());
+        collectortest::setCollectorHosts(server.baseUrl());
         window = std::make_unique<TForm_GetOrder>();
         window->captureTask().TaskShopName = Shop;
         exportPage = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser2.get());
@@ -422,6 +418,42 @@ TEST_F(ReportCollectorTest, LinksAreTakenOnlyAfterThePageSaidToWait)
         static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get())->visited;
     ASSERT_FALSE(visited.isEmpty());
     EXPECT_EQ(visited.last().query(), "biz_order_id=T1&his=false");
+}
+
+TEST_F(ReportCollectorTest, TheExportStartsOnceTheListHasReloaded)
+{
+    window->Timer2->stop();
+    auto *list = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get());
+    list->address = server.baseUrl() + "/sold";
+    window->DocumentDone = false;
+    window->Timer3->start();
+    window->Timer3Timer();
+    EXPECT_TRUE(list->scripts.isEmpty());
+    EXPECT_TRUE(window->Timer3->isActive());
+
+    window->ReportWaitSeen = true;
+    window->DocumentDone = true;
+    window->Timer3Timer();
+    EXPECT_EQ(list->scripts, QStringList{"applyExport()"});
+    EXPECT_FALSE(window->Timer3->isActive());
+    EXPECT_TRUE(window->Timer2->isActive());
+    EXPECT_FALSE(window->ReportWaitSeen);
+    EXPECT_EQ(window->Panel5->height(), 41);
+    EXPECT_FALSE(window->Label2->isHidden());
+}
+
+TEST_F(ReportCollectorTest, AnExportTooLargeOrRefusedEndsTheWatch)
+{
+    showExportPage("<p>数据超过5000条</p>");
+    EXPECT_FALSE(window->Timer2->isActive());
+    EXPECT_EQ(folder.dialogs().shown().last().text, "数据量过大，设置为“订单分段下载”看看！");
+    EXPECT_FALSE(window->SpeedButton2->isHidden());
+
+    window->Timer2->start();
+    showExportPage("<p>需要控制在三个月内</p>");
+    EXPECT_FALSE(window->Timer2->isActive());
+    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_EQ(logEvents().last(), "退出任务");
 }
 
 TEST_F(ReportCollectorTest, ALinkOffTheSellerSiteIsNotFetched)
