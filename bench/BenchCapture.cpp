@@ -4,15 +4,18 @@
 #include "intake/capture/CapturedOrderStaging.h"
 #include "intake/capture/PaipaiCsvImport.h"
 #include "intake/capture/StagedListQueries.h"
+#include "intake/capture/TaobaoReportImport.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
+#include "platform/text/TextUtil.h"
 #include "Timing.h"
 #include "ui/PagedList.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -246,6 +249,91 @@ void bareImportPaipaiFile(BareStager &stager, Bare::Statement &sweep, Bare::Stat
     log.run(now, Shop, QStringLiteral("CSV导入"));
 }
 
+// A Taobao report pair in `folder` ("OrderList.csv" and "OrderDetail.csv", GBK as the platform
+// writes them): `count` paid orders of two lines each whose titles name goods of the shop.
+void writeTaobaoReports(const QString &folder, int round, const std::vector<Captured> &orders,
+                        int count)
+{
+    const auto csv = [](const QStringList &cells) { return cells.join(u',') + "\r\n"; };
+    QString list = csv(TaobaoOrderReportColumns());
+    QString lines = csv(TaobaoLineReportColumns());
+    for (int i = 0; i < count; ++i) {
+        const Captured &c = orders.at(size_t(i) % orders.size());
+        const QString number = QStringLiteral("TB%1-%2").arg(round).arg(i);
+        list += csv({number, QStringLiteral("买家已付款，等待卖家发货"), c.lines.at(0).Title,
+                     QStringLiteral("2012-03-01 09:30:00"), QStringLiteral("2012-03-01 10:00:00"),
+                     c.detail.CustomerID, c.detail.CustomerName, QStringLiteral("快递"),
+                     QStringLiteral("浙江省 杭州市 西湖区 文一路1号(310000)"),
+                     QStringLiteral("13900000000"), QStringLiteral("0571-1"), QString(), QString(),
+                     QStringLiteral("pay@example.com"), QStringLiteral("145"),
+                     QStringLiteral("10")});
+        for (int line = 0; line < 2; ++line)
+            lines += csv({number, QString(), c.lines.at(line).Title, QString(), QString(),
+                          QStringLiteral("45"), QStringLiteral("1"), QString()});
+    }
+    QDir().mkpath(folder);
+    for (const auto &[name, text] : {std::pair{QStringLiteral("OrderList.csv"), list},
+                                     std::pair{QStringLiteral("OrderDetail.csv"), lines}}) {
+        QFile out(QDir(folder).filePath(name));
+        if (!out.open(QIODevice::WriteOnly) || out.write(Text::toGbk(text)) < 0)
+            throw std::runtime_error("cannot write the report");
+    }
+}
+
+// The bare side of the report import: the same reader for both files, the lines grouped by
+// order once, per order the careful statements of BareStager, the log lines and the copies.
+void bareImportTaobaoReports(BareStager &stager, Bare::Statement &log, const QString &folder,
+                             const QString &history, const QString &chargeType)
+{
+    Sheet::Table orders;
+    Sheet::Table lines;
+    if (!Sheet::readTable(QDir(folder).filePath(QStringLiteral("OrderList.csv")), QString(),
+                          &orders) ||
+        !Sheet::readTable(QDir(folder).filePath(QStringLiteral("OrderDetail.csv")), QString(),
+                          &lines))
+        throw std::runtime_error("cannot read the report");
+    QHash<QString, QList<int>> linesOf;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        linesOf[lines.text(r, QStringLiteral("订单编号"))].append(r);
+    const QString now = Clock::dateTimeText(Clock::now());
+    for (int r = 0; r < orders.rowCount(); ++r) {
+        Captured c;
+        const QString number = orders.text(r, QStringLiteral("订单编号"));
+        c.listed = {number, StagedTradeStatus::BuyerPaid, Shop,
+                    orders.text(r, QStringLiteral("宝贝标题 ")),
+                    Clock::parseDateTime(orders.text(r, QStringLiteral("订单创建时间"))),
+                    orders.text(r, QStringLiteral("买家会员名")),
+                    orders.text(r, QStringLiteral("收货人姓名"))};
+        c.detail.OrderID = NewUniqueId() + number;
+        c.detail.TradeNO = number;
+        c.detail.CustomerID = c.listed.CustomerID;
+        c.detail.CustomerName = c.listed.CustomerName;
+        c.detail.Province = QStringLiteral("浙江省");
+        c.detail.City = QStringLiteral("杭州市");
+        c.detail.Town = QStringLiteral("西湖区");
+        c.detail.Zip = QStringLiteral("310000");
+        c.detail.Adr = QStringLiteral("浙江省 杭州市 西湖区 文一路1号");
+        c.detail.Phone = orders.text(r, QStringLiteral("联系电话 ")) + u' ' +
+                         orders.text(r, QStringLiteral("联系手机"));
+        c.detail.Email = orders.text(r, QStringLiteral("买家支付宝账号"));
+        c.detail.TotalPrice = orders.text(r, QStringLiteral("买家实际支付金额")).toDouble();
+        c.detail.PostFee = orders.text(r, QStringLiteral("买家应付邮费")).toDouble();
+        c.detail.TradeStatus = StagedTradeStatus::BuyerPaid;
+        c.detail.PayTime = orders.text(r, QStringLiteral("订单付款时间 "));
+        for (const int at : linesOf.value(number))
+            c.lines.append({int(c.lines.size()) + 1, QString(),
+                            lines.text(at, QStringLiteral("标题")), QString(),
+                            lines.text(at, QStringLiteral("价格")).toDouble(),
+                            lines.text(at, QStringLiteral("购买数量")).toDouble(), 1});
+        stager.stage(c, now, chargeType);
+    }
+    log.run(now, Shop, QStringLiteral("CSV导入"));
+    QDir().mkpath(history);
+    for (const QString &name : {QStringLiteral("OrderList.csv"), QStringLiteral("OrderDetail.csv")})
+        QFile::copy(QDir(folder).filePath(name), QDir(history).filePath(now.left(4) + name));
+    log.run(now, Shop, QStringLiteral("CSV文件备份"));
+}
+
 // The API order window's pages of the ready orders: oldest first, orders of one time by RecID.
 // The kit side pages as the window does (PagedList, page 1 by its button); the bare side is the
 // one statement a careful hand would write, prepared once, read into kept cells.
@@ -392,5 +480,27 @@ QList<BenchRow> BenchCapture(const BenchOptions &options)
             [&] { bareImportPaipaiFile(bare, sweep, log, theirs, task.ShopChargeType); }));
     }
     csv.note = QStringLiteral("10 files of %1 orders of 2 rows each side").arg(perFile);
-    return QList<BenchRow>{staging, list, csv} + apiOrderPages(options);
+
+    // Taobao report pairs imported whole, the import against the bare statements, taking turns.
+    BenchRow report;
+    report.path = QStringLiteral("Taobao order report import, both files");
+    report.ratioMark = 2.0;
+    for (int i = 0; i < 10; ++i) {
+        const QString mine = QDir(files.path()).filePath(QStringLiteral("tb%1").arg(2 * i));
+        const QString theirs = QDir(files.path()).filePath(QStringLiteral("tb%1").arg(2 * i + 1));
+        writeTaobaoReports(mine, 2 * i, orders, perFile);
+        writeTaobaoReports(theirs, 2 * i + 1, orders, perFile);
+        report.function.add(Timing::measure([&] {
+            const TaobaoReportResult result =
+                ImportTaobaoReport(task, mine, QDir(mine).filePath(QStringLiteral("his")));
+            if (!result.error.isEmpty() || result.stagedOrders != perFile)
+                throw std::runtime_error("a report was not imported");
+        }));
+        report.bare.add(Timing::measure([&] {
+            bareImportTaobaoReports(bare, log, theirs, QDir(theirs).filePath(QStringLiteral("his")),
+                                    task.ShopChargeType);
+        }));
+    }
+    report.note = QStringLiteral("10 reports of %1 orders of 2 lines each side").arg(perFile);
+    return QList<BenchRow>{staging, list, csv, report} + apiOrderPages(options);
 }

@@ -51,6 +51,14 @@ public:
     bool isLoading() const override { return loading; }
     void hostNewWindowsIn(EmbeddedBrowser *host) override { newWindowHost = host; }
     void setDownloadFolder(const QString &folder) override { downloadFolder = folder; }
+    QByteArray cookieHeaderFor(const QUrl &) const override { return cookieHeader; }
+    // A download is handed to `onDownload`, which saves the file and answers whether it could.
+    void downloadTo(const QUrl &url, const QString &fileName) override
+    {
+        downloads.append(url);
+        const QString path = downloadFolder + QLatin1Char('/') + fileName;
+        emit downloadFinished(path, onDownload && onDownload(url, path));
+    }
     // A page has been loaded.
     void complete(const QString &pageAddress, const QString &pageBody)
     {
@@ -74,6 +82,9 @@ public:
     bool loading = false;
     EmbeddedBrowser *newWindowHost = nullptr;
     QString downloadFolder;
+    QList<QUrl> downloads;
+    QByteArray cookieHeader; // what the session would send to any site
+    std::function<bool(const QUrl &url, const QString &path)> onDownload;
 };
 
 // Runs `check` on the modal dialog of type D once it is up, then closes it (accepted when

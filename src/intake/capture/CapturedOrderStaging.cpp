@@ -52,6 +52,16 @@ QDateTime paymentTime(const QString &text)
 
 } // namespace capturedorderstaging_detail
 
+bool DetailsWanted(const QString &status, const QString &stagedState)
+{
+    if (status == StagedTradeStatus::WaitBuyerPay)
+        return false;
+    if (status == StagedTradeStatus::BuyerPaid || status == StagedTradeStatus::CashOnDelivery ||
+        status == StagedTradeStatus::Closed)
+        return stagedState.isEmpty() || stagedState == StagedTradeStatus::WaitBuyerPay;
+    return stagedState.isEmpty();
+}
+
 bool IsUsableTradeNo(const QString &tradeNo)
 {
     return !tradeNo.isEmpty() && tradeNo != capturedorderstaging_detail::Unknown &&

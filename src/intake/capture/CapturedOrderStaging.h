@@ -57,6 +57,11 @@ bool IsNewInTask(const CaptureTask &task, const QString &tradeNo);
 // to 5 with GoodsList "部分成功".
 QString FindStagedByTradeNo(const CaptureTask &task, const QString &tradeNo);
 
+// Whether an order file or report stages the details and lines of an order, by its status
+// (as staged) and what FindStagedByTradeNo answered for it: a paid, cash-on-delivery or closed
+// order when it is new or staged unpaid; an unpaid one never; any other only when it is new.
+bool DetailsWanted(const QString &status, const QString &stagedState);
+
 // A platform order as a list page or a report lists it.
 struct ListedOrder
 {

@@ -42,6 +42,11 @@ QString CollectorDownloadFolder()
     return QDir(AppDir).filePath(QStringLiteral("tempCSV"));
 }
 
+QString CollectorHistoryFolder()
+{
+    return QDir(AppDir).filePath(QStringLiteral("HisCSV"));
+}
+
 namespace collectorfiles_detail {
 
 QString hostOf(const char *key)

@@ -29,3 +29,7 @@ QString paipaiSellerHost();
 // The keys of the hosts still empty, in the order above.
 QStringList missingHostKeys();
 } // namespace CollectorHosts
+
+// The folder of the program folder that keeps a copy of every imported order report
+// ("HisCSV").
+QString CollectorHistoryFolder();

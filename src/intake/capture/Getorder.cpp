@@ -178,6 +178,12 @@ void TForm_GetOrder::buildUi()
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(2000);
     connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer3Timer));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm_GetOrder::SpeedButton2Click));
+    connect(SpeedButton5, &QToolButton::clicked, this,
+            Guarded(this, &TForm_GetOrder::SpeedButton2Click));
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &TForm_GetOrder::SpeedButton1Click));
     connect(SpeedButton4, &QToolButton::clicked, this,
@@ -429,6 +435,7 @@ void TForm_GetOrder::StopTask()
     TaskStep = Stopped;
     Timer1->stop();
     Timer2->stop();
+    Timer3->stop();
     ClickLinkByText(QStringLiteral("退出"));
     WriteDownloadLog(QStringLiteral("退出任务"));
     reject();
@@ -456,17 +463,6 @@ void TForm_GetOrder::RunPostableFilter()
 {
     ::RunPostableFilter(m_task, FlagProgressShownIn(Label1, ProgressBar1));
 }
-
-void TForm_GetOrder::DispatchPageStep()
-{
-    // The platform's own steps come with its seller pages; a stopped task only clears the page.
-    if (TaskStep == Stopped && CppWebBrowser1)
-        CppWebBrowser1->navigate(QUrl(QStringLiteral("about:blank")));
-}
-
-void TForm_GetOrder::OpenNextTaobaoDetail() {}
-
-void TForm_GetOrder::DispatchPaipaiStep() {}
 
 void TForm_GetOrder::SpeedButton1Click()
 {

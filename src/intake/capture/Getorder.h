@@ -69,6 +69,66 @@ public:
     virtual void OpenNextTaobaoDetail();
     virtual void DispatchPaipaiStep();
 
+    // --- the Taobao order report: export, download and import
+
+    void Timer3Timer(); // starts the export once the sold list has reloaded
+    void Timer2Timer(); // watches the export page
+    // Fetches both report files from the export page's links and imports them; for a resumed
+    // task goes straight to the detail pass. False when a file could not be had.
+    bool DownloadReportFiles();
+    // The bytes (at most 1024) the file starts with; 0 when it cannot be opened.
+    static int ReadFileStart(const QString &path);
+    void SpeedButton2Click(); // 导入
+    void ImportTaobaoCsv();
+    // Starts the pass over the shop's orders whose details wait to be read from their pages.
+    virtual void BeginDetailPass();
+
+    // --- the Taobao seller pages
+
+    // Fills the shop's account into the login form `formId` and submits it; only on a page of
+    // the configured login host, else the seller signs in by hand.
+    void LoginWithForm(const QString &formId, bool clickStandardLoginFirst);
+    void OpenSoldList();
+    void SelectBuyerNickEntry();
+    void ParseTaobaoDetailPage();
+    void ParseMemoPage();
+    // The detail pass without the browser: every waiting order's detail page fetched with the
+    // browser's session and read as the server wrote it; no memo page.
+    void FetchTaobaoDetailPages();
+    // A goods line's discount ratio from its discount text; `quantity` and `price` get the
+    // line's values (1 and 0 when their texts do not convert).
+    static double TaobaoLineRatio(const QString &discount, const QString &quantityText,
+                                  const QString &priceText, int *quantity, double *price);
+    int CountStagedAtStep3();
+    // Opens the detail page of the shop's oldest order waiting for it, or ends the pass.
+    void OpenNextSecondPassDetail();
+
+    // --- the Paipai seller pages
+
+    void OpenPaipaiPendingList();
+    void ParsePaipaiOrderList();
+    // Opens the detail page of the shop's oldest deal not yet opened, or ends the pass.
+    void OpenNextPaipaiDetail();
+    void ParsePaipaiDetailPage();
+    // Ends a Paipai task and signs the seller out; the window stays open.
+    void StopPaipaiTask();
+    // The 10000 characters from the first "<DIV class=m950" (or from the start without one).
+    static QString CutDealBlock(const QString &text);
+    // The text after the last blank that is not the last character, trimmed.
+    static QString LastWord(const QString &text);
+    // The staged state of a detail page's state text.
+    static QString PaipaiDealState(const QString &raw);
+
+    // The end of a pass: the shop's captured rows not yet complete go back to 0 for the next
+    // task (rows of other shops and of the platform download stay as they are).
+    void ResetUnfinishedRows();
+    // The shop's oldest listed row (GetStatus 0) taken for its detail page (GetStatus 1, and
+    // GetTime now when `stampTime`); its number, or empty when none is left, after the pass has
+    // ended: the unfinished rows reset, the task stopped by `stop`, the rows flagged.
+    QString TakeNextListedRow(bool stampTime, void (TForm_GetOrder::*stop)());
+    // Lets the browser finish loading, serving events meanwhile; false when it is still busy.
+    bool WaitForIdleBrowser();
+
     // --- handlers
 
     void FormShow();
@@ -94,6 +154,9 @@ public:
     QDateTime TaskStartTime;
     int DealCount = 0;
     int PagesRead = 0;
+    QString ReportPageText; // the export page when its report links were found
+    bool ReportWaitSeen = false; // the export page has said "耐心等待" since the export began
+    bool ResumeDetailPass = false; // the task found orders waiting for their detail pages
 
     // --- controls
 

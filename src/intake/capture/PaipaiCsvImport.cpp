@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
+#include "intake/capture/ReportCells.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
@@ -18,51 +19,10 @@ namespace paipaicsv_detail {
 
 const QString Unknown = QStringLiteral("未知");
 
-// A cell that did not convert: where, and what it held.
-struct BadCell
-{
-    int line = 0;
-    QString column;
-    QString text;
-    QString kind;
-};
-
-class FileRows
+class FileRows : public ReportCells
 {
 public:
-    explicit FileRows(const Sheet::Table &table)
-        : m_table(table)
-    {}
-
-    QString raw(int row, const char *column) const
-    {
-        return m_table.text(row, QString::fromUtf8(column));
-    }
-    QString trimmed(int row, const char *column) const { return Text::trim(raw(row, column)); }
-
-    // A currency cell; 0 when empty.
-    double amount(int row, const char *column) const
-    {
-        const QString text = trimmed(row, column);
-        if (text.isEmpty())
-            return 0;
-        double value = 0;
-        if (!Text::parseNumber(text, &value) || !Db::IsCurrencyAmount(value))
-            throw BadCell{row + 2, QString::fromUtf8(column), text, QStringLiteral("金额")};
-        return Db::ToCurrency(value);
-    }
-
-    // A date and time cell read when not empty.
-    std::optional<QDateTime> moment(int row, const char *column) const
-    {
-        const QString text = trimmed(row, column);
-        if (text.isEmpty())
-            return std::nullopt;
-        const QDateTime value = Clock::parseDateTime(text);
-        if (!value.isValid())
-            throw BadCell{row + 2, QString::fromUtf8(column), text, QStringLiteral("日期时间")};
-        return value;
-    }
+    using ReportCells::ReportCells;
 
     QString tradeNo(int row) const
     {
@@ -83,9 +43,6 @@ public:
         line.Dis = PaipaiLineDiscount(line.Price, line.GoodsCount, adjustment);
         return line;
     }
-
-private:
-    const Sheet::Table &m_table;
 };
 
 // One order of the file: its first row and the continuation rows that follow it.
@@ -94,22 +51,6 @@ struct FileOrder
     int firstRow = 0;
     QList<int> moreRows;
 };
-
-bool isPaidClosedOrCod(const QString &status)
-{
-    return status == StagedTradeStatus::BuyerPaid || status == StagedTradeStatus::CashOnDelivery ||
-           status == StagedTradeStatus::Closed;
-}
-
-// Whether the order's details are written, by its status and what the staging answered.
-bool detailsWanted(const QString &status, const QString &state)
-{
-    if (status == StagedTradeStatus::WaitBuyerPay)
-        return false;
-    if (isPaidClosedOrCod(status))
-        return state.isEmpty() || state == StagedTradeStatus::WaitBuyerPay;
-    return state.isEmpty();
-}
 
 CapturedOrderDetail detailOf(const FileRows &rows, int row, const QString &tradeNo,
                              const QString &status)
@@ -262,7 +203,7 @@ PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,
                                      values.CustomerName});
             }
             bool completed = false;
-            if (d::detailsWanted(status, state) && values.CustomerID != d::Unknown &&
+            if (DetailsWanted(status, state) && values.CustomerID != d::Unknown &&
                 !values.CustomerID.isEmpty()) {
                 CapturedOrderDetail detail = values;
                 detail.OrderID = NewUniqueId() + tradeNo;
@@ -273,11 +214,8 @@ PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,
             result.completedOrders += completed ? 1 : 0;
         }
         reach(total);
-    } catch (const d::BadCell &bad) {
-        result.error = QStringLiteral("第%1行“%2”列的“%3”不是有效的%4，导入停在这一行；"
-                                      "之前的订单已导入。")
-                           .arg(bad.line)
-                           .arg(bad.column, bad.text, bad.kind);
+    } catch (const BadReportCell &bad) {
+        result.error = bad.message() + QStringLiteral("，导入停在这一行；之前的订单已导入。");
     }
     CompleteShopDetailRows(task.TaskShopName);
     WriteLogRow(QStringLiteral("CSV导入：记录（%1），新订单（%2），完成订单（%3）")

@@ -61,6 +61,22 @@ public:
     // Files a page hands over for download are saved into `folder` (through this browser's
     // own profile; nothing of the desktop's browsers changes); an empty folder refuses them.
     virtual void setDownloadFolder(const QString &folder) { Q_UNUSED(folder); }
+    // Downloads `url` through this browser's profile (its cookies and session) into the
+    // download folder as `fileName`; downloadFinished() tells how it ended. A browser that
+    // cannot download says so at once.
+    virtual void downloadTo(const QUrl &url, const QString &fileName)
+    {
+        Q_UNUSED(url);
+        emit downloadFinished(fileName, false);
+    }
+
+    // The "Cookie" header this browser's session would send with a request to `url` (its
+    // cookies for that host and path, secure ones only over HTTPS); empty when it has none.
+    virtual QByteArray cookieHeaderFor(const QUrl &url) const
+    {
+        Q_UNUSED(url);
+        return QByteArray();
+    }
 
 signals:
     // A page (or a frame of one) has finished loading; `address` is the current address.

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QNetworkCookie>
 #include <QPointer>
 #include <QWebEngineCertificateError>
+#include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -95,6 +97,15 @@ public:
         // A site whose certificate does not hold is never shown, silent or not.
         connect(m_page, &QWebEnginePage::certificateError, this,
                 [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+        QWebEngineCookieStore *cookies = m_page->profile()->cookieStore();
+        connect(cookies, &QWebEngineCookieStore::cookieAdded, this,
+                [this](const QNetworkCookie &cookie) {
+                    forgetCookie(cookie);
+                    m_cookies.append(cookie);
+                });
+        connect(cookies, &QWebEngineCookieStore::cookieRemoved, this,
+                [this](const QNetworkCookie &cookie) { forgetCookie(cookie); });
+        cookies->loadAllCookies();
         connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
                 [this](QWebEngineDownloadRequest *download) { takeDownload(download); });
         connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -174,8 +185,43 @@ public:
         };
     }
     void setDownloadFolder(const QString &folder) override { m_downloadFolder = folder; }
+    void downloadTo(const QUrl &url, const QString &fileName) override
+    {
+        if (!m_page || m_downloadFolder.isEmpty()) {
+            emit downloadFinished(QDir(m_downloadFolder).filePath(fileName), false);
+            return;
+        }
+        m_page->download(url, fileName);
+    }
+
+    QByteArray cookieHeaderFor(const QUrl &url) const override
+    {
+        const QString host = url.host().toLower();
+        const QString path = url.path().isEmpty() ? QStringLiteral("/") : url.path();
+        QList<QByteArray> pairs;
+        for (const QNetworkCookie &cookie : m_cookies) {
+            QString domain = cookie.domain().toLower();
+            const bool wide = domain.startsWith(u'.');
+            if (wide)
+                domain.remove(0, 1);
+            const bool hostMatches =
+                host == domain || (wide && host.endsWith(QLatin1Char('.') + domain));
+            if (!hostMatches || !path.startsWith(cookie.path().isEmpty() ? QStringLiteral("/")
+                                                                          : cookie.path()))
+                continue;
+            if (cookie.isSecure() && url.scheme() != QLatin1String("https"))
+                continue;
+            pairs << cookie.name() + '=' + cookie.value();
+        }
+        return pairs.join("; ");
+    }
 
 private:
+    void forgetCookie(const QNetworkCookie &cookie)
+    {
+        m_cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
+    }
+
     // Downloads asked for by this browser's page land in its download folder under the name
     // the site gave, reduced to a plain file name.
     void takeDownload(QWebEngineDownloadRequest *download)
@@ -203,6 +249,7 @@ private:
 
     QString m_failure;
     QString m_downloadFolder;
+    QList<QNetworkCookie> m_cookies; // the session's cookies, as the profile reports them
     bool m_loading = false;
     QWebEngineView *m_view = nullptr; // owned by the window it sits in
     QuietPage *m_page = nullptr;

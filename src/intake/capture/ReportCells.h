@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/sheet/SheetReader.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The cells of an order file or report read as a table, by column name, as the imports stage
+// them. A cell that does not convert throws BadReportCell, which says where.
+
+struct BadReportCell
+{
+    int line = 0; // the line of the file (the column names are line 1)
+    QString column;
+    QString text;
+    QString kind; // "金额" or "日期时间"
+
+    // "第N行“column”列的“text”不是有效的kind"
+    QString message() const;
+};
+
+class ReportCells
+{
+public:
+    explicit ReportCells(const Sheet::Table &table)
+        : m_table(table)
+    {}
+
+    QString raw(int row, const char *column) const;
+    QString trimmed(int row, const char *column) const;
+    // A currency cell; 0 when empty.
+    double amount(int row, const char *column) const;
+    // A date and time cell read when not empty.
+    std::optional<QDateTime> moment(int row, const char *column) const;
+
+    const Sheet::Table &table() const { return m_table; }
+
+private:
+    const Sheet::Table &m_table;
+};
