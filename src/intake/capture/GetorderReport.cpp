@@ -9,6 +9,7 @@
 #include "intake/capture/TaobaoReportImport.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
+#include "ui/Guarded.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
