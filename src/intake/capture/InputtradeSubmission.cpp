@@ -48,24 +48,6 @@ QList<ExcelStagedLine> readLines(const QString &stagedKey)
     return lines;
 }
 
-int rowsOfNumber(const QString &table, const QString &goodsNO)
-{
-    // The table name is one of the two catalogue tables, never outside input.
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT count(*) FROM %1 WHERE GoodsNO = ?").arg(table),
-                      {goodsNO})
-        .toInt();
-}
-
-// A number that names no goods and exactly one bundle; everything else is a plain line.
-bool isBundleNumber(const QString &goodsNO)
-{
-    if (goodsNO.isEmpty() || goodsNO == QStringLiteral("未知"))
-        return false;
-    return rowsOfNumber(QStringLiteral("zt_Goods"), goodsNO) == 0 &&
-           rowsOfNumber(QStringLiteral("zt_GoodsFit"), goodsNO) == 1;
-}
-
 // An order made of the staged order before: its key ends with the staged key. The buyer's
 // orders are enough to look at, since the order carries the staged nickname.
 QString orderMadeBefore(const QString &customerID, const QString &stagedKey)
@@ -123,7 +105,7 @@ LineSums writeLines(const QString &tradeId, const QList<ExcelStagedLine> &lines)
     int recNo = 1;
     for (const ExcelStagedLine &line : lines) {
         sums.summary.append(GoodsListEntry(line.name, line.count));
-        const bool bundle = isBundleNumber(line.goodsNO);
+        const bool bundle = IsOrderBundleNumber(line.goodsNO);
         sums.weight = Db::ToCurrency(sums.weight) +
                       CurrencyProduct(GetGoodsOrKitWeight(line.goodsNO, bundle), line.count);
         const double amount = CurrencyProduct(CurrencyProduct(line.price, line.count), line.dis);

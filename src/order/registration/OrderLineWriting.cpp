@@ -15,6 +15,17 @@ double CheckedCellNumber(const QString &text)
     return value;
 }
 
+bool IsOrderBundleNumber(const QString &goodsNO)
+{
+    if (goodsNO.isEmpty() || goodsNO == QStringLiteral("未知"))
+        return false;
+    const auto rowsOf = [&goodsNO](const QString &sql) {
+        return Db::scalar(MainConnStr, sql, {goodsNO}).toInt();
+    };
+    return rowsOf(QStringLiteral("SELECT count(*) FROM zt_Goods WHERE GoodsNO = ?")) == 0 &&
+           rowsOf(QStringLiteral("SELECT count(*) FROM zt_GoodsFit WHERE GoodsNO = ?")) == 1;
+}
+
 Db::Rows BundlePartRows(const QString &bundleNO)
 {
     return Db::select(

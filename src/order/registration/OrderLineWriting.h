@@ -12,6 +12,10 @@
 // An amount the checks have let through; a text that is no number here is a fault of the caller.
 double CheckedCellNumber(const QString &text);
 
+// Whether a goods number of an order line that came from outside stands for a bundle: it names
+// no goods and exactly one bundle. The empty number and "未知" never do.
+bool IsOrderBundleNumber(const QString &goodsNO);
+
 // The parts of the first bundle of the number: GoodsNO, Name, Spec, Unit, Price, Count.
 Db::Rows BundlePartRows(const QString &bundleNO);
 
