@@ -43,13 +43,14 @@ QStringList stageOrders(sqlite3 *db, int pairs)
         const QString tradeNo = QStringLiteral("API%1").arg(1000000 + i);
         const QString key = tradeNo + QStringLiteral("-K");
         header.run(key, tradeNo, QStringLiteral("接口买家%1").arg(pair % 2000),
-                   QStringLiteral("文三路%1号").arg(pair), QStringLiteral("139%1").arg(20000000 + pair),
+                   QStringLiteral("文三路%1号").arg(pair),
+                   QStringLiteral("139%1").arg(20000000 + pair),
                    i % 3 == 0 ? QString() : QStringLiteral("周末送"),
                    i % 2 == 0 ? QString() : QStringLiteral("2012-03-18 09:05:00"),
                    QStringLiteral("P") + tradeNo);
         line.run(key, 1, goods.at(i % goods.size()), QStringLiteral("货品"), 45.0, 2.0, 90.0);
-        const QString second = i % 4 == 0 ? bundles.at(i % bundles.size())
-                                          : goods.at((i * 3 + 1) % goods.size());
+        const QString second =
+            i % 4 == 0 ? bundles.at(i % bundles.size()) : goods.at((i * 3 + 1) % goods.size());
         line.run(key, 2, second, QStringLiteral("另一件"), 40.0, 1.0, 40.0);
         if (i % 2 == 0)
             keys << key;
@@ -136,7 +137,9 @@ public:
             merged.push_back({m_merge.integer(0),
                               {m_merge.qtext(2), m_merge.qtext(3), m_merge.qtext(4),
                                m_merge.qtext(5), m_merge.qtext(6)},
-                              m_merge.qtext(1), m_merge.real(7), m_merge.real(8)});
+                              m_merge.qtext(1),
+                              m_merge.real(7),
+                              m_merge.real(8)});
         QString payTime = h.at(12);
         for (const Merged &m : merged)
             if (payTime.isEmpty())
@@ -155,7 +158,8 @@ public:
         m_customer.bind(1, buyer);
         if (!m_customer.step()) {
             m_shopType.bind(1, shop);
-            const bool paipai = m_shopType.step() && m_shopType.qtext(0) == QStringLiteral("拍拍网");
+            const bool paipai =
+                m_shopType.step() && m_shopType.qtext(0) == QStringLiteral("拍拍网");
             m_shopType.reset();
             m_addCustomer.run(buyer, receiver, h.at(4), h.at(9), h.at(8), adr, h.at(7), today,
                               h.at(3), h.at(5), paipai ? buyer : QString());
@@ -223,8 +227,8 @@ public:
             }
             m_posted.run(tradeNo, m.recId);
         }
-        m_order.bindAll(tradeId, tradeNo, buyer, receiver, receiver, adr, h.at(7), h.at(8),
-                        h.at(4), h.at(3), h.at(5), h.at(10), lineTotal, postage,
+        m_order.bindAll(tradeId, tradeNo, buyer, receiver, receiver, adr, h.at(7), h.at(8), h.at(4),
+                        h.at(3), h.at(5), h.at(10), lineTotal, postage,
                         lineTotal + postage - orderTotal, orderTotal, shop, lists[2], lists[3], now,
                         packages, summary, shipStyle, lists[1], lists[0], h.at(13), weight,
                         payTime);

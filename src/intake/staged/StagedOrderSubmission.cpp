@@ -88,8 +88,8 @@ QList<StagedOrder> mergeableOrders(const StagedOrder &selected)
 QList<MergedOrder> readMerge(const StagedOrder &selected, bool finished)
 {
     QList<MergedOrder> merge;
-    const QList<StagedOrder> orders = finished ? QList<StagedOrder>{selected}
-                                               : mergeableOrders(selected);
+    const QList<StagedOrder> orders =
+        finished ? QList<StagedOrder>{selected} : mergeableOrders(selected);
     bool lineMet = false;
     for (const StagedOrder &order : orders) {
         MergedOrder merged{order, StagedLinesOf(order.OrderID), false};
@@ -230,29 +230,15 @@ void insertOrder(const StagedSubmission &result, const StagedOrder &selected,
         {QStringLiteral("TradeValue"), sums.orderTotal},
         {QStringLiteral("TradeStatus"), finished ? TradeStage::Done : TradeStage::Confirm},
         {QStringLiteral("Shop"), selected.ShopName},
-        {QStringLiteral("TradeStyle"), EmptyText},
         {QStringLiteral("CustomerNeeds"), sums.buyerNotes.text()},
         {QStringLiteral("Remark"), sums.sellerNotes.text()},
         {QStringLiteral("regTime"), Clock::dateTimeText(Clock::now())},
         {QStringLiteral("actionURL"), sums.packages.text()},
-        {QStringLiteral("bSnd"), 0},
-        {QStringLiteral("bRcv"), 0},
-        {QStringLiteral("bNotify"), 0},
-        {QStringLiteral("bNOConfirm"), 1},
-        {QStringLiteral("bWarning_Cancel"), 0},
-        {QStringLiteral("bWarning"), 0},
         {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
         {QStringLiteral("sndStyle"), shipStyle},
-        {QStringLiteral("priceSpec"), EmptyText},
-        {QStringLiteral("PriceDis"), 1},
-        {QStringLiteral("RcvValue"), 0},
-        {QStringLiteral("drawbackValue"), 0},
-        {QStringLiteral("Days"), QStringLiteral("0")},
-        {QStringLiteral("flag"), EmptyText},
         {QStringLiteral("RcvID"), sums.paymentNos.text()},
         {QStringLiteral("sTradeNO"), sums.platformNos.text()},
         {QStringLiteral("ChargeType"), selected.ChargeType},
-        {QStringLiteral("packaging"), EmptyText},
         {QStringLiteral("weight"), Db::ToCurrency(sums.weight)}};
     if (payTime)
         columns.add(QStringLiteral("PayTime"), Clock::dateTimeOrDateText(*payTime));
@@ -260,12 +246,12 @@ void insertOrder(const StagedSubmission &result, const StagedOrder &selected,
         columns.add(QStringLiteral("Country"), selected.Country);
         columns.add(QStringLiteral("Currency"), EmptyText);
         columns.add(QStringLiteral("Operator"), EmptyText);
-        columns.add(QStringLiteral("Seller"), selected.Seller.isEmpty() ? sums.seller
-                                                                         : selected.Seller);
+        columns.add(QStringLiteral("Seller"),
+                    selected.Seller.isEmpty() ? sums.seller : selected.Seller);
         columns.add(QStringLiteral("RcvStyle"), selected.PayAccount);
         columns.add(QStringLiteral("Rate"), 1);
     }
-    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), columns);
+    InsertNewOrderRow(columns);
 }
 
 } // namespace stagedsubmission_detail
@@ -285,8 +271,7 @@ StagedSubmitPolicy ApiWindowSubmitPolicy()
 bool IsFinishedPlatformStatus(const QString &tradeStatus)
 {
     return tradeStatus == StagedTradeStatus::Succeeded ||
-           tradeStatus == StagedTradeStatus::SellerSent ||
-           tradeStatus == StagedTradeStatus::Closed;
+           tradeStatus == StagedTradeStatus::SellerSent || tradeStatus == StagedTradeStatus::Closed;
 }
 
 StagedSubmission SubmitStagedOrder(const QString &orderId, bool finished,
@@ -327,8 +312,7 @@ StagedSubmission SubmitStagedOrder(const QString &orderId, bool finished,
     int recNo = 1;
     for (const MergedOrder &merged : merge) {
         if (!merged.goesIn) {
-            WriteLogRow(QStringLiteral("明细为空，写入订单失败：") + result.tradeNo,
-                        EmptyText);
+            WriteLogRow(QStringLiteral("明细为空，写入订单失败：") + result.tradeNo, EmptyText);
             continue;
         }
         recNo = addOrder(sums, result.tradeId, recNo, merged, policy.downloadColumns);

@@ -15,8 +15,8 @@ bool FindOrCreateCustomer(const QString &nickname, const QString &name, const QS
 {
     if (FindCustomerByNickname(nickname))
         return true;
-    CustomerValues values = NewBuyerValues(nickname, name, city, email, phone, adr, zip, province,
-                                           town, operatorName);
+    CustomerValues values =
+        NewBuyerValues(nickname, name, city, email, phone, adr, zip, province, town, operatorName);
     if (qqForPaipaiBuyers) {
         const QString shopType =
             Db::scalar(MainConnStr,

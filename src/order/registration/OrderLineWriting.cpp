@@ -35,6 +35,27 @@ Db::Rows BundlePartRows(const QString &bundleNO)
         {bundleNO});
 }
 
+void InsertNewOrderRow(const Db::Named &columns)
+{
+    const QString empty = QStringLiteral("");
+    Db::Named all = columns;
+    all.values.append({{QStringLiteral("bSnd"), 0},
+                       {QStringLiteral("bRcv"), 0},
+                       {QStringLiteral("bNotify"), 0},
+                       {QStringLiteral("bNOConfirm"), 1},
+                       {QStringLiteral("bWarning_Cancel"), 0},
+                       {QStringLiteral("bWarning"), 0},
+                       {QStringLiteral("TradeStyle"), empty},
+                       {QStringLiteral("priceSpec"), empty},
+                       {QStringLiteral("flag"), empty},
+                       {QStringLiteral("packaging"), empty},
+                       {QStringLiteral("PriceDis"), 1},
+                       {QStringLiteral("RcvValue"), 0},
+                       {QStringLiteral("drawbackValue"), 0},
+                       {QStringLiteral("Days"), QStringLiteral("0")}});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), all);
+}
+
 void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
 {
     Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};

@@ -19,6 +19,12 @@ bool IsOrderBundleNumber(const QString &goodsNO);
 // The parts of the first bundle of the number: GoodsNO, Name, Spec, Unit, Price, Count.
 Db::Rows BundlePartRows(const QString &bundleNO);
 
+// Writes the row (zt_Trade) of a new order taken in from outside: `columns`, then what every
+// such order starts with: not shipped, not paid, no notice sent, not confirmed, no warnings,
+// no trade style, price scheme, flag or packaging, discount 1, nothing received or refunded,
+// days "0".
+void InsertNewOrderRow(const Db::Named &columns);
+
 // Writes line `recNo` of order `tradeId` with the goods columns `columns`: a line of its own
 // (no bundle mark), without a platform number, not done, no profit and nothing returned yet.
 void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns);

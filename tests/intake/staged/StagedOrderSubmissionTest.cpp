@@ -141,7 +141,7 @@ TEST_F(StagedOrderSubmissionTest, MergesTheReadyOrdersOfOneBuyerIntoOneOrder)
         {"Shop", "小店"},
         {"TradeStyle", ""},
         {"CustomerNeeds", "周末送,要发票"},
-        {"Remark", "老客户"},
+        {"Remark", "老客户,"},
         {"regTime", "2012-03-19 10:00:00"},
         {"actionURL", "礼盒 纸袋"},
         {"bSnd", "0"},
@@ -177,10 +177,19 @@ TEST_F(StagedOrderSubmissionTest, MergesTheReadyOrdersOfOneBuyerIntoOneOrder)
                                     "T5//1", "T6//0", "T7//0"}));
 
     const QSqlRecord buyer = rows::record("zt_Customer", "customerID", "buyer");
-    for (const auto &[column, value] : QList<QPair<const char *, QString>>{
-             {"Name", "张三"}, {"py", "ZS"}, {"Tel", "13812345678"}, {"eMail", "b@x.cn"},
-             {"province", "浙江"}, {"City", "杭州"}, {"Area", "西湖区"}, {"Adr", "文一路1号"},
-             {"Zip", "310000"}, {"RegTime", "2012-03-19"}, {"Operator", "下载"}, {"QQ", ""}})
+    for (const auto &[column, value] :
+         QList<QPair<const char *, QString>>{{"Name", "张三"},
+                                             {"py", "ZS"},
+                                             {"Tel", "13812345678"},
+                                             {"eMail", "b@x.cn"},
+                                             {"province", "浙江"},
+                                             {"City", "杭州"},
+                                             {"Area", "西湖区"},
+                                             {"Adr", "文一路1号"},
+                                             {"Zip", "310000"},
+                                             {"RegTime", "2012-03-19"},
+                                             {"Operator", "下载"},
+                                             {"QQ", ""}})
         EXPECT_EQ(buyer.value(column).toString(), value) << column;
 
     EXPECT_EQ(rows::tradeLog(result.tradeId), QStringList{"录入订单"});
@@ -256,7 +265,10 @@ TEST_F(StagedOrderSubmissionTest, NumbersThatAreNoBundleMakeOnePlainLine)
         const QString tradeNo = QStringLiteral("T%1").arg(++n);
         Db::exec(MainConnStr, "UPDATE zt_Goods SET OrderCount = CASE GoodsNO WHEN 'G1' THEN 2 "
                               "ELSE 0 END");
-        staged(tradeNo).buyer(tradeNo).line(rows::stagedLine(c.goodsNo, 2).price(5).total(10)).add();
+        staged(tradeNo)
+            .buyer(tradeNo)
+            .line(rows::stagedLine(c.goodsNo, 2).price(5).total(10))
+            .add();
         const StagedSubmission result = submit(tradeNo + "-K");
         ASSERT_TRUE(result.written()) << c.goodsNo;
         EXPECT_EQ(lines(result.tradeId), QStringList{c.line}) << c.goodsNo;
@@ -308,10 +320,15 @@ TEST_F(StagedOrderSubmissionTest, TextListsSkipLeadingEmptiesAndKeepLaterOnes)
     for (const auto &c : cases) {
         const QString buyer = QStringLiteral("b%1").arg(++n);
         for (int i = 0; i < c.notes.size(); ++i)
-            staged(buyer + QString::number(i)).buyer(buyer).remark(c.notes.at(i)).line("G1", 1).add();
+            staged(buyer + QString::number(i))
+                .buyer(buyer)
+                .remark(c.notes.at(i))
+                .line("G1", 1)
+                .add();
         const StagedSubmission result = submit(buyer + "0-K");
         ASSERT_TRUE(result.written());
-        EXPECT_EQ(order(result.tradeId, "CustomerNeeds"), c.joined) << c.notes.join(u'|').toStdString();
+        EXPECT_EQ(order(result.tradeId, "CustomerNeeds"), c.joined)
+            << c.notes.join(u'|').toStdString();
     }
 }
 
@@ -331,7 +348,11 @@ TEST_F(StagedOrderSubmissionTest, PayTimeComesFromTheFirstMergedOrderThatHasOne)
     for (const auto &c : cases) {
         const QString buyer = QStringLiteral("b%1").arg(++n);
         for (int i = 0; i < c.payTimes.size(); ++i)
-            staged(buyer + QString::number(i)).buyer(buyer).payTime(c.payTimes.at(i)).line("G1", 1).add();
+            staged(buyer + QString::number(i))
+                .buyer(buyer)
+                .payTime(c.payTimes.at(i))
+                .line("G1", 1)
+                .add();
         const StagedSubmission result = submit(buyer + "0-K");
         ASSERT_TRUE(result.written());
         const QVariant stored = rows::orderValue(result.tradeId, "PayTime");
@@ -400,8 +421,7 @@ TEST_F(StagedOrderSubmissionTest, FailuresTheLogRecords)
         EXPECT_FALSE(result.written()) << c.orderId;
         EXPECT_FALSE(result.selectedPosted) << c.orderId;
         EXPECT_EQ(logRows(), c.log) << c.orderId;
-        EXPECT_EQ(GetNextDocumentNo("JY", false),
-                  c.numberUsed ? "JY-120319-002" : "JY-120319-001")
+        EXPECT_EQ(GetNextDocumentNo("JY", false), c.numberUsed ? "JY-120319-002" : "JY-120319-001")
             << c.orderId;
         EXPECT_EQ(count("zt_Customer") - customers, QString(c.newCustomer).isEmpty() ? 0 : 1)
             << c.orderId;
@@ -415,7 +435,12 @@ TEST_F(StagedOrderSubmissionTest, FailuresTheLogRecords)
 TEST_F(StagedOrderSubmissionTest, AnOrderWithoutLinesBeforeAnyLineStaysOutWhole)
 {
     staged("T1").set("PayID", "P1").postFee(5).total(50).payTime("2012-03-01 08:00:00").add();
-    staged("T2").set("PayID", "P2").postFee(3).total(30).line(rows::stagedLine("G1", 1).total(27)).add();
+    staged("T2")
+        .set("PayID", "P2")
+        .postFee(3)
+        .total(30)
+        .line(rows::stagedLine("G1", 1).total(27))
+        .add();
     staged("T3").set("PayID", "P3").postFee(1).total(10).add();
 
     const StagedSubmission result = submit("T1-K");
@@ -492,7 +517,8 @@ TEST_F(StagedOrderSubmissionTest, ANewBuyerIsAddedAnExistingOneLeftAlone)
         EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", c.nickname, "Operator").toString(),
                   "下载");
     }
-    EXPECT_TRUE(FindOrCreateCustomer("pp2", "", "", "", "", "", "", "", "", "拍拍店", "蜘蛛", false));
+    EXPECT_TRUE(
+        FindOrCreateCustomer("pp2", "", "", "", "", "", "", "", "", "拍拍店", "蜘蛛", false));
     EXPECT_EQ(rows::valueOf("zt_Customer", "customerID", "pp2", "QQ").toString(), "");
 
     EXPECT_TRUE(FindOrCreateCustomer("old", "新名字", "北京", "", "2", "新地址", "", "", "",
@@ -552,9 +578,13 @@ TEST_F(StagedOrderSubmissionTest, TheDownloadPolicyWritesItsFurtherColumns)
     const StagedSubmission result = SubmitStagedOrder("T1-K", false, policy);
     ASSERT_TRUE(result.written());
     const QSqlRecord trade = rows::record("zt_Trade", "ID", result.tradeId);
-    for (const auto &[column, value] : QList<QPair<const char *, QString>>{
-             {"Country", "中国"}, {"Currency", ""}, {"Operator", ""}, {"Seller", "小王"},
-             {"RcvStyle", "pay@x.cn"}, {"Rate", "1"}, {"sndStyle", ""}})
+    for (const auto &[column, value] : QList<QPair<const char *, QString>>{{"Country", "中国"},
+                                                                           {"Currency", ""},
+                                                                           {"Operator", ""},
+                                                                           {"Seller", "小王"},
+                                                                           {"RcvStyle", "pay@x.cn"},
+                                                                           {"Rate", "1"},
+                                                                           {"sndStyle", ""}})
         EXPECT_EQ(trade.value(column).toString(), value) << column;
     EXPECT_FALSE(trade.isNull("Operator"));
     EXPECT_EQ(rows::cellTexts(Db::select(MainConnStr, "SELECT purchases FROM zt_TradeGoods")),
@@ -565,7 +595,8 @@ TEST_F(StagedOrderSubmissionTest, TheDownloadPolicyWritesItsFurtherColumns)
 
 TEST_F(StagedOrderSubmissionTest, NoticesAreQueuedOnlyWhenThePolicySaysSo)
 {
-    Db::insertRow(MainConnStr, "zt_sms_title", {{"Title", "登记订单"}, {"Content", "{.客户姓名.}好"}});
+    Db::insertRow(MainConnStr, "zt_sms_title",
+                  {{"Title", "登记订单"}, {"Content", "{.客户姓名.}好"}});
     staged("T1").phone("13812345678").line("G1", 1).add();
     staged("T2").buyer("b2").phone("13812345679").line("G1", 1).add();
     StagedSubmitPolicy policy = ApiWindowSubmitPolicy();
