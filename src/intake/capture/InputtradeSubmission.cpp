@@ -80,14 +80,9 @@ int writeBundleLine(const QString &tradeId, int recNo, const ExcelStagedLine &li
 
 int writePlainLine(const QString &tradeId, int recNo, const ExcelStagedLine &line, double amount)
 {
-    CheckedDraftLine typed;
-    typed.cells.goodsNO = line.goodsNO;
-    typed.cells.name = line.name;
-    typed.cells.spec = line.spec;
-    typed.cells.unit = line.unit;
-    typed.cells.remark = line.remark;
-    typed.numbers = {line.count, line.price, line.dis, amount};
-    InsertOrderLine(tradeId, QString::number(recNo), TypedLineColumns(typed));
+    InsertOrderLine(tradeId, QString::number(recNo),
+                    ImportedLineColumns(line.goodsNO, line.name, line.spec, line.unit, line.remark,
+                                        {line.count, line.price, line.dis, amount}));
     AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, line.count);
     return recNo + 1;
 }

@@ -169,14 +169,8 @@ int writeLines(const QString &tradeId, int recNo, const StagedOrder &order, cons
         return recNo;
     }
     AdjustGoodsOrderCount(0, line.GoodsNO, line.Spec, line.GoodsName, line.GoodsCount);
-    CheckedDraftLine typed;
-    typed.cells.goodsNO = line.GoodsNO;
-    typed.cells.name = line.GoodsName;
-    typed.cells.spec = line.Spec;
-    typed.cells.unit = line.Unit;
-    typed.cells.remark = line.Remark;
-    typed.numbers = {line.GoodsCount, line.Price, line.Dis, line.TotalPrice};
-    insert(TypedLineColumns(typed));
+    insert(ImportedLineColumns(line.GoodsNO, line.GoodsName, line.Spec, line.Unit, line.Remark,
+                               {line.GoodsCount, line.Price, line.Dis, line.TotalPrice}));
     return recNo;
 }
 

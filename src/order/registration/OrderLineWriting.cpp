@@ -84,6 +84,20 @@ Db::Named TypedLineColumns(const CheckedDraftLine &line)
             {QStringLiteral("Remark"), cells.remark}};
 }
 
+Db::Named ImportedLineColumns(const QString &goodsNO, const QString &name, const QString &spec,
+                              const QString &unit, const QString &remark,
+                              const DraftLineNumbers &numbers)
+{
+    CheckedDraftLine typed;
+    typed.cells.goodsNO = goodsNO;
+    typed.cells.name = name;
+    typed.cells.spec = spec;
+    typed.cells.unit = unit;
+    typed.cells.remark = remark;
+    typed.numbers = numbers;
+    return TypedLineColumns(typed);
+}
+
 Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, double partCount,
                             double dis)
 {

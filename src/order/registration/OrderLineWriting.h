@@ -32,6 +32,11 @@ void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Na
 // The goods columns of a line stored as typed, with the numbers the checks read.
 Db::Named TypedLineColumns(const CheckedDraftLine &line);
 
+// The goods columns of a line taken in from outside as it stands (no gift).
+Db::Named ImportedLineColumns(const QString &goodsNO, const QString &name, const QString &spec,
+                              const QString &unit, const QString &remark,
+                              const DraftLineNumbers &numbers);
+
 // The goods columns of one part of a bundle line: `partCount` of the part at its own price with
 // the line's discount, gift mark and remark.
 Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, double partCount,
