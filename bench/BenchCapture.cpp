@@ -2,12 +2,18 @@
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "intake/capture/CapturedOrderStaging.h"
+#include "intake/capture/PaipaiCsvImport.h"
 #include "intake/capture/StagedListQueries.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/SheetReader.h"
 #include "Timing.h"
 #include "ui/PagedList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -162,6 +168,84 @@ private:
     Bare::Statement m_line;
 };
 
+// A Paipai order file of `count` paid orders, each a first row and a continuation row whose
+// titles name goods of the shop.
+QString writePaipaiFile(const QString &folder, int file, const std::vector<Captured> &orders,
+                        int count)
+{
+    QString text = PaipaiCsvColumns().join(u',') + QStringLiteral("\r\n");
+    const auto row = [](const QStringList &cells) { return cells.join(u',') + "\r\n"; };
+    for (int i = 0; i < count; ++i) {
+        const Captured &c = orders.at(size_t(i) % orders.size());
+        const QString number = QStringLiteral("PP%1-%2").arg(file).arg(i);
+        text += row({number, QStringLiteral("买家已付款"), c.lines.at(0).Title, QString(),
+                     QStringLiteral("45"), QStringLiteral("1"), QStringLiteral("-5"),
+                     QStringLiteral("2012-03-01 09:30:00"), QStringLiteral("2012-03-01 10:00:00"),
+                     QStringLiteral("CFT") + number, c.detail.CustomerID, c.detail.CustomerName,
+                     QStringLiteral("快递"), c.detail.Province,
+                     QStringLiteral("浙江 杭州市 西湖区 文一路1号"), QStringLiteral("0571-1"),
+                     QStringLiteral("13900000000"), c.detail.Zip, QString(), QString(),
+                     QStringLiteral("145"), QStringLiteral("10")});
+        QStringList more(PaipaiCsvColumns().size());
+        more[2] = c.lines.at(1).Title;
+        more[4] = QStringLiteral("50");
+        more[5] = QStringLiteral("2");
+        text += row(more);
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("paipai%1.csv").arg(file));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+        throw std::runtime_error("cannot write the order file");
+    return path;
+}
+
+// The bare side of the file import: the same reader, then per order the careful statements
+// of BareStager, the sweep and the log line.
+void bareImportPaipaiFile(BareStager &stager, Bare::Statement &sweep, Bare::Statement &log,
+                          const QString &path, const QString &chargeType)
+{
+    Sheet::Table table;
+    if (!Sheet::readTable(path, QString(), &table))
+        throw std::runtime_error("cannot read the order file");
+    const QString now = Clock::dateTimeText(Clock::now());
+    for (int r = 0; r + 1 < table.rowCount(); r += 2) {
+        Captured c;
+        const QString number = table.text(r, QStringLiteral("订单号"));
+        c.listed = {number, StagedTradeStatus::BuyerPaid, Shop,
+                    table.text(r, QStringLiteral("商品名称")),
+                    Clock::parseDateTime(table.text(r, QStringLiteral("订单创建时间"))),
+                    table.text(r, QStringLiteral("买家QQ")),
+                    table.text(r, QStringLiteral("收货人姓名"))};
+        c.detail.OrderID = NewUniqueId() + number;
+        c.detail.TradeNO = number;
+        c.detail.CustomerID = c.listed.CustomerID;
+        c.detail.CustomerName = c.listed.CustomerName;
+        c.detail.Province = table.text(r, QStringLiteral("收货地址-省市"));
+        c.detail.Adr = c.detail.Province + u' ' + table.text(r, QStringLiteral("收货地址-街道地址"));
+        c.detail.Phone = table.text(r, QStringLiteral("收货人电话")) + u' ' +
+                         table.text(r, QStringLiteral("收货人手机"));
+        c.detail.City = QStringLiteral("杭州市");
+        c.detail.Town = QStringLiteral("西湖区");
+        c.detail.Zip = table.text(r, QStringLiteral("邮编"));
+        c.detail.TotalPrice = table.text(r, QStringLiteral("总金额")).toDouble();
+        c.detail.PostFee = table.text(r, QStringLiteral("运费")).toDouble();
+        c.detail.PayID = table.text(r, QStringLiteral("财付通订单号"));
+        c.detail.TradeStatus = StagedTradeStatus::BuyerPaid;
+        c.detail.PayTime = table.text(r, QStringLiteral("财付通付款时间"));
+        for (int line = 0; line < 2; ++line) {
+            const int at = r + line;
+            const double price = table.text(at, QStringLiteral("商品单价")).toDouble();
+            const double count = table.text(at, QStringLiteral("商品数量")).toDouble();
+            const double adjustment = table.text(at, QStringLiteral("调价")).toDouble();
+            c.lines.append({line + 1, QString(), table.text(at, QStringLiteral("商品名称")),
+                            QString(), price, count, 1 + adjustment / (price * count)});
+        }
+        stager.stage(c, now, chargeType);
+    }
+    sweep.run(Shop);
+    log.run(now, Shop, QStringLiteral("CSV导入"));
+}
+
 // The API order window's pages of the ready orders: oldest first, orders of one time by RecID.
 // The kit side pages as the window does (PagedList, page 1 by its button); the bare side is the
 // one statement a careful hand would write, prepared once, read into kept cells.
@@ -285,5 +369,28 @@ QList<BenchRow> BenchCapture(const BenchOptions &options)
     list.note = QStringLiteral("%1 rows of %2 columns, the whole list")
                     .arg(listed.rowCount())
                     .arg(listed.columnCount());
-    return QList<BenchRow>{staging, list} + apiOrderPages(options);
+
+    // Paipai order files imported whole, the import against the bare statements, taking turns.
+    QTemporaryDir files;
+    if (!files.isValid())
+        throw std::runtime_error("no folder for the order files");
+    const int perFile = qMax(1, options.operations / 50);
+    Bare::Statement sweep(db, "UPDATE qv_TradeLog SET GetStatus = 4 WHERE GetStatus = 3 AND "
+                              "ShopName = ?");
+    Bare::Statement log(db, "INSERT INTO Log (\"Time\", Shop, Event) VALUES (?, ?, ?)");
+    BenchRow csv;
+    csv.path = QStringLiteral("Paipai order file import, whole file");
+    csv.ratioMark = 2.0;
+    for (int i = 0; i < 10; ++i) {
+        const QString mine = writePaipaiFile(files.path(), 2 * i, orders, perFile);
+        const QString theirs = writePaipaiFile(files.path(), 2 * i + 1, orders, perFile);
+        csv.function.add(Timing::measure([&] {
+            if (!ImportPaipaiCsv(task, mine).error.isEmpty())
+                throw std::runtime_error("an order file was not imported");
+        }));
+        csv.bare.add(Timing::measure(
+            [&] { bareImportPaipaiFile(bare, sweep, log, theirs, task.ShopChargeType); }));
+    }
+    csv.note = QStringLiteral("10 files of %1 orders of 2 rows each side").arg(perFile);
+    return QList<BenchRow>{staging, list, csv} + apiOrderPages(options);
 }

@@ -70,9 +70,13 @@ QList<BenchRow> benchRecordList(sqlite3 *db, StockRecordKind kind, const QString
     lastRow.note = QStringLiteral("page %1").arg(pages);
     paged.lastPage();
     checkSame(paged.page(), bareRead(last, values), lastRow.path);
+    // The first pages take turns among themselves, then the last pages: a first page timed
+    // right after the other side's long last page would start from cold caches.
     for (int r = 0; r < options.repeats; ++r) {
         firstRow.function.add(Timing::measure([&] { paged.firstPage(); }));
         firstRow.bare.add(Timing::measure([&] { bareRead(first, values); }));
+    }
+    for (int r = 0; r < options.repeats; ++r) {
         lastRow.function.add(Timing::measure([&] { paged.lastPage(); }));
         lastRow.bare.add(Timing::measure([&] { bareRead(last, values); }));
     }

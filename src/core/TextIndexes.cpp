@@ -165,3 +165,21 @@ void EnsureTextIndexes(const QString &connName)
         tx.commit();
     }
 }
+
+void EnsureSchemaIndexes(const QString &connName)
+{
+    static const QRegularExpression plainIndex(
+        QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList all = textindexes_detail::schemaStatements();
+    for (const QString &statement : all) {
+        const QRegularExpressionMatch match = plainIndex.match(statement);
+        if (!match.hasMatch() || !Db::tableExists(connName, match.captured(2)) ||
+            Db::exists(connName,
+                       QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' "
+                                      "AND name = ? COLLATE NOCASE"),
+                       {match.captured(1)}))
+            continue;
+        Db::exec(connName, statement);
+    }
+}

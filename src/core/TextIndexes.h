@@ -35,3 +35,7 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 // in one transaction. A file made from the shipped schema has them all; an older one gets them
 // at start-up. Throws on failure.
 void EnsureTextIndexes(const QString &connName);
+
+// Makes the plain indexes of the shipped schema that the file `connName` lacks, so an older file
+// finds its rows as fast as a new one.
+void EnsureSchemaIndexes(const QString &connName);

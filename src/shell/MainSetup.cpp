@@ -83,6 +83,7 @@ void ApplySchemaPatches(const QString &connName)
     if (level < 111031)
         PatchSchema111031(connName);
     try {
+        EnsureSchemaIndexes(mainsetup_detail::connOrMain(connName));
         EnsureTextIndexes(mainsetup_detail::connOrMain(connName));
     } catch (const std::exception &) {
         // Searches read the rows meanwhile; the indexes are tried again at the next start.

@@ -17,9 +17,9 @@ int SchemaPatchLevel(const QString &connName = QString());
 void PatchSchema110727(const QString &connName = QString());
 // Adds zt_Shop.Ssession and zt_Shop.Sgettime and sets the level 111031; errors as above.
 void PatchSchema111031(const QString &connName = QString());
-// Runs the patches the stored level still lacks, in order, then makes the text indexes the
-// file lacks (EnsureTextIndexes: a file older than them gets them once, which takes a while on
-// a large shop); errors as above.
+// Runs the patches the stored level still lacks, in order, then makes the indexes and the text
+// indexes the file lacks (EnsureSchemaIndexes, EnsureTextIndexes: a file older than them gets
+// them once, which takes a while on a large shop); errors as above.
 void ApplySchemaPatches(const QString &connName = QString());
 
 // `initDate` is the stored date of the last start as "yyyy-MM-dd"; when it is empty or not

@@ -169,3 +169,27 @@ TEST(MainSetupTest, EmptySettingsTableKeepsTheInitialValues)
     EXPECT_EQ(rows.first().value(0).toString(), "OK");
     EXPECT_EQ(rows.first().value(1).toInt(), 0);
 }
+
+// A file from before an index was added gets it at the next start, and keeps its rows.
+TEST(MainSetupTest, AnOlderFileGetsTheIndexesItLacks)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "INSERT INTO zt_Trade (ID, CodID) VALUES ('t1', 'c1')");
+    Db::exec(MainConnStr, "DROP INDEX zt_Trade_CodID");
+    Db::exec(MainConnStr, "DROP INDEX zt_Trade_PostChargeID");
+
+    ApplySchemaPatches();
+    for (const char *name : {"zt_Trade_CodID", "zt_Trade_PostChargeID"})
+        EXPECT_TRUE(Db::exists(MainConnStr,
+                               "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?",
+                               {QString::fromLatin1(name)}))
+            << name;
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT ID FROM zt_Trade WHERE CodID = 'c1'").toString(),
+              "t1");
+    const int indexes =
+        Db::scalar(MainConnStr, "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt();
+    ApplySchemaPatches(); // a complete file is left alone
+    EXPECT_EQ(
+        Db::scalar(MainConnStr, "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(),
+        indexes);
+}

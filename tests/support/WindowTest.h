@@ -41,6 +41,16 @@ public:
     {
         submitted.append({form, input, value});
     }
+    void clickLinkByText(const QString &text) override { clickedLinks.append(text); }
+    bool runPageScript(const QString &script) override
+    {
+        scripts.append(script);
+        return !address.isEmpty();
+    }
+    void reload() override { ++reloads; }
+    bool isLoading() const override { return loading; }
+    void hostNewWindowsIn(EmbeddedBrowser *host) override { newWindowHost = host; }
+    void setDownloadFolder(const QString &folder) override { downloadFolder = folder; }
     // A page has been loaded.
     void complete(const QString &pageAddress, const QString &pageBody)
     {
@@ -58,6 +68,12 @@ public:
     QString body;
     QList<QUrl> visited;
     QList<QStringList> submitted;
+    QStringList clickedLinks;
+    QStringList scripts;
+    int reloads = 0;
+    bool loading = false;
+    EmbeddedBrowser *newWindowHost = nullptr;
+    QString downloadFolder;
 };
 
 // Runs `check` on the modal dialog of type D once it is up, then closes it (accepted when

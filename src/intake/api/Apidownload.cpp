@@ -1,12 +1,18 @@
 #include "intake/api/Apidownload.h"
 
+#include "core/TextHelpers.h"
+#include "intake/api/ErrorFolder.h"
 #include "intake/api/StagedOrderCheck.h"
 #include "intake/api/TaobaoListReply.h"
+#include "intake/api/TaobaoTradeDetail.h"
 #include "intake/api/TaobaoTradeLists.h"
 #include "operations/DownloadLog.h"
+#include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/PeerSettings.h"
 #include "ui/DialogParts.h"
+#include "ui/Guarded.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -18,9 +24,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 TForm_APIDownload::TForm_APIDownload(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint)
+{
+    FormCreate();
+}
+
+void TForm_APIDownload::FormCreate()
 {
     setObjectName(QStringLiteral("Form_APIDownload"));
     setWindowTitle(QStringLiteral("API订单采集"));
@@ -62,6 +75,7 @@ TForm_APIDownload::TForm_APIDownload(QWidget *owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
     Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TForm_APIDownload::Timer1Timer);
 }
 
 void TForm_APIDownload::showEvent(QShowEvent *event)
@@ -74,6 +88,61 @@ void TForm_APIDownload::showEvent(QShowEvent *event)
 void TForm_APIDownload::FormShow()
 {
     DownloadShopName = ShopName;
+    Timer1->start();
+}
+
+void TForm_APIDownload::Timer1Timer()
+{
+    Timer1->stop();
+    m_running = true;
+    RunGuarded([this] {
+        if (PlatformType == QStringLiteral("淘宝网"))
+            RunTaobaoSteps();
+        else if (PlatformType == QStringLiteral("拍拍网"))
+            RunPaipaiSteps();
+    });
+    GroupBox25->hide();
+    m_running = false;
+    emit runFinished();
+    if (m_closeRequested)
+        QDialog::reject();
+}
+
+void TForm_APIDownload::reject()
+{
+    Timer1->stop();
+    if (m_running) {
+        m_closeRequested = true;
+        StopFlag = 1;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TForm_APIDownload::RunTaobaoSteps()
+{
+    StopFlag = 0;
+    SetBars(0, 0, 0);
+    GroupBox25->show();
+    LogEvent(QStringLiteral("开始抓单"));
+    FetchClosedTrades(QStringLiteral("TRADE_CLOSED"));
+    if (!stopped())
+        FetchClosedTrades(QStringLiteral("TRADE_CLOSED_BY_TAOBAO"));
+    if (!stopped())
+        FetchUnpaidTrades();
+    if (!stopped())
+        FetchPaidTrades();
+    if (stopped())
+        return;
+    LogEvent(QStringLiteral("正在订单检测"));
+    CheckStagedOrders();
+    LogEvent(QStringLiteral("抓单结束"));
+    cxMemo1->appendPlainText(QString(56, u'-'));
+}
+
+void TForm_APIDownload::RunPaipaiSteps()
+{
+    // No Paipai deal is fetched yet: the run ends as it began.
 }
 
 void TForm_APIDownload::WriteDownloadLog(const QString &event, const QString &shop,
@@ -190,28 +259,41 @@ void TForm_APIDownload::SetBars(int overall, int pages, int rows)
     cxProgressBar3->setValue(rows);
 }
 
-void TForm_APIDownload::FetchClosedTrades(const QString &status)
+bool TForm_APIDownload::WalkListPages(const QString &status, const QString &fields,
+                                      const QString &totalLine,
+                                      const std::function<void()> &onEmpty,
+                                      const std::function<void(int pageCount)> &onPage)
 {
-    const bool byBuyerOrSeller = status == QLatin1String("TRADE_CLOSED");
     ApiPageNo = 1;
     int pageCount = 1;
     while (pageCount >= ApiPageNo) {
-        const std::optional<TaobaoListReply> reply =
-            ReadListPage(status, QStringLiteral("tid"),
-                         byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的当前量订单：")
-                                         : QStringLiteral("分析7天内淘宝关闭的当前量订单："));
+        const std::optional<TaobaoListReply> reply = ReadListPage(status, fields, totalLine);
         if (!reply)
-            return;
+            return false;
         if (reply->kind == TaobaoListReply::Kind::Empty) {
-            LogEvent(byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的订单：0")
-                                     : QStringLiteral("分析7天内淘宝关闭的订单：0"));
-            continue;
+            onEmpty();
+            return false;
         }
         pageCount = TaobaoPageCount(reply->total);
-        ApplyClosedTrades();
-        if (StopFlag == 1)
-            return;
+        onPage(pageCount);
+        if (stopped())
+            return false;
     }
+    return true;
+}
+
+void TForm_APIDownload::FetchClosedTrades(const QString &status)
+{
+    const bool byBuyerOrSeller = status == QLatin1String("TRADE_CLOSED");
+    WalkListPages(
+        status, QStringLiteral("tid"),
+        byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的当前量订单：")
+                        : QStringLiteral("分析7天内淘宝关闭的当前量订单："),
+        [this, byBuyerOrSeller] {
+            LogEvent(byBuyerOrSeller ? QStringLiteral("分析7天内主动关闭的订单：0")
+                                     : QStringLiteral("分析7天内淘宝关闭的订单：0"));
+        },
+        [this](int) { ApplyClosedTrades(); });
 }
 
 void TForm_APIDownload::ApplyClosedTrades()
@@ -229,26 +311,16 @@ void TForm_APIDownload::ApplyClosedTrades()
 void TForm_APIDownload::FetchUnpaidTrades()
 {
     UnpaidCount = 0;
-    ApiPageNo = 1;
-    int pageCount = 1;
-    while (pageCount >= ApiPageNo) {
-        const std::optional<TaobaoListReply> reply =
-            ReadListPage(QStringLiteral("WAIT_BUYER_PAY"),
-                         QStringLiteral("tid,buyer_nick,created,receiver_name"),
-                         QStringLiteral("获取等待买家付款订单当前量： "));
-        if (!reply)
-            return;
-        if (reply->kind == TaobaoListReply::Kind::Empty) {
+    const bool walked = WalkListPages(
+        QStringLiteral("WAIT_BUYER_PAY"), QStringLiteral("tid,buyer_nick,created,receiver_name"),
+        QStringLiteral("获取等待买家付款订单当前量： "),
+        [this] {
             LogEvent(QStringLiteral("等待买家付款订单为：0"));
             SetBars(25, 100, 100);
-            return;
-        }
-        pageCount = TaobaoPageCount(reply->total);
-        StageUnpaidTrades();
-        if (StopFlag == 1)
-            return;
-    }
-    LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount));
+        },
+        [this](int) { StageUnpaidTrades(); });
+    if (walked)
+        LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(UnpaidCount));
 }
 
 void TForm_APIDownload::StageUnpaidTrades()
@@ -279,6 +351,151 @@ void TForm_APIDownload::StageUnpaidTrades()
         cxProgressBar3->setValue(int((i + 1) * 100 / n));
         QCoreApplication::processEvents();
     }
+}
+
+void TForm_APIDownload::FetchPaidTrades()
+{
+    PaidCount = 0;
+    const bool walked = WalkListPages(
+        QStringLiteral("WAIT_SELLER_SEND_GOODS"),
+        QStringLiteral("tid,orders.outer_iid,orders.outer_sku_id,pay_time"),
+        QStringLiteral("获取买家已付款订单当前量："),
+        [this] {
+            LogEvent(QStringLiteral("买家已付款订单为：0"));
+            SetBars(75, 100, 100);
+        },
+        [this](int pageCount) {
+            StagePaidTradeList();
+            if (stopped())
+                return;
+            // ApiPageNo already counts the page just read.
+            cxProgressBar1->setValue((ApiPageNo - 1) * 50 / pageCount + 25);
+            cxProgressBar2->setValue((ApiPageNo - 1) * 100 / pageCount);
+        });
+    if (walked)
+        LogEvent(QStringLiteral("写入数据库记录数：") + QString::number(PaidCount));
+}
+
+void TForm_APIDownload::StagePaidTradeList()
+{
+    QDomDocument reply;
+    reply.setContent(XMLOrderGet);
+    // A close asked for during the run is a stop the list must not clear.
+    StopFlag = m_closeRequested ? 1 : 0;
+    int n = 1;
+    for (const QDomElement &trade : TaobaoTradeElements(reply)) {
+        LineCount = 0;
+        OuterIids.clear();
+        OuterSkuIds.clear();
+        QString tid;
+        if (trade.tagName() == QLatin1String("trade")) {
+            for (QDomElement child = trade.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement()) {
+                if (child.tagName() == QLatin1String("tid")) {
+                    tid = child.text();
+                    continue;
+                }
+                if (child.tagName() != QLatin1String("orders"))
+                    continue;
+                for (QDomElement line = child.firstChildElement(); !line.isNull();
+                     line = line.nextSiblingElement()) {
+                    OuterIids << LastChildText(line, QStringLiteral("outer_iid"));
+                    OuterSkuIds << LastChildText(line, QStringLiteral("outer_sku_id"));
+                    ++LineCount;
+                    QCoreApplication::processEvents();
+                }
+            }
+        }
+        if (!tid.isEmpty())
+            DownloadTradeDetail(tid);
+        if (stopped())
+            return;
+        cxProgressBar2->setValue(n * 100 / 40);
+        ++n;
+    }
+}
+
+void TForm_APIDownload::DownloadTradeDetail(const QString &tid)
+{
+    const QString shop = DownloadShopName;
+    const QList<StagedOrder> staged = StagedOrdersOfTradeNo(tid);
+    if (staged.size() > 1) {
+        WriteDownloadLog(QStringLiteral("发现异常订单") + tid, shop, QStringLiteral("已做处理"));
+        RemoveDuplicateStagedRows(tid);
+        return;
+    }
+    const bool completing = staged.size() == 1;
+    if (completing && !IsCode(staged.first().GetStatus, GetStatusCode::Unpaid))
+        return;
+
+    cxProgressBar3->setValue(25);
+    const NewAPIResult result = RunDetailExchange(tid);
+    if (result.ApiFailed)
+        return;
+    const QString skipped = QStringLiteral("跳过订单：") + tid + QStringLiteral("！");
+    if (result.ApiTidMismatch) {
+        WriteDownloadLog(QStringLiteral("线程中发现淘宝返回错误信息，") + skipped, shop,
+                         QStringLiteral("已做处理"));
+        return;
+    }
+
+    QDomDocument reply;
+    reply.setContent(result.ApiDetailReply);
+    PaidTradeContext context;
+    context.tid = tid;
+    context.orderId = NewUniqueId() + QString::number(UnixSecondsNow());
+    context.shopName = shop;
+    context.chargeType = ChargeType;
+    context.codes = {OuterIids, OuterSkuIds};
+    cxProgressBar3->setValue(50);
+
+    const TaobaoTradeDetail trade = ReadTaobaoTradeDetail(reply);
+    if (trade.namesAnotherTrade(tid)) {
+        WriteDownloadLog(QStringLiteral("发现淘宝返回错误信息，") + skipped, shop,
+                         QStringLiteral("已做处理"));
+        const KeptReply kept = KeepMismatchedReply(tid, QString(), result.ApiDetailReply.toUtf8(),
+                                                   result.ApiRequestSummary, Clock::now());
+        if (!kept.problem.isEmpty())
+            LogEvent(kept.problem);
+        return;
+    }
+    const PaidTradeRows rows = BuildPaidTradeRows(trade, context);
+    switch (rows.problem) {
+    case PaidTradeRows::Problem::NoRefundStatus:
+        WriteDownloadLog(QStringLiteral("订单明细缺少退款状态，留待下次抓单：") + tid, shop,
+                         QStringLiteral("未作处理"));
+        return;
+    case PaidTradeRows::Problem::Unreadable:
+        WriteDownloadLog(QStringLiteral("订单数据无法识别，") + skipped, shop, rows.detail);
+        return;
+    case PaidTradeRows::Problem::None:
+        break;
+    }
+    cxProgressBar3->setValue(75);
+
+    PaidTradeWrite written = PaidTradeWrite::Staged;
+    try {
+        written = WritePaidTrade(rows, completing);
+    } catch (const std::exception &e) {
+        WriteDownloadLog(QStringLiteral("订单写入失败，") + skipped, shop,
+                         QString::fromUtf8(e.what()));
+        dialogs().message(QStringLiteral("Order Write error"));
+        return;
+    }
+    switch (written) {
+    case PaidTradeWrite::Staged:
+        ++PaidCount;
+        break;
+    case PaidTradeWrite::Duplicate:
+        WriteDownloadLog(QStringLiteral("发现异常订单") + tid + QStringLiteral("，已做处理"), shop,
+                         QStringLiteral("写入做处理"));
+        break;
+    case PaidTradeWrite::PlaceholderGone:
+        WriteDownloadLog(QStringLiteral("没有找到未付款订单，单号为：") + tid, shop,
+                         QStringLiteral("未作处理"));
+        break;
+    }
+    cxProgressBar3->setValue(100);
 }
 
 qint64 TForm_APIDownload::UnixSecondsNow()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QGroupBox;
@@ -25,8 +26,18 @@ class TForm_APIDownload : public QDialog
 public:
     explicit TForm_APIDownload(QWidget *owner = nullptr);
 
-    // The shop's name into DownloadShopName, before the run.
+    // The shop's name into DownloadShopName and Timer1 started: the run begins 100 ms after the
+    // window shows.
     void FormShow();
+    // The run, once per window (Timer1 stops first). A Taobao shop: the closed, unpaid and paid
+    // trades, each step only while StopFlag is clear, then the check of the staged orders,
+    // "抓单结束" and a line of hyphens in the view. A Paipai shop runs its deal steps; any other
+    // platform type does nothing. The progress panel shows while the run lasts. A failure that
+    // ends the run is shown to the user; whatever was staged before it stays.
+    void Timer1Timer();
+    // Closing the window while a run goes on stops the run after the exchange under way; the
+    // window closes when the run has ended.
+    void reject() override;
 
     // Appends the event to the download log (table Log, with the error text) and then a line
     // to the log view: the moment, six blanks, the shop, ":" and three blanks, the event. The
@@ -58,6 +69,13 @@ public:
     // page logs `totalLine` followed by its total.
     std::optional<TaobaoListReply> ReadListPage(const QString &status, const QString &fields,
                                                 const QString &totalLine);
+    // The pages of one list from the first to the last (ReadListPage): `onPage` handles each
+    // page with the page count its total gives. An empty list runs `onEmpty` and ends the walk,
+    // as do a failed exchange, an error reply and StopFlag set by a page. True when every page
+    // was handled.
+    bool WalkListPages(const QString &status, const QString &fields, const QString &totalLine,
+                       const std::function<void()> &onEmpty,
+                       const std::function<void(int pageCount)> &onPage);
     // Positions of the three bars: the step, the pages of its list, the rows of its page.
     void SetBars(int overall, int pages, int rows);
 
@@ -73,6 +91,19 @@ public:
     // Stages the trades of the list reply in XMLOrderGet, each in a transaction of its own; a
     // trade that cannot be written is logged and the page goes on.
     void StageUnpaidTrades();
+    // Every paid trade waiting for shipment ("WAIT_SELLER_SEND_GOODS"), page by page, staged in
+    // detail (StagePaidTradeList); ends with the count of trades staged.
+    void FetchPaidTrades();
+    // Walks the trades of the list reply in XMLOrderGet: the seller's codes of each trade's
+    // order lines by position, then DownloadTradeDetail; returns when StopFlag is set.
+    void StagePaidTradeList();
+    // Stages one paid trade: a trade not yet staged as a new row, an unpaid placeholder by
+    // completing it; a trade staged otherwise is left alone, one staged twice has its extra
+    // rows removed. The detail is fetched, read whole and checked, then its lines and header
+    // are written together; a trade that cannot be staged is logged (or, when the write fails,
+    // shown) and skipped, and the run goes on. A failed exchange sets StopFlag.
+    void DownloadTradeDetail(const QString &tid);
+
     // Whole seconds from 1970-01-01 00:00:00 to the program clock's local time, both read as
     // the same zone (no time-zone correction): the tail of the Taobao staging keys.
     static qint64 UnixSecondsNow();
@@ -94,9 +125,9 @@ public:
     int StopFlag = 0;         // 1: the run must stop after the step under way
     int UnpaidCount = 0;      // unpaid placeholders appended by the unpaid-trade step
     int PaidCount = 0;        // paid orders staged by the paid-trade step
-    int LineCount = 0;        // order lines of the trade being staged
-    QStringList OuterIids;    // by line: the seller's item code of each line of that trade
-    QStringList OuterSkuIds;  // by line: the seller's variant code
+    int LineCount = 0;        // order lines of the trade being read from the paid list
+    QStringList OuterIids;    // by line position: the seller's item code of each line of it
+    QStringList OuterSkuIds;  // by line position: the seller's variant code
     int ApiPageNo = 1;        // the page the next Taobao list exchange asks for
     QString XMLOrderGet;      // the XML text of the last Taobao list reply
 
@@ -111,6 +142,21 @@ public:
     QProgressBar *cxProgressBar3 = nullptr; // 同步数据库：rows of the current page
     QTimer *Timer1 = nullptr;               // one shot of 100 ms that starts the run
 
+signals:
+    // The run has ended (or there was none for the shop's platform type).
+    void runFinished();
+
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The controls and the timer. The date texts of the staging rows are fixed forms, so no
+    // date format is set here.
+    void FormCreate();
+    void RunTaobaoSteps();
+    void RunPaipaiSteps();
+    bool stopped() const { return StopFlag == 1; }
+
+    bool m_running = false;
+    bool m_closeRequested = false;
 };

@@ -25,19 +25,8 @@ bool removeDuplicates(const QString &shopName)
                    QStringLiteral("SELECT TradeNO FROM qv_TradeLog WHERE ShopName = ? "
                                   "GROUP BY TradeNO HAVING count(TradeNO) > 1"),
                    {shopName});
-    for (const QSqlRecord &number : numbers) {
-        const QString tradeNo = number.value(0).toString();
-        // Deleting a copy that is already an order would let the next download stage the
-        // platform order again, as a second order.
-        const QVariant kept = Db::scalar(
-            MainConnStr,
-            QStringLiteral("SELECT RecID FROM qv_TradeLog WHERE TradeNO = ? "
-                           "AND PostStatus IN (?, ?) ORDER BY PostStatus DESC, RecID LIMIT 1"),
-            {tradeNo, PostStatusCode::Shipped, PostStatusCode::Posted});
-        Db::exec(MainConnStr,
-                 QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND RecID <> ?"),
-                 {tradeNo, kept.isValid() ? kept.toLongLong() : -1});
-    }
+    for (const QSqlRecord &number : numbers)
+        RemoveDuplicateStagedRows(number.value(0).toString());
     return !numbers.isEmpty();
 }
 
@@ -64,6 +53,20 @@ void CheckStagedOrders(const QString &shopName)
     }
     d::removeRowsWithoutKey(shopName);
     tx.commit();
+}
+
+int RemoveDuplicateStagedRows(const QString &tradeNo)
+{
+    // Deleting a copy that is already an order would let the next download stage the
+    // platform order again, as a second order.
+    const QVariant kept = Db::scalar(
+        MainConnStr,
+        QStringLiteral("SELECT RecID FROM qv_TradeLog WHERE TradeNO = ? "
+                       "AND PostStatus IN (?, ?) ORDER BY PostStatus DESC, RecID LIMIT 1"),
+        {tradeNo, PostStatusCode::Shipped, PostStatusCode::Posted});
+    return Db::exec(MainConnStr,
+                    QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND RecID <> ?"),
+                    {tradeNo, kept.isValid() ? kept.toLongLong() : -1});
 }
 
 bool IsInOrderCheckList(const QString &tradeNo)

@@ -17,6 +17,11 @@
 // "Today" is the program clock's. A shop without staged rows changes nothing.
 void CheckStagedOrders(const QString &shopName);
 
+// Removes the staged rows of a platform number that occurs more than once, whatever shop they
+// name, but for one copy already made into an order (shipped before submitted, then the
+// oldest). Answers the number of rows removed.
+int RemoveDuplicateStagedRows(const QString &tradeNo);
+
 // Whether the platform order number occurs anywhere inside a number of API_TBOrderCheck, the
 // list of platform orders that count as handled (no part of the program writes it).
 bool IsInOrderCheckList(const QString &tradeNo);

@@ -87,8 +87,11 @@ QString FindStagedByTradeNo(const CaptureTask &task, const QString &tradeNo)
         return QString();
     Db::Transaction tx(MainConnStr);
     const QList<StagedOrder> rows = StagedOrdersOfTradeNo(tradeNo);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        // Ended, not dropped: a group this look-up runs in goes on.
+        tx.commit();
         return QString();
+    }
     StagedOrder order = rows.first();
     order.dTimeStamp = double(task.ImportTimestamp);
     if (IsCode(order.PostStatus, PostStatusCode::Partial)) {
@@ -220,8 +223,10 @@ void CompleteStagedOrder(const QString &tradeNo)
 {
     Db::Transaction tx(MainConnStr);
     const QList<StagedOrder> rows = StagedOrdersOfTradeNo(tradeNo);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        tx.commit();
         return;
+    }
     StagedOrder order = rows.first();
     order.TradeFlag = QStringLiteral("");
     order.GetStatus = GetStatusCode::Complete;

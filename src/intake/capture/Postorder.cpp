@@ -2,7 +2,12 @@
 
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
+#include "catalogue/ShopRecord.h"
 #include "intake/capture/CaptureText.h"
+#include "intake/capture/FlagProgressView.h"
+#include "intake/capture/Getorder.h"
+#include "intake/capture/Inputpaipai.h"
+#include "intake/capture/PaipaiCsvImport.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/StagedGoodsRefresh.h"
 #include "intake/capture/StagedListCancel.h"
@@ -10,12 +15,14 @@
 #include "intake/capture/StagedListParts.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
+#include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/HeldControls.h"
+#include "ui/Importprocess.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
@@ -206,8 +213,6 @@ QWidget *TForm_PostOrder::buildTopBar()
     ComboBox2->setMinimumWidth(120);
     Label1->setBuddy(ComboBox2);
     BitBtn2 = NewFlatButton(QStringLiteral("下载"), "BitBtn2", bar);
-    // The download comes with the collector and the CSV import.
-    BitBtn2->setEnabled(false);
 
     ComboBox1 = NewFuzzyModeBox(StagedSearchModes(), bar);
     ComboBox1->setMaxVisibleItems(30);
@@ -303,6 +308,7 @@ void TForm_PostOrder::connectHandlers()
     connect(ComboBox1, &QComboBox::activated, this,
             Guarded(this, &TForm_PostOrder::ComboBox1Change));
     connect(BitBtn1, &QToolButton::clicked, this, Guarded(this, &TForm_PostOrder::BitBtn1Click));
+    connect(BitBtn2, &QToolButton::clicked, this, Guarded(this, &TForm_PostOrder::BitBtn2Click));
     connect(Label7, &QToolButton::clicked, this, Guarded(this, &TForm_PostOrder::Label7Click));
     connect(Label6, &QToolButton::clicked, this, Guarded(this, &TForm_PostOrder::Label6Click));
     connect(Label8, &QToolButton::clicked, this, Guarded(this, &TForm_PostOrder::Label8Click));
@@ -378,6 +384,72 @@ void TForm_PostOrder::ComboBox2DropDown()
 {
     if (ComboBox2->count() == 0)
         fillShops();
+}
+
+void TForm_PostOrder::BitBtn2Click()
+{
+    const QString shopName = ComboBox2->currentText();
+    if (shopName.isEmpty()) {
+        dialogs().message(QStringLiteral("           请选择要下载的店铺再下载！\r\n如果没有店铺可选,"
+                                         "请先到“店铺目录”菜单下正确建立类型为“淘宝网”或者“拍拍网”"
+                                         "的店铺！"));
+        ComboBox2->setFocus();
+        return;
+    }
+    const QVariant recId = Db::scalar(
+        MainConnStr, QStringLiteral("SELECT RecID FROM zt_Shop WHERE Name = ? ORDER BY RecID LIMIT 1"),
+        {shopName});
+    if (!recId.isValid() || recId.isNull())
+        return;
+    const std::optional<ShopRecord> shop = LoadShop(recId.toString());
+    if (!shop)
+        return;
+    if (shop->Type == ShopTypeTaobao) {
+        TForm_GetOrder collector(this);
+        collector.ShopUser = shop->User;
+        collector.ShopPassword = shop->Pass;
+        collector.captureTask().TaskShopName = shopName;
+        collector.captureTask().ShopChargeType = shop->ChargeType;
+        collector.exec();
+        FillStagedList();
+        return;
+    }
+    if (shop->Type != ShopTypePaipai)
+        return;
+    m_task.TaskShopName = shopName;
+    m_task.ShopChargeType = shop->ChargeType;
+    QString paidFile, unpaidFile;
+    {
+        TForm_InputPaiPai files(this);
+        files.exec();
+        paidFile = files.PaidOrdersFile;
+        unpaidFile = files.UnpaidOrdersFile;
+    }
+    {
+        BusyScope busy(this, false);
+        if (!unpaidFile.isEmpty() && ImportPaipaiCsv(unpaidFile) && !paidFile.isEmpty())
+            ImportPaipaiCsv(paidFile);
+        else if (unpaidFile.isEmpty() && !paidFile.isEmpty())
+            ImportPaipaiCsv(paidFile);
+    }
+    FlagPostableOrders();
+    FillStagedList();
+}
+
+bool TForm_PostOrder::ImportPaipaiCsv(const QString &path)
+{
+    std::unique_ptr<TForm_Importprocess> progress = ShowImportProgress(this, 0);
+    const PaipaiCsvResult result =
+        ::ImportPaipaiCsv(m_task, path, [&progress](int done, int total) {
+            progress->ProgressBar1->setRange(0, qMax(1, total));
+            progress->ProgressBar1->setValue(done);
+            QCoreApplication::processEvents();
+        });
+    progress.reset();
+    if (result.error.isEmpty())
+        return true;
+    dialogs().message(result.error, windowTitle(), UserDialogs::Icon::Error);
+    return false;
 }
 
 void TForm_PostOrder::ComboBox2Change(int index)
@@ -604,17 +676,7 @@ void TForm_PostOrder::WriteDownloadLog(const QString &event, const QString &shop
 void TForm_PostOrder::FlagPostableOrders()
 {
     BusyScope busy(this, true);
-    FlagProgress progress;
-    progress.showText = [this](const QString &text) {
-        Panel7Caption->setText(text);
-        Panel7Caption->repaint();
-    };
-    progress.showBar = [this](int position, int maximum) {
-        ProgressBar1->setRange(0, qMax(1, maximum));
-        ProgressBar1->setValue(position);
-        QCoreApplication::processEvents();
-    };
-    ::FlagPostableOrders(m_task, progress);
+    ::FlagPostableOrders(m_task, FlagProgressShownIn(Panel7Caption, ProgressBar1));
 }
 
 QString TForm_PostOrder::panelText() const

@@ -48,6 +48,12 @@ public:
     const BoundSql &listSql() const { return m_listSql; }
 
     void ComboBox2DropDown();
+    // 下载: the chosen shop's orders, by the web collector (淘宝网) or from exported order
+    // files (拍拍网); then the shop's rows are classed and the list reloaded.
+    void BitBtn2Click();
+    // Stages one exported Paipai order file for the task's shop, with the progress window.
+    // False (after showing why) when the file stopped early.
+    bool ImportPaipaiCsv(const QString &path);
     void ComboBox2Change(int index);
     void ComboBox1Change(int mode);
     void BitBtn1Click(); // 查询[&S], also Enter in the search box

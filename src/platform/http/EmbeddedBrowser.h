@@ -42,13 +42,44 @@ public:
         Q_UNUSED(value);
     }
 
+    // Clicks the first link of the page (in document order) whose visible text equals `text`;
+    // nothing on a page without one.
+    virtual void clickLinkByText(const QString &text) { Q_UNUSED(text); }
+    // Runs one statement of script in the page's own world, where the page's functions live.
+    // False when no page is shown to run it in.
+    virtual bool runPageScript(const QString &script)
+    {
+        Q_UNUSED(script);
+        return false;
+    }
+    virtual void reload() {}
+    // True while a page is being loaded.
+    virtual bool isLoading() const { return false; }
+    // Pages this browser's pages open in a new window are shown in `host` instead (none: a
+    // new window is refused). newWindowOpened() tells when one is.
+    virtual void hostNewWindowsIn(EmbeddedBrowser *host) { Q_UNUSED(host); }
+    // Files a page hands over for download are saved into `folder` (through this browser's
+    // own profile; nothing of the desktop's browsers changes); an empty folder refuses them.
+    virtual void setDownloadFolder(const QString &folder) { Q_UNUSED(folder); }
+
 signals:
     // A page (or a frame of one) has finished loading; `address` is the current address.
     void documentComplete(const QString &address);
     // The engine stopped working after it had started (its page process died); `reason`
     // says so in words for the user.
     void failed(const QString &reason);
+    // The text a browser shows in its status bar (the address under the pointer and the like).
+    void statusTextChanged(const QString &text);
+    // How far the current page has loaded, 0 to 100.
+    void progressChanged(int percent);
+    // A page opened a new window, now shown by the host browser.
+    void newWindowOpened();
+    // A download ended: saved to `path`, or failed (`ok` false).
+    void downloadFinished(const QString &path, bool ok);
 };
+
+// The page script behind clickLinkByText(); the text travels as JSON, never as script.
+QString LinkClickScript(const QString &text);
 
 // The page script behind submitForm(). The three texts travel as one JSON array, so that
 // quotes, backslashes or markup in them arrive as plain text and never as script.

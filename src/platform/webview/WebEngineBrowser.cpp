@@ -6,8 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -20,8 +26,14 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
     bool silent = false;
+    // Where pages this page opens in a new window go; none refuses them.
+    std::function<QWebEnginePage *()> newWindowHost;
 
 protected:
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        return newWindowHost ? newWindowHost() : nullptr;
+    }
     void javaScriptAlert(const QUrl &origin, const QString &text) override
     {
         if (!silent)
@@ -62,6 +74,8 @@ QString startFailure()
 class WebEngineBrowser : public EmbeddedBrowser
 {
 public:
+    QWebEnginePage *page() const { return m_page; }
+
     explicit WebEngineBrowser(QWidget *parent)
         : m_failure(startFailure())
     {
@@ -70,8 +84,19 @@ public:
         m_view = new QWebEngineView(parent);
         m_page = new QuietPage(m_view);
         m_view->setPage(m_page);
-        connect(m_view, &QWebEngineView::loadFinished, this,
-                [this](bool) { emit documentComplete(currentAddress()); });
+        connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
+        connect(m_view, &QWebEngineView::loadFinished, this, [this](bool) {
+            m_loading = false;
+            emit documentComplete(currentAddress());
+        });
+        connect(m_page, &QWebEnginePage::loadProgress, this, &EmbeddedBrowser::progressChanged);
+        connect(m_page, &QWebEnginePage::linkHovered, this,
+                &EmbeddedBrowser::statusTextChanged);
+        // A site whose certificate does not hold is never shown, silent or not.
+        connect(m_page, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+        connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
+                [this](QWebEngineDownloadRequest *download) { takeDownload(download); });
         connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                     if (status == QWebEnginePage::NormalTerminationStatus)
@@ -113,8 +138,72 @@ public:
             m_page->runJavaScript(FormSubmitScript(formName, inputName, value));
     }
 
+    void clickLinkByText(const QString &text) override
+    {
+        if (m_page)
+            m_page->runJavaScript(LinkClickScript(text));
+    }
+    bool runPageScript(const QString &script) override
+    {
+        if (!m_page || m_view->url().isEmpty())
+            return false;
+        m_page->runJavaScript(script); // the page's own world
+        return true;
+    }
+    void reload() override
+    {
+        if (m_view)
+            m_view->reload();
+    }
+    bool isLoading() const override { return m_loading; }
+    void hostNewWindowsIn(EmbeddedBrowser *host) override
+    {
+        if (!m_page)
+            return;
+        auto *engineHost = dynamic_cast<WebEngineBrowser *>(host);
+        if (!engineHost || !engineHost->page()) {
+            m_page->newWindowHost = nullptr;
+            return;
+        }
+        QPointer<WebEngineBrowser> target(engineHost);
+        m_page->newWindowHost = [this, target]() -> QWebEnginePage * {
+            if (!target)
+                return nullptr;
+            emit newWindowOpened();
+            return target->page();
+        };
+    }
+    void setDownloadFolder(const QString &folder) override { m_downloadFolder = folder; }
+
 private:
+    // Downloads asked for by this browser's page land in its download folder under the name
+    // the site gave, reduced to a plain file name.
+    void takeDownload(QWebEngineDownloadRequest *download)
+    {
+        if (download->page() != m_page || download->state() !=
+                                               QWebEngineDownloadRequest::DownloadRequested)
+            return;
+        if (m_downloadFolder.isEmpty()) {
+            download->cancel();
+            return;
+        }
+        QString name = QFileInfo(download->downloadFileName()).fileName();
+        if (name.isEmpty() || name.startsWith(u'.'))
+            name = QStringLiteral("download");
+        download->setDownloadDirectory(m_downloadFolder);
+        download->setDownloadFileName(name);
+        connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download] {
+            const bool ok = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
+            emit downloadFinished(QDir(download->downloadDirectory())
+                                      .filePath(download->downloadFileName()),
+                                  ok);
+        });
+        download->accept();
+    }
+
     QString m_failure;
+    QString m_downloadFolder;
+    bool m_loading = false;
     QWebEngineView *m_view = nullptr; // owned by the window it sits in
     QuietPage *m_page = nullptr;
 };

@@ -32,6 +32,8 @@ protected:
         window->Session = "session-key";
         window->ChargeType = "款到发货";
         window->show();
+        // The tests below drive the window's parts, not its run.
+        window->Timer1->stop();
         QApplication::processEvents();
         return window;
     }
@@ -62,6 +64,7 @@ TEST_F(ApidownloadTest, AFreshWindowShowsTheEmptyLogAndHidesItsProgress)
     EXPECT_EQ(window.StopFlag, 0);
     EXPECT_EQ(window.UnpaidCount + window.PaidCount + window.LineCount, 0);
     EXPECT_TRUE(window.OuterIids.isEmpty() && window.OuterSkuIds.isEmpty());
+    EXPECT_FALSE(window.Timer1->isActive());
     window.show();
     QApplication::processEvents();
 
@@ -71,7 +74,6 @@ TEST_F(ApidownloadTest, AFreshWindowShowsTheEmptyLogAndHidesItsProgress)
     EXPECT_TRUE(window.cxMemo1->isVisible());
     EXPECT_EQ(window.cxMemo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_FALSE(window.GroupBox25->isVisible());
-    EXPECT_FALSE(window.Timer1->isActive());
 
     const struct
     {

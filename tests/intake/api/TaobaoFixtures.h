@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/AppGlobals.h"
+#include "intake/api/Apidownload.h"
+#include "platform/db/Database.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
 #include "support/LocalHttpServer.h"
@@ -8,7 +11,12 @@
 #include <QCryptographicHash>
 #include <QList>
 #include <QPair>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
 
 // Replies of the Taobao REST router built from the elements the download reads, and the keys of
 // a test exchange pointed at a local server.
@@ -23,6 +31,34 @@ using Fields = QList<QPair<QString, QString>>;
 inline void useRouter(const LocalHttpServer &server)
 {
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), server.baseUrl());
+}
+
+// The download window as the API order window fills it for the Taobao shop `shop`. With
+// `shown`, FormShow has run with its timer stopped: the tests drive the steps one by one.
+inline std::unique_ptr<TForm_APIDownload> taobaoWindow(const QString &shop, bool shown)
+{
+    auto window = std::make_unique<TForm_APIDownload>();
+    window->ShopName = shop;
+    window->PlatformType = QStringLiteral("淘宝网");
+    window->AppKey = kAppKey;
+    window->AppSecret = kSecret;
+    window->Session = kSession;
+    window->ChargeType = QStringLiteral("款到发货");
+    if (shown) {
+        window->FormShow();
+        window->Timer1->stop();
+    }
+    return window;
+}
+
+// "event|error" of every download log row.
+inline QStringList loggedEvents()
+{
+    QStringList lines;
+    for (const QSqlRecord &r :
+         Db::select(MainConnStr, QStringLiteral("SELECT Event, Error FROM Log")))
+        lines << r.value(0).toString() + u'|' + r.value(1).toString();
+    return lines;
 }
 
 inline LocalHttpServer::Reply xmlReply(const QByteArray &body)
@@ -78,6 +114,78 @@ inline QByteArray detailReply(const QString &tid)
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trade_fullinfo_get_response><trade>" +
            element("tid", tid) + element("status", "WAIT_SELLER_SEND_GOODS") +
            element("buyer_nick", "买家一") + "</trade></trade_fullinfo_get_response>";
+}
+
+// A page of the paid list: per trade its number and one <order> per line with that line's
+// fields (outer_iid, outer_sku_id); a line without fields is an empty <order/>.
+struct PaidListTrade
+{
+    QString tid;
+    QList<Fields> lines;
+};
+inline QByteArray paidListReply(int total, const QList<PaidListTrade> &trades)
+{
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trades_sold_get_response>";
+    body += element("total_results", QString::number(total));
+    body += "<trades list=\"true\">";
+    for (const PaidListTrade &trade : trades) {
+        body += "<trade>";
+        body += "<orders list=\"true\">";
+        for (const Fields &line : trade.lines) {
+            body += "<order>";
+            for (const auto &[name, value] : line)
+                body += element(name, value);
+            body += "</order>";
+        }
+        body += "</orders>";
+        body += element("tid", trade.tid);
+        body += "</trade>";
+    }
+    body += "</trades></trades_sold_get_response>";
+    return body;
+}
+
+// A reply of taobao.trade.fullinfo.get: the trade's elements, then its order lines in <orders>,
+// then the elements of `after`.
+inline QByteArray fullinfoReply(const Fields &trade, const QList<Fields> &orders,
+                                const Fields &after = {})
+{
+    QByteArray body =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?><trade_fullinfo_get_response><trade>";
+    for (const auto &[name, value] : trade)
+        body += element(name, value);
+    body += "<orders list=\"true\">";
+    for (const Fields &line : orders) {
+        body += "<order>";
+        for (const auto &[name, value] : line)
+            body += element(name, value);
+        body += "</order>";
+    }
+    body += "</orders>";
+    for (const auto &[name, value] : after)
+        body += element(name, value);
+    body += "</trade></trade_fullinfo_get_response>";
+    return body;
+}
+
+// `fields` with `name` set to `value` (added at the end when missing).
+inline Fields with(Fields fields, const QString &name, const QString &value)
+{
+    for (auto &field : fields) {
+        if (field.first == name) {
+            field.second = value;
+            return fields;
+        }
+    }
+    fields.append({name, value});
+    return fields;
+}
+
+// `fields` without the element `name`.
+inline Fields without(Fields fields, const QString &name)
+{
+    fields.removeIf([&name](const auto &field) { return field.first == name; });
+    return fields;
 }
 
 // The signature as the platform computes it from the text it signs.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -41,14 +42,7 @@ protected:
     TaobaoTradeListsTest()
     {
         useRouter(server);
-        window = std::make_unique<TForm_APIDownload>();
-        window->ShopName = kShop;
-        window->PlatformType = "淘宝网";
-        window->AppKey = kAppKey;
-        window->AppSecret = kSecret;
-        window->Session = kSession;
-        window->ChargeType = "款到发货";
-        window->FormShow();
+        window = taobaoWindow(kShop, true);
     }
 
     // Answers each page of a list with the reply `pages` gives for its state and page number.
@@ -66,15 +60,6 @@ protected:
         for (const auto &request : server.requests())
             pages << request.formValue("status") + ":" + request.formValue("page_no");
         return pages;
-    }
-
-    // "event|error" of every log row.
-    static QStringList logged()
-    {
-        QStringList lines;
-        for (const QSqlRecord &r : Db::select(MainConnStr, "SELECT Event, Error FROM Log"))
-            lines << r.value(0).toString() + "|" + r.value(1).toString();
-        return lines;
     }
 
     QList<int> bars() const
@@ -156,7 +141,7 @@ TEST_F(TaobaoTradeListsTest, ClosedListsArePagedByFortyAndTheirTotalLoggedOnce)
         });
         window->FetchClosedTrades(c.status);
         EXPECT_EQ(pagesAsked(), c.asked) << c.total;
-        EXPECT_EQ(logged(), QStringList{c.line}) << c.total;
+        EXPECT_EQ(loggedEvents(), QStringList{c.line}) << c.total;
         EXPECT_EQ(window->StopFlag, 0);
     }
 
@@ -170,7 +155,7 @@ TEST_F(TaobaoTradeListsTest, ClosedListsArePagedByFortyAndTheirTotalLoggedOnce)
         answer([](const QByteArray &, int) { return emptyReply(); });
         window->FetchClosedTrades(status);
         EXPECT_EQ(server.requests().size(), 1);
-        EXPECT_EQ(logged(), QStringList{line});
+        EXPECT_EQ(loggedEvents(), QStringList{line});
     }
 }
 
@@ -203,7 +188,7 @@ TEST_F(TaobaoTradeListsTest, AClosedTradeTakesEveryRowOfItsNumberAndMayReleaseTh
 
     EXPECT_EQ(staged(), QStringList({"P1/A/1/0/1", "P2/A/1/1/2", "P3/A/3/0/2", "2003/B/1/0/-",
                                      "P4/B/1/0/2", "2004/C/1/0/2", "2005/D/3/0/-"}));
-    EXPECT_EQ(logged(), QStringList{"分析7天内主动关闭的当前量订单：5|"});
+    EXPECT_EQ(loggedEvents(), QStringList{"分析7天内主动关闭的当前量订单：5|"});
 }
 
 TEST_F(TaobaoTradeListsTest, WithdrawingAClosedTradeReleasesTheBuyerOnlyWhenNoneIsLeft)
@@ -289,7 +274,8 @@ TEST_F(TaobaoTradeListsTest, UnpaidTradesBecomePlaceholdersWithTheirColumns)
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM qv_OrderDetail").toInt(), 0);
 
     EXPECT_EQ(window->UnpaidCount, 2);
-    EXPECT_EQ(logged(), QStringList({"获取等待买家付款订单当前量： 2|", "写入数据库记录数：2|"}));
+    EXPECT_EQ(loggedEvents(),
+              QStringList({"获取等待买家付款订单当前量： 2|", "写入数据库记录数：2|"}));
     EXPECT_EQ(window->cxProgressBar3->value(), 100);
 }
 
@@ -308,8 +294,9 @@ TEST_F(TaobaoTradeListsTest, AStagedTradeIsLeftAloneAndABadOneLoggedWhileThePage
     EXPECT_EQ(staged(), QStringList({"4001/老买家/1/0/1", "4002//1/1/1", "4003/老买家/1/0/-",
                                      "4006/买家4006/1/0/-"}));
     EXPECT_EQ(window->UnpaidCount, 1);
-    EXPECT_EQ(logged(), QStringList({"获取等待买家付款订单当前量： 6|", "订单号为：4004写入失败！|",
-                                     "订单号为：4005写入失败！|", "写入数据库记录数：1|"}));
+    EXPECT_EQ(loggedEvents(),
+              QStringList({"获取等待买家付款订单当前量： 6|", "订单号为：4004写入失败！|",
+                           "订单号为：4005写入失败！|", "写入数据库记录数：1|"}));
     EXPECT_EQ(window->StopFlag, 0);
 }
 
@@ -346,7 +333,8 @@ TEST_F(TaobaoTradeListsTest, UnpaidPagesEndWithTheCountAndAnEmptyListWithItsBars
     window->FetchUnpaidTrades();
     EXPECT_EQ(pagesAsked(), QList<QByteArray>({"WAIT_BUYER_PAY:1", "WAIT_BUYER_PAY:2"}));
     EXPECT_EQ(window->UnpaidCount, 41);
-    EXPECT_EQ(logged(), QStringList({"获取等待买家付款订单当前量： 41|", "写入数据库记录数：41|"}));
+    EXPECT_EQ(loggedEvents(),
+              QStringList({"获取等待买家付款订单当前量： 41|", "写入数据库记录数：41|"}));
 
     const struct
     {
@@ -375,7 +363,7 @@ TEST_F(TaobaoTradeListsTest, UnpaidPagesEndWithTheCountAndAnEmptyListWithItsBars
         QStringList lines{c.line};
         if (c.reply != emptyReply())
             lines << "写入数据库记录数：0|";
-        EXPECT_EQ(logged(), lines) << c.what;
+        EXPECT_EQ(loggedEvents(), lines) << c.what;
     }
 }
 
@@ -410,7 +398,7 @@ TEST_F(TaobaoTradeListsTest, AnErrorReplyIsLoggedAndStopsTheRun)
         c.step(*window);
         EXPECT_EQ(window->StopFlag, 1) << c.what;
         EXPECT_EQ(server.requests().size(), 1) << c.what;
-        EXPECT_EQ(logged(), QStringList{c.line}) << c.what;
+        EXPECT_EQ(loggedEvents(), QStringList{c.line}) << c.what;
         EXPECT_TRUE(staged().isEmpty()) << c.what;
     }
 }
@@ -424,7 +412,7 @@ TEST_F(TaobaoTradeListsTest, AFailedExchangeOrAMissingSettingStopsTheRunWithALin
     EXPECT_EQ(server.requests().size(), 4);
     EXPECT_EQ(window->StopFlag, 1);
     EXPECT_TRUE(window->XMLOrderGet.isEmpty());
-    EXPECT_EQ(logged(), QStringList{"连接淘宝服务器失败，强制终止！|连接淘宝服务器失败"});
+    EXPECT_EQ(loggedEvents(), QStringList{"连接淘宝服务器失败，强制终止！|连接淘宝服务器失败"});
     EXPECT_TRUE(window->cxMemo1->toPlainText().endsWith("小店:   连接淘宝服务器失败，强制终止！"));
 
     const struct
@@ -457,7 +445,7 @@ TEST_F(TaobaoTradeListsTest, AFailedExchangeOrAMissingSettingStopsTheRunWithALin
                 window->FetchClosedTrades("TRADE_CLOSED");
             EXPECT_TRUE(server.requests().isEmpty()) << c.what;
             EXPECT_EQ(window->StopFlag, 1) << c.what;
-            EXPECT_EQ(logged(),
+            EXPECT_EQ(loggedEvents(),
                       QStringList{"未设置" + c.setting + "，强制终止！|未设置" + c.setting})
                 << c.what;
         }
@@ -481,7 +469,7 @@ TEST_F(TaobaoTradeListsTest, ADetailExchangeLogsAReplyItCouldNotKeep)
         const NewAPIResult result = window->RunDetailExchange(c.tid);
         EXPECT_TRUE(result.ApiTidMismatch) << c.tid.toStdString();
         EXPECT_EQ(!result.SavedReplyFile.isEmpty(), c.saved) << c.tid.toStdString();
-        EXPECT_EQ(logged(), c.lines) << c.tid.toStdString();
+        EXPECT_EQ(loggedEvents(), c.lines) << c.tid.toStdString();
         EXPECT_EQ(window->StopFlag, 0) << c.tid.toStdString();
     }
 

@@ -127,7 +127,7 @@ TEST_F(PostorderWindowTest, OpeningListsReadyOrdersWithTheirLinesAndCounts)
         EXPECT_TRUE(window->ListView2->isColumnHidden(columnTitled(*window, title))) << title;
     EXPECT_FALSE(window->TreeView1->isVisible());
     EXPECT_FALSE(window->Panel7->isVisible());
-    EXPECT_FALSE(window->BitBtn2->isEnabled());
+    EXPECT_TRUE(window->BitBtn2->isEnabled());
 
     // The second row selected: its lines and position.
     selectOnly(*window, "T2");

@@ -1,3 +1,5 @@
+#include "intake/capture/CollectorFiles.h"
+#include "intake/capture/PageText.h"
 #include "order/review/Contact.h"
 #include "order/shipping/Gatheringconsigment.h"
 #include "platform/http/EmbeddedBrowser.h"
@@ -8,6 +10,8 @@
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QSignalSpy>
@@ -71,6 +75,80 @@ TEST(WebEngineBrowserTest, ReadsTheBodyAndSubmitsTheBuyerQuery)
     EXPECT_EQ(query.formValue("page"), QByteArray("1"));
     for (const LocalHttpServer::Request &request : server.requests())
         EXPECT_NE(request.path(), QByteArray("/other"));
+}
+
+const QByteArray CollectorPage =
+    "<html><head><meta charset='utf-8'></head><body>"
+    "<table><tr><td class=\"fontSize14\" sdealid=\"D100\">红色 连衣裙</td></tr></table>"
+    "<a href='/other'>其它</a> <a href='/clicked'>下一页</a> "
+    "<a href='/report.csv'>下载报表</a>"
+    "</body></html>";
+
+// The body HTML a window asks for, once the engine has answered.
+QString bodyOf(EmbeddedBrowser &browser)
+{
+    QString body;
+    bool answered = false;
+    browser.requestBodyHtml([&](const QString &html) {
+        body = html;
+        answered = true;
+    });
+    for (int i = 0; i < 300 && !answered; ++i)
+        QTest::qWait(100);
+    return body;
+}
+
+// What the web order collector asks of the engine: the page read in the form its markers are
+// written against, a link clicked by its text, and a download kept in tempCSV.
+TEST(WebEngineBrowserTest, ServesTheOrderCollector)
+{
+    TestProgramFolder folder;
+    LocalHttpServer server;
+    server.setHandler([](const LocalHttpServer::Request &request) {
+        LocalHttpServer::Reply reply;
+        if (request.path() == "/report.csv") {
+            reply.contentType = "text/csv";
+            reply.headers.append(
+                qMakePair(QByteArray("Content-Disposition"),
+                          QByteArray("attachment; filename=\"OrderList.csv\"")));
+            reply.body = "订单编号,买家会员名\r\nT1,buyer\r\n";
+        } else {
+            reply.body = request.path() == "/orders" ? CollectorPage
+                                                     : QByteArray("<html><body>ok</body></html>");
+        }
+        return reply;
+    });
+    QWidget host;
+    std::unique_ptr<EmbeddedBrowser> browser = createEmbeddedBrowser(&host);
+    ASSERT_NE(browser, nullptr);
+    browser->setSilent(true);
+    const QString downloads = CollectorDownloadFolder();
+    QDir().mkpath(downloads);
+    browser->setDownloadFolder(downloads);
+    QSignalSpy loads(browser.get(), &EmbeddedBrowser::documentComplete);
+    browser->navigate(QUrl(server.baseUrl() + QStringLiteral("/orders")));
+    ASSERT_TRUE(loads.wait(30000));
+    EXPECT_FALSE(browser->isLoading());
+
+    const QString text = PageTextOfBody(bodyOf(*browser));
+    EXPECT_TRUE(text.contains(QStringLiteral("<TD class=fontSize14 sDealId=\"D100\">红色 连衣裙</TD>")))
+        << text.toStdString();
+
+    QSignalSpy saved(browser.get(), &EmbeddedBrowser::downloadFinished);
+    browser->clickLinkByText(QStringLiteral("下载报表"));
+    ASSERT_TRUE(saved.wait(30000));
+    EXPECT_TRUE(saved.first().at(1).toBool());
+    const QString file = QDir(downloads).filePath(QStringLiteral("OrderList.csv"));
+    EXPECT_EQ(saved.first().at(0).toString(), file);
+    EXPECT_TRUE(QFile::exists(file));
+
+    loads.clear();
+    browser->clickLinkByText(QStringLiteral("下一页"));
+    ASSERT_TRUE(loads.wait(30000));
+    EXPECT_EQ(browser->currentAddress(), server.baseUrl() + QStringLiteral("/clicked"));
+    for (const LocalHttpServer::Request &request : server.requests())
+        EXPECT_NE(request.path(), QByteArray("/other"));
+    EXPECT_TRUE(browser->runPageScript(QStringLiteral("document.title = 'x';")));
 }
 
 // A missing page process is reported by the browser, and the program goes on.
