@@ -92,4 +92,10 @@ Opener<QWidget *, StagedRowSubmission &> &submitStagedRow()
     return opener;
 }
 
+Opener<QWidget *, QProgressBar *, QLabel *> &autoSubmitStaged()
+{
+    static Opener<QWidget *, QProgressBar *, QLabel *> opener;
+    return opener;
+}
+
 } // namespace Openers

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QLabel;
+class QProgressBar;
 class QWidget;
 
 // Named openers: how a window of a lower folder opens a window that a higher subsystem owns
@@ -20,8 +22,7 @@ class QWidget;
 //     Openers::goodsEditor().open(this, QString());
 namespace Openers {
 
-template <typename... Args>
-class Opener
+template <typename... Args> class Opener
 {
 public:
     using Function = std::function<void(Args...)>;
@@ -228,5 +229,10 @@ struct StagedRowSubmission
 };
 // The submission of one staged order (subsystem 11), run over `owner` for each row 递交 takes.
 Opener<QWidget *, StagedRowSubmission &> &submitStagedRow();
+
+// The automatic submission of every ready staged order after a Paipai download (subsystem 11),
+// run over the download window `owner`; it shows its progress in the window's `bar` and
+// `label`. The download calls it only when the setting AutoSubmitAfterDownload is on.
+Opener<QWidget *, QProgressBar *, QLabel *> &autoSubmitStaged();
 
 } // namespace Openers

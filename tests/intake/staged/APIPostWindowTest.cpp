@@ -135,12 +135,13 @@ TEST_F(APIPostWindowTest, OpeningShowsReadyOrdersOldestFirstWithTheirLines)
     EXPECT_TRUE(window->cxProgressBar4->isHidden());
     EXPECT_TRUE(window->Label2->isHidden());
 
-    // Commands of other operations are in place, disabled.
-    for (QWidget *pending :
-         {static_cast<QWidget *>(window->SpeedButton1), static_cast<QWidget *>(window->SpeedButton3),
-          static_cast<QWidget *>(window->BitBtn2), static_cast<QWidget *>(window->ComboBox2)})
-        EXPECT_FALSE(pending->isEnabled()) << pending->objectName().toStdString();
+    // The submission is in place, disabled; the download and the export work.
+    EXPECT_FALSE(window->SpeedButton1->isEnabled());
     EXPECT_FALSE(window->MenuItem4->isEnabled());
+    for (QWidget *ready :
+         {static_cast<QWidget *>(window->SpeedButton3), static_cast<QWidget *>(window->BitBtn2),
+          static_cast<QWidget *>(window->ComboBox2)})
+        EXPECT_TRUE(ready->isEnabled()) << ready->objectName().toStdString();
     EXPECT_TRUE(window->N4->isEnabled());
     EXPECT_TRUE(window->N5->isEnabled());
 
