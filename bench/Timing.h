@@ -121,6 +121,8 @@ QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
 // Staged Excel orders listed as the import list shows them, then submitted as orders.
 QList<BenchRow> BenchExcelImport(const BenchOptions &options);
+// Ready staged platform orders submitted as orders, two merged into each.
+QList<BenchRow> BenchStagedSubmit(const BenchOptions &options);
 QList<BenchRow> BenchCountSheet(const BenchOptions &options);
 QList<BenchRow> BenchNotes(const BenchOptions &options);
 // Unpaid placeholders of the Taobao download staged, then withdrawn as closed trades.

@@ -103,11 +103,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
                        "windows, shiporder, registration, stockin, stockout, receivables, returns, "
                        "settlements, countimport, countsheet, notes, staging, capture, excelimport, "
-                       "stockview, stockrecords, backup."),
+                       "stagedsubmit, stockview, stockrecords, backup."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,windows,shiporder,"
                        "registration,stockin,stockout,receivables,returns,settlements,countimport,"
-                       "countsheet,notes,staging,capture,excelimport,stockview,stockrecords,backup"));
+                       "countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
+                       "stockrecords,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -175,6 +176,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("staging"), BenchStaging},
                        {QStringLiteral("capture"), BenchCapture},
                        {QStringLiteral("excelimport"), BenchExcelImport},
+                       {QStringLiteral("stagedsubmit"), BenchStagedSubmit},
                        {QStringLiteral("stockout"), BenchStockOut},
                        {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("returns"), BenchReturns},

@@ -165,6 +165,27 @@ void DeleteCustomerRecords(const QList<qint64> &recIds)
     tx.commit();
 }
 
+CustomerValues NewBuyerValues(const QString &nickname, const QString &name, const QString &city,
+                              const QString &email, const QString &tel, const QString &adr,
+                              const QString &zip, const QString &province, const QString &area,
+                              const QString &operatorName)
+{
+    CustomerValues values;
+    values.customerID = nickname;
+    values.py = GetPinyinInitials(name);
+    values.Name = name;
+    values.City = city;
+    values.eMail = email;
+    values.Tel = tel;
+    values.Adr = adr;
+    values.Zip = zip;
+    values.RegTime = Clock::dateText(Clock::today());
+    values.province = province;
+    values.Area = area;
+    values.Operator = operatorName;
+    return values;
+}
+
 OrderBuyerOutcome FindOrCreateOrderCustomer(const QString &nickname, const QString &name,
                                             const QString &city, const QString &email,
                                             const QString &tel, const QString &adr,
@@ -174,20 +195,8 @@ OrderBuyerOutcome FindOrCreateOrderCustomer(const QString &nickname, const QStri
     OrderBuyerOutcome outcome;
     const std::optional<QSqlRecord> stored = FindCustomerByNickname(nickname);
     if (!stored) {
-        CustomerValues values;
-        values.customerID = nickname;
-        values.py = GetPinyinInitials(name);
-        values.Name = name;
-        values.City = city;
-        values.eMail = email;
-        values.Tel = tel;
-        values.Adr = adr;
-        values.Zip = zip;
-        values.RegTime = Clock::dateText(Clock::today());
-        values.province = province;
-        values.Area = area;
-        values.Operator = QStringLiteral("蜘蛛");
-        InsertCustomer(values);
+        InsertCustomer(NewBuyerValues(nickname, name, city, email, tel, adr, zip, province, area,
+                                      QStringLiteral("蜘蛛")));
         outcome.kind = OrderBuyerOutcome::Kind::Created;
         return outcome;
     }

@@ -55,6 +55,14 @@ void MoveCustomersToClass(const QString &oldClass, const QString &newClass);
 void DeleteCustomerRecords(const QList<qint64> &recIds);
 void DeleteCustomersByNickname(const QString &nickname);
 
+// A customer for the buyer of an order that came from outside (an import, a platform order):
+// the nickname, the receiver's name with its pinyin initials, address and contact, registered
+// today by `operatorName`.
+CustomerValues NewBuyerValues(const QString &nickname, const QString &name, const QString &city,
+                              const QString &email, const QString &tel, const QString &adr,
+                              const QString &zip, const QString &province, const QString &area,
+                              const QString &operatorName);
+
 // What FindOrCreateOrderCustomer did with the buyer of an imported order.
 struct OrderBuyerOutcome
 {

@@ -7,10 +7,15 @@
 
 void AddTradeLog(const QString &tradeID, const QString &event)
 {
+    AddTradeLog(tradeID, event, CurrentOperator);
+}
+
+void AddTradeLog(const QString &tradeID, const QString &event, const QString &user)
+{
     Db::insertRow(MainConnStr, QStringLiteral("zt_TradeLog"),
                   {{"TradeID", tradeID},
                    {"Time", Clock::dateTimeText(Clock::now())},
-                   {"User", CurrentOperator},
+                   {"User", user},
                    {"Event", event}});
 }
 

@@ -48,24 +48,6 @@ QList<ExcelStagedLine> readLines(const QString &stagedKey)
     return lines;
 }
 
-int rowsOfNumber(const QString &table, const QString &goodsNO)
-{
-    // The table name is one of the two catalogue tables, never outside input.
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT count(*) FROM %1 WHERE GoodsNO = ?").arg(table),
-                      {goodsNO})
-        .toInt();
-}
-
-// A number that names no goods and exactly one bundle; everything else is a plain line.
-bool isBundleNumber(const QString &goodsNO)
-{
-    if (goodsNO.isEmpty() || goodsNO == QStringLiteral("未知"))
-        return false;
-    return rowsOfNumber(QStringLiteral("zt_Goods"), goodsNO) == 0 &&
-           rowsOfNumber(QStringLiteral("zt_GoodsFit"), goodsNO) == 1;
-}
-
 // An order made of the staged order before: its key ends with the staged key. The buyer's
 // orders are enough to look at, since the order carries the staged nickname.
 QString orderMadeBefore(const QString &customerID, const QString &stagedKey)
@@ -98,14 +80,9 @@ int writeBundleLine(const QString &tradeId, int recNo, const ExcelStagedLine &li
 
 int writePlainLine(const QString &tradeId, int recNo, const ExcelStagedLine &line, double amount)
 {
-    CheckedDraftLine typed;
-    typed.cells.goodsNO = line.goodsNO;
-    typed.cells.name = line.name;
-    typed.cells.spec = line.spec;
-    typed.cells.unit = line.unit;
-    typed.cells.remark = line.remark;
-    typed.numbers = {line.count, line.price, line.dis, amount};
-    InsertOrderLine(tradeId, QString::number(recNo), TypedLineColumns(typed));
+    InsertOrderLine(tradeId, QString::number(recNo),
+                    ImportedLineColumns(line.goodsNO, line.name, line.spec, line.unit, line.remark,
+                                        {line.count, line.price, line.dis, amount}));
     AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, line.count);
     return recNo + 1;
 }
@@ -123,7 +100,7 @@ LineSums writeLines(const QString &tradeId, const QList<ExcelStagedLine> &lines)
     int recNo = 1;
     for (const ExcelStagedLine &line : lines) {
         sums.summary.append(GoodsListEntry(line.name, line.count));
-        const bool bundle = isBundleNumber(line.goodsNO);
+        const bool bundle = IsOrderBundleNumber(line.goodsNO);
         sums.weight = Db::ToCurrency(sums.weight) +
                       CurrencyProduct(GetGoodsOrKitWeight(line.goodsNO, bundle), line.count);
         const double amount = CurrencyProduct(CurrencyProduct(line.price, line.count), line.dis);
@@ -173,47 +150,32 @@ ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
     result.tradeId = tradeNo + stagedKey;
     const LineSums sums = writeLines(result.tradeId, lines);
     const double total = Db::ToCurrency(sums.total);
-    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"),
-                  {{QStringLiteral("ID"), result.tradeId},
-                   {QStringLiteral("TradeNO"), tradeNo},
-                   {QStringLiteral("CustomerID"), customerID},
-                   {QStringLiteral("CustomerName"), text("CustomerName")},
-                   {QStringLiteral("SndTo"), text("CustomerName")},
-                   {QStringLiteral("Adr"), text("Adr")},
-                   {QStringLiteral("Zip"), text("Zip")},
-                   {QStringLiteral("phone"), text("phone")},
-                   {QStringLiteral("City"), text("City")},
-                   {QStringLiteral("province"), text("province")},
-                   {QStringLiteral("Area"), text("Area")},
-                   {QStringLiteral("TradeTime"), Clock::dateTimeText(tradeTime)},
-                   {QStringLiteral("Total"), total},
-                   {QStringLiteral("PostFee"), 0},
-                   {QStringLiteral("TradeValue"), total},
-                   {QStringLiteral("TradeStatus"), TradeStage::Confirm},
-                   {QStringLiteral("Shop"), text("ShopName")},
-                   {QStringLiteral("TradeStyle"), QString()},
-                   {QStringLiteral("CustomerNeeds"), QString()},
-                   {QStringLiteral("Remark"), text("Remark")},
-                   {QStringLiteral("regTime"), Clock::timeText(Clock::now().time())},
-                   {QStringLiteral("actionURL"), QString()},
-                   {QStringLiteral("bSnd"), 0},
-                   {QStringLiteral("bRcv"), 0},
-                   {QStringLiteral("bNotify"), 0},
-                   {QStringLiteral("bNOConfirm"), 1},
-                   {QStringLiteral("bWarning_Cancel"), 0},
-                   {QStringLiteral("bWarning"), 0},
-                   {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
-                   {QStringLiteral("priceSpec"), QString()},
-                   {QStringLiteral("PriceDis"), 1},
-                   {QStringLiteral("RcvValue"), 0},
-                   {QStringLiteral("drawbackValue"), 0},
-                   {QStringLiteral("Days"), QStringLiteral("0")},
-                   {QStringLiteral("flag"), QString()},
-                   {QStringLiteral("RcvID"), QString()},
-                   {QStringLiteral("sTradeNO"), QString()},
-                   {QStringLiteral("ChargeType"), QString()},
-                   {QStringLiteral("packaging"), QString()},
-                   {QStringLiteral("weight"), Db::ToCurrency(sums.weight)}});
+    InsertNewOrderRow({{QStringLiteral("ID"), result.tradeId},
+                       {QStringLiteral("TradeNO"), tradeNo},
+                       {QStringLiteral("CustomerID"), customerID},
+                       {QStringLiteral("CustomerName"), text("CustomerName")},
+                       {QStringLiteral("SndTo"), text("CustomerName")},
+                       {QStringLiteral("Adr"), text("Adr")},
+                       {QStringLiteral("Zip"), text("Zip")},
+                       {QStringLiteral("phone"), text("phone")},
+                       {QStringLiteral("City"), text("City")},
+                       {QStringLiteral("province"), text("province")},
+                       {QStringLiteral("Area"), text("Area")},
+                       {QStringLiteral("TradeTime"), Clock::dateTimeText(tradeTime)},
+                       {QStringLiteral("Total"), total},
+                       {QStringLiteral("PostFee"), 0},
+                       {QStringLiteral("TradeValue"), total},
+                       {QStringLiteral("TradeStatus"), TradeStage::Confirm},
+                       {QStringLiteral("Shop"), text("ShopName")},
+                       {QStringLiteral("CustomerNeeds"), QString()},
+                       {QStringLiteral("Remark"), text("Remark")},
+                       {QStringLiteral("regTime"), Clock::timeText(Clock::now().time())},
+                       {QStringLiteral("actionURL"), QString()},
+                       {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
+                       {QStringLiteral("RcvID"), QString()},
+                       {QStringLiteral("sTradeNO"), QString()},
+                       {QStringLiteral("ChargeType"), QString()},
+                       {QStringLiteral("weight"), Db::ToCurrency(sums.weight)}});
     AddTradeLog(result.tradeId, QStringLiteral("录入订单"));
     QueueTradeMail(1, result.tradeId);
     result.notices = QueueTradeSms(1, result.tradeId);

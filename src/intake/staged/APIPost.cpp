@@ -9,6 +9,7 @@
 #include "intake/capture/StagedListQueries.h"
 #include "intake/capture/StagedListParts.h"
 #include "intake/staged/DownloadLaunch.h"
+#include "intake/staged/StagedOrderSubmission.h"
 #include "operations/Staging.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
@@ -215,8 +216,6 @@ void TForm_APIPost::buildUi()
     MenuItem4 = NewNamedAction(PopupMenu3, QStringLiteral("递交"), "MenuItem4");
     N4 = NewNamedAction(PopupMenu3, QStringLiteral("刷新编号规格"), "N4");
     N5 = NewNamedAction(PopupMenu3, QStringLiteral("取消该订单"), "N5");
-    // The submission comes with its own command.
-    MenuItem4->setEnabled(false);
     PopUpOnRightClick(cxListView5, PopupMenu3);
 
     auto *listPane = new QWidget(this);
@@ -281,8 +280,6 @@ QWidget *TForm_APIPost::buildTopBar()
     SpeedButton1 = NewFlatButton(QStringLiteral("递交"), "SpeedButton1", bar);
     SpeedButton4 = NewFlatButton(QStringLiteral("取消"), "SpeedButton4", bar);
     SpeedButton3 = NewFlatButton(QStringLiteral("导出"), "SpeedButton3", bar);
-    // Submission comes with its own command.
-    SpeedButton1->setEnabled(false);
 
     QHBoxLayout *layout =
         LayOutListTopBar(bar, suiComboBox1, Edit_Find, BitBtn1, {Label7, Label6, Label8},
@@ -391,8 +388,10 @@ void TForm_APIPost::connectHandlers()
             Guarded(this, &W::ComboBox2DropDown));
     connect(BitBtn2, &QToolButton::clicked, this, Guarded(this, &W::BitBtn2Click));
     connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton3Click));
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
     connect(SpeedButton5, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton5Click));
     connect(SpeedButton4, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton4Click));
+    connect(MenuItem4, &QAction::triggered, this, Guarded(this, &W::SpeedButton1Click));
     connect(N4, &QAction::triggered, this, Guarded(this, &W::SpeedButton5Click));
     connect(N5, &QAction::triggered, this, Guarded(this, &W::SpeedButton4Click));
     connect(cxTreeView3, &QTreeWidget::itemClicked, this,
@@ -593,6 +592,43 @@ void TForm_APIPost::refreshRow(int row)
 {
     RefreshStagedOrderGoods(cxListView5->records()->value(row, QStringLiteral("OrderID")).toString(),
                             ExtractSkuValues);
+}
+
+void TForm_APIPost::SpeedButton1Click()
+{
+    RecordTableModel *rows = cxListView5->records();
+    const int ticked = rows->tickedRows().size();
+    if (ticked == 0) {
+        if (selectedOrderRow() < 0)
+            return;
+        BusyScope busy(this, false);
+        SubmitListRow(selectedOrderRow());
+        return;
+    }
+    // From the last row up, so that a row leaving the list moves none still to come. A
+    // failure stops the walk; the orders written before it stay.
+    BusyScope busy(this, true);
+    int done = 0;
+    for (int row = rows->rowCount() - 1; row >= 0; --row) {
+        QCoreApplication::processEvents();
+        if (rows->isTicked(row)) {
+            SubmitListRow(row);
+            ++done;
+            cxProgressBar4->setValue(done * 100 / ticked);
+        }
+        Label2->setText(QString::number(row));
+    }
+}
+
+void TForm_APIPost::SubmitListRow(int row)
+{
+    RecordTableModel *rows = cxListView5->records();
+    const QString orderId = rows->text(row, QStringLiteral("OrderID"));
+    const bool finished = IsFinishedPlatformStatus(rows->text(row, QStringLiteral("TradeStatus")));
+    const StagedSubmission submitted =
+        SubmitStagedOrder(orderId, finished, ApiWindowSubmitPolicy());
+    if (submitted.written() && submitted.selectedPosted)
+        rows->removeRecord(row);
 }
 
 void TForm_APIPost::SpeedButton5Click()

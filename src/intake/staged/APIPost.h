@@ -23,9 +23,8 @@ class RecordGrid;
 
 // "API订单": the staged platform orders (qv_TradeLog) a page at a time, oldest first, with the
 // goods lines of the selected order below. A child window with its tab, one at a time. From its
-// list the seller matches goods codes again, cancels orders, downloads the orders of the chosen
-// shop and exports the list; submission comes with its own command and stays disabled until
-// installed.
+// list the seller submits orders, matches goods codes again, cancels orders, downloads the
+// orders of the chosen shop and exports the list.
 //
 // Commands on orders take the ticked rows from the last to the first, else the selected row.
 // While such a walk runs, the commands that change the list are disabled and the window does not
@@ -80,6 +79,10 @@ public:
 
     // --- commands on orders
 
+    void SpeedButton1Click(); // 递交, also the pop-up item MenuItem4
+    // Submits the order of list row `row` (its platform status decides whether it goes alone,
+    // as finished); the row leaves the list once its order went into an order.
+    void SubmitListRow(int row);
     void SpeedButton5Click(); // 刷新编号规格, also the pop-up item N4
     void SpeedButton4Click(); // 取消, also the pop-up item N5 "取消该订单"
 

@@ -15,6 +15,17 @@ double CheckedCellNumber(const QString &text)
     return value;
 }
 
+bool IsOrderBundleNumber(const QString &goodsNO)
+{
+    if (goodsNO.isEmpty() || goodsNO == QStringLiteral("未知"))
+        return false;
+    const auto rowsOf = [&goodsNO](const QString &sql) {
+        return Db::scalar(MainConnStr, sql, {goodsNO}).toInt();
+    };
+    return rowsOf(QStringLiteral("SELECT count(*) FROM zt_Goods WHERE GoodsNO = ?")) == 0 &&
+           rowsOf(QStringLiteral("SELECT count(*) FROM zt_GoodsFit WHERE GoodsNO = ?")) == 1;
+}
+
 Db::Rows BundlePartRows(const QString &bundleNO)
 {
     return Db::select(
@@ -22,6 +33,27 @@ Db::Rows BundlePartRows(const QString &bundleNO)
         QStringLiteral("SELECT GoodsNO, Name, Spec, Unit, Price, \"Count\" FROM zt_GoodsFit_Detail "
                        "WHERE ID IN (SELECT ID FROM zt_GoodsFit WHERE GoodsNO = ?) ORDER BY RecID"),
         {bundleNO});
+}
+
+void InsertNewOrderRow(const Db::Named &columns)
+{
+    const QString empty = QStringLiteral("");
+    Db::Named all = columns;
+    all.values.append({{QStringLiteral("bSnd"), 0},
+                       {QStringLiteral("bRcv"), 0},
+                       {QStringLiteral("bNotify"), 0},
+                       {QStringLiteral("bNOConfirm"), 1},
+                       {QStringLiteral("bWarning_Cancel"), 0},
+                       {QStringLiteral("bWarning"), 0},
+                       {QStringLiteral("TradeStyle"), empty},
+                       {QStringLiteral("priceSpec"), empty},
+                       {QStringLiteral("flag"), empty},
+                       {QStringLiteral("packaging"), empty},
+                       {QStringLiteral("PriceDis"), 1},
+                       {QStringLiteral("RcvValue"), 0},
+                       {QStringLiteral("drawbackValue"), 0},
+                       {QStringLiteral("Days"), QStringLiteral("0")}});
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), all);
 }
 
 void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
@@ -50,6 +82,20 @@ Db::Named TypedLineColumns(const CheckedDraftLine &line)
             {QStringLiteral("Total"), Db::ToCurrency(line.numbers.total)},
             {QStringLiteral("bGift"), cells.gift ? 1 : 0},
             {QStringLiteral("Remark"), cells.remark}};
+}
+
+Db::Named ImportedLineColumns(const QString &goodsNO, const QString &name, const QString &spec,
+                              const QString &unit, const QString &remark,
+                              const DraftLineNumbers &numbers)
+{
+    CheckedDraftLine typed;
+    typed.cells.goodsNO = goodsNO;
+    typed.cells.name = name;
+    typed.cells.spec = spec;
+    typed.cells.unit = unit;
+    typed.cells.remark = remark;
+    typed.numbers = numbers;
+    return TypedLineColumns(typed);
 }
 
 Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, double partCount,

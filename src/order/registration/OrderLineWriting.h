@@ -12,8 +12,18 @@
 // An amount the checks have let through; a text that is no number here is a fault of the caller.
 double CheckedCellNumber(const QString &text);
 
+// Whether a goods number of an order line that came from outside stands for a bundle: it names
+// no goods and exactly one bundle. The empty number and "未知" never do.
+bool IsOrderBundleNumber(const QString &goodsNO);
+
 // The parts of the first bundle of the number: GoodsNO, Name, Spec, Unit, Price, Count.
 Db::Rows BundlePartRows(const QString &bundleNO);
+
+// Writes the row (zt_Trade) of a new order taken in from outside: `columns`, then what every
+// such order starts with: not shipped, not paid, no notice sent, not confirmed, no warnings,
+// no trade style, price scheme, flag or packaging, discount 1, nothing received or refunded,
+// days "0".
+void InsertNewOrderRow(const Db::Named &columns);
 
 // Writes line `recNo` of order `tradeId` with the goods columns `columns`: a line of its own
 // (no bundle mark), without a platform number, not done, no profit and nothing returned yet.
@@ -21,6 +31,11 @@ void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Na
 
 // The goods columns of a line stored as typed, with the numbers the checks read.
 Db::Named TypedLineColumns(const CheckedDraftLine &line);
+
+// The goods columns of a line taken in from outside as it stands (no gift).
+Db::Named ImportedLineColumns(const QString &goodsNO, const QString &name, const QString &spec,
+                              const QString &unit, const QString &remark,
+                              const DraftLineNumbers &numbers);
 
 // The goods columns of one part of a bundle line: `partCount` of the part at its own price with
 // the line's discount, gift mark and remark.

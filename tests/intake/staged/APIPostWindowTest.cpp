@@ -1,8 +1,10 @@
 #include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/StagedListQueries.h"
 #include "intake/StagedListRows.h"
 #include "intake/staged/APIPost.h"
+#include "intake/staged/StagedOrderSubmission.h"
 #include "intake/staged/StagedOrderCommands.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -135,13 +137,12 @@ TEST_F(APIPostWindowTest, OpeningShowsReadyOrdersOldestFirstWithTheirLines)
     EXPECT_TRUE(window->cxProgressBar4->isHidden());
     EXPECT_TRUE(window->Label2->isHidden());
 
-    // The submission is in place, disabled; the download and the export work.
-    EXPECT_FALSE(window->SpeedButton1->isEnabled());
-    EXPECT_FALSE(window->MenuItem4->isEnabled());
+    // Every command of the window works.
     for (QWidget *ready :
-         {static_cast<QWidget *>(window->SpeedButton3), static_cast<QWidget *>(window->BitBtn2),
-          static_cast<QWidget *>(window->ComboBox2)})
+         {static_cast<QWidget *>(window->SpeedButton1), static_cast<QWidget *>(window->SpeedButton3),
+          static_cast<QWidget *>(window->BitBtn2), static_cast<QWidget *>(window->ComboBox2)})
         EXPECT_TRUE(ready->isEnabled()) << ready->objectName().toStdString();
+    EXPECT_TRUE(window->MenuItem4->isEnabled());
     EXPECT_TRUE(window->N4->isEnabled());
     EXPECT_TRUE(window->N5->isEnabled());
 
@@ -501,7 +502,7 @@ TEST_F(APIPostWindowTest, RefreshWalksTheTickedRowsWithTheListHeld)
     EXPECT_EQ(window->Label2->text(), "");
     EXPECT_TRUE(window->SpeedButton4->isEnabled());
     EXPECT_TRUE(window->cxListView5->isEnabled());
-    EXPECT_FALSE(window->SpeedButton1->isEnabled()) << "stays as it was";
+    EXPECT_FALSE(window->SpeedButton3->isEnabled()) << "stays as it was";
     // The lists are not read again.
     EXPECT_EQ(window->cxListView6->records()->text(0, 2), "旧名字");
 }
@@ -560,6 +561,113 @@ TEST_F(APIPostWindowTest, CancelTakesTheTickedRowsElseTheSelectedOne)
     EXPECT_EQ(folder.dialogs().texts(), (QStringList{"确定要取消当前订单吗？", "订单:T2不建议取消!"}));
     EXPECT_EQ(getStatusOf("T2"), GetStatusCode::Closed);
     EXPECT_EQ(numbers(*window), QStringList{"T5"});
+}
+
+// Table Log as Shop|Event.
+QStringList submitLog()
+{
+    return rows::cellTexts(Db::select(MainConnStr, "SELECT Shop, Event FROM Log ORDER BY rowid"));
+}
+
+TEST_F(APIPostWindowTest, SubmitWalksTheTickedRowsFromTheLast)
+{
+    // T1 and T2 are one buyer's; the walk reaches T2 first and merges both.
+    rows::goods("G1").add();
+    rows::stagedOrder("T1").tradeTime("2012-03-01 10:00:00").buyer("b").line("G1", 1).add();
+    rows::stagedOrder("T2").tradeTime("2012-03-02 10:00:00").buyer("b").line("G1", 2).add();
+    rows::stagedOrder("T3").tradeTime("2012-03-03 10:00:00").buyer("c").line("G1", 4).add();
+    rows::stagedOrder("T4").tradeTime("2012-03-04 10:00:00").buyer("d").status("交易成功")
+        .line("G1", 8).add();
+    auto window = open();
+    ASSERT_EQ(numbers(*window), (QStringList{"T1", "T2", "T3", "T4"}));
+    tick(*window, "T1");
+    tick(*window, "T2");
+    tick(*window, "T4");
+    selectOnly(*window, "T3");
+
+    bool heldDuringWalk = false;
+    QTimer::singleShot(0, [&] {
+        heldDuringWalk = window->isBusy() && !window->SpeedButton1->isEnabled() &&
+                         !window->MenuItem4->isEnabled() && !window->BitBtn1->isEnabled() &&
+                         !window->Edit_Find->isEnabled() && !window->Label6->isEnabled() &&
+                         !window->SpeedButton31->isEnabled() && !window->cxListView5->isEnabled() &&
+                         !window->cxProgressBar4->isHidden() && !window->close();
+    });
+    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(heldDuringWalk);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    // T4 alone and complete, then T1 and T2 in one order; T1, reached after, was merged.
+    EXPECT_EQ(rows::orderValue("JY-120319-001T4-K", "TradeStatus").toString(), "交易完成");
+    EXPECT_EQ(rows::orderValue("JY-120319-002T2-K", "sTradeNO").toString(), "T1,T2");
+    EXPECT_EQ(rows::countRows("zt_Trade"), 2);
+    EXPECT_EQ(submitLog(), QStringList{"|递交订单时，定位订单失败：T1-K"});
+    EXPECT_EQ(numbers(*window), (QStringList{"T1", "T3"})) << "T1 stays until the list is read again";
+    EXPECT_TRUE(window->cxProgressBar4->isHidden());
+    EXPECT_TRUE(window->Label2->isHidden());
+    EXPECT_EQ(window->Label2->text(), "");
+    EXPECT_EQ(window->cxProgressBar4->value(), 0);
+    EXPECT_TRUE(window->SpeedButton1->isEnabled());
+    EXPECT_TRUE(window->cxListView5->isEnabled());
+
+    // Without ticks the selected row goes; without a selection nothing happens.
+    window->cxListView5->records()->setTicked(0, false);
+    selectOnly(*window, "T3");
+    window->MenuItem4->trigger();
+    EXPECT_EQ(numbers(*window), QStringList{"T1"});
+    EXPECT_EQ(rows::orderValue("JY-120319-003T3-K", "sTradeNO").toString(), "T3");
+    window->cxListView5->clearSelection();
+    window->SpeedButton1Click();
+    EXPECT_EQ(rows::countRows("zt_Trade"), 3);
+    EXPECT_EQ(numbers(*window), QStringList{"T1"});
+}
+
+TEST_F(APIPostWindowTest, AFailingOrderStopsTheWalkAndLeavesTheOthersWhole)
+{
+    rows::goods("G1").add();
+    rows::stagedOrder("T1").tradeTime("2012-03-01 10:00:00").buyer("b").line("G1", 1).add();
+    rows::stagedOrder("T2").tradeTime("2012-03-02 10:00:00").buyer("fails").line("G1", 2).add();
+    rows::stagedOrder("T3").tradeTime("2012-03-03 10:00:00").buyer("c").line("G1", 4).add();
+    Db::exec(MainConnStr, "CREATE TRIGGER fail_header BEFORE INSERT ON zt_Trade "
+                          "WHEN NEW.CustomerID = 'fails' BEGIN SELECT RAISE(ABORT, '写入失败'); END");
+    auto window = open();
+    for (const char *tradeNo : {"T1", "T2", "T3"})
+        tick(*window, tradeNo);
+
+    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_TRUE(folder.dialogs().lastText().contains("写入失败"));
+    // T3 went in whole; T2 is as it was, and the walk never reached T1.
+    EXPECT_EQ(rows::countRows("zt_Trade"), 1);
+    EXPECT_EQ(rows::lineNumbers("JY-120319-001T3-K"), "G1:1");
+    EXPECT_EQ(rows::tradeLog("JY-120319-001T3-K"), QStringList{"录入订单"});
+    EXPECT_EQ(rows::countRows("zt_TradeGoods"), 1);
+    EXPECT_EQ(rows::countRows("zt_TradeLog"), 1);
+    EXPECT_EQ(rows::goodsValue("G1", "OrderCount").toDouble(), 4);
+    EXPECT_EQ(rows::stagedRows({"TradeNO", "TradeURL"}, {"PostStatus"}),
+              QStringList({"T1//0", "T2//0", "T3/JY-120319-001/1"}));
+    EXPECT_TRUE(rows::valueOf("zt_Customer", "customerID", "fails", "RecID").isNull());
+    EXPECT_EQ(GetNextDocumentNo("JY", false), "JY-120319-002");
+    EXPECT_EQ(numbers(*window), (QStringList{"T1", "T2"}));
+    EXPECT_TRUE(window->cxProgressBar4->isHidden());
+    EXPECT_TRUE(window->SpeedButton1->isEnabled());
+}
+
+TEST_F(APIPostWindowTest, ATickedRowOutsideTheMergeStaysListed)
+{
+    rows::stagedOrder("T1").tradeTime("2012-03-01 10:00:00").buyer("b").flag(FlagCode::History)
+        .line("G1", 1).add();
+    rows::stagedOrder("T2").tradeTime("2012-03-02 10:00:00").buyer("b").line("G1", 2).add();
+    auto window = open();
+    window->ListCondition = ListableStagedRows({});
+    window->FillOrderList();
+    ASSERT_EQ(numbers(*window), (QStringList{"T1", "T2"}));
+    tick(*window, "T1");
+
+    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(rows::orderValue("JY-120319-001T1-K", "sTradeNO").toString(), "T2");
+    EXPECT_EQ(rows::stagedRows({"TradeNO"}, {"PostStatus"}), QStringList({"T1/0", "T2/1"}));
+    EXPECT_EQ(numbers(*window), (QStringList{"T1", "T2"}));
 }
 
 } // namespace apipostwindow_test
