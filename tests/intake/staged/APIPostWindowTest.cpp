@@ -502,7 +502,7 @@ TEST_F(APIPostWindowTest, RefreshWalksTheTickedRowsWithTheListHeld)
     EXPECT_EQ(window->Label2->text(), "");
     EXPECT_TRUE(window->SpeedButton4->isEnabled());
     EXPECT_TRUE(window->cxListView5->isEnabled());
-    EXPECT_FALSE(window->SpeedButton3->isEnabled()) << "stays as it was";
+    EXPECT_TRUE(window->SpeedButton3->isEnabled()) << "enabled again";
     // The lists are not read again.
     EXPECT_EQ(window->cxListView6->records()->text(0, 2), "旧名字");
 }
