@@ -1,7 +1,6 @@
 #include "intake/staged/StagedSubmitters.h"
 
 #include "core/AppGlobals.h"
-#include "intake/staged/SubmitLookups.h"
 #include "operations/Notices.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -15,7 +14,6 @@
 
 namespace stagedsubmitters_detail {
 
-const QString StagingUser = QStringLiteral("下载");
 const QString DownloadUser = QStringLiteral("蜘蛛");
 const QString Replace = QStringLiteral("替换为");
 const QString AutoMatch = QStringLiteral("自动匹配");
@@ -50,14 +48,10 @@ QList<ShipSlot> shipSlots()
 
 StagedSubmitPolicy StagingWindowSubmitPolicy()
 {
-    StagedSubmitPolicy policy;
-    policy.customerOperator = stagedsubmitters_detail::StagingUser;
+    // The API window's, without QQ; the row's submission queues the notices itself
+    // (PostOrderSubmitListRow), so that a failing queue leaves the row's outcome known.
+    StagedSubmitPolicy policy = ApiWindowSubmitPolicy();
     policy.qqForPaipaiBuyers = false;
-    policy.shipStyle = [](const StagedOrder &selected) {
-        return MapPlatformShipStyle(selected.SndStyle, selected.Province, selected.Town,
-                                    selected.Adr);
-    };
-    // The row's submission queues them once the order is in (PostOrderSubmitListRow).
     policy.queueNotices = false;
     return policy;
 }
