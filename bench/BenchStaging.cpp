@@ -102,8 +102,9 @@ QList<BenchRow> BenchStaging(const BenchOptions &options)
     for (int i = 0; i < options.operations; ++i) {
         const UnpaidTrade trade{QStringLiteral("F%1").arg(i), created, QStringLiteral("收货人"),
                                 buyerOf(i)};
-        stage.function.add(Timing::measure(
-            [&] { StageUnpaidPlaceholder(trade, shop, QStringLiteral("款到发货")); }));
+        stage.function.add(Timing::measure([&] {
+            StageUnpaidPlaceholder(trade, shop, QStringLiteral("款到发货"), GetStyleCode::Taobao);
+        }));
         const QString tid = QStringLiteral("B%1").arg(i);
         const QString buyer = buyerOf(i);
         stage.bare.add(Timing::measure([&] { bareStage(tid, buyer); }));
@@ -144,7 +145,8 @@ QList<BenchRow> BenchStaging(const BenchOptions &options)
     withdraw.ratioMark = 2.0;
     for (int i = 0; i < options.operations; ++i) {
         const QString function = QStringLiteral("F%1").arg(i);
-        withdraw.function.add(Timing::measure([&] { WithdrawClosedTrade(function); }));
+        withdraw.function.add(
+            Timing::measure([&] { WithdrawClosedTrade(function, GetStyleCode::Taobao); }));
         const QString bare = QStringLiteral("B%1").arg(i);
         withdraw.bare.add(Timing::measure([&] { bareWithdraw(bare); }));
     }
@@ -165,7 +167,7 @@ QList<BenchRow> BenchStaging(const BenchOptions &options)
     for (int i = 0; i < options.operations; ++i) {
         for (const QString &tid : {QStringLiteral("PF%1").arg(i), QStringLiteral("PB%1").arg(i)})
             StageUnpaidPlaceholder({tid, created, QStringLiteral("收货人"), buyerOf(i)}, shop,
-                                   QStringLiteral("款到发货"));
+                                   QStringLiteral("款到发货"), GetStyleCode::Taobao);
     }
     Bare::Statement placeholder(db, "SELECT RecID FROM qv_TradeLog WHERE TradeNO = ? LIMIT 2");
     Bare::Statement line(db, "INSERT INTO qv_OrderDetail (OrderID, RecNO, GoodsNO, GoodsName, "

@@ -39,25 +39,34 @@ QString Md5UpperHex(const QByteArray &text)
     return QString::fromLatin1(ComputeMd5Digest(text).toHex().toUpper());
 }
 
-ShopAccountResult VerifyShopAccount(Http::Client &client, const QString &uin, const QString &spid,
-                                    const QString &token, const QString &seckey)
+QString PaipaiDealListSign(const Http::Form &fields, const QString &seckey)
 {
     // The values are signed and posted as the same UTF-8 bytes, so that the platform computes
     // the same signature for values outside ASCII.
-    Http::Form form = shopaccountcheck_detail::checkForm(uin, spid, token);
     QByteArray source = QByteArrayLiteral("deal.sellerSearchDealList");
-    for (const auto &[name, value] : form.fields())
+    for (const auto &[name, value] : fields.fields())
         source += name + value;
     source += seckey.toUtf8();
-    form.add(QStringLiteral("sign"), Md5UpperHex(source));
+    return Md5UpperHex(source);
+}
 
+Http::Request PaipaiDealListRequest(const Http::Form &form)
+{
     Http::Request request;
     request.method = Http::Request::Method::Post;
-    // The post carries the shop's token: over HTTPS unless the host is this machine.
     request.url = Http::secureUrl(Http::joinUrl(
         PeerSettings::paipaiApiHost(), QStringLiteral("/deal/sellerSearchDealList.xhtml")));
     request.form = form;
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("text/html, */*")});
+    return request;
+}
+
+ShopAccountResult VerifyShopAccount(Http::Client &client, const QString &uin, const QString &spid,
+                                    const QString &token, const QString &seckey)
+{
+    Http::Form form = shopaccountcheck_detail::checkForm(uin, spid, token);
+    form.add(QStringLiteral("sign"), PaipaiDealListSign(form, seckey));
+    Http::Request request = PaipaiDealListRequest(form);
     request.timeoutMs = 30000;
     request.attempts = 4;
     const Http::Response response = client.send(request);

@@ -11,12 +11,15 @@
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/http/PeerSettings.h"
+#include "platform/settings/Settings.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
+#include "ui/Openers.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -67,9 +70,22 @@ void TForm_APIDownload::FormCreate()
     bars->setColumnStretch(1, 1);
     GroupBox25->hide();
 
+    cxLabel43 = new QLabel(this);
+    cxLabel43->setObjectName(QStringLiteral("cxLabel43"));
+    cxLabel43->hide();
+    cxProgressBar5 = new QProgressBar(this);
+    cxProgressBar5->setObjectName(QStringLiteral("cxProgressBar5"));
+    cxProgressBar5->setRange(0, 100);
+    cxProgressBar5->setValue(0);
+    cxProgressBar5->hide();
+    auto *submission = new QHBoxLayout;
+    submission->addWidget(cxLabel43);
+    submission->addWidget(cxProgressBar5, 1);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1, 1);
     layout->addWidget(GroupBox25);
+    layout->addLayout(submission);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -142,7 +158,30 @@ void TForm_APIDownload::RunTaobaoSteps()
 
 void TForm_APIDownload::RunPaipaiSteps()
 {
-    // No Paipai deal is fetched yet: the run ends as it began.
+    StopFlag = 0;
+    UnpaidCount = 0;
+    PaidCount = 0;
+    SetBars(0, 0, 0);
+    GroupBox25->show();
+    IdPPUnGet = std::make_unique<Http::Client>();
+    FetchPaipaiClosedDeals(DownloadShopName, Uin, Token, Spid, Seckey);
+    // The unpaid deals are fetched even when the closed ones could not be.
+    if (!m_closeRequested)
+        FetchPaipaiUnpaidDeals(DownloadShopName, Uin, Token, Spid, Seckey);
+    if (!stopped())
+        FetchPaipaiPaidDeals(DownloadShopName, Uin, Token, Spid, Seckey);
+    IdPPUnGet.reset();
+    if (stopped())
+        return;
+    LogEvent(QStringLiteral("正在订单检测"));
+    CheckStagedOrders();
+    if (AutoSubmitAfterDownload() && Openers::autoSubmitStaged().installed()) {
+        LogEvent(QStringLiteral("正在递交检测"));
+        cxProgressBar5->show();
+        Openers::autoSubmitStaged().open(this, cxProgressBar5, cxLabel43);
+    }
+    LogEvent(QStringLiteral("抓单结束"));
+    cxMemo1->appendPlainText(QString(56, u'-'));
 }
 
 void TForm_APIDownload::WriteDownloadLog(const QString &event, const QString &shop,
@@ -303,7 +342,7 @@ void TForm_APIDownload::ApplyClosedTrades()
     for (const QDomElement &trade : TaobaoTradeElements(reply)) {
         if (trade.tagName() != QLatin1String("trade"))
             continue;
-        WithdrawClosedTrade(LastChildText(trade, QStringLiteral("tid")));
+        WithdrawClosedTrade(LastChildText(trade, QStringLiteral("tid")), GetStyleCode::Taobao);
         QCoreApplication::processEvents();
     }
 }
@@ -342,7 +381,7 @@ void TForm_APIDownload::StageUnpaidTrades()
             trade.buyerNick = LastChildText(trades[i], QStringLiteral("buyer_nick"));
         }
         try {
-            if (StageUnpaidPlaceholder(trade, DownloadShopName, ChargeType) ==
+            if (StageUnpaidPlaceholder(trade, DownloadShopName, ChargeType, GetStyleCode::Taobao) ==
                 UnpaidStaging::Staged)
                 ++UnpaidCount;
         } catch (const std::exception &) {
@@ -460,19 +499,26 @@ void TForm_APIDownload::DownloadTradeDetail(const QString &tid)
         return;
     }
     const PaidTradeRows rows = BuildPaidTradeRows(trade, context);
-    switch (rows.problem) {
-    case PaidTradeRows::Problem::NoRefundStatus:
+    if (rows.problem == PaidTradeRows::Problem::NoRefundStatus) {
         WriteDownloadLog(QStringLiteral("订单明细缺少退款状态，留待下次抓单：") + tid, shop,
                          QStringLiteral("未作处理"));
         return;
-    case PaidTradeRows::Problem::Unreadable:
-        WriteDownloadLog(QStringLiteral("订单数据无法识别，") + skipped, shop, rows.detail);
-        return;
-    case PaidTradeRows::Problem::None:
-        break;
     }
     cxProgressBar3->setValue(75);
+    if (StagePaidRows(tid, rows, completing))
+        ++PaidCount;
+    cxProgressBar3->setValue(100);
+}
 
+bool TForm_APIDownload::StagePaidRows(const QString &tradeNo, const PaidTradeRows &rows,
+                                      bool completing)
+{
+    const QString shop = DownloadShopName;
+    const QString skipped = QStringLiteral("跳过订单：") + tradeNo + QStringLiteral("！");
+    if (rows.problem == PaidTradeRows::Problem::Unreadable) {
+        WriteDownloadLog(QStringLiteral("订单数据无法识别，") + skipped, shop, rows.detail);
+        return false;
+    }
     PaidTradeWrite written = PaidTradeWrite::Staged;
     try {
         written = WritePaidTrade(rows, completing);
@@ -480,22 +526,21 @@ void TForm_APIDownload::DownloadTradeDetail(const QString &tid)
         WriteDownloadLog(QStringLiteral("订单写入失败，") + skipped, shop,
                          QString::fromUtf8(e.what()));
         dialogs().message(QStringLiteral("Order Write error"));
-        return;
+        return false;
     }
     switch (written) {
     case PaidTradeWrite::Staged:
-        ++PaidCount;
-        break;
+        return true;
     case PaidTradeWrite::Duplicate:
-        WriteDownloadLog(QStringLiteral("发现异常订单") + tid + QStringLiteral("，已做处理"), shop,
-                         QStringLiteral("写入做处理"));
+        WriteDownloadLog(QStringLiteral("发现异常订单") + tradeNo + QStringLiteral("，已做处理"),
+                         shop, QStringLiteral("写入做处理"));
         break;
     case PaidTradeWrite::PlaceholderGone:
-        WriteDownloadLog(QStringLiteral("没有找到未付款订单，单号为：") + tid, shop,
+        WriteDownloadLog(QStringLiteral("没有找到未付款订单，单号为：") + tradeNo, shop,
                          QStringLiteral("未作处理"));
         break;
     }
-    cxProgressBar3->setValue(100);
+    return false;
 }
 
 qint64 TForm_APIDownload::UnixSecondsNow()

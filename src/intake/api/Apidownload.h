@@ -1,13 +1,16 @@
 #pragma once
 
 #include "intake/api/Newapi.h"
+#include "intake/api/PaipaiDeals.h"
 #include "intake/api/TaobaoListReply.h"
+#include "intake/api/TaobaoTradeDetail.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -104,6 +107,62 @@ public:
     // shown) and skipped, and the run goes on. A failed exchange sets StopFlag.
     void DownloadTradeDetail(const QString &tid);
 
+    // Writes a paid trade or deal read and checked into `rows`: a new row, or with `completing`
+    // its unpaid placeholder completed. Unreadable values and a write that fails are logged
+    // (a failed write shown as well) and skip it; the run goes on. True when it was staged.
+    bool StagePaidRows(const QString &tradeNo, const PaidTradeRows &rows, bool completing);
+
+    // Paipai deal lists, from the seller API with the shop's uin, token, spid and seckey. Each
+    // page is posted through IdPPUnGet in up to four attempts; when all fail the step logs
+    // "连接拍拍服务器失败，强制终止！", adds the hyphens to the view and sets StopFlag. An error
+    // reply is logged (its message as event and error) and ends the step only.
+
+    // Where a walk of a deal list stands, for the steps' bars.
+    struct PaipaiPages
+    {
+        int pageCount = 2;   // the first pageTotal of the step sets it
+        int replyPage = 0;   // the pageIndex of the reply
+        int total = 0;       // the countTotal of the first data reply
+        int dealsSeen = 0;   // deals handed over in the step, this one included
+        int dealsOnPage = 0; // deals handed over from this page, this one included
+        int pagesDone = 0;   // pages walked
+    };
+    enum class PaipaiWalkEnd {
+        Walked, // every page
+        Error,  // an error reply, logged
+        Empty,  // a total of 0, its zero line logged
+        Failed, // no reply after four attempts (StopFlag set), or the window is closing
+    };
+    // One post of a page: `dealState` on the first attempt, `retryState` on the three others.
+    // True when a reply that is XML came: its text stands in XMLDocumentPPUnGet.
+    bool PostPaipaiPage(const PaipaiDealQuery &query, const QString &dealState,
+                        const QString &retryState, int pageIndex);
+    // The pages of a deal list from the first while the page count (2 until a reply gives
+    // pageTotal) is not passed: the first data reply logs `countLine` and its total, a total of
+    // 0 logs `zeroLine`; each deal of each dealList goes to `onDeal`, each walked page to
+    // `onPage`.
+    PaipaiWalkEnd WalkPaipaiDeals(
+        const PaipaiDealQuery &query, const QString &dealState, const QString &retryState,
+        const QString &zeroLine, const QString &countLine,
+        const std::function<void(const QDomElement &deal, const PaipaiPages &pages)> &onDeal,
+        const std::function<void(const PaipaiPages &pages)> &onPage);
+    // The deals cancelled or closed within the last 7 days: each withdraws its unpaid Paipai
+    // placeholder (rows of every shop, never a Taobao row).
+    void FetchPaipaiClosedDeals(const QString &shop, const QString &uin, const QString &token,
+                                const QString &spid, const QString &seckey);
+    // The deals waiting for the buyer's payment, each staged as an unpaid placeholder unless
+    // any row has its number; ends with the count of placeholders written.
+    void FetchPaipaiUnpaidDeals(const QString &shop, const QString &uin, const QString &token,
+                                const QString &spid, const QString &seckey);
+    // The paid deals waiting for shipment, each staged with its goods lines (a placeholder
+    // completed under a new key; a deal staged otherwise is left alone); ends with the count of
+    // deals staged.
+    void FetchPaipaiPaidDeals(const QString &shop, const QString &uin, const QString &token,
+                              const QString &spid, const QString &seckey);
+    // Whether the ready staged orders are submitted at the end of a Paipai run (the setting
+    // "Download/AutoSubmitAfterDownload"; off unless set).
+    static bool AutoSubmitAfterDownload();
+
     // Whole seconds from 1970-01-01 00:00:00 to the program clock's local time, both read as
     // the same zone (no time-zone correction): the tail of the Taobao staging keys.
     static qint64 UnixSecondsNow();
@@ -130,6 +189,8 @@ public:
     QStringList OuterSkuIds;  // by line position: the seller's variant code
     int ApiPageNo = 1;        // the page the next Taobao list exchange asks for
     QString XMLOrderGet;      // the XML text of the last Taobao list reply
+    std::unique_ptr<Http::Client> IdPPUnGet; // the Paipai client of the run; keeps its cookies
+    QString XMLDocumentPPUnGet;              // the text of the last Paipai reply
 
     QGroupBox *GroupBox1 = nullptr;    // 抓单日志
     QPlainTextEdit *cxMemo1 = nullptr; // the log view
@@ -140,6 +201,8 @@ public:
     QProgressBar *cxProgressBar2 = nullptr; // 获取当前返回数据：pages of the current list
     QLabel *Label3 = nullptr;
     QProgressBar *cxProgressBar3 = nullptr; // 同步数据库：rows of the current page
+    QLabel *cxLabel43 = nullptr; // the automatic submission's count, hidden until it runs
+    QProgressBar *cxProgressBar5 = nullptr; // and its bar
     QTimer *Timer1 = nullptr;               // one shot of 100 ms that starts the run
 
 signals:

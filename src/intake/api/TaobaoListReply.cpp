@@ -2,11 +2,7 @@
 
 #include "intake/api/TaobaoErrorText.h"
 
-namespace taobaolistreply_detail {
-
-// The text between the first `open` and the first `close` after it; empty when either is
-// missing.
-QString textBetween(const QString &text, const QString &open, const QString &close)
+QString TextBetween(const QString &text, const QString &open, const QString &close)
 {
     const qsizetype start = text.indexOf(open);
     if (start < 0)
@@ -16,18 +12,15 @@ QString textBetween(const QString &text, const QString &open, const QString &clo
     return end < 0 ? QString() : text.mid(from, end - from);
 }
 
-} // namespace taobaolistreply_detail
-
 TaobaoListReply ClassifyTaobaoListReply(const QString &reply)
 {
-    namespace d = taobaolistreply_detail;
     const bool empty = reply.contains(QLatin1String("total_results>0<"));
     const bool error = reply.contains(QLatin1String("error_response"));
     TaobaoListReply result;
     if (!empty && !error) {
         bool ok = false;
-        result.total = d::textBetween(reply, QStringLiteral("<total_results>"),
-                                      QStringLiteral("</total_results>"))
+        result.total = TextBetween(reply, QStringLiteral("<total_results>"),
+                                   QStringLiteral("</total_results>"))
                            .trimmed()
                            .toInt(&ok);
         if (ok) {
@@ -42,10 +35,10 @@ TaobaoListReply ClassifyTaobaoListReply(const QString &reply)
     if (error) {
         result.kind = TaobaoListReply::Kind::Error;
         result.message =
-            d::textBetween(reply, QStringLiteral("<sub_msg>"), QStringLiteral("</sub_msg>"));
+            TextBetween(reply, QStringLiteral("<sub_msg>"), QStringLiteral("</sub_msg>"));
         if (result.message.isEmpty())
             result.message = TaobaoErrorText(
-                d::textBetween(reply, QStringLiteral("<code>"), QStringLiteral("</code>"))
+                TextBetween(reply, QStringLiteral("<code>"), QStringLiteral("</code>"))
                     .trimmed()
                     .toInt());
         return result;

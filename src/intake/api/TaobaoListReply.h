@@ -34,5 +34,9 @@ int TaobaoPageCount(int total);
 // document order; none when the reply has no such element.
 QList<QDomElement> TaobaoTradeElements(const QDomDocument &reply);
 
+// The text between the first `open` and the first `close` after it; empty when either is
+// missing.
+QString TextBetween(const QString &text, const QString &open, const QString &close);
+
 // The text of the last child element of `parent` named `name`; empty when there is none.
 QString LastChildText(const QDomElement &parent, const QString &name);

@@ -84,49 +84,6 @@ QString *tradeField(TaobaoTradeDetail &trade, const QString &name)
     return nullptr;
 }
 
-// Reads the values a trade needs and remembers the first that is none.
-class ValueReader
-{
-public:
-    // An amount or quantity held as currency.
-    double currency(const char *element, const QString &text)
-    {
-        double value = 0;
-        if (!Text::parseNumber(text, &value) || !Db::IsCurrencyAmount(value)) {
-            fail(element, text);
-            return 0;
-        }
-        return Db::ToCurrency(value);
-    }
-    // An amount taken as a floating-point number.
-    double number(const char *element, const QString &text)
-    {
-        double value = 0;
-        if (!Text::parseNumber(text, &value)) {
-            fail(element, text);
-            return 0;
-        }
-        return value;
-    }
-    QDateTime moment(const char *element, const QString &text)
-    {
-        const QDateTime value = Clock::parseDateTime(text);
-        if (!value.isValid())
-            fail(element, text);
-        return value;
-    }
-    void fail(const QString &what, const QString &text)
-    {
-        if (m_problem.isEmpty())
-            m_problem = what + QStringLiteral("：") + text;
-    }
-    void fail(const char *element, const QString &text) { fail(QLatin1String(element), text); }
-    const QString &problem() const { return m_problem; }
-
-private:
-    QString m_problem;
-};
-
 QString shippingStyle(const QString &shippingType)
 {
     if (shippingType == QLatin1String("free"))
@@ -159,6 +116,40 @@ std::optional<double> discount(double total, double count, double price)
 }
 
 } // namespace taobaotradedetail_detail
+
+double ReplyValueReader::currency(const char *element, const QString &text)
+{
+    double value = 0;
+    if (!Text::parseNumber(text, &value) || !Db::IsCurrencyAmount(value)) {
+        fail(element, text);
+        return 0;
+    }
+    return Db::ToCurrency(value);
+}
+
+double ReplyValueReader::number(const char *element, const QString &text)
+{
+    double value = 0;
+    if (!Text::parseNumber(text, &value)) {
+        fail(element, text);
+        return 0;
+    }
+    return value;
+}
+
+QDateTime ReplyValueReader::moment(const char *element, const QString &text)
+{
+    const QDateTime value = Clock::parseDateTime(text);
+    if (!value.isValid())
+        fail(element, text);
+    return value;
+}
+
+void ReplyValueReader::fail(const QString &what, const QString &text)
+{
+    if (m_problem.isEmpty())
+        m_problem = what + QStringLiteral("：") + text;
+}
 
 bool TaobaoTradeDetail::namesAnotherTrade(const QString &tid) const
 {
@@ -202,7 +193,7 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
         }
     }
 
-    d::ValueReader read;
+    ReplyValueReader read;
     double refunded = 0;
     int lineNo = 1;
     for (const TaobaoOrderLine &line : trade.lines) {

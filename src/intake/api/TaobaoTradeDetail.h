@@ -2,6 +2,7 @@
 
 #include "operations/Staging.h"
 
+#include <QDateTime>
 #include <QDomDocument>
 #include <QList>
 #include <QString>
@@ -77,6 +78,24 @@ struct PaidTradeContext
     QString shopName;   // the shop of the run
     QString chargeType; // the shop's charge type, for trades that are not cash on delivery
     SellerCodes codes;
+};
+
+// Reads the amounts, quantities and times of a platform reply and remembers the first that is
+// none ("element：text"); a value that is none reads as 0 or an invalid time.
+class ReplyValueReader
+{
+public:
+    // An amount or quantity held as currency.
+    double currency(const char *element, const QString &text);
+    // An amount taken as a floating-point number.
+    double number(const char *element, const QString &text);
+    QDateTime moment(const char *element, const QString &text);
+    void fail(const QString &what, const QString &text);
+    void fail(const char *element, const QString &text) { fail(QLatin1String(element), text); }
+    const QString &problem() const { return m_problem; }
+
+private:
+    QString m_problem;
 };
 
 // A trade checked and turned into rows, or why it cannot be staged now.

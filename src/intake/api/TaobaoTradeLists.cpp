@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 UnpaidStaging StageUnpaidPlaceholder(const UnpaidTrade &trade, const QString &shopName,
-                                     const QString &chargeType)
+                                     const QString &chargeType, int source)
 {
     if (trade.tid.isEmpty())
         throw std::invalid_argument("the trade has no number");
@@ -30,8 +30,9 @@ UnpaidStaging StageUnpaidPlaceholder(const UnpaidTrade &trade, const QString &sh
     placeholder.CustomerName = trade.receiverName;
     placeholder.GetStatus = GetStatusCode::Unpaid;
     placeholder.PostStatus = PostStatusCode::NotPosted;
-    placeholder.GetStyle = GetStyleCode::Taobao;
-    placeholder.dTimeStamp = TimeStampCode::UnpaidPlaceholder;
+    placeholder.GetStyle = source;
+    if (source == GetStyleCode::Taobao)
+        placeholder.dTimeStamp = TimeStampCode::UnpaidPlaceholder;
     placeholder.TradeGetTime = Clock::dateTimeOrDateText(Clock::now());
     placeholder.TradeTime = Clock::dateTimeOrDateText(created);
     WriteStagedOrder(placeholder);
@@ -39,14 +40,15 @@ UnpaidStaging StageUnpaidPlaceholder(const UnpaidTrade &trade, const QString &sh
     return UnpaidStaging::Staged;
 }
 
-bool WithdrawClosedTrade(const QString &tid)
+bool WithdrawClosedTrade(const QString &tid, int source)
 {
     Db::Transaction transaction(MainConnStr);
-    const std::optional<QString> buyer = UnpaidStagedBuyer(tid, GetStyleCode::Taobao);
+    const std::optional<QString> buyer = UnpaidStagedBuyer(tid, source);
     if (!buyer)
         return false;
-    DeleteStagedOrdersOfTradeNo(tid);
-    ReleaseBuyerPaidOrders(*buyer, GetStyleCode::Taobao);
+    DeleteStagedOrdersOfTradeNo(tid, source == GetStyleCode::Taobao ? std::nullopt
+                                                                    : std::optional<int>(source));
+    ReleaseBuyerPaidOrders(*buyer, source);
     transaction.commit();
     return true;
 }

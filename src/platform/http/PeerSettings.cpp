@@ -46,6 +46,11 @@ QString paipaiApiHost()
     return peersettings_detail::read(PaipaiApiHostKey, "https://api.paipai.com");
 }
 
+QString paipaiMailDomain()
+{
+    return peersettings_detail::read(PaipaiMailDomainKey, "qq.com");
+}
+
 QString taobaoTradeHost()
 {
     return peersettings_detail::read(TaobaoTradeHostKey, "https://trade.taobao.com");

@@ -20,6 +20,7 @@ inline constexpr const char *MakerSiteKey = "Peers/MakerSite";
 inline constexpr const char *WangwangHostKey = "Peers/WangwangHost";
 inline constexpr const char *SmsGatewayHostKey = "Peers/SmsGatewayHost";
 inline constexpr const char *TaobaoRestHostKey = "Peers/TaobaoRestHost";
+inline constexpr const char *PaipaiMailDomainKey = "Peers/PaipaiMailDomain";
 
 // The program's Taobao application key; empty until the user enters it.
 QString taobaoAppKey();
@@ -36,6 +37,9 @@ QString taobaoAuthorizeHost();
 QString taobaoContainerHost();
 // Host of the Paipai seller API.
 QString paipaiApiHost();
+// Mail domain of a Paipai buyer's number ("qq.com"): a staged Paipai order's e-mail address is
+// the number, "@" and this domain.
+QString paipaiMailDomain();
 // Host of the Taobao seller pages ("/trade/itemlist/list_sold_items.htm").
 QString taobaoTradeHost();
 // Host of the messenger's web chat link ("/msgrd").

@@ -234,7 +234,7 @@ TEST_F(TaobaoTradeListsTest, WithdrawingAClosedTradeReleasesTheBuyerOnlyWhenNone
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM qv_TradeLog");
         c.setup();
-        EXPECT_EQ(WithdrawClosedTrade("1"), c.withdrawn) << c.what;
+        EXPECT_EQ(WithdrawClosedTrade("1", GetStyleCode::Taobao), c.withdrawn) << c.what;
         EXPECT_EQ(staged(), c.left) << c.what;
     }
 }
@@ -313,12 +313,15 @@ TEST_F(TaobaoTradeListsTest, StagingAPlaceholderRefusesWhatIsNoTrade)
         {"impossible day", {"1", "2012-02-30 09:00:00", "收货人", "买家"}},
     };
     for (const auto &c : cases) {
-        EXPECT_THROW(StageUnpaidPlaceholder(c.trade, kShop, "款到发货"), std::exception) << c.what;
+        EXPECT_THROW(StageUnpaidPlaceholder(c.trade, kShop, "款到发货", GetStyleCode::Taobao),
+                     std::exception)
+            << c.what;
         EXPECT_TRUE(staged().isEmpty()) << c.what;
     }
-    EXPECT_EQ(StageUnpaidPlaceholder({"1", "2012-03-18 09:30:00", "", ""}, kShop, ""),
+    EXPECT_EQ(StageUnpaidPlaceholder({"1", "2012-03-18 09:30:00", "", ""}, kShop, "",
+                                     GetStyleCode::Taobao),
               UnpaidStaging::Staged);
-    EXPECT_EQ(StageUnpaidPlaceholder({"1", "昨天", "", ""}, kShop, ""),
+    EXPECT_EQ(StageUnpaidPlaceholder({"1", "昨天", "", ""}, kShop, "", GetStyleCode::Taobao),
               UnpaidStaging::AlreadyStaged);
 }
 
