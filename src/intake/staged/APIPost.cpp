@@ -8,11 +8,13 @@
 #include "intake/capture/StagedListCancel.h"
 #include "intake/capture/StagedListQueries.h"
 #include "intake/capture/StagedListParts.h"
+#include "intake/staged/DownloadLaunch.h"
 #include "intake/staged/StagedOrderSubmission.h"
 #include "operations/Staging.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
+#include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/HeldControls.h"
 #include "ui/PagedListBar.h"
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -36,11 +39,13 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace apipost_detail {
 
 const QString ShopIndexKey = QStringLiteral("DownShop_Index");
+const QString ShopIndexRemark = QStringLiteral("订单下载导入-默认店铺");
 const QString OrderListHint = QStringLiteral("双击查看明细");
 
 // The order list: the titles of StagedListRow, then the staging key in a zero-width column
@@ -251,9 +256,6 @@ QWidget *TForm_APIPost::buildTopBar()
     ComboBox2->setMinimumWidth(120);
     Label1->setBuddy(ComboBox2);
     BitBtn2 = NewFlatButton(QStringLiteral("获取订单"), "BitBtn2", bar);
-    // The shop's download comes with its own command.
-    ComboBox2->setEnabled(false);
-    BitBtn2->setEnabled(false);
 
     suiComboBox1 = NewFuzzyModeBox(StagedSearchModes(), bar);
     suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
@@ -278,8 +280,6 @@ QWidget *TForm_APIPost::buildTopBar()
     SpeedButton1 = NewFlatButton(QStringLiteral("递交"), "SpeedButton1", bar);
     SpeedButton4 = NewFlatButton(QStringLiteral("取消"), "SpeedButton4", bar);
     SpeedButton3 = NewFlatButton(QStringLiteral("导出"), "SpeedButton3", bar);
-    // The export comes with its own command.
-    SpeedButton3->setEnabled(false);
 
     QHBoxLayout *layout =
         LayOutListTopBar(bar, suiComboBox1, Edit_Find, BitBtn1, {Label7, Label6, Label8},
@@ -383,6 +383,11 @@ void TForm_APIPost::connectHandlers()
     connect(Label7, &QToolButton::clicked, this, Guarded(this, &W::Label7Click));
     connect(Label6, &QToolButton::clicked, this, Guarded(this, &W::Label6Click));
     connect(Label8, &QToolButton::clicked, this, Guarded(this, &W::Label8Click));
+    connect(ComboBox2, &QComboBox::activated, this, Guarded(this, &W::ComboBox2Change));
+    connect(ComboBox2, &DropDownComboBox::aboutToDropDown, this,
+            Guarded(this, &W::ComboBox2DropDown));
+    connect(BitBtn2, &QToolButton::clicked, this, Guarded(this, &W::BitBtn2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton3Click));
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
     connect(SpeedButton5, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton5Click));
     connect(SpeedButton4, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton4Click));
@@ -652,4 +657,48 @@ void TForm_APIPost::SpeedButton4Click()
 {
     BusyScope busy(this, false);
     CancelTickedOrSelectedOrders(cxListView5, selectedOrderRow());
+}
+
+void TForm_APIPost::ComboBox2Change(int index)
+{
+    SaveStyleValue(apipost_detail::ShopIndexKey, index, apipost_detail::ShopIndexRemark);
+}
+
+void TForm_APIPost::ComboBox2DropDown()
+{
+    if (ComboBox2->count() == 0)
+        fillShops();
+}
+
+void TForm_APIPost::BitBtn2Click()
+{
+    const DownloadLaunchCheck check = CheckDownloadLaunch(ComboBox2->currentText());
+    for (const QString &message : check.messages)
+        dialogs().message(message);
+    if (check.noShop) {
+        ComboBox2->setFocus();
+        return;
+    }
+    if (!check.helpPage.isEmpty())
+        QDesktopServices::openUrl(QUrl(check.helpPage));
+    if (!check.launch)
+        return;
+    {
+        BusyScope busy(this, false);
+        downloadRunner()(this, check.values);
+    }
+    FillOrderList();
+}
+
+void TForm_APIPost::SpeedButton3Click()
+{
+    QCoreApplication::processEvents();
+    ListExportStyle style;
+    style.fontSize = 9;
+    style.listWidths = false;
+    style.tidyTexts = false;
+    // Every cell is the text the list shows, order numbers included.
+    style.textColumn = [](int) { return true; };
+    style.numbersAsText = true;
+    ExportListViewToExcel(cxListView5, style);
 }

@@ -23,8 +23,8 @@ class RecordGrid;
 
 // "API订单": the staged platform orders (qv_TradeLog) a page at a time, oldest first, with the
 // goods lines of the selected order below. A child window with its tab, one at a time. From its
-// list the seller submits orders, matches goods codes again and cancels orders; the download of
-// a shop and the export come with their own commands and stay disabled until installed.
+// list the seller submits orders, matches goods codes again, cancels orders, downloads the
+// orders of the chosen shop and exports the list.
 //
 // Commands on orders take the ticked rows from the last to the first, else the selected row.
 // While such a walk runs, the commands that change the list are disabled and the window does not
@@ -66,6 +66,16 @@ public:
     void Label7Click(); // 刷新
     void Label6Click(); // 全选
     void Label8Click(); // 反选
+
+    // --- the shop and its download
+
+    void ComboBox2Change(int index); // remembers the chosen shop
+    void ComboBox2DropDown();        // fills an empty shop box
+    // 获取订单: the checks of the chosen shop, its download window (downloadRunner()), then the
+    // list again from page 1 of its condition.
+    void BitBtn2Click();
+    // 导出: the listed rows, every column A to Q as the list shows it, to a new workbook.
+    void SpeedButton3Click();
 
     // --- commands on orders
 

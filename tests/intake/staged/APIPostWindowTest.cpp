@@ -137,12 +137,11 @@ TEST_F(APIPostWindowTest, OpeningShowsReadyOrdersOldestFirstWithTheirLines)
     EXPECT_TRUE(window->cxProgressBar4->isHidden());
     EXPECT_TRUE(window->Label2->isHidden());
 
-    // Commands of other operations are in place, disabled.
-    for (QWidget *pending :
-         {static_cast<QWidget *>(window->SpeedButton3), static_cast<QWidget *>(window->BitBtn2),
-          static_cast<QWidget *>(window->ComboBox2)})
-        EXPECT_FALSE(pending->isEnabled()) << pending->objectName().toStdString();
-    EXPECT_TRUE(window->SpeedButton1->isEnabled());
+    // Every command of the window works.
+    for (QWidget *ready :
+         {static_cast<QWidget *>(window->SpeedButton1), static_cast<QWidget *>(window->SpeedButton3),
+          static_cast<QWidget *>(window->BitBtn2), static_cast<QWidget *>(window->ComboBox2)})
+        EXPECT_TRUE(ready->isEnabled()) << ready->objectName().toStdString();
     EXPECT_TRUE(window->MenuItem4->isEnabled());
     EXPECT_TRUE(window->N4->isEnabled());
     EXPECT_TRUE(window->N5->isEnabled());
@@ -503,7 +502,7 @@ TEST_F(APIPostWindowTest, RefreshWalksTheTickedRowsWithTheListHeld)
     EXPECT_EQ(window->Label2->text(), "");
     EXPECT_TRUE(window->SpeedButton4->isEnabled());
     EXPECT_TRUE(window->cxListView5->isEnabled());
-    EXPECT_FALSE(window->SpeedButton3->isEnabled()) << "stays as it was";
+    EXPECT_TRUE(window->SpeedButton3->isEnabled()) << "enabled again";
     // The lists are not read again.
     EXPECT_EQ(window->cxListView6->records()->text(0, 2), "旧名字");
 }
