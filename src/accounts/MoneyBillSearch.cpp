@@ -154,10 +154,7 @@ void MoneyBillSearchWindow::DBGrid2DblClick()
     const QString tradeId = DBGrid2->currentValue(QStringLiteral("ID")).toString();
     if (!OrderKeyExists(tradeId))
         return;
-    Openers::TradeDetailRequest request;
-    request.tradeId = tradeId;
-    request.viewOnly = true;
-    request.saveButton.state = Openers::DetailButton::State::Hidden;
-    request.cancelButton.state = Openers::DetailButton::State::Hidden;
-    Openers::tradeDetail().open(this, request);
+    using State = Openers::DetailButton::State;
+    Openers::tradeDetail().open(this,
+                                Openers::viewOnlyTrade(tradeId, State::Hidden, State::Hidden));
 }

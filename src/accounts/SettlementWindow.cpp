@@ -435,11 +435,8 @@ void SettlementWindow::N2Click()
     const QString tradeId = ListView2->records()->value(row, QStringLiteral("ID")).toString();
     if (!OrderKeyExists(tradeId))
         return;
-    Openers::TradeDetailRequest request;
-    request.tradeId = tradeId;
-    request.viewOnly = true;
-    request.saveButton.state = Openers::DetailButton::State::Disabled;
-    Openers::tradeDetail().open(this, request);
+    Openers::tradeDetail().open(
+        this, Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Disabled));
 }
 
 void SettlementWindow::exportList(RecordGrid *list)

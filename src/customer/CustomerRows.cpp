@@ -293,12 +293,8 @@ void TForm_Customer::ListView2DblClick()
     if (!CustomerTradeExists(tradeId))
         return;
     using State = Openers::DetailButton::State;
-    Openers::TradeDetailRequest request;
-    request.tradeId = tradeId;
-    request.viewOnly = true;
-    request.saveButton.state = State::Hidden;
-    request.cancelButton.state = State::Hidden;
-    Openers::tradeDetail().open(this, request);
+    Openers::tradeDetail().open(this,
+                                Openers::viewOnlyTrade(tradeId, State::Hidden, State::Hidden));
 }
 
 void TForm_Customer::ExportListViewToExcel(QTableView *list)

@@ -271,11 +271,8 @@ void TForm_Stock_IN_OUT::DBGrid2DblClick()
                                              DBGrid2->currentValue(QStringLiteral("BillID")).toString());
     if (tradeId.isEmpty())
         return;
-    Openers::TradeDetailRequest request;
-    request.tradeId = tradeId;
-    request.viewOnly = true;
-    request.saveButton.state = Openers::DetailButton::State::Disabled;
-    Openers::tradeDetail().open(this, request);
+    Openers::tradeDetail().open(
+        this, Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Disabled));
 }
 
 void InstallGoodsStockMovesOpener()

@@ -63,6 +63,18 @@ struct TradeDetailRequest
     DetailButton cancelButton;
 };
 
+// One order shown view only, its 保存[&S] and 取消[&C] buttons as `save` and `cancel`.
+inline TradeDetailRequest viewOnlyTrade(const QString &tradeId, DetailButton::State save,
+                                        DetailButton::State cancel = DetailButton::State::AsBuilt)
+{
+    TradeDetailRequest request;
+    request.tradeId = tradeId;
+    request.viewOnly = true;
+    request.saveButton.state = save;
+    request.cancelButton.state = cancel;
+    return request;
+}
+
 // The order detail window, run modally over `owner`.
 Opener<QWidget *, const TradeDetailRequest &> &tradeDetail();
 
