@@ -4,8 +4,9 @@
 
 class TForm_waiting;
 
-// The settings row of zt_baseInfo in memory. Fields carry the column names; they keep their
-// initial values when the table has no row, except nPageSize.
+// The run-time copies of the settings row of zt_baseInfo (see core/SettingsRecord.h for the
+// row itself). Fields carry the column names; they keep their initial values when the table
+// has no row; nPageSize is never below 1.
 struct TBaseSettings
 {
     int nPageSize = 30;
@@ -17,6 +18,7 @@ struct TBaseSettings
     bool bSkipZeroPrice = false;
     bool bCloseStock = false;
     bool bSndSysAftP = false;
+    bool bRemarkControl = false;
     bool bHideTray = false;
     bool bSearchGoodsNO = false;
     QString GoodsNOTagHead;
@@ -51,8 +53,8 @@ extern QString CurrentRole;
 extern TBaseSettings BaseSettings;
 extern int F8KeyData;
 
-// Reads the settings row of zt_baseInfo into BaseSettings (columns missing from an old file
-// keep their initial values).
+// Reads the settings row of zt_baseInfo into BaseSettings (BaseSettingsOf of
+// core/SettingsRecord.h).
 void LoadBaseSettings();
 
 // Whether the settings refuse orders of black-listed customers (bRefuseBlackList), read afresh

@@ -1,6 +1,7 @@
 #include "customer/CustomerRecount.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "operations/CustomerRow.h"
 #include "operations/CustomerTotals.h"
 #include "platform/db/Database.h"
@@ -22,15 +23,11 @@ QString plainNumber(const QVariant &value)
 
 CustomerScoreSettings ReadCustomerScoreSettings()
 {
+    const BaseInfoRecord record = ReadBaseInfo();
     CustomerScoreSettings settings;
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT ScoreStyle, bScore_Value, bIncludePostage FROM "
-                                    "zt_baseInfo ORDER BY RecID LIMIT 1"));
-    if (rows.isEmpty())
-        return settings;
-    settings.ScoreStyle = rows.first().value(0).toInt();
-    settings.bScore_Value = rows.first().value(1).toDouble();
-    settings.bIncludePostage = rows.first().value(2).toInt() != 0;
+    settings.ScoreStyle = record.ScoreStyle;
+    settings.bScore_Value = record.bScore_Value;
+    settings.bIncludePostage = record.bIncludePostage;
     return settings;
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "core/SettingsRecord.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/PeerSettings.h"
-#include "platform/secrets/Secrets.h"
 #include "platform/text/TextUtil.h"
 
 namespace smsrecipients_detail {
@@ -200,13 +200,9 @@ SmsGateway ReadSmsGateway()
 {
     SmsGateway gateway;
     gateway.GatewayUrl = SmsGatewayUrl();
-    const Db::Rows settings = Db::select(
-        MainConnStr, QStringLiteral("select SMSUserName, SMSPWD from zt_baseInfo limit 1"));
-    if (!settings.isEmpty()) {
-        gateway.SmsUserName = settings.first().value(QStringLiteral("SMSUserName")).toString();
-        gateway.SmsPassword =
-            Secrets::open(settings.first().value(QStringLiteral("SMSPWD")).toString());
-    }
+    const BaseInfoRecord settings = ReadBaseInfo();
+    gateway.SmsUserName = settings.SMSUserName;
+    gateway.SmsPassword = SmsPasswordOf(settings);
     return gateway;
 }
 

@@ -1,11 +1,11 @@
 #include "messaging/SmsMessages.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "core/TableRows.h"
 #include "customer/SmsRecipients.h"
 #include "operations/Notices.h"
 #include "platform/db/Database.h"
-#include "platform/secrets/Secrets.h"
 #include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
@@ -115,17 +115,11 @@ std::optional<SmsStageMemory> SmsStageMemoryOf(const QString &callerStage)
 
 void SaveSmsAccount(const QString &userName, const QString &password)
 {
-    const QString sealed = Secrets::seal(password);
     Db::Transaction transaction(MainConnStr);
-    const QVariant first =
-        Db::scalar(MainConnStr, QStringLiteral("select rowid from zt_baseInfo limit 1"));
-    if (first.isValid())
-        Db::exec(MainConnStr,
-                 QStringLiteral("update zt_baseInfo set SMSUserName = ?, SMSPWD = ? where rowid = ?"),
-                 {userName, sealed, first});
-    else
-        Db::insertRow(MainConnStr, QStringLiteral("zt_baseInfo"),
-                      {{QStringLiteral("SMSUserName"), userName},
-                       {QStringLiteral("SMSPWD"), sealed}});
+    const BaseInfoRecord stored = ReadBaseInfo();
+    BaseInfoRecord changed = stored;
+    changed.SMSUserName = userName;
+    SetSmsPassword(changed, password);
+    WriteBaseInfo(stored, changed);
     transaction.commit();
 }

@@ -1,6 +1,7 @@
 #include "operations/CustomerTotals.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
 #include "platform/datetime/Clock.h"
@@ -23,18 +24,11 @@ struct ScoreSettings
 
 std::optional<ScoreSettings> readScoreSettings()
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT bScore,bIncludePostage,bScore_Value,ScoreStyle "
-                                    "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
-    if (rows.isEmpty())
+    const BaseInfoRecord record = ReadBaseInfo();
+    if (!record.hasRow())
         return std::nullopt;
-    const QSqlRecord &r = rows.first();
-    ScoreSettings settings;
-    settings.bScore = r.value(QStringLiteral("bScore")).toInt() != 0;
-    settings.bIncludePostage = r.value(QStringLiteral("bIncludePostage")).toInt() != 0;
-    settings.bScore_Value = r.value(QStringLiteral("bScore_Value")).toDouble();
-    settings.ScoreStyle = r.value(QStringLiteral("ScoreStyle")).toInt();
-    return settings;
+    return ScoreSettings{record.bScore, record.bIncludePostage, record.bScore_Value,
+                         record.ScoreStyle};
 }
 
 // The points an order earns, as a currency amount: by the goods' points per unit, or by the

@@ -1,11 +1,11 @@
 #include "operations/GoodsTitleCut.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
-#include <optional>
 
 namespace titlecut_detail {
 
@@ -21,14 +21,8 @@ TitleTags tagsOf(TitleCutPolicy policy)
     if (policy == TitleCutPolicy::PlatformTitles)
         return {BaseSettings.bSearchGoodsNO, BaseSettings.GoodsNOTagHead,
                 BaseSettings.GoodsNOTagTail};
-    const std::optional<QSqlRecord> row = Db::selectFirst(
-        MainConnStr, QStringLiteral("SELECT bSearchGoodsNO,GoodsNOTagHead,GoodsNOTagTail "
-                                    "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
-    if (!row)
-        return {};
-    return {row->value(QStringLiteral("bSearchGoodsNO")).toInt() != 0,
-            row->value(QStringLiteral("GoodsNOTagHead")).toString(),
-            row->value(QStringLiteral("GoodsNOTagTail")).toString()};
+    const BaseInfoRecord record = ReadBaseInfo();
+    return {record.bSearchGoodsNO, record.GoodsNOTagHead, record.GoodsNOTagTail};
 }
 
 } // namespace titlecut_detail

@@ -1,6 +1,7 @@
 #include "shell/Backup.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataFiles.h"
@@ -26,10 +27,8 @@ QString defaultFolder()
 
 QString AutoBackupFolder()
 {
-    const QVariant stored =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT bakPath FROM zt_baseInfo"));
-    const QString path = stored.toString();
-    if (!stored.isValid() || path.trimmed().isEmpty())
+    const QString path = ReadBaseInfo().bakPath;
+    if (path.trimmed().isEmpty())
         return backup_detail::defaultFolder();
     return QDir::fromNativeSeparators(path);
 }

@@ -1,6 +1,7 @@
 #include "shell/MainSetup.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -99,25 +100,24 @@ void StampInitDate(const QString &initDate)
 
 bool LoadSettingsAtShow(bool *bHotKey)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT bHotKey, initDate FROM zt_baseInfo LIMIT 1"));
-    if (rows.isEmpty()) {
+    const BaseInfoRecord settings = ReadBaseInfo();
+    if (bHotKey)
+        *bHotKey = settings.bHotKey;
+    if (!settings.hasRow()) {
         BaseSettings = TBaseSettings();
-        if (bHotKey)
-            *bHotKey = false;
         return false;
     }
-    LoadBaseSettings();
-    if (bHotKey)
-        *bHotKey = rows.first().value(0).toInt() != 0;
-    const QDate initDate = Clock::parseDate(rows.first().value(1).toString());
+    BaseSettings = BaseSettingsOf(settings);
+    const QDate initDate = Clock::parseDate(settings.initDate);
     StampInitDate(initDate.isValid() ? Clock::dateText(initDate) : QString());
     return true;
 }
 
 void AppendSettingsRow()
 {
-    Db::insertRow(MainConnStr, QStringLiteral("zt_baseInfo"), {{"flag", QStringLiteral("OK")}});
+    BaseInfoRecord added;
+    added.flag = QStringLiteral("OK");
+    WriteBaseInfo(BaseInfoRecord(), added);
 }
 
 QStringList SessionExpiryWarnings()

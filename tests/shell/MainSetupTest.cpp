@@ -128,7 +128,7 @@ TEST(MainSetupTest, SettingsAtShowFillBaseSettingsAndStampTheDay)
         QVariant stored;
         int expected;
     };
-    for (const Case &c : {Case{0, 30}, Case{QVariant(), 30}, Case{50, 50}, Case{-5, -5}}) {
+    for (const Case &c : {Case{0, 30}, Case{QVariant(), 30}, Case{50, 50}, Case{-5, 30}}) {
         Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = ?", {c.stored});
         bool hotKey = true;
         EXPECT_TRUE(LoadSettingsAtShow(&hotKey));

@@ -2,6 +2,7 @@
 
 #include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "operations/CustomerRow.h"
 #include "platform/db/Database.h"
 
@@ -34,15 +35,11 @@ bool FindOrCreateCustomer(const QString &nickname, const QString &name, const QS
 QString MapPlatformShipStyle(const QString &platformStyle, const QString & /*province*/,
                              const QString & /*town*/, const QString & /*adr*/)
 {
-    const std::optional<QSqlRecord> pairs = Db::selectFirst(
-        AuxConnStr,
-        QStringLiteral("SELECT SndStyle1_Shop, SndStyle2_Shop, SndStyle3_Shop, SndStyle1_Soft, "
-                       "SndStyle2_Soft, SndStyle3_Soft FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    // A settings row that is missing has three empty pairs.
+    const BaseInfoRecord settings = ReadBaseInfo();
     for (int pair = 0; pair < 3; ++pair) {
-        // A settings row that is missing has three empty pairs.
-        const QString shopText = pairs ? pairs->value(pair).toString() : QString();
-        if (shopText == platformStyle)
-            return pairs ? pairs->value(pair + 3).toString() : QString();
+        if (settings.SndStyleShop[pair] == platformStyle)
+            return settings.SndStyleSoft[pair];
     }
     return platformStyle;
 }
