@@ -12,6 +12,7 @@
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
 #include "stock/StockCommands.h"
+#include "system/SystemCommands.h"
 #include "ui/PlaceholderTips.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void registerSubsystems(TForm_main &main)
     RegisterMessagingCommands(main);
     RegisterCaptureCommands(main);
     RegisterStagedOrderCommands(main);
+    RegisterSystemCommands(main);
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#include "system/BaseSettingsEdit.h"
+
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+
+#include <QDir>
+#include <QSqlRecord>
+
+namespace basesettingsedit_detail {
+
+// A deeper folder does not fit the column the other program reads it from.
+constexpr int LongestBackupFolder = 160;
+constexpr double LargestPointsAmount = 10000;
+
+} // namespace basesettingsedit_detail
+
+UserInfoRecord EnsureUserInfoRow()
+{
+    UserInfoRecord seller = ReadUserInfo();
+    if (seller.hasRow())
+        return seller;
+    UserInfoRecord added = seller;
+    added.Country = QStringLiteral("中国");
+    WriteUserInfo(seller, added);
+    return ReadUserInfo();
+}
+
+BackupFolderChoice BackupFolderOfFile(const QString &fileName)
+{
+    using namespace basesettingsedit_detail;
+    const QString path = QDir::fromNativeSeparators(fileName);
+    const QString folder = Text::trim(path.left(path.lastIndexOf(u'/') + 1));
+    if (folder.isEmpty())
+        return {QString(), QStringLiteral("路径不能为空，请重新选择")};
+    if (folder.size() > LongestBackupFolder)
+        return {QString(), QStringLiteral("路径太深，请重新选择")};
+    return {folder.endsWith(u'/') ? folder : folder + u'/', QString()};
+}
+
+BaseInfoRecord StoreBackupPath(const BaseInfoRecord &stored, const QString &folder)
+{
+    BaseInfoRecord changed = stored;
+    changed.bakPath = folder;
+    changed.RecID = WriteBaseInfo(stored, changed);
+    return changed;
+}
+
+BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,
+                                   const UserInfoRecord &storedSeller, BaseSetValues values,
+                                   TBaseSettings &settings)
+{
+    BaseSetOutcome outcome;
+    outcome.pageSizeText = values.pageSizeText;
+    if (Db::ToCurrency(values.settings.bScore_Value)
+        > basesettingsedit_detail::LargestPointsAmount) {
+        outcome.message = QStringLiteral("积分设置中不能设置大于10000的换算金额");
+        return outcome;
+    }
+    bool whole = false;
+    values.settings.nPageSize = values.pageSizeText.toInt(&whole);
+    if (!whole) {
+        outcome.pageSizeText = QStringLiteral("30");
+        values.settings.nPageSize = 30;
+    }
+    CopyConfirmedSettings(values.settings, settings);
+    values.settings.ScoreStyle = values.perGoodsScore ? 1 : 0;
+
+    Db::Transaction transaction(MainConnStr);
+    WriteBaseInfo(stored, values.settings);
+    WriteUserInfo(storedSeller, values.seller);
+    transaction.commit();
+    outcome.saved = true;
+    outcome.message = QStringLiteral("设置成功！");
+    return outcome;
+}
+
+QStringList ShippingStyleNames()
+{
+    QStringList names;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, QStringLiteral("SELECT Style FROM zt_SndStyle ORDER BY rowid")))
+        names << row.value(0).toString();
+    return names;
+}

@@ -1,0 +1,291 @@
+#include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
+#include "platform/db/Database.h"
+#include "support/WindowTest.h"
+#include "system/BaseSet.h"
+#include "system/BaseSettingsEdit.h"
+#include "ui/DropDownComboBox.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BaseSetTest : public testkit::WindowTest<TForm_baseSet>
+{
+protected:
+    void TearDown() override
+    {
+        BaseSettings = TBaseSettings();
+        testkit::WindowTest<TForm_baseSet>::TearDown();
+    }
+
+    static QVariant stored(const char *column)
+    {
+        return Db::scalar(MainConnStr,
+                          QStringLiteral("SELECT %1 FROM zt_baseInfo ORDER BY RecID LIMIT 1")
+                              .arg(QLatin1String(column)));
+    }
+
+    static void confirm(TForm_baseSet &dialog)
+    {
+        QTest::mouseClick(dialog.suitempBitBtn1, Qt::LeftButton);
+    }
+};
+
+TEST_F(BaseSetTest, ShowsTheFirstRowAndSavesOnlyIt)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bakPath = '/first/', bScore_Value = 2.5, "
+                          "ScoreStyle = 1, GoodsNOTagHead = '[', sSpecDel9 = '颜色'");
+    Db::exec(MainConnStr, "INSERT INTO zt_baseInfo (flag, bakPath, nPageSize, negativeStock) "
+                          "VALUES ('second', '/second/', 77, 0)");
+    auto dialog = open();
+    EXPECT_EQ(dialog->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(dialog->editOf("bakPath")->text(), "/first/");
+    EXPECT_EQ(dialog->editOf("nPageSize")->text(), "30");
+    EXPECT_EQ(dialog->editOf("bScore_Value")->text(), "2.5");
+    EXPECT_EQ(dialog->editOf("GoodsNOTagHead")->text(), "[");
+    EXPECT_EQ(dialog->editOf("sSpecDel9")->text(), "颜色");
+    EXPECT_EQ(dialog->SndBillOrder->currentText(), "默认");
+    EXPECT_TRUE(dialog->checkOf("FoldAdr")->isChecked());
+    EXPECT_TRUE(dialog->RadioButton2->isChecked());
+
+    dialog->checkOf("negativeStock")->setChecked(true);
+    dialog->RadioButton1->setChecked(true);
+    confirm(*dialog);
+    EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stored("negativeStock").toInt(), 1);
+    EXPECT_EQ(stored("ScoreStyle").toInt(), 0);
+    EXPECT_TRUE(BaseSettings.negativeStock);
+    const QSqlRecord second = *Db::selectFirst(
+        MainConnStr, "SELECT flag, negativeStock, ScoreStyle FROM zt_baseInfo WHERE flag = "
+                     "'second'");
+    EXPECT_EQ(second.value("negativeStock").toInt(), 0);
+    EXPECT_TRUE(second.value("ScoreStyle").isNull());
+}
+
+TEST_F(BaseSetTest, FolderOfTheChosenFile)
+{
+    const QString deepest = u'/' + QString(158, u'd') + u'/'; // 160 characters
+    const QString tooDeep = u'/' + QString(159, u'd') + u'/';
+    const struct
+    {
+        QString file;
+        QString folder;
+        QString message;
+    } cases[] = {
+        {deepest + "MyBAK", deepest, {}},
+        {tooDeep + "MyBAK", {}, "路径太深，请重新选择"},
+        {"/MyBAK", "/", {}},
+        {"/home/卖家/备份/MyBAK", "/home/卖家/备份/", {}},
+        {"MyBAK", {}, "路径不能为空，请重新选择"},
+        {"   /MyBAK", "/", {}},
+    };
+    for (const auto &c : cases) {
+        const BackupFolderChoice choice = BackupFolderOfFile(c.file);
+        EXPECT_EQ(choice.folder, c.folder) << c.file.toStdString();
+        EXPECT_EQ(choice.message, c.message) << c.file.toStdString();
+    }
+}
+
+TEST_F(BaseSetTest, FolderButtonStoresTheFolderAloneAtOnce)
+{
+    const QString deepest = u'/' + QString(158, u'd') + u'/';
+    auto dialog = open();
+    dialog->checkOf("negativeStock")->setChecked(true);
+    dialog->editOf("sSpecDel1")->setText("颜色分类");
+
+    folder.dialogs().answerText(u'/' + QString(159, u'd') + QStringLiteral("/MyBAK"));
+    QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().lastText(), "路径太深，请重新选择");
+    EXPECT_TRUE(stored("bakPath").toString().isEmpty());
+
+    folder.dialogs().answerCancel();
+    QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().shown().back().kind, ScriptedDialogs::Kind::SaveFile);
+
+    folder.dialogs().answerText(deepest + QStringLiteral("MyBAK"));
+    QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().shown().back().initial, "MyBAK");
+    EXPECT_EQ(dialog->editOf("bakPath")->text(), deepest);
+    EXPECT_EQ(stored("bakPath").toString(), deepest);
+    EXPECT_EQ(stored("negativeStock").toInt(), 0);
+
+    QTest::mouseClick(dialog->suitempBitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stored("bakPath").toString(), deepest);
+    EXPECT_EQ(stored("negativeStock").toInt(), 0);
+    EXPECT_TRUE(stored("sSpecDel1").toString().isEmpty());
+}
+
+TEST_F(BaseSetTest, FolderThenConfirmSavesTheOtherEdits)
+{
+    auto dialog = open();
+    dialog->checkOf("bTradeNameAsGoodsName")->setChecked(true);
+    folder.dialogs().answerText(QStringLiteral("/backup/MyBAK"));
+    QTest::mouseClick(dialog->SpeedButton1, Qt::LeftButton);
+    confirm(*dialog);
+    EXPECT_EQ(stored("bakPath").toString(), "/backup/");
+    EXPECT_EQ(stored("bTradeNameAsGoodsName").toInt(), 1);
+}
+
+TEST_F(BaseSetTest, PageSizeEdit)
+{
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+        int column;
+        int listed;
+    } cases[] = {
+        {"abc", "30", 30, 30}, {"", "30", 30, 30}, {"0", "0", 0, 30},
+        {"-5", "-5", -5, 30},  {"45", "45", 45, 45}, {"12.5", "30", 30, 30},
+    };
+    for (const auto &c : cases) {
+        auto dialog = open();
+        dialog->editOf("nPageSize")->setText(QString::fromUtf8(c.typed));
+        confirm(*dialog);
+        EXPECT_EQ(dialog->editOf("nPageSize")->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(stored("nPageSize").toInt(), c.column) << c.typed;
+        EXPECT_EQ(BaseSettings.nPageSize, c.listed) << c.typed;
+    }
+}
+
+TEST_F(BaseSetTest, PointsAmountAboveTenThousandIsRefused)
+{
+    auto dialog = open();
+    dialog->checkOf("bHideTray")->setChecked(true);
+    dialog->editOf("bScore_Value")->setText("10000.01");
+    confirm(*dialog);
+    EXPECT_EQ(folder.dialogs().lastText(), "积分设置中不能设置大于10000的换算金额");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(stored("bScore_Value").toDouble(), 0);
+    EXPECT_EQ(stored("bHideTray").toInt(), 0);
+    EXPECT_FALSE(BaseSettings.bHideTray);
+    EXPECT_EQ(dialog->editOf("bScore_Value")->text(), "10000.01");
+
+    dialog->editOf("bScore_Value")->setText("10000");
+    confirm(*dialog);
+    EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
+    EXPECT_EQ(stored("bScore_Value").toDouble(), 10000);
+    EXPECT_TRUE(BaseSettings.bHideTray);
+}
+
+TEST_F(BaseSetTest, WhatActsAtOnceAndWhatWaitsForARestart)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bHideTray = 1, SndBillOrder = '默认'");
+    LoadBaseSettings();
+    auto dialog = open();
+    dialog->checkOf("bHideTray")->setChecked(false);
+    dialog->SndBillOrder->setEditText("货品仓位");
+    dialog->checkOf("FoldAdr")->setChecked(false);
+    confirm(*dialog);
+    // The next minimise asks the run-time copy.
+    EXPECT_FALSE(BaseSettings.bHideTray);
+    EXPECT_EQ(BaseSettings.SndBillOrder, "默认");
+    EXPECT_TRUE(BaseSettings.FoldAdr);
+    EXPECT_EQ(stored("SndBillOrder").toString(), "货品仓位");
+
+    // A new start.
+    LoadBaseSettings();
+    EXPECT_EQ(BaseSettings.SndBillOrder, "货品仓位");
+    EXPECT_FALSE(BaseSettings.FoldAdr);
+}
+
+TEST_F(BaseSetTest, AnEmptyTableGivesAPendingRow)
+{
+    Db::exec(MainConnStr, "DELETE FROM zt_baseInfo");
+    auto dialog = open();
+    EXPECT_FALSE(dialog->RadioButton1->isChecked());
+    EXPECT_FALSE(dialog->RadioButton2->isChecked());
+    EXPECT_TRUE(dialog->editOf("nPageSize")->text().isEmpty());
+    EXPECT_FALSE(dialog->checkOf("FoldAdr")->isChecked());
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_baseInfo").toInt(), 0);
+
+    QTest::mouseClick(dialog->suitempBitBtn2, Qt::LeftButton);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_baseInfo").toInt(), 0);
+
+    dialog = open();
+    dialog->checkOf("SkipPreView")->setChecked(true);
+    confirm(*dialog);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_baseInfo").toInt(), 1);
+    const BaseInfoRecord saved = ReadBaseInfo();
+    EXPECT_EQ(saved.ScoreStyle, 0);
+    EXPECT_EQ(saved.nPageSize, 30);
+    EXPECT_TRUE(saved.SkipPreView);
+}
+
+TEST_F(BaseSetTest, SellerRowIsMadeAtOnceAndKept)
+{
+    auto dialog = open();
+    const Db::Rows made = Db::select(MainConnStr, "SELECT Country FROM zt_UserInfo");
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first().value(0).toString(), "中国");
+    QTest::mouseClick(dialog->suitempBitBtn2, Qt::LeftButton);
+
+    Db::exec(MainConnStr, "UPDATE zt_UserInfo SET name = '张三'");
+    dialog = open();
+    confirm(*dialog);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_UserInfo").toInt(), 1);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT name FROM zt_UserInfo").toString(), "张三");
+}
+
+TEST_F(BaseSetTest, ShippingStyleListsFillOnceFromTheStyles)
+{
+    Db::exec(MainConnStr, "DELETE FROM zt_SndStyle");
+    auto dialog = open();
+    dialog->DBComboBox4DropDown();
+    EXPECT_EQ(dialog->DBComboBox4->count(), 0);
+
+    Db::exec(MainConnStr, "INSERT INTO zt_SndStyle (Style) VALUES ('顺丰'), ('圆通')");
+    dialog->DBComboBox4->setEditText("手写");
+    dialog->DBComboBox4DropDown();
+    EXPECT_EQ(dialog->DBComboBox4->count(), 2);
+    EXPECT_EQ(dialog->DBComboBox4->itemText(0), "顺丰");
+    EXPECT_EQ(dialog->DBComboBox4->currentText(), "手写");
+
+    Db::exec(MainConnStr, "INSERT INTO zt_SndStyle (Style) VALUES ('中通')");
+    dialog->DBComboBox4DropDown();
+    dialog->DBComboBox6DropDown();
+    EXPECT_EQ(dialog->DBComboBox4->count(), 2);
+    EXPECT_EQ(dialog->DBComboBox6->count(), 3);
+
+    dialog->editOf("SndStyle1_Shop")->setText("平邮");
+    confirm(*dialog);
+    EXPECT_EQ(stored("SndStyle1_Shop").toString(), "平邮");
+    EXPECT_EQ(stored("SndStyle1_Soft").toString(), "手写");
+}
+
+TEST_F(BaseSetTest, EveryTabFitsTheSmallestScreenUnclipped)
+{
+    auto dialog = open();
+    EXPECT_LE(dialog->width(), 1366);
+    EXPECT_LE(dialog->height(), 768);
+    for (int tab = 0; tab < dialog->PageControl1->count(); ++tab) {
+        dialog->PageControl1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        QWidget *page = dialog->PageControl1->widget(tab);
+        for (QLabel *label : page->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                EXPECT_GE(label->width(), label->sizeHint().width())
+                    << label->text().toStdString();
+        }
+        for (QAbstractButton *box : page->findChildren<QAbstractButton *>()) {
+            if (box->isVisible())
+                EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+        }
+    }
+}
+
+} // namespace
