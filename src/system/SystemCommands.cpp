@@ -2,10 +2,13 @@
 
 #include "shell/Main.h"
 #include "system/BaseSet.h"
+#include "system/Init.h"
 
 void RegisterSystemCommands(TForm_main &main)
 {
     TForm_main *owner = &main;
     // 系统 > 系统设置: a modal dialog.
     main.bindWindow(QStringLiteral("N130"), [owner] { return new TForm_baseSet(owner); });
+    // 系统 > 系统初始化: a modal dialog.
+    main.bindWindow(QStringLiteral("N131"), [owner] { return new TForm_init(owner); });
 }
