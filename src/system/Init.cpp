@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TForm_init::TForm_init(QWidget *parent)
@@ -84,6 +85,9 @@ void TForm_init::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    // Centred on the screen rather than on the main window.
+    if (QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
     RunGuarded([this] { FormShow(); });
 }
 
