@@ -5,6 +5,7 @@
 #include "statistics/StatisticsCommands.h"
 #include "statistics/staSell.h"
 #include "statistics/sta_StockOUTSumm.h"
+#include "support/BillListDriving.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -21,17 +22,11 @@
 
 namespace statisticsframetest {
 
+using billlist::column;
+
 template <typename Window> std::unique_ptr<Window> open()
 {
     return testkit::shownActive(std::make_unique<Window>());
-}
-
-QStringList column(const RecordGrid *grid, const QString &field)
-{
-    QStringList values;
-    for (int row = 0; row < grid->records()->rowCount(); ++row)
-        values << grid->records()->text(row, field);
-    return values;
 }
 
 int localRows()
