@@ -43,6 +43,8 @@ void StatisticsLedgerWindow::buildFilters()
     row->addStretch(1);
     row->addWidget(SpeedButton5);
 
+    putPeriodAfter(suiComboBox1);
+
     using W = StatisticsLedgerWindow;
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
     connect(SpeedButton5, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton5Click));

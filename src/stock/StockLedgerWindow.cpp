@@ -148,6 +148,8 @@ void StockLedgerWindow::buildFilterPanel()
     layout->addLayout(buttons);
     layout->addStretch();
 
+    putPeriodAfter(suiCheckBox1);
+
     using W = StockLedgerWindow;
     connect(suiButton2, &QPushButton::clicked, this, Guarded(this, &W::suiButton2Click));
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));

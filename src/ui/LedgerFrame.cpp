@@ -78,6 +78,12 @@ LedgerPeriod LedgerFrame::period() const
     return {DateTimePicker1->date(), DateTimePicker2->date()};
 }
 
+void LedgerFrame::putPeriodAfter(QWidget *control)
+{
+    setTabOrder(control, DateTimePicker1);
+    setTabOrder(DateTimePicker1, DateTimePicker2);
+}
+
 void LedgerFrame::setDefaultPeriod()
 {
     const LedgerPeriod period = DefaultLedgerPeriod();

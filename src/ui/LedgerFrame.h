@@ -58,6 +58,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     QWidget *filterPanel() const { return m_filters; }
+    // The pickers are made before the window's own controls; this puts them after `control`
+    // in the order the Tab key follows.
+    void putPeriodAfter(QWidget *control);
     // Sets the pickers to the default period: the first of this month to today.
     void setDefaultPeriod();
     // A reversed period shows `message`, puts the focus on the start picker and answers

@@ -245,4 +245,21 @@ TEST(StatisticsFrameTest, TitleClicksSortAndTheWheelMovesOneRow)
     EXPECT_EQ(out->DBGrid1->currentRow(), 0);
 }
 
+// Tab goes from the choice through the two pickers to 确定, in the order the row shows them.
+TEST(StatisticsFrameTest, TabFollowsTheTopRow)
+{
+    TestProgramFolder folder;
+    auto window = open<TForm_staSell>();
+    const QList<QWidget *> stops{window->DateTimePicker1, window->DateTimePicker2,
+                                 window->SpeedButton1};
+    QList<QWidget *> met;
+    for (QWidget *w = window->suiComboBox1->nextInFocusChain();
+         w != window->suiComboBox1 && met.size() < stops.size(); w = w->nextInFocusChain()) {
+        for (QWidget *stop : stops)
+            if ((w == stop || stop->isAncestorOf(w)) && !met.contains(stop))
+                met << stop;
+    }
+    EXPECT_EQ(met, stops);
+}
+
 } // namespace statisticsframetest
