@@ -1,5 +1,6 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/SheetReader.h"
 #include "shell/Main.h"
 #include "statistics/DateBasis.h"
 #include "statistics/StatisticsCommands.h"
@@ -9,6 +10,7 @@
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/RecordGrid.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -260,6 +263,33 @@ TEST(StatisticsFrameTest, TabFollowsTheTopRow)
                 met << stop;
     }
     EXPECT_EQ(met, stops);
+}
+
+// 导出 asks first and writes the columns with their titles, the total row included.
+TEST(StatisticsFrameTest, ExportWritesTheLedgerAsShown)
+{
+    TestProgramFolder folder;
+    OpenedFiles opened;
+    QTemporaryDir dir;
+    rows::goods("007").name("袜子").add();
+    rows::order("T1")
+        .stage("交易完成")
+        .set("sndTime", "2012-03-10")
+        .line(rows::line("007", 2).price(3).total(6))
+        .add();
+    auto window = open<TForm_staSell>();
+    window->SpeedButton1->click();
+    folder.dialogs().answer(UserDialogs::Answer::Ok);
+    folder.dialogs().answerText(dir.filePath("sell.xlsx"));
+    window->SpeedButton5->click();
+    EXPECT_EQ(folder.dialogs().texts().first(), "导出需要一些时间，确定导出当前数据吗？");
+    Sheet::Table table;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("sell.xlsx"), "导出资料", &table));
+    EXPECT_EQ(table.columns, QStringList({"商品编号", "名称", "数量", "合计金额", "毛利", "退货量",
+                                          "退货额", "净销量", "净销售额"}));
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.rows.at(0).mid(0, 4), QStringList({"007", "袜子", "2", "6"}));
+    EXPECT_EQ(table.rows.at(1).at(1), "合计：");
 }
 
 } // namespace statisticsframetest
