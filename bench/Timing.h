@@ -141,3 +141,6 @@ QList<BenchRow> BenchStockRecords(const BenchOptions &options);
 // The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
 // detail and the stock detail save.
 QList<BenchRow> BenchLedgers(const BenchOptions &options);
+// The sales summary and the stock-out summary of a year, each a whole run into its scratch
+// table, against the one aggregate statement giving the same figures.
+QList<BenchRow> BenchStatistics(const BenchOptions &options);

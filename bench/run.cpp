@@ -100,14 +100,15 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
-                       "windows, shiporder, registration, stockin, stockout, receivables, returns, "
-                       "settlements, countimport, countsheet, notes, staging, capture, excelimport, "
-                       "stagedsubmit, stockview, stockrecords, backup."),
+        QStringLiteral("Comma list of paging, lists, bills, ledgers, statistics, search, numbers, "
+                       "shipping, windows, shiporder, registration, stockin, stockout, "
+                       "receivables, returns, settlements, countimport, countsheet, notes, "
+                       "staging, capture, excelimport, stagedsubmit, stockview, stockrecords, "
+                       "backup."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,windows,shiporder,"
-                       "registration,stockin,stockout,receivables,returns,settlements,countimport,"
-                       "countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
+        QStringLiteral("paging,lists,bills,ledgers,statistics,search,numbers,shipping,windows,"
+                       "shiporder,registration,stockin,stockout,receivables,returns,settlements,"
+                       "countimport,countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
                        "stockrecords,backup"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
@@ -161,6 +162,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("lists"), BenchPagedLists},
                        {QStringLiteral("bills"), BenchPagedBills},
                        {QStringLiteral("ledgers"), BenchLedgers},
+                       {QStringLiteral("statistics"), BenchStatistics},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},

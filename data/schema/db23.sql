@@ -1273,6 +1273,7 @@ CREATE INDEX zt_Trade_CustomerID ON zt_Trade (CustomerID);
 CREATE INDEX zt_Trade_TradeTime ON zt_Trade (TradeTime);
 CREATE INDEX zt_Trade_RcvTime ON zt_Trade (RcvTime);
 CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
+CREATE INDEX zt_Trade_overTime ON zt_Trade (overTime);
 -- The collection and postage settlements find their open selection by these states, and
 -- the orders waiting in a state by their shipping dates (most shipped orders share one state).
 CREATE INDEX zt_Trade_CashStatus ON zt_Trade (CashStatus, sndTime);

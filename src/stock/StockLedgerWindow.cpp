@@ -3,13 +3,11 @@
 #include "catalogue/Provide.h"
 #include "catalogue/SelGoods.h"
 #include "goods/SelGoodsClass.h"
-#include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "stock/StockLists.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
-#include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -17,11 +15,9 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,15 +63,6 @@ QCheckBox *tick(const QString &caption, const char *name, QWidget *parent)
     return box;
 }
 
-QDateEdit *datePicker(const char *name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
 QLineEdit *lineEdit(const char *name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -83,27 +70,35 @@ QLineEdit *lineEdit(const char *name, QWidget *parent)
     return edit;
 }
 
+LedgerFrameSpec frameSpec(StockBillKind kind)
+{
+    LedgerFrameSpec spec;
+    spec.caption = StockLedgerProfileOf(kind).caption;
+    spec.gridName = QStringLiteral("DBGrid2");
+    spec.columns = columns(kind);
+    spec.wheelMovesRow = true;
+    spec.filterSide = LedgerFrameSpec::FilterSide::Left;
+    spec.filterWidth = 241;
+    return spec;
+}
+
 } // namespace stockledgerwindow_detail
 
 StockLedgerWindow::StockLedgerWindow(StockBillKind kind, QWidget *parent)
-    : QWidget(parent)
+    : LedgerFrame(stockledgerwindow_detail::frameSpec(kind), parent)
     , m_profile(StockLedgerProfileOf(kind))
 {
-    setWindowTitle(m_profile.caption);
-    buildUi();
+    DBGrid2 = grid();
+    buildFilterPanel();
     resize(900, 520);
 }
 
-QWidget *StockLedgerWindow::buildFilterPanel()
+void StockLedgerWindow::buildFilterPanel()
 {
     using namespace stockledgerwindow_detail;
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedWidth(241);
+    QWidget *panel = filterPanel();
 
     suiCheckBox1 = tick(QStringLiteral("业务日期"), "suiCheckBox1", panel);
-    DateTimePicker1 = datePicker("DateTimePicker1", panel);
-    DateTimePicker2 = datePicker("DateTimePicker2", panel);
     suiCheckBox2 = tick(m_profile.reasonTick, "suiCheckBox2", panel);
     suiComboBox1 = new DropDownComboBox(QStringLiteral("suiComboBox1"), panel);
     suiCheckBox3 = tick(QStringLiteral("商品编号"), "suiCheckBox3", panel);
@@ -152,31 +147,8 @@ QWidget *StockLedgerWindow::buildFilterPanel()
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->addStretch();
-    return panel;
-}
 
-void StockLedgerWindow::buildUi()
-{
-    QWidget *panel = buildFilterPanel();
-    DBGrid2 = new RecordGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setColumns(stockledgerwindow_detail::columns(m_profile.kind));
-    DBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGrid2->setTitleSort(RecordGrid::TitleSort::ByField);
-    DBGrid2->setWheelMovesRow(true);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
-
-    auto *body = new QHBoxLayout;
-    body->addWidget(panel);
-    body->addWidget(DBGrid2, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar1);
+    putPeriodAfter(suiCheckBox1);
 
     using W = StockLedgerWindow;
     connect(suiButton2, &QPushButton::clicked, this, Guarded(this, &W::suiButton2Click));
@@ -190,23 +162,11 @@ void StockLedgerWindow::buildUi()
         connect(suiComboBox4, &DropDownComboBox::aboutToDropDown, this,
                 Guarded(this, &W::suiComboBox4DropDown));
     }
-    connect(DBGrid2, &RecordGrid::rowMoved, this, &W::ADOQuery1AfterScroll);
-}
-
-void StockLedgerWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &StockLedgerWindow::FormShow)();
 }
 
 void StockLedgerWindow::FormShow()
 {
-    const QDate today = Clock::today();
-    DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
-    DateTimePicker2->setDate(today);
+    setDefaultPeriod();
     suiCheckBox1->setChecked(true);
     if (m_profile.supplierFilter) {
         suiComboBox4->clear();
@@ -243,26 +203,14 @@ void StockLedgerWindow::suiButton2Click()
             control->setFocus();
         return;
     }
-    DBGrid2->setRowSet(ReadStockLedger(m_profile.kind, f));
-    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(DBGrid2->records()->rowCount()));
+    showRows(ReadStockLedger(m_profile.kind, f));
     if (DBGrid2->isEmpty())
         dialogs().info(m_profile.emptyResult);
 }
 
-void StockLedgerWindow::ADOQuery1AfterScroll(int row)
-{
-    m_panels[1]->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
-}
-
-QString StockLedgerWindow::panelText(int index) const
-{
-    const QLabel *panel = m_panels.value(index);
-    return panel ? panel->text() : QString();
-}
-
 void StockLedgerWindow::SpeedButton1Click()
 {
-    ExportGridToExcel(nullptr, DBGrid2);
+    exportGrid();
 }
 
 void StockLedgerWindow::SpeedButton9Click()

@@ -1,25 +1,20 @@
 #pragma once
 
 #include "stock/StockLedgers.h"
-
-#include <QWidget>
+#include "ui/LedgerFrame.h"
 
 class DropDownComboBox;
 class QCheckBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 class QToolButton;
-class RecordGrid;
 
 // The ledger window of one kind of stock bill: a filter panel on the left (each filter on by
 // its tick box; a picker fills a box without ticking it), the bill lines found on the right,
 // sorted by a title click, exported as shown. TForm_Stock_In_List ("入库明细账") and
 // TForm_Stock_Out_List ("出库明细账") are its two kinds; only the stock-in kind filters by
 // supplier. The grid stays empty until the first query.
-class StockLedgerWindow : public QWidget
+class StockLedgerWindow : public LedgerFrame
 {
     Q_OBJECT
 
@@ -27,21 +22,16 @@ public:
     const StockLedgerProfile &profile() const { return m_profile; }
     // The filters as the controls hold them, texts trimmed.
     StockLedgerFilter filter() const;
-    // "总记录：…条", "当前第：…条" and the third panel.
-    QString panelText(int index) const;
-
-    void FormShow();
-    void suiButton2Click();           // 确定: the query
-    void SpeedButton1Click();         // 导出
-    void SpeedButton9Click();         // the goods picker
-    void suiButton1Click();           // the class picker
-    void suiButton8Click();           // the supplier picker (stock-in)
-    void suiComboBox1DropDown();      // the reason list, loaded once
-    void suiComboBox4DropDown();      // the supplier list while it is empty (stock-in)
+    void FormShow() override;
+    void suiButton2Click();      // 确定: the query
+    void SpeedButton1Click();    // 导出
+    void SpeedButton9Click();    // the goods picker
+    void suiButton1Click();      // the class picker
+    void suiButton8Click();      // the supplier picker (stock-in)
+    void suiComboBox1DropDown(); // the reason list, loaded once
+    void suiComboBox4DropDown(); // the supplier list while it is empty (stock-in)
 
     QCheckBox *suiCheckBox1 = nullptr; // 业务日期
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
     QCheckBox *suiCheckBox2 = nullptr; // reason
     DropDownComboBox *suiComboBox1 = nullptr;
     QCheckBox *suiCheckBox3 = nullptr; // 商品编号
@@ -57,19 +47,12 @@ public:
     QPushButton *suiButton2 = nullptr;   // 确定
     QToolButton *SpeedButton1 = nullptr; // 导出
     RecordGrid *DBGrid2 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
 
 protected:
     explicit StockLedgerWindow(StockBillKind kind, QWidget *parent = nullptr);
 
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void buildUi();
-    QWidget *buildFilterPanel();
-    void ADOQuery1AfterScroll(int row);
+    void buildFilterPanel();
 
     const StockLedgerProfile &m_profile;
-    QList<QLabel *> m_panels;
-    bool m_shown = false;
 };

@@ -1,7 +1,7 @@
 #include "stock/StockLedgers.h"
 
 #include "core/AppGlobals.h"
-#include "platform/datetime/Clock.h"
+#include "core/LedgerPeriod.h"
 #include "stock/StockLists.h"
 
 namespace stockledgers_detail {
@@ -36,10 +36,9 @@ StockLedgerProfile outProfile()
              QStringLiteral("Total")}};
 }
 
-// The end of the date range as the query compares it: the day after the last day.
-QString endText(const StockLedgerFilter &filter)
+LedgerPeriod periodOf(const StockLedgerFilter &filter)
 {
-    return Clock::dateText(filter.to.addDays(1));
+    return {filter.from, filter.to};
 }
 
 } // namespace stockledgers_detail
@@ -55,7 +54,7 @@ std::optional<StockLedgerProblem> CheckStockLedgerFilter(StockBillKind kind,
                                                          const StockLedgerFilter &filter)
 {
     const StockLedgerProfile &profile = StockLedgerProfileOf(kind);
-    if (filter.dateOn && Clock::dateText(filter.from) > stockledgers_detail::endText(filter))
+    if (filter.dateOn && stockledgers_detail::periodOf(filter).isReversed())
         return StockLedgerProblem{QStringLiteral("日期不正确，请重新选择！"),
                                   QStringLiteral("DateTimePicker1")};
     if (filter.reasonOn && filter.reason.isEmpty())
@@ -97,7 +96,7 @@ BoundSql StockLedgerStatement(StockBillKind kind, const StockLedgerFilter &filte
     };
     if (filter.dateOn)
         add(QStringLiteral("h.\"Date\" >= ? AND h.\"Date\" < ?"),
-            {Clock::dateText(filter.from), endText(filter)});
+            {periodOf(filter).startText(), periodOf(filter).endText()});
     if (filter.reasonOn)
         add(QStringLiteral("h.Reason = ?"), {filter.reason});
     if (filter.goodsOn)

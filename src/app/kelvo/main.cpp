@@ -11,6 +11,7 @@
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "statistics/StatisticsCommands.h"
 #include "stock/StockCommands.h"
 #include "system/SystemCommands.h"
 #include "ui/PlaceholderTips.h"
@@ -33,6 +34,7 @@ void registerSubsystems(TForm_main &main)
     RegisterMessagingCommands(main);
     RegisterCaptureCommands(main);
     RegisterStagedOrderCommands(main);
+    RegisterStatisticsCommands(main);
     RegisterSystemCommands(main);
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/LedgerPeriod.h"
+#include "platform/db/Database.h"
+#include "statistics/ScratchLedger.h"
+#include "ui/LedgerFrame.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DropDownComboBox;
+class QToolButton;
+
+// What one statistics grid ledger over a scratch table is made of.
+struct StatisticsLedgerProfile
+{
+    LedgerFrameSpec frame;
+    ScratchLedger scratch;
+    QString choiceLabel; // before the choice list: "店铺：", "入库原因："
+    QString periodLabel; // before the start picker
+    // The items of the choice list, whose first text is "所有": filled at the first show, or
+    // else on the first drop-down.
+    std::function<QStringList()> choices;
+    bool choicesAtShow = true;
+    // The report's rows for the period and the choice's text, as the scratch table takes them.
+    std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> read;
+    // Whether the window paints and runs its timers between the rows of a run.
+    bool eventsDuringRun = true;
+};
+
+// A statistics grid ledger: the choice list, the period, 确定 and 导出 on top, the grid over
+// the window's scratch table below. Opening empties the table; a run reads the report in one
+// statement, writes its rows and the total row to the table while the progress window counts,
+// and shows the table in the order written. 确定 stays disabled during a run.
+class StatisticsLedgerWindow : public LedgerFrame
+{
+    Q_OBJECT
+
+public:
+    const StatisticsLedgerProfile &profile() const { return m_profile; }
+
+    void FormShow() override;
+    void SpeedButton1Click();    // 确定
+    void SpeedButton5Click();    // 导出
+    void suiComboBox1DropDown(); // the choices, loaded once
+
+    DropDownComboBox *suiComboBox1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr; // 确定
+    QToolButton *SpeedButton5 = nullptr; // 导出
+    RecordGrid *DBGrid1 = nullptr;
+
+protected:
+    explicit StatisticsLedgerWindow(StatisticsLedgerProfile profile, QWidget *parent = nullptr);
+
+private:
+    void buildFilters();
+
+    const StatisticsLedgerProfile m_profile;
+};

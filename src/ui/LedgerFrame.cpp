@@ -1,0 +1,117 @@
+#include "ui/LedgerFrame.h"
+
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/DialogParts.h"
+#include "ui/ExportGridToExcel.h"
+#include "ui/Guarded.h"
+#include "ui/RecordGrid.h"
+
+#include <QBoxLayout>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+
+QDateEdit *NewDatePicker(const QString &name, QWidget *parent)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return edit;
+}
+
+LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(spec.caption);
+    m_filters = new QWidget(this);
+    m_filters->setObjectName(QStringLiteral("Panel1"));
+    if (spec.filterSide == LedgerFrameSpec::FilterSide::Left && spec.filterWidth > 0)
+        m_filters->setFixedWidth(spec.filterWidth);
+    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), m_filters);
+    DateTimePicker2 = NewDatePicker(QStringLiteral("DateTimePicker2"), m_filters);
+
+    m_grid = new RecordGrid(this);
+    m_grid->setObjectName(spec.gridName);
+    m_grid->setColumns(spec.columns);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->setTitleSort(spec.sortByTitle ? RecordGrid::TitleSort::ByField
+                                          : RecordGrid::TitleSort::None);
+    m_grid->setWheelMovesRow(spec.wheelMovesRow);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
+
+    auto *body = new QBoxLayout(spec.filterSide == LedgerFrameSpec::FilterSide::Left
+                                    ? QBoxLayout::LeftToRight
+                                    : QBoxLayout::TopToBottom);
+    body->addWidget(m_filters);
+    body->addWidget(m_grid, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(body, 1);
+    layout->addWidget(StatusBar1);
+
+    connect(m_grid, &RecordGrid::rowMoved, this, &LedgerFrame::rowMoved);
+}
+
+void LedgerFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    Guarded(this, &LedgerFrame::FormShow)();
+}
+
+QString LedgerFrame::panelText(int index) const
+{
+    const QLabel *panel = m_panels.value(index);
+    return panel ? panel->text() : QString();
+}
+
+LedgerPeriod LedgerFrame::period() const
+{
+    return {DateTimePicker1->date(), DateTimePicker2->date()};
+}
+
+void LedgerFrame::putPeriodAfter(QWidget *control)
+{
+    setTabOrder(control, DateTimePicker1);
+    setTabOrder(DateTimePicker1, DateTimePicker2);
+}
+
+void LedgerFrame::setDefaultPeriod()
+{
+    const LedgerPeriod period = DefaultLedgerPeriod();
+    DateTimePicker1->setDate(period.from);
+    DateTimePicker2->setDate(period.to);
+}
+
+bool LedgerFrame::checkPeriod(const QString &message)
+{
+    if (!period().isReversed())
+        return true;
+    dialogs().info(message);
+    DateTimePicker1->setFocus();
+    return false;
+}
+
+void LedgerFrame::showRows(const Db::RowSet &rows)
+{
+    m_grid->setRowSet(rows);
+    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(m_grid->records()->rowCount()));
+}
+
+void LedgerFrame::rowMoved(int row)
+{
+    m_panels[1]->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
+}
+
+void LedgerFrame::exportGrid()
+{
+    ExportGridToExcel(nullptr, m_grid);
+}

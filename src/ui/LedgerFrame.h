@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/LedgerPeriod.h"
+#include "platform/db/Database.h"
+#include "ui/RecordTableModel.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QStatusBar;
+class RecordGrid;
+
+// What tells one ledger window from another on the common frame.
+struct LedgerFrameSpec
+{
+    enum class FilterSide { Left, Top };
+
+    QString caption;
+    QString gridName; // objectName of the grid
+    QList<RecordColumn> columns;
+    // A title click sorts the rows read by the column's field: ascending, then the other way.
+    bool sortByTitle = true;
+    // A wheel turn moves the current row by one instead of scrolling.
+    bool wheelMovesRow = false;
+    FilterSide filterSide = FilterSide::Top;
+    int filterWidth = 0; // Left: the panel's fixed width
+};
+
+// The frame of the ledger windows: a filter panel (left or on top) whose controls the window
+// lays out, the period pickers, a read-only grid of whole rows read in one go, and the status
+// bar whose first panel counts the rows ("总记录：…条") and whose second follows the current
+// row ("当前第：…条"). The window fills the filter panel and states its query; the frame shows
+// the rows, counts, sorts, scrolls and exports them. FormShow runs once, on the first show.
+class LedgerFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RecordGrid *grid() const { return m_grid; }
+    // "总记录：…条", "当前第：…条" and the third panel.
+    QString panelText(int index) const;
+    // The period as the two pickers hold it.
+    LedgerPeriod period() const;
+
+    // Made by the frame, placed by the window on its filter panel.
+    QDateEdit *DateTimePicker1 = nullptr; // start
+    QDateEdit *DateTimePicker2 = nullptr; // end
+    QStatusBar *StatusBar1 = nullptr;
+
+protected:
+    explicit LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent = nullptr);
+
+    // The window's own first show: its defaults and lists.
+    virtual void FormShow() {}
+    void showEvent(QShowEvent *event) override;
+
+    QWidget *filterPanel() const { return m_filters; }
+    // The pickers are made before the window's own controls; this puts them after `control`
+    // in the order the Tab key follows.
+    void putPeriodAfter(QWidget *control);
+    // Sets the pickers to the default period: the first of this month to today.
+    void setDefaultPeriod();
+    // A reversed period shows `message`, puts the focus on the start picker and answers
+    // false.
+    bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"));
+    // Loads the rows and counts them; the first row becomes current.
+    void showRows(const Db::RowSet &rows);
+    // 导出: the rows as the grid shows them, after asking.
+    void exportGrid();
+
+private:
+    void rowMoved(int row);
+
+    QWidget *m_filters = nullptr;
+    RecordGrid *m_grid = nullptr;
+    QList<QLabel *> m_panels;
+    bool m_shown = false;
+};
+
+// A date picker of the ledgers: a calendar to drop down, "yyyy-MM-dd".
+QDateEdit *NewDatePicker(const QString &name, QWidget *parent);
