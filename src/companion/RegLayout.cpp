@@ -16,8 +16,9 @@
 
 namespace reglayout_detail {
 
-// Enough of the goods grid to work in; the window is as large as its controls ask, no larger.
-constexpr int GridMinimumHeight = 200;
+// The window's client area below its menu; larger only where its controls need more.
+constexpr int ClientWidth = 882;
+constexpr int ClientHeight = 545;
 
 } // namespace reglayout_detail
 
@@ -33,8 +34,6 @@ void TForm_Reg::buildUi()
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(4);
-    // A fixed size: the one the controls need.
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     MainMenu1 = named<QMenuBar>(this, "MainMenu1");
     N1 = MainMenu1->addMenu(QStringLiteral("设置"));
@@ -59,10 +58,14 @@ void TForm_Reg::buildUi()
     column->addLayout(middle);
 
     buildLineControls(this, column, OrderGridVariant::Companion, QStringLiteral("其他费用："));
-    StringGrid1->setMinimumHeight(reglayout_detail::GridMinimumHeight);
     // 其他费用 takes digits and one decimal point.
     suiEdit12->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), suiEdit12));
 
     Memo2 = hiddenPasteMemo(this, "Memo2");
+
+    using namespace reglayout_detail;
+    const QSize least = column->minimumSize();
+    setFixedSize(qMax(ClientWidth, least.width()),
+                 qMax(ClientHeight + MainMenu1->sizeHint().height(), least.height()));
 }

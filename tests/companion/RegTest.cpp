@@ -92,8 +92,10 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_FALSE(window->N2->isEnabled());
     EXPECT_EQ(window->N2->text(), "匹配设置");
     EXPECT_FALSE(window->BitBtn1->isEnabled());
-    // A fixed size that fits the smallest screen the shop uses.
+    // A fixed size, the client area below the menu as designed, fitting the smallest screen.
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->width(), 882);
+    EXPECT_EQ(window->height(), 545 + window->MainMenu1->height());
     EXPECT_LE(window->frameGeometry().width(), 1366);
     EXPECT_LE(window->frameGeometry().height(), 768);
     // Showing used no number and wrote no choice.
