@@ -172,9 +172,9 @@ void TForm_Reg::readGoodsNoTags()
 
 void TForm_Reg::ParseClipboardPage()
 {
-    const QString page = PasteOrderText(Memo2);
+    PageText = PasteOrderText(Memo2);
     // Each kind of page is filled in by its parser; a kind without one fills nothing.
-    PageKind = RecogniseCompanionPage(page);
+    PageKind = RecogniseCompanionPage(PageText);
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();

@@ -44,7 +44,9 @@ public:
     double &DefaultDiscount = GradeDiscount;
     // Whether the clipboard page has been read; it is read once per window.
     bool PageRead = false;
-    // What the page was recognised as.
+    // The page as read from the clipboard, its lines ending CR LF as the page markers expect,
+    // and what it was recognised as.
+    QString PageText;
     CompanionPageKind PageKind = CompanionPageKind::None;
 
     // The show (and the show again after 作废), in its seven steps.

@@ -88,6 +88,7 @@ TEST_F(CompanionStartupTest, TheLinkOpensTheWindowOnTheClipboardPageAndWritesNoS
     testkit::whenShown<TForm_Reg>([&](TForm_Reg *window) {
         opened = true;
         EXPECT_EQ(window->Memo2->toPlainText(), "<html>\n尽享淘宝乐趣\n</html>");
+        EXPECT_EQ(window->PageText, "<html>\r\n尽享淘宝乐趣\r\n</html>");
         EXPECT_EQ(window->PageKind, CompanionPageKind::Taobao);
         EXPECT_FALSE(window->Memo2->isVisible());
         // Its windows reach the goods editor and the order detail window.

@@ -109,6 +109,15 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_EQ(window->PageKind, CompanionPageKind::Paipai);
 }
 
+TEST_F(RegTest, TheDateIsWrittenTheSameWayWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto window = open();
+    QLocale::setDefault(before);
+    EXPECT_EQ(window->suiEdit1->text(), "2012-03-19");
+}
+
 TEST_F(RegTest, TheCompanionsOwnChoicesComeBackWithTheNewestPostages)
 {
     LocalMemory::write(Keys::RegShop, "小店");
