@@ -207,6 +207,13 @@ TEST_F(RegTest, EnterFollowsTheWindowsPath)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 
+    // Enter in a field off the path presses no button: 作废 does not clear the window.
+    window->Edit7->setText("张三");
+    window->suiEdit11->setFocus();
+    pressEnter(window->suiEdit11);
+    EXPECT_EQ(focused(), window->suiEdit11);
+    EXPECT_EQ(window->Edit7->text(), "张三");
+
     // A hidden field on the way is passed over.
     window->ComboBox4->hide();
     window->ComboBox1->setFocus();
