@@ -28,19 +28,44 @@ void openIfPresent(const QString &connName, const QString &path)
         Db::openConnection(connName, path);
 }
 
-} // namespace
-
-bool InitAppEnvironment(const QString &programFile)
+// AppDir and the data file paths for `programFile` (empty: the running program); returns the
+// program file's path.
+QString setProgramPaths(const QString &programFile)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorbin"));
     const QString program =
         programFile.isEmpty() ? QCoreApplication::applicationFilePath() : programFile;
     AppDir = QDir::cleanPath(QFileInfo(program).absolutePath());
-
     DbFilePath = QDir(AppDir).filePath(QStringLiteral("db23.db"));
     LocalDbFilePath = QDir(AppDir).filePath(QStringLiteral("Local.db"));
     InitDbFilePath = QDir(AppDir).filePath(QStringLiteral("init.db"));
     MainDbPath = DbFilePath;
+    return program;
+}
+
+// The connections to the data files present; false, with nothing opened, without db23.db:
+// opening a missing file would create an empty one.
+bool openDataFiles()
+{
+    if (!QFileInfo::exists(DbFilePath))
+        return false;
+    Db::openConnection(MainConnStr, MainDbPath);
+    openIfPresent(LocalConnStr, LocalDbFilePath);
+    openIfPresent(InitConnStr, InitDbFilePath);
+    return true;
+}
+
+} // namespace
+
+bool OpenProgramFolder(const QString &programFile)
+{
+    setProgramPaths(programFile);
+    return openDataFiles();
+}
+
+bool InitAppEnvironment(const QString &programFile)
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Zorbin"));
+    const QString program = setProgramPaths(programFile);
 
     const bool present = QFileInfo::exists(DbFilePath);
     if (present)
@@ -53,12 +78,7 @@ bool InitAppEnvironment(const QString &programFile)
     Settings::setValue(QStringLiteral("Path"), QDir::toNativeSeparators(program));
     Settings::setValue(QStringLiteral("Ver"), QStringLiteral("2.3"));
 
-    if (!present)
-        return false;
-    Db::openConnection(MainConnStr, MainDbPath);
-    openIfPresent(LocalConnStr, LocalDbFilePath);
-    openIfPresent(InitConnStr, InitDbFilePath);
-    return true;
+    return present && openDataFiles();
 }
 
 QString StoredLoginPassword()

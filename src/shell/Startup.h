@@ -15,6 +15,11 @@ class TForm_waiting;
 // settings values are written all the same.
 bool InitAppEnvironment(const QString &programFile = QString());
 
+// AppDir, the data file paths and the connections to the data files present, for the program
+// file `programFile` (empty: the running program). Shows nothing, writes no setting and creates
+// no file: false, with nothing opened, when db23.db is missing.
+bool OpenProgramFolder(const QString &programFile = QString());
+
 // The login password row of zt_SysCfg; empty when none is set.
 QString StoredLoginPassword();
 

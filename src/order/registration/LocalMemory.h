@@ -19,6 +19,10 @@ inline const QString SellChargeType = QStringLiteral("SellReg_ChargeType");
 inline const QString SellPrint = QStringLiteral("Sell_Print");     // "1": print the receipt
 inline const QString SellOpenBox = QStringLiteral("Sell_OpenBox"); // "1": open the drawer
 inline const QString PackageOperator = QStringLiteral("MyPackageOperator");
+// The companion's registration window.
+inline const QString RegShop = QStringLiteral("Reg_Shop");
+inline const QString RegChargeType = QStringLiteral("Quilldesk_ChargeType");
+inline const QString RegSndStyle = QStringLiteral("Reg_SndStyle");
 } // namespace Keys
 
 // The value kept under `key`; nullopt when there is no row (an empty value is a value).

@@ -6,19 +6,30 @@
 #include <QSqlRecord>
 
 OrderCustomerCheck ConfirmOrderCustomer(const QString &nickname, const QString &name,
-                                        const AskUser &ask)
+                                        const AskUser &ask, BlackListRule blackList)
 {
     const std::optional<QSqlRecord> stored = FindCustomerByNickname(nickname);
     if (!stored)
         return {};
+    OrderCustomerCheck check;
+    check.stored = true;
     const QString storedName = stored->value(QStringLiteral("Name")).toString();
     if (storedName != name && !ask({QStringLiteral("客户目录已存在一个同网名客户。\r姓名为：") +
-                                    storedName + QStringLiteral("。确认他们是同一客户吗？")}))
-        return {false, QStringLiteral("网名不能重复，请重新输入！")};
-    if (stored->value(QStringLiteral("blacklist")).toInt() != 0 &&
-        !ask({QStringLiteral("该客户是黑名单客户，是否继续交易？")}))
-        return {false, QString()};
-    return {};
+                                    storedName + QStringLiteral("。确认他们是同一客户吗？")})) {
+        check.goOn = false;
+        check.message = QStringLiteral("网名不能重复，请重新输入！");
+        return check;
+    }
+    if (stored->value(QStringLiteral("blacklist")).toInt() == 0)
+        return check;
+    if (blackList == BlackListRule::RefuseBySetting && GetRefuseBlackList()) {
+        check.goOn = false;
+        check.refused = true;
+        check.message = QStringLiteral("该客户是黑名单客户，交易被阻止！");
+    } else if (!ask({QStringLiteral("该客户是黑名单客户，是否继续交易？")})) {
+        check.goOn = false;
+    }
+    return check;
 }
 
 void WriteOrderCustomer(const QString &nickname, CustomerValues values, const QString &memberGrade)

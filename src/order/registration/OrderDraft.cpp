@@ -93,13 +93,18 @@ CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineR
     using namespace orderdraft_detail;
     StockCheck stock(available);
     const bool registration = rules == DraftLineRules::Registration;
+    const bool numbersOnly = rules == DraftLineRules::GoodsNumbers;
     CheckedDraftLines checked;
     for (const OrderDraftLine &line : lines) {
         if (!isUsed(line))
             continue;
-        if (registration && line.goodsNO.isEmpty())
+        if ((registration || numbersOnly) && line.goodsNO.isEmpty())
             return faultAt(
                 QStringLiteral("第%1行【%2】的编号不能为空！").arg(line.row).arg(line.name));
+        if (numbersOnly) {
+            checked.lines.append({line, DraftLineNumbers()});
+            continue;
+        }
         DraftLineNumbers numbers;
         std::optional<QString> fault = cellFault(line, true, registration, &numbers);
         if (!fault)
@@ -109,7 +114,7 @@ CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineR
         if (registration)
             checked.lines.append({line, numbers});
     }
-    if (registration)
+    if (registration || numbersOnly)
         return checked;
     for (const OrderDraftLine &line : lines) {
         if (!isUsed(line))

@@ -96,6 +96,9 @@ struct CheckedDraftLine
 struct CheckedOrderDraft
 {
     OrderDraft draft;
+    // The nickname named a stored customer when checked: the save brings that row up to date,
+    // otherwise it adds one.
+    bool customerStored = false;
     QDateTime time;
     double postage = 0;
     double receivable = 0;
@@ -113,6 +116,8 @@ enum class DraftLineRules {
     // over all rows again, everything the writes convert: 数量 ("-" passes IsNumericText),
     // 单价, 折扣 and 金额 as numbers.
     Amendment,
+    // Row by row: 编号 filled; the cells are not read (the lines come back with numbers 0).
+    GoodsNumbers,
 };
 
 // The available stock of a goods or bundle as a stock check sees it.

@@ -186,9 +186,9 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
-QPlainTextEdit *hiddenPasteMemo(QWidget *parent)
+QPlainTextEdit *hiddenPasteMemo(QWidget *parent, const char *name)
 {
-    auto *memo = named<QPlainTextEdit>(parent, "RichEdit1");
+    auto *memo = named<QPlainTextEdit>(parent, name);
     memo->setFixedSize(20, 20);
     memo->hide();
     return memo;

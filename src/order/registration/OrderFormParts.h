@@ -96,7 +96,7 @@ QPushButton *ellipsisButton(QWidget *parent, const char *name, const QString &hi
 // A push button with its caption; `enterPresses`: Enter on the focused button presses it.
 QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, bool enterPresses);
 // The hidden memo the clipboard's order text is pasted into.
-QPlainTextEdit *hiddenPasteMemo(QWidget *parent);
+QPlainTextEdit *hiddenPasteMemo(QWidget *parent, const char *name = "RichEdit1");
 // An edit on the window's face colour instead of the field white.
 void onWindowFace(QLineEdit *edit);
 

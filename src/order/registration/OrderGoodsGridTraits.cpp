@@ -77,6 +77,13 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         t.layoutName = QStringLiteral("修改订单");
         t.tracksLinesChanged = true;
         break;
+    case OrderGridVariant::Companion:
+        t.lineRows = 199;
+        t.captions = ordergridtraits_detail::captions(true);
+        t.defaultWidths = {18, 80, 320, 70, 30, 28, 38, 28, 38, 30, 40, 70, 30};
+        // Its box beside the batch button takes the other fee, not barcodes.
+        t.barcode = false;
+        break;
     }
     return t;
 }

@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// The three windows that hold an order goods grid. Each differs from the manual order window
-// in the ways its OrderGridTraits spell out; the grid's rules read the traits, never the
-// variant itself.
-enum class OrderGridVariant { ManualOrder, CashSale, Amendment };
+// The windows that hold an order goods grid: Kelvo's three and the companion's registration
+// window. Each differs from the manual order window in the ways its OrderGridTraits spell out;
+// the grid's rules read the traits, never the variant itself.
+enum class OrderGridVariant { ManualOrder, CashSale, Amendment, Companion };
 
 // Colours of grid lines and fixed cells.
 enum class OrderGridPalette {

@@ -66,6 +66,19 @@ const QList<PickBoxSpec> &QuilldeskPickBoxes()
     return boxes;
 }
 
+const QList<PickBoxSpec> &RegPickBoxes()
+{
+    static const QList<PickBoxSpec> boxes = [] {
+        QList<PickBoxSpec> list = QuilldeskPickBoxes();
+        for (PickBoxSpec &spec : list) {
+            if (spec.trigger == OrderPickBox::Trigger::DropDown)
+                spec.resetOnDoubleClick = true;
+        }
+        return list;
+    }();
+    return boxes;
+}
+
 const QList<PickBoxSpec> &SellPickBoxes()
 {
     using namespace orderpickboxtables_detail;

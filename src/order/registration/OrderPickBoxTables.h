@@ -40,6 +40,9 @@ struct PickBoxSpec
 
 // The manual order window TForm_Quilldesk (订单登记).
 const QList<PickBoxSpec> &QuilldeskPickBoxes();
+// The companion's registration window TForm_Reg: the manual order window's boxes, each of the
+// drop-down boxes emptied by a double click for a fresh fill.
+const QList<PickBoxSpec> &RegPickBoxes();
 // The cash sale window TForm_sell (现款销售).
 const QList<PickBoxSpec> &SellPickBoxes();
 // The order amendment dialog TForm_addinfo ([补充/变更]订单信息).

@@ -11,6 +11,7 @@
 #include "operations/TradeLog.h"
 #include "order/registration/OrderCustomerRow.h"
 #include "order/registration/OrderLineWriting.h"
+#include "order/registration/OrderTextValues.h"
 #include "order/registration/PostageSuggestions.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
@@ -116,7 +117,8 @@ std::optional<QString> CheckDuplicateOrder(const QString &platformNo)
     return QStringLiteral("该订单已经被登记，操作被阻止！");
 }
 
-OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask)
+OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
+                                const OrderDraftCheckOptions &options)
 {
     using namespace orderregistrationposting_detail;
     CheckedOrderDraft checked;
@@ -125,19 +127,24 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask)
         return stopAt(QStringLiteral("应收邮资应该为数字！"), OrderDraftField::Postage);
     if (!Text::parseNumber(draft.receivable, &checked.receivable))
         return stopAt(QStringLiteral("应收款必须为数字！"), OrderDraftField::Receivable);
-    checked.time = Clock::parseDateTime(Text::trim(draft.time));
-    if (!checked.time.isValid())
-        return stopAt(QStringLiteral("时间应该为日期时间（yyyy-mm-dd hh:mm:ss）！"),
-                      OrderDraftField::Time);
+    if (options.checkTime) {
+        checked.time = Clock::parseDateTime(Text::trim(draft.time));
+        if (!checked.time.isValid())
+            return stopAt(QStringLiteral("时间应该为日期时间（yyyy-mm-dd hh:mm:ss）！"),
+                          OrderDraftField::Time);
+    }
 
     const QString nickname = Text::trim(draft.nickname);
-    if (nickname.isEmpty())
+    if (nickname.isEmpty() || (options.refuseUnknownNickname && nickname == NotFoundText))
         return stopAt(QStringLiteral("客户网名/编号不能为空，请重新输入！"),
                       OrderDraftField::Nickname);
 
-    const OrderCustomerCheck customer = ConfirmOrderCustomer(nickname, Text::trim(draft.name), ask);
+    const OrderCustomerCheck customer =
+        ConfirmOrderCustomer(nickname, Text::trim(draft.name), ask, options.blackList);
     if (!customer.goOn)
-        return stopAt(customer.message, OrderDraftField::Nickname);
+        return stopAt(customer.message,
+                      customer.refused ? OrderDraftField::None : OrderDraftField::Nickname);
+    checked.customerStored = customer.stored;
 
     if (draft.chargeType == ChargeType::PreDeposit &&
         !HasEnoughPreDeposit(nickname, checked.receivable) &&
@@ -145,8 +152,7 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask)
               ConfirmTitle}))
         return stopAt(QString());
 
-    CheckedDraftLines lines =
-        CheckDraftLines(draft.lines, DraftLineRules::Registration, GetAvailableStock);
+    CheckedDraftLines lines = CheckDraftLines(draft.lines, options.lineRules, GetAvailableStock);
     if (lines.fault)
         return stopAt(*lines.fault);
     checked.lines = std::move(lines.lines);

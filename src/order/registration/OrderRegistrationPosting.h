@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Questions.h"
+#include "order/registration/OrderCustomerRow.h"
 #include "order/registration/OrderDraft.h"
 
 #include <QString>
@@ -26,15 +27,27 @@
 // otherwise. A number shorter than 6 GBK bytes is never looked for.
 std::optional<QString> CheckDuplicateOrder(const QString &platformNo);
 
+// Which checks a registering window asks for; the defaults are the manual order window's.
+struct OrderDraftCheckOptions
+{
+    bool checkTime = true; // 时间 must read as a date and time
+    // A nickname "未知" (what a page without one gives) is refused like an empty one.
+    bool refuseUnknownNickname = false;
+    BlackListRule blackList = BlackListRule::Ask;
+    DraftLineRules lineRules = DraftLineRules::Registration;
+};
+
 // The checks of the amounts, the time, the customer (its questions titled "请确认") and the
-// lines, in this order; writes nothing. Passed, the draft comes back with its numbers read.
+// lines, in this order; writes nothing. Passed, the draft comes back with its numbers read and
+// what the save is to do with its customer.
 struct OrderDraftCheck
 {
     std::optional<CheckedOrderDraft> checked; // empty after a stop
     QString message;                          // the stop's message; empty after a declined question
     OrderDraftField focus = OrderDraftField::None;
 };
-OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask);
+OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
+                                const OrderDraftCheckOptions &options = {});
 
 struct RegisteredOrder
 {

@@ -10,7 +10,6 @@
 #include "order/registration/PostageSuggestions.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/text/TextUtil.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
@@ -23,19 +22,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace quilldesk_detail {
-
-const QString PriceTypeAtClear = QStringLiteral("零售价");
-
-} // namespace quilldesk_detail
-
 TForm_Quilldesk::TForm_Quilldesk(QWidget *parent)
     : QWidget(parent)
+    , OrderEntryForm(this)
 {
     buildUi();
-    CustomerEntryFields &fields = *this;
-    m_customer =
-        std::make_unique<OrderCustomerEntry>(OrderCustomerEntry::Variant::ManualOrder, fields);
     wire();
 }
 
@@ -43,8 +34,7 @@ TForm_Quilldesk::~TForm_Quilldesk() = default;
 
 void TForm_Quilldesk::wire()
 {
-    InstallPickBoxes(this, QuilldeskPickBoxes(),
-                     {.receiverNames = [this] { return ReceiverNamesOf(Edit6->text()); }});
+    wireSharedHandlers(QuilldeskPickBoxes());
 
     connect(ComboBox1, &OrderPickBox::userTextChanged, this,
             Guarded(this, &TForm_Quilldesk::ComboBox1Change));
@@ -54,25 +44,6 @@ void TForm_Quilldesk::wire()
             Guarded(this, &TForm_Quilldesk::suiComboBox13Change));
     connect(suiComboBox2, &OrderPickBox::userTextChanged, this,
             Guarded(this, &TForm_Quilldesk::suiComboBox2Change));
-    connect(ComboBox4, &OrderPickBox::userTextChanged, this,
-            Guarded(this, &TForm_Quilldesk::ComboBox4Change));
-    connect(suiComboBox3, &OrderPickBox::userTextChanged, this,
-            Guarded(this, &TForm_Quilldesk::suiComboBox3Change));
-    connect(Edit18, &OrderPickBox::userTextChanged, this,
-            Guarded(this, &TForm_Quilldesk::Edit18Change));
-    connect(suiEdit7, &QLineEdit::textChanged, this,
-            Guarded(this, &TForm_Quilldesk::suiEdit7Change));
-
-    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm_Quilldesk::Button2Click));
-    connect(SpeedButton5, &QToolButton::clicked, this,
-            Guarded(this, &TForm_Quilldesk::SpeedButton5Click));
-    connect(suiButton3, &QPushButton::clicked, this,
-            Guarded(this, &TForm_Quilldesk::suiButton3Click));
-    connect(suiButton1, &QPushButton::clicked, this,
-            Guarded(this, &TForm_Quilldesk::suiButton1Click));
-    connect(SpeedButton14, &QToolButton::clicked, this,
-            Guarded(this, &TForm_Quilldesk::SpeedButton14Click));
-    connect(SpeedButton6, &QToolButton::clicked, StringGrid1, &OrderGoodsGrid::SpeedButton6Click);
     StringGrid1->attachBarcodeBox(suiEdit12);
     connect(BitBtn1, &QPushButton::clicked, this,
             Guarded(this, &TForm_Quilldesk::suitempBitBtn1Click));
@@ -142,21 +113,11 @@ void TForm_Quilldesk::enterFrom(QWidget *source)
     orderwindow::enterFrom(m_enterNext, source);
 }
 
-bool TForm_Quilldesk::Edit6KeyPress(const QKeyEvent *event)
-{
-    return m_customer->nicknameKey(event);
-}
-
 bool TForm_Quilldesk::Edit18KeyPress(const QKeyEvent *event)
 {
     if (orderwindow::isEnter(event)) {
-        double postage = 0;
-        if (!Text::parseNumber(Edit18->text(), &postage)) {
-            dialogs().message(QStringLiteral("邮资应该为数字！"));
-            Edit18->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        enterFrom(Edit18);
+        if (postageEnterAccepted())
+            enterFrom(Edit18);
         return true;
     }
     if (event->key() == Qt::Key_Backspace) {
@@ -236,142 +197,18 @@ void TForm_Quilldesk::suiComboBox2Change()
     LocalMemory::write(LocalMemory::Keys::QuilldeskPriceSpec, suiComboBox2->text());
 }
 
-void TForm_Quilldesk::Button2Click()
-{
-    m_customer->pick();
-}
-
-void TForm_Quilldesk::ComboBox4Change()
-{
-    m_customer->applyGrade();
-}
-
-void TForm_Quilldesk::SpeedButton5Click()
-{
-    m_customer->listOrders();
-}
-
-void TForm_Quilldesk::LoadReceiverHistory(const QString &nickname)
-{
-    suiComboBox3->setItems(ReceiverNamesOf(nickname));
-}
-
-void TForm_Quilldesk::FillReceiverFromHistory(const QString &nickname, const QString &receiver)
-{
-    m_customer->fillReceiverFromHistory(nickname, receiver);
-}
-
-void TForm_Quilldesk::suiComboBox3Change()
-{
-    FillReceiverFromHistory(Edit6->text(), suiComboBox3->text());
-}
-
-void TForm_Quilldesk::suiButton3Click()
-{
-    m_customer->pickCustomerArea();
-}
-
-void TForm_Quilldesk::suiButton1Click()
-{
-    m_customer->pickReceiverArea();
-}
-
 QString TForm_Quilldesk::StripCommas(const QString &text)
 {
     return ::StripCommas(text);
 }
 
-void TForm_Quilldesk::Edit18Change()
-{
-    if (Edit18->text() == QLatin1String("-"))
-        return;
-    updateReceivable();
-}
-
-void TForm_Quilldesk::suiEdit7Change()
-{
-    updateReceivable();
-}
-
-// 合计应收 follows while both texts are numbers; otherwise it keeps its text.
-void TForm_Quilldesk::updateReceivable()
-{
-    if (Edit18->text().isEmpty() || suiEdit7->text().isEmpty())
-        return;
-    double postage = 0;
-    double goods = 0;
-    if (!Text::parseNumber(Edit18->text(), &postage) ||
-        !Text::parseNumber(suiEdit7->text(), &goods))
-        return;
-    suiEdit2->setText(Text::generalNumber(goods + postage));
-}
-
-void TForm_Quilldesk::SpeedButton14Click()
-{
-    PageControl1->setCurrentWidget(Memo1);
-}
-
 void TForm_Quilldesk::suiButton2Click()
 {
-    PageControl1->setCurrentIndex(0);
-    for (QLineEdit *edit :
-         {suiEdit11, Edit22, Edit6, Edit7, Edit11, Edit9, suiEdit8, Edit14, Edit15, suiEdit9,
-          suiEdit6, suiEdit7, suiEdit2, suiEdit3, suiEdit4, suiEdit5})
-        edit->clear();
-    for (OrderPickBox *box :
-         {ComboBox2, suiComboBox6, suiComboBox7, suiComboBox5, ComboBox4, suiComboBox1,
-          suiComboBox13, suiComboBox3, suiComboBox10, suiComboBox11, suiComboBox12})
-        box->setText(QString());
-    suiComboBox2->setText(quilldesk_detail::PriceTypeAtClear);
-    Edit18->setText(QStringLiteral("0"));
-    showOrderCount(QStringLiteral("0笔订单"), false);
-    setChargeTypeRed(false);
-    Memo1->clear();
-    suiEdit10->setText(QStringLiteral("0"));
-
+    clearEntryFields();
     FormShow();
     StringGrid1->lines()->clearLines();
     StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
     GradeDiscount = 1;
-}
-
-OrderDraft TForm_Quilldesk::draft() const
-{
-    OrderDraft draft;
-    draft.platformNo = suiEdit11->text();
-    draft.paymentNo = Edit22->text();
-    draft.shop = ComboBox1->text();
-    draft.time = suiEdit1->text();
-    draft.nickname = Edit6->text();
-    draft.name = Edit7->text();
-    draft.customerClass = ComboBox2->text();
-    draft.tel = Edit11->text();
-    draft.email = Edit9->text();
-    draft.qq = suiEdit8->text();
-    draft.province = suiComboBox6->text();
-    draft.city = suiComboBox7->text();
-    draft.area = suiComboBox5->text();
-    draft.address = Edit14->text();
-    draft.zip = Edit15->text();
-    draft.memberGrade = ComboBox4->text();
-    draft.receiverName = suiComboBox3->text();
-    draft.receiverTel = suiEdit3->text();
-    draft.receiverProvince = suiComboBox10->text();
-    draft.receiverCity = suiComboBox11->text();
-    draft.receiverArea = suiComboBox12->text();
-    draft.receiverAddress = suiEdit4->text();
-    draft.receiverZip = suiEdit5->text();
-    draft.longRemark = Memo1->toPlainText();
-    draft.priceSpec = suiComboBox2->text();
-    draft.customerNeeds = suiEdit9->text();
-    draft.chargeType = suiComboBox1->text();
-    draft.sndStyle = suiComboBox13->text();
-    draft.remark = suiEdit6->text();
-    draft.postage = Edit18->text();
-    draft.receivable = suiEdit2->text();
-    draft.gradeDiscount = GradeDiscount;
-    draft.lines = orderwindow::draftLines(*StringGrid1->lines());
-    return draft;
 }
 
 void TForm_Quilldesk::suitempBitBtn1Click()
@@ -410,101 +247,4 @@ void TForm_Quilldesk::SpeedButton2Click()
     suiEdit6->setText(order.buyerName);
     suiEdit9->setText(order.remark);
     WritePastedOrderLine(*StringGrid1->lines(), order);
-}
-
-void TForm_Quilldesk::focusDraftField(OrderDraftField field)
-{
-    if (field == OrderDraftField::Nickname)
-        PageControl1->setCurrentIndex(0);
-    orderwindow::focusFor(field, {{OrderDraftField::PlatformNo, suiEdit11},
-                                  {OrderDraftField::Nickname, Edit6},
-                                  {OrderDraftField::Time, suiEdit1},
-                                  {OrderDraftField::Postage, Edit18},
-                                  {OrderDraftField::Receivable, suiEdit2}});
-}
-
-QWidget *TForm_Quilldesk::customerWidget(CustomerField field) const
-{
-    switch (field) {
-    case CustomerField::Nickname:
-        return Edit6;
-    case CustomerField::Name:
-        return Edit7;
-    case CustomerField::Tel:
-        return Edit11;
-    case CustomerField::Email:
-        return Edit9;
-    case CustomerField::Address:
-        return Edit14;
-    case CustomerField::Zip:
-        return Edit15;
-    case CustomerField::QQ:
-        return suiEdit8;
-    case CustomerField::CustomerClass:
-        return ComboBox2;
-    case CustomerField::Province:
-        return suiComboBox6;
-    case CustomerField::City:
-        return suiComboBox7;
-    case CustomerField::Area:
-        return suiComboBox5;
-    case CustomerField::MemberGrade:
-        return ComboBox4;
-    case CustomerField::PriceType:
-        return suiComboBox2;
-    case CustomerField::ChargeType:
-        return suiComboBox1;
-    case CustomerField::AfterCustomer:
-        return Edit18;
-    case CustomerField::ReceiverName:
-        return suiComboBox3;
-    case CustomerField::ReceiverTel:
-        return suiEdit3;
-    case CustomerField::ReceiverProvince:
-        return suiComboBox10;
-    case CustomerField::ReceiverCity:
-        return suiComboBox11;
-    case CustomerField::ReceiverArea:
-        return suiComboBox12;
-    case CustomerField::ReceiverAddress:
-        return suiEdit4;
-    case CustomerField::ReceiverZip:
-        return suiEdit5;
-    }
-    return nullptr;
-}
-
-void TForm_Quilldesk::setGradeDiscount(double factor)
-{
-    GradeDiscount = factor;
-}
-
-void TForm_Quilldesk::preDepositChosen()
-{
-    setChargeTypeRed(true);
-}
-
-QString TForm_Quilldesk::priceTypeText() const
-{
-    return suiComboBox2->text();
-}
-
-QString TForm_Quilldesk::postageText() const
-{
-    return Edit18->text();
-}
-
-void TForm_Quilldesk::showGoodsTotal(const QString &text)
-{
-    suiEdit7->setText(text);
-}
-
-void TForm_Quilldesk::showReceivable(const QString &text)
-{
-    suiEdit2->setText(text);
-}
-
-void TForm_Quilldesk::showWeight(const QString &text)
-{
-    suiEdit10->setText(text);
 }

@@ -1,0 +1,100 @@
+#include "companion/CompanionStartup.h"
+
+#include "companion/Reg.h"
+#include "core/AppGlobals.h"
+#include "goods/EditGoods.h"
+#include "order/registration/Tradedetail.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "shell/BrowserLink.h"
+#include "shell/MainSetup.h"
+#include "shell/Startup.h"
+#include "ui/Guarded.h"
+#include "ui/Openers.h"
+
+#include <QApplication>
+#include <QSqlRecord>
+
+bool bQLN = false;
+
+namespace companionstartup_detail {
+
+constexpr int DefaultPageSize = 30;
+
+// The openers stay installed while the window runs and are taken away after it.
+class CompanionOpeners
+{
+public:
+    CompanionOpeners() { InstallCompanionOpeners(); }
+    ~CompanionOpeners()
+    {
+        Openers::goodsEditor().uninstall();
+        Openers::tradeDetail().uninstall();
+    }
+    CompanionOpeners(const CompanionOpeners &) = delete;
+    CompanionOpeners &operator=(const CompanionOpeners &) = delete;
+};
+
+} // namespace companionstartup_detail
+
+bool StartCompanion(const QString &programFile)
+{
+    bool present = false;
+    // A file that cannot be opened or read ends the start with the database's own message.
+    const bool ran = RunGuarded([&] {
+        present = OpenProgramFolder(programFile);
+        if (!present)
+            return;
+        // Dates are written by the one date module, "yyyy-MM-dd" whatever the locale.
+        QApplication::setApplicationDisplayName(QStringLiteral("订单登记"));
+        LoadCompanionSettings();
+    });
+    if (ran && !present)
+        dialogs().error(QStringLiteral("数据文件不存在！"));
+    return ran && present;
+}
+
+void LoadCompanionSettings()
+{
+    using namespace companionstartup_detail;
+    BaseSettings = TBaseSettings();
+    BaseSettings.nPageSize = DefaultPageSize;
+    bQLN = false;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT nPageSize, bQLN, QLNURL FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    if (rows.isEmpty()) {
+        dialogs().message(QStringLiteral("基本信息获取失败"));
+        AppendSettingsRow();
+        return;
+    }
+    const QSqlRecord &row = rows.first();
+    const int pageSize = row.value(0).toInt();
+    if (pageSize >= 1)
+        BaseSettings.nPageSize = pageSize;
+    bQLN = row.value(1).toInt() != 0 && !row.value(2).toString().isEmpty();
+}
+
+void InstallCompanionOpeners()
+{
+    Openers::goodsEditor().install(&RunGoodsEditor);
+    // The companion asks for no login: orders are shown, not changed.
+    Openers::tradeDetail().install([](QWidget *owner, const Openers::TradeDetailRequest &request) {
+        OpenTradeDetail(owner, Openers::viewOnlyTrade(request.tradeId,
+                                                      Openers::DetailButton::State::Disabled));
+    });
+}
+
+int RunQuilldesk(const QStringList &arguments, const QString &programFile)
+{
+    if (CompanionFlag(arguments) == 1) {
+        dialogs().message(CompanionPrintFlagMessage);
+        return 0;
+    }
+    if (!StartCompanion(programFile))
+        return 1;
+    companionstartup_detail::CompanionOpeners openers;
+    TForm_Reg window;
+    window.exec();
+    return 0;
+}

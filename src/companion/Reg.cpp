@@ -1,0 +1,232 @@
+#include "companion/Reg.h"
+
+#include "companion/RegChecks.h"
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "order/registration/LocalMemory.h"
+#include "order/registration/OrderFormParts.h"
+#include "order/registration/OrderGoodsGrid.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/PastedOrderAnalysis.h"
+#include "order/registration/PostageSuggestions.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/AskThroughDialogs.h"
+#include "ui/Guarded.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+
+TForm_Reg::TForm_Reg(QWidget *parent)
+    : QDialog(parent)
+    , OrderEntryForm(this)
+{
+    buildUi();
+    wire();
+}
+
+TForm_Reg::~TForm_Reg() = default;
+
+void TForm_Reg::wire()
+{
+    wireSharedHandlers(RegPickBoxes());
+    connect(ComboBox1, &OrderPickBox::userTextChanged, this,
+            Guarded(this, &TForm_Reg::ComboBox1Change));
+    connect(suiComboBox1, &OrderPickBox::userTextChanged, this,
+            Guarded(this, &TForm_Reg::suiComboBox1Change));
+    connect(suiComboBox13, &OrderPickBox::userTextChanged, this,
+            Guarded(this, &TForm_Reg::suiComboBox13Change));
+    connect(suiButton2, &QPushButton::clicked, this, Guarded(this, &TForm_Reg::suiButton2Click));
+    // Saving comes with the registration of the order; until then the button stays off.
+    BitBtn1->setEnabled(false);
+    wireEnterPath();
+}
+
+void TForm_Reg::wireEnterPath()
+{
+    m_enterPath = {
+        {Edit7, {ComboBox2}},
+        {ComboBox2, {Edit11}},
+        {Edit11, {Edit9}},
+        {Edit9, {suiEdit8}},
+        {suiEdit8, {suiComboBox6}},
+        {suiComboBox6, {suiComboBox7}},
+        {suiComboBox7, {suiComboBox5}},
+        {suiComboBox5, {Edit14}},
+        {Edit14, {Edit15}},
+        {Edit15, {ComboBox1}},
+        // Through 会员等级 straight on to 备注.
+        {ComboBox1, {ComboBox4, suiEdit6}},
+        {ComboBox4, {suiComboBox2}},
+        {suiComboBox2, {suiComboBox1}},
+        {suiComboBox1, {suiComboBox13}},
+        {Edit22, {suiComboBox13}},
+        {suiEdit9, {BitBtn1}},
+        {suiEdit6, {BitBtn1}},
+        {suiComboBox3, {suiEdit3}},
+        {suiEdit3, {suiComboBox10}},
+        {suiComboBox10, {suiComboBox11}},
+        {suiComboBox11, {suiComboBox12}},
+        {suiComboBox12, {suiEdit4}},
+        {suiEdit4, {suiEdit5}},
+        {suiEdit5, {ComboBox1}},
+        {suiEdit12, {suiEdit2}},
+        {suiEdit10, {suiEdit2}},
+        {suiEdit2, {suiEdit2}},
+    };
+    for (QWidget *field : m_enterPath.keys())
+        field->installEventFilter(this);
+    // 网名 looks the customer up; 应收邮资 checks its text before Enter moves on.
+    Edit6->installEventFilter(this);
+    Edit18->installEventFilter(this);
+}
+
+bool TForm_Reg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == Edit6)
+            return orderwindow::keyTakenGuarded([&] { return Edit6KeyPress(key); });
+        if (watched == Edit18)
+            return orderwindow::keyTakenGuarded([&] { return Edit18KeyPress(key); });
+        auto *field = qobject_cast<QWidget *>(watched);
+        if (orderwindow::isEnter(key) && m_enterPath.contains(field)) {
+            enterFrom(field);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_Reg::enterFrom(QWidget *source)
+{
+    for (QWidget *target : m_enterPath.value(source)) {
+        if (orderwindow::canTakeFocus(target))
+            target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool TForm_Reg::Edit18KeyPress(const QKeyEvent *event)
+{
+    if (!orderwindow::isEnter(event))
+        return false;
+    if (postageEnterAccepted() && orderwindow::canTakeFocus(suiEdit12))
+        suiEdit12->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TForm_Reg::keyPressEvent(QKeyEvent *event)
+{
+    // Esc clears the window rather than closing it; only the close box ends the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        RunGuarded([this] { suiButton2Click(); });
+        return;
+    }
+    // Enter moves between fields or presses the focused button, never a default button.
+    if (orderwindow::isEnter(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TForm_Reg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
+}
+
+void TForm_Reg::FormShow()
+{
+    orderwindow::showGridLayout(StringGrid1);
+    readGoodsNoTags();
+    RestoreRememberedChoices();
+    Edit21->setText(GetNextDocumentNo(QStringLiteral("JY"), false));
+    Edit6->setFocus(Qt::OtherFocusReason);
+    suiEdit1->setText(Clock::dateText(Clock::today()));
+    GradeDiscount = 1;
+    if (!PageRead) {
+        PageRead = true;
+        ParseClipboardPage();
+    }
+}
+
+void TForm_Reg::readGoodsNoTags()
+{
+    const Db::Rows rows =
+        Db::select(MainConnStr, QStringLiteral("SELECT GoodsNOTagHead, GoodsNOTagTail, "
+                                               "bSearchGoodsNO, bTradeNameAsGoodsName "
+                                               "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
+    if (rows.isEmpty())
+        return;
+    const QSqlRecord &row = rows.first();
+    Tags.GoodsNOTagHead = row.value(0).toString();
+    Tags.GoodsNOTagTail = row.value(1).toString();
+    Tags.bSearchGoodsNO = row.value(2).toInt() != 0;
+    Tags.bTradeNameAsGoodsName = row.value(3).toInt() != 0;
+}
+
+void TForm_Reg::ParseClipboardPage()
+{
+    PageText = PasteOrderText(Memo2);
+    // Each kind of page is filled in by its parser; a kind without one fills nothing.
+    PageKind = RecogniseCompanionPage(PageText);
+    if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
+        dialogs().message(*duplicate);
+    OrderGoodsGridModel *lines = StringGrid1->lines();
+    lines->UpdateGoodsTotal();
+    lines->UpdateWeightTotal();
+}
+
+void TForm_Reg::RestoreRememberedChoices()
+{
+    Edit18->setItems(PostageSuggestions::newest());
+    const QList<QPair<QString, OrderPickBox *>> remembered{
+        {LocalMemory::Keys::RegShop, ComboBox1},
+        {LocalMemory::Keys::RegChargeType, suiComboBox1},
+        {LocalMemory::Keys::RegSndStyle, suiComboBox13},
+    };
+    for (const auto &[key, box] : remembered) {
+        if (const std::optional<QString> value = LocalMemory::read(key))
+            box->setText(*value);
+    }
+}
+
+bool TForm_Reg::ValidateCustomerBeforeSave()
+{
+    const OrderDraftCheck check = CheckRegDraft(draft(), AskThroughDialogs());
+    if (check.checked)
+        return false;
+    if (!check.message.isEmpty())
+        dialogs().message(check.message);
+    focusDraftField(check.focus);
+    return true;
+}
+
+void TForm_Reg::ComboBox1Change()
+{
+    LocalMemory::write(LocalMemory::Keys::RegShop, ComboBox1->text());
+}
+
+void TForm_Reg::suiComboBox1Change()
+{
+    LocalMemory::write(LocalMemory::Keys::RegChargeType, suiComboBox1->text());
+}
+
+void TForm_Reg::suiComboBox13Change()
+{
+    LocalMemory::write(LocalMemory::Keys::RegSndStyle, suiComboBox13->text());
+}
+
+void TForm_Reg::suiButton2Click()
+{
+    clearEntryFields();
+    FormShow();
+    StringGrid1->lines()->clearLines();
+    StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
+    GradeDiscount = 1;
+}

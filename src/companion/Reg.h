@@ -1,0 +1,91 @@
+#pragma once
+
+#include "companion/PageRecognition.h"
+#include "order/registration/OrderEntryForm.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+
+// "订单登记 浏览器插件 Zorbin2.3个人版": the companion's only window. At its first show it reads
+// the page the browser link put on the clipboard, tells which platform page it is and warns
+// when that platform order was registered before; the user completes the order and saves it.
+// A fixed-size modal dialog; closing it ends the program, Esc clears it (作废).
+//
+// The controls, their names and the customer, receiver, grade, postage and grid handlers are
+// those of Kelvo's 订单登记 (OrderEntryForm); the window adds the page buffer Memo2, the menu
+// 设置 > 匹配设置, 其他费用 in place of the barcode box, its own remembered choices and its own
+// Enter path.
+class TForm_Reg : public QDialog, public OrderEntryForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_Reg(QWidget *parent = nullptr);
+    ~TForm_Reg() override;
+
+    // The goods-number tags and flags of the settings row, copied at each show; empty and off
+    // while the settings table is empty.
+    struct GoodsNoTags
+    {
+        QString GoodsNOTagHead;
+        QString GoodsNOTagTail;
+        bool bSearchGoodsNO = false;
+        bool bTradeNameAsGoodsName = false;
+    };
+    GoodsNoTags Tags;
+    // The member grade's discount for new lines, under its name in this window.
+    double &DefaultDiscount = GradeDiscount;
+    // Whether the clipboard page has been read; it is read once per window.
+    bool PageRead = false;
+    // The page as read from the clipboard, its lines ending CR LF as the page markers expect,
+    // and what it was recognised as.
+    QString PageText;
+    CompanionPageKind PageKind = CompanionPageKind::None;
+
+    // The show (and the show again after 作废), in its seven steps.
+    void FormShow();
+    // The clipboard page into Memo2, recognised; the duplicate warning and the totals.
+    void ParseClipboardPage();
+    // The five newest postage amounts and the remembered shop, charge type and shipping style.
+    void RestoreRememberedChoices();
+    // The checks before a save (see CheckRegDraft): true when they failed, after their message
+    // and with the focus where the failure names.
+    bool ValidateCustomerBeforeSave();
+
+    // Remembered choices, stored on the user's changes only.
+    void ComboBox1Change();
+    void suiComboBox1Change();
+    void suiComboBox13Change();
+    // 作废[&E]: the window emptied and shown again without reading the page.
+    void suiButton2Click();
+
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *N1 = nullptr;   // 设置
+    QAction *N2 = nullptr; // 匹配设置
+    QPlainTextEdit *Memo2 = nullptr; // the page, never shown
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildUi();
+    void wire();
+    void wireEnterPath();
+    void readGoodsNoTags();
+    // Enter in `source`: the focus goes to each field of its path that can take it, in turn;
+    // a path whose fields cannot take it leaves the focus where it is.
+    void enterFrom(QWidget *source);
+    bool Edit18KeyPress(const QKeyEvent *event);
+
+    QHash<QWidget *, QList<QWidget *>> m_enterPath;
+    bool m_shown = false;
+};

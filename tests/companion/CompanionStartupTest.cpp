@@ -1,0 +1,177 @@
+#include "companion/CompanionStartup.h"
+#include "companion/Reg.h"
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+#include "platform/settings/Settings.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "ui/Openers.h"
+#include "ui/PagedList.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace companionstartuptest {
+
+using Kind = ScriptedDialogs::Kind;
+using Icon = UserDialogs::Icon;
+
+// The companion's start-up on a program folder of its own; the folder is not started as Kelvo
+// starts it.
+class CompanionStartupTest : public ::testing::Test
+{
+protected:
+    static TestProgramFolder::Options notStarted(bool withDataFiles = true,
+                                                 const QString &folderName = "Zorbin")
+    {
+        TestProgramFolder::Options options;
+        options.start = false;
+        options.withDataFiles = withDataFiles;
+        options.folderName = folderName;
+        return options;
+    }
+
+    void SetUp() override { m_displayName = QGuiApplication::applicationDisplayName(); }
+    void TearDown() override
+    {
+        QGuiApplication::setApplicationDisplayName(m_displayName);
+        bQLN = false;
+        BaseSettings = TBaseSettings();
+    }
+
+    static QString programIn(const TestProgramFolder &folder)
+    {
+        return folder.filePath("quilldesk");
+    }
+
+    static void setSettings(const QVariant &pageSize, bool qln, const QString &url)
+    {
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = ?, bQLN = ?, QLNURL = ?",
+                 {pageSize, qln ? 1 : 0, url});
+    }
+
+private:
+    QString m_displayName;
+};
+
+TEST_F(CompanionStartupTest, WithoutItsDataFileTheProgramSaysSoOnceAndCreatesNothing)
+{
+    TestProgramFolder folder(notStarted(false));
+    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:0"}, programIn(folder)), 1);
+
+    ASSERT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_EQ(folder.dialogs().shown().first().icon, Icon::Error);
+    EXPECT_EQ(folder.dialogs().lastText(), "数据文件不存在！");
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_FALSE(Settings::value("Path").isValid());
+    EXPECT_FALSE(Openers::goodsEditor().installed());
+}
+
+TEST_F(CompanionStartupTest, TheExpressPrintFlagOnlySaysWhereWaybillsArePrinted)
+{
+    TestProgramFolder folder(notStarted());
+    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:1"}, programIn(folder)), 0);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList({"快递单请在Kelvo中打印！"}));
+}
+
+TEST_F(CompanionStartupTest, TheLinkOpensTheWindowOnTheClipboardPageAndWritesNoSettings)
+{
+    TestProgramFolder folder(notStarted(true, "程序 目录"));
+    QGuiApplication::clipboard()->setText("<html>\n尽享淘宝乐趣\n</html>");
+    bool opened = false;
+    testkit::whenShown<TForm_Reg>([&](TForm_Reg *window) {
+        opened = true;
+        EXPECT_EQ(window->Memo2->toPlainText(), "<html>\n尽享淘宝乐趣\n</html>");
+        EXPECT_EQ(window->PageText, "<html>\r\n尽享淘宝乐趣\r\n</html>");
+        EXPECT_EQ(window->PageKind, CompanionPageKind::Taobao);
+        EXPECT_FALSE(window->Memo2->isVisible());
+        // Its windows reach the goods editor and the order detail window.
+        EXPECT_TRUE(Openers::goodsEditor().installed());
+        EXPECT_TRUE(Openers::tradeDetail().installed());
+    });
+    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:0"}, programIn(folder)), 0);
+
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "订单登记");
+    // The path holds its blank and its Chinese characters unchanged.
+    EXPECT_EQ(AppDir, folder.path());
+    EXPECT_EQ(DbFilePath, folder.filePath("db23.db"));
+    EXPECT_FALSE(Settings::value("Path").isValid());
+    EXPECT_FALSE(Settings::value("Ver").isValid());
+    // The openers go with the window.
+    EXPECT_FALSE(Openers::goodsEditor().installed());
+    EXPECT_FALSE(Openers::tradeDetail().installed());
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(CompanionStartupTest, PageSizeAndChangeQueueFollowTheSettingsRow)
+{
+    struct Case
+    {
+        QVariant pageSize;
+        bool qln;
+        QString url;
+        int expectedPageSize;
+        bool expectedQln;
+    };
+    const QList<Case> cases{
+        {-5, true, "", 30, false},
+        {0, true, "http://127.0.0.1/qln", 30, true},
+        {QVariant(), false, "http://127.0.0.1/qln", 30, false},
+        {12, false, "", 12, false},
+        {1, true, " ", 1, true},
+    };
+    TestProgramFolder folder(notStarted());
+    ASSERT_TRUE(StartCompanion(programIn(folder)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.pageSize.toString() + " " + c.url).toStdString());
+        setSettings(c.pageSize, c.qln, c.url);
+        LoadCompanionSettings();
+        EXPECT_EQ(PagedList::configuredPageSize(), c.expectedPageSize);
+        EXPECT_EQ(bQLN, c.expectedQln);
+    }
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(CompanionStartupTest, AnEmptySettingsTableIsToldAndRepairedOnce)
+{
+    TestProgramFolder folder(notStarted());
+    ASSERT_TRUE(StartCompanion(programIn(folder)));
+    Db::exec(MainConnStr, "DELETE FROM zt_baseInfo");
+    BaseSettings.nPageSize = 7;
+    bQLN = true;
+
+    LoadCompanionSettings();
+    EXPECT_EQ(folder.dialogs().texts(), QStringList({"基本信息获取失败"}));
+    EXPECT_EQ(rows::countRows("zt_baseInfo"), 1);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT flag FROM zt_baseInfo").toString(), "OK");
+    EXPECT_EQ(PagedList::configuredPageSize(), 30);
+    EXPECT_FALSE(bQLN);
+
+    // The next start finds the row.
+    LoadCompanionSettings();
+    EXPECT_EQ(folder.dialogs().shown().size(), 1);
+}
+
+TEST_F(CompanionStartupTest, AnUnreadableDataFileEndsTheStartWithTheDatabaseMessage)
+{
+    TestProgramFolder folder(notStarted());
+    {
+        QFile file(folder.filePath("db23.db"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a database file at all, not even close to one");
+    }
+    EXPECT_EQ(RunQuilldesk({}, programIn(folder)), 1);
+    ASSERT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_EQ(folder.dialogs().shown().first().icon, Icon::Error);
+    EXPECT_FALSE(Openers::tradeDetail().installed());
+}
+
+} // namespace companionstartuptest

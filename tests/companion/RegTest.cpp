@@ -1,0 +1,405 @@
+#include "companion/Reg.h"
+#include "core/AppGlobals.h"
+#include "core/DocumentNumbering.h"
+#include "order/registration/LocalMemory.h"
+#include "order/registration/OrderGoodsGrid.h"
+#include "order/registration/OrderPickBox.h"
+#include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace regtest {
+
+using Answer = UserDialogs::Answer;
+using Grid = OrderGoodsGridModel;
+namespace Keys = LocalMemory::Keys;
+
+class RegTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QGuiApplication::clipboard()->setText(QString()); }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+    std::unique_ptr<TForm_Reg> open()
+    {
+        auto window = std::make_unique<TForm_Reg>();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+    static void pressEnter(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Return); }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    // Types any text, Chinese included, as key strokes.
+    static void type(QWidget *widget, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static std::optional<QString> remembered(const QString &key) { return LocalMemory::read(key); }
+
+    TestProgramFolder folder;
+};
+
+TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET GoodsNOTagHead = '[', GoodsNOTagTail = ']', "
+                          "bSearchGoodsNO = 1, bTradeNameAsGoodsName = 0");
+    QGuiApplication::clipboard()->setText("<P>腾讯旗下网站</P>\n<P>受注情報</P>");
+
+    auto window = open();
+    EXPECT_EQ(window->windowTitle(), "订单登记 浏览器插件 Zorbin2.3个人版");
+    EXPECT_EQ(window->Edit21->text(), "JY-120319-001");
+    EXPECT_EQ(window->suiEdit1->text(), "2012-03-19");
+    EXPECT_EQ(focused(), window->Edit6);
+    EXPECT_EQ(window->DefaultDiscount, 1);
+    EXPECT_EQ(window->Tags.GoodsNOTagHead, "[");
+    EXPECT_EQ(window->Tags.GoodsNOTagTail, "]");
+    EXPECT_TRUE(window->Tags.bSearchGoodsNO);
+    EXPECT_FALSE(window->Tags.bTradeNameAsGoodsName);
+    EXPECT_TRUE(window->PageRead);
+    EXPECT_EQ(window->PageKind, CompanionPageKind::Paipai);
+    EXPECT_EQ(window->Memo2->toPlainText(), "<P>腾讯旗下网站</P>\n<P>受注情報</P>");
+    EXPECT_FALSE(window->Memo2->isVisible());
+
+    const Grid *lines = window->StringGrid1->lines();
+    EXPECT_EQ(lines->lineRows(), 199);
+    EXPECT_EQ(lines->columnWidths(),
+              QList<int>({18, 80, 320, 70, 30, 28, 38, 28, 38, 30, 40, 70, 30}));
+    EXPECT_EQ(lines->cell(0, 12), "库存");
+    EXPECT_EQ(lines->cell(199, 0), "199");
+    EXPECT_EQ(lines->currentRow(), 1);
+    EXPECT_EQ(lines->currentColumn(), 1);
+    EXPECT_EQ(window->suiEdit7->text(), "0");
+
+    EXPECT_FALSE(window->N2->isEnabled());
+    EXPECT_EQ(window->N2->text(), "匹配设置");
+    EXPECT_FALSE(window->BitBtn1->isEnabled());
+    // A fixed size, the client area below the menu as designed, fitting the smallest screen.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->width(), 882);
+    EXPECT_EQ(window->height(), 545 + window->MainMenu1->height());
+    EXPECT_LE(window->frameGeometry().width(), 1366);
+    EXPECT_LE(window->frameGeometry().height(), 768);
+    // Showing used no number and wrote no choice.
+    EXPECT_EQ(rows::countRows("zt_NO"), 0);
+    EXPECT_EQ(rows::countRows("LocalMemory"), 0);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    // Showing again (as 作废 does) does not read the clipboard again.
+    QGuiApplication::clipboard()->setText("尽享淘宝乐趣");
+    window->FormShow();
+    EXPECT_EQ(window->PageKind, CompanionPageKind::Paipai);
+}
+
+TEST_F(RegTest, TheDateIsWrittenTheSameWayWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto window = open();
+    QLocale::setDefault(before);
+    EXPECT_EQ(window->suiEdit1->text(), "2012-03-19");
+}
+
+TEST_F(RegTest, TheCompanionsOwnChoicesComeBackWithTheNewestPostages)
+{
+    LocalMemory::write(Keys::RegShop, "小店");
+    LocalMemory::write(Keys::RegChargeType, "");
+    LocalMemory::write(Keys::RegSndStyle, "圆通");
+    // Kelvo's own keys are not the companion's.
+    LocalMemory::write(Keys::QuilldeskShop, "别的店");
+    LocalMemory::write(Keys::QuilldeskChargeType, "银行收款");
+    for (const char *postage : {"1", "2", "3", "4", "5", "6"})
+        Db::insertRow(MainConnStr, "zt_cache", {{"Type", "Postage1"}, {"Value", postage}});
+
+    auto window = open();
+    EXPECT_EQ(window->ComboBox1->text(), "小店");
+    EXPECT_EQ(window->suiComboBox1->text(), "");
+    EXPECT_EQ(window->suiComboBox13->text(), "圆通");
+    EXPECT_EQ(window->Edit18->items(), QStringList({"6", "5", "4", "3", "2"}));
+}
+
+TEST_F(RegTest, OnlyTheUsersChoicesAreRemembered)
+{
+    auto window = open();
+    window->ComboBox1->setFocus();
+    QTest::keyClicks(window->ComboBox1, "abc");
+    EXPECT_EQ(remembered(Keys::RegShop), "abc");
+
+    // What the program puts in is not stored; what the user picks afterwards is.
+    window->suiComboBox13->setText("EMS");
+    EXPECT_EQ(remembered(Keys::RegSndStyle), std::nullopt);
+    type(window->suiComboBox13, "快递");
+    EXPECT_EQ(remembered(Keys::RegSndStyle), "EMS快递");
+
+    window->suiComboBox1->showPopup();
+    QAbstractItemView *list = window->suiComboBox1->view();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(remembered(Keys::RegChargeType), "现金收款");
+    // Emptying the box by hand stores the empty text.
+    window->suiComboBox1->lineEdit()->selectAll();
+    QTest::keyClick(window->suiComboBox1->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(remembered(Keys::RegChargeType), "");
+    EXPECT_EQ(remembered(Keys::QuilldeskShop), std::nullopt);
+
+    // The next window shows the picked shop before any page is read.
+    window.reset();
+    auto next = open();
+    EXPECT_EQ(next->ComboBox1->text(), "abc");
+    EXPECT_EQ(next->suiComboBox1->text(), "");
+}
+
+TEST_F(RegTest, EnterFollowsTheWindowsPath)
+{
+    auto window = open();
+    struct Case
+    {
+        QWidget *from;
+        QWidget *to;
+        int page;
+    };
+    const QList<Case> cases{
+        {window->Edit7, window->ComboBox2, 0},
+        {window->ComboBox2, window->Edit11, 0},
+        {window->Edit11, window->Edit9, 0},
+        {window->suiComboBox5, window->Edit14, 0},
+        {window->Edit15, window->ComboBox1, 0},
+        // Past 会员等级, 执行价格 and 结算方式 into 备注.
+        {window->ComboBox1, window->suiEdit6, 0},
+        {window->ComboBox4, window->suiComboBox2, 0},
+        {window->suiComboBox2, window->suiComboBox1, 0},
+        {window->suiComboBox1, window->suiComboBox13, 0},
+        {window->Edit22, window->suiComboBox13, 0},
+        {window->suiComboBox3, window->suiEdit3, 1},
+        {window->suiEdit4, window->suiEdit5, 1},
+        {window->suiEdit5, window->ComboBox1, 1},
+        {window->suiEdit12, window->suiEdit2, 0},
+        {window->suiEdit10, window->suiEdit2, 0},
+        // 登记 cannot take the focus: it stays where it is.
+        {window->suiEdit9, window->suiEdit9, 0},
+        {window->suiEdit6, window->suiEdit6, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from->objectName().toStdString());
+        window->PageControl1->setCurrentIndex(c.page);
+        c.from->setFocus();
+        pressEnter(c.from);
+        EXPECT_EQ(focused(), c.to);
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    // Enter in a field off the path presses no button: 作废 does not clear the window.
+    window->Edit7->setText("张三");
+    window->suiEdit11->setFocus();
+    pressEnter(window->suiEdit11);
+    EXPECT_EQ(focused(), window->suiEdit11);
+    EXPECT_EQ(window->Edit7->text(), "张三");
+
+    // A hidden field on the way is passed over.
+    window->ComboBox4->hide();
+    window->ComboBox1->setFocus();
+    pressEnter(window->ComboBox1);
+    EXPECT_EQ(focused(), window->suiEdit6);
+    window->suiEdit6->setEnabled(false);
+    window->ComboBox1->setFocus();
+    pressEnter(window->ComboBox1);
+    EXPECT_EQ(focused(), window->ComboBox1);
+
+    // An unknown nickname moves on to 姓名.
+    window->PageControl1->setCurrentIndex(0);
+    window->Edit6->setFocus();
+    QTest::keyClicks(window->Edit6, "nobody");
+    pressEnter(window->Edit6);
+    EXPECT_EQ(focused(), window->Edit7);
+}
+
+TEST_F(RegTest, PostageMustBeANumberAndTheOtherFeeTakesDigitsAndOnePoint)
+{
+    auto window = open();
+    window->Edit18->setFocus();
+    window->Edit18->setText("");
+    pressEnter(window->Edit18);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"邮资应该为数字！"});
+    EXPECT_EQ(focused(), window->Edit18);
+
+    window->suiEdit7->setText("100");
+    QTest::keyClicks(window->Edit18, "5.5");
+    EXPECT_EQ(window->suiEdit2->text(), "105.5");
+    pressEnter(window->Edit18);
+    EXPECT_EQ(focused(), window->suiEdit12);
+    EXPECT_EQ(folder.dialogs().shown().size(), 1);
+
+    QTest::keyClicks(window->suiEdit12, "1a2.3.4-");
+    EXPECT_EQ(window->suiEdit12->text(), "12.34");
+}
+
+TEST_F(RegTest, VoidingClearsTheWindowWithoutReadingThePageAgain)
+{
+    LocalMemory::write(Keys::RegShop, "小店");
+    LocalMemory::write(Keys::RegSndStyle, "圆通");
+    QGuiApplication::clipboard()->setText("受注情報");
+    auto window = open();
+
+    for (QLineEdit *edit : {window->suiEdit11, window->Edit22, window->Edit6, window->Edit7,
+                            window->suiEdit9, window->suiEdit6, window->suiEdit4})
+        edit->setText("x");
+    for (OrderPickBox *box : {window->ComboBox2, window->ComboBox4, window->suiComboBox13,
+                              window->suiComboBox1, window->suiComboBox12})
+        box->setText("x");
+    window->ComboBox1->setText("别的店");
+    window->Memo1->setPlainText("长备注");
+    window->suiEdit12->setText("3");
+    window->StringGrid1->lines()->setCell(1, Grid::GoodsNOColumn, "G1");
+    window->StringGrid1->lines()->setCell(7, Grid::NameColumn, "名");
+    window->StringGrid1->lines()->setCell(199, 12, "5");
+    window->DefaultDiscount = 0.5;
+    window->PageControl1->setCurrentIndex(1);
+    GetNextDocumentNo("JY", true);
+    QGuiApplication::clipboard()->setText("尽享淘宝乐趣");
+
+    // Esc in 网名 voids the whole entry and asks nothing.
+    window->PageControl1->setCurrentIndex(0);
+    window->Edit6->setFocus();
+    QTest::keyClick(window->Edit6, Qt::Key_Escape);
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    for (QLineEdit *edit : {window->suiEdit11, window->Edit22, window->Edit6, window->Edit7,
+                            window->suiEdit9, window->suiEdit6, window->suiEdit4})
+        EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
+    EXPECT_EQ(window->ComboBox2->text(), "");
+    EXPECT_EQ(window->ComboBox4->text(), "");
+    EXPECT_EQ(window->suiComboBox1->text(), "");
+    EXPECT_EQ(window->ComboBox1->text(), "小店");
+    EXPECT_EQ(window->suiComboBox13->text(), "圆通");
+    EXPECT_EQ(window->suiComboBox2->text(), "零售价");
+    EXPECT_EQ(window->Edit18->text(), "0");
+    EXPECT_EQ(window->suiEdit10->text(), "0");
+    EXPECT_EQ(window->SpeedButton5->text(), "0笔订单");
+    EXPECT_EQ(window->Memo1->toPlainText(), "");
+    EXPECT_EQ(window->DefaultDiscount, 1);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window->Edit21->text(), "JY-120319-002");
+    EXPECT_EQ(window->suiEdit1->text(), "2012-03-19");
+    EXPECT_EQ(focused(), window->Edit6);
+    const Grid *lines = window->StringGrid1->lines();
+    for (int row = 1; row <= lines->lineRows(); ++row) {
+        for (int column = 1; column <= 12; ++column)
+            ASSERT_EQ(lines->cell(row, column), "") << row << "," << column;
+    }
+    EXPECT_EQ(lines->currentRow(), 1);
+    EXPECT_EQ(lines->currentColumn(), 1);
+    // The page stays as first read.
+    EXPECT_EQ(window->Memo2->toPlainText(), "受注情報");
+    EXPECT_EQ(window->PageKind, CompanionPageKind::Japan);
+
+    // The close box ends the window.
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+TEST_F(RegTest, ReadingThePageWarnsOfARegisteredOrderAndTotalsTheLines)
+{
+    rows::goods("G1").weight(200).add();
+    rows::order("O1").platformNumbers("TB1234567").add();
+    auto window = open();
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+
+    window->suiEdit11->setText("1234567");
+    Grid *lines = window->StringGrid1->lines();
+    lines->setCell(1, Grid::GoodsNOColumn, "G1");
+    lines->setCell(1, Grid::CountColumn, "2");
+    lines->setCell(1, Grid::TotalColumn, "30");
+    lines->setCell(4, Grid::GoodsNOColumn, "G2");
+    lines->setCell(4, Grid::TotalColumn, "12.5");
+    window->Edit18->setText("8");
+    window->ParseClipboardPage();
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"该订单已经被登记，操作被阻止！"});
+    EXPECT_EQ(window->suiEdit7->text(), "42.5");
+    EXPECT_EQ(window->suiEdit2->text(), "50.5");
+    EXPECT_EQ(window->suiEdit10->text(), "400");
+
+    // Five digits are never looked for.
+    folder.dialogs().clear();
+    window->suiEdit11->setText("34567");
+    window->ParseClipboardPage();
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(RegTest, TheChecksShowTheirMessageAndTakeTheFocusWhereTheyStop)
+{
+    rows::customer("buyer").name("李四").add();
+    rows::customer("black").name("王五").blacklisted().add();
+    auto window = open();
+    const QSqlRecord before = rows::record("zt_Customer", "customerID", "buyer");
+
+    window->Edit6->setText("buyer");
+    window->Edit7->setText("张三");
+    window->Edit18->setText("0");
+    window->suiEdit2->setText("0");
+    window->PageControl1->setCurrentIndex(1);
+    window->suiEdit3->setFocus();
+    folder.dialogs().answer(Answer::No);
+    EXPECT_TRUE(window->ValidateCustomerBeforeSave());
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList({"客户目录已存在一个同网名客户。\r姓名为：李四。确认他们是同一客户吗？",
+                           "网名不能重复，请重新输入！"}));
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(focused(), window->Edit6);
+    EXPECT_EQ(rows::record("zt_Customer", "customerID", "buyer"), before);
+
+    // A black-listed customer declined: the focus goes to 网名.
+    folder.dialogs().clear();
+    window->Edit6->setText("black");
+    window->Edit7->setText("王五");
+    window->Edit9->setFocus();
+    folder.dialogs().answer(Answer::No);
+    EXPECT_TRUE(window->ValidateCustomerBeforeSave());
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"该客户是黑名单客户，是否继续交易？"});
+    EXPECT_EQ(focused(), window->Edit6);
+
+    // Refused by the setting: told, asked nothing, the focus stays.
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bRefuseBlackList = 1");
+    folder.dialogs().clear();
+    window->Edit9->setFocus();
+    EXPECT_TRUE(window->ValidateCustomerBeforeSave());
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"该客户是黑名单客户，交易被阻止！"});
+    EXPECT_EQ(focused(), window->Edit9);
+
+    // An empty postage stops first, in 应收邮资.
+    folder.dialogs().clear();
+    window->Edit18->setText("");
+    EXPECT_TRUE(window->ValidateCustomerBeforeSave());
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"应收邮资应该为数字！"});
+    EXPECT_EQ(focused(), window->Edit18);
+
+    // A new customer passes and is not written by the check.
+    folder.dialogs().clear();
+    window->Edit18->setText("0");
+    window->Edit6->setText("new");
+    EXPECT_FALSE(window->ValidateCustomerBeforeSave());
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_EQ(rows::countRows("zt_Customer"), 2);
+}
+
+} // namespace regtest
