@@ -67,15 +67,6 @@ QCheckBox *tick(const QString &caption, const char *name, QWidget *parent)
     return box;
 }
 
-QDateEdit *datePicker(const char *name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
 QLineEdit *lineEdit(const char *name, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -102,8 +93,8 @@ QWidget *StockLedgerWindow::buildFilterPanel()
     panel->setFixedWidth(241);
 
     suiCheckBox1 = tick(QStringLiteral("业务日期"), "suiCheckBox1", panel);
-    DateTimePicker1 = datePicker("DateTimePicker1", panel);
-    DateTimePicker2 = datePicker("DateTimePicker2", panel);
+    DateTimePicker1 = NewDatePicker("DateTimePicker1", panel);
+    DateTimePicker2 = NewDatePicker("DateTimePicker2", panel);
     suiCheckBox2 = tick(m_profile.reasonTick, "suiCheckBox2", panel);
     suiComboBox1 = new DropDownComboBox(QStringLiteral("suiComboBox1"), panel);
     suiCheckBox3 = tick(QStringLiteral("商品编号"), "suiCheckBox3", panel);
