@@ -141,3 +141,5 @@ QList<BenchRow> BenchStockRecords(const BenchOptions &options);
 // The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
 // detail and the stock detail save.
 QList<BenchRow> BenchLedgers(const BenchOptions &options);
+// The statistics charts (a month's shop chart, a year's delivery costs and sold goods by class).
+QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);

@@ -103,12 +103,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Comma list of paging, lists, bills, ledgers, search, numbers, shipping, "
                        "windows, shiporder, registration, stockin, stockout, receivables, returns, "
                        "settlements, countimport, countsheet, notes, staging, capture, excelimport, "
-                       "stagedsubmit, stockview, stockrecords, backup."),
+                       "stagedsubmit, stockview, stockrecords, backup, charts."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,search,numbers,shipping,windows,shiporder,"
                        "registration,stockin,stockout,receivables,returns,settlements,countimport,"
                        "countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
-                       "stockrecords,backup"));
+                       "stockrecords,backup,charts"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -181,7 +181,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("returns"), BenchReturns},
                        {QStringLiteral("settlements"), BenchSettlements},
-                       {QStringLiteral("backup"), BenchBackup}};
+                       {QStringLiteral("backup"), BenchBackup},
+                       {QStringLiteral("charts"), BenchStatisticsCharts}};
         std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
                     "%.0f ms)\n",
                     qPrintable(padded(QStringLiteral("path"), 44)), "function", "bare", "ratio",

@@ -11,6 +11,7 @@
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Startup.h"
+#include "statistics/ChartCommands.h"
 #include "stock/StockCommands.h"
 #include "ui/PlaceholderTips.h"
 
@@ -32,6 +33,7 @@ void registerSubsystems(TForm_main &main)
     RegisterMessagingCommands(main);
     RegisterCaptureCommands(main);
     RegisterStagedOrderCommands(main);
+    RegisterStatisticsChartCommands(main);
 }
 
 } // namespace
