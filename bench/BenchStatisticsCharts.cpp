@@ -36,8 +36,8 @@ void checkSame(const QList<ChartCategory> &chart, const Figures &bare, const QSt
             continue;
         const double expected = bare.value(category.label.toLower());
         if (std::abs(expected - category.value) > 0.01)
-            throw std::runtime_error("the two sides give different figures: " + what.toStdString()
-                                     + ", " + category.label.toStdString());
+            throw std::runtime_error("the two sides give different figures: " + what.toStdString() +
+                                     ", " + category.label.toStdString());
     }
 }
 
@@ -74,19 +74,19 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
     QList<BenchRow> rows;
 
     // The month of the newest completed order, as the shop chart opens on the current month.
-    const QDate finished = newestDate(QStringLiteral(
-        "SELECT max(overTime) FROM zt_Trade WHERE TradeStatus = '交易完成'"));
+    const QDate finished = newestDate(
+        QStringLiteral("SELECT max(overTime) FROM zt_Trade WHERE TradeStatus = '交易完成'"));
     const MonthSpan month = MonthSpanOf(finished.year(), finished.month());
     rows << benchChart(
         db, QStringLiteral("chart, shops by orders, one month"),
-        [&] { return ReadShopMonthValues(ShopMeasure::TradeCount, finished.year(),
-                                         finished.month()); },
+        [&] {
+            return ReadShopMonthValues(ShopMeasure::TradeCount, finished.year(), finished.month());
+        },
         "SELECT Shop, count(*) FROM zt_Trade WHERE TradeStatus = ?1 AND overTime >= ?2 "
         "AND overTime < ?3 GROUP BY Shop",
         {QStringLiteral("交易完成"), month.start, month.end}, options);
 
-    const QDate shippedLast =
-        newestDate(QStringLiteral("SELECT max(sndTime) FROM zt_Trade"));
+    const QDate shippedLast = newestDate(QStringLiteral("SELECT max(sndTime) FROM zt_Trade"));
     const QDate shippedFirst = shippedLast.addYears(-1).addDays(1);
     rows << benchChart(
         db, QStringLiteral("chart, delivery cost, one year"),
@@ -95,13 +95,13 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
         "GROUP BY sndStyle",
         {Clock::dateText(shippedFirst), Clock::dateText(shippedLast.addDays(1))}, options);
 
-    const QDate outLast =
-        newestDate(QStringLiteral("SELECT max(\"Date\") FROM zt_StockOut"));
+    const QDate outLast = newestDate(QStringLiteral("SELECT max(\"Date\") FROM zt_StockOut"));
     const QDate outFirst = outLast.addYears(-1).addDays(1);
     rows << benchChart(
         db, QStringLiteral("chart, sold goods by class, one year"),
         [&] { return ReadClassDistribution(ClassMeasure::SoldValue, outFirst, outLast); },
-        "SELECT CASE WHEN instr(g.Class, '>>') > 0 THEN substr(g.Class, 1, instr(g.Class, '>>') - 1) "
+        "SELECT CASE WHEN instr(g.Class, '>>') > 0 THEN substr(g.Class, 1, instr(g.Class, '>>') - "
+        "1) "
         "ELSE g.Class END, sum(d.\"Count\" * d.Price) FROM zt_StockOut_Detail d "
         "JOIN zt_StockOut o ON d.ID = o.ID JOIN zt_Goods g ON g.GoodsNO = d.GoodsNO "
         "WHERE o.\"Date\" >= ?1 AND o.\"Date\" < ?2 GROUP BY 1",

@@ -72,8 +72,8 @@ QString ShopChartTitle(std::optional<ShopMeasure> measure, int month)
 {
     QString title = QStringLiteral("按店铺统计");
     if (measure)
-        title += QString::fromUtf8(chartdata_detail::sqlOf(*measure).title)
-                 + QString::number(month) + QStringLiteral("月份）");
+        title += QString::fromUtf8(chartdata_detail::sqlOf(*measure).title) +
+                 QString::number(month) + QStringLiteral("月份）");
     return title;
 }
 
@@ -189,9 +189,8 @@ QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &fi
 
 QString StockHeaderText()
 {
-    const StockTotals totals =
-        ReadStockFigures(BoundSql{QStringLiteral("Stock > 0"), {}}).totals;
-    return QStringLiteral("库存总价值：") + Text::generalNumber(totals.value)
-           + QStringLiteral("元；库存总商品：") + Text::generalNumber(totals.quantity)
-           + QStringLiteral("件");
+    const StockTotals totals = ReadStockFigures(BoundSql{QStringLiteral("Stock > 0"), {}}).totals;
+    return QStringLiteral("库存总价值：") + Text::generalNumber(totals.value) +
+           QStringLiteral("元；库存总商品：") + Text::generalNumber(totals.quantity) +
+           QStringLiteral("件");
 }

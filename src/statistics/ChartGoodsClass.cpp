@@ -50,8 +50,7 @@ const GoodsClassChartProfile &StockChartProfile()
     return profile;
 }
 
-GoodsClassChartWindow::GoodsClassChartWindow(const GoodsClassChartProfile &profile,
-                                             QWidget *parent)
+GoodsClassChartWindow::GoodsClassChartWindow(const GoodsClassChartProfile &profile, QWidget *parent)
     : StatChartWindow(profile.caption, parent)
     , m_profile(profile)
 {
@@ -134,13 +133,12 @@ void GoodsClassChartWindow::BuildClassChart()
             DateTimePicker1->setFocus();
             return;
         }
-        title += Clock::dateText(from) + QStringLiteral("至") + Clock::dateText(to)
-                 + QStringLiteral("）");
+        title += Clock::dateText(from) + QStringLiteral("至") + Clock::dateText(to) +
+                 QStringLiteral("）");
     }
     Series1->clear();
     setChartTitle(title);
-    showCategories(ReadClassDistribution(first ? m_profile.classMeasure1
-                                               : m_profile.classMeasure2,
-                                         from, to),
-                   m_profile.test);
+    showCategories(
+        ReadClassDistribution(first ? m_profile.classMeasure1 : m_profile.classMeasure2, from, to),
+        m_profile.test);
 }

@@ -14,14 +14,14 @@ class QRadioButton;
 // the goods in stock (run by a click on a measure, under a header of the stock totals).
 struct GoodsClassChartProfile
 {
-    QString caption;      // also the title until the first run
-    bool sold = false;    // a period and 确定; else the stock header
-    QString measure1;     // RadioButton1
-    QString measure2;     // RadioButton2
+    QString caption;   // also the title until the first run
+    bool sold = false; // a period and 确定; else the stock header
+    QString measure1;  // RadioButton1
+    QString measure2;  // RadioButton2
     ClassMeasure classMeasure1;
     ClassMeasure classMeasure2;
     QString titleHead;
-    QString titlePart1;   // follows the head with RadioButton1
+    QString titlePart1; // follows the head with RadioButton1
     QString titlePart2;
     SliceTest test;
     bool plainSlices = false;

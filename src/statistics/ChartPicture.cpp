@@ -38,8 +38,7 @@ Report::RenderedReport ChartPrintout(const QImage &picture, const QString &name)
     using namespace chartpicture_detail;
     Report::DrawItem item;
     item.kind = Report::DrawItem::Kind::Picture;
-    item.rect = QRectF(MarginMm, MarginMm, PageWidthMm - 2 * MarginMm,
-                       PageHeightMm - 2 * MarginMm);
+    item.rect = QRectF(MarginMm, MarginMm, PageWidthMm - 2 * MarginMm, PageHeightMm - 2 * MarginMm);
     item.image = picture;
     Report::RenderedPage page;
     page.items.append(item);

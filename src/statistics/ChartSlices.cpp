@@ -3,12 +3,11 @@
 const QList<QColor> &ChartColourCycle()
 {
     static const QList<QColor> cycle = {
-        QColor(255, 0, 0),     QColor(0, 255, 255),   QColor(0, 0, 255),
-        QColor(128, 128, 128), QColor(255, 0, 255),   QColor(255, 255, 0),
-        QColor(0, 128, 0),     QColor(0, 255, 0),     QColor(192, 192, 192),
-        QColor(128, 0, 0),     QColor(0, 0, 128),     QColor(128, 128, 0),
-        QColor(128, 0, 128),   QColor(0, 0, 0),       QColor(192, 192, 192),
-        QColor(0, 128, 128),   QColor(255, 255, 255), QColor(128, 128, 128),
+        QColor(255, 0, 0),     QColor(0, 255, 255),   QColor(0, 0, 255),     QColor(128, 128, 128),
+        QColor(255, 0, 255),   QColor(255, 255, 0),   QColor(0, 128, 0),     QColor(0, 255, 0),
+        QColor(192, 192, 192), QColor(128, 0, 0),     QColor(0, 0, 128),     QColor(128, 128, 0),
+        QColor(128, 0, 128),   QColor(0, 0, 0),       QColor(192, 192, 192), QColor(0, 128, 128),
+        QColor(255, 255, 255), QColor(128, 128, 128),
     };
     return cycle;
 }

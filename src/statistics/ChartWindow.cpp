@@ -59,8 +59,9 @@ void StatChartWindow::buildFrame()
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     SpeedButton1 = NewFlatButton(QString(), QStringLiteral("SpeedButton1"), buttons,
                                  QStringLiteral("打印统计图"));
-    SpeedButton1->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                           style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    SpeedButton1->setIcon(
+        QIcon::fromTheme(QStringLiteral("document-print"),
+                         style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->addWidget(SpeedButton2);
@@ -107,9 +108,9 @@ void StatChartWindow::setChartTitle(const QString &title)
 void StatChartWindow::SpeedButton2Click()
 {
     // A bare ".bmp" would be a hidden file here, so the proposal carries a name.
-    const QString path = dialogs().saveFileName(QStringLiteral("保存为图片"),
-                                                QStringLiteral("统计图.bmp"),
-                                                QStringLiteral("Bitmaps (*.bmp)"));
+    const QString path =
+        dialogs().saveFileName(QStringLiteral("保存为图片"), QStringLiteral("统计图.bmp"),
+                               QStringLiteral("Bitmaps (*.bmp)"));
     if (path.isEmpty())
         return;
     SaveChartBitmap(ChartPicture(Chart1), path);

@@ -68,6 +68,8 @@ void TForm_stastockin::buildUi()
     topAxis = new QValueAxis(lines);
     topAxis->setObjectName(QStringLiteral("TopAxis"));
     topAxis->setRange(0, RowsShown);
+    topAxis->setTickCount(7);
+    topAxis->setLabelFormat(QStringLiteral("%d"));
     leftAxis = new QValueAxis(lines);
     leftAxis->setObjectName(QStringLiteral("LeftAxis"));
     lines->addAxis(topAxis, Qt::AlignTop);
@@ -186,7 +188,8 @@ void TForm_stastockin::suiButton1Click()
     // The row axis stays fixed whatever the rows; the price axis follows the prices.
     topAxis->setRange(0, stastockin_detail::RowsShown);
     if (!points.isEmpty()) {
-        leftAxis->setRange(lowest == highest ? lowest - 1 : lowest, highest == lowest ? highest + 1 : highest);
+        leftAxis->setRange(lowest == highest ? lowest - 1 : lowest,
+                           highest == lowest ? highest + 1 : highest);
         leftAxis->applyNiceNumbers();
     }
 }

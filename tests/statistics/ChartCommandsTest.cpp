@@ -11,6 +11,10 @@
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QFrame>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,27 @@ TEST(ChartCommandsTest, MenuItemsOpenTheChartWindows)
     QApplication::processEvents();
     EXPECT_NE(qobject_cast<TForm_stastockin *>(main.activeChild()), nullptr);
     EXPECT_EQ(main.statusPanelText(2), " 单品进价分析");
+}
+
+// Every chart window's tool panel, with its texts whole, fits the smallest screen the program
+// is made for.
+TEST(ChartWindowsTest, ToolPanelsFitTheSmallestScreen)
+{
+    TestProgramFolder folder;
+    std::vector<std::unique_ptr<StatChartWindow>> windows;
+    windows.push_back(std::make_unique<TForm_staChart>());
+    windows.push_back(std::make_unique<TForm_staSndFee>());
+    windows.push_back(std::make_unique<TForm_stastockin>());
+    windows.push_back(std::make_unique<TForm_staGoods>());
+    windows.push_back(std::make_unique<TForm_staStock>());
+    for (const auto &window : windows) {
+        window->resize(1366, 700);
+        window->show();
+        QApplication::processEvents();
+        EXPECT_LE(window->minimumSizeHint().width(), 1366) << window->windowTitle().toStdString();
+        EXPECT_GE(window->Panel1->width(), window->Panel1->minimumSizeHint().width())
+            << window->windowTitle().toStdString();
+    }
 }
 
 } // namespace chartcommandstest

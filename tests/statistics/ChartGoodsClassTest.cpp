@@ -38,11 +38,19 @@ void addClassesAndGoods()
     rows::goods("GC").className("C").stock(0).averageCost(4).add();
     rows::goods("GN").className("").stock(7).add();
     rows::stockBill("O1", Kind::Out).date("2012-03-01").line("GA1", 2, 10).add();
-    rows::stockBill("O2", Kind::Out).date("2012-03-19 12:00:00").line("GA2", 1, 5)
-        .line("GAB", 1, 7).add();
+    rows::stockBill("O2", Kind::Out)
+        .date("2012-03-19 12:00:00")
+        .line("GA2", 1, 5)
+        .line("GAB", 1, 7)
+        .add();
     rows::stockBill("O3", Kind::Out).date("2012-02-29").line("GA1", 100, 1).add();
-    rows::stockBill("O4", Kind::Out).date("2012-03-10").reason("报损").line("GC", 1, 4)
-        .line("GC", -1, 4).line("GN", 1, 50).add();
+    rows::stockBill("O4", Kind::Out)
+        .date("2012-03-10")
+        .reason("报损")
+        .line("GC", 1, 4)
+        .line("GC", -1, 4)
+        .line("GN", 1, 50)
+        .add();
 }
 
 QList<double> valuesOf(const QList<ChartCategory> &categories)
@@ -67,10 +75,10 @@ TEST(GoodsClassChartTest, FiguresOfEachTopLevelClass)
     };
     const QDate first(2012, 3, 1);
     const QDate last(2012, 3, 19);
-    for (const Case &c : {Case{ClassMeasure::SoldValue, {25, 7, 0, 0}},
-                          Case{ClassMeasure::SoldCount, {3, 1, 0, 0}},
-                          Case{ClassMeasure::StockCount, {5, 4, 0, 0}},
-                          Case{ClassMeasure::StockValue, {9, 8, 0, 0}}}) {
+    for (const Case &c :
+         {Case{ClassMeasure::SoldValue, {25, 7, 0, 0}}, Case{ClassMeasure::SoldCount, {3, 1, 0, 0}},
+          Case{ClassMeasure::StockCount, {5, 4, 0, 0}},
+          Case{ClassMeasure::StockValue, {9, 8, 0, 0}}}) {
         const QList<ChartCategory> found = ReadClassDistribution(c.measure, first, last);
         ASSERT_EQ(found.size(), 4);
         EXPECT_EQ(found.at(0).label, "A");
@@ -93,7 +101,8 @@ TEST(GoodsClassChartTest, StockHeaderCountsTheGoodsInStock)
 }
 
 class StockChartWindowTest : public testkit::WindowTest<TForm_staStock>
-{};
+{
+};
 
 // Opened: the header filled, no slice under the first title. A measure's click draws the
 // classes above zero, and a second click draws them once.
@@ -120,7 +129,8 @@ TEST_F(StockChartWindowTest, OpensWithItsHeaderAndDrawsOnAClick)
 }
 
 class SoldGoodsChartWindowTest : public testkit::WindowTest<TForm_staGoods>
-{};
+{
+};
 
 // 确定 titles the chart with the measure and the period and draws the classes with a figure;
 // a reversed period is refused and leaves the chart as it was.

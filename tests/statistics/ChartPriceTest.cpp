@@ -56,13 +56,13 @@ TEST(PurchasePriceTest, ReadsTheGoodsLinesOfThePeriodInDateOrder)
     stockIn("R6", "2012-03-05", "G2", 99);
     EXPECT_EQ(ReadPurchasePrices("G1", QDate(2012, 3, 1), QDate(2012, 3, 19)),
               (QList<double>{10, 0, 12}));
-    EXPECT_EQ(ReadPurchasePrices("g1", QDate(2012, 3, 10), QDate(2012, 3, 10)),
-              QList<double>{0});
+    EXPECT_EQ(ReadPurchasePrices("g1", QDate(2012, 3, 10), QDate(2012, 3, 10)), QList<double>{0});
     EXPECT_TRUE(ReadPurchasePrices("G9", QDate(2012, 1, 1), QDate(2012, 12, 31)).isEmpty());
 }
 
 class PriceChartWindowTest : public testkit::WindowTest<TForm_stastockin>
-{};
+{
+};
 
 QList<QPointF> pointsOf(const TForm_stastockin &window)
 {

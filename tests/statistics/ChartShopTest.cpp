@@ -37,9 +37,9 @@ TEST(ShopChartTest, MonthSpanAndTitle)
         const char *start;
         const char *end;
     };
-    for (const Span &c : {Span{2012, 12, "2012-12-01", "2013-01-01"},
-                          Span{2012, 3, "2012-03-01", "2012-04-01"},
-                          Span{2099, 10, "2099-10-01", "2099-11-01"}}) {
+    for (const Span &c :
+         {Span{2012, 12, "2012-12-01", "2013-01-01"}, Span{2012, 3, "2012-03-01", "2012-04-01"},
+          Span{2099, 10, "2099-10-01", "2099-11-01"}}) {
         const MonthSpan span = MonthSpanOf(c.year, c.month);
         EXPECT_EQ(span.start, c.start);
         EXPECT_EQ(span.end, c.end);
@@ -57,18 +57,46 @@ TEST(ShopChartTest, MeasuresOfEachShopForTheMonth)
     TestProgramFolder folder;
     for (const char *shop : {"甲", "乙", "丙"})
         rows::shop(shop).add();
-    completed("T1", "甲", "2012-12-01").received(10).profit(4).set("goodsCost", 5)
-        .otherCosts(1).actualPostage(2).set("sndTime", "2012-11-30").add();
-    completed("T2", "甲", "2012-12-31").received(20).profit(6).set("goodsCost", 7)
-        .actualPostage(3).set("sndTime", "2012-12-30").add();
-    completed("T3", "甲", "2013-01-01").received(100).profit(50).actualPostage(5)
-        .set("sndTime", "2012-12-31").add();
-    rows::order("T4").shop("乙").stage("交易取消").set("overTime", "2012-12-10").received(50)
-        .actualPostage(8).set("sndTime", "2012-12-09").add();
-    completed("T5", "丙", "2012-12-15").received(30).profit(-5).set("goodsCost", 35)
-        .otherCosts(2).add();
-    completed("T6", "丁", "2012-12-15").received(99).actualPostage(9)
-        .set("sndTime", "2012-12-15").add();
+    completed("T1", "甲", "2012-12-01")
+        .received(10)
+        .profit(4)
+        .set("goodsCost", 5)
+        .otherCosts(1)
+        .actualPostage(2)
+        .set("sndTime", "2012-11-30")
+        .add();
+    completed("T2", "甲", "2012-12-31")
+        .received(20)
+        .profit(6)
+        .set("goodsCost", 7)
+        .actualPostage(3)
+        .set("sndTime", "2012-12-30")
+        .add();
+    completed("T3", "甲", "2013-01-01")
+        .received(100)
+        .profit(50)
+        .actualPostage(5)
+        .set("sndTime", "2012-12-31")
+        .add();
+    rows::order("T4")
+        .shop("乙")
+        .stage("交易取消")
+        .set("overTime", "2012-12-10")
+        .received(50)
+        .actualPostage(8)
+        .set("sndTime", "2012-12-09")
+        .add();
+    completed("T5", "丙", "2012-12-15")
+        .received(30)
+        .profit(-5)
+        .set("goodsCost", 35)
+        .otherCosts(2)
+        .add();
+    completed("T6", "丁", "2012-12-15")
+        .received(99)
+        .actualPostage(9)
+        .set("sndTime", "2012-12-15")
+        .add();
     completed("T7", "", "2012-12-15").received(77).add();
     completed("T8", "甲", "2012-11-30").received(40).add();
 
@@ -87,8 +115,7 @@ TEST(ShopChartTest, MeasuresOfEachShopForTheMonth)
         ASSERT_EQ(found.size(), 3);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(found.at(i).label, QStringList({"甲", "乙", "丙"}).at(i));
-            EXPECT_DOUBLE_EQ(found.at(i).value, c.values.at(i))
-                << int(c.measure) << " shop " << i;
+            EXPECT_DOUBLE_EQ(found.at(i).value, c.values.at(i)) << int(c.measure) << " shop " << i;
         }
     }
 }

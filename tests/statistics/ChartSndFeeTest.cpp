@@ -18,11 +18,16 @@ using charttest::ShownSlice;
 
 // An order of `shop` shipped on `sndTime` by `style` (a null QVariant: no style at all) with
 // the actual postage `postage`.
-void shipped(const QString &id, const QString &shop, const QString &sndTime,
-             const QVariant &style, double postage, const QString &stage = "交易完成")
+void shipped(const QString &id, const QString &shop, const QString &sndTime, const QVariant &style,
+             double postage, const QString &stage = "交易完成")
 {
-    rows::order(id).shop(shop).stage(stage).shippingStyle(style).actualPostage(postage)
-        .set("sndTime", sndTime).add();
+    rows::order(id)
+        .shop(shop)
+        .stage(stage)
+        .shippingStyle(style)
+        .actualPostage(postage)
+        .set("sndTime", sndTime)
+        .add();
 }
 
 void addShipments()
@@ -56,10 +61,18 @@ TEST(DeliveryCostTest, StylesOfThePeriodWithTheirPostage)
         QStringList labels;
     };
     const Case cases[] = {
-        {"all shops", std::nullopt, QDate(2012, 3, 1), QDate(2012, 3, 19),
-         {0, 15, 0, 6}, {"", "EMS", "YTO", "中通"}},
-        {"one shop", QString("甲"), QDate(2012, 3, 1), QDate(2012, 3, 19),
-         {0, 10, 0}, {"", "EMS", "YTO"}},
+        {"all shops",
+         std::nullopt,
+         QDate(2012, 3, 1),
+         QDate(2012, 3, 19),
+         {0, 15, 0, 6},
+         {"", "EMS", "YTO", "中通"}},
+        {"one shop",
+         QString("甲"),
+         QDate(2012, 3, 1),
+         QDate(2012, 3, 19),
+         {0, 10, 0},
+         {"", "EMS", "YTO"}},
         {"one day", std::nullopt, QDate(2012, 3, 19), QDate(2012, 3, 19), {5}, {"ems"}},
         {"a shop that is none", QString("丙"), QDate(2012, 3, 1), QDate(2012, 3, 19), {}, {}},
         {"an empty period", std::nullopt, QDate(2012, 3, 20), QDate(2012, 3, 19), {}, {}},
@@ -84,7 +97,8 @@ TEST(DeliveryCostTest, StylesOfThePeriodWithTheirPostage)
 }
 
 class DeliveryCostWindowTest : public testkit::WindowTest<TForm_staSndFee>
-{};
+{
+};
 
 // Opening computes nothing; 确定 draws a slice per style with postage, each in the colour of
 // its place; a period without shipments empties the chart with its message.
