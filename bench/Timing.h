@@ -144,3 +144,5 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options);
 // The sales summary and the stock-out summary of a year, each a whole run into its scratch
 // table, against the one aggregate statement giving the same figures.
 QList<BenchRow> BenchStatistics(const BenchOptions &options);
+// The statistics charts (a month's shop chart, a year's delivery costs and sold goods by class).
+QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);

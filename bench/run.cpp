@@ -162,7 +162,10 @@ int main(int argc, char *argv[])
                        {QStringLiteral("lists"), BenchPagedLists},
                        {QStringLiteral("bills"), BenchPagedBills},
                        {QStringLiteral("ledgers"), BenchLedgers},
-                       {QStringLiteral("statistics"), BenchStatistics},
+                       {QStringLiteral("statistics"),
+                        [](const BenchOptions &options) {
+                            return BenchStatistics(options) + BenchStatisticsCharts(options);
+                        }},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},

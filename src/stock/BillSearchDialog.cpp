@@ -3,6 +3,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
 #include <QCheckBox>
@@ -31,15 +32,6 @@ QComboBox *typingList(const char *name, QWidget *parent)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(100);
     return box;
-}
-
-QDateEdit *datePicker(const char *name, QWidget *parent)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return picker;
 }
 
 QCheckBox *tickBox(const QString &caption, const char *name, QWidget *parent)
@@ -109,10 +101,10 @@ void BillSearchDialog::buildUi()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     CheckBox1 = tickBox(m_shape.dateCaption, "CheckBox1", GroupBox1);
     CheckBox1->setChecked(true);
-    DateTimePicker1 = datePicker("DateTimePicker1", GroupBox1);
+    DateTimePicker1 = NewDatePicker("DateTimePicker1", GroupBox1);
     Label2 = new QLabel(QStringLiteral("至"), GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    DateTimePicker2 = datePicker("DateTimePicker2", GroupBox1);
+    DateTimePicker2 = NewDatePicker("DateTimePicker2", GroupBox1);
     CheckBox9 = tickBox(m_shape.filterCaption, "CheckBox9", GroupBox1);
     ComboBox2 = typingList("ComboBox2", GroupBox1);
 

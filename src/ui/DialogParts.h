@@ -6,6 +6,7 @@ class QAbstractItemView;
 class QAction;
 class QColor;
 class QComboBox;
+class QDateEdit;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -37,6 +38,9 @@ QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *pare
 
 // An editable combo box with its object name whose typed text is never added to its list.
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);
+
+// A date box "yyyy-MM-dd" with its calendar, with its object name.
+QDateEdit *NewDatePicker(const char *name, QWidget *parent);
 
 // An action appended to `menu`, with its object name.
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);

@@ -12,15 +12,6 @@
 #include <QLabel>
 #include <QStatusBar>
 
-QDateEdit *NewDatePicker(const QString &name, QWidget *parent)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
 LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     : QWidget(parent)
 {
@@ -29,8 +20,8 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     m_filters->setObjectName(QStringLiteral("Panel1"));
     if (spec.filterSide == LedgerFrameSpec::FilterSide::Left && spec.filterWidth > 0)
         m_filters->setFixedWidth(spec.filterWidth);
-    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), m_filters);
-    DateTimePicker2 = NewDatePicker(QStringLiteral("DateTimePicker2"), m_filters);
+    DateTimePicker1 = NewDatePicker("DateTimePicker1", m_filters);
+    DateTimePicker2 = NewDatePicker("DateTimePicker2", m_filters);
 
     m_grid = new RecordGrid(this);
     m_grid->setObjectName(spec.gridName);

@@ -80,5 +80,3 @@ private:
     bool m_shown = false;
 };
 
-// A date picker of the ledgers: a calendar to drop down, "yyyy-MM-dd".
-QDateEdit *NewDatePicker(const QString &name, QWidget *parent);

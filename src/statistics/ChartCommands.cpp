@@ -1,0 +1,27 @@
+#include "statistics/ChartCommands.h"
+
+#include "shell/Main.h"
+#include "statistics/StaChart.h"
+#include "statistics/StaGoods.h"
+#include "statistics/StaSndFee.h"
+#include "statistics/StaStock.h"
+#include "statistics/Stastockin.h"
+#include "ui/Guarded.h"
+
+void RegisterStatisticsChartCommands(TForm_main &main)
+{
+    // 分析 > 数据挖掘 > 店铺情况统计: computed for the current month before it shows; a failing
+    // run is shown and the window still opens.
+    main.bindWindow(QStringLiteral("N118"), [] {
+        auto *window = new TForm_staChart;
+        window->StatMode = QStringLiteral("SHOP");
+        RunGuarded([window] { window->RunForCurrentMonth(); });
+        return window;
+    });
+    // 统计 > 发货统计 > 配送费用(邮资): a child window with its tab.
+    main.bindWindow(QStringLiteral("N92"), [] { return new TForm_staSndFee; });
+    // 分析 > 货品库存 > 单品进价分析, 售出商品分布, 在库货品分布.
+    main.bindWindow(QStringLiteral("N184"), [] { return new TForm_stastockin; });
+    main.bindWindow(QStringLiteral("N182"), [] { return new TForm_staGoods; });
+    main.bindWindow(QStringLiteral("N183"), [] { return new TForm_staStock; });
+}

@@ -1,0 +1,196 @@
+#include "statistics/ChartData.h"
+
+#include "core/AppGlobals.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "stock/ViewstockData.h"
+
+namespace chartdata_detail {
+
+struct ShopMeasureSql
+{
+    ShopMeasure measure;
+    const char *sum;
+    bool byShipping; // the month of the shipping date, any stage
+    const char *title;
+};
+
+const ShopMeasureSql ShopMeasures[] = {
+    {ShopMeasure::TradeCount, "count(*)", false, "交易次数（"},
+    {ShopMeasure::Turnover, "sum(RcvValue)", false, "营业额（"},
+    {ShopMeasure::Profit, "sum(Profit)", false, "毛利（"},
+    {ShopMeasure::GoodsCost, "sum(goodsCost)", false, "货品成本（"},
+    {ShopMeasure::Postage, "sum(PostFee2)", true, "邮资（"},
+    {ShopMeasure::OtherFee, "sum(OtherFee)", false, "其它费用（"},
+};
+
+const ShopMeasureSql &sqlOf(ShopMeasure measure)
+{
+    for (const ShopMeasureSql &row : ShopMeasures) {
+        if (row.measure == measure)
+            return row;
+    }
+    return ShopMeasures[0];
+}
+
+// The top-level class of a goods: its class path up to the first ">>", or the whole path.
+const char *const TopClassOfGoods =
+    "CASE WHEN instr(g.Class, '>>') > 0 THEN substr(g.Class, 1, instr(g.Class, '>>') - 1) "
+    "ELSE g.Class END";
+
+// A sum read as the currency columns hold it; an empty sum is 0.
+double currencyOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : Db::ToCurrency(value.toDouble());
+}
+
+QList<ChartCategory> categoriesOf(const Db::Rows &rows)
+{
+    QList<ChartCategory> categories;
+    categories.reserve(rows.size());
+    for (const QSqlRecord &row : rows)
+        categories.append({row.value(0).toString(), currencyOf(row.value(1))});
+    return categories;
+}
+
+// The day after `last`, so that dates written with a time of day on `last` count too.
+QString dayAfter(const QDate &last)
+{
+    return Clock::dateText(last.addDays(1));
+}
+
+} // namespace chartdata_detail
+
+MonthSpan MonthSpanOf(int year, int month)
+{
+    const QDate first(year, month, 1);
+    return {Clock::dateText(first), Clock::dateText(first.addMonths(1))};
+}
+
+QString ShopChartTitle(std::optional<ShopMeasure> measure, int month)
+{
+    QString title = QStringLiteral("按店铺统计");
+    if (measure)
+        title += QString::fromUtf8(chartdata_detail::sqlOf(*measure).title) +
+                 QString::number(month) + QStringLiteral("月份）");
+    return title;
+}
+
+QList<ChartCategory> ReadShopMonthValues(ShopMeasure measure, int year, int month)
+{
+    using namespace chartdata_detail;
+    const ShopMeasureSql &sql = sqlOf(measure);
+    const MonthSpan span = MonthSpanOf(year, month);
+    QString condition;
+    QVariantList values;
+    if (sql.byShipping) {
+        condition = QStringLiteral("sndTime >= ? AND sndTime < ?");
+        values = {span.start, span.end};
+    } else {
+        condition = QStringLiteral("TradeStatus = ? AND overTime >= ? AND overTime < ?");
+        values = {QStringLiteral("交易完成"), span.start, span.end};
+    }
+    // Shop names compare as the orders' Shop column does (letter case aside); a shop listed
+    // twice shows the same figure twice.
+    const QString statement =
+        QStringLiteral("WITH t AS MATERIALIZED (SELECT Shop, %1 AS dSum FROM zt_Trade WHERE %2 "
+                       "GROUP BY Shop) "
+                       "SELECT s.Name, sum(t.dSum) FROM zt_Shop s LEFT JOIN t ON s.Name = t.Shop "
+                       "GROUP BY s.RecID ORDER BY s.RecID")
+            .arg(QString::fromLatin1(sql.sum), condition);
+    return categoriesOf(Db::select(MainConnStr, statement, values));
+}
+
+QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const QDate &first,
+                                       const QDate &last)
+{
+    using namespace chartdata_detail;
+    QString statement = QStringLiteral(
+        "SELECT coalesce(sndStyle, '') COLLATE NOCASE AS Style, sum(PostFee2) AS dSum "
+        "FROM zt_Trade WHERE sndTime >= ? AND sndTime < ?");
+    QVariantList values = {Clock::dateText(first), dayAfter(last)};
+    if (shop) {
+        statement += QStringLiteral(" AND Shop = ?");
+        values.append(*shop);
+    }
+    statement += QStringLiteral(" GROUP BY 1 ORDER BY 1");
+    QList<ChartCategory> categories = categoriesOf(Db::select(MainConnStr, statement, values));
+    for (ChartCategory &category : categories) {
+        if (category.label.isEmpty())
+            category.value = 0;
+    }
+    return categories;
+}
+
+QList<double> ReadPurchasePrices(const QString &goodsNo, const QDate &first, const QDate &last)
+{
+    using namespace chartdata_detail;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT d.Price FROM zt_StockIN s JOIN zt_StockIN_Detail d ON s.ID = d.ID "
+                       "WHERE s.\"Date\" >= ? AND s.\"Date\" < ? AND d.GoodsNO = ? "
+                       "ORDER BY s.\"Date\", s.RecID, d.RecID"),
+        {Clock::dateText(first), dayAfter(last), goodsNo});
+    QList<double> prices;
+    prices.reserve(rows.size());
+    for (const QSqlRecord &row : rows)
+        prices.append(currencyOf(row.value(0)));
+    return prices;
+}
+
+QList<ChartPoint> PricePointsOf(const QList<double> &prices)
+{
+    QList<ChartPoint> points;
+    for (qsizetype i = 0; i < prices.size(); ++i) {
+        if (prices.at(i) > 0)
+            points.append({double(i), prices.at(i), QString::number(i)});
+    }
+    return points;
+}
+
+QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &first,
+                                           const QDate &last)
+{
+    using namespace chartdata_detail;
+    QString figures;
+    QVariantList values;
+    switch (measure) {
+    case ClassMeasure::SoldValue:
+    case ClassMeasure::SoldCount:
+        figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_StockOut_Detail d "
+                                 "JOIN zt_StockOut o ON d.ID = o.ID "
+                                 "JOIN zt_Goods g ON g.GoodsNO = d.GoodsNO "
+                                 "WHERE o.\"Date\" >= ? AND o.\"Date\" < ? GROUP BY 1")
+                      .arg(QString::fromLatin1(TopClassOfGoods),
+                           measure == ClassMeasure::SoldValue
+                               ? QStringLiteral("sum(d.\"Count\" * d.Price)")
+                               : QStringLiteral("sum(d.\"Count\")"));
+        values = {Clock::dateText(first), dayAfter(last)};
+        break;
+    case ClassMeasure::StockCount:
+    case ClassMeasure::StockValue:
+        figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_Goods g GROUP BY 1")
+                      .arg(QString::fromLatin1(TopClassOfGoods),
+                           measure == ClassMeasure::StockCount
+                               ? QStringLiteral("sum(g.Stock)")
+                               : QStringLiteral("sum(g.Stock * g.Price_aver)"));
+        break;
+    }
+    // A goods belongs to the class whose name is its path's first step, compared as class
+    // names are (letter case aside): class "A" takes in "A>>B" but not "AB".
+    const QString statement =
+        QStringLiteral("WITH t AS MATERIALIZED (%1) "
+                       "SELECT c.Name, sum(t.v) FROM zt_GoodsClass c LEFT JOIN t ON c.Name = t.Top "
+                       "WHERE c.\"Level\" = 0 GROUP BY c.RecID ORDER BY c.RecID")
+            .arg(figures);
+    return categoriesOf(Db::select(MainConnStr, statement, values));
+}
+
+QString StockHeaderText()
+{
+    const StockTotals totals = ReadStockFigures(BoundSql{QStringLiteral("Stock > 0"), {}}).totals;
+    return QStringLiteral("库存总价值：") + Text::generalNumber(totals.value) +
+           QStringLiteral("元；库存总商品：") + Text::generalNumber(totals.quantity) +
+           QStringLiteral("件");
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "statistics/ChartSlices.h"
+
+#include <QWidget>
+
+class QChart;
+class QChartView;
+class QFrame;
+class QHBoxLayout;
+class QPieSeries;
+class QToolButton;
+
+// What every statistics chart window shares: the tool panel across the top (the window's
+// inputs from the left, the buttons "保存为图片" and "打印统计图" at the right edge), the chart
+// filling the rest, a one-line title, and the pie that the category loop fills. A window
+// derives from it, adds its inputs to toolRow() and its series to the chart.
+class StatChartWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // "保存为图片": asks for a file name (proposing "统计图.bmp") and writes the chart as it
+    // shows, on white, as a bitmap under exactly that name. A cancelled dialog writes nothing.
+    void SpeedButton2Click();
+    // "打印统计图": prints the chart on one page at once, without a printer dialog.
+    void SpeedButton1Click();
+
+    // The chart's one title line (empty when the window hides its title).
+    QString chartTitle() const;
+
+    QFrame *Panel1 = nullptr;
+    QToolButton *SpeedButton2 = nullptr; // 保存为图片
+    QToolButton *SpeedButton1 = nullptr; // 打印统计图
+    QChartView *Chart1 = nullptr;
+
+protected:
+    explicit StatChartWindow(const QString &caption, QWidget *parent = nullptr);
+
+    QChart *chart() const;
+    // Where the window puts its inputs, left to right.
+    QHBoxLayout *toolRow() const { return m_toolRow; }
+    // Replaces the whole title by one line.
+    void setChartTitle(const QString &title);
+
+    // The pie series of a pie window, set up as the pie charts are: orange gradient behind,
+    // slice texts joined by black lines, slices in the order added, legend shown.
+    // `plainSlices` keeps the chart component's own look of the slices and their lines.
+    QPieSeries *addPieSeries(bool plainSlices = false);
+    // Empties the pie and adds `slices` in order, each with its label and colour.
+    void showSlices(const QList<PieSlice> &slices);
+    // The category loop of a pie window: the progress window runs over `categories` while they
+    // become the slices that pass `test`.
+    void showCategories(const QList<ChartCategory> &categories, SliceTest test);
+
+private:
+    void buildFrame();
+
+    QHBoxLayout *m_toolRow = nullptr;
+    QPieSeries *m_pie = nullptr;
+    bool m_plainSlices = false;
+};
