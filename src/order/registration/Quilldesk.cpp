@@ -194,7 +194,8 @@ void TForm_Quilldesk::FormShow()
     RestoreRememberedChoices();
     Edit21->setText(GetNextDocumentNo(QStringLiteral("JY"), false));
     Edit6->setFocus(Qt::OtherFocusReason);
-    suiEdit1->setText(Clock::dateTimeText(Clock::now()));
+    m_timeShown = Clock::dateTimeText(Clock::now());
+    suiEdit1->setText(m_timeShown);
     GradeDiscount = 1;
 }
 
@@ -341,7 +342,8 @@ OrderDraft TForm_Quilldesk::draft() const
     draft.platformNo = suiEdit11->text();
     draft.paymentNo = Edit22->text();
     draft.shop = ComboBox1->text();
-    draft.time = suiEdit1->text();
+    draft.time = suiEdit1->text() == m_timeShown ? Clock::dateTimeText(Clock::now())
+                                                 : suiEdit1->text();
     draft.nickname = Edit6->text();
     draft.name = Edit7->text();
     draft.customerClass = ComboBox2->text();

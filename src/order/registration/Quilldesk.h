@@ -174,4 +174,7 @@ private:
     // Enter in a field moves the focus to the next one.
     QHash<QWidget *, QWidget *> m_enterNext;
     bool m_shown = false;
+    // The time the window put into 时间 when it was last emptied: an order saved with it
+    // unchanged takes the time it is saved, not the time the form was emptied.
+    QString m_timeShown;
 };
