@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -221,6 +222,17 @@ void TForm_MS::SendPageShow()
 void TForm_MS::CheckAccount()
 {
     m_gateway = ReadSmsGateway();
+    if (m_gateway.GatewayUrl.isEmpty()) {
+        Label10->setStyleSheet(QStringLiteral("color: red"));
+        Label10->setText(QStringLiteral("短信网关：未设置"));
+        if (!m_toldGatewayMissing) {
+            m_toldGatewayMissing = true;
+            // Told once the window is on the screen, so the message never stands over a
+            // window that is still being laid out.
+            QTimer::singleShot(0, this, [] { dialogs().message(SmsGatewayMissingText()); });
+        }
+        return;
+    }
     const QString reply = ms_detail::replyOrThrow(CheckSmsAccount(*m_client, m_gateway));
     if (SmsAccountWorks(reply)) {
         Label10->setStyleSheet(QStringLiteral("color: green"));

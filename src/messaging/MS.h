@@ -125,6 +125,9 @@ private:
     SmsGateway m_gateway;
     PlaceholderValues m_tradeValues;
     bool m_shown = false;
+    // A gateway without an address is told once per window, not at every showing of the
+    // send page; the window stays usable for its templates and address book.
+    bool m_toldGatewayMissing = false;
     bool m_templatesLoaded = false;
     bool m_addressesLoaded = false;
 };
