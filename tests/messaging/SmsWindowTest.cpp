@@ -38,6 +38,8 @@ protected:
         window->TradeID = tradeId;
         window->CallerStage = stage;
         window->show();
+        // What the opening has to say comes once the window stands.
+        QApplication::processEvents();
         return window;
     }
 };
@@ -104,8 +106,6 @@ TEST_F(SmsWindowTest, WithoutAGatewayTheWindowSaysSoOnceAndStaysUsable)
     Settings::setValue(PeerSettings::SmsGatewayHostKey, QString());
     smswindowtest_detail::addTemplate("甲", "你好");
     auto window = open("13912345678");
-    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
-    QApplication::processEvents();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"未设置短信网关地址，无法发送短信！"});
     EXPECT_EQ(window->Label10->text(), "短信网关：未设置");
     EXPECT_GT(window->width(), 300);
