@@ -390,9 +390,20 @@ bool TForm_ShopEdit::Edit14Exit()
 
 void TForm_ShopEdit::SpeedButton10Click()
 {
-    QDesktopServices::openUrl(Http::joinUrl(PeerSettings::taobaoAuthorizeHost(),
-                                            QStringLiteral("/auth/authorize.htm?appkey=") +
-                                                PeerSettings::taobaoAppKey()));
+    const QString appKey = PeerSettings::taobaoAppKey();
+    if (appKey.isEmpty()) {
+        dialogs().message(QStringLiteral("程序的淘宝应用 AppKey 未设置（设置项 %1），无法获取授权！")
+                              .arg(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey)));
+        return;
+    }
+    // The seller signs in on the page that opens: never over plain HTTP.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("appkey"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(appKey)));
+    QUrl page = Http::secureUrl(
+        Http::joinUrl(PeerSettings::taobaoAuthorizeHost(), QStringLiteral("/auth/authorize.htm")));
+    page.setQuery(query);
+    QDesktopServices::openUrl(page);
 }
 
 bool TForm_ShopEdit::ensureBrowser()

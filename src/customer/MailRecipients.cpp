@@ -9,12 +9,37 @@
 
 #include <QColor>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace mailrecipients_detail {
 
 QByteArray encodeLinkText(const QString &text)
 {
     return QUrl::toPercentEncoding(text);
+}
+
+// On an X11 or Wayland desktop the launcher starts for any link, whether or not a program
+// takes mailto links there, so the desktop's register of default programs is asked first.
+// True where it cannot tell (no register, no answer), so a working client is never refused.
+bool desktopHasMailClient()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QStringLiteral("xcb") && !platform.startsWith(QStringLiteral("wayland")))
+        return true;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace mailrecipients_detail
@@ -77,8 +102,11 @@ bool OpenMailClient(const QString &address, const QString &subject, const QStrin
             QStringLiteral("邮件地址“%1”不是一个有效的邮件地址，已跳过。").arg(address));
         return false;
     }
-    // Whether a mail client answers is not examined: the desktop tells the user itself.
-    QDesktopServices::openUrl(*link);
+    if (!mailrecipients_detail::desktopHasMailClient() || !QDesktopServices::openUrl(*link)) {
+        dialogs().message(QStringLiteral("没有找到默认的邮件程序，邮件未发出！请先在系统设置中"
+                                         "选定默认的邮件程序。"));
+        return false;
+    }
     return true;
 }
 

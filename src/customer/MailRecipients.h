@@ -30,7 +30,8 @@ std::optional<QUrl> BuildMailtoUrl(const QString &address, const QString &subjec
                                    const QString &body);
 
 // Starts the desktop's mail client with the message prepared. An address that is not a plain
-// address is skipped with a message; answers whether a link was opened.
+// address is skipped with a message, and so is the link when the desktop has no mail client
+// to take it; answers whether the mail client took the link.
 bool OpenMailClient(const QString &address, const QString &subject, const QString &body);
 
 // Appends one marketing mail per recipient to zt_Mailing for the sending program, the

@@ -62,7 +62,7 @@ SmsReply exchange(Http::Client &client, const SmsGateway &gateway, const QUrl &u
 {
     SmsReply reply;
     if (gateway.GatewayUrl.isEmpty()) {
-        reply.errorText = QStringLiteral("未设置短信网关地址，无法发送短信！");
+        reply.errorText = SmsGatewayMissingText();
         return reply;
     }
     if (!url.isValid() || url.host().isEmpty()) {
@@ -80,6 +80,11 @@ SmsReply exchange(Http::Client &client, const SmsGateway &gateway, const QUrl &u
 }
 
 } // namespace smsrecipients_detail
+
+QString SmsGatewayMissingText()
+{
+    return QStringLiteral("未设置短信网关地址，无法发送短信！");
+}
 
 int CountSmsChars(const QString &text)
 {

@@ -65,6 +65,8 @@ struct SmsGateway
 SmsGateway ReadSmsGateway();
 // The gateway page alone, as ReadSmsGateway gives it.
 QString SmsGatewayUrl();
+// What a send or check says while the gateway has no address.
+QString SmsGatewayMissingText();
 
 // The GET address of one message: the gateway page, then Msg, User, PWD, Tel and Body. The body
 // travels as its UTF-8 bytes in form encoding; user, password and number are percent-encoded

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
 #include "core/TextHelpers.h"
+#include "operations/Prices.h"
 #include "operations/StockReservations.h"
 #include "platform/text/TextUtil.h"
 #include "ui/PagedList.h"
@@ -42,14 +43,16 @@ std::optional<double> moneyValue(const QString &text)
 }
 
 // The columns of a row to write. A new row leaves out money columns without a value (they
-// take the default 0); an edited one stores no value in them.
+// take the default 0) unless orders take the retail price for them; an edited one stores no
+// value in them.
 void addMoney(Db::Named &columns, const char *column, const std::optional<double> &value,
               bool newRow)
 {
+    const QString name = QString::fromLatin1(column);
     if (value)
-        columns.add(QString::fromLatin1(column), *value);
-    else if (!newRow)
-        columns.add(QString::fromLatin1(column), QVariant(QMetaType(QMetaType::Double)));
+        columns.add(name, *value);
+    else if (!newRow || FallsBackToRetailPrice(name))
+        columns.add(name, QVariant(QMetaType(QMetaType::Double)));
 }
 
 // Writes `columns` as a new row of `table`, or into its row `recId`; answers the row's RecID.

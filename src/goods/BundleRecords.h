@@ -45,7 +45,8 @@ QSqlRecord ReadComponentRow(qint64 recId);
 QStringList UnitListNames();
 
 // A bundle as its editor's boxes hold it. Money boxes hold the number as typed; an empty box
-// stores no value (a new row then gets the column's default 0).
+// stores no value (a new row then gets the column's default 0, except the prices orders
+// replace by the retail price, FallsBackToRetailPrice).
 struct BundleEntry
 {
     QString GoodsNO;

@@ -2,6 +2,7 @@
 
 #include "goods/EditGoodsClass.h"
 #include "goods/GoodsClassRecords.h"
+#include "goods/GoodsClassTree.h"
 #include "goods/ModifyGoodsClass.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
@@ -122,6 +123,7 @@ void TForm_GoodsClass::FormShow()
 void TForm_GoodsClass::FormClose()
 {
     RefreshClassChildFlags();
+    AnnounceGoodsClassChanges();
 }
 
 QTreeWidgetItem *TForm_GoodsClass::selectedNode() const

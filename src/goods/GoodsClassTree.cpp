@@ -4,6 +4,7 @@
 #include "goods/GoodsClassRecords.h"
 #include "platform/db/Database.h"
 
+#include <QPointer>
 #include <QSqlRecord>
 #include <QTreeWidget>
 
@@ -188,7 +189,33 @@ GoodsClassTreeStyle goodsWindowStyle()
     return style;
 }
 
+struct KeptTree
+{
+    QPointer<QTreeWidget> tree;
+    std::function<void(const GoodsWindowTree &)> refilled;
+};
+
+QList<KeptTree> &keptTrees()
+{
+    static QList<KeptTree> trees;
+    return trees;
+}
+
 } // namespace goodsclasstree_detail
+
+void KeepGoodsWindowTreeCurrent(QTreeWidget *tree,
+                                std::function<void(const GoodsWindowTree &)> refilled)
+{
+    goodsclasstree_detail::keptTrees().append({tree, std::move(refilled)});
+}
+
+void AnnounceGoodsClassChanges()
+{
+    QList<goodsclasstree_detail::KeptTree> &trees = goodsclasstree_detail::keptTrees();
+    trees.removeIf([](const goodsclasstree_detail::KeptTree &kept) { return !kept.tree; });
+    for (const goodsclasstree_detail::KeptTree &kept : std::as_const(trees))
+        kept.refilled(FillGoodsWindowTree(kept.tree));
+}
 
 GoodsWindowTree FillGoodsWindowTree(QTreeWidget *tree)
 {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -82,5 +84,11 @@ struct GoodsWindowTree
 };
 // Clears `tree` and fills it so.
 GoodsWindowTree FillGoodsWindowTree(QTreeWidget *tree);
+// Fills `tree` again, and tells `refilled` its new roots, whenever the classes were changed
+// (AnnounceGoodsClassChanges), for as long as the tree lives; so an open goods window shows
+// a class added in the class window at once.
+void KeepGoodsWindowTreeCurrent(QTreeWidget *tree,
+                                std::function<void(const GoodsWindowTree &)> refilled);
+void AnnounceGoodsClassChanges();
 // Reads the subclasses of class node `node` at its first opening and opens them.
 void OpenGoodsWindowClassNode(QTreeWidgetItem *node);

@@ -52,6 +52,10 @@ void TForm_GoodsList::buildUi()
 {
     using namespace goodslist_detail;
     TreeView1 = NewGoodsClassTreeView(this);
+    KeepGoodsWindowTreeCurrent(TreeView1, [this](const GoodsWindowTree &roots) {
+        m_allNode = roots.all;
+        m_unclassifiedNode = roots.unclassified;
+    });
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     ListView2 = new LayoutList(GoodsListSpec(), this);

@@ -4,6 +4,7 @@
 #include "core/TableRows.h"
 #include "core/TextHelpers.h"
 #include "goods/GoodsNumbering.h"
+#include "operations/Prices.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -37,7 +38,8 @@ QString storedText(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// The entry with every text trimmed and the empty number boxes read as 0.
+// The entry with every text trimmed and the empty number boxes read as 0, except the prices
+// that fall back to the retail price: those stay empty and store no value.
 GoodsEntry trimmedEntry(const GoodsEntry &e)
 {
     GoodsEntry t = e;
@@ -72,9 +74,8 @@ GoodsEntry trimmedEntry(const GoodsEntry &e)
                           &t.Description,
                           &t.Remark})
         *text = storedText(Text::trim(*text));
-    for (QString *number :
-         {&t.Price_cost, &t.Price_detail, &t.Price_wholesale, &t.Price_member, &t.price1, &t.price2,
-          &t.price3, &t.Price_aver, &t.Stocks_warning, &t.nScore, &t.nDedute, &t.weight}) {
+    for (QString *number : {&t.Price_cost, &t.Price_detail, &t.Price_aver, &t.Stocks_warning,
+                            &t.nScore, &t.nDedute, &t.weight}) {
         if (number->isEmpty())
             *number = QStringLiteral("0");
     }
@@ -116,6 +117,8 @@ QList<NumberBox> numberBoxes(const GoodsEntry &t)
 // The value a number box stores, or an invalid value when its text is no number of its column.
 QVariant numberValue(const NumberBox &box)
 {
+    if (box.text.isEmpty() && FallsBackToRetailPrice(box.column))
+        return QVariant(QMetaType(QMetaType::Double));
     if (box.whole) {
         bool ok = false;
         const int value = box.text.toInt(&ok);

@@ -90,8 +90,10 @@ struct GoodsSaveResult
 // What the goods editor's save does. `editGoodsNo` and `editRecId` name the edited goods; an
 // empty `editGoodsNo` saves a new goods (a copy too) and `editRecId` is then not used.
 //
-// Every text is trimmed, and an empty price, points, commission, reorder level or weight
-// counts as 0 (the opening quantity stays empty). The number must not be empty nor held by
+// Every text is trimmed, and an empty purchase, retail or cost price, points, commission,
+// reorder level or weight counts as 0; an empty 批发价, 会员价 or custom price stores no value,
+// so orders take the retail price for it (FallsBackToRetailPrice), and the opening quantity
+// stays empty. The number must not be empty nor held by
 // another goods, a non-empty barcode not held by another goods (the edited row itself does
 // not count); a number box must hold a number of its column (the reorder level a whole
 // number). Then the row is written with pyCode from the name and the trade names without

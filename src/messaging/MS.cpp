@@ -16,12 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace ms_detail {
 
@@ -159,9 +163,43 @@ void TForm_MS::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    // What the opening steps have to say waits until the window is done showing: a message
+    // box run from here would leave the window standing empty at the platform's default size.
+    m_opening = true;
+    const auto step = [this](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const std::exception &e) {
+            tell(QString::fromUtf8(e.what()), true);
+        }
+    };
     // The send page is the one shown first, so its own check runs before the opening steps.
-    RunGuarded([this] { SendPageShow(); });
-    RunGuarded([this] { FormShow(); });
+    step([this] { SendPageShow(); });
+    step([this] { FormShow(); });
+    m_opening = false;
+    // The gateway exchange waits in an event loop of its own, during which the window loses
+    // the size its layout gave it: it takes it again, centred on the screen.
+    if (size() != sizeHint()) {
+        adjustSize();
+        if (const QScreen *shownOn = screen())
+            move(shownOn->availableGeometry().center() - rect().center());
+    }
+    if (!m_heldMessages.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QList<QPair<bool, QString>> held = std::exchange(m_heldMessages, {});
+            for (const auto &[error, text] : held)
+                tell(text, error);
+        });
+}
+
+void TForm_MS::tell(const QString &text, bool error)
+{
+    if (m_opening)
+        m_heldMessages.append({error, text});
+    else if (error)
+        dialogs().error(text);
+    else
+        dialogs().message(text);
 }
 
 void TForm_MS::pageChanged(int index)
@@ -221,6 +259,15 @@ void TForm_MS::SendPageShow()
 void TForm_MS::CheckAccount()
 {
     m_gateway = ReadSmsGateway();
+    if (m_gateway.GatewayUrl.isEmpty()) {
+        Label10->setStyleSheet(QStringLiteral("color: red"));
+        Label10->setText(QStringLiteral("短信网关：未设置"));
+        if (!m_toldGatewayMissing) {
+            m_toldGatewayMissing = true;
+            tell(SmsGatewayMissingText());
+        }
+        return;
+    }
     const QString reply = ms_detail::replyOrThrow(CheckSmsAccount(*m_client, m_gateway));
     if (SmsAccountWorks(reply)) {
         Label10->setStyleSheet(QStringLiteral("color: green"));
@@ -236,7 +283,7 @@ void TForm_MS::LoadSmsTradeValues(const QString &tradeId)
     const SmsTradeValues loaded = ::LoadSmsTradeValues(tradeId);
     m_tradeValues = loaded.values;
     for (const QString &message : loaded.messages)
-        dialogs().message(message);
+        tell(message);
 }
 
 QString TForm_MS::FillSmsTemplate(const QString &templateText) const

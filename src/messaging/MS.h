@@ -5,6 +5,8 @@
 #include "ui/Openers.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -124,7 +126,15 @@ private:
     std::unique_ptr<Http::Client> m_client;
     SmsGateway m_gateway;
     PlaceholderValues m_tradeValues;
+    // Shows a message, or an error; while the window opens, once it is done showing.
+    void tell(const QString &text, bool error = false);
+
     bool m_shown = false;
+    bool m_opening = false;
+    QList<QPair<bool, QString>> m_heldMessages; // error or not, and the text
+    // A gateway without an address is told once per window, not at every showing of the
+    // send page; the window stays usable for its templates and address book.
+    bool m_toldGatewayMissing = false;
     bool m_templatesLoaded = false;
     bool m_addressesLoaded = false;
 };

@@ -6,16 +6,6 @@
 
 #include <optional>
 
-namespace noticechat_detail {
-
-QString hostMissing(const QString &page, const char *key)
-{
-    return QStringLiteral("未设置%1的地址（设置项 %2），无法打开聊天窗口。")
-        .arg(page, QString::fromLatin1(key));
-}
-
-} // namespace noticechat_detail
-
 ChatLink QqChatLink(const QString &nickname)
 {
     const std::optional<QString> qq = ReadCustomerQQ(nickname);
@@ -25,7 +15,7 @@ ChatLink QqChatLink(const QString &nickname)
         return {QUrl(), QStringLiteral("该客户QQ信息不存在！")};
     const QString host = PeerSettings::qqChatHost();
     if (host.isEmpty())
-        return {QUrl(), noticechat_detail::hostMissing(QStringLiteral("QQ聊天页面"),
+        return {QUrl(), PeerSettings::chatHostMissingText(QStringLiteral("QQ聊天页面"),
                                                        PeerSettings::QqChatHostKey)};
     return {QqChatUrl(host, *qq, PeerSettings::makerSite()), QString()};
 }
@@ -34,7 +24,7 @@ ChatLink WangwangChatLink(const QString &nickname)
 {
     const QString host = PeerSettings::wangwangHost();
     if (host.isEmpty())
-        return {QUrl(), noticechat_detail::hostMissing(QStringLiteral("旺旺联系页面"),
+        return {QUrl(), PeerSettings::chatHostMissingText(QStringLiteral("旺旺联系页面"),
                                                        PeerSettings::WangwangHostKey)};
     return {WangwangUrl(host, nickname), QString()};
 }

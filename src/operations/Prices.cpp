@@ -67,6 +67,17 @@ double GetGoodsPrice(bool isKit, const QString &priceName, const QString &goodsN
     return Db::scalar(MainConnStr, sql, {goodsNo}).toDouble();
 }
 
+bool FallsBackToRetailPrice(const QString &column)
+{
+    for (const prices_detail::PriceColumn &entry : prices_detail::kPriceColumns) {
+        const QString name = QString::fromLatin1(entry.column);
+        if (name != QStringLiteral("Price_cost") &&
+            name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString FillGoodsDescLine(const QString &templateText, const QString &goodsNo,
                           const QString &goodsName, const QString &count, const QString &spec,
                           const QString &remark, const QString &stockPlace)

@@ -14,6 +14,11 @@ QString GetPriceField(const QString &priceName);
 // price instead, a price set to 0 stays 0. The purchase price is never given out here.
 double GetGoodsPrice(bool isKit, const QString &priceName, const QString &goodsNo);
 
+// True for the price columns of zt_Goods and zt_GoodsFit that GetGoodsPrice replaces by the
+// retail price while they hold no value (批发价, 会员价 and the three custom prices). An editor
+// stores an empty box of these as no value, so the retail price applies; 0 would sell at 0.
+bool FallsBackToRetailPrice(const QString &column);
+
 // One goods item of the waybill text: the template with its six goods placeholders filled.
 QString FillGoodsDescLine(const QString &templateText, const QString &goodsNo,
                           const QString &goodsName, const QString &count, const QString &spec,

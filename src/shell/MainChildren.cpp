@@ -218,6 +218,9 @@ void TForm_main::keepChildrenMaximised()
 QMdiSubWindow *TForm_main::showChild(QWidget *window)
 {
     auto *frame = new mainchildren_detail::ChildFrame(this, window);
+    // The text the opening command put up is the window's own, shown again whenever it
+    // comes to the front (also for a window without a tab).
+    frame->setProperty(mainchildren_detail::StatusTextProperty, statusPanelText(2));
     ClientArea->addSubWindow(frame);
     frame->showMaximized();
     ClientArea->setActiveSubWindow(frame);

@@ -329,7 +329,12 @@ void TForm_main::runMenuCommand(const QString &name, QObject *sender)
         };
         switch (row->opens) {
         case Opens::Tab:
-            status(row->status);
+            // A window without a text of its own names itself, so it never keeps the text
+            // of the window that was in front before it.
+            if (row->status)
+                status(row->status);
+            else
+                setStatusPanel(2, QStringLiteral(" ") + QString::fromUtf8(row->window));
             openChildTab(QString::fromUtf8(row->window), binding->create, binding->afterShow);
             break;
         case Opens::ModalAlone:

@@ -470,6 +470,12 @@ void TForm_StockIN::SpeedButton1Click()
 
 void TForm_StockIN::SpeedButton2Click()
 {
+    // The import writes from row 1 on, over whatever is typed there.
+    if (!lines()->lineRowNumbers().isEmpty() &&
+        dialogs().ask(QStringLiteral("表格中已有货品，导入的货品将从第1行起覆盖，继续吗？"),
+                      QStringLiteral("请确认"),
+                      UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes)
+        return;
     QString path;
     QString sheet;
     {

@@ -75,6 +75,10 @@ void TForm_viewstock::buildUi()
 {
     using namespace viewstock_detail;
     TreeView1 = NewGoodsClassTreeView(this);
+    KeepGoodsWindowTreeCurrent(TreeView1, [this](const GoodsWindowTree &roots) {
+        m_allNode = roots.all;
+        m_unclassifiedNode = roots.unclassified;
+    });
     TreeView1->setMinimumWidth(150);
 
     ListView1 = new LayoutList(StockListSpec(), this);

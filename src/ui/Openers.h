@@ -9,11 +9,11 @@ class QLabel;
 class QProgressBar;
 class QWidget;
 
-// Named openers: how a window of a lower folder opens a window that a higher subsystem owns
-// (the goods picker's 新建 opens the goods editor; many lists open the order detail window).
-// The owning subsystem installs its opener when the program starts, in its registration
+// Named openers: how a window of a lower folder opens a window that a higher folder owns (the
+// goods picker's 新建 opens the goods editor; many lists open the order detail window). The
+// folder that owns the window installs its opener when the program starts, in its registration
 // function; until then the opener is not installed and the command that would use it stays
-// disabled.
+// disabled. Tests that install an opener take it back when they end.
 //
 //     // the owner, at start-up
 //     Openers::goodsEditor().install([](QWidget *owner, const QString &goodsNo) { ... });
@@ -110,13 +110,13 @@ struct PackageBillRequest
 // The waybill overprint window (货运单套打), run modally over `owner`.
 Opener<QWidget *, const PackageBillRequest &> &packageBill();
 
-// The stock subsystem's popups of one goods, run modally over `owner` for the goods numbered
+// The stock windows of one goods, run modally over `owner` for the goods numbered
 // `goodsNo`: its order lines (货品销售明细) and its stock-in, stock-out, count and adjustment
 // records (出入库记录).
 Opener<QWidget *, const QString &> &goodsSalesList();
 Opener<QWidget *, const QString &> &goodsStockMoves();
 
-// The receipt dialog "收款结算" of one order, as the payments subsystem runs it. The caller fills
+// The receipt dialog "收款结算" of one order, as the accounts folder runs it. The caller fills
 // the inputs from the order row, each as the field's text; the dialog books a payment from the
 // customer's pre-deposit itself on its OK. After a passed OK, Confirmed is 1 and Total, PostFee,
 // TradeValue, Remark, RcvValue (the settlement amount), RcvTime ("yyyy-MM-dd"), RcvID and
@@ -145,11 +145,11 @@ struct TradeReceipt
 // The receipt dialog, run modally over `owner`.
 Opener<QWidget *, TradeReceipt &> &tradeReceipt();
 
-// The stock subsystem's summary of order lines whose goods number is unknown (无效货品), run
+// The stock folder's summary of order lines whose goods number is unknown (无效货品), run
 // modally over `owner`.
 Opener<QWidget *> &invalidGoods();
 
-// The messaging subsystem's SMS window "手机短信" for one order: the number found (may be
+// The SMS window "手机短信" for one order: the number found (may be
 // empty), the order whose values fill the template, and the opener's context ("订单审核",
 // "订单查询", "发货出库"), which selects the remembered template.
 struct SmsRequest
@@ -194,10 +194,10 @@ struct CustomerNotifyRequest
     QString CustomerID;
 };
 
-// The customer mail window (通知客户) of the messaging subsystem, run modally over `owner`.
+// The customer mail window (通知客户), run modally over `owner`.
 Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify();
 
-// The return-into-stock dialog "退货入库" of the payments subsystem. The caller sets TradeID and
+// The return-into-stock dialog "退货入库" of the accounts folder. The caller sets TradeID and
 // TradeNO; the dialog books the return itself (stock-in bill, stock, line profits, the order's
 // refund, cost and profit, the log). After a booked return Done is 1, RefundAmount holds the
 // refund owed to the customer and ReturnBillNo the bill's number; otherwise Done stays 0.
@@ -211,7 +211,7 @@ struct TradeReturnGoods
 };
 Opener<QWidget *, TradeReturnGoods &> &tradeReturnGoods();
 
-// The refund dialog "退款记帐" of the payments subsystem. The caller fills the order's values; the
+// The refund dialog "退款记帐" of the accounts folder. The caller fills the order's values; the
 // dialog writes nothing. After a confirmed OK Confirmed is 1 and RefundAmount holds the amount
 // the caller books; otherwise Confirmed stays 0.
 struct TradeReturnMoney
@@ -226,7 +226,7 @@ struct TradeReturnMoney
 };
 Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
 
-// The receivable write-off dialog "核销应收款" of the payments subsystem for the order `TradeID`;
+// The receivable write-off dialog "核销应收款" of the accounts folder for the order `TradeID`;
 // its buttons write the order themselves and nothing is read back.
 Opener<QWidget *, const QString &> &tradeChargeAR();
 
@@ -239,11 +239,12 @@ struct StagedRowSubmission
     QString TradeStatus;
     bool Submitted = false;
 };
-// The submission of one staged order (subsystem 11), run over `owner` for each row 递交 takes.
+// The submission of one staged order (src/intake/staged), run over `owner` for each row 递交
+// takes.
 Opener<QWidget *, StagedRowSubmission &> &submitStagedRow();
 
-// The automatic submission of every ready staged order after a Paipai download (subsystem 11),
-// run over the download window `owner`; it shows its progress in the window's `bar` and
+// The automatic submission of every ready staged order after a Paipai download
+// (src/intake/staged), run over the download window `owner`; it shows its progress in the window's `bar` and
 // `label`. The download calls it only when the setting AutoSubmitAfterDownload is on.
 Opener<QWidget *, QProgressBar *, QLabel *> &autoSubmitStaged();
 

@@ -25,9 +25,9 @@ QStringList found(const MoneyBillKind &kind, int mode, const QString &text)
 
 } // namespace
 
-// Each search mode over collection bills; texts are matched as parts, "%" and "_" as
-// themselves, and the per-order records answer to their courier and remark as the Part keeps
-// them.
+// Each search mode over collection bills; texts are matched anywhere in the field, "%" and "_"
+// as themselves, and a courier's collection record (listed with an empty number) is found by
+// its courier and its remark.
 TEST(MoneyBillsTest, SearchModesFindCollectionBills)
 {
     TestProgramFolder folder;

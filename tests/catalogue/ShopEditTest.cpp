@@ -312,6 +312,23 @@ TEST_F(ShopEditTest, MissingPaipaiValues)
     EXPECT_EQ(Secrets::open(row.value("token").toString()), "");
 }
 
+// Without the program's app key there is nothing to authorise: said, and no page opened.
+TEST_F(ShopEditTest, AuthorisationWithoutAnAppKeyOpensNothing)
+{
+    Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey), QString());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    auto editor = openEditor("Add", QString());
+    pickType(*editor, ShopTypeTaobao);
+    QTest::mouseClick(editor->SpeedButton10, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"程序的淘宝应用 AppKey 未设置（设置项 Peers/TaobaoAppKey），无法获取授权！"});
+}
+
 TEST_F(ShopEditTest, TaobaoSessionFromTheAuthorisationPages)
 {
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey), "12345678");

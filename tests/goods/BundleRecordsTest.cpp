@@ -1,5 +1,6 @@
 #include "core/AppGlobals.h"
 #include "goods/BundleRecords.h"
+#include "operations/Prices.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -207,9 +208,13 @@ TEST_F(BundleRecordsTest, SaveJoinsTheNameAndStoresItsPinyinAndTheBoxes)
     EXPECT_EQ(row.value("Remark").toString(), "50%");
     EXPECT_DOUBLE_EQ(row.value("Price_detail").toDouble(), 59.9);
     EXPECT_DOUBLE_EQ(row.value("price2").toDouble(), 12.3457);
-    // A new bundle's empty money boxes take the column default.
-    EXPECT_FALSE(row.value("Price_member").isNull());
-    EXPECT_DOUBLE_EQ(row.value("Price_member").toDouble(), 0);
+    // A new bundle's empty money boxes take the column default, except the prices orders
+    // replace by the retail price: those hold no value, so a member order costs 59.9, not 0.
+    EXPECT_FALSE(row.value("nScore").isNull());
+    EXPECT_DOUBLE_EQ(row.value("nScore").toDouble(), 0);
+    for (const char *price : {"Price_wholesale", "Price_member", "price1", "price3"})
+        EXPECT_TRUE(row.value(price).isNull()) << price;
+    EXPECT_DOUBLE_EQ(GetGoodsPrice(true, "会员价", "K1"), 59.9);
     // An empty name is accepted.
     EXPECT_EQ(SaveBundle(entry("K2", ""), "ID-2", {}, 0).status, BundleSaveResult::Status::Saved);
 

@@ -3,10 +3,12 @@
 #include "core/AppGlobals.h"
 #include "goods/EditGoodsClass.h"
 #include "goods/GoodsClass.h"
+#include "goods/GoodsList.h"
 #include "goods/ModifyGoodsClass.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/LayoutList.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -158,6 +160,37 @@ TEST_F(GoodsClassWindowTest, NewClassesGoBesideOrBelowTheSelectedClass)
     EXPECT_EQ(rows::valueOf("zt_GoodsClass", "Code", "02", "bChild").toInt(), 1);
     EXPECT_EQ(rows::valueOf("zt_GoodsClass", "Code", "01", "bChild").toInt(), 1);
     EXPECT_EQ(rows::valueOf("zt_GoodsClass", "Code", "03", "bChild").toInt(), 0);
+}
+
+// A goods list open beside the class window shows the classes as the window left them.
+TEST_F(GoodsClassWindowTest, AnOpenGoodsListShowsTheNewClassOnceTheWindowCloses)
+{
+    TForm_GoodsList list;
+    list.show();
+    ASSERT_TRUE(findNode(list.TreeView1, "全部"));
+    EXPECT_FALSE(findNode(list.TreeView1, "玩具"));
+
+    TForm_GoodsClass &w = open();
+    onNextDialog<TForm_EditGoodsClass>([](TForm_EditGoodsClass &d) {
+        d.suiEdit2->setText("玩具");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    w.close();
+    QTreeWidgetItem *all = findNode(list.TreeView1, "全部");
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(childTexts(all).contains("玩具"));
+
+    // The refilled tree filters the list as before.
+    rows::goods("T1").className("玩具").add();
+    const auto choose = [&list](const QString &text) {
+        list.TreeView1->setCurrentItem(findNode(list.TreeView1, text));
+        list.TreeView1Click();
+        return list.ListView2->records()->rowCount();
+    };
+    EXPECT_EQ(choose("玩具"), 1);
+    EXPECT_EQ(choose("未分类"), 0);
+    EXPECT_EQ(choose("全部"), 5);
 }
 
 TEST_F(GoodsClassWindowTest, NewSubclassKeepsTheSubclassesNotYetLoaded)

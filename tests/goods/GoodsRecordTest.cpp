@@ -1,5 +1,6 @@
 #include "core/AppGlobals.h"
 #include "goods/GoodsRecord.h"
+#include "operations/Prices.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -74,7 +75,7 @@ TEST_F(GoodsSaveTest, NewGoodsIsAppendedFromTrimmedBoxes)
     e.Price_detail = "59.9";
     e.Price_wholesale = "";
     e.Price_member = "55.5";
-    e.price1 = "1";
+    e.price1 = "0";
     e.price2 = "-2";
     e.Price_aver = "31.5";
     e.Stocks_warning = "";
@@ -106,10 +107,15 @@ TEST_F(GoodsSaveTest, NewGoodsIsAppendedFromTrimmedBoxes)
     EXPECT_EQ(row.value("Trade_name3").toString(), "");
     EXPECT_EQ(row.value("Price_cost").toDouble(), 30);
     EXPECT_EQ(row.value("Price_detail").toDouble(), 59.9);
-    EXPECT_EQ(row.value("Price_wholesale").toDouble(), 0);
+    // An empty wholesale or custom price holds no value, so orders take the retail price.
+    EXPECT_TRUE(row.value("Price_wholesale").isNull());
+    EXPECT_TRUE(row.value("price3").isNull());
+    EXPECT_EQ(GetGoodsPrice(false, "批发价", "G1"), 59.9);
     EXPECT_EQ(row.value("Price_member").toDouble(), 55.5);
     EXPECT_EQ(row.value("price2").toDouble(), -2);
-    EXPECT_EQ(row.value("price3").toDouble(), 0);
+    // A typed 0 stays 0.
+    EXPECT_FALSE(row.value("price1").isNull());
+    EXPECT_EQ(GetGoodsPrice(false, "自定价1", "G1"), 0);
     EXPECT_EQ(row.value("Price_aver").toDouble(), 31.5);
     EXPECT_FALSE(row.value("StockCheck").isNull());
     EXPECT_EQ(row.value("StockCheck").toString(), "");
@@ -130,7 +136,8 @@ TEST_F(GoodsSaveTest, NewGoodsIsAppendedFromTrimmedBoxes)
     const std::optional<LoadedGoods> loaded = ReadGoodsForEdit(QString::number(result.recId));
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->entry.Price_detail, "59.9");
-    EXPECT_EQ(loaded->entry.Price_wholesale, "0");
+    EXPECT_EQ(loaded->entry.Price_wholesale, "");
+    EXPECT_EQ(loaded->entry.price1, "0");
     EXPECT_EQ(loaded->entry.StockCheck, "");
     EXPECT_EQ(loaded->entry.Trade_name, "夏季新款T恤");
     EXPECT_TRUE(loaded->entry.bOutSnd);

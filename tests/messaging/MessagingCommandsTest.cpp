@@ -147,6 +147,28 @@ TEST_F(MessagingCommandsTest, TheOpenerReportsWhetherTheMailWasSent)
     EXPECT_EQ(client.count, 1);
 }
 
+// 成交通知 of the review window where no mail client takes the link: 发送 says so, and the
+// order is neither marked notified nor logged.
+TEST_F(MessagingCommandsTest, ANoticeNoMailClientTookIsToldAndNotLogged)
+{
+    rows::order("R1").customer("buyer").shop("小店").stage("确认订单").add();
+    auto review = testkit::shownActive(std::make_unique<TForm_contact>());
+    review->ListView2->selectOnly(review->ListView2->rows()->rowOfKey("R1"));
+    bool seen = false;
+    testkit::whenUp<TForm_notify>([&](TForm_notify *window) {
+        seen = true;
+        QTest::mouseClick(window->ToolButton1, Qt::LeftButton);
+        EXPECT_FALSE(window->Sent);
+        window->N29->trigger();
+    });
+    review->N7->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(folder.dialogs().lastText(),
+              "没有找到默认的邮件程序，邮件未发出！请先在系统设置中选定默认的邮件程序。");
+    EXPECT_TRUE(rows::tradeLog("R1").isEmpty());
+    EXPECT_EQ(rows::orderValue("R1", "bNotify").toInt(), 0);
+}
+
 // 手机短信 opens the SMS window with nothing set; the customer file's and the review window's
 // SMS commands open it for their customer or order, and the bulk window takes their rows.
 TEST_F(MessagingCommandsTest, TheSmsCommandsOpenTheSmsWindows)

@@ -6,6 +6,7 @@
 #include "platform/secrets/Secrets.h"
 #include "support/RowBuilders.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ protected:
         window->TradeID = tradeId;
         window->CallerStage = stage;
         window->show();
+        // What the opening has to say comes once the window stands.
+        QApplication::processEvents();
         return window;
     }
 };
@@ -94,6 +97,32 @@ TEST_F(SmsWindowTest, AnUnreachableGatewayLeavesTheWindowUsable)
     EXPECT_TRUE(window->Label10->text().isEmpty());
     EXPECT_EQ(window->ComboBox2->currentIndex(), -1);
     EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+}
+
+// No gateway address yet: one message once the window stands, the state in Label10, the
+// templates and the address book at hand, and a send refused with the same message.
+TEST_F(SmsWindowTest, WithoutAGatewayTheWindowSaysSoOnceAndStaysUsable)
+{
+    Settings::setValue(PeerSettings::SmsGatewayHostKey, QString());
+    smswindowtest_detail::addTemplate("甲", "你好");
+    auto window = open("13912345678");
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"未设置短信网关地址，无法发送短信！"});
+    EXPECT_EQ(window->Label10->text(), "短信网关：未设置");
+    EXPECT_GT(window->width(), 300);
+    EXPECT_GT(window->height(), 200);
+
+    // Going back to the send page does not say it again.
+    window->PageControl1->setCurrentIndex(1);
+    window->PageControl1->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(folder.dialogs().texts().size(), 1);
+
+    window->ComboBox2->setEditText("甲");
+    EXPECT_EQ(window->Memo1->toPlainText(), "你好");
+    folder.dialogs().clear();
+    window->SpeedButton5->click();
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"未设置短信网关地址，无法发送短信！"});
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(SmsWindowTest, SendShowsTheReplysMessage)

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTableWidget>
@@ -197,6 +199,24 @@ TEST(MainFirstUseTest, StatusBarShowsTheTextOfTheWindowInFront)
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.selectedTab(), "货品目录   ");
     EXPECT_EQ(main.statusPanelText(2), " 货品目录");
+
+    // A command without a status text of its own, and an analysis window without a tab: each
+    // shows its own text, never the one of the window in front before it.
+    main.bindWindow("N33", [] { return MainWindowFixture::window("订单审核"); });
+    main.bindWindow("N97", [] { return MainWindowFixture::window("日经营历程"); });
+    main.runMenuCommand("N33");
+    EXPECT_EQ(main.statusPanelText(2), " 订单审核");
+    main.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(main.statusPanelText(2), " 货品目录");
+    main.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(main.statusPanelText(2), " 订单审核");
+    main.runMenuCommand("N97"); // closes the others but the navigation page
+    EXPECT_EQ(main.statusPanelText(2), " 日经营历程");
+    const QList<QMdiSubWindow *> frames = main.ClientArea->subWindowList();
+    main.ClientArea->setActiveSubWindow(frames.first());
+    EXPECT_EQ(main.statusPanelText(2), " 欢迎您使用。");
+    main.ClientArea->setActiveSubWindow(frames.last());
+    EXPECT_EQ(main.statusPanelText(2), " 日经营历程");
 }
 
 TEST(MainFirstUseTest, CommandsThatCannotRunSayWhatIsMissing)

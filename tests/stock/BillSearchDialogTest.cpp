@@ -1,3 +1,5 @@
+#include "RegisteredStockCommands.h"
+
 #include "core/AppGlobals.h"
 #include "shell/Main.h"
 #include "stock/BillSh.h"
@@ -254,12 +256,11 @@ TEST(BillSearchDialogTest, TheBrowsersAdvancedSearchComesAlive)
             .line("G1", 1)
             .add();
     }
-    InstallAdvancedBillSearch(StockBillKind::In, nullptr);
     {
         auto before = std::make_unique<TForm_bill_IN>();
         EXPECT_FALSE(before->SpeedButton8->isEnabled());
     }
-    RegisterStockCommands(shell.window);
+    const RegisteredStockCommands stockCommands(shell.window);
 
     const auto numbers = [](StockBillBrowser &window) {
         QStringList shown;
@@ -300,8 +301,6 @@ TEST(BillSearchDialogTest, TheBrowsersAdvancedSearchComesAlive)
         window->SpeedButton8->click();
         EXPECT_EQ(numbers(*window), QStringList{"OUT2"});
     }
-    InstallAdvancedBillSearch(StockBillKind::In, nullptr);
-    InstallAdvancedBillSearch(StockBillKind::Out, nullptr);
 }
 
 } // namespace billsearchdialogtest

@@ -1,3 +1,5 @@
+#include "RegisteredStockCommands.h"
+
 #include "core/AppGlobals.h"
 #include "goods/GoodsList.h"
 #include "platform/db/Database.h"
@@ -361,7 +363,7 @@ TEST_F(StockRecordsWindowTest, GoodsListAndCountHistoryOpenTheRecords)
     Db::insertRow(MainConnStr, "zt_StockCheck_Detail",
                   {{"BillID", "PD-1"}, {"GoodsNO", "G1"}, {"Stock", 1}, {"StockCheck", 3}, {"Count", 2}});
     testkit::MainWindowScope shell;
-    RegisterStockCommands(shell.window);
+    const RegisteredStockCommands stockCommands(shell.window);
     ASSERT_TRUE(Openers::goodsStockMoves().installed());
 
     QStringList shown;
@@ -398,7 +400,7 @@ TEST_F(OutOfStockWindowTest, ListsTheDayChosenAndExportsOnlyWithRows)
     rows::goods("T1").stock(0).set("Chg0", "2012-03-19").add();
     rows::goods("T2").stock(4).set("Chg0", "2012-03-19").add();
     testkit::MainWindowScope shell;
-    RegisterStockCommands(shell.window);
+    const RegisteredStockCommands stockCommands(shell.window);
     ASSERT_TRUE(shell.window.commandReady("N65"));
 
     TForm_ViewStock0 window;

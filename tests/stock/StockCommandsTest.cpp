@@ -1,3 +1,5 @@
+#include "RegisteredStockCommands.h"
+
 #include "goods/GoodsList.h"
 #include "order/review/Contact.h"
 #include "platform/http/EmbeddedBrowser.h"
@@ -20,6 +22,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace stockcommandstest {
 
@@ -44,15 +48,9 @@ Opened runAndClose(TForm_main &main, const char *command)
 }
 
 // Registering the stock commands installs the stock windows that other subsystems open; each
-// test leaves the openers as it found them.
+// test leaves the openers as it found them (RegisteredStockCommands).
 class StockCommandsTest : public ::testing::Test
 {
-protected:
-    void TearDown() override
-    {
-        Openers::invalidGoods().uninstall();
-        Openers::goodsSalesList().uninstall();
-    }
 };
 
 // 货品入库 (menu, F10, toolbar, "#HPRK") opens the stock-in window modally once the stock
@@ -65,7 +63,7 @@ TEST_F(StockCommandsTest, StockInCommandOpensTheModalWindow)
     QAction *item = main.findChild<QAction *>("N46");
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isEnabled());
-    RegisterStockCommands(main);
+    const RegisteredStockCommands stockCommands(main);
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F10));
 
@@ -88,7 +86,7 @@ TEST_F(StockCommandsTest, StockOutAndAssemblyCommandsOpenTheirModalWindows)
     } cases[] = {{"N89", "商品出库"}, {"N59", "组装拆卸"}};
     for (const auto &c : cases)
         EXPECT_FALSE(main.findChild<QAction *>(c.command)->isEnabled()) << c.command;
-    RegisterStockCommands(main);
+    const RegisteredStockCommands stockCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
@@ -120,7 +118,7 @@ TEST_F(StockCommandsTest, ListWindowsOpenAsChildWindowsOnce)
         TForm_main &main = shell.window;
         EXPECT_FALSE(main.commandReady(c.first));
         EXPECT_FALSE(main.commandReady(c.second));
-        RegisterStockCommands(main);
+        const RegisteredStockCommands stockCommands(main);
         main.runMenuCommand(c.first);
         EXPECT_EQ(main.statusPanelText(2), c.status);
         main.runMenuCommand(c.second);
@@ -141,16 +139,17 @@ protected:
     {
         setEmbeddedBrowserFactory(
             [](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });
-        RegisterStockCommands(shell.window);
+        stockCommands.emplace(shell.window);
     }
     void TearDown() override
     {
-        StockCommandsTest::TearDown();
+        stockCommands.reset();
         setEmbeddedBrowserFactory({});
     }
 
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
+    std::optional<RegisteredStockCommands> stockCommands;
 };
 
 // The review window's 无效货品汇总 comes alive and opens the invalid-goods list.
@@ -201,7 +200,7 @@ TEST_F(StockCommandsTest, CountCommandsOpenTheirTabs)
     } cases[] = {{"N87", "库存盘点"}, {"N155", "盘点单查询"}};
     for (const auto &c : cases)
         EXPECT_FALSE(main.commandReady(c.command)) << c.command;
-    RegisterStockCommands(main);
+    const RegisteredStockCommands stockCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());

@@ -436,7 +436,11 @@ TEST_F(StockInWindowTest, ImportedRowsReplaceTheFirstLinesInBothWorkbookFormats)
             putLine(*window, row,
                     {QString("A1"), "旧", "", "", "", "1", "1", "1", "", QString("旧%1").arg(row)});
         window->StringGrid1->selectCell(2, 1);
+        folder.dialogs().clear();
+        folder.dialogs().answer(UserDialogs::Answer::Yes);
         importSheet(*window, path);
+        EXPECT_EQ(folder.dialogs().texts().first(),
+                  "表格中已有货品，导入的货品将从第1行起覆盖，继续吗？");
 
         EXPECT_EQ(rowText(*window->lines(), 1), "A1|茶杯|杯具|大|只|3|2.5|7.5|首批|");
         EXPECT_EQ(rowText(*window->lines(), 2), "N9|新品|杂货||个|2|4|||");
@@ -459,6 +463,33 @@ TEST_F(StockInWindowTest, ImportedRowsReplaceTheFirstLinesInBothWorkbookFormats)
         EXPECT_EQ(rows::goodsValue("N9", "Class").toString(), "杂货");
         Db::exec(MainConnStr, "DELETE FROM zt_Goods WHERE GoodsNO = 'N9'");
     }
+}
+
+// Typed lines are overwritten only when the seller says so; without lines nothing is asked.
+TEST_F(StockInWindowTest, ImportOverTypedLinesAsksFirst)
+{
+    auto window = open();
+    putLine(*window, 1, {"A1", "茶杯", "", "", "", "1", "1", "1"});
+    folder.dialogs().answer(UserDialogs::Answer::No);
+    bool chooserShown = false;
+    testkit::whenUp<TForm_InputExcel>([&chooserShown](TForm_InputExcel *chooser) {
+        chooserShown = true;
+        chooser->reject();
+    });
+    QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"表格中已有货品，导入的货品将从第1行起覆盖，继续吗？"});
+    EXPECT_EQ(folder.dialogs().shown().last().title, "请确认");
+    EXPECT_FALSE(chooserShown);
+    EXPECT_EQ(rowText(*window->lines(), 1), "A1|茶杯||||1|1|1||");
+
+    window->lines()->clearLines();
+    folder.dialogs().clear();
+    importSheet(*window, xlsxSheet());
+    EXPECT_FALSE(folder.dialogs().texts().contains(
+        "表格中已有货品，导入的货品将从第1行起覆盖，继续吗？"));
+    EXPECT_EQ(window->lines()->lineRowNumbers(), (QList<int>{1, 2, 3}));
 }
 
 TEST_F(StockInWindowTest, RefusedSheetsAndACancelChangeNothing)
@@ -491,6 +522,7 @@ TEST_F(StockInWindowTest, RefusedSheetsAndACancelChangeNothing)
     window->StringGrid1->selectCell(3, 1);
     for (const auto &c : cases) {
         folder.dialogs().clear();
+        folder.dialogs().answer(UserDialogs::Answer::Yes);
         importSheet(*window, c.path);
         EXPECT_EQ(folder.dialogs().lastText(), c.message);
         EXPECT_EQ(folder.dialogs().shown().last().title, "错误");
@@ -500,6 +532,7 @@ TEST_F(StockInWindowTest, RefusedSheetsAndACancelChangeNothing)
     }
 
     // A full sheet of 499 rows fits; the current row stays on the last line.
+    folder.dialogs().answer(UserDialogs::Answer::Yes);
     importSheet(*window, sheetWith("full.xlsx", all, 499));
     EXPECT_EQ(window->lines()->lineRowNumbers().size(), 499);
     EXPECT_EQ(window->CurrentRow(), 499);

@@ -1,3 +1,5 @@
+#include "RegisteredStockCommands.h"
+
 #include "../goods/ClassTreeHelpers.h"
 #include "../goods/PictureFileHelpers.h"
 
@@ -104,7 +106,7 @@ TEST_F(ViewstockWindowTest, F9OpensOneWindowOnTheFuzzyMode)
     testkit::MainWindowScope shell;
     TForm_main &main = shell.window;
     EXPECT_FALSE(main.commandReady("N86"));
-    RegisterStockCommands(main);
+    const RegisteredStockCommands stockCommands(main);
     EXPECT_TRUE(main.commandReady("N86"));
     main.resize(1200, 800);
     main.show();

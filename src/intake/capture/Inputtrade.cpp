@@ -133,6 +133,8 @@ void TForm_InputTrade::Button1Click()
         return;
     }
     dialogs().message(QStringLiteral("成功导入：%1条记录！").arg(run.staged));
+    // The sheet is staged: the window closes, so no second 确定 can stage it again.
+    accept();
 }
 
 void TForm_InputTrade::suiButton2Click()

@@ -169,7 +169,7 @@ ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
                        {QStringLiteral("Shop"), text("ShopName")},
                        {QStringLiteral("CustomerNeeds"), QString()},
                        {QStringLiteral("Remark"), text("Remark")},
-                       {QStringLiteral("regTime"), Clock::timeText(Clock::now().time())},
+                       {QStringLiteral("regTime"), Clock::dateTimeText(Clock::now())},
                        {QStringLiteral("actionURL"), QString()},
                        {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
                        {QStringLiteral("RcvID"), QString()},

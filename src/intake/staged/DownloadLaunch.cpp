@@ -72,6 +72,22 @@ std::optional<ShopRecord> shopNamed(const QString &name, const QString &type = Q
     return LoadShop(recId.toString());
 }
 
+// What stops every Taobao download before a shop's session counts: the first of the program's
+// app key, app secret and router host that is not set; empty when all are.
+QString missingTaobaoSetting()
+{
+    if (PeerSettings::taobaoAppKey().isEmpty())
+        return QStringLiteral("程序的淘宝应用 AppKey 未设置（设置项 %1），不能下载订单！")
+            .arg(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey));
+    if (PeerSettings::taobaoAppSecret().isEmpty())
+        return QStringLiteral("程序的淘宝应用 AppSecret 未设置（设置项 %1），不能下载订单！")
+            .arg(QString::fromLatin1(PeerSettings::TaobaoAppSecretKey));
+    if (PeerSettings::taobaoRestHost().isEmpty())
+        return QStringLiteral("淘宝接口的地址未设置（设置项 %1），不能下载订单！")
+            .arg(QString::fromLatin1(PeerSettings::TaobaoRestHostKey));
+    return QString();
+}
+
 } // namespace downloadlaunch_detail
 
 DownloadRunner &downloadRunner()
@@ -111,6 +127,10 @@ DownloadLaunchCheck CheckDownloadLaunch(const QString &shopBoxText)
     const QString shop = trimControls(shopBoxText);
 
     if (const std::optional<ShopRecord> taobao = shopNamed(shop, ShopTypeTaobao)) {
+        if (const QString missing = missingTaobaoSetting(); !missing.isEmpty()) {
+            check.messages.append(missing);
+            return check;
+        }
         const QString &name = taobao->Name;
         const QDateTime obtained = Clock::parseDateTime(taobao->Sgettime);
         if (obtained.isValid()) {
@@ -158,15 +178,8 @@ DownloadLaunchCheck CheckDownloadLaunch(const QString &shopBoxText)
     values.AppSecret = PeerSettings::taobaoAppSecret();
     // The Taobao steps sign every request with the program's key and secret.
     if (found.Type == ShopTypeTaobao) {
-        if (values.AppKey.isEmpty()) {
-            check.messages.append(QStringLiteral("程序的淘宝应用 AppKey 未设置（设置项 %1），不能下载订单！")
-                                      .arg(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey)));
-            return check;
-        }
-        if (values.AppSecret.isEmpty()) {
-            check.messages.append(
-                QStringLiteral("程序的淘宝应用 AppSecret 未设置（设置项 %1），不能下载订单！")
-                    .arg(QString::fromLatin1(PeerSettings::TaobaoAppSecretKey)));
+        if (const QString missing = missingTaobaoSetting(); !missing.isEmpty()) {
+            check.messages.append(missing);
             return check;
         }
     }

@@ -192,8 +192,9 @@ int addOrder(OrderSums &sums, const QString &tradeId, int recNo, const MergedOrd
         ++sums.lines;
         sums.summary.append(GoodsListEntry(line.GoodsName, line.GoodsCount));
         sums.packages.append(line.OtherGoods);
-        // A bundle number has no goods row and weighs nothing here.
-        sums.weight += line.GoodsCount * GetGoodsOrKitWeight(line.GoodsNO, false);
+        // A bundle weighs what its components weigh, as it does in every other submission.
+        sums.weight += line.GoodsCount *
+                       GetGoodsOrKitWeight(line.GoodsNO, IsOrderBundleNumber(line.GoodsNO));
         recNo = writeLines(tradeId, recNo, order, line, downloadColumns);
         sums.lineTotal = Db::ToCurrency(sums.lineTotal + Db::ToCurrency(line.TotalPrice));
     }

@@ -4,6 +4,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/TradeRecord.h"
+#include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
@@ -388,13 +389,21 @@ void OrderEntryForm::updateReceivable()
     suiEdit2->setText(Text::generalNumber(goods + postage));
 }
 
+void OrderEntryForm::showOrderTime(const QString &time)
+{
+    m_timeShown = time;
+    suiEdit1->setText(time);
+}
+
 OrderDraft OrderEntryForm::draft() const
 {
     OrderDraft draft;
     draft.platformNo = suiEdit11->text();
     draft.paymentNo = Edit22->text();
     draft.shop = ComboBox1->text();
-    draft.time = suiEdit1->text();
+    draft.time = !m_timeShown.isEmpty() && suiEdit1->text() == m_timeShown
+                     ? Clock::dateTimeText(Clock::now())
+                     : suiEdit1->text();
     draft.nickname = Edit6->text();
     draft.name = Edit7->text();
     draft.customerClass = ComboBox2->text();

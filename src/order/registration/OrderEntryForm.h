@@ -136,10 +136,15 @@ protected:
     bool postageEnterAccepted();
     // 合计应收 := 货款合计 + 应收邮资 while both texts are numbers; otherwise it keeps its text.
     void updateReceivable();
+    // Puts `time` into 时间 as the time the window proposes: an order saved with it unchanged
+    // takes the time it is saved, not the time the form was emptied.
+    void showOrderTime(const QString &time);
 
     std::unique_ptr<OrderCustomerEntry> m_customer;
 
 private:
+    QString m_timeShown;
+
     QWidget *buildCustomerPage();
     QWidget *buildReceiverPage(const QString &note);
 

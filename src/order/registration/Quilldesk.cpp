@@ -155,7 +155,7 @@ void TForm_Quilldesk::FormShow()
     RestoreRememberedChoices();
     Edit21->setText(GetNextDocumentNo(QStringLiteral("JY"), false));
     Edit6->setFocus(Qt::OtherFocusReason);
-    suiEdit1->setText(Clock::dateTimeText(Clock::now()));
+    showOrderTime(Clock::dateTimeText(Clock::now()));
     GradeDiscount = 1;
 }
 

@@ -225,6 +225,11 @@ void OpenWangwang(const ContactWindow &window)
 {
     if (window.list->currentRow() < 0)
         return;
+    if (PeerSettings::wangwangHost().isEmpty()) {
+        dialogs().message(PeerSettings::chatHostMissingText(QStringLiteral("旺旺联系页面"),
+                                                            PeerSettings::WangwangHostKey));
+        return;
+    }
     const std::optional<QString> nickname = ordercontact_detail::chatNickname(window);
     if (nickname)
         QDesktopServices::openUrl(WangwangUrl(*nickname));

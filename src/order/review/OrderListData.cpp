@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
 
@@ -30,6 +31,16 @@ QString CustomerOfOrder(const QString &key)
                                      "limit 1"),
                       {key})
         .toString();
+}
+
+bool OrderHasPlatformNumber(const QString &key)
+{
+    return !Text::trim(Db::scalar(MainConnStr,
+                                  QStringLiteral("select sTradeNO from zt_Trade where ID=? order "
+                                                 "by RecID limit 1"),
+                                  {key})
+                           .toString())
+                .isEmpty();
 }
 
 int CustomerHistoryCount(const QString &key)

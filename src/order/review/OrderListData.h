@@ -19,6 +19,9 @@ QList<OrderMark> ReadTradeMarks(QStringList *offered);
 // The customer of order `key`: the buyer's nickname (CustomerID); empty when there is no such
 // order.
 QString CustomerOfOrder(const QString &key);
+// Whether order `key` carries the platform's order number (sTradeNO): an order typed in by the
+// seller may have none, and then nothing of it is on the platform's pages.
+bool OrderHasPlatformNumber(const QString &key);
 
 // The earlier trades (`times`) of the customer of order `key`; 0 without such a customer.
 int CustomerHistoryCount(const QString &key);

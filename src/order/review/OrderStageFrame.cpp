@@ -230,8 +230,10 @@ void OrderStageFrame::buildLower()
     PageControl1->addTab(TabSheet1, QStringLiteral("货品"));
     PageControl1->addTab(TabSheet2, m_spec.secondTab);
     if (m_spec.webTab) {
+        // The engine starts when the tab is first shown, so the list comes up at once.
         m_webTab = new SoldItemsWebTab(TabSheet2);
-        CppWebBrowser1 = m_webTab->browser();
+        connect(m_webTab, &SoldItemsWebTab::started, this,
+                [this] { CppWebBrowser1 = m_webTab->browser(); });
     }
 
     // The tabs over what stands under them, with no room between.

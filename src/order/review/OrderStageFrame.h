@@ -161,8 +161,8 @@ public:
     QTextEdit *Memo1 = nullptr;
     QMenu *PopupMenu1 = nullptr; // of the order list
     QMenu *PopupMenu2 = nullptr; // of the goods list
-    // The browser of the web tab; null without a web tab or where the program has no browser
-    // engine.
+    // The browser of the web tab; null without a web tab, until the web tab was first shown,
+    // or where the program has no browser engine.
     EmbeddedBrowser *CppWebBrowser1 = nullptr;
 
     // The texts of the status panels.

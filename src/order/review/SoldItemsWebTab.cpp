@@ -6,16 +6,37 @@
 #include "platform/http/PeerSettings.h"
 #include "ui/Guarded.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QWidget>
 
 SoldItemsWebTab::SoldItemsWebTab(QWidget *tab)
     : QObject(tab)
     , m_tab(tab)
-    , m_browser(createEmbeddedBrowser(tab))
 {
+    tab->installEventFilter(this);
+}
+
+bool SoldItemsWebTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tab && event->type() == QEvent::Show && !m_started)
+        RunGuarded([this] { start(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void SoldItemsWebTab::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_tab->removeEventFilter(this);
+    // Told however the start ends, so the window sees the browser or its absence.
+    const auto announce = qScopeGuard([this] { emit started(); });
+    m_browser = createEmbeddedBrowser(m_tab);
     if (!m_browser)
         return;
     if (const QString failure = m_browser->failure(); !failure.isEmpty()) {
@@ -25,13 +46,16 @@ SoldItemsWebTab::SoldItemsWebTab(QWidget *tab)
         return;
     }
     m_browser->setSilent(true);
-    if (QWidget *view = m_browser->widget(); view && tab->layout())
-        tab->layout()->addWidget(view);
+    if (QWidget *view = m_browser->widget(); view && m_tab->layout())
+        m_tab->layout()->addWidget(view);
     connect(m_browser.get(), &EmbeddedBrowser::failed, this, [this](const QString &reason) {
         if (QWidget *view = m_browser->widget())
             view->hide();
         showFailure(reason);
     });
+    if (m_currentKey)
+        connect(m_browser.get(), &EmbeddedBrowser::documentComplete, this,
+                &SoldItemsWebTab::documentComplete);
 }
 
 void SoldItemsWebTab::showFailure(const QString &reason)
@@ -72,8 +96,18 @@ void SoldItemsWebTab::requestPageText(std::function<void(const QString &)> done)
 
 void SoldItemsWebTab::showBuyer(const QString &key)
 {
+    start();
     if (!m_browser)
         return;
+    if (!OrderHasPlatformNumber(key)) {
+        // Nothing of this order is on the platform's pages: an empty page, not a page the
+        // seller would have to sign in to or that cannot be reached.
+        m_searchDone = false;
+        const QUrl blank(QStringLiteral("about:blank"));
+        if (m_browser->currentAddress() != blank.toString())
+            m_browser->navigate(blank);
+        return;
+    }
     requestPageText([this, key](const QString &text) { RunGuarded([&] { pageRead(key, text); }); });
 }
 

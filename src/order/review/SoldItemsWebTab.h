@@ -11,9 +11,11 @@ class QLabel;
 class QWidget;
 
 // The tab "订单检视" of the order windows: the platform's sold-items page in an embedded
-// browser, searched for the buyer of the current order. The buyer's nickname is filled in only
-// on a page of the trade host (PeerSettings::taobaoTradeHost(), over HTTPS), so it goes to no
-// other site. Without a browser engine the tab stays empty and every step does nothing; an
+// browser, searched for the buyer of the current order; an order without a platform order
+// number has nothing to look up there and shows an empty page. The buyer's nickname is filled
+// in only on a page of the trade host (PeerSettings::taobaoTradeHost(), over HTTPS), so it goes
+// to no other site. The engine starts when the tab is first shown, so a window opens without
+// waiting for it. Without a browser engine the tab stays empty and every step does nothing; an
 // engine that cannot start, or stops, leaves a message in the tab instead, and the window
 // works on without it.
 class SoldItemsWebTab : public QObject
@@ -21,12 +23,13 @@ class SoldItemsWebTab : public QObject
     Q_OBJECT
 
 public:
-    // Creates the browser (silent: no boxes of the page's own) and puts its view into the layout
-    // of `tab`.
+    // Waits for `tab` to be shown; then creates the browser (silent: no boxes of the page's
+    // own), puts its view into the layout of `tab` and emits started().
     explicit SoldItemsWebTab(QWidget *tab);
     ~SoldItemsWebTab() override;
 
-    // The browser; null where the program has no browser engine or the engine cannot start.
+    // The browser; null until the tab was first shown, where the program has no browser engine
+    // or the engine cannot start.
     EmbeddedBrowser *browser() const { return m_browser.get(); }
     // The message the tab shows in place of the web page; empty while the engine works.
     QString failureText() const;
@@ -48,7 +51,15 @@ public:
     // submits it.
     void searchBuyer(const QString &nickname);
 
+signals:
+    // The tab was first shown and the engine asked to start (browser() may still be null).
+    void started();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void start();
     void showFailure(const QString &reason);
     void pageRead(const QString &key, const QString &text);
     void documentComplete();
@@ -58,4 +69,5 @@ private:
     QLabel *m_failureLabel = nullptr;
     std::function<QString()> m_currentKey;
     bool m_searchDone = false;
+    bool m_started = false;
 };

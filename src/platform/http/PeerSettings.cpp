@@ -68,7 +68,13 @@ QString makerSite()
 
 QString wangwangHost()
 {
-    return peersettings_detail::read(WangwangHostKey, "https://www.zorbin.cn");
+    return peersettings_detail::read(WangwangHostKey, "");
+}
+
+QString chatHostMissingText(const QString &page, const char *key)
+{
+    return QStringLiteral("未设置%1的地址（设置项 %2），无法打开聊天窗口。")
+        .arg(page, QString::fromLatin1(key));
 }
 
 QString smsGatewayHost()

@@ -46,8 +46,11 @@ QString taobaoTradeHost();
 QString qqChatHost();
 // The program's web site, named in the chat link.
 QString makerSite();
-// Host of the program's Wangwang page ("/wangwang.asp").
+// Host of the Wangwang contact page ("/wangwang.asp"); empty until the user enters it, so no
+// buyer's nickname goes to an address the user did not choose.
 QString wangwangHost();
+// What a chat command says when the host of its `page` (setting `key`) is not set.
+QString chatHostMissingText(const QString &page, const char *key);
 // Host of the SMS gateway ("/smsAPI.aspx"); empty until the user enters it.
 QString smsGatewayHost();
 // Host of the Taobao REST router ("/router/rest"), which takes the signed trade requests;

@@ -104,7 +104,7 @@ TEST_F(InputtradeSubmissionTest, WritesTheOrderItsLinesTheBuyerAndTheSideRows)
         {"TradeStyle", ""},
         {"CustomerNeeds", ""},
         {"Remark", "周末送"},
-        {"regTime", "10:00:00"},
+        {"regTime", "2012-03-19 10:00:00"},
         {"bSnd", 0},
         {"bRcv", 0},
         {"bNotify", 0},

@@ -159,10 +159,12 @@ TEST_F(InputtradeWindowTest, MappingStagesTheSheetAndTheListIsReadAgainUnticked)
         mapping.box(ExcelField::CustomerID)->setEditText("网名");
         mapping.box(ExcelField::GoodsNO)->setCurrentIndex(5);
         mapping.box(ExcelField::Count)->setEditText("数量");
+        ASSERT_TRUE(mapping.isVisible());
         mapping.Button1->click();
         EXPECT_EQ(folder.dialogs().lastText(), "成功导入：3条记录！");
-        mapping.Button1->click();
-        EXPECT_EQ(folder.dialogs().lastText(), "成功导入：0条记录！");
+        // Staged once: the window has closed, so no second 确定 stages the sheet again.
+        EXPECT_FALSE(mapping.isVisible());
+        EXPECT_EQ(mapping.result(), QDialog::Accepted);
     });
     window->suiButton1->click();
     ASSERT_TRUE(mapped);

@@ -33,6 +33,8 @@ protected:
         WindowTest::SetUp();
         Clock::pin(Now);
         Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey), "12345678");
+        Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey),
+                           "https://gw.example.com");
         PeerSettings::setTaobaoAppSecret("0123456789abcdef0123456789abcdef");
         m_saved = downloadRunner();
         downloadRunner() = [this](QWidget *owner, const DownloadLaunch &launch) {
@@ -87,6 +89,7 @@ TEST_F(DownloadLaunchTest, TheChecksOfTheChosenShopDecideTheMessagesAndTheDownlo
         QStringList messages;
         QString opened;
         bool downloads;
+        QString restHost = QStringLiteral("https://gw.example.com");
     } cases[] = {
         {"360 days and 6 hours ago: 4 days left, the fraction dropped", "淘宝店", "淘宝网", "sk",
          hoursAgo(360 * 24 + 6), {}, {}, "12345678",
@@ -120,6 +123,14 @@ TEST_F(DownloadLaunchTest, TheChecksOfTheChosenShopDecideTheMessagesAndTheDownlo
          "12345678", {}, {}, true},
         {"an empty application key stops a Taobao shop", "淘宝店", "淘宝网", "sk", "", {}, {}, "",
          {"程序的淘宝应用 AppKey 未设置（设置项 Peers/TaobaoAppKey），不能下载订单！"}, {}, false},
+        {"the program's settings are named before the shop's session", "无钥店", "淘宝网", "", "",
+         {}, {}, "", {"程序的淘宝应用 AppKey 未设置（设置项 Peers/TaobaoAppKey），不能下载订单！"},
+         {}, false},
+        {"an empty router host stops a Taobao shop", "无钥店", "淘宝网", "", "", {}, {},
+         "12345678", {"淘宝接口的地址未设置（设置项 Peers/TaobaoRestHost），不能下载订单！"}, {},
+         false, ""},
+        {"a Paipai shop needs no router host", "拍拍店", "拍拍网", "", "",
+         {"10001", "tk", "sp", "sc"}, {}, "12345678", {}, {}, true, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +150,7 @@ TEST_F(DownloadLaunchTest, TheChecksOfTheChosenShopDecideTheMessagesAndTheDownlo
             .add();
         Settings::setValue(QString::fromLatin1(SessionHelpPageKey), c.helpPage);
         Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoAppKeyKey), c.appKey);
+        Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), c.restHost);
         launches.clear();
         folder.dialogs().clear();
         UrlCatcher browser;

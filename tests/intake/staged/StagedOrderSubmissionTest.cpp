@@ -237,7 +237,7 @@ TEST_F(StagedOrderSubmissionTest, ABundleBecomesItsComponentsEachReservedOnce)
                            "3|小店|X|X品名|X-1||件|10|1|1|10|0|0|0|||0|0|0"}));
     EXPECT_EQ(rows::reserved(), "X=8 Y=3 B1=4") << "the bundle's own count stays";
     EXPECT_EQ(order(result.tradeId, "Total"), "118") << "the staged amounts, not the components";
-    EXPECT_EQ(order(result.tradeId, "weight"), "10") << "a bundle number weighs nothing";
+    EXPECT_EQ(order(result.tradeId, "weight"), "130") << "3 bundles of 2 X and 1 Y, and one X";
     EXPECT_EQ(order(result.tradeId, "GoodsList"), "B1品名(3) X品名(1)");
 }
 

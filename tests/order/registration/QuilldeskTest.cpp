@@ -1,10 +1,12 @@
 #include "catalogue/SelCustomer.h"
 #include "core/AppGlobals.h"
+#include "goods/EditGoods.h"
 #include "order/registration/LocalMemory.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/registration/Quilldesk.h"
+#include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
@@ -423,6 +425,60 @@ TEST_F(QuilldeskTest, RegisterPostsTheOrderAndClearsOrStopsAtTheField)
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
     EXPECT_EQ(window->Edit18->items(), QStringList{"5"});
     EXPECT_EQ(focused(), window->Edit6);
+}
+
+TEST_F(QuilldeskTest, AnUnchangedTimeIsTheTimeOfSavingATypedOneIsKept)
+{
+    rows::goods("G1").retailPrice(10).stock(5).add();
+    auto window = open();
+    EXPECT_EQ(window->suiEdit1->text(), "2012-03-19 10:00:00");
+    const auto registerOrder = [&](const QString &buyer) {
+        QTest::keyClicks(window->StringGrid1->InplaceEditor, "G1");
+        pressEnter(window->StringGrid1->InplaceEditor);
+        window->Edit18->setText("0");
+        window->Edit6->setText(buyer);
+        window->BitBtn1->click();
+    };
+
+    // The form stood open for half an hour.
+    Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 30)));
+    registerOrder("buyer1");
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"登记完成！"});
+    EXPECT_EQ(rows::valueOf("zt_Trade", "CustomerID", "buyer1", "TradeTime").toString(),
+              "2012-03-19 10:30:00");
+    EXPECT_EQ(window->suiEdit1->text(), "2012-03-19 10:30:00");
+
+    // A time the seller typed is the order's, however long the form stays open.
+    window->suiEdit1->setText("2012-03-18 08:00:00");
+    Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(11, 0)));
+    registerOrder("buyer2");
+    EXPECT_EQ(rows::valueOf("zt_Trade", "CustomerID", "buyer2", "TradeTime").toString(),
+              "2012-03-18 08:00:00");
+}
+
+TEST_F(QuilldeskTest, AMemberPriceLeftEmptyInTheGoodsEditorSellsAtTheRetailPrice)
+{
+    {
+        TForm_EditGoods editor;
+        editor.show();
+        editor.Edit1->setText("G1");
+        editor.Edit4->setText("12.5");
+        editor.Edit6->clear(); // 会员价
+        QTest::mouseClick(editor.Button3, Qt::LeftButton);
+    }
+    ASSERT_EQ(rows::countRows("zt_Goods"), 1);
+    Db::exec(MainConnStr, "UPDATE zt_Goods SET Stock = 5");
+
+    auto window = open();
+    window->suiComboBox2->setText("会员价");
+    QTest::keyClicks(window->StringGrid1->InplaceEditor, "G1");
+    pressEnter(window->StringGrid1->InplaceEditor);
+    EXPECT_EQ(window->StringGrid1->lines()->cell(1, Grid::PriceColumn), "12.5");
+    window->Edit18->setText("0");
+    window->Edit6->setText("buyer");
+    window->BitBtn1->click();
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"登记完成！"});
+    EXPECT_EQ(rows::valueOf("zt_TradeGoods", "GoodsNO", "G1", "Price").toDouble(), 12.5);
 }
 
 TEST_F(QuilldeskTest, PanelStaysCentredAsTheWindowIsResized)

@@ -70,7 +70,13 @@ TEST_F(ContactTest, OpensOnTheWholeStageAndF8ListsItAgain)
     EXPECT_EQ(window->statusPanelText(0), QStringLiteral("总记录：3条"));
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
     EXPECT_EQ(window->ComboBox1->currentIndex(), 4);
+    // The web engine waits for its tab.
+    EXPECT_EQ(lastBrowser, nullptr);
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
+    ASSERT_NE(lastBrowser, nullptr);
+    EXPECT_EQ(window->CppWebBrowser1, lastBrowser);
     EXPECT_TRUE(lastBrowser->silent);
+    window->PageControl1->setCurrentWidget(window->TabSheet1);
     // Operations of subsystems not built stay off, rows or not.
     for (QAbstractButton *button :
          std::initializer_list<QAbstractButton *>{window->SpeedButton18, window->SpeedButton11})
@@ -303,26 +309,38 @@ TEST_F(ContactTest, WebTabQueriesTheBuyerOnlyOnTheTradeHost)
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoTradeHostKey),
                        QStringLiteral("http://trade.example.com"));
     const QString nick = QStringLiteral("买\"家'\\</script>");
-    rows::order("A").customer(nick).stage("确认订单").add();
+    rows::order("A").customer(nick).stage("确认订单").set("sTradeNO", "T100").add();
+    rows::order("B").customer("乙").stage("确认订单").add();
     auto window = open();
+    window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("A"));
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
     testkit::FakeBrowser *browser = lastBrowser;
     ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->visited.size(), 1);
+    browser->visited.clear();
 
     browser->address =
         QStringLiteral("https://trade.example.com/trade/itemlist/list_sold_items.htm");
     browser->body = QStringLiteral("<div>已卖出的宝贝&amp;nbsp;</div>");
-    window->PageControl1->setCurrentWidget(window->TabSheet2);
+    window->ListView2->clearSelection();
+    window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("A"));
     ASSERT_EQ(browser->submitted.size(), 1);
     EXPECT_EQ(browser->submitted.first(), (QStringList{"queryconditionform", "buyernick", nick}));
     EXPECT_TRUE(browser->visited.isEmpty());
 
     browser->address = QStringLiteral("https://evil.example.org/list_sold_items.htm");
     window->ListView2->clearSelection();
-    window->ListView2->selectOnly(0);
+    window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("A"));
     EXPECT_EQ(browser->submitted.size(), 1);
     ASSERT_EQ(browser->visited.size(), 1);
     EXPECT_EQ(browser->visited.first().toString(),
               QStringLiteral("https://trade.example.com/trade/itemlist/list_sold_items.htm"));
+
+    // An order without a platform number has nothing on the platform's pages: an empty page.
+    window->ListView2->selectOnly(window->ListView2->rows()->rowOfKey("B"));
+    EXPECT_EQ(browser->submitted.size(), 1);
+    ASSERT_EQ(browser->visited.size(), 2);
+    EXPECT_EQ(browser->visited.last().toString(), QStringLiteral("about:blank"));
 }
 
 
@@ -424,12 +442,12 @@ TEST_F(ContactTest, AFailingBrowserEngineLeavesAMessageInTheWebTab)
     rows::order("B").stage("确认订单").add();
     failingEngine = "找不到网页组件的进程";
     auto window = open();
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
     EXPECT_EQ(window->CppWebBrowser1, nullptr);
     auto *message = window->TabSheet2->findChild<QLabel *>("WebTabFailure");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().startsWith("网页浏览组件无法使用：找不到网页组件的进程"))
         << message->text().toStdString();
-    window->PageControl1->setCurrentWidget(window->TabSheet2);
     EXPECT_TRUE(message->isVisible());
     window->ListView2->selectOnly(1);
     EXPECT_EQ(window->ListView2->currentKey(), "B");
@@ -437,6 +455,7 @@ TEST_F(ContactTest, AFailingBrowserEngineLeavesAMessageInTheWebTab)
 
     failingEngine.clear();
     auto working = open();
+    working->PageControl1->setCurrentWidget(working->TabSheet2);
     ASSERT_NE(working->CppWebBrowser1, nullptr);
     EXPECT_EQ(working->TabSheet2->findChild<QLabel *>("WebTabFailure"), nullptr);
     lastBrowser->die("网页进程意外退出（代码 9）");

@@ -7,6 +7,8 @@
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
 #include "platform/http/EmbeddedBrowser.h"
+#include "platform/http/PeerSettings.h"
+#include "platform/settings/Settings.h"
 #include "support/MessageWindows.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -187,6 +189,15 @@ TEST_F(OrderContactTest, ChatLinksCarryEncodedValuesAndBlankQqIsRefused)
     UrlCatcher catcher;
     auto window = open();
     OrderListModel *list = window->ListView2->rows();
+
+    // Until the seller sets the Wangwang host, no nickname goes anywhere.
+    window->ListView2->selectOnly(list->rowOfKey("A"));
+    window->SpeedButton9->click();
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"未设置旺旺联系页面的地址（设置项 Peers/WangwangHost），无法打开聊天窗口。"});
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    folder.dialogs().clear();
+    Settings::setValue(PeerSettings::WangwangHostKey, "http://ww.example.com");
 
     window->ListView2->selectOnly(list->rowOfKey("B"));
     window->SpeedButton6->click();

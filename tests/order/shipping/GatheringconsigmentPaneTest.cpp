@@ -281,18 +281,19 @@ TEST_F(GatheringconsigmentPaneTest, WebTabSearchesTheBuyerOncePerLoadOnTheTradeH
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoTradeHostKey),
                        QStringLiteral("http://trade.example.com"));
     const QString nick = QStringLiteral("买\"家'\\</script>");
-    rows::order("A").customer(nick).stage("收款发货").add();
-    rows::order("B").customer("乙").stage("收款发货").add();
+    rows::order("A").customer(nick).stage("收款发货").set("sTradeNO", "T100").add();
+    rows::order("B").customer("乙").stage("收款发货").set("sTradeNO", "T200").add();
     auto window = open();
-    FakeBrowser *browser = lastBrowser;
-    ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(window->CppWebBrowser1, browser);
+    EXPECT_EQ(lastBrowser, nullptr) << "the engine waits for its tab";
     const QString soldPage =
         QStringLiteral("https://trade.example.com/trade/itemlist/list_sold_items.htm");
 
     // Not on the sold-items page: the tab goes there over HTTPS.
     window->ListView2->selectOnly(1);
     window->PageControl1->setCurrentWidget(window->TabSheet2);
+    FakeBrowser *browser = lastBrowser;
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(window->CppWebBrowser1, browser);
     ASSERT_EQ(browser->visited.size(), 1);
     EXPECT_EQ(browser->visited.first().toString(), soldPage);
     EXPECT_FALSE(window->webSearchDone());

@@ -66,7 +66,10 @@ TEST_F(GatheringconsigmentTest, OpensOnTheStageNewestFirstWithItsHiddenCells)
     EXPECT_EQ(window->statusPanelText(1), QStringLiteral("当前第：1条"));
     EXPECT_EQ(window->statusPanelText(3), QStringLiteral("交易编号：C"));
     EXPECT_EQ(window->ComboBox1->currentIndex(), 4);
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
+    ASSERT_NE(lastBrowser, nullptr);
     EXPECT_TRUE(lastBrowser->silent);
+    window->PageControl1->setCurrentWidget(window->TabSheet1);
 
     // The built-in layout: 15 columns, then the key and seven hidden cells in eight hidden
     // columns.
@@ -108,12 +111,12 @@ TEST_F(GatheringconsigmentTest, AFailingBrowserEngineLeavesAMessageInTheWebTab)
     paidOrder("B").add();
     failingEngine = "找不到网页组件的进程";
     auto window = open();
+    window->PageControl1->setCurrentWidget(window->TabSheet2);
     EXPECT_EQ(window->CppWebBrowser1, nullptr);
     auto *message = window->TabSheet2->findChild<QLabel *>("WebTabFailure");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains("找不到网页组件的进程")) << message->text().toStdString();
     EXPECT_EQ(keys(*window).size(), 2);
-    window->PageControl1->setCurrentWidget(window->TabSheet2);
     window->ListView2->selectOnly(1);
     EXPECT_TRUE(message->isVisible());
 }

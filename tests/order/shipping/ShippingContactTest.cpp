@@ -4,6 +4,8 @@
 #include "core/AppGlobals.h"
 #include "order/shipping/ShippingContact.h"
 #include "platform/db/Database.h"
+#include "platform/http/PeerSettings.h"
+#include "platform/settings/Settings.h"
 #include "support/MessageWindows.h"
 #include "support/RowBuilders.h"
 #include "support/UrlCatcher.h"
@@ -197,6 +199,7 @@ TEST_F(ShippingContactTest, TemplateFillerLeavesAnEmptyKeyAloneAndSaysWhatIsMiss
 
 TEST_F(ShippingContactTest, ChatLinksAreEncodedAndABlankQqIsRefused)
 {
+    Settings::setValue(PeerSettings::WangwangHostKey, "http://ww.example.com");
     UrlCatcher catcher;
     rows::customer("a b&c").set("QQ", "12345").add();
     rows::customer("blank").set("QQ", "   ").add();

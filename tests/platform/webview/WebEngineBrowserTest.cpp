@@ -187,12 +187,14 @@ TEST(WebEngineBrowserTest, OrderWindowsRunTheEngine)
         window.resize(1200, 700);
         window.show();
         QCoreApplication::processEvents();
+        // The engine starts with the web tab, not with the window.
+        EXPECT_EQ(window.CppWebBrowser1, nullptr) << window.windowTitle().toStdString();
+        window.PageControl1->setCurrentWidget(window.TabSheet2);
         ASSERT_NE(window.CppWebBrowser1, nullptr) << window.windowTitle().toStdString();
         EXPECT_EQ(window.TabSheet2->findChild<QLabel *>("WebTabFailure"), nullptr);
         ASSERT_NE(window.CppWebBrowser1->widget(), nullptr);
         EXPECT_EQ(window.CppWebBrowser1->widget()->parentWidget(), window.TabSheet2);
         QSignalSpy loads(window.CppWebBrowser1, &EmbeddedBrowser::documentComplete);
-        window.PageControl1->setCurrentWidget(window.TabSheet2);
         window.CppWebBrowser1->navigate(QUrl(server.baseUrl() + QStringLiteral("/page")));
         EXPECT_TRUE(loads.wait(30000)) << window.windowTitle().toStdString();
         EXPECT_EQ(window.ListView2->rows()->rowCount(), 1);
