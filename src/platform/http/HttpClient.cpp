@@ -7,6 +7,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
+
+#include <functional>
 
 namespace Http {
 
@@ -33,7 +36,70 @@ QByteArray charsetOf(const QByteArray &contentType)
     return QByteArray();
 }
 
+Limits &limitsInForce()
+{
+    static Limits limits;
+    return limits;
+}
+
+// The runs alive now, and what aborts the exchanges under way when one of them stops.
+struct Runs
+{
+    static Runs &instance()
+    {
+        static Runs runs;
+        return runs;
+    }
+
+    bool anyStopped() const
+    {
+        for (const Run *run : live) {
+            if (run->stopped())
+                return true;
+        }
+        return false;
+    }
+
+    QList<const Run *> live;
+    QList<const std::function<void()> *> aborts;
+};
+
+const char *const StoppedText = "已停止";
+
 } // namespace httpclient_detail
+
+Limits limits()
+{
+    return httpclient_detail::limitsInForce();
+}
+
+Limits setLimits(const Limits &limits)
+{
+    const Limits before = httpclient_detail::limitsInForce();
+    httpclient_detail::limitsInForce() = limits;
+    return before;
+}
+
+Run::Run()
+{
+    httpclient_detail::Runs::instance().live.append(this);
+}
+
+Run::~Run()
+{
+    httpclient_detail::Runs::instance().live.removeOne(this);
+}
+
+void Run::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    // A copy: an abort ends its exchange, which takes its entry away.
+    const QList<const std::function<void()> *> aborts = httpclient_detail::Runs::instance().aborts;
+    for (const std::function<void()> *abort : aborts)
+        (*abort)();
+}
 
 void Form::add(const QString &name, const QString &value)
 {
@@ -120,7 +186,8 @@ Response Client::send(const Request &request)
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         response = sendOnce(request);
         response.attemptsMade = attempt;
-        if (!response.failed())
+        // A stop is meant at once; a reply over a limit would be over it again.
+        if (!response.failed() || response.stopped || response.overLimit)
             break;
     }
     return response;
@@ -128,6 +195,14 @@ Response Client::send(const Request &request)
 
 Response Client::sendOnce(const Request &request)
 {
+    using httpclient_detail::Runs;
+    if (Runs::instance().anyStopped()) {
+        Response stopped;
+        stopped.stopped = true;
+        stopped.errorText = QString::fromUtf8(httpclient_detail::StoppedText);
+        return stopped;
+    }
+    const Limits bounds = limits();
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::ManualRedirectPolicy);
@@ -151,13 +226,58 @@ Response Client::sendOnce(const Request &request)
     }
     std::unique_ptr<QNetworkReply> owner(reply);
 
+    enum class Ended { Normally, Stopped, TooLong, TooLarge };
+    Ended ended = Ended::Normally;
+    const auto end = [reply, &ended](Ended why) {
+        if (ended == Ended::Normally && !reply->isFinished()) {
+            ended = why;
+            reply->abort();
+        }
+    };
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        const std::function<void()> stop = [&end] { end(Ended::Stopped); };
+        Runs::instance().aborts.append(&stop);
+        struct Unregister
+        {
+            const std::function<void()> *stop;
+            ~Unregister() { Runs::instance().aborts.removeOne(stop); }
+        } unregister{&stop};
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                         [&end, &bounds](qint64 received, qint64 total) {
+                             if (received > bounds.maxReplyBytes || total > bounds.maxReplyBytes)
+                                 end(Ended::TooLarge);
+                         });
+        QTimer total;
+        total.setSingleShot(true);
+        QObject::connect(&total, &QTimer::timeout, &loop, [&end] { end(Ended::TooLong); });
+        total.start(qMax(1, bounds.totalMs));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
     Response response;
+    switch (ended) {
+    case Ended::Normally:
+        break;
+    case Ended::Stopped:
+        response.stopped = true;
+        response.errorText = QString::fromUtf8(httpclient_detail::StoppedText);
+        return response;
+    case Ended::TooLong:
+        response.overLimit = true;
+        response.errorText =
+            QStringLiteral("对方在%1秒内没有答完，已放弃").arg(bounds.totalMs / 1000.0);
+        return response;
+    case Ended::TooLarge:
+        break;
+    }
+    // A reply that arrived whole before its size was looked at is measured here.
+    if (ended == Ended::TooLarge || reply->bytesAvailable() > bounds.maxReplyBytes) {
+        response.overLimit = true;
+        response.errorText = QStringLiteral("对方的回复超过%1字节，已放弃").arg(bounds.maxReplyBytes);
+        return response;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.status = status.isValid() ? status.toInt() : 0;
     if (response.status != 0) {
