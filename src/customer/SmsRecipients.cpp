@@ -71,6 +71,7 @@ SmsReply exchange(Http::Client &client, const SmsGateway &gateway, const QUrl &u
     }
     const Http::Response response = client.get(url);
     if (response.failed()) {
+        reply.stopped = response.stopped;
         reply.errorText = safeFailureText(response.errorText, url, gateway);
         return reply;
     }

@@ -82,6 +82,7 @@ struct SmsReply
     bool answered = false;
     QString text;
     QString errorText;
+    bool stopped = false; // the window's run was stopped (it is closing): nothing to show
 };
 // The account check of `gateway`'s account.
 SmsReply CheckSmsAccount(Http::Client &client, const SmsGateway &gateway);
