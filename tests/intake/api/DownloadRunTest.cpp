@@ -277,6 +277,27 @@ TEST_F(DownloadRunTest, ADrippingPeerNeitherHangsTheRunNorItsClosing)
     EXPECT_TRUE(events().contains("连接淘宝服务器失败，强制终止！"));
     EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
 
+    // A reply beyond the size limit is dropped whole: nothing of it is staged.
+    const Reply unpaid =
+        xmlReply(tradesReply(1, {{{"tid", "9001"}, {"created", "2012-03-18 09:00:00"}}}));
+    ASSERT_LT(xmlReply(emptyReply()).body.size(), unpaid.body.size());
+    answer([&unpaid](const QByteArray &status, int) {
+        return status == "WAIT_BUYER_PAY" ? unpaid : xmlReply(emptyReply());
+    });
+    small = Http::limits();
+    small.maxReplyBytes = unpaid.body.size() - 1;
+    Http::setLimits(small);
+    window = taobaoWindow(kShop, false);
+    run();
+    Http::setLimits(before);
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
+    EXPECT_FALSE(events().contains("抓单结束"));
+
+    answer([](const QByteArray &, int) {
+        Reply drip = xmlReply(tradesReply(1, {{{"tid", "9001"}}}));
+        drip.dripMs = 20;
+        return drip;
+    });
     window = taobaoWindow(kShop, false);
     server.clearRequests();
     QTimer::singleShot(100, window.get(), [this] { window->close(); });
