@@ -81,6 +81,20 @@ const OtherProgramDeed dieAfterOk("die-after-ok", [](const QStringList &args) {
     settleWithReceipt(args.at(0), args.at(1), [] { std::_Exit(9); });
 });
 
+// A buyer with 100 in pre-deposit and order T1 (JY1) of 80, to be paid from it.
+void buyerWithOrderT1()
+{
+    rows::customer("buyer").preDeposit(100).add();
+    rows::order("T1")
+        .number("JY1")
+        .customer("buyer")
+        .stage(Stage)
+        .total(80)
+        .tradeValue(80)
+        .set("ChargeType", ChargeType::PreDeposit)
+        .add();
+}
+
 double amountOf(const QString &sql, const QVariantList &values = {})
 {
     return Db::scalar(MainConnStr, sql, values).toDouble();
@@ -127,15 +141,7 @@ TEST(ReceiptMeanwhileTest, TheOtherProgramBetweenOkAndWrite)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TestProgramFolder folder;
-        rows::customer("buyer").preDeposit(100).add();
-        rows::order("T1")
-            .number("JY1")
-            .customer("buyer")
-            .stage(Stage)
-            .total(80)
-            .tradeValue(80)
-            .set("ChargeType", ChargeType::PreDeposit)
-            .add();
+        buyerWithOrderT1();
         const SettlementOutcome outcome = settleWithReceipt("T1", "60", [&] {
             ASSERT_EQ(RunOtherProgram(folder.filePath("db23.db"), c.deed, c.args), "");
         });
@@ -151,15 +157,7 @@ TEST(ReceiptMeanwhileTest, AKillBetweenOkAndWriteChargesNothing)
 {
     using namespace receiptmeanwhile_detail;
     TestProgramFolder folder;
-    rows::customer("buyer").preDeposit(100).add();
-    rows::order("T1")
-        .number("JY1")
-        .customer("buyer")
-        .stage(Stage)
-        .total(80)
-        .tradeValue(80)
-        .set("ChargeType", ChargeType::PreDeposit)
-        .add();
+    buyerWithOrderT1();
     // The other program confirms and dies before writing.
     EXPECT_NE(RunOtherProgram(folder.filePath("db23.db"), "die-after-ok", {"T1", "60"}), "");
     EXPECT_EQ(accounts_test::preDeposit("buyer"), 100);

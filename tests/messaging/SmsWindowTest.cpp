@@ -4,7 +4,7 @@
 #include "messaging/MS.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/http/HttpClient.h"
+#include "support/HttpLimits.h"
 #include "platform/secrets/Secrets.h"
 #include "support/RowBuilders.h"
 
@@ -162,13 +162,12 @@ TEST_F(SmsWindowTest, ADrippingGatewayEndsInTimeAndOnClosing)
         drip.dripMs = 20;
         return drip;
     });
-    Http::Limits small = Http::limits();
-    small.totalMs = 300;
-    const Http::Limits before = Http::setLimits(small);
     QElapsedTimer clock;
     clock.start();
-    window->SpeedButton5->click();
-    Http::setLimits(before);
+    {
+        const testkit::ScopedHttpLimits limits(300);
+        window->SpeedButton5->click();
+    }
     EXPECT_LT(clock.elapsed(), 3000);
     ASSERT_EQ(folder.dialogs().shown().size(), 1);
     EXPECT_EQ(folder.dialogs().shown().first().icon, UserDialogs::Icon::Error);

@@ -1,4 +1,5 @@
 #include "platform/http/HttpClient.h"
+#include "support/HttpLimits.h"
 #include "support/LocalHttpServer.h"
 
 #include <QElapsedTimer>
@@ -17,20 +18,6 @@ quint16 closedPort()
     LocalHttpServer server;
     return server.port();
 }
-
-// Limits of the test in force while it lives; the ones before come back after.
-class ScopedLimits
-{
-public:
-    explicit ScopedLimits(const Http::Limits &limits)
-        : m_before(Http::setLimits(limits))
-    {
-    }
-    ~ScopedLimits() { Http::setLimits(m_before); }
-
-private:
-    Http::Limits m_before;
-};
 
 // A peer that sends a byte every 20 ms of a reply that would take ten seconds.
 Reply dripping()
@@ -267,10 +254,7 @@ TEST(HttpClientTest, GivesUpAStalledTransfer)
 TEST(HttpClientTest, EveryExchangeEndsWithinItsLimits)
 {
     LocalHttpServer server;
-    Http::Limits small;
-    small.totalMs = 300;
-    small.maxReplyBytes = 1000;
-    const ScopedLimits limits(small);
+    const testkit::ScopedHttpLimits limits(300, 1000);
     Http::Client client;
     Http::Request request;
     request.url = QUrl(server.baseUrl() + "/drip");

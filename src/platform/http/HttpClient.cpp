@@ -42,7 +42,7 @@ Limits &limitsInForce()
     return limits;
 }
 
-// The runs alive now, and what aborts the exchanges under way when one of them stops.
+// The runs alive now, the innermost last, and what aborts each exchange under way.
 struct Runs
 {
     static Runs &instance()
@@ -51,17 +51,18 @@ struct Runs
         return runs;
     }
 
-    bool anyStopped() const
+    // The run an exchange starting now belongs to: the innermost one alive.
+    const Run *current() const { return live.isEmpty() ? nullptr : live.last(); }
+
+    struct Abort
     {
-        for (const Run *run : live) {
-            if (run->stopped())
-                return true;
-        }
-        return false;
-    }
+        const Run *run;
+        const std::function<void()> *abort;
+        bool operator==(const Abort &other) const { return abort == other.abort; }
+    };
 
     QList<const Run *> live;
-    QList<const std::function<void()> *> aborts;
+    QList<Abort> aborts;
 };
 
 const char *const StoppedText = "已停止";
@@ -96,9 +97,11 @@ void Run::stop()
         return;
     m_stopped = true;
     // A copy: an abort ends its exchange, which takes its entry away.
-    const QList<const std::function<void()> *> aborts = httpclient_detail::Runs::instance().aborts;
-    for (const std::function<void()> *abort : aborts)
-        (*abort)();
+    const QList<httpclient_detail::Runs::Abort> aborts = httpclient_detail::Runs::instance().aborts;
+    for (const httpclient_detail::Runs::Abort &entry : aborts) {
+        if (entry.run == this)
+            (*entry.abort)();
+    }
 }
 
 void Form::add(const QString &name, const QString &value)
@@ -196,7 +199,8 @@ Response Client::send(const Request &request)
 Response Client::sendOnce(const Request &request)
 {
     using httpclient_detail::Runs;
-    if (Runs::instance().anyStopped()) {
+    const Run *run = Runs::instance().current();
+    if (run && run->stopped()) {
         Response stopped;
         stopped.stopped = true;
         stopped.errorText = QString::fromUtf8(httpclient_detail::StoppedText);
@@ -238,12 +242,13 @@ Response Client::sendOnce(const Request &request)
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         const std::function<void()> stop = [&end] { end(Ended::Stopped); };
-        Runs::instance().aborts.append(&stop);
+        const Runs::Abort entry{run, &stop};
+        Runs::instance().aborts.append(entry);
         struct Unregister
         {
-            const std::function<void()> *stop;
-            ~Unregister() { Runs::instance().aborts.removeOne(stop); }
-        } unregister{&stop};
+            Runs::Abort entry;
+            ~Unregister() { Runs::instance().aborts.removeOne(entry); }
+        } unregister{entry};
         QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
                          [&end, &bounds](qint64 received, qint64 total) {
                              if (received > bounds.maxReplyBytes || total > bounds.maxReplyBytes)

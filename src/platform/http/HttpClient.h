@@ -31,9 +31,9 @@ Limits limits();
 Limits setLimits(const Limits &limits);
 
 // The exchanges of one run of a window (a download, a send), which the window's stop button or
-// its closing ends at once: stop() aborts the exchange under way, and every later exchange
-// while the run lives fails at once without being sent. Runs may nest; a stopped one stops the
-// exchanges of the runs inside it too.
+// its closing ends at once: stop() aborts the exchange under way, and every later exchange of
+// the run fails at once without being sent. An exchange belongs to the innermost run alive
+// when it starts.
 class Run
 {
 public:

@@ -3,7 +3,7 @@
 #include "core/AppGlobals.h"
 #include "intake/api/Apidownload.h"
 #include "platform/db/Database.h"
-#include "platform/http/HttpClient.h"
+#include "support/HttpLimits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -265,13 +265,12 @@ TEST_F(DownloadRunTest, ADrippingPeerNeitherHangsTheRunNorItsClosing)
         drip.dripMs = 20;
         return drip;
     });
-    Http::Limits small = Http::limits();
-    small.totalMs = 200;
-    const Http::Limits before = Http::setLimits(small);
     QElapsedTimer clock;
     clock.start();
-    run();
-    Http::setLimits(before);
+    {
+        const testkit::ScopedHttpLimits limits(200);
+        run();
+    }
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(asked().size(), 4); // the attempts of the first list
     EXPECT_TRUE(events().contains("连接淘宝服务器失败，强制终止！"));
@@ -284,12 +283,11 @@ TEST_F(DownloadRunTest, ADrippingPeerNeitherHangsTheRunNorItsClosing)
     answer([&unpaid](const QByteArray &status, int) {
         return status == "WAIT_BUYER_PAY" ? unpaid : xmlReply(emptyReply());
     });
-    small = Http::limits();
-    small.maxReplyBytes = unpaid.body.size() - 1;
-    Http::setLimits(small);
     window = taobaoWindow(kShop, false);
-    run();
-    Http::setLimits(before);
+    {
+        const testkit::ScopedHttpLimits limits(Http::limits().totalMs, unpaid.body.size() - 1);
+        run();
+    }
     EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
     EXPECT_FALSE(events().contains("抓单结束"));
 
