@@ -258,6 +258,7 @@ SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
     SmsSendOutcome outcome;
     outcome.sent = reply.answered;
     outcome.errorText = reply.errorText;
+    outcome.stopped = reply.stopped;
     if (reply.answered)
         outcome.status = SmsAnswerStatus(reply.text);
     return outcome;

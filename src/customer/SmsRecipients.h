@@ -102,6 +102,7 @@ struct SmsSendOutcome
     bool sent = false;
     QString status;
     QString errorText;
+    bool stopped = false; // the window's run was stopped (it is closing)
 };
 SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
                               const QString &number, const QString &body);
