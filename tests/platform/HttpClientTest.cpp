@@ -2,7 +2,10 @@
 #include "support/HttpLimits.h"
 #include "support/LocalHttpServer.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QStringEncoder>
 
@@ -315,6 +318,33 @@ TEST(HttpClientTest, AStoppedRunEndsItsExchangesAtOnce)
     server.setReply(Reply());
     Http::Run next;
     EXPECT_TRUE(client.get(QUrl(server.baseUrl() + "/again")).ok());
+}
+
+// While an exchange waits the windows take no input, but a dialog may still be closed, and its
+// closing can stop the exchange.
+TEST(HttpClientTest, WhileWaitingInputIsDroppedButADialogMayClose)
+{
+    LocalHttpServer server;
+    server.setReply(dripping());
+    QPushButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button.show();
+    QDialog dialog;
+    dialog.show();
+    Http::Run run;
+    QObject::connect(&dialog, &QDialog::rejected, [&run] { run.stop(); });
+    QTimer::singleShot(50, &button, [&button] { QTest::mouseClick(&button, Qt::LeftButton); });
+    QTimer::singleShot(100, &dialog, [&dialog] { dialog.close(); });
+
+    Http::Client client;
+    const Http::Response response = client.get(QUrl(server.baseUrl() + "/drip"));
+    EXPECT_TRUE(response.stopped);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(dialog.isVisible());
+    // Afterwards the button takes clicks again.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(HttpClientTest, JoinsHostSettingAndPath)

@@ -1,5 +1,9 @@
 #include "platform/http/HttpClient.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -8,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -66,6 +71,60 @@ struct Runs
 };
 
 const char *const StoppedText = "已停止";
+
+// Keeps user input from the windows while an exchange waits, so the calling window does not
+// react until it is over; the close of a dialog is let through (the window system counts it
+// as input too), so that closing the window can end the exchange.
+class InputGate : public QObject
+{
+public:
+    InputGate() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputGate() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    // The window system's close comes to the dialog's native window first.
+    static bool isDialog(QObject *watched)
+    {
+        if (qobject_cast<QDialog *>(watched))
+            return true;
+        const auto *window = qobject_cast<QWindow *>(watched);
+        if (!window)
+            return false;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == window)
+                return qobject_cast<QDialog *>(widget) != nullptr;
+        }
+        return false;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Close:
+            return !isDialog(watched);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace httpclient_detail
 
@@ -258,7 +317,8 @@ Response Client::sendOnce(const Request &request)
         total.setSingleShot(true);
         QObject::connect(&total, &QTimer::timeout, &loop, [&end] { end(Ended::TooLong); });
         total.start(qMax(1, bounds.totalMs));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const httpclient_detail::InputGate gate;
+        loop.exec();
     }
 
     Response response;

@@ -14,8 +14,9 @@ class QNetworkCookieJar;
 // Blocking HTTP for the platform APIs, the SMS gateway and web pages. A call returns when the
 // answer has arrived, the transfer has stalled for the time-out, it has run for the total
 // limit, the reply has grown beyond the size limit, its run was stopped, or every attempt has
-// failed. While it waits, network, timer and window-close events are served but user input is
-// held back, so the calling window does not react until the exchange is over.
+// failed. While it waits, network, timer and paint events are served and the close of a dialog
+// window, but other user input is dropped, so the calling window does not react until the
+// exchange is over.
 namespace Http {
 
 // What bounds every exchange, whoever calls: a peer that sends a byte now and then never lets
