@@ -17,12 +17,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -470,8 +473,18 @@ TEST_F(CountSheetWindowTest, ABulkCloseWritesBackToo)
         main.window.openChildTab("库存盘点", [] { return new TForm_PD; }));
     ASSERT_TRUE(sheet);
     type(*sheet, 1, Cells::CountColumn, "6");
-    EXPECT_TRUE(main.window.CloseOtherChildren());
-    EXPECT_TRUE(main.window.childWindows().isEmpty());
+    const QPointer<TForm_PD> listed(sheet);
+    // Excel导入, with a stand-in for its dialog.
+    bool imported = false;
+    main.window.bindWindow("Excel1", [&imported] {
+        imported = true;
+        auto *dialog = new QDialog;
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return dialog;
+    });
+    main.window.runMenuCommand("Excel1");
+    EXPECT_TRUE(imported);
+    EXPECT_FALSE(listed);
     EXPECT_EQ(rows::goodsValue("G1", "StockCheck").toString(), "6");
 }
 
