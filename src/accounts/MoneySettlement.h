@@ -143,9 +143,9 @@ enum class SettlementResult {
 struct BillSettlementOutcome
 {
     SettlementResult result = SettlementResult::NotANumber;
-    QString number; // the bill's number
-    QString key;    // the bill's key: the number followed by a unique id
-    int orders = 0; // the orders settled (SelectionChanged: the orders selected now)
+    QString number;         // the bill's number
+    QString key;            // the bill's key: the number followed by a unique id
+    int orders = 0;         // the orders settled (SelectionChanged: the orders selected now)
     double selectedSum = 0; // SelectionChanged: what the selection sums to now
 };
 

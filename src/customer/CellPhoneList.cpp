@@ -39,8 +39,9 @@ QLabel *addStatusPanel(QStatusBar *bar, const QString &name, int stretch)
 } // namespace cellphonelist_detail
 
 TForm_CellPhoneList::TForm_CellPhoneList(QWidget *parent)
-    : QDialog(parent), m_client(std::make_unique<Http::Client>()),
-      m_exchanges(std::make_unique<Http::Run>())
+    : QDialog(parent)
+    , m_client(std::make_unique<Http::Client>())
+    , m_exchanges(std::make_unique<Http::Run>())
 {
     using namespace cellphonelist_detail;
     setObjectName(QStringLiteral("Form_CellPhoneList"));

@@ -81,7 +81,8 @@ QString NotNumericCountMessage(int number)
 QString CountCheckStopMessage(const CountCheck &check)
 {
     if (check.outOfRange)
-        return QStringLiteral("导入产品第【%1】行的数量超出范围，请重新修改！").arg(check.stoppedAt);
+        return QStringLiteral("导入产品第【%1】行的数量超出范围，请重新修改！")
+            .arg(check.stoppedAt);
     return NotNumericCountMessage(check.stoppedAt);
 }
 

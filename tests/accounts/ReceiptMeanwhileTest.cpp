@@ -38,7 +38,7 @@ ReceiptEntry preDepositEntry(const QString &received)
 // Settles order `key` through the receipt: its OK passes with every question answered Yes,
 // `meanwhile` runs after the OK, then the settlement is written.
 SettlementOutcome settleWithReceipt(const QString &key, const QString &received,
-                                       const std::function<void()> &meanwhile)
+                                    const std::function<void()> &meanwhile)
 {
     Openers::tradeReceipt().install([&](QWidget *, Openers::TradeReceipt &receipt) {
         const ReceiptOutcome ok = ConfirmTradeReceipt(receipt, preDepositEntry(received),
@@ -108,11 +108,11 @@ void expectMoneyHolds(const std::string &what)
                      100 - amountOf("select total(\"Value\") from zt_preDeposit"))
         << what;
     EXPECT_EQ(amountOf("select count(*) from (select TradeID from zt_preDeposit group by TradeID "
-                     "having count(*) > 1)"),
+                       "having count(*) > 1)"),
               0)
         << what;
     EXPECT_EQ(amountOf("select count(*) from zt_preDeposit p where not exists (select 1 from "
-                     "zt_Trade t where t.ID = p.TradeID and t.bRcv = 1)"),
+                       "zt_Trade t where t.ID = p.TradeID and t.bRcv = 1)"),
               0)
         << what;
 }
@@ -132,10 +132,13 @@ TEST(ReceiptMeanwhileTest, TheOtherProgramBetweenOkAndWrite)
         double charged;    // what the ledger holds afterwards
     } cases[] = {
         {"cancelled", "cancel", {"T1"}, "订单状态已经改变，操作被取消！", "交易取消", 0},
-        {"settled in a batch", "settle-batch", {"T1"}, "订单已经结算，操作被取消！", "收款发货",
+        {"settled in a batch",
+         "settle-batch",
+         {"T1"},
+         "订单已经结算，操作被取消！",
+         "收款发货",
          80},
-        {"a second receipt", "receipt", {"T1", "70"}, "订单已经结算，操作被取消！", "收款发货",
-         70},
+        {"a second receipt", "receipt", {"T1", "70"}, "订单已经结算，操作被取消！", "收款发货", 70},
         {"repriced", "reprice", {"T1"}, "订单金额已被修改，操作被取消！", "确认订单", 0},
     };
     for (const auto &c : cases) {

@@ -65,16 +65,16 @@ void expectBillsAddUp(const SettlementKind &kind, const std::string &what)
 {
     const Db::Rows bills = Db::select(
         MainConnStr, QStringLiteral("select ") + kind.billKeyColumn + QStringLiteral(",") +
-                         kind.billDueColumn + QStringLiteral(",CashMoney from ") +
-                         kind.billTable + QStringLiteral(" where ") + kind.billNoColumn +
+                         kind.billDueColumn + QStringLiteral(",CashMoney from ") + kind.billTable +
+                         QStringLiteral(" where ") + kind.billNoColumn +
                          QStringLiteral(" is not null"));
     for (const QSqlRecord &bill : bills) {
-        const Db::Rows orders = Db::select(
-            MainConnStr,
-            QStringLiteral("select total(") + kind.amountColumn + QStringLiteral("),total(") +
-                kind.paidColumn + QStringLiteral(") from zt_Trade where ") + kind.keyColumn +
-                QStringLiteral("=?"),
-            {bill.value(0)});
+        const Db::Rows orders = Db::select(MainConnStr,
+                                           QStringLiteral("select total(") + kind.amountColumn +
+                                               QStringLiteral("),total(") + kind.paidColumn +
+                                               QStringLiteral(") from zt_Trade where ") +
+                                               kind.keyColumn + QStringLiteral("=?"),
+                                           {bill.value(0)});
         EXPECT_DOUBLE_EQ(orders.first().value(0).toDouble(), bill.value(1).toDouble()) << what;
         EXPECT_DOUBLE_EQ(orders.first().value(1).toDouble(), bill.value(2).toDouble()) << what;
     }

@@ -41,10 +41,10 @@ TEST(BackupLeftoversTest, AStartingProgramLeavesTheFilesAnotherOneWrites)
     const QString bak = folder.filePath("databak");
     ASSERT_TRUE(QDir().mkpath(bak));
     const QDir dir(bak);
-    for (const char *name : {"20120319_Kelvo.bak.part", "20120318_Kelvo.bak.part",
-                             "restore-abc123.tmp", "restore-abc123.tmp-journal",
-                             "restore-Busy01.tmp", "restore-Busy01.tmp-wal",
-                             "20120317_Kelvo.bak", "notes.txt"})
+    for (const char *name :
+         {"20120319_Kelvo.bak.part", "20120318_Kelvo.bak.part", "restore-abc123.tmp",
+          "restore-abc123.tmp-journal", "restore-Busy01.tmp", "restore-Busy01.tmp-wal",
+          "20120317_Kelvo.bak", "notes.txt"})
         touch(dir.filePath(QString::fromLatin1(name)));
 
     // This program is writing today's backup and staging a restore.
@@ -57,15 +57,15 @@ TEST(BackupLeftoversTest, AStartingProgramLeavesTheFilesAnotherOneWrites)
     // Nobody else may start on them meanwhile, this program's other parts included.
     EXPECT_FALSE(BackupFiles::WorkInProgress(dir.filePath("20120319_Kelvo.bak.part")).held());
     QString error;
-    EXPECT_FALSE(CopyDatabaseFile(folder.filePath("db23.db"), dir.filePath("20120319_Kelvo.bak"),
-                                  &error));
+    EXPECT_FALSE(
+        CopyDatabaseFile(folder.filePath("db23.db"), dir.filePath("20120319_Kelvo.bak"), &error));
     EXPECT_TRUE(error.contains("另一个程序正在写同一份备份")) << error.toStdString();
 
     ASSERT_EQ(RunOtherProgram(folder.filePath("db23.db"), "remove-leftovers", {bak}), "");
-    EXPECT_EQ(filesIn(bak), QStringList({"20120317_Kelvo.bak", "20120319_Kelvo.bak.part",
-                                         "20120319_Kelvo.bak.part.lock", "notes.txt",
-                                         "restore-Busy01.tmp", "restore-Busy01.tmp-wal",
-                                         "restore-Busy01.tmp.lock"}));
+    EXPECT_EQ(filesIn(bak),
+              QStringList({"20120317_Kelvo.bak", "20120319_Kelvo.bak.part",
+                           "20120319_Kelvo.bak.part.lock", "notes.txt", "restore-Busy01.tmp",
+                           "restore-Busy01.tmp-wal", "restore-Busy01.tmp.lock"}));
 
     // Once written (or the writer gone), they are leftovers like the others.
     backup.reset();

@@ -120,8 +120,12 @@ TEST_F(CountImportTest, CountsStayNumbersACountHolds)
         const char *quantity;
         const char *outcome;
     } cases[] = {
-        {"1e308", "stop 7"},       {"1e305", "stop 7"}, {"1e20", "stop 7"},
-        {"-1e20", "stop 7"},       {"nan", "stop 7"},   {"inf", "stop 7"},
+        {"1e308", "stop 7"},
+        {"1e305", "stop 7"},
+        {"1e20", "stop 7"},
+        {"-1e20", "stop 7"},
+        {"nan", "stop 7"},
+        {"inf", "stop 7"},
         {"922337203685478", "stop 7"},
         {"-0", "导入产品数量为负(A01,-0)"},
         {"922337203685477", "A01|922337203685477"},

@@ -11,8 +11,7 @@ class ScopedHttpLimits
 public:
     explicit ScopedHttpLimits(int totalMs, qint64 maxReplyBytes = Http::limits().maxReplyBytes)
         : m_before(Http::setLimits({totalMs, maxReplyBytes}))
-    {
-    }
+    {}
     ~ScopedHttpLimits() { Http::setLimits(m_before); }
     ScopedHttpLimits(const ScopedHttpLimits &) = delete;
     ScopedHttpLimits &operator=(const ScopedHttpLimits &) = delete;

@@ -202,23 +202,23 @@ SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stag
 
     PayFromPreDeposit(received.toDouble(), receipt.ChargeType,
                       order->value(QStringLiteral("CustomerID")).toString(),
-                      order->value(QStringLiteral("TradeNO")).toString(), key, QString(),
-                      QString(), QString(), receipt.RcvTime);
+                      order->value(QStringLiteral("TradeNO")).toString(), key, QString(), QString(),
+                      QString(), receipt.RcvTime);
     const double commission =
         GetShopCostRate(order->value(QStringLiteral("Shop")).toString(), total.toDouble());
-    if (!ChangeOrderStage(key, stage, SettledStage,
-                          {{QStringLiteral("Total"), total},
-                           {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
-                           {QStringLiteral("PostFee"), postage},
-                           {QStringLiteral("TradeValue"), tradeValue},
-                           {QStringLiteral("Remark"), receipt.Remark},
-                           {QStringLiteral("RcvValue"), received},
-                           {QStringLiteral("RcvTime"), receipt.RcvTime},
-                           {QStringLiteral("bRcv"), 1},
-                           {QStringLiteral("RcvID"), receipt.RcvID},
-                           {QStringLiteral("ChargeType"), receipt.ChargeType},
-                           {QStringLiteral("RMB_Value"),
-                            AmountToChineseCapital(receipt.RcvValue)}}))
+    if (!ChangeOrderStage(
+            key, stage, SettledStage,
+            {{QStringLiteral("Total"), total},
+             {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+             {QStringLiteral("PostFee"), postage},
+             {QStringLiteral("TradeValue"), tradeValue},
+             {QStringLiteral("Remark"), receipt.Remark},
+             {QStringLiteral("RcvValue"), received},
+             {QStringLiteral("RcvTime"), receipt.RcvTime},
+             {QStringLiteral("bRcv"), 1},
+             {QStringLiteral("RcvID"), receipt.RcvID},
+             {QStringLiteral("ChargeType"), receipt.ChargeType},
+             {QStringLiteral("RMB_Value"), AmountToChineseCapital(receipt.RcvValue)}}))
         return {};
     const SettlementOutcome settled = announceSettlement(key);
     tx.commit();

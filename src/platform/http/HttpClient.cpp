@@ -340,7 +340,8 @@ Response Client::sendOnce(const Request &request)
     // A reply that arrived whole before its size was looked at is measured here.
     if (ended == Ended::TooLarge || reply->bytesAvailable() > bounds.maxReplyBytes) {
         response.overLimit = true;
-        response.errorText = QStringLiteral("对方的回复超过%1字节，已放弃").arg(bounds.maxReplyBytes);
+        response.errorText =
+            QStringLiteral("对方的回复超过%1字节，已放弃").arg(bounds.maxReplyBytes);
         return response;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
