@@ -71,6 +71,7 @@ SmsReply exchange(Http::Client &client, const SmsGateway &gateway, const QUrl &u
     }
     const Http::Response response = client.get(url);
     if (response.failed()) {
+        reply.stopped = response.stopped;
         reply.errorText = safeFailureText(response.errorText, url, gateway);
         return reply;
     }
@@ -258,6 +259,7 @@ SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
     SmsSendOutcome outcome;
     outcome.sent = reply.answered;
     outcome.errorText = reply.errorText;
+    outcome.stopped = reply.stopped;
     if (reply.answered)
         outcome.status = SmsAnswerStatus(reply.text);
     return outcome;

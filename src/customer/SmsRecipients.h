@@ -84,6 +84,7 @@ struct SmsReply
     bool answered = false;
     QString text;
     QString errorText;
+    bool stopped = false; // the window's run was stopped (it is closing): nothing to show
 };
 // The account check of `gateway`'s account.
 SmsReply CheckSmsAccount(Http::Client &client, const SmsGateway &gateway);
@@ -103,6 +104,7 @@ struct SmsSendOutcome
     bool sent = false;
     QString status;
     QString errorText;
+    bool stopped = false; // the window's run was stopped (it is closing)
 };
 SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
                               const QString &number, const QString &body);

@@ -117,11 +117,11 @@ Opener<QWidget *, const QString &> &goodsSalesList();
 Opener<QWidget *, const QString &> &goodsStockMoves();
 
 // The receipt dialog "收款结算" of one order, as the accounts folder runs it. The caller fills
-// the inputs from the order row, each as the field's text; the dialog books a payment from the
-// customer's pre-deposit itself on its OK. After a passed OK, Confirmed is 1 and Total, PostFee,
-// TradeValue, Remark, RcvValue (the settlement amount), RcvTime ("yyyy-MM-dd"), RcvID and
-// ChargeType hold what the user settled; otherwise Confirmed stays 0. Its OK is only offered
-// while NotYetReceived is set.
+// the inputs from the order row, each as the field's text, and writes the settlement (with the
+// payment from the customer's pre-deposit) after a passed OK. After a passed OK, Confirmed is 1 and
+// Total, PostFee, TradeValue, Remark, RcvValue (the settlement amount), RcvTime ("yyyy-MM-dd"),
+// RcvID and ChargeType hold what the user settled; otherwise Confirmed stays 0. Its OK is only
+// offered while NotYetReceived is set.
 struct TradeReceipt
 {
     QString TradeID;

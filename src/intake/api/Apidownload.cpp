@@ -111,12 +111,16 @@ void TForm_APIDownload::Timer1Timer()
 {
     Timer1->stop();
     m_running = true;
+    // Closing the window stops this run's exchanges at once.
+    Http::Run exchanges;
+    m_exchanges = &exchanges;
     RunGuarded([this] {
         if (PlatformType == QStringLiteral("淘宝网"))
             RunTaobaoSteps();
         else if (PlatformType == QStringLiteral("拍拍网"))
             RunPaipaiSteps();
     });
+    m_exchanges = nullptr;
     GroupBox25->hide();
     m_running = false;
     emit runFinished();
@@ -130,6 +134,8 @@ void TForm_APIDownload::reject()
     if (m_running) {
         m_closeRequested = true;
         StopFlag = 1;
+        if (m_exchanges)
+            m_exchanges->stop();
         return;
     }
     QDialog::reject();

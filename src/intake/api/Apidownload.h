@@ -38,8 +38,8 @@ public:
     // platform type does nothing. The progress panel shows while the run lasts. A failure that
     // ends the run is shown to the user; whatever was staged before it stays.
     void Timer1Timer();
-    // Closing the window while a run goes on stops the run after the exchange under way; the
-    // window closes when the run has ended.
+    // Closing the window while a run goes on stops the run, the exchange under way at once;
+    // the window closes when the run has ended.
     void reject() override;
 
     // Appends the event to the download log (table Log, with the error text) and then a line
@@ -222,4 +222,5 @@ private:
 
     bool m_running = false;
     bool m_closeRequested = false;
+    Http::Run *m_exchanges = nullptr; // the exchanges of the run under way
 };

@@ -3,10 +3,12 @@
 #include "core/AppGlobals.h"
 #include "intake/api/Apidownload.h"
 #include "platform/db/Database.h"
+#include "support/HttpLimits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -194,7 +196,7 @@ TEST_F(DownloadRunTest, AStopEndsTheRunBeforeTheNextStepAndTheCheck)
     }
 }
 
-TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
+TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAtTheExchangeUnderWay)
 {
     const struct
     {
@@ -251,6 +253,58 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
     QApplication::processEvents();
     EXPECT_FALSE(window->Timer1->isActive());
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// A router that drips its reply a byte at a time never falls silent: each attempt ends at the
+// total limit and the run stops with nothing staged; closing the window ends the exchange under
+// way at once, however long the limit.
+TEST_F(DownloadRunTest, ADrippingPeerNeitherHangsTheRunNorItsClosing)
+{
+    answer([](const QByteArray &, int) {
+        Reply drip = xmlReply(tradesReply(1, {{{"tid", "9001"}}}));
+        drip.dripMs = 20;
+        return drip;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const testkit::ScopedHttpLimits limits(200);
+        run();
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(asked().size(), 4); // the attempts of the first list
+    EXPECT_TRUE(events().contains("连接淘宝服务器失败，强制终止！"));
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
+
+    // A reply beyond the size limit is dropped whole: nothing of it is staged.
+    const Reply unpaid =
+        xmlReply(tradesReply(1, {{{"tid", "9001"}, {"created", "2012-03-18 09:00:00"}}}));
+    ASSERT_LT(xmlReply(emptyReply()).body.size(), unpaid.body.size());
+    answer([&unpaid](const QByteArray &status, int) {
+        return status == "WAIT_BUYER_PAY" ? unpaid : xmlReply(emptyReply());
+    });
+    window = taobaoWindow(kShop, false);
+    {
+        const testkit::ScopedHttpLimits limits(Http::limits().totalMs, unpaid.body.size() - 1);
+        run();
+    }
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
+    EXPECT_FALSE(events().contains("抓单结束"));
+
+    answer([](const QByteArray &, int) {
+        Reply drip = xmlReply(tradesReply(1, {{{"tid", "9001"}}}));
+        drip.dripMs = 20;
+        return drip;
+    });
+    window = taobaoWindow(kShop, false);
+    server.clearRequests();
+    QTimer::singleShot(100, window.get(), [this] { window->close(); });
+    clock.restart();
+    run();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(asked().size(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
 }
 
 TEST_F(DownloadRunTest, AShopOfAnotherPlatformTypeShowsAnEmptyLog)
