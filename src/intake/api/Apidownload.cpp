@@ -2,10 +2,11 @@
 
 #include "core/TextHelpers.h"
 #include "intake/api/ErrorFolder.h"
-#include "intake/api/StagedOrderCheck.h"
 #include "intake/api/TaobaoListReply.h"
 #include "intake/api/TaobaoTradeDetail.h"
 #include "intake/api/TaobaoTradeLists.h"
+#include "intake/staging/StagedOrderCheck.h"
+#include "intake/staging/StagedSubmitters.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
@@ -14,7 +15,6 @@
 #include "platform/settings/Settings.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
-#include "ui/Openers.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -31,7 +31,8 @@
 
 TForm_APIDownload::TForm_APIDownload(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint)
+                         Qt::WindowCloseButtonHint),
+      m_autoSubmission(&SubmitStagedOrders)
 {
     FormCreate();
 }
@@ -175,10 +176,10 @@ void TForm_APIDownload::RunPaipaiSteps()
         return;
     LogEvent(QStringLiteral("正在订单检测"));
     CheckStagedOrders();
-    if (AutoSubmitAfterDownload() && Openers::autoSubmitStaged().installed()) {
+    if (AutoSubmitAfterDownload()) {
         LogEvent(QStringLiteral("正在递交检测"));
         cxProgressBar5->show();
-        Openers::autoSubmitStaged().open(this, cxProgressBar5, cxLabel43);
+        m_autoSubmission(cxProgressBar5, cxLabel43);
     }
     LogEvent(QStringLiteral("抓单结束"));
     cxMemo1->appendPlainText(QString(56, u'-'));

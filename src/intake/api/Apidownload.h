@@ -162,6 +162,10 @@ public:
     // Whether the ready staged orders are submitted at the end of a Paipai run (the setting
     // "Download/AutoSubmitAfterDownload"; off unless set).
     static bool AutoSubmitAfterDownload();
+    // What that submission runs with the window's bar and label: SubmitStagedOrders, or a
+    // test's stand-in.
+    using AutoSubmission = std::function<void(QProgressBar *bar, QLabel *label)>;
+    void setAutoSubmission(AutoSubmission submission) { m_autoSubmission = std::move(submission); }
 
     // Whole seconds from 1970-01-01 00:00:00 to the program clock's local time, both read as
     // the same zone (no time-zone correction): the tail of the Taobao staging keys.
@@ -220,6 +224,7 @@ private:
     void RunPaipaiSteps();
     bool stopped() const { return StopFlag == 1; }
 
+    AutoSubmission m_autoSubmission;
     bool m_running = false;
     bool m_closeRequested = false;
 };

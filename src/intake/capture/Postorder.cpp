@@ -9,10 +9,11 @@
 #include "intake/capture/Inputpaipai.h"
 #include "intake/capture/PaipaiCsvImport.h"
 #include "intake/capture/Orderedit.h"
-#include "intake/capture/StagedGoodsRefresh.h"
-#include "intake/capture/StagedListCancel.h"
-#include "intake/capture/StagedListQueries.h"
-#include "intake/capture/StagedListParts.h"
+#include "intake/staging/StagedGoodsRefresh.h"
+#include "intake/staging/StagedListCancel.h"
+#include "intake/staging/StagedListQueries.h"
+#include "intake/staging/StagedListParts.h"
+#include "intake/staging/StagedSubmitters.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -23,7 +24,6 @@
 #include "ui/Guarded.h"
 #include "ui/HeldControls.h"
 #include "ui/Importprocess.h"
-#include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
 #include "ui/SearchBox.h"
@@ -244,8 +244,6 @@ QWidget *TForm_PostOrder::buildTopBar()
     SpeedButton1 = NewFlatButton(QStringLiteral("递交"), "SpeedButton1", bar);
     SpeedButton4 = NewFlatButton(QStringLiteral("取消"), "SpeedButton4", bar);
     SpeedButton3 = NewFlatButton(QStringLiteral("导出"), "SpeedButton3", bar);
-    // The submission belongs to the staged-order subsystem.
-    SpeedButton1->setEnabled(Openers::submitStagedRow().installed());
 
     QHBoxLayout *layout =
         LayOutListTopBar(bar, ComboBox1, Edit_Find, BitBtn1, {Label7, Label6, Label8},
@@ -612,10 +610,10 @@ void TForm_PostOrder::SpeedButton1Click()
 {
     RecordTableModel *rows = ListView2->records();
     const auto submit = [this, rows](int row) {
-        Openers::StagedRowSubmission submission;
+        StagedRowSubmission submission;
         submission.OrderID = rows->value(row, QStringLiteral("OrderID")).toString();
         submission.TradeStatus = rows->text(row, QStringLiteral("TradeStatus"));
-        Openers::submitStagedRow().open(this, submission);
+        m_submitRow(this, submission);
         if (submission.Submitted)
             rows->removeRecord(row);
     };

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/DataHelpers.h"
-#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/staging/CapturedOrderStaging.h"
+#include "intake/staging/StagedSubmitters.h"
 
 #include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 class DropDownComboBox;
 class QAction;
@@ -72,6 +75,9 @@ public:
     void SpeedButton5Click(); // 刷新编号规格
     void SpeedButton4Click(); // 取消
     void SpeedButton1Click(); // 递交
+    // What 递交 runs for each row it takes: PostOrderSubmitListRow, or a test's stand-in.
+    using RowSubmission = std::function<void(QWidget *owner, StagedRowSubmission &row)>;
+    void setRowSubmission(RowSubmission submission) { m_submitRow = std::move(submission); }
     void SpeedButton3Click(); // 导出 the order list
     void Excel1Click();       // 导出到Excel the goods list
 
@@ -155,6 +161,7 @@ private:
 
     BoundSql m_listSql;
     CaptureTask m_task;
+    RowSubmission m_submitRow = &PostOrderSubmitListRow;
     int m_busy = 0;
     bool m_shown = false;
     // The column whose title shows the sort picture, and which one (1 first, then 0).

@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
-#include "ui/Openers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -512,7 +511,6 @@ class PaipaiRunTest : public PaipaiDownloadTest
 {
 protected:
     PaipaiRunTest() { window = paipaiWindow(kShop, false); }
-    ~PaipaiRunTest() override { Openers::autoSubmitStaged().uninstall(); }
 
     void run()
     {
@@ -633,26 +631,19 @@ TEST_F(PaipaiRunTest, TheReadyOrdersAreSubmittedWhenTheSettingAsks)
     {
         const char *what;
         bool setting;
-        bool installed;
         bool called;
     } cases[] = {
-        {"on and installed", true, true, true},
-        {"off", false, true, false},
-        {"not installed", true, false, false},
+        {"on", true, true},
+        {"off", false, false},
     };
+    window->setAutoSubmission([&](QProgressBar *bar, QLabel *label) {
+        calls.append({bar, label});
+        loggedBeforeCall = events();
+    });
     for (const auto &c : cases) {
         clearRun();
         calls.clear();
         Settings::setValue("Download/AutoSubmitAfterDownload", c.setting);
-        if (c.installed)
-            Openers::autoSubmitStaged().install(
-                [&](QWidget *owner, QProgressBar *bar, QLabel *label) {
-                    EXPECT_EQ(owner, window.get());
-                    calls.append({bar, label});
-                    loggedBeforeCall = events();
-                });
-        else
-            Openers::autoSubmitStaged().uninstall();
         run();
         ASSERT_EQ(calls.size(), c.called ? 1 : 0) << c.what;
         EXPECT_EQ(events().contains("正在递交检测"), c.called) << c.what;

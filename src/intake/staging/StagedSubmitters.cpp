@@ -1,4 +1,4 @@
-#include "intake/staged/StagedSubmitters.h"
+#include "intake/staging/StagedSubmitters.h"
 
 #include "core/AppGlobals.h"
 #include "operations/Notices.h"
@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
-#include "ui/Openers.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -56,7 +55,7 @@ StagedSubmitPolicy StagingWindowSubmitPolicy()
     return policy;
 }
 
-void PostOrderSubmitListRow(QWidget *owner, Openers::StagedRowSubmission &row)
+void PostOrderSubmitListRow(QWidget *owner, StagedRowSubmission &row)
 {
     Q_UNUSED(owner);
     const StagedSubmission result = SubmitStagedOrder(
@@ -155,11 +154,4 @@ void SubmitStagedOrders(QProgressBar *bar, QLabel *label)
         SubmitStagedOrder(ready.at(i - 1).value(0).toString(), false, policy);
         bar->setValue(i * 100 / total);
     }
-}
-
-void InstallStagedSubmitters()
-{
-    Openers::submitStagedRow().install(&PostOrderSubmitListRow);
-    Openers::autoSubmitStaged().install(
-        [](QWidget *, QProgressBar *bar, QLabel *label) { SubmitStagedOrders(bar, label); });
 }
