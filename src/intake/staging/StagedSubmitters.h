@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -57,3 +59,6 @@ bool AddressHasKeyword(const QString &address, const QString &keywords);
 // "递交订单:i/n" and the bar the share done (100 when there is none). Failures of single
 // orders are logged by the engine and the walk goes on.
 void SubmitStagedOrders(QProgressBar *bar, QLabel *label);
+// The same, its progress given to `progress`: the label's text and the bar's share, first for
+// none done, then before each order and at the end.
+void SubmitStagedOrders(const std::function<void(const QString &text, int percent)> &progress);

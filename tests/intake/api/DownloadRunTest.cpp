@@ -33,6 +33,7 @@ protected:
     {
         useRouter(server);
         window = taobaoWindow(kShop, false);
+        download = taobaoRun(kShop);
         // Every list empty unless a test answers otherwise.
         answer([](const QByteArray &, int) { return xmlReply(emptyReply()); });
     }
@@ -60,8 +61,10 @@ protected:
         });
     }
 
+    // The run performed.
+    void run() { download->start(); }
     // The window shown as the API order window shows it, and its run performed.
-    void run()
+    void runWindow()
     {
         window->show();
         window->Timer1Timer();
@@ -87,7 +90,8 @@ protected:
         return lines;
     }
 
-    QStringList memoLines() const
+    QStringList memoLines() const { return download->log; }
+    QStringList windowMemoLines() const
     {
         const QString text = window->cxMemo1->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(u'\n');
@@ -97,6 +101,7 @@ protected:
     LocalHttpServer server;
     std::function<void(const LocalHttpServer::Request &)> onRequest;
     std::unique_ptr<TForm_APIDownload> window;
+    std::unique_ptr<RecordedRun> download;
 };
 
 TEST_F(DownloadRunTest, ShowingTheWindowStartsTheRunOnceAfterAShortWhile)
@@ -112,7 +117,7 @@ TEST_F(DownloadRunTest, ShowingTheWindowStartsTheRunOnceAfterAShortWhile)
     EXPECT_EQ(asked().size(), 4);
     ASSERT_FALSE(events().isEmpty());
     EXPECT_EQ(events().first(), "开始抓单");
-    EXPECT_EQ(memoLines().last(), kHyphens);
+    EXPECT_EQ(windowMemoLines().last(), kHyphens);
     EXPECT_TRUE(window->isVisible()); // the log stays on view
 }
 
@@ -122,7 +127,7 @@ TEST_F(DownloadRunTest, TheTaobaoStepsRunInOrderAndEndWithTheCheck)
     rows::stagedOrder("T1").shop(kShop).add();
     QList<bool> panelShown;
     onRequest = [this, &panelShown](const LocalHttpServer::Request &) {
-        panelShown << window->GroupBox25->isVisible();
+        panelShown << download->panelShown;
     };
     answer([](const QByteArray &status, int) {
         if (status == "WAIT_SELLER_SEND_GOODS")
@@ -136,7 +141,7 @@ TEST_F(DownloadRunTest, TheTaobaoStepsRunInOrderAndEndWithTheCheck)
               QStringList({"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1",
                            "WAIT_SELLER_SEND_GOODS:1", "detail 7001"}));
     EXPECT_EQ(panelShown, QList<bool>(5, true));
-    EXPECT_FALSE(window->GroupBox25->isVisible());
+    EXPECT_FALSE(download->panelShown);
     EXPECT_EQ(events(),
               QStringList({"开始抓单", "分析7天内主动关闭的订单：0", "分析7天内淘宝关闭的订单：0",
                            "等待买家付款订单为：0", "获取买家已付款订单当前量：1",
@@ -179,18 +184,18 @@ TEST_F(DownloadRunTest, AStopEndsTheRunBeforeTheNextStepAndTheCheck)
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
-        window->cxMemo1->clear();
+        download->log.clear();
         answer([&c](const QByteArray &status, int) {
             return status == c.stopAt ? c.reply : xmlReply(emptyReply());
         });
         run();
         EXPECT_EQ(asked(), c.asked) << c.what;
-        EXPECT_EQ(window->StopFlag, 1) << c.what;
+        EXPECT_EQ(download->StopFlag, 1) << c.what;
         const QStringList logged = events();
         EXPECT_FALSE(logged.contains("正在订单检测")) << c.what;
         EXPECT_FALSE(logged.contains("抓单结束")) << c.what;
         EXPECT_NE(memoLines().last(), kHyphens) << c.what;
-        EXPECT_FALSE(window->GroupBox25->isVisible()) << c.what;
+        EXPECT_FALSE(download->panelShown) << c.what;
     }
 }
 
@@ -233,7 +238,7 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
             return xmlReply(emptyReply());
         });
 
-        run();
+        runWindow();
 
         EXPECT_EQ(asked(), c.asked) << c.what;
         EXPECT_EQ(finished.size(), 1) << c.what;
@@ -256,12 +261,12 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
 TEST_F(DownloadRunTest, AShopOfAnotherPlatformTypeShowsAnEmptyLog)
 {
     for (const QString type : {"", "京东", "淘宝"}) {
-        window->PlatformType = type;
+        download->PlatformType = type;
         run();
         EXPECT_TRUE(server.requests().isEmpty()) << type.toStdString();
         EXPECT_TRUE(events().isEmpty()) << type.toStdString();
         EXPECT_TRUE(memoLines().isEmpty()) << type.toStdString();
-        EXPECT_FALSE(window->GroupBox25->isVisible()) << type.toStdString();
+        EXPECT_FALSE(download->panelShown) << type.toStdString();
     }
 }
 

@@ -30,6 +30,22 @@ inline void useApiHost(const LocalHttpServer &server)
     Settings::setValue(QString::fromLatin1(PeerSettings::PaipaiApiHostKey), server.baseUrl());
 }
 
+// The download run as the API order window's opener fills it for the Paipai shop `shop`, its
+// DownloadShopName set as the window's show sets it.
+inline std::unique_ptr<taobaofixtures::RecordedRun> paipaiRun(const QString &shop)
+{
+    auto run = std::make_unique<taobaofixtures::RecordedRun>();
+    run->ShopName = shop;
+    run->PlatformType = QStringLiteral("拍拍网");
+    run->Uin = kUin;
+    run->Token = kToken;
+    run->Spid = kSpid;
+    run->Seckey = kSeckey;
+    run->ChargeType = QStringLiteral("款到发货");
+    run->DownloadShopName = shop;
+    return run;
+}
+
 // The download window as the API order window fills it for the Paipai shop `shop`. With
 // `shown`, FormShow has run with its timer stopped: the tests drive the steps one by one.
 inline std::unique_ptr<TForm_APIDownload> paipaiWindow(const QString &shop, bool shown)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppGlobals.h"
+#include "intake/api/ApiDownloadRun.h"
 #include "intake/api/Apidownload.h"
 #include "platform/db/Database.h"
 #include "platform/http/PeerSettings.h"
@@ -31,6 +32,37 @@ using Fields = QList<QPair<QString, QString>>;
 inline void useRouter(const LocalHttpServer &server)
 {
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), server.baseUrl());
+}
+
+// A download run with what a window shows of it: its log lines and whether its progress panel
+// shows.
+class RecordedRun : public ApiDownloadRun
+{
+public:
+    RecordedRun()
+    {
+        connect(this, &ApiDownloadRun::logLine, this, [this](const QString &line) { log << line; });
+        connect(this, &ApiDownloadRun::progressShown, this,
+                [this](bool shown) { panelShown = shown; });
+    }
+
+    QStringList log;
+    bool panelShown = false;
+};
+
+// The download run as the API order window's opener fills it for the Taobao shop `shop`, its
+// DownloadShopName set as the window's show sets it.
+inline std::unique_ptr<RecordedRun> taobaoRun(const QString &shop)
+{
+    auto run = std::make_unique<RecordedRun>();
+    run->ShopName = shop;
+    run->PlatformType = QStringLiteral("淘宝网");
+    run->AppKey = kAppKey;
+    run->AppSecret = kSecret;
+    run->Session = kSession;
+    run->ChargeType = QStringLiteral("款到发货");
+    run->DownloadShopName = shop;
+    return run;
 }
 
 // The download window as the API order window fills it for the Taobao shop `shop`. With
