@@ -50,17 +50,24 @@ public:
     bool panelShown = false;
 };
 
-// The download run as the API order window's opener fills it for the Taobao shop `shop`, its
-// DownloadShopName set as the window's show sets it.
+// The members the API order window's opener sets for the Taobao shop `shop`, on a run or its
+// window.
+template <typename Target> void fillTaobaoShop(Target &target, const QString &shop)
+{
+    target.ShopName = shop;
+    target.PlatformType = QStringLiteral("淘宝网");
+    target.AppKey = kAppKey;
+    target.AppSecret = kSecret;
+    target.Session = kSession;
+    target.ChargeType = QStringLiteral("款到发货");
+}
+
+// The download run as the opener fills it for the Taobao shop `shop`, its DownloadShopName set
+// as the window's show sets it.
 inline std::unique_ptr<RecordedRun> taobaoRun(const QString &shop)
 {
     auto run = std::make_unique<RecordedRun>();
-    run->ShopName = shop;
-    run->PlatformType = QStringLiteral("淘宝网");
-    run->AppKey = kAppKey;
-    run->AppSecret = kSecret;
-    run->Session = kSession;
-    run->ChargeType = QStringLiteral("款到发货");
+    fillTaobaoShop(*run, shop);
     run->DownloadShopName = shop;
     return run;
 }
@@ -70,12 +77,7 @@ inline std::unique_ptr<RecordedRun> taobaoRun(const QString &shop)
 inline std::unique_ptr<TForm_APIDownload> taobaoWindow(const QString &shop, bool shown)
 {
     auto window = std::make_unique<TForm_APIDownload>();
-    window->ShopName = shop;
-    window->PlatformType = QStringLiteral("淘宝网");
-    window->AppKey = kAppKey;
-    window->AppSecret = kSecret;
-    window->Session = kSession;
-    window->ChargeType = QStringLiteral("款到发货");
+    fillTaobaoShop(*window, shop);
     if (shown) {
         window->FormShow();
         window->Timer1->stop();
