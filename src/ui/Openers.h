@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QLabel;
-class QProgressBar;
 class QWidget;
 
 // Named openers: how a window of a lower folder opens a window that a higher folder owns (the
@@ -229,23 +227,5 @@ Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
 // The receivable write-off dialog "核销应收款" of the accounts folder for the order `TradeID`;
 // its buttons write the order themselves and nothing is read back.
 Opener<QWidget *, const QString &> &tradeChargeAR();
-
-// One row of the download staging window's order list to submit: its staging key and the
-// platform status the row shows (当前状态). The submission sets Submitted when the staged order
-// became an order; the row then leaves the list.
-struct StagedRowSubmission
-{
-    QString OrderID;
-    QString TradeStatus;
-    bool Submitted = false;
-};
-// The submission of one staged order (src/intake/staged), run over `owner` for each row 递交
-// takes.
-Opener<QWidget *, StagedRowSubmission &> &submitStagedRow();
-
-// The automatic submission of every ready staged order after a Paipai download
-// (src/intake/staged), run over the download window `owner`; it shows its progress in the window's `bar` and
-// `label`. The download calls it only when the setting AutoSubmitAfterDownload is on.
-Opener<QWidget *, QProgressBar *, QLabel *> &autoSubmitStaged();
 
 } // namespace Openers

@@ -1,5 +1,5 @@
 #include "core/AppGlobals.h"
-#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/staging/CapturedOrderStaging.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"

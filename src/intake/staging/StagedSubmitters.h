@@ -1,19 +1,27 @@
 #pragma once
 
-#include "intake/staged/StagedOrderSubmission.h"
+#include "intake/staging/StagedOrderSubmission.h"
 
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class QWidget;
 
-namespace Openers {
-struct StagedRowSubmission;
-}
-
 // The two other places that submit staged orders through the one engine: the download staging
 // window's 递交 and the download window's automatic submission after a Paipai run.
+
+// One row of the download staging window's order list to submit: its staging key and the
+// platform status the row shows (当前状态). The submission sets Submitted when the staged order
+// became an order; the row then leaves the list.
+struct StagedRowSubmission
+{
+    QString OrderID;
+    QString TradeStatus;
+    bool Submitted = false;
+};
 
 // The staging window's policy: customers added by "下载" without QQ, the ship style by
 // MapPlatformShipStyle. Its notices are queued by PostOrderSubmitListRow.
@@ -23,7 +31,7 @@ StagedSubmitPolicy StagingWindowSubmitPolicy();
 // finished when its platform status is final; `row.Submitted` tells the window to drop the row.
 // Once the order is written the notices of "登记订单" (mail and SMS) are queued; what the SMS
 // could not fill, or a failing queue, is shown, and the order stays.
-void PostOrderSubmitListRow(QWidget *owner, Openers::StagedRowSubmission &row);
+void PostOrderSubmitListRow(QWidget *owner, StagedRowSubmission &row);
 
 // The download window's policy: customers added by "蜘蛛" without QQ, the ship style by the
 // slots of table config, the columns the download adds (Country, Seller, RcvStyle, ...), no
@@ -51,7 +59,6 @@ bool AddressHasKeyword(const QString &address, const QString &keywords);
 // "递交订单:i/n" and the bar the share done (100 when there is none). Failures of single
 // orders are logged by the engine and the walk goes on.
 void SubmitStagedOrders(QProgressBar *bar, QLabel *label);
-
-// Installs the staging window's 递交 (Openers::submitStagedRow) and the automatic submission
-// (Openers::autoSubmitStaged).
-void InstallStagedSubmitters();
+// The same, its progress given to `progress`: the label's text and the bar's share, first for
+// none done, then before each order and at the end.
+void SubmitStagedOrders(const std::function<void(const QString &text, int percent)> &progress);

@@ -1,4 +1,4 @@
-#include "intake/staged/StagedSubmitters.h"
+#include "intake/staging/StagedSubmitters.h"
 
 #include "core/AppGlobals.h"
 #include "operations/Notices.h"
@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
-#include "ui/Openers.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -56,7 +55,7 @@ StagedSubmitPolicy StagingWindowSubmitPolicy()
     return policy;
 }
 
-void PostOrderSubmitListRow(QWidget *owner, Openers::StagedRowSubmission &row)
+void PostOrderSubmitListRow(QWidget *owner, StagedRowSubmission &row)
 {
     Q_UNUSED(owner);
     const StagedSubmission result = SubmitStagedOrder(
@@ -136,30 +135,30 @@ bool AddressHasKeyword(const QString &address, const QString &keywords)
 
 void SubmitStagedOrders(QProgressBar *bar, QLabel *label)
 {
+    bar->setRange(0, 100);
+    SubmitStagedOrders([bar, label](const QString &text, int percent) {
+        label->setText(text);
+        label->show();
+        label->repaint();
+        bar->setValue(percent);
+    });
+}
+
+void SubmitStagedOrders(const std::function<void(const QString &text, int percent)> &progress)
+{
     const Db::Rows ready = Db::select(
         MainConnStr, QStringLiteral("SELECT OrderID FROM qv_TradeLog WHERE GetStatus = ? AND "
                                     "PostStatus = ? AND sFlag = ? ORDER BY RecID"),
         {GetStatusCode::Complete, PostStatusCode::NotPosted, FlagCode::Ready});
     const int total = int(ready.size());
     const QString prefix = QStringLiteral("递交订单:");
-    label->setText(prefix + QStringLiteral("0/%1").arg(total));
-    label->show();
-    label->repaint();
-    bar->setRange(0, 100);
-    bar->setValue(total == 0 ? 100 : 0);
+    progress(prefix + QStringLiteral("0/%1").arg(total), total == 0 ? 100 : 0);
     const StagedSubmitPolicy policy = DownloadSubmitPolicy();
     for (int i = 1; i <= total; ++i) {
         QCoreApplication::processEvents();
-        label->setText(prefix + QStringLiteral("%1/%2").arg(i).arg(total));
-        label->repaint();
+        progress(prefix + QStringLiteral("%1/%2").arg(i).arg(total), (i - 1) * 100 / total);
         SubmitStagedOrder(ready.at(i - 1).value(0).toString(), false, policy);
-        bar->setValue(i * 100 / total);
     }
-}
-
-void InstallStagedSubmitters()
-{
-    Openers::submitStagedRow().install(&PostOrderSubmitListRow);
-    Openers::autoSubmitStaged().install(
-        [](QWidget *, QProgressBar *bar, QLabel *label) { SubmitStagedOrders(bar, label); });
+    if (total > 0)
+        progress(prefix + QStringLiteral("%1/%1").arg(total), 100);
 }

@@ -1,7 +1,7 @@
 #include "core/AppGlobals.h"
 #include "intake/MatchingCatalogue.h"
-#include "intake/api/SkuText.h"
-#include "intake/capture/CapturedGoodsMatching.h"
+#include "intake/staging/SkuText.h"
+#include "intake/staging/CapturedGoodsMatching.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "intake/capture/StagedGoodsRefresh.h"
+#include "intake/staging/StagedGoodsRefresh.h"
 
 #include "core/AppGlobals.h"
 #include "operations/Staging.h"

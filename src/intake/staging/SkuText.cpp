@@ -1,4 +1,4 @@
-#include "intake/api/SkuText.h"
+#include "intake/staging/SkuText.h"
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"

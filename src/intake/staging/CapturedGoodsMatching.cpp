@@ -1,4 +1,4 @@
-#include "intake/capture/CapturedGoodsMatching.h"
+#include "intake/staging/CapturedGoodsMatching.h"
 
 #include "core/AppGlobals.h"
 

@@ -1,6 +1,6 @@
-// The Paipai steps of the download window: closed, unpaid and paid deals.
+// The Paipai steps of the download run: closed, unpaid and paid deals.
 
-#include "intake/api/Apidownload.h"
+#include "intake/api/ApiDownloadRun.h"
 
 #include "catalogue/ShopAccountCheck.h"
 #include "core/TextHelpers.h"
@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 
 #include <stdexcept>
 
@@ -28,7 +26,7 @@ int barValue(int numerator, int divisor)
 }
 
 // The rows bar: the deals of this page over 20, or over the deals left for the last page.
-int pageRowsBar(const TForm_APIDownload::PaipaiPages &pages)
+int pageRowsBar(const ApiDownloadRun::PaipaiPages &pages)
 {
     const bool lastPage = pages.pageCount > 0 && pages.replyPage / pages.pageCount != 0;
     return barValue(pages.dealsOnPage * 100,
@@ -58,42 +56,42 @@ PaipaiDealQuery query(const QString &uin, const QString &token, const QString &s
 }
 
 // The pages bar after a walked page.
-void showPages(TForm_APIDownload &window, const TForm_APIDownload::PaipaiPages &pages)
+void showPages(ApiDownloadRun &run, const ApiDownloadRun::PaipaiPages &pages)
 {
-    window.cxProgressBar2->setValue(barValue(pages.pagesDone * 100, pages.pageCount));
+    run.setBar(2, barValue(pages.pagesDone * 100, pages.pageCount));
 }
 
 // The end of the unpaid or paid step: the bars of an empty list (and with `errorFillsPages` of
 // an error reply), then the count of rows written, unless no reply came.
-void endListStep(TForm_APIDownload &window, TForm_APIDownload::PaipaiWalkEnd end, int written,
+void endListStep(ApiDownloadRun &run, ApiDownloadRun::PaipaiWalkEnd end, int written,
                  const QString &shop, bool errorFillsPages)
 {
-    using End = TForm_APIDownload::PaipaiWalkEnd;
+    using End = ApiDownloadRun::PaipaiWalkEnd;
     if (end == End::Failed)
         return;
     if (end == End::Empty)
-        window.SetBars(25, 100, 100);
+        run.SetBars(25, 100, 100);
     if (end == End::Error && errorFillsPages)
-        window.cxProgressBar2->setValue(100);
-    window.WriteDownloadLog(QStringLiteral("写入数据库记录数：") + QString::number(written), shop,
-                            QString());
+        run.setBar(2, 100);
+    run.WriteDownloadLog(QStringLiteral("写入数据库记录数：") + QString::number(written), shop,
+                         QString());
 }
 
 // A deal without its number cannot be staged or found again: it is left out.
-void logDealWithoutCode(TForm_APIDownload &window, const QString &shop)
+void logDealWithoutCode(ApiDownloadRun &run, const QString &shop)
 {
-    window.WriteDownloadLog(QStringLiteral("拍拍订单没有订单号，已跳过"), shop, QString());
+    run.WriteDownloadLog(QStringLiteral("拍拍订单没有订单号，已跳过"), shop, QString());
 }
 
 } // namespace apidownloadpaipai_detail
 
-bool TForm_APIDownload::AutoSubmitAfterDownload()
+bool ApiDownloadRun::AutoSubmitAfterDownload()
 {
     return Settings::value(QStringLiteral("Download/AutoSubmitAfterDownload"), false).toBool();
 }
 
-bool TForm_APIDownload::PostPaipaiPage(const PaipaiDealQuery &query, const QString &dealState,
-                                       const QString &retryState, int pageIndex)
+bool ApiDownloadRun::PostPaipaiPage(const PaipaiDealQuery &query, const QString &dealState,
+                                    const QString &retryState, int pageIndex)
 {
     if (!IdPPUnGet)
         IdPPUnGet = std::make_unique<Http::Client>();
@@ -114,12 +112,12 @@ bool TForm_APIDownload::PostPaipaiPage(const PaipaiDealQuery &query, const QStri
     }
     WriteDownloadLog(QStringLiteral("连接拍拍服务器失败，强制终止！"), DownloadShopName,
                      QStringLiteral("连接拍拍服务器失败"));
-    cxMemo1->appendPlainText(QString(56, u'-'));
+    emit logLine(QString(56, u'-'));
     StopFlag = 1;
     return false;
 }
 
-TForm_APIDownload::PaipaiWalkEnd TForm_APIDownload::WalkPaipaiDeals(
+ApiDownloadRun::PaipaiWalkEnd ApiDownloadRun::WalkPaipaiDeals(
     const PaipaiDealQuery &query, const QString &dealState, const QString &retryState,
     const QString &zeroLine, const QString &countLine,
     const std::function<void(const QDomElement &deal, const PaipaiPages &pages)> &onDeal,
@@ -174,15 +172,15 @@ TForm_APIDownload::PaipaiWalkEnd TForm_APIDownload::WalkPaipaiDeals(
         ++pages.replyPage;
         QCoreApplication::processEvents();
         // A close asked for during the exchange ends the walk after it.
-        if (m_closeRequested)
+        if (m_stopRequested)
             return PaipaiWalkEnd::Failed;
     }
     return PaipaiWalkEnd::Walked;
 }
 
-void TForm_APIDownload::FetchPaipaiClosedDeals(const QString &shop, const QString &uin,
-                                               const QString &token, const QString &spid,
-                                               const QString &seckey)
+void ApiDownloadRun::FetchPaipaiClosedDeals(const QString &shop, const QString &uin,
+                                            const QString &token, const QString &spid,
+                                            const QString &seckey)
 {
     namespace d = apidownloadpaipai_detail;
     WriteDownloadLog(QStringLiteral("开始获取拍拍订单"), shop, QString());
@@ -201,9 +199,9 @@ void TForm_APIDownload::FetchPaipaiClosedDeals(const QString &shop, const QStrin
         [](const PaipaiPages &) {});
 }
 
-void TForm_APIDownload::FetchPaipaiUnpaidDeals(const QString &shop, const QString &uin,
-                                               const QString &token, const QString &spid,
-                                               const QString &seckey)
+void ApiDownloadRun::FetchPaipaiUnpaidDeals(const QString &shop, const QString &uin,
+                                            const QString &token, const QString &spid,
+                                            const QString &seckey)
 {
     namespace d = apidownloadpaipai_detail;
     UnpaidCount = 0;
@@ -230,16 +228,16 @@ void TForm_APIDownload::FetchPaipaiUnpaidDeals(const QString &shop, const QStrin
                                      shop, QString::fromUtf8(e.what()));
                 }
             }
-            cxProgressBar1->setValue(d::barValue((pages.dealsSeen + 1) * 25, pages.total));
-            cxProgressBar3->setValue(d::pageRowsBar(pages));
+            setBar(1, d::barValue((pages.dealsSeen + 1) * 25, pages.total));
+            setBar(3, d::pageRowsBar(pages));
         },
         [this](const PaipaiPages &pages) { d::showPages(*this, pages); });
     d::endListStep(*this, end, UnpaidCount, shop, true);
 }
 
-void TForm_APIDownload::FetchPaipaiPaidDeals(const QString &shop, const QString &uin,
-                                             const QString &token, const QString &spid,
-                                             const QString &seckey)
+void ApiDownloadRun::FetchPaipaiPaidDeals(const QString &shop, const QString &uin,
+                                          const QString &token, const QString &spid,
+                                          const QString &seckey)
 {
     namespace d = apidownloadpaipai_detail;
     PaidCount = 0;
@@ -266,9 +264,8 @@ void TForm_APIDownload::FetchPaipaiPaidDeals(const QString &shop, const QString 
                         ++PaidCount;
                 }
             }
-            cxProgressBar1->setValue(
-                pages.total <= 0 ? 100 : d::barValue(pages.dealsSeen * 75, pages.total) + 25);
-            cxProgressBar3->setValue(d::pageRowsBar(pages));
+            setBar(1, pages.total <= 0 ? 100 : d::barValue(pages.dealsSeen * 75, pages.total) + 25);
+            setBar(3, d::pageRowsBar(pages));
         },
         [this](const PaipaiPages &pages) { d::showPages(*this, pages); });
     d::endListStep(*this, end, PaidCount, shop, false);

@@ -1,4 +1,4 @@
-#include "intake/api/GoodsMatching.h"
+#include "intake/staging/GoodsMatching.h"
 
 #include "core/AppGlobals.h"
 #include "operations/GoodsTitleCut.h"

@@ -1,5 +1,5 @@
 #include "core/AppGlobals.h"
-#include "intake/capture/StagedListQueries.h"
+#include "intake/staging/StagedListQueries.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/api/GoodsMatching.h"
+#include "intake/staging/GoodsMatching.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "intake/capture/StagedListQueries.h"
+#include "intake/staging/StagedListQueries.h"
 
 #include "core/AppGlobals.h"
 #include "operations/Staging.h"

@@ -1,8 +1,8 @@
-#include "intake/capture/StagedListParts.h"
+#include "intake/staging/StagedListParts.h"
 
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
-#include "intake/capture/StagedListQueries.h"
+#include "intake/staging/StagedListQueries.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "ui/RecordGrid.h"

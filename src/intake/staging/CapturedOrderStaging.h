@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/capture/CapturedGoodsMatching.h"
+#include "intake/staging/CapturedGoodsMatching.h"
 
 #include <QDateTime>
 #include <QList>

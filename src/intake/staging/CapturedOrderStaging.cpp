@@ -1,4 +1,4 @@
-#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/staging/CapturedOrderStaging.h"
 
 #include "core/AppGlobals.h"
 #include "operations/DownloadLog.h"

@@ -1,4 +1,4 @@
-#include "intake/staged/SubmitLookups.h"
+#include "intake/staging/SubmitLookups.h"
 
 #include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"

@@ -1,4 +1,4 @@
-#include "intake/api/StagedOrderCheck.h"
+#include "intake/staging/StagedOrderCheck.h"
 
 #include "core/AppGlobals.h"
 #include "operations/DownloadLog.h"

@@ -1,6 +1,6 @@
 #include "core/AppGlobals.h"
 #include "intake/MatchingCatalogue.h"
-#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/staging/CapturedOrderStaging.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"

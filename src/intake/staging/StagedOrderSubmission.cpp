@@ -1,8 +1,8 @@
-#include "intake/staged/StagedOrderSubmission.h"
+#include "intake/staging/StagedOrderSubmission.h"
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
-#include "intake/staged/SubmitLookups.h"
+#include "intake/staging/SubmitLookups.h"
 #include "operations/DownloadLog.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Notices.h"

@@ -1,4 +1,4 @@
-#include "intake/capture/StagedListCancel.h"
+#include "intake/staging/StagedListCancel.h"
 
 #include "operations/Staging.h"
 #include "platform/dialogs/UserDialogs.h"

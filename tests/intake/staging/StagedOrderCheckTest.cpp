@@ -1,5 +1,5 @@
 #include "core/AppGlobals.h"
-#include "intake/api/StagedOrderCheck.h"
+#include "intake/staging/StagedOrderCheck.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
