@@ -1,6 +1,7 @@
 #include "statistics/StatisticsCommands.h"
 
 #include "shell/Main.h"
+#include "statistics/sta.h"
 #include "statistics/staSell.h"
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_StockOUTSumm.h"
@@ -10,4 +11,5 @@ void RegisterStatisticsCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N214"), [] { return new TForm_staSell; });
     main.bindWindow(QStringLiteral("N219"), [] { return new TForm_sta_StockINSumm; });
     main.bindWindow(QStringLiteral("N221"), [] { return new TForm_sta_StockOUTSumm; });
+    main.bindWindow(QStringLiteral("N172"), [] { return new TForm_sta; });
 }
