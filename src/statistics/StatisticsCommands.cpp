@@ -7,6 +7,7 @@
 #include "statistics/staSell.h"
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_StockOUTSumm.h"
+#include "statistics/sta_TradeOrder.h"
 #include "statistics/sta_StoreSnd.h"
 
 void RegisterStatisticsCommands(TForm_main &main)
@@ -16,6 +17,7 @@ void RegisterStatisticsCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N221"), [] { return new TForm_sta_StockOUTSumm; });
     main.bindWindow(QStringLiteral("N172"), [] { return new TForm_sta; });
     main.bindWindow(QStringLiteral("N40"), [] { return new TForm_staPostageProfit; });
+    main.bindWindow(QStringLiteral("N26"), [] { return new TForm_sta_TradeOrder; });
     // The two shipping texts open centred on the main window.
     main.bindWindow(QStringLiteral("N61"), [&main] { return new TForm_sndGoosProclaim(&main); });
     main.bindWindow(QStringLiteral("N45"), [&main] { return new TForm_sta_StoreSnd(&main); });
