@@ -144,3 +144,6 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options);
 // The sales summary and the stock-out summary of a year, each a whole run into its scratch
 // table, against the one aggregate statement giving the same figures.
 QList<BenchRow> BenchStatistics(const BenchOptions &options);
+// The business dashboard of the shop's last day by each date basis, and the order ranking of a
+// year, against their statements prepared once and read by hand.
+QList<BenchRow> BenchDashboard(const BenchOptions &options);
