@@ -1,6 +1,7 @@
 #include "statistics/ShippingTextWindow.h"
 
 #include "platform/datetime/Clock.h"
+#include "statistics/PeriodPickers.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/LedgerFrame.h"
@@ -10,7 +11,6 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFontDatabase>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -31,9 +31,7 @@ ShippingTextWindow::ShippingTextWindow(const QString &caption, QWidget *parent)
     BitBtn2 = NewNamedButton(QStringLiteral("确定"), QStringLiteral("BitBtn2"), panel);
     SpeedButton1 = NewFlatButton(QStringLiteral("复制"), QStringLiteral("SpeedButton1"), panel);
     m_row = new QHBoxLayout(panel);
-    m_row->addWidget(DateTimePicker1);
-    m_row->addWidget(new QLabel(QStringLiteral("至"), panel));
-    m_row->addWidget(DateTimePicker2);
+    AddPeriodPickers(m_row, DateTimePicker1, DateTimePicker2);
     m_row->addSpacing(12);
     m_row->addWidget(BitBtn2);
     m_row->addStretch(1);

@@ -26,32 +26,42 @@ QString count(const char *caption, int value)
     return QString::fromUtf8(caption) + QString::number(value) + QStringLiteral("笔");
 }
 
-QLabel *figure(const char *name, const QColor &colour, QWidget *parent)
+// A group of eight figures in two columns of four, a bevel between them; `between`, when
+// given, stands between two bevels.
+QGroupBox *figureGroup(const QString &title, const QColor &colour, QWidget *parent,
+                       const QList<QPair<const char *, QLabel **>> &figures,
+                       QWidget *between = nullptr)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QVBoxLayout *column(const QList<QLabel *> &labels)
-{
-    auto *layout = new QVBoxLayout;
-    layout->setSpacing(10);
-    for (QLabel *label : labels)
-        layout->addWidget(label);
-    layout->addStretch(1);
-    return layout;
-}
-
-QFrame *bevel(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
+    auto *group = new QGroupBox(title, parent);
+    QVBoxLayout *columns[2] = {new QVBoxLayout, new QVBoxLayout};
+    for (int i = 0; i < figures.size(); ++i) {
+        auto *label = new QLabel(group);
+        label->setObjectName(QString::fromLatin1(figures.at(i).first));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        *figures.at(i).second = label;
+        columns[i < 4 ? 0 : 1]->addWidget(label);
+    }
+    const auto bevel = [group] {
+        auto *line = new QFrame(group);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    };
+    auto *row = new QHBoxLayout(group);
+    for (QVBoxLayout *column : columns) {
+        column->setSpacing(10);
+        column->addStretch(1);
+    }
+    row->addLayout(columns[0], 1);
+    row->addWidget(bevel());
+    if (between) {
+        row->addWidget(between, 0, Qt::AlignCenter);
+        row->addWidget(bevel());
+    }
+    row->addLayout(columns[1], 1);
+    return group;
 }
 
 } // namespace sta_detail
@@ -80,38 +90,28 @@ void TForm_sta::buildUi()
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
 
-    auto *dayGroup = new QGroupBox(QStringLiteral("当天经营情况："), panel);
-    R_yye = figure("R_yye", dayColour, dayGroup);
-    R_ml = figure("R_ml", dayColour, dayGroup);
-    DQ_ysk = figure("DQ_ysk", dayColour, dayGroup);
-    Label1 = figure("Label1", dayColour, dayGroup);
-    R_djyw = figure("R_djyw", dayColour, dayGroup);
-    R_wcwx = figure("R_wcwx", dayColour, dayGroup);
-    R_zjxs = figure("R_zjxs", dayColour, dayGroup);
-    Label2 = figure("Label2", dayColour, dayGroup);
-    auto *picture = new QLabel(dayGroup);
+    auto *picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    auto *dayRow = new QHBoxLayout(dayGroup);
-    dayRow->addLayout(column({R_yye, R_ml, DQ_ysk, Label1}), 1);
-    dayRow->addWidget(bevel(dayGroup));
-    dayRow->addWidget(picture, 0, Qt::AlignCenter);
-    dayRow->addWidget(bevel(dayGroup));
-    dayRow->addLayout(column({R_djyw, R_wcwx, R_zjxs, Label2}), 1);
-
-    auto *monthGroup = new QGroupBox(QStringLiteral("当月经营情况"), panel);
-    Y_yye = figure("Y_yye", monthColour, monthGroup);
-    Y_ml = figure("Y_ml", monthColour, monthGroup);
-    Y_yzhj = figure("Y_yzhj", monthColour, monthGroup);
-    Label3 = figure("Label3", monthColour, monthGroup);
-    Y_djyw = figure("Y_djyw", monthColour, monthGroup);
-    Y_wcwx = figure("Y_wcwx", monthColour, monthGroup);
-    Y_zjxs = figure("Y_zjxs", monthColour, monthGroup);
-    Label4 = figure("Label4", monthColour, monthGroup);
-    auto *monthRow = new QHBoxLayout(monthGroup);
-    monthRow->addLayout(column({Y_yye, Y_ml, Y_yzhj, Label3}), 1);
-    monthRow->addWidget(bevel(monthGroup));
-    monthRow->addLayout(column({Y_djyw, Y_wcwx, Y_zjxs, Label4}), 1);
+    QGroupBox *dayGroup = figureGroup(QStringLiteral("当天经营情况："), dayColour, panel,
+                                      {{"R_yye", &R_yye},
+                                       {"R_ml", &R_ml},
+                                       {"DQ_ysk", &DQ_ysk},
+                                       {"Label1", &Label1},
+                                       {"R_djyw", &R_djyw},
+                                       {"R_wcwx", &R_wcwx},
+                                       {"R_zjxs", &R_zjxs},
+                                       {"Label2", &Label2}},
+                                      picture);
+    QGroupBox *monthGroup = figureGroup(QStringLiteral("当月经营情况"), monthColour, panel,
+                                        {{"Y_yye", &Y_yye},
+                                         {"Y_ml", &Y_ml},
+                                         {"Y_yzhj", &Y_yzhj},
+                                         {"Label3", &Label3},
+                                         {"Y_djyw", &Y_djyw},
+                                         {"Y_wcwx", &Y_wcwx},
+                                         {"Y_zjxs", &Y_zjxs},
+                                         {"Label4", &Label4}});
 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(dayGroup);

@@ -1,8 +1,8 @@
 #include "statistics/staPostageProfit.h"
 
 #include "core/LedgerPeriod.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "statistics/PeriodPickers.h"
 #include "statistics/PostageProfit.h"
 #include "statistics/StatisticsChoices.h"
 #include "ui/DialogParts.h"
@@ -43,9 +43,7 @@ void TForm_staPostageProfit::buildUi()
     row->addWidget(shopLabel);
     row->addWidget(suiComboBox1);
     row->addSpacing(12);
-    row->addWidget(DateTimePicker1);
-    row->addWidget(new QLabel(QStringLiteral("至"), panel));
-    row->addWidget(DateTimePicker2);
+    AddPeriodPickers(row, DateTimePicker1, DateTimePicker2);
     row->addSpacing(12);
     row->addWidget(suiButton1);
 
@@ -115,13 +113,10 @@ void TForm_staPostageProfit::suiComboBox1Enter()
 
 void TForm_staPostageProfit::suiButton1Click()
 {
-    const LedgerPeriod period{DateTimePicker1->date(), DateTimePicker2->date()};
-    // The last day itself must not lie before the first.
-    if (period.to < period.from) {
-        dialogs().message(QStringLiteral("日期不正确，请重新选择！"));
-        DateTimePicker1->setFocus();
+    if (!CheckLastDayNotBeforeFirst(DateTimePicker1, DateTimePicker2,
+                                    QStringLiteral("日期不正确，请重新选择！")))
         return;
-    }
+    const LedgerPeriod period{DateTimePicker1->date(), DateTimePicker2->date()};
     const PostageProfit postage = ComputePostageProfit(period, suiComboBox1->currentText());
     Edit1->setText(Text::generalNumber(postage.charged));
     Edit2->setText(Text::generalNumber(postage.actual));

@@ -1,6 +1,6 @@
 #include "statistics/sta_TradeOrder.h"
 
-#include "platform/dialogs/UserDialogs.h"
+#include "statistics/PeriodPickers.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -70,9 +69,7 @@ void TForm_sta_TradeOrder::buildFilters()
     auto *row = new QHBoxLayout(panel);
     row->addWidget(RadioGroup1);
     row->addSpacing(12);
-    row->addWidget(DateTimePicker1);
-    row->addWidget(new QLabel(QStringLiteral("至"), panel));
-    row->addWidget(DateTimePicker2);
+    AddPeriodPickers(row, DateTimePicker1, DateTimePicker2);
     row->addSpacing(12);
     row->addWidget(suiButton1);
     row->addStretch(1);
@@ -116,14 +113,10 @@ void TForm_sta_TradeOrder::suiButton1Click()
 
 void TForm_sta_TradeOrder::ListOrders()
 {
-    const LedgerPeriod chosen = period();
-    // The last day itself must not lie before the first.
-    if (chosen.to < chosen.from) {
-        dialogs().message(QStringLiteral("时间不正确！"));
-        DateTimePicker1->setFocus();
+    if (!CheckLastDayNotBeforeFirst(DateTimePicker1, DateTimePicker2,
+                                    QStringLiteral("时间不正确！")))
         return;
-    }
-    showRows(ListRankedOrders(chosen, measure()));
+    showRows(ListRankedOrders(period(), measure()));
 }
 
 void TForm_sta_TradeOrder::RadioButtonClick(TradeRankingMeasure chosen)
