@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,36 @@ TEST(DashboardTest, ExchangesCountByTheirSettlement)
         EXPECT_EQ(f.monthPostage, 8);
         EXPECT_EQ(f.monthExchanges, 3);
         EXPECT_EQ(f.dayRegistered, 0);
+    }
+}
+
+// Every basis but the order date reads the index of its date, not the stage's: nearly every
+// order is complete, and a day's figures must not walk them all.
+TEST(DashboardTest, EachBasisReadsByItsDate)
+{
+    TestProgramFolder folder;
+    const LedgerPeriod day{{2012, 3, 19}, {2012, 3, 19}};
+    const struct
+    {
+        DateBasis basis;
+        const char *index;
+    } cases[] = {
+        {DateBasis::OrderDate, "zt_Trade_TradeTime"},
+        {DateBasis::SettlementDate, "zt_Trade_RcvTime"},
+        {DateBasis::ShippingDate, "zt_Trade_sndTime"},
+        {DateBasis::FinishDate, "zt_Trade_overTime"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        const BoundSql condition = DateBasisCondition(c.basis, day);
+        QStringList plan;
+        for (const QSqlRecord &step : Db::select(
+                 MainConnStr,
+                 "EXPLAIN QUERY PLAN SELECT sum(t.Profit) FROM zt_Trade t WHERE " + condition.sql,
+                 condition.values))
+            plan << step.value("detail").toString();
+        EXPECT_TRUE(plan.join(u'\n').contains(QString::fromLatin1(c.index)))
+            << plan.join(u'\n').toStdString();
     }
 }
 
