@@ -114,5 +114,7 @@ QList<BenchRow> BenchStatistics(const BenchOptions &options)
         "JOIN zt_StockOut_Detail a ON a.ID = b.ID "
         "WHERE b.Status = ? AND b.\"Date\" >= ? AND b.\"Date\" < ? GROUP BY a.GoodsNO",
         {QStringLiteral("已审核"), out.startText(), out.endText()}, options);
+
+    rows << BenchDashboard(options);
     return rows;
 }

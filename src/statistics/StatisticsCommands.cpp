@@ -2,14 +2,25 @@
 
 #include "shell/Main.h"
 #include "statistics/ChartCommands.h"
+#include "statistics/sndGoosProclaim.h"
+#include "statistics/sta.h"
+#include "statistics/staPostageProfit.h"
 #include "statistics/staSell.h"
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_StockOUTSumm.h"
+#include "statistics/sta_TradeOrder.h"
+#include "statistics/sta_StoreSnd.h"
 
 void RegisterStatisticsCommands(TForm_main &main)
 {
     main.bindWindow(QStringLiteral("N214"), [] { return new TForm_staSell; });
     main.bindWindow(QStringLiteral("N219"), [] { return new TForm_sta_StockINSumm; });
     main.bindWindow(QStringLiteral("N221"), [] { return new TForm_sta_StockOUTSumm; });
+    main.bindWindow(QStringLiteral("N172"), [] { return new TForm_sta; });
+    main.bindWindow(QStringLiteral("N40"), [] { return new TForm_staPostageProfit; });
+    main.bindWindow(QStringLiteral("N26"), [] { return new TForm_sta_TradeOrder; });
+    // The two shipping texts open centred on the main window.
+    main.bindWindow(QStringLiteral("N61"), [&main] { return new TForm_sndGoosProclaim(&main); });
+    main.bindWindow(QStringLiteral("N45"), [&main] { return new TForm_sta_StoreSnd(&main); });
     RegisterStatisticsChartCommands(main);
 }

@@ -1,0 +1,23 @@
+#include "statistics/PeriodPickers.h"
+
+#include "platform/dialogs/UserDialogs.h"
+
+#include <QBoxLayout>
+#include <QDateEdit>
+#include <QLabel>
+
+void AddPeriodPickers(QBoxLayout *row, QDateEdit *from, QDateEdit *to)
+{
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("至"), from->parentWidget()));
+    row->addWidget(to);
+}
+
+bool CheckLastDayNotBeforeFirst(QDateEdit *from, QDateEdit *to, const QString &message)
+{
+    if (to->date() >= from->date())
+        return true;
+    dialogs().message(message);
+    from->setFocus();
+    return false;
+}
