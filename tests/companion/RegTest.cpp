@@ -444,4 +444,39 @@ TEST_F(RegTest, TheGridHasTheCompanionsEditorsAndTakesParsedLinesWithTheShownTag
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
+TEST_F(RegTest, TheSellerTypesGoodsLinesIntoTheGrid)
+{
+    rows::goods("A1").name("甲").spec("红").set("Unit", "个").set("Price_detail", 10.0).weight(50)
+        .stock(3).add();
+    auto window = open();
+    OrderGoodsGrid *grid = window->StringGrid1;
+    QLineEdit *editor = grid->InplaceEditor;
+    grid->selectCell(1, Grid::GoodsNOColumn);
+    editor->setFocus();
+    QTest::keyClicks(editor, "A1");
+    const Grid *lines = grid->lines();
+    EXPECT_EQ(lines->cell(1, Grid::NameColumn), "甲");
+    EXPECT_EQ(lines->cell(1, 12), "3");
+    EXPECT_EQ(window->suiEdit7->text(), "10");
+    EXPECT_EQ(window->suiEdit10->text(), "50");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 2);
+    EXPECT_EQ(lines->currentColumn(), Grid::GoodsNOColumn);
+
+    // The gift mark zeroes the line; the goods total waits for the next change.
+    grid->selectCell(1, 9);
+    ASSERT_TRUE(grid->suiComboBox15->isVisible());
+    QTest::keyClick(grid->suiComboBox15, Qt::Key_Down);
+    EXPECT_EQ(lines->cell(1, 9), "√");
+    EXPECT_EQ(lines->cell(1, Grid::TotalColumn), "0");
+    EXPECT_EQ(window->suiEdit7->text(), "10");
+
+    grid->selectCell(199, Grid::GoodsNOColumn);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 199);
+    EXPECT_EQ(lines->currentColumn(), Grid::GoodsNOColumn);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
 } // namespace regtest
