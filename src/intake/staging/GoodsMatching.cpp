@@ -58,14 +58,16 @@ void MatchSellerCodeAsBarcode(QString &code, QString &spec, CatalogueHit hit)
         spec = found.spec;
 }
 
-QString FindGoodsNoByTradeName(const QString &title)
+QString FindGoodsNoByTradeName(const QString &title, TitleCutPolicy policy,
+                               const GoodsNoTags &windowCopy)
 {
-    const QString tagged = CutGoodsNoFromTitle(title, TitleCutPolicy::PlatformTitles);
+    // Trade names and bundle names are stored without blanks.
+    const QString name = QString(title).remove(u' ');
+    const QString tagged = CutGoodsNoFromTitle(
+        policy == TitleCutPolicy::WindowCopy ? name : title, policy, windowCopy);
     if (!tagged.isEmpty())
         return tagged;
 
-    // Trade names and bundle names are stored without blanks.
-    const QString name = QString(title).remove(u' ');
     const QStringList goods = GoodsNosByName(name);
     if (goods.size() == 1)
         return goods.first();
@@ -98,7 +100,12 @@ QString LookupGoodsUnit(const QString &goodsNO)
 
 QString GoodsOrKitName(const QString &goodsNO, const QString &name)
 {
-    if (goodsmatching_detail::isMissing(goodsNO) || BaseSettings.bTradeNameAsGoodsName)
+    return GoodsOrKitName(goodsNO, name, BaseSettings.bTradeNameAsGoodsName);
+}
+
+QString GoodsOrKitName(const QString &goodsNO, const QString &name, bool tradeNameAsGoodsName)
+{
+    if (goodsmatching_detail::isMissing(goodsNO) || tradeNameAsGoodsName)
         return name;
     Db::Rows rows = goodsmatching_detail::rowsOfNumber("zt_Goods", "Name", goodsNO);
     if (rows.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/GoodsTitleCut.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,8 +37,11 @@ void MatchSellerCodeAsBarcode(QString &code, QString &spec, CatalogueHit hit);
 // The goods or bundle number for a platform item title: the number tagged in the title when
 // the settings ask for one; else the one goods whose name or trade name equals the title
 // without blanks; else, when no goods has that name, the one bundle that has. Empty when none
-// or several answer (several goods are never settled by a bundle of that name).
-QString FindGoodsNoByTradeName(const QString &title);
+// or several answer (several goods are never settled by a bundle of that name). The tags are
+// read as `policy` says (`windowCopy` for TitleCutPolicy::WindowCopy).
+QString FindGoodsNoByTradeName(const QString &title,
+                               TitleCutPolicy policy = TitleCutPolicy::PlatformTitles,
+                               const GoodsNoTags &windowCopy = {});
 
 // `spec` when it is not empty or the goods number is empty; else the catalogue spec of the
 // goods, or empty when no row is accepted.
@@ -48,8 +53,9 @@ QString LookupGoodsUnit(const QString &goodsNO);
 
 // The name of the one goods of that number, else of the one bundle of it; `name` (the item
 // title) for an empty number, "未知", several goods, no goods or bundle, or when the setting
-// bTradeNameAsGoodsName is on.
+// bTradeNameAsGoodsName is on (of BaseSettings, or as given).
 QString GoodsOrKitName(const QString &goodsNO, const QString &name);
+QString GoodsOrKitName(const QString &goodsNO, const QString &name, bool tradeNameAsGoodsName);
 
 // What a goods line is staged with (the qv_OrderDetail columns of the same names). A number
 // that names no catalogue goods is staged as it came.
