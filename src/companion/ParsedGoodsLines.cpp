@@ -1,7 +1,7 @@
 #include "companion/ParsedGoodsLines.h"
 
 #include "core/AppGlobals.h"
-#include "intake/api/GoodsMatching.h"
+#include "intake/staging/GoodsMatching.h"
 #include "operations/StockReservations.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "platform/db/Database.h"
