@@ -34,7 +34,9 @@ void StatisticsLedgerWindow::buildFilters()
     row->addWidget(new QLabel(m_profile.choiceLabel, panel));
     row->addWidget(suiComboBox1);
     row->addSpacing(12);
-    row->addWidget(new QLabel(m_profile.periodLabel, panel));
+    auto *periodLabel = new QLabel(m_profile.periodLabel, panel);
+    periodLabel->setToolTip(m_profile.periodHint);
+    row->addWidget(periodLabel);
     row->addWidget(DateTimePicker1);
     row->addWidget(new QLabel(QStringLiteral("至"), panel));
     row->addWidget(DateTimePicker2);
@@ -73,7 +75,7 @@ void StatisticsLedgerWindow::suiComboBox1DropDown()
 
 void StatisticsLedgerWindow::SpeedButton1Click()
 {
-    if (!checkPeriod())
+    if (!checkPeriod(QStringLiteral("时间不正确！"), m_profile.lastDayCompared))
         return;
     SpeedButton1->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { SpeedButton1->setEnabled(true); });

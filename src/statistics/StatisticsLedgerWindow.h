@@ -20,6 +20,10 @@ struct StatisticsLedgerProfile
     ScratchLedger scratch;
     QString choiceLabel; // before the choice list: "店铺：", "入库原因："
     QString periodLabel; // before the start picker
+    QString periodHint;  // the period label's hint, if any
+    // The date check compares the last day itself: a last day before the first is refused
+    // (a report walking the period day by day), not only one more than a day before it.
+    bool lastDayCompared = false;
     // The items of the choice list, whose first text is "所有": filled at the first show, or
     // else on the first drop-down.
     std::function<QStringList()> choices;

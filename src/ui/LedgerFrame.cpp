@@ -91,9 +91,10 @@ void LedgerFrame::setDefaultPeriod()
     DateTimePicker2->setDate(period.to);
 }
 
-bool LedgerFrame::checkPeriod(const QString &message)
+bool LedgerFrame::checkPeriod(const QString &message, bool lastDayCompared)
 {
-    if (!period().isReversed())
+    const LedgerPeriod chosen = period();
+    if (!(lastDayCompared ? chosen.to < chosen.from : chosen.isReversed()))
         return true;
     dialogs().info(message);
     DateTimePicker1->setFocus();

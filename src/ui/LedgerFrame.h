@@ -64,8 +64,9 @@ protected:
     // Sets the pickers to the default period: the first of this month to today.
     void setDefaultPeriod();
     // A reversed period shows `message`, puts the focus on the start picker and answers
-    // false.
-    bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"));
+    // false. With `lastDayCompared` a last day before the first is already reversed.
+    bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"),
+                     bool lastDayCompared = false);
     // Loads the rows and counts them; the first row becomes current.
     void showRows(const Db::RowSet &rows);
     // 导出: the rows as the grid shows them, after asking.
