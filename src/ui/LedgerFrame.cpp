@@ -43,7 +43,7 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
+    m_panels = AddStatusPanels(StatusBar1, spec.panelWidths);
 
     auto *body = new QBoxLayout(spec.filterSide == LedgerFrameSpec::FilterSide::Left
                                     ? QBoxLayout::LeftToRight
@@ -104,7 +104,12 @@ bool LedgerFrame::checkPeriod(const QString &message, bool lastDayCompared)
 void LedgerFrame::showRows(const Db::RowSet &rows)
 {
     m_grid->setRowSet(rows);
-    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(m_grid->records()->rowCount()));
+    showRecordCount(m_grid->records()->rowCount());
+}
+
+void LedgerFrame::showRecordCount(int count)
+{
+    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(count));
 }
 
 void LedgerFrame::rowMoved(int row)

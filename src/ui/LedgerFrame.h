@@ -26,6 +26,7 @@ struct LedgerFrameSpec
     // A wheel turn moves the current row by one instead of scrolling.
     bool wheelMovesRow = false;
     FilterSide filterSide = FilterSide::Top;
+    QList<int> panelWidths = {120, 120, 50}; // the status bar's three panels
     int filterWidth = 0; // Left: the panel's fixed width
 };
 
@@ -69,6 +70,8 @@ protected:
                      bool lastDayCompared = false);
     // Loads the rows and counts them; the first row becomes current.
     void showRows(const Db::RowSet &rows);
+    // The counter of a result the grid does not hold whole yet.
+    void showRecordCount(int count);
     // 导出: the rows as the grid shows them, after asking.
     void exportGrid();
 
