@@ -16,10 +16,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,21 +59,6 @@ LedgerFrameSpec frameSpec()
     return spec;
 }
 
-QCheckBox *tick(const char *caption, const char *name, QWidget *parent, bool on = false)
-{
-    auto *box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(on);
-    return box;
-}
-
-QLineEdit *textBox(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 QToolButton *pickerButton(const char *name, QWidget *parent)
 {
     return NewFlatButton(QStringLiteral("..."), QString::fromLatin1(name), parent,
@@ -101,39 +84,26 @@ void TForm_sta_SellDetail::buildFilterPanel()
     using namespace staselldetail_detail;
     QWidget *panel = filterPanel();
     auto *group = new QGroupBox(panel);
-    suiCheckBox6 = tick("所在店铺", "suiCheckBox6", group);
+    LedgerFilterRows rows(group);
+    suiCheckBox6 = rows.addTick(QStringLiteral("所在店铺"), QStringLiteral("suiCheckBox6"));
     suiComboBox2 = new DropDownComboBox(QStringLiteral("suiComboBox2"), group);
-    suiCheckBox2 = tick("发货日期", "suiCheckBox2", group, true);
-    DateTimePicker1->setParent(group);
-    DateTimePicker2->setParent(group);
-    suiCheckBox3 = tick("客户名称", "suiCheckBox3", group);
-    suiEdit1 = textBox("suiEdit1", group);
+    rows.addValue(suiComboBox2);
+    suiCheckBox2 = rows.addTick(QStringLiteral("发货日期"), QStringLiteral("suiCheckBox2"));
+    suiCheckBox2->setChecked(true);
+    rows.addPeriod(DateTimePicker1, DateTimePicker2);
+    suiCheckBox3 = rows.addTick(QStringLiteral("客户名称"), QStringLiteral("suiCheckBox3"));
+    suiEdit1 = rows.newBox(QStringLiteral("suiEdit1"));
     BitBtn1 = pickerButton("BitBtn1", group);
-    suiCheckBox5 = tick("商品编号", "suiCheckBox5", group);
-    suiEdit2 = textBox("suiEdit2", group);
+    rows.addValue(suiEdit1, BitBtn1);
+    suiCheckBox5 = rows.addTick(QStringLiteral("商品编号"), QStringLiteral("suiCheckBox5"));
+    suiEdit2 = rows.newBox(QStringLiteral("suiEdit2"));
     SpeedButton9 = pickerButton("SpeedButton9", group);
-    suiCheckBox7 = tick("商品类别", "suiCheckBox7", group);
-    suiEdit3 = textBox("suiEdit3", group);
+    rows.addValue(suiEdit2, SpeedButton9);
+    suiCheckBox7 = rows.addTick(QStringLiteral("商品类别"), QStringLiteral("suiCheckBox7"));
+    suiEdit3 = rows.newBox(QStringLiteral("suiEdit3"));
     suiButton1 = pickerButton("suiButton1", group);
-
-    auto *rows = new QGridLayout(group);
-    int row = 0;
-    rows->addWidget(suiCheckBox6, row++, 0, 1, 3);
-    rows->addWidget(suiComboBox2, row++, 0, 1, 2);
-    rows->addWidget(suiCheckBox2, row++, 0, 1, 3);
-    rows->addWidget(DateTimePicker1, row++, 0, 1, 2);
-    rows->addWidget(new QLabel(QStringLiteral("至"), group), row, 0, Qt::AlignRight);
-    rows->addWidget(DateTimePicker2, row++, 1);
-    rows->addWidget(suiCheckBox3, row++, 0, 1, 3);
-    rows->addWidget(suiEdit1, row, 0, 1, 2);
-    rows->addWidget(BitBtn1, row++, 2);
-    rows->addWidget(suiCheckBox5, row++, 0, 1, 3);
-    rows->addWidget(suiEdit2, row, 0, 1, 2);
-    rows->addWidget(SpeedButton9, row++, 2);
-    rows->addWidget(suiCheckBox7, row++, 0, 1, 3);
-    rows->addWidget(suiEdit3, row, 0, 1, 2);
-    rows->addWidget(suiButton1, row++, 2);
-    rows->setColumnStretch(1, 1);
+    rows.addValue(suiEdit3, suiButton1);
+    group->setLayout(rows.layout());
 
     SpeedButton1 = NewFlatButton(QStringLiteral("确定"), QStringLiteral("SpeedButton1"), panel);
     SpeedButton3 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton3"), panel,

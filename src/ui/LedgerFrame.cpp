@@ -7,9 +7,12 @@
 #include "ui/RecordGrid.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 
 QDateEdit *NewDatePicker(const QString &name, QWidget *parent)
@@ -19,6 +22,45 @@ QDateEdit *NewDatePicker(const QString &name, QWidget *parent)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return edit;
+}
+
+LedgerFilterRows::LedgerFilterRows(QWidget *parent)
+    : m_parent(parent)
+    , m_layout(new QGridLayout)
+{
+    m_layout->setColumnStretch(1, 1);
+}
+
+QCheckBox *LedgerFilterRows::addTick(const QString &caption, const QString &name)
+{
+    auto *tick = new QCheckBox(caption, m_parent);
+    tick->setObjectName(name);
+    m_layout->addWidget(tick, m_row++, 0, 1, 3);
+    return tick;
+}
+
+QLineEdit *LedgerFilterRows::newBox(const QString &name) const
+{
+    auto *box = new QLineEdit(m_parent);
+    box->setObjectName(name);
+    return box;
+}
+
+void LedgerFilterRows::addValue(QWidget *value, QWidget *picker)
+{
+    m_layout->addWidget(value, m_row, 0, 1, 2);
+    if (picker)
+        m_layout->addWidget(picker, m_row, 2);
+    ++m_row;
+}
+
+void LedgerFilterRows::addPeriod(QDateEdit *from, QDateEdit *to)
+{
+    from->setParent(m_parent);
+    to->setParent(m_parent);
+    m_layout->addWidget(from, m_row++, 0, 1, 2);
+    m_layout->addWidget(new QLabel(QStringLiteral("至"), m_parent), m_row, 0, Qt::AlignRight);
+    m_layout->addWidget(to, m_row++, 1);
 }
 
 LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QStatusBar;
 class RecordGrid;
 
@@ -86,3 +89,23 @@ private:
 
 // A date picker of the ledgers: a calendar to drop down, "yyyy-MM-dd".
 QDateEdit *NewDatePicker(const QString &name, QWidget *parent);
+
+// The filters of a ledger's left panel, one below the other: each filter's tick box on a row
+// of its own, then its value control across two columns with its "..." picker in the third.
+class LedgerFilterRows
+{
+public:
+    explicit LedgerFilterRows(QWidget *parent);
+
+    QGridLayout *layout() const { return m_layout; }
+    QCheckBox *addTick(const QString &caption, const QString &name);
+    QLineEdit *newBox(const QString &name) const;
+    void addValue(QWidget *value, QWidget *picker = nullptr);
+    // The start picker on one row, "至" and the end picker on the next.
+    void addPeriod(QDateEdit *from, QDateEdit *to);
+
+private:
+    QWidget *m_parent;
+    QGridLayout *m_layout;
+    int m_row = 0;
+};
