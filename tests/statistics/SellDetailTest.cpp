@@ -2,11 +2,16 @@
 #include "core/AppGlobals.h"
 #include "goods/SelGoodsClass.h"
 #include "platform/db/Database.h"
+#include "platform/sheet/SheetReader.h"
+#include "shell/Main.h"
+#include "statistics/StatisticsCommands.h"
 #include "statistics/SellDetail.h"
 #include "statistics/sta_SellDetail.h"
 #include "support/BillListDriving.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/RecordGrid.h"
@@ -15,6 +20,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -239,6 +245,47 @@ TEST(SellDetailTest, ALargeShopShowsItsFirstRowsAtOnce)
         last = key;
     }
     EXPECT_EQ(grid->records()->text(Lines - 1, "TradeID"), "K050000");
+}
+
+// 销售明细帐 and 进出库报表 open as tab windows; 导出 writes the rows of the query with the
+// grid's titles, also those the grid has not filled yet.
+TEST(SellDetailTest, CommandsAndExport)
+{
+    TestProgramFolder folder;
+    {
+        testkit::MainWindowScope shell;
+        RegisterStatisticsCommands(shell.window);
+        QStringList titles;
+        for (const char *command : {"N213", "N174"}) {
+            shell.window.runMenuCommand(command);
+            titles << shell.window.activeChild()->windowTitle();
+        }
+        EXPECT_EQ(titles, QStringList({"销售明细账", "进出库报表"}));
+    }
+    rows::order("T1").stage("交易完成").set("sndTime", "2012-03-02").shipped()
+        .line(rows::line("007", 2).name("袜子").price(3).total(6))
+        .add();
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+             "INSERT INTO zt_TradeGoods (TradeID, GoodsNO, \"Count\", Price, Dis, Total, "
+             "Count_sellback) SELECT 'T1', 'G' || i, 1, 1, 1, 1, 0 FROM n");
+    auto window = open();
+    window->SpeedButton1->click();
+    EXPECT_TRUE(window->DBGrid2->isFilling());
+    QTRY_COMPARE_WITH_TIMEOUT(window->panelText(0), QStringLiteral("总记录：100条"), 10000);
+
+    OpenedFiles opened;
+    QTemporaryDir dir;
+    folder.dialogs().answer(UserDialogs::Answer::Ok);
+    folder.dialogs().answerText(dir.filePath("detail.xlsx"));
+    window->SpeedButton3->click();
+    Sheet::Table table;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("detail.xlsx"), "导出资料", &table));
+    EXPECT_EQ(table.columns.mid(0, 6),
+              QStringList({"交易编号", "店铺", "交易日期", "客户", "商品编号", "名称"}));
+    ASSERT_EQ(table.rowCount(), 100);
+    EXPECT_EQ(table.rows.at(0).at(4), "007");
+    EXPECT_EQ(table.rows.at(0).at(5), "袜子");
 }
 
 } // namespace selldetailtest
