@@ -24,9 +24,27 @@ ScratchLedger stockSummary()
             {QStringLiteral("Count"), QStringLiteral("Total")}};
 }
 
+ScratchLedger operation()
+{
+    return {QStringLiteral("sta_Operation"),
+            QStringLiteral("Date"),
+            QString(),
+            {QStringLiteral("Trade"), QStringLiteral("Turnover"), QStringLiteral("Profit"),
+             QStringLiteral("Rcv"), QStringLiteral("RcvValue"), QStringLiteral("Snd"),
+             QStringLiteral("PostFee")},
+            QStringLiteral("合计")};
+}
+
+bool hasName(const ScratchLedger &ledger)
+{
+    return !ledger.nameColumn.isEmpty();
+}
+
 QString insertStatement(const ScratchLedger &ledger)
 {
-    QStringList columns{Db::quoteName(ledger.keyColumn), Db::quoteName(ledger.nameColumn)};
+    QStringList columns{Db::quoteName(ledger.keyColumn)};
+    if (hasName(ledger))
+        columns << Db::quoteName(ledger.nameColumn);
     for (const QString &measure : ledger.measures)
         columns << Db::quoteName(measure);
     QStringList marks;
@@ -50,6 +68,12 @@ const ScratchLedger &StockSummaryLedger()
     return ledger;
 }
 
+const ScratchLedger &OperationLedger()
+{
+    static const ScratchLedger ledger = scratchledger_detail::operation();
+    return ledger;
+}
+
 void ClearScratchTable(const ScratchLedger &ledger)
 {
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
@@ -59,8 +83,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step)
 {
     const QString insert = scratchledger_detail::insertStatement(ledger);
+    const bool named = scratchledger_detail::hasName(ledger);
     const int key = rows.columnIndex(ledger.keyColumn);
-    const int name = rows.columnIndex(ledger.nameColumn);
+    const int name = named ? rows.columnIndex(ledger.nameColumn) : -1;
     QList<int> measures;
     for (const QString &measure : ledger.measures)
         measures << rows.columnIndex(measure);
@@ -69,7 +94,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     Db::Transaction transaction(LocalConnStr);
     ClearScratchTable(ledger);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        QVariantList values{rows.value(row, key), rows.value(row, name)};
+        QVariantList values{rows.value(row, key)};
+        if (named)
+            values << rows.value(row, name);
         for (int m = 0; m < measures.size(); ++m) {
             const double value = Db::ToCurrency(rows.value(row, measures.at(m)).toDouble());
             totals[m] += value;
@@ -79,7 +106,8 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         if (step)
             step();
     }
-    QVariantList total{QStringLiteral(""), ledger.totalName};
+    QVariantList total = named ? QVariantList{QStringLiteral(""), ledger.totalName}
+                               : QVariantList{ledger.totalName};
     for (const double sum : totals)
         total << Db::ToCurrency(sum);
     Db::exec(LocalConnStr, insert, total);

@@ -14,9 +14,10 @@ struct ScratchLedger
 {
     QString table;
     QString keyColumn;
-    QString nameColumn;
+    QString nameColumn; // empty: the rows have a key and measures only
     QStringList measures;
-    // The name of the total row, whose key is the empty text.
+    // The name of the total row, whose key is the empty text; without a name column, the
+    // total row's key.
     QString totalName = QStringLiteral("合计：");
 };
 
@@ -24,6 +25,8 @@ struct ScratchLedger
 const ScratchLedger &SellGoodsLedger();
 // sta_SellGoods as the stock summaries fill it: GoodsNO, Name, Count and Total only.
 const ScratchLedger &StockSummaryLedger();
+// sta_Operation as the daily report fills it: Date and the day's six figures, then "合计".
+const ScratchLedger &OperationLedger();
 
 // Empties the table, as a window that uses it does when it opens.
 void ClearScratchTable(const ScratchLedger &ledger);

@@ -5,11 +5,14 @@
 #include "statistics/sndGoosProclaim.h"
 #include "statistics/sta.h"
 #include "statistics/staPostageProfit.h"
+#include "statistics/Sta_StockIN_OUT.h"
 #include "statistics/staSell.h"
 #include "statistics/sta_StockINSumm.h"
+#include "statistics/sta_SellDetail.h"
 #include "statistics/sta_StockOUTSumm.h"
 #include "statistics/sta_TradeOrder.h"
 #include "statistics/sta_StoreSnd.h"
+#include "statistics/sta_TurnOver.h"
 
 void RegisterStatisticsCommands(TForm_main &main)
 {
@@ -22,5 +25,8 @@ void RegisterStatisticsCommands(TForm_main &main)
     // The two shipping texts open centred on the main window.
     main.bindWindow(QStringLiteral("N61"), [&main] { return new TForm_sndGoosProclaim(&main); });
     main.bindWindow(QStringLiteral("N45"), [&main] { return new TForm_sta_StoreSnd(&main); });
+    main.bindWindow(QStringLiteral("N39"), [] { return new TForm_sta_TurnOver; });
+    main.bindWindow(QStringLiteral("N174"), [] { return new TForm_Sta_StockIN_OUT; });
+    main.bindWindow(QStringLiteral("N213"), [] { return new TForm_sta_SellDetail; });
     RegisterStatisticsChartCommands(main);
 }

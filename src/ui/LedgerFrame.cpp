@@ -7,10 +7,52 @@
 #include "ui/RecordGrid.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
+
+LedgerFilterRows::LedgerFilterRows(QWidget *parent)
+    : m_parent(parent)
+    , m_layout(new QGridLayout)
+{
+    m_layout->setColumnStretch(1, 1);
+}
+
+QCheckBox *LedgerFilterRows::addTick(const QString &caption, const QString &name)
+{
+    auto *tick = new QCheckBox(caption, m_parent);
+    tick->setObjectName(name);
+    m_layout->addWidget(tick, m_row++, 0, 1, 3);
+    return tick;
+}
+
+QLineEdit *LedgerFilterRows::newBox(const QString &name) const
+{
+    auto *box = new QLineEdit(m_parent);
+    box->setObjectName(name);
+    return box;
+}
+
+void LedgerFilterRows::addValue(QWidget *value, QWidget *picker)
+{
+    m_layout->addWidget(value, m_row, 0, 1, 2);
+    if (picker)
+        m_layout->addWidget(picker, m_row, 2);
+    ++m_row;
+}
+
+void LedgerFilterRows::addPeriod(QDateEdit *from, QDateEdit *to)
+{
+    from->setParent(m_parent);
+    to->setParent(m_parent);
+    m_layout->addWidget(from, m_row++, 0, 1, 2);
+    m_layout->addWidget(new QLabel(QStringLiteral("至"), m_parent), m_row, 0, Qt::AlignRight);
+    m_layout->addWidget(to, m_row++, 1);
+}
 
 LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     : QWidget(parent)
@@ -34,7 +76,7 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
+    m_panels = AddStatusPanels(StatusBar1, spec.panelWidths);
 
     auto *body = new QBoxLayout(spec.filterSide == LedgerFrameSpec::FilterSide::Left
                                     ? QBoxLayout::LeftToRight
@@ -82,9 +124,10 @@ void LedgerFrame::setDefaultPeriod()
     DateTimePicker2->setDate(period.to);
 }
 
-bool LedgerFrame::checkPeriod(const QString &message)
+bool LedgerFrame::checkPeriod(const QString &message, bool lastDayCompared)
 {
-    if (!period().isReversed())
+    const LedgerPeriod chosen = period();
+    if (!(lastDayCompared ? chosen.to < chosen.from : chosen.isReversed()))
         return true;
     dialogs().info(message);
     DateTimePicker1->setFocus();
@@ -94,7 +137,12 @@ bool LedgerFrame::checkPeriod(const QString &message)
 void LedgerFrame::showRows(const Db::RowSet &rows)
 {
     m_grid->setRowSet(rows);
-    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(m_grid->records()->rowCount()));
+    showRecordCount(m_grid->records()->rowCount());
+}
+
+void LedgerFrame::showRecordCount(int count)
+{
+    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(count));
 }
 
 void LedgerFrame::rowMoved(int row)
