@@ -2,10 +2,24 @@
 
 #include "statistics/ChartSlices.h"
 
+#include <QColor>
 #include <QWidget>
 
+// A row of bars or a line of a bar or line chart: its legend title and colour.
+struct ChartRow
+{
+    QString name;
+    QColor colour;
+};
+
+class QAbstractSeries;
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
 class QChart;
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QFrame;
 class QHBoxLayout;
 class QPieSeries;
@@ -28,6 +42,10 @@ public:
 
     // The chart's one title line (empty when the window hides its title).
     QString chartTitle() const;
+    // The labels of the points along the bottom axis of a bar or line chart.
+    QStringList pointLabels() const;
+    // The texts the legend shows, in order.
+    QStringList legendTexts() const;
 
     QFrame *Panel1 = nullptr;
     QToolButton *SpeedButton2 = nullptr; // 保存为图片
@@ -53,10 +71,31 @@ protected:
     // become the slices that pass `test`.
     void showCategories(const QList<ChartCategory> &categories, SliceTest test);
 
+    // The rows of a bar or line chart, in legend order: bars side by side at each point, or
+    // lines with a square mark and the value at each point. The chart gets its gradient
+    // backdrop, the point labels along the bottom and the values on the left.
+    QBarSet *addBarRow(const ChartRow &row);
+    QLineSeries *addLineRow(const ChartRow &row);
+    // The legend lists each bar of the one bar row with its value and label, not the row.
+    void listBarsInLegend();
+    // Empties every row and the point labels.
+    void clearPoints();
+    // One point per label in every row: `values[row][point]`, rows in the order added.
+    void showPoints(const QStringList &labels, const QList<QList<double>> &values);
+
 private:
     void buildFrame();
+    void setUpPointChart();
+    void listBars(const QStringList &labels, QBarSet *bars);
 
     QHBoxLayout *m_toolRow = nullptr;
     QPieSeries *m_pie = nullptr;
     bool m_plainSlices = false;
+    QBarSeries *m_bars = nullptr;
+    QList<QLineSeries *> m_lines;
+    QBarCategoryAxis *m_labelAxis = nullptr;
+    QValueAxis *m_valueAxis = nullptr;
+    QStringList m_pointLabels;
+    bool m_legendListsBars = false;
+    QList<QAbstractSeries *> m_legendEntries;
 };
