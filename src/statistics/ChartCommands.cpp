@@ -2,6 +2,8 @@
 
 #include "shell/Main.h"
 #include "statistics/StaChart.h"
+#include "statistics/StaCustomer.h"
+#include "statistics/StaCustomer_contribute.h"
 #include "statistics/StaCustomerIncrease.h"
 #include "statistics/StaDay.h"
 #include "statistics/StaGoods.h"
@@ -9,6 +11,7 @@
 #include "statistics/StaOrderLife.h"
 #include "statistics/StaSndFee.h"
 #include "statistics/StaStock.h"
+#include "statistics/Stacustomer_times.h"
 #include "statistics/Stastockin.h"
 #include "statistics/sta_PostageMonth.h"
 #include "ui/Guarded.h"
@@ -36,4 +39,8 @@ void RegisterStatisticsChartCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N188"), [] { return new TForm_staOrderLife; });
     main.bindWindow(QStringLiteral("N251"), [] { return new TForm_sta_PostageMonth; });
     main.bindWindow(QStringLiteral("N114"), [] { return new TForm_staCustomerIncrease; });
+    // 分析 > 客户统计 > 客户分布统计, 客户贡献分析, 重复购买统计.
+    main.bindWindow(QStringLiteral("N17"), [] { return new TForm_staCustomer; });
+    main.bindWindow(QStringLiteral("N186"), [] { return new TForm_staCustomer_contribute; });
+    main.bindWindow(QStringLiteral("N28"), [] { return new TForm_Stacustomer_times; });
 }

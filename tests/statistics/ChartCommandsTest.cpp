@@ -2,6 +2,8 @@
 #include "shell/Main.h"
 #include "statistics/ChartCommands.h"
 #include "statistics/StaChart.h"
+#include "statistics/StaCustomer.h"
+#include "statistics/StaCustomer_contribute.h"
 #include "statistics/StaCustomerIncrease.h"
 #include "statistics/StaDay.h"
 #include "statistics/StaGoods.h"
@@ -9,6 +11,7 @@
 #include "statistics/StaOrderLife.h"
 #include "statistics/StaSndFee.h"
 #include "statistics/StaStock.h"
+#include "statistics/Stacustomer_times.h"
 #include "statistics/Stastockin.h"
 #include "statistics/sta_PostageMonth.h"
 #include "support/MainWindowScope.h"
@@ -68,8 +71,8 @@ TEST(ChartCommandsTest, MenuItemsOpenTheChartWindows)
     EXPECT_EQ(main.statusPanelText(2), " 单品进价分析");
 }
 
-// The history charts open alone, each already drawn for the current month or range.
-TEST(ChartCommandsTest, MenuItemsOpenTheHistoryCharts)
+// The history and customer charts open alone, each already drawn at its first show.
+TEST(ChartCommandsTest, MenuItemsOpenTheHistoryAndCustomerCharts)
 {
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
@@ -88,7 +91,10 @@ TEST(ChartCommandsTest, MenuItemsOpenTheHistoryCharts)
           Entry{"N176", "月经营历程(2011-3至2012-3)", " 月经营历程"},
           Entry{"N188", "订单处理周期(2011-3至2012-3)(天)", " 定单处理周期"},
           Entry{"N251", "邮资月度统计(2011-3至2012-3)", " 邮资月度统计"},
-          Entry{"N114", "月度新增客户情况(2011-3至2012-3)", " 客户增长情况"}}) {
+          Entry{"N114", "月度新增客户情况(2011-3至2012-3)", " 客户增长情况"},
+          Entry{"N17", "客户分布情况（按类别）统计", " 客户分布统计"},
+          Entry{"N186", "客户贡献分析（客户类别-毛利）", " 客户贡献分析"},
+          Entry{"N28", "客户重复购买统计", " 重复购买统计"}}) {
         main.runMenuCommand(entry.name);
         QApplication::processEvents();
         const auto windows = main.findChildren<StatChartWindow *>();
@@ -96,7 +102,7 @@ TEST(ChartCommandsTest, MenuItemsOpenTheHistoryCharts)
         EXPECT_EQ(windows.first()->chartTitle(), QString::fromUtf8(entry.title));
         EXPECT_EQ(main.statusPanelText(2), QString::fromUtf8(entry.status));
     }
-    EXPECT_EQ(main.findChildren<TForm_staCustomerIncrease *>().size(), 1);
+    EXPECT_EQ(main.findChildren<TForm_Stacustomer_times *>().size(), 1);
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
@@ -116,6 +122,8 @@ TEST(ChartWindowsTest, ToolPanelsFitTheSmallestScreen)
     windows.push_back(std::make_unique<TForm_staOrderLife>());
     windows.push_back(std::make_unique<TForm_sta_PostageMonth>());
     windows.push_back(std::make_unique<TForm_staCustomerIncrease>());
+    windows.push_back(std::make_unique<TForm_staCustomer>());
+    windows.push_back(std::make_unique<TForm_staCustomer_contribute>());
     for (const auto &window : windows) {
         window->resize(1366, 700);
         window->show();
