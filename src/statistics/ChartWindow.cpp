@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace chartwindow_detail {
 
 const QColor PieBackdrop(255, 128, 0);
@@ -63,6 +65,17 @@ QImage squareMark(const QColor &colour)
     painter.setPen(colour.darker(150));
     painter.drawRect(0, 0, 8, 8);
     return mark;
+}
+
+QString markText(const PieSlice &slice, double total, PieMarks marks)
+{
+    if (marks == PieMarks::Label || total == 0)
+        return slice.label;
+    const double percent = std::round(slice.value / total * 10000) / 100;
+    QString text = slice.label + QLatin1Char(' ') + Text::generalNumber(percent) + QLatin1Char('%');
+    if (marks == PieMarks::PercentAndTotal)
+        text += QStringLiteral(" of ") + Text::generalNumber(total);
+    return text;
 }
 
 } // namespace chartwindow_detail
@@ -175,8 +188,11 @@ void StatChartWindow::showSlices(const QList<PieSlice> &slices)
 {
     using namespace chartwindow_detail;
     m_pie->clear();
+    double total = 0;
+    for (const PieSlice &slice : slices)
+        total += slice.value;
     for (const PieSlice &slice : slices) {
-        auto *added = new QPieSlice(slice.label, slice.value);
+        auto *added = new QPieSlice(markText(slice, total, m_pieMarks), slice.value);
         added->setColor(slice.colour);
         if (!m_plainSlices) {
             added->setBrush(sliceBrush(slice.colour));
@@ -185,6 +201,9 @@ void StatChartWindow::showSlices(const QList<PieSlice> &slices)
         added->setLabelVisible(true);
         m_pie->append(added);
     }
+    const QList<QLegendMarker *> markers = chart()->legend()->markers(m_pie);
+    for (qsizetype i = 0; i < markers.size() && i < slices.size(); ++i)
+        markers.at(i)->setLabel(slices.at(i).label);
 }
 
 void StatChartWindow::showCategories(const QList<ChartCategory> &categories, SliceTest test)

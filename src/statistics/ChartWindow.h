@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QWidget>
 
+// What the text at each pie slice shows besides the slice's label: nothing, its share of the
+// pie, or its share and the whole pie's total. The legend shows the label alone.
+enum class PieMarks { Label, Percent, PercentAndTotal };
+
 // A row of bars or a line of a bar or line chart: its legend title and colour.
 struct ChartRow
 {
@@ -65,6 +69,7 @@ protected:
     // slice texts joined by black lines, slices in the order added, legend shown.
     // `plainSlices` keeps the chart component's own look of the slices and their lines.
     QPieSeries *addPieSeries(bool plainSlices = false);
+    void setPieMarks(PieMarks marks) { m_pieMarks = marks; }
     // Empties the pie and adds `slices` in order, each with its label and colour.
     void showSlices(const QList<PieSlice> &slices);
     // The category loop of a pie window: the progress window runs over `categories` while they
@@ -91,6 +96,7 @@ private:
     QHBoxLayout *m_toolRow = nullptr;
     QPieSeries *m_pie = nullptr;
     bool m_plainSlices = false;
+    PieMarks m_pieMarks = PieMarks::Label;
     QBarSeries *m_bars = nullptr;
     QList<QLineSeries *> m_lines;
     QBarCategoryAxis *m_labelAxis = nullptr;

@@ -87,6 +87,7 @@ void TForm_staCustomer::buildUi()
     toolRow()->addWidget(Label1);
 
     Series1 = addPieSeries();
+    setPieMarks(PieMarks::PercentAndTotal);
     setChartTitle(QStringLiteral("TChart"));
     connect(suiComboBox1, &QComboBox::currentTextChanged, this,
             [this] { RunGuarded([this] { suiComboBox1Change(); }); });

@@ -33,6 +33,7 @@ TForm_Stacustomer_times::TForm_Stacustomer_times(QWidget *parent)
     // The chart fills the window: no inputs, and no save or print.
     Panel1->hide();
     Series1 = addPieSeries();
+    setPieMarks(PieMarks::Percent);
     setChartTitle(QStringLiteral("TChart"));
     resize(800, 520);
 }

@@ -47,7 +47,8 @@ TEST_F(CustomerDistributionTest, ByClassGradeAndProvince)
     auto window = open();
     EXPECT_EQ(window->chartTitle(), "客户分布情况（按类别）统计");
     EXPECT_EQ(charttest::shownSlices(window->Series1),
-              (QList<ShownSlice>{{"A", 3, Red}, {"C'q", 5, Blue}}));
+              (QList<ShownSlice>{{"A 37.5% of 8", 3, Red}, {"C'q 62.5% of 8", 5, Blue}}));
+    EXPECT_EQ(window->legendTexts(), (QStringList{"A", "C'q"}));
     EXPECT_EQ(window->Label1->text(), "共3类，10个客户");
 
     rows::memberGrade("金").add();
@@ -55,7 +56,7 @@ TEST_F(CustomerDistributionTest, ByClassGradeAndProvince)
     rows::customer("g1").grade("银").add();
     window->suiComboBox1->setCurrentText("会员等级");
     EXPECT_EQ(window->chartTitle(), "客户分布情况（按会员等级）统计");
-    EXPECT_EQ(charttest::shownSlices(window->Series1), (QList<ShownSlice>{{"银", 1, Aqua}}));
+    EXPECT_EQ(charttest::shownSlices(window->Series1), (QList<ShownSlice>{{"银 100% of 1", 1, Aqua}}));
     EXPECT_EQ(window->Label1->text(), "共2类，11个客户");
 
     // Typing a text that is no mode empties the pie and leaves the rest.
@@ -162,13 +163,14 @@ TEST(RepeatPurchaseTest, SevenFixedSlices)
     EXPECT_TRUE(window->Panel1->isHidden());
     const QList<QColor> &cycle = ChartColourCycle();
     EXPECT_EQ(charttest::shownSlices(window->Series1),
-              (QList<ShownSlice>{{"1次", 2, cycle.at(0)},
-                                 {"2次", 1, cycle.at(1)},
-                                 {"3次", 0, cycle.at(2)},
-                                 {"4次", 0, cycle.at(3)},
-                                 {"5次", 0, cycle.at(4)},
-                                 {"6次", 1, cycle.at(5)},
-                                 {">6次", 2, cycle.at(6)}}));
+              (QList<ShownSlice>{{"1次 33.33%", 2, cycle.at(0)},
+                                 {"2次 16.67%", 1, cycle.at(1)},
+                                 {"3次 0%", 0, cycle.at(2)},
+                                 {"4次 0%", 0, cycle.at(3)},
+                                 {"5次 0%", 0, cycle.at(4)},
+                                 {"6次 16.67%", 1, cycle.at(5)},
+                                 {">6次 33.33%", 2, cycle.at(6)}}));
+    EXPECT_EQ(window->legendTexts(), (QStringList{"1次", "2次", "3次", "4次", "5次", "6次", ">6次"}));
 }
 
 // New customers of each month by their registration time; the chart opens on the last

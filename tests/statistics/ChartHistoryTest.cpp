@@ -10,6 +10,7 @@
 #include "support/WindowTest.h"
 
 #include <QBarSet>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
@@ -165,6 +166,15 @@ TEST_F(DayChartWindowTest, DrawsEachDayOfTheMonth)
     EXPECT_EQ(valuesOf(window->Series1).size(), 28);
     EXPECT_EQ(valuesOf(window->Series1).at(27), 9);
     EXPECT_EQ(window->CSpinEdit2->maximum(), 2100);
+
+    // A month typed past the box's range reaches the run clamped.
+    for (const auto &[typed, title] :
+         {std::pair{"13", "2013年12月份日经营历程"}, {"0", "2013年1月份日经营历程"}}) {
+        window->CSpinEdit1->findChild<QLineEdit *>()->setText(QString::fromLatin1(typed));
+        window->suiButton1->click();
+        EXPECT_EQ(window->chartTitle(), QString::fromUtf8(title));
+    }
+    EXPECT_EQ(window->CSpinEdit1->value(), 1);
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
