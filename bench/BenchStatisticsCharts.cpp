@@ -158,7 +158,8 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
         const QVariantList exchangeValues = {QStringLiteral("已结算"), months.first().start,
                                              months.last().end};
         const auto bare = [&] {
-            return std::pair{bareMonths(orders, monthValues), bareMonths(exchanges, exchangeValues)};
+            return std::pair{bareMonths(orders, monthValues),
+                             bareMonths(exchanges, exchangeValues)};
         };
         BenchRow row;
         row.path = QStringLiteral("chart, month history, thirteen months");
@@ -212,7 +213,9 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
 
     rows << benchChart(
         db, QStringLiteral("chart, customer contribution by class"),
-        [] { return ReadCustomerContribution(CustomerGrouping::Class, ContributionMeasure::Profit); },
+        [] {
+            return ReadCustomerContribution(CustomerGrouping::Class, ContributionMeasure::Profit);
+        },
         "SELECT c.Class, sum(t.Profit) FROM zt_Trade t JOIN zt_Customer c "
         "ON c.customerID = t.CustomerID WHERE t.TradeStatus = ?1 GROUP BY c.Class",
         {QStringLiteral("交易完成")}, options);

@@ -22,6 +22,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -132,6 +134,30 @@ void StatChartWindow::buildFrame()
             Guarded(this, &StatChartWindow::SpeedButton2Click));
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &StatChartWindow::SpeedButton1Click));
+}
+
+void StatChartWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void StatChartWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        m_defaultButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StatChartWindow::setDefaultButton(QPushButton *button)
+{
+    m_defaultButton = button;
+    button->setDefault(true);
 }
 
 QChart *StatChartWindow::chart() const
@@ -350,8 +376,7 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
     }
     // Room above the highest value for its mark.
     const double span = highest - lowest;
-    m_valueAxis->setRange(lowest < 0 ? lowest - span / 10 : 0,
-                          span > 0 ? highest + span / 10 : 1);
+    m_valueAxis->setRange(lowest < 0 ? lowest - span / 10 : 0, span > 0 ? highest + span / 10 : 1);
     m_valueAxis->applyNiceNumbers();
     if (m_legendListsBars && !sets.isEmpty())
         listBars(labels, sets.first());

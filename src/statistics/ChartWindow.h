@@ -27,6 +27,7 @@ class QValueAxis;
 class QFrame;
 class QHBoxLayout;
 class QPieSeries;
+class QPushButton;
 class QToolButton;
 
 // What every statistics chart window shares: the tool panel across the top (the window's
@@ -38,6 +39,10 @@ class StatChartWindow : public QWidget
     Q_OBJECT
 
 public:
+    // What the window does when it first shows; a failure is shown, and the window still
+    // appears.
+    virtual void FormShow() {}
+
     // "保存为图片": asks for a file name (proposing "统计图.bmp") and writes the chart as it
     // shows, on white, as a bitmap under exactly that name. A cancelled dialog writes nothing.
     void SpeedButton2Click();
@@ -58,6 +63,12 @@ public:
 
 protected:
     explicit StatChartWindow(const QString &caption, QWidget *parent = nullptr);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // The button that Enter presses anywhere in the window.
+    void setDefaultButton(QPushButton *button);
 
     QChart *chart() const;
     // Where the window puts its inputs, left to right.
@@ -94,6 +105,8 @@ private:
     void listBars(const QStringList &labels, QBarSet *bars);
 
     QHBoxLayout *m_toolRow = nullptr;
+    QPushButton *m_defaultButton = nullptr;
+    bool m_shown = false;
     QPieSeries *m_pie = nullptr;
     bool m_plainSlices = false;
     PieMarks m_pieMarks = PieMarks::Label;

@@ -9,8 +9,8 @@ int MonthsBetween(int startYear, int startMonth, int endYear, int endMonth)
 
 QString MonthCaption(int month)
 {
-    static const char *const captions[] = {"一月份", "二月份", "三月份", "四月份",
-                                           "五月份", "六月份", "七月份", "八月份",
+    static const char *const captions[] = {"一月份", "二月份", "三月份",   "四月份",
+                                           "五月份", "六月份", "七月份",   "八月份",
                                            "九月份", "十月份", "十一月份", "十二月份"};
     if (month < 1 || month > 12)
         return QString();
@@ -48,11 +48,12 @@ QList<MonthSpan> PeriodsOf(const QList<RangeMonth> &months)
 
 QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QString &suffix)
 {
-    return prefix + QStringLiteral("%1-%2至%3-%4")
-                        .arg(range.startYear)
-                        .arg(range.startMonth)
-                        .arg(range.endYear)
-                        .arg(range.endMonth) +
+    return prefix +
+           QStringLiteral("%1-%2至%3-%4")
+               .arg(range.startYear)
+               .arg(range.startMonth)
+               .arg(range.endYear)
+               .arg(range.endMonth) +
            suffix;
 }
 

@@ -9,7 +9,6 @@
 
 #include <QBarSet>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,8 +21,7 @@ constexpr int LastYear = 2100;
 
 } // namespace monthrangechart_detail
 
-MonthRangeChartWindow::MonthRangeChartWindow(const MonthRangeChartProfile &profile,
-                                             QWidget *parent)
+MonthRangeChartWindow::MonthRangeChartWindow(const MonthRangeChartProfile &profile, QWidget *parent)
     : StatChartWindow(profile.caption, parent)
     , m_profile(profile)
 {
@@ -39,7 +37,7 @@ void MonthRangeChartWindow::buildUi()
     CSpinEdit3 = NewChartSpinBox("CSpinEdit3", FirstYear, LastYear, Panel1);
     CSpinEdit4 = NewChartSpinBox("CSpinEdit4", 1, 12, Panel1);
     suiButton1 = NewNamedButton(QStringLiteral("确定"), QStringLiteral("suiButton1"), Panel1);
-    suiButton1->setDefault(true);
+    setDefaultButton(suiButton1);
 
     toolRow()->addWidget(CSpinEdit1);
     toolRow()->addWidget(new QLabel(QStringLiteral("年"), Panel1));
@@ -64,25 +62,6 @@ void MonthRangeChartWindow::buildUi()
 QBarSet *MonthRangeChartWindow::row(int index) const
 {
     return m_rows.value(index);
-}
-
-void MonthRangeChartWindow::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
-}
-
-void MonthRangeChartWindow::keyPressEvent(QKeyEvent *event)
-{
-    // 确定 is the window's default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        suiButton1->click();
-        return;
-    }
-    StatChartWindow::keyPressEvent(event);
 }
 
 void MonthRangeChartWindow::FormShow()

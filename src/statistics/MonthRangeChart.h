@@ -15,7 +15,7 @@ struct MonthRangeChartProfile
     QString designTitle;
     QString titlePrefix;
     QString titleSuffix;
-    QString between; // the label between start and end
+    QString between;      // the label between start and end
     QList<ChartRow> rows; // in legend order
     // One list per row, in the order of `rows`, with a figure per period.
     QList<QList<double>> (*figures)(const QList<MonthSpan> &periods) = nullptr;
@@ -31,7 +31,7 @@ class MonthRangeChartWindow : public StatChartWindow
 public:
     const MonthRangeChartProfile &profile() const { return m_profile; }
 
-    void FormShow();
+    void FormShow() override;
     void suiButton1Click(); // 确定
     // Checks the range ("无效时间段！" for fewer than two months) and draws every month of it.
     void RunRangeChart();
@@ -47,13 +47,9 @@ public:
 protected:
     MonthRangeChartWindow(const MonthRangeChartProfile &profile, QWidget *parent);
 
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void buildUi();
 
     const MonthRangeChartProfile &m_profile;
     QList<QBarSet *> m_rows;
-    bool m_shown = false;
 };

@@ -75,8 +75,8 @@ TForm_staCustomer::TForm_staCustomer(QWidget *parent)
 void TForm_staCustomer::buildUi()
 {
     suiComboBox1 = NewTypingComboBox(QStringLiteral("suiComboBox1"), Panel1);
-    suiComboBox1->addItems({QStringLiteral("客户类别"), QStringLiteral("会员等级"),
-                            QStringLiteral("地域分布")});
+    suiComboBox1->addItems(
+        {QStringLiteral("客户类别"), QStringLiteral("会员等级"), QStringLiteral("地域分布")});
     suiComboBox1->setCurrentText(QStringLiteral("客户类别"));
     suiComboBox1->setMinimumContentsLength(8);
     Label1 = new QLabel(Panel1);
@@ -91,15 +91,6 @@ void TForm_staCustomer::buildUi()
     setChartTitle(QStringLiteral("TChart"));
     connect(suiComboBox1, &QComboBox::currentTextChanged, this,
             [this] { RunGuarded([this] { suiComboBox1Change(); }); });
-}
-
-void TForm_staCustomer::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
 }
 
 void TForm_staCustomer::FormShow()

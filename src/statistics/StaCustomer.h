@@ -30,18 +30,13 @@ class TForm_staCustomer : public StatChartWindow
 public:
     explicit TForm_staCustomer(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void suiComboBox1Change();
 
     QComboBox *suiComboBox1 = nullptr;
     QLabel *Label1 = nullptr;
     QPieSeries *Series1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void buildUi();
-
-    bool m_shown = false;
 };

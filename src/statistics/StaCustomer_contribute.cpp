@@ -32,8 +32,8 @@ const ContributionMode Modes[] = {
 QList<ChartCategory> ReadCustomerContribution(CustomerGrouping grouping,
                                               ContributionMeasure measure)
 {
-    const QString figure =
-        measure == ContributionMeasure::Profit ? QStringLiteral("t.Profit") : QStringLiteral("t.RcvValue");
+    const QString figure = measure == ContributionMeasure::Profit ? QStringLiteral("t.Profit")
+                                                                  : QStringLiteral("t.RcvValue");
     // The customer's class, grade or city now; the categories come in their list's order.
     QString key;
     QString categories;
@@ -59,8 +59,7 @@ QList<ChartCategory> ReadCustomerContribution(CustomerGrouping grouping,
                        "SELECT l.k, s.v FROM l LEFT JOIN s ON l.k = s.k ORDER BY l.o")
             .arg(key, figure, categories);
     QList<ChartCategory> sums;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, statement, {QStringLiteral("交易完成")})) {
+    for (const QSqlRecord &row : Db::select(MainConnStr, statement, {QStringLiteral("交易完成")})) {
         const QString label = row.value(0).toString();
         if (grouping == CustomerGrouping::Region && label.isEmpty())
             continue;
@@ -107,15 +106,6 @@ void TForm_staCustomer_contribute::buildUi()
                 Guarded(this, &TForm_staCustomer_contribute::ComboBox1Change));
 }
 
-void TForm_staCustomer_contribute::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
-}
-
 void TForm_staCustomer_contribute::FormShow()
 {
     ComboBox1Change();
@@ -132,8 +122,9 @@ void TForm_staCustomer_contribute::ComboBox1Change()
             continue;
         setChartTitle(QString::fromUtf8(mode.title) +
                       (profit ? QStringLiteral("毛利）") : QStringLiteral("交易额）")));
-        showCategories(ReadCustomerContribution(mode.grouping, profit ? ContributionMeasure::Profit
-                                                                      : ContributionMeasure::Received),
+        showCategories(ReadCustomerContribution(mode.grouping, profit
+                                                                   ? ContributionMeasure::Profit
+                                                                   : ContributionMeasure::Received),
                        SliceTest::AboveZero);
         return;
     }

@@ -22,7 +22,7 @@ class TForm_staCustomer_contribute : public StatChartWindow
 public:
     explicit TForm_staCustomer_contribute(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void ComboBox1Change();
 
     QComboBox *ComboBox1 = nullptr;
@@ -31,11 +31,6 @@ public:
     QRadioButton *RadioButton2 = nullptr; // 交易额
     QPieSeries *Series1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void buildUi();
-
-    bool m_shown = false;
 };

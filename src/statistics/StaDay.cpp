@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -87,7 +86,7 @@ void TForm_staDay::buildUi()
     CSpinEdit2 = NewChartSpinBox("CSpinEdit2", 2003, 2100, Panel1);
     CSpinEdit1 = NewChartSpinBox("CSpinEdit1", 1, 12, Panel1);
     suiButton1 = NewNamedButton(QStringLiteral("确定"), QStringLiteral("suiButton1"), Panel1);
-    suiButton1->setDefault(true);
+    setDefaultButton(suiButton1);
     toolRow()->addWidget(CSpinEdit2);
     toolRow()->addWidget(new QLabel(QStringLiteral("年"), Panel1));
     toolRow()->addWidget(CSpinEdit1);
@@ -97,27 +96,7 @@ void TForm_staDay::buildUi()
     Series1 = addLineRow({QStringLiteral("营业额"), QColor(255, 0, 0)});
     Series2 = addLineRow({QStringLiteral("毛利"), QColor(0, 128, 0)});
     setChartTitle(QStringLiteral("日经营历程"));
-    connect(suiButton1, &QPushButton::clicked, this,
-            Guarded(this, &TForm_staDay::suiButton1Click));
-}
-
-void TForm_staDay::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
-}
-
-void TForm_staDay::keyPressEvent(QKeyEvent *event)
-{
-    // 确定 is the window's default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        suiButton1->click();
-        return;
-    }
-    StatChartWindow::keyPressEvent(event);
+    connect(suiButton1, &QPushButton::clicked, this, Guarded(this, &TForm_staDay::suiButton1Click));
 }
 
 void TForm_staDay::FormShow()

@@ -21,7 +21,7 @@ class TForm_staDay : public StatChartWindow
 public:
     explicit TForm_staDay(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void suiButton1Click(); // 确定
     void RunDayChart();
 
@@ -31,12 +31,6 @@ public:
     QLineSeries *Series1 = nullptr; // 营业额
     QLineSeries *Series2 = nullptr; // 毛利
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void buildUi();
-
-    bool m_shown = false;
 };

@@ -13,7 +13,8 @@ const MonthRangeChartProfile &profile()
         QStringLiteral("月经营历程("),
         QStringLiteral(")"),
         QStringLiteral("至"),
-        {{QStringLiteral("销售额"), QColor(255, 0, 0)}, {QStringLiteral("毛利"), QColor(0, 128, 0)}},
+        {{QStringLiteral("销售额"), QColor(255, 0, 0)},
+         {QStringLiteral("毛利"), QColor(0, 128, 0)}},
         &ReadMonthFigures,
         false,
     };

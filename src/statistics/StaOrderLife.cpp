@@ -62,8 +62,8 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
 
 double AverageDays(double sum, qint64 orders)
 {
-    const double quotient =
-        Db::CurrencyArithmetic(Db::ToCurrency(sum), QLatin1Char('/'), double(qMax<qint64>(orders, 1)));
+    const double quotient = Db::CurrencyArithmetic(Db::ToCurrency(sum), QLatin1Char('/'),
+                                                   double(qMax<qint64>(orders, 1)));
     // One decimal, halves away from zero, on the exact ten-thousandths.
     const qint64 units = std::llround(quotient * 10000);
     const qint64 tenths = (std::llabs(units) + 500) / 1000;

@@ -17,13 +17,7 @@ class TForm_Stacustomer_times : public StatChartWindow
 public:
     explicit TForm_Stacustomer_times(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
 
     QPieSeries *Series1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_shown = false;
 };

@@ -86,15 +86,14 @@ TEST(ChartCommandsTest, MenuItemsOpenTheHistoryAndCustomerCharts)
         const char *title;
         const char *status;
     };
-    for (const Entry &entry :
-         {Entry{"N97", "2012年3月份日经营历程", " 日经营历程"},
-          Entry{"N176", "月经营历程(2011-3至2012-3)", " 月经营历程"},
-          Entry{"N188", "订单处理周期(2011-3至2012-3)(天)", " 定单处理周期"},
-          Entry{"N251", "邮资月度统计(2011-3至2012-3)", " 邮资月度统计"},
-          Entry{"N114", "月度新增客户情况(2011-3至2012-3)", " 客户增长情况"},
-          Entry{"N17", "客户分布情况（按类别）统计", " 客户分布统计"},
-          Entry{"N186", "客户贡献分析（客户类别-毛利）", " 客户贡献分析"},
-          Entry{"N28", "客户重复购买统计", " 重复购买统计"}}) {
+    for (const Entry &entry : {Entry{"N97", "2012年3月份日经营历程", " 日经营历程"},
+                               Entry{"N176", "月经营历程(2011-3至2012-3)", " 月经营历程"},
+                               Entry{"N188", "订单处理周期(2011-3至2012-3)(天)", " 定单处理周期"},
+                               Entry{"N251", "邮资月度统计(2011-3至2012-3)", " 邮资月度统计"},
+                               Entry{"N114", "月度新增客户情况(2011-3至2012-3)", " 客户增长情况"},
+                               Entry{"N17", "客户分布情况（按类别）统计", " 客户分布统计"},
+                               Entry{"N186", "客户贡献分析（客户类别-毛利）", " 客户贡献分析"},
+                               Entry{"N28", "客户重复购买统计", " 重复购买统计"}}) {
         main.runMenuCommand(entry.name);
         QApplication::processEvents();
         const auto windows = main.findChildren<StatChartWindow *>();

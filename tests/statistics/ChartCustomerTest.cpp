@@ -56,7 +56,8 @@ TEST_F(CustomerDistributionTest, ByClassGradeAndProvince)
     rows::customer("g1").grade("银").add();
     window->suiComboBox1->setCurrentText("会员等级");
     EXPECT_EQ(window->chartTitle(), "客户分布情况（按会员等级）统计");
-    EXPECT_EQ(charttest::shownSlices(window->Series1), (QList<ShownSlice>{{"银 100% of 1", 1, Aqua}}));
+    EXPECT_EQ(charttest::shownSlices(window->Series1),
+              (QList<ShownSlice>{{"银 100% of 1", 1, Aqua}}));
     EXPECT_EQ(window->Label1->text(), "共2类，11个客户");
 
     // Typing a text that is no mode empties the pie and leaves the rest.
@@ -155,8 +156,8 @@ TEST_F(CustomerContributionTest, FollowsTheModeAndTheMeasure)
 TEST(RepeatPurchaseTest, SevenFixedSlices)
 {
     TestProgramFolder folder;
-    for (const auto &[id, times] : {std::pair{"a", 1}, {"b", 1}, {"c", 2}, {"d", 7}, {"e", 12},
-                                    {"f", 0}, {"g", 6}})
+    for (const auto &[id, times] :
+         {std::pair{"a", 1}, {"b", 1}, {"c", 2}, {"d", 7}, {"e", 12}, {"f", 0}, {"g", 6}})
         rows::customer(id).times(times).add();
     auto window = testkit::shownActive(std::make_unique<TForm_Stacustomer_times>());
     EXPECT_EQ(window->chartTitle(), "客户重复购买统计");
@@ -170,7 +171,8 @@ TEST(RepeatPurchaseTest, SevenFixedSlices)
                                  {"5次 0%", 0, cycle.at(4)},
                                  {"6次 16.67%", 1, cycle.at(5)},
                                  {">6次 33.33%", 2, cycle.at(6)}}));
-    EXPECT_EQ(window->legendTexts(), (QStringList{"1次", "2次", "3次", "4次", "5次", "6次", ">6次"}));
+    EXPECT_EQ(window->legendTexts(),
+              (QStringList{"1次", "2次", "3次", "4次", "5次", "6次", ">6次"}));
 }
 
 // New customers of each month by their registration time; the chart opens on the last

@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,8 @@ TEST(MonthRangeTest, MonthsCaptionsPeriodsAndTitle)
     EXPECT_EQ(months.at(9).span.end, "2012-01-01");
     EXPECT_EQ(MonthsBetween(2011, 11, 2012, 2), 3);
     EXPECT_EQ(MonthCaption(13), "");
-    EXPECT_EQ(MonthRangeTitle("月经营历程(", {2011, 11, 2012, 2}, ")"), "月经营历程(2011-11至2012-2)");
+    EXPECT_EQ(MonthRangeTitle("月经营历程(", {2011, 11, 2012, 2}, ")"),
+              "月经营历程(2011-11至2012-2)");
     EXPECT_EQ(MonthRangeTitle("订单处理周期(", {2011, 3, 2012, 3}, ")(天)"),
               "订单处理周期(2011-3至2012-3)(天)");
 }
@@ -98,9 +100,9 @@ TEST(MonthRangeTest, DaysOfMonth)
         int month;
         int days;
     };
-    for (const Case &c : {Case{2012, 3, 31}, Case{2012, 2, 29}, Case{2013, 2, 28},
-                          Case{1900, 2, 28}, Case{2000, 2, 29}, Case{2012, 4, 30},
-                          Case{2012, 12, 31}, Case{2012, 11, 30}})
+    for (const Case &c :
+         {Case{2012, 3, 31}, Case{2012, 2, 29}, Case{2013, 2, 28}, Case{1900, 2, 28},
+          Case{2000, 2, 29}, Case{2012, 4, 30}, Case{2012, 12, 31}, Case{2012, 11, 30}})
         EXPECT_EQ(DaysOfMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
@@ -175,6 +177,11 @@ TEST_F(DayChartWindowTest, DrawsEachDayOfTheMonth)
         EXPECT_EQ(window->chartTitle(), QString::fromUtf8(title));
     }
     EXPECT_EQ(window->CSpinEdit1->value(), 1);
+
+    // Enter in a box presses 确定.
+    window->CSpinEdit1->setValue(4);
+    QTest::keyClick(window->CSpinEdit1, Qt::Key_Return);
+    EXPECT_EQ(window->chartTitle(), "2013年4月份日经营历程");
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
@@ -275,7 +282,8 @@ TEST(OrderCycleTest, SumsOfEachMonth)
         .add();
     completed("C", "2012-02-03").tradeTime("2012-01-25").add();
     rows::order("D").stage("收款发货").set("overTime", "2012-03-06").tradeTime("2012-03-01").add();
-    const QList<OrderCycleSums> cycles = ReadOrderCycles(PeriodsOf(MonthsOfRange({2012, 1, 2012, 3})));
+    const QList<OrderCycleSums> cycles =
+        ReadOrderCycles(PeriodsOf(MonthsOfRange({2012, 1, 2012, 3})));
     ASSERT_EQ(cycles.size(), 3);
     EXPECT_EQ(cycles.at(0).orders, 0);
     EXPECT_EQ(cycles.at(1).orders, 1);
@@ -317,8 +325,18 @@ TEST_F(OrderCycleWindowTest, ThreeRowsOfBars)
 TEST(PostageChartTest, PostageOfEachMonth)
 {
     TestProgramFolder folder;
-    rows::order("A").stage("确认订单").shipped().set("sndTime", "2012-03-31").actualPostage(8).add();
-    rows::order("B").stage("交易完成").shipped().set("sndTime", "2012-01-01").actualPostage(2).add();
+    rows::order("A")
+        .stage("确认订单")
+        .shipped()
+        .set("sndTime", "2012-03-31")
+        .actualPostage(8)
+        .add();
+    rows::order("B")
+        .stage("交易完成")
+        .shipped()
+        .set("sndTime", "2012-01-01")
+        .actualPostage(2)
+        .add();
     rows::order("C").shipped(false).set("sndTime", "2012-03-10").actualPostage(4).add();
     for (const char *status : {"已结算", "未结算"})
         Db::insertRow(MainConnStr, QStringLiteral("zt_ExchangePurchase"),
