@@ -146,3 +146,5 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options);
 QList<BenchRow> BenchStatistics(const BenchOptions &options);
 // The statistics charts (a month's shop chart, a year's delivery costs and sold goods by class).
 QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);
+// The customer ranking (a whole run into sta_Customer) and the lost customers of 120 days.
+QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options);

@@ -51,9 +51,9 @@ void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> 
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM sta_Customer"));
     for (int row = 0; row < ranked.rowCount(); ++row) {
         Db::exec(LocalConnStr, insert,
-                 {ranked.value(row, id).toString(), ranked.value(row, name).toString(),
-                  ranked.value(row, times).toLongLong(), money(row, amount), money(row, profit),
-                  money(row, score), ranked.value(row, rank).toLongLong()});
+                 {ranked.value(row, id), ranked.value(row, name), ranked.value(row, times),
+                  money(row, amount), money(row, profit), money(row, score),
+                  ranked.value(row, rank)});
         if (step)
             step();
     }
