@@ -4,6 +4,8 @@
 #include "statistics/StatisticsCommands.h"
 #include "statistics/sta_customer_Score.h"
 #include "statistics/sta_customer_predeposit.h"
+#include "statistics/sta_customerLose.h"
+#include "statistics/sta_customerorder.h"
 #include "support/BillListDriving.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
@@ -11,6 +13,7 @@
 #include "support/WindowTest.h"
 #include "ui/RecordGrid.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QToolButton>
@@ -172,6 +175,28 @@ TEST(CustomerLedgerTest, CommandsOpenTabWindowsOnce)
         titles << child->windowTitle();
     EXPECT_EQ(titles, QStringList({"积分增减报表", "预存款进出报表"}));
     EXPECT_EQ(main.activeChild()->windowTitle(), "积分增减报表");
+}
+
+// The customer reports' top rows, with their texts whole, fit the smallest screen the program
+// is made for.
+TEST(CustomerLedgerTest, CustomerReportsFitTheSmallestScreen)
+{
+    TestProgramFolder folder;
+    std::vector<std::unique_ptr<LedgerFrame>> windows;
+    windows.push_back(std::make_unique<TForm_sta_customer_predeposit>());
+    windows.push_back(std::make_unique<TForm_sta_customer_Score>());
+    windows.push_back(std::make_unique<TForm_sta_customerorder>());
+    windows.push_back(std::make_unique<TForm_sta_customerLose>());
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->resize(1366, 700);
+        window->show();
+        QApplication::processEvents();
+        EXPECT_LE(window->minimumSizeHint().width(), 1366);
+        const auto *panel = window->findChild<QWidget *>("Panel1");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->width(), panel->minimumSizeHint().width());
+    }
 }
 
 } // namespace customerledgertest
