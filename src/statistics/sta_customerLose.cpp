@@ -53,6 +53,8 @@ TForm_sta_customerLose::TForm_sta_customerLose(QWidget *parent)
     : LedgerFrame(sta_customerlose_detail::frameSpec(), parent)
 {
     DBGrid1 = grid();
+    // Several rows can be selected; the hand-offs take the whole result all the same.
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The cut-off is counted in days back from today, not picked.
     DateTimePicker1->hide();
     DateTimePicker2->hide();
