@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -110,8 +111,17 @@ void TForm_sta_customerorder::BuildRanking()
     const auto enableAgain = qScopeGuard([this] { suiButton1->setEnabled(true); });
     const Db::RowSet ranked = ReadCustomerRanking(chosen);
     {
+        // A shop has hundreds of thousands of customers: the bar is painted in some two hundred
+        // steps, not once per row.
         const auto progress = ShowImportProgress(this, ranked.rowCount());
-        WriteCustomerRanking(ranked, [&progress] { progress->stepHeld(); });
+        const int paintEvery = qMax(1, ranked.rowCount() / 200);
+        int written = 0;
+        WriteCustomerRanking(ranked, [&] {
+            if (++written % paintEvery != 0 && written != ranked.rowCount())
+                return;
+            progress->ProgressBar1->setValue(written);
+            progress->ProgressBar1->repaint();
+        });
     }
     showRows(ReadRankedCustomers(chosen));
 }
