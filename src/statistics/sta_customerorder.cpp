@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace sta_customerorder_detail {
@@ -41,6 +42,24 @@ LedgerFrameSpec frameSpec()
     return spec;
 }
 
+// The place stands out in a larger type.
+class RankDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setPixelSize(13);
+    }
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return RecordTableModel::valueText(value);
+    }
+};
+
 QRadioButton *radio(const char *caption, const char *name, QWidget *parent)
 {
     auto *button = new QRadioButton(QString::fromUtf8(caption), parent);
@@ -55,6 +74,7 @@ TForm_sta_customerorder::TForm_sta_customerorder(QWidget *parent)
 {
     using namespace sta_customerorder_detail;
     DBGrid1 = grid();
+    DBGrid1->setItemDelegateForColumn(0, new RankDelegate(DBGrid1));
     // The ranking has no period.
     DateTimePicker1->hide();
     DateTimePicker2->hide();

@@ -97,6 +97,9 @@ TEST(CustomerRankingTest, WindowRanksAndRanksAgainOnAnotherMeasure)
 
     window->suiButton1->click();
     EXPECT_EQ(background(window->DBGrid1, "Times"), QColor(0, 255, 0));
+    const RecordTableModel *model = window->DBGrid1->records();
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::red));
     EXPECT_EQ(column(window->DBGrid1, "CustomerID"), QStringList({"a", "c", "b"}));
     EXPECT_EQ(column(window->DBGrid1, "Rank"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(window->panelText(0), "总记录：3条");
