@@ -149,3 +149,5 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);
 // The business dashboard of the shop's last day by each date basis, and the order ranking of a
 // year, against their statements prepared once and read by hand.
 QList<BenchRow> BenchDashboard(const BenchOptions &options);
+// The customer ranking (a whole run into sta_Customer) and the lost customers of 120 days.
+QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options);

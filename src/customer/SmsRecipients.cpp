@@ -140,6 +140,29 @@ int FillSmsRecipientList(const QStringList &nicknames)
     return written;
 }
 
+int FillSmsRecipientsFirstMobile(const QList<CustomerContact> &customers)
+{
+    Db::Transaction transaction(LocalConnStr);
+    Db::exec(LocalConnStr, QStringLiteral("delete from MSList"));
+    int written = 0;
+    for (const CustomerContact &customer : customers) {
+        QString rest;
+        QString number = ExtractMobileNumber(customer.Tel, rest);
+        if (number.isEmpty())
+            number = ExtractMobileNumber(customer.cellphone, rest);
+        if (number.isEmpty())
+            continue;
+        Db::insertRow(LocalConnStr, QStringLiteral("MSList"),
+                      {{QStringLiteral("CustomerID"), customer.CustomerID},
+                       {QStringLiteral("CustomerName"), customer.Name},
+                       {QStringLiteral("TelNumber"), number},
+                       {QStringLiteral("SndStatus"), QString()}});
+        ++written;
+    }
+    transaction.commit();
+    return written;
+}
+
 QList<QSqlRecord> ReadSmsRecipientList()
 {
     return Db::select(LocalConnStr,

@@ -7,6 +7,10 @@
 #include "statistics/staPostageProfit.h"
 #include "statistics/Sta_StockIN_OUT.h"
 #include "statistics/staSell.h"
+#include "statistics/sta_customer_Score.h"
+#include "statistics/sta_customer_predeposit.h"
+#include "statistics/sta_customerLose.h"
+#include "statistics/sta_customerorder.h"
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_SellDetail.h"
 #include "statistics/sta_StockOUTSumm.h"
@@ -28,5 +32,9 @@ void RegisterStatisticsCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N39"), [] { return new TForm_sta_TurnOver; });
     main.bindWindow(QStringLiteral("N174"), [] { return new TForm_Sta_StockIN_OUT; });
     main.bindWindow(QStringLiteral("N213"), [] { return new TForm_sta_SellDetail; });
+    main.bindWindow(QStringLiteral("N38"), [] { return new TForm_sta_customerorder; });
+    main.bindWindow(QStringLiteral("N242"), [] { return new TForm_sta_customer_Score; });
+    main.bindWindow(QStringLiteral("N250"), [] { return new TForm_sta_customer_predeposit; });
+    main.bindWindow(QStringLiteral("N49"), [] { return new TForm_sta_customerLose; });
     RegisterStatisticsChartCommands(main);
 }
