@@ -132,6 +132,15 @@ void CollectorRun::setBarRange(int bar, int maximum, int value)
     setBarValue(bar, value);
 }
 
+QString CollectorRun::countDetailPage(int bar, const QString &number)
+{
+    setBarValue(bar, this->bar(bar) + 1);
+    return QStringLiteral("订单详情（%1/%2）：%3")
+        .arg(this->bar(bar))
+        .arg(barMaximum(bar))
+        .arg(number);
+}
+
 FlagProgress CollectorRun::flagProgress()
 {
     FlagProgress progress;

@@ -210,6 +210,11 @@ private:
     void setBarMaximum(int bar, int maximum);
     void setBarRange(int bar, int maximum, int value);
     FlagProgress flagProgress();
+    // One more detail page counted on bar `bar`; the words that say so.
+    QString countDetailPage(int bar, const QString &number);
+    // Opens the Taobao detail page of CurrentTradeNo, awaited by its `heading` and counted on
+    // bar `bar` (2: the status text says so, 3: the report text).
+    void openTaobaoDetailPage(const QString &heading, int bar);
 
     CaptureTask m_task;
     Bar m_bars[3];

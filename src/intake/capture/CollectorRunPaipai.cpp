@@ -302,14 +302,10 @@ void CollectorRun::OpenNextPaipaiDetail()
     const QString dealId = TakeNextListedRow(false, &CollectorRun::StopPaipaiTask);
     if (dealId.isEmpty())
         return;
-    setBarValue(2, bar(2) + 1);
     CurrentTradeNo = dealId;
     AwaitPage(dealId, QStringLiteral("状态"), QStringLiteral("单价"),
               QStringLiteral("99999999999999"), QStringLiteral("7777777777777777"), 1000);
-    emit statusText(QStringLiteral("订单详情（%1/%2）：%3")
-                        .arg(bar(2))
-                        .arg(barMaximum(2))
-                        .arg(dealId));
+    emit statusText(countDetailPage(2, dealId));
     NavigateTo(collectorrunpaipai_detail::detailPageAddress(dealId));
     TaskStep = DetailPage;
 }

@@ -307,9 +307,7 @@ void CollectorRun::FetchTaobaoDetailPages()
     for (const QSqlRecord &row : rows) {
         QCoreApplication::processEvents();
         const QString staged = row.value(1).toString();
-        setBarValue(3, bar(3) + 1);
-        emit reportText(
-            QStringLiteral("订单详情（%1/%2）：%3").arg(bar(3)).arg(barMaximum(3)).arg(staged));
+        emit reportText(countDetailPage(3, staged));
         const QUrl address(d::detailPageAddress(staged));
         Http::Request request;
         request.url = address;
@@ -399,14 +397,19 @@ void CollectorRun::OpenNextTaobaoDetail()
     CurrentTradeNo = TakeNextListedRow(true, &CollectorRun::StopTask);
     if (CurrentTradeNo.isEmpty())
         return;
-    AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), QStringLiteral("订单详情"),
+    openTaobaoDetailPage(QStringLiteral("订单详情"), 2);
+}
+
+void CollectorRun::openTaobaoDetailPage(const QString &heading, int bar)
+{
+    AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), heading,
               QStringLiteral("999978789999999999"), QStringLiteral("7777112777777777777"), 500);
     NavigateTo(collectorruntaobao_detail::detailPageAddress(CurrentTradeNo));
-    setBarValue(2, bar(2) + 1);
-    emit statusText(QStringLiteral("订单详情（%1/%2）：%3")
-                        .arg(bar(2))
-                        .arg(barMaximum(2))
-                        .arg(CurrentTradeNo));
+    const QString counted = countDetailPage(bar, CurrentTradeNo);
+    if (bar == 2)
+        emit statusText(counted);
+    else
+        emit reportText(counted);
     TaskStep = DetailPage;
 }
 
@@ -446,13 +449,5 @@ void CollectorRun::OpenNextSecondPassDetail()
         return;
     }
     CurrentTradeNo = next->value(0).toString();
-    AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), QStringLiteral("订单信息"),
-              QStringLiteral("999978789999999999"), QStringLiteral("7777112777777777777"), 500);
-    NavigateTo(collectorruntaobao_detail::detailPageAddress(CurrentTradeNo));
-    setBarValue(3, bar(3) + 1);
-    emit reportText(QStringLiteral("订单详情（%1/%2）：%3")
-                        .arg(bar(3))
-                        .arg(barMaximum(3))
-                        .arg(CurrentTradeNo));
-    TaskStep = DetailPage;
+    openTaobaoDetailPage(QStringLiteral("订单信息"), 3);
 }
