@@ -192,8 +192,8 @@ void TForm_PostOrder::BitBtn2Click()
         return;
     if (shop->Type == ShopTypeTaobao) {
         TForm_GetOrder collector(this);
-        collector.ShopUser = shop->User;
-        collector.ShopPassword = shop->Pass;
+        collector.run().ShopUser = shop->User;
+        collector.run().ShopPassword = shop->Pass;
         collector.captureTask().TaskShopName = shopName;
         collector.captureTask().ShopChargeType = shop->ChargeType;
         collector.exec();

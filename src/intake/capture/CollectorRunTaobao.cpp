@@ -1,7 +1,7 @@
 // The collector's Taobao seller pages: sign-in, the sold list, and the detail pass that
 // completes the orders the report import staged.
 
-#include "intake/capture/Getorder.h"
+#include "intake/capture/CollectorRun.h"
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
@@ -17,19 +17,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFrame>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QSqlRecord>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
-#include <QWidget>
 
-namespace getordertaobao_detail {
+namespace collectorruntaobao_detail {
 
 // The detail page of a platform order on the seller site.
 QString detailPageAddress(const QString &tradeNo)
@@ -94,7 +90,7 @@ struct ItemRow
 // Settles the staged line of the order that the row names: only when exactly one line of the
 // order has its title (without blanks), a refunded or cancelled line is dropped (and logged),
 // any other gets its discount ratio and total. True when one line matched.
-bool applyItem(TForm_GetOrder &window, const QString &orderId, const QString &tradeNo,
+bool applyItem(CollectorRun &run, const QString &orderId, const QString &tradeNo,
                const ItemRow &item)
 {
     QString status = item.status;
@@ -105,7 +101,7 @@ bool applyItem(TForm_GetOrder &window, const QString &orderId, const QString &tr
     int quantity = 1;
     double price = 0;
     const double ratio =
-        TForm_GetOrder::TaobaoLineRatio(item.discount, item.quantity, item.price, &quantity, &price);
+        CollectorRun::TaobaoLineRatio(item.discount, item.quantity, item.price, &quantity, &price);
     const QString bareTitle = QString(item.title).remove(u'"').remove(u' ');
     const Db::Rows lines = Db::select(
         MainConnStr,
@@ -116,7 +112,7 @@ bool applyItem(TForm_GetOrder &window, const QString &orderId, const QString &tr
     const QVariant line = lines.first().value(0);
     if (status == QStringLiteral("退款中") || status == QStringLiteral("已取消")) {
         Db::exec(MainConnStr, QStringLiteral("DELETE FROM qv_OrderDetail WHERE rowid = ?"), {line});
-        window.WriteDownloadLog(QStringLiteral("退款或取消记录被剔除：") + tradeNo + u'(' +
+        run.WriteDownloadLog(QStringLiteral("退款或取消记录被剔除：") + tradeNo + u'(' +
                                 bareTitle + u')');
     } else {
         Db::exec(MainConnStr,
@@ -126,9 +122,9 @@ bool applyItem(TForm_GetOrder &window, const QString &orderId, const QString &tr
     return true;
 }
 
-} // namespace getordertaobao_detail
+} // namespace collectorruntaobao_detail
 
-void TForm_GetOrder::DispatchPageStep()
+void CollectorRun::DispatchPageStep()
 {
     switch (TaskStep) {
     case LoginAwaited: {
@@ -145,7 +141,7 @@ void TForm_GetOrder::DispatchPageStep()
             if (PageText.contains(QString::fromUtf16(layout.marker))) {
                 LoginWithForm(QString::fromUtf16(layout.formId), layout.clickFirst);
                 TaskStep = LoggedIn;
-                Label1->setText(QStringLiteral("登陆淘宝网..."));
+                emit statusText(QStringLiteral("登陆淘宝网..."));
                 return;
             }
         }
@@ -154,14 +150,14 @@ void TForm_GetOrder::DispatchPageStep()
     case LoggedIn:
         ResumeDetailPass = false;
         if (CountStagedAtStep3() > 0) {
-            Panel5->setFixedHeight(41);
-            ProgressBar3->setValue(0);
-            Label4->clear();
+            emit reportPanelShown(true);
+            setBarValue(3, 0);
+            emit reportText(QString());
             ResumeDetailPass = true;
             DownloadReportFiles();
         } else {
             OpenSoldList();
-            Label1->setText(QStringLiteral("获取订单列表..."));
+            emit statusText(QStringLiteral("获取订单列表..."));
         }
         return;
     case OrderList:
@@ -185,9 +181,9 @@ void TForm_GetOrder::DispatchPageStep()
     }
 }
 
-void TForm_GetOrder::LoginWithForm(const QString &formId, bool clickStandardLoginFirst)
+void CollectorRun::LoginWithForm(const QString &formId, bool clickStandardLoginFirst)
 {
-    namespace d = getordertaobao_detail;
+    namespace d = collectorruntaobao_detail;
     if (clickStandardLoginFirst)
         ClickLinkByText(QStringLiteral("标准登陆"));
     const bool fieldsFound = d::hasInput(PageText, QStringLiteral("tpl_username")) &&
@@ -200,11 +196,11 @@ void TForm_GetOrder::LoginWithForm(const QString &formId, bool clickStandardLogi
               QStringLiteral("54654df"), 1200);
     WaitArmed = false;
     if (!fieldsFound || !onLoginHost)
-        dialogs().message(QStringLiteral("用户名或密码错，请手工输入！"), windowTitle(),
+        dialogs().message(QStringLiteral("用户名或密码错，请手工输入！"), title(),
                           UserDialogs::Icon::Warning);
 }
 
-void TForm_GetOrder::OpenSoldList()
+void CollectorRun::OpenSoldList()
 {
     TaskStep = OrderList;
     AwaitPage(QStringLiteral("批量备忘"), QStringLiteral("订单编号"), QStringLiteral("成交时间"),
@@ -212,7 +208,7 @@ void TForm_GetOrder::OpenSoldList()
     ClickLinkByText(QStringLiteral("已卖出的宝贝"));
 }
 
-void TForm_GetOrder::SelectBuyerNickEntry()
+void CollectorRun::SelectBuyerNickEntry()
 {
     RunPageScript(QStringLiteral(
         "(function(){var s=document.getElementsByTagName('select');"
@@ -220,10 +216,10 @@ void TForm_GetOrder::SelectBuyerNickEntry()
         "s[i].selectedIndex=6;})();"));
 }
 
-double TForm_GetOrder::TaobaoLineRatio(const QString &discount, const QString &quantityText,
+double CollectorRun::TaobaoLineRatio(const QString &discount, const QString &quantityText,
                                        const QString &priceText, int *quantity, double *price)
 {
-    namespace d = getordertaobao_detail;
+    namespace d = collectorruntaobao_detail;
     const QString zero = QStringLiteral("0");
     QString first = zero;
     QString second = zero;
@@ -256,9 +252,9 @@ double TForm_GetOrder::TaobaoLineRatio(const QString &discount, const QString &q
     return 1 - (a + b) / gross;
 }
 
-void TForm_GetOrder::ParseTaobaoDetailPage()
+void CollectorRun::ParseTaobaoDetailPage()
 {
-    namespace d = getordertaobao_detail;
+    namespace d = collectorruntaobao_detail;
     const QString &page = PageText;
     const QString tradeNo = d::cut(page, QStringLiteral("order-num>"), QStringLiteral("</SPAN>"));
     const QString payId =
@@ -296,9 +292,9 @@ void TForm_GetOrder::ParseTaobaoDetailPage()
     TaskStep = MemoPage;
 }
 
-void TForm_GetOrder::FetchTaobaoDetailPages()
+void CollectorRun::FetchTaobaoDetailPages()
 {
-    namespace d = getordertaobao_detail;
+    namespace d = collectorruntaobao_detail;
     TaskStep = DetailPage;
     const Db::Rows rows = Db::select(
         MainConnStr,
@@ -311,12 +307,7 @@ void TForm_GetOrder::FetchTaobaoDetailPages()
     for (const QSqlRecord &row : rows) {
         QCoreApplication::processEvents();
         const QString staged = row.value(1).toString();
-        ProgressBar3->setValue(ProgressBar3->value() + 1);
-        Label4->setText(QStringLiteral("订单详情（%1/%2）：%3")
-                            .arg(ProgressBar3->value())
-                            .arg(ProgressBar3->maximum())
-                            .arg(staged));
-        Label4->repaint();
+        emit reportText(countDetailPage(3, staged));
         const QUrl address(d::detailPageAddress(staged));
         Http::Request request;
         request.url = address;
@@ -330,8 +321,10 @@ void TForm_GetOrder::FetchTaobaoDetailPages()
             file.write(response.body) != response.body.size())
             continue;
         file.close();
-        Memo1->setPlainText(response.text());
-        PageText = Memo1->toPlainText();
+        // Read as plain text the way a text box holds it.
+        QTextDocument received;
+        received.setPlainText(response.text());
+        PageText = received.toPlainText();
         const QString &page = PageText;
         const QString tradeNo = d::cut(page, QStringLiteral("order-num") + quote + u'>',
                                        QStringLiteral("</span>"));
@@ -370,9 +363,9 @@ void TForm_GetOrder::FetchTaobaoDetailPages()
     RunPostableFilter();
 }
 
-void TForm_GetOrder::ParseMemoPage()
+void CollectorRun::ParseMemoPage()
 {
-    namespace d = getordertaobao_detail;
+    namespace d = collectorruntaobao_detail;
     if (!WaitForIdleBrowser())
         return;
     QString tradeNo = d::cut(d::cut(PageText, QStringLiteral("订单编号："), QStringLiteral("SPAN>")),
@@ -399,24 +392,28 @@ void TForm_GetOrder::ParseMemoPage()
     OpenNextSecondPassDetail();
 }
 
-void TForm_GetOrder::OpenNextTaobaoDetail()
+void CollectorRun::OpenNextTaobaoDetail()
 {
-    CurrentTradeNo = TakeNextListedRow(true, &TForm_GetOrder::StopTask);
+    CurrentTradeNo = TakeNextListedRow(true, &CollectorRun::StopTask);
     if (CurrentTradeNo.isEmpty())
         return;
-    AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), QStringLiteral("订单详情"),
+    openTaobaoDetailPage(QStringLiteral("订单详情"), 2);
+}
+
+void CollectorRun::openTaobaoDetailPage(const QString &heading, int bar)
+{
+    AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), heading,
               QStringLiteral("999978789999999999"), QStringLiteral("7777112777777777777"), 500);
-    NavigateTo(getordertaobao_detail::detailPageAddress(CurrentTradeNo));
-    ProgressBar2->setValue(ProgressBar2->value() + 1);
-    Label1->setText(QStringLiteral("订单详情（%1/%2）：%3")
-                        .arg(ProgressBar2->value())
-                        .arg(ProgressBar2->maximum())
-                        .arg(CurrentTradeNo));
-    Label1->repaint();
+    NavigateTo(collectorruntaobao_detail::detailPageAddress(CurrentTradeNo));
+    const QString counted = countDetailPage(bar, CurrentTradeNo);
+    if (bar == 2)
+        emit statusText(counted);
+    else
+        emit reportText(counted);
     TaskStep = DetailPage;
 }
 
-int TForm_GetOrder::CountStagedAtStep3()
+int CollectorRun::CountStagedAtStep3()
 {
     return Db::scalar(MainConnStr,
                       QStringLiteral("SELECT COUNT(*) FROM qv_TradeLog "
@@ -425,22 +422,20 @@ int TForm_GetOrder::CountStagedAtStep3()
         .toInt();
 }
 
-void TForm_GetOrder::BeginDetailPass()
+void CollectorRun::BeginDetailPass()
 {
     const int count = CountStagedAtStep3();
-    ProgressBar3->setMaximum(count);
-    ProgressBar3->setValue(0);
-    Label4->setText(QStringLiteral("0/") + QString::number(count));
-    Label4->repaint();
-    if (CppWebBrowser2 && CppWebBrowser2->widget())
-        CppWebBrowser2->widget()->hide();
+    setBarMaximum(3, count);
+    setBarValue(3, 0);
+    emit reportText(QStringLiteral("0/") + QString::number(count));
+    emit exportPagesShown(false);
     if (BaseSettings.bIE8)
         FetchTaobaoDetailPages();
     else
         OpenNextSecondPassDetail();
 }
 
-void TForm_GetOrder::OpenNextSecondPassDetail()
+void CollectorRun::OpenNextSecondPassDetail()
 {
     const auto next = Db::selectFirst(
         MainConnStr,
@@ -454,14 +449,5 @@ void TForm_GetOrder::OpenNextSecondPassDetail()
         return;
     }
     CurrentTradeNo = next->value(0).toString();
-    AwaitPage(CurrentTradeNo, QStringLiteral("成交时间"), QStringLiteral("订单信息"),
-              QStringLiteral("999978789999999999"), QStringLiteral("7777112777777777777"), 500);
-    NavigateTo(getordertaobao_detail::detailPageAddress(CurrentTradeNo));
-    ProgressBar3->setValue(ProgressBar3->value() + 1);
-    Label4->setText(QStringLiteral("订单详情（%1/%2）：%3")
-                        .arg(ProgressBar3->value())
-                        .arg(ProgressBar3->maximum())
-                        .arg(CurrentTradeNo));
-    Label4->repaint();
-    TaskStep = DetailPage;
+    openTaobaoDetailPage(QStringLiteral("订单信息"), 3);
 }

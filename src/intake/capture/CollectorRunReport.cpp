@@ -1,7 +1,7 @@
 // The collector's Taobao order report: the export started from the sold list, the watch of
 // the export page, the download of both report files through the browser, and their import.
 
-#include "intake/capture/Getorder.h"
+#include "intake/capture/CollectorRun.h"
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
@@ -16,16 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QUrl>
-#include <QWidget>
 
-namespace getorderreport_detail {
+namespace collectorrunreport_detail {
 
 // A report larger than this is not a report the seller site sends; it is not kept.
 constexpr qint64 MaxReportBytes = 64 * 1024 * 1024;
@@ -73,42 +68,38 @@ bool downloadBoth(EmbeddedBrowser *browser, const QList<QPair<QUrl, QString>> &f
     return allSaved && finished >= files.size();
 }
 
-} // namespace getorderreport_detail
+} // namespace collectorrunreport_detail
 
-void TForm_GetOrder::Timer3Timer()
+void CollectorRun::Timer3Timer()
 {
     if (!DocumentDone)
         return;
     Timer3->stop();
     RunPageScript(QStringLiteral("applyExport()"));
-    if (CppWebBrowser2 && CppWebBrowser2->widget())
-        CppWebBrowser2->widget()->show();
+    emit exportPagesShown(true);
     ReportWaitSeen = false;
     Timer2->start();
-    Panel5->setFixedHeight(41);
-    ProgressBar3->setValue(0);
-    Label4->clear();
-    Label2->setText(QStringLiteral("如果长时间不响应，可在页面点右键“刷新”。"));
-    Label2->show();
+    emit reportPanelShown(true);
+    setBarValue(3, 0);
+    emit reportText(QString());
+    emit reportHint(QStringLiteral("如果长时间不响应，可在页面点右键“刷新”。"));
 }
 
-void TForm_GetOrder::Timer2Timer()
+void CollectorRun::Timer2Timer()
 {
-    QPointer<TForm_GetOrder> self(this);
-    GetPageText(CppWebBrowser2.get(), [self](const QString &text) {
+    QPointer<CollectorRun> self(this);
+    GetPageText(CppWebBrowser2, [self](const QString &text) {
         if (!self || !self->Timer2->isActive())
             return;
         RunGuarded([&] {
             if (text.contains(QStringLiteral("耐心等待"))) {
                 self->ReportWaitSeen = true;
             } else if (text.contains(QStringLiteral("数据超过5000条"))) {
-                if (self->CppWebBrowser2 && self->CppWebBrowser2->widget())
-                    self->CppWebBrowser2->widget()->hide();
+                emit self->exportPagesShown(false);
                 self->Timer2->stop();
                 dialogs().message(QStringLiteral("数据量过大，设置为“订单分段下载”看看！"),
-                                  self->windowTitle(), UserDialogs::Icon::Warning);
-                self->SpeedButton2->show();
-                self->Label2->show();
+                                  self->title(), UserDialogs::Icon::Warning);
+                emit self->manualImportOffered(true);
             } else if (text.contains(QStringLiteral("需要控制在"))) {
                 self->Timer2->stop();
                 self->StopTask();
@@ -117,20 +108,18 @@ void TForm_GetOrder::Timer2Timer()
                 self->ReportPageText = text;
                 if (!self->DownloadReportFiles()) {
                     dialogs().message(QStringLiteral("自动下载失败，请手动保存csv文件！"),
-                                      self->windowTitle(), UserDialogs::Icon::Warning);
-                    self->SpeedButton2->show();
-                    self->Label2->show();
+                                      self->title(), UserDialogs::Icon::Warning);
+                    emit self->manualImportOffered(true);
                 }
             }
         });
     });
 }
 
-bool TForm_GetOrder::DownloadReportFiles()
+bool CollectorRun::DownloadReportFiles()
 {
-    namespace d = getorderreport_detail;
-    SpeedButton2->hide();
-    Label2->hide();
+    namespace d = collectorrunreport_detail;
+    emit manualImportOffered(false);
     if (!ResumeDetailPass) {
         const QString orderLink = d::reportLink(ReportPageText, QStringLiteral("下载订单报表"));
         const QString lineLink = d::reportLink(ReportPageText, QStringLiteral("下载宝贝报表"));
@@ -142,7 +131,7 @@ bool TForm_GetOrder::DownloadReportFiles()
         const QUrl lineUrl = QUrl(CppWebBrowser2 ? CppWebBrowser2->currentAddress() : QString())
                                  .resolved(QUrl(lineLink));
         bool saved = d::onSellerSite(orderUrl) && d::onSellerSite(lineUrl) &&
-                     d::downloadBoth(CppWebBrowser2.get(),
+                     d::downloadBoth(CppWebBrowser2,
                                      {{orderUrl, QStringLiteral("OrderList.csv")},
                                       {lineUrl, QStringLiteral("OrderDetail.csv")}});
         for (const QString &file : {orderFile, lineFile}) {
@@ -163,7 +152,7 @@ bool TForm_GetOrder::DownloadReportFiles()
     return true;
 }
 
-int TForm_GetOrder::ReadFileStart(const QString &path)
+int CollectorRun::ReadFileStart(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -171,17 +160,16 @@ int TForm_GetOrder::ReadFileStart(const QString &path)
     return int(file.read(1024).size());
 }
 
-void TForm_GetOrder::SpeedButton2Click()
+void CollectorRun::ImportSavedReports()
 {
     if (!ResumeDetailPass)
         ImportTaobaoCsv();
     ResumeDetailPass = false;
     BeginDetailPass();
-    SpeedButton2->hide();
-    Label2->hide();
+    emit manualImportOffered(false);
 }
 
-void TForm_GetOrder::ImportTaobaoCsv()
+void CollectorRun::ImportTaobaoCsv()
 {
     Timer1->stop();
     Timer2->stop();
@@ -189,17 +177,16 @@ void TForm_GetOrder::ImportTaobaoCsv()
     const TaobaoReportResult result = ImportTaobaoReport(
         captureTask(), CollectorDownloadFolder(), CollectorHistoryFolder(),
         [this](int done, int total) {
-            ProgressBar3->setMaximum(total);
-            ProgressBar3->setValue(done);
-            Label4->setText(QString::number(done) + u'/' + QString::number(total));
-            Label4->repaint();
+            setBarMaximum(3, total);
+            setBarValue(3, done);
+            emit reportText(QString::number(done) + u'/' + QString::number(total));
             QCoreApplication::processEvents();
         });
     if (!result.filesFound) {
-        dialogs().message(QStringLiteral("下载文件没有找到，导入失败！"), windowTitle(),
+        dialogs().message(QStringLiteral("下载文件没有找到，导入失败！"), title(),
                           UserDialogs::Icon::Warning);
         return;
     }
     if (!result.error.isEmpty())
-        dialogs().message(result.error, windowTitle(), UserDialogs::Icon::Warning);
+        dialogs().message(result.error, title(), UserDialogs::Icon::Warning);
 }

@@ -1,7 +1,7 @@
 // The collector's Paipai seller pages: the wait for the seller's sign-in, the list of deals
 // waiting for shipment, and each staged deal's detail page.
 
-#include "intake/capture/Getorder.h"
+#include "intake/capture/CollectorRun.h"
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
@@ -15,13 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFrame>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 #include <QUrl>
 
-namespace getorderpaipai_detail {
+namespace collectorrunpaipai_detail {
 
 const QString Unknown = QStringLiteral("未知");
 constexpr int IdleWaitMs = 30000;
@@ -87,7 +84,7 @@ DealDetail layoutA(const QString &page)
     d.message = emptyWhenUnknown(cut(page, QStringLiteral("附言：</SPAN>"), QStringLiteral("<LI>")));
     d.payId = cut(page, QStringLiteral("财付通订单号：</SPAN>"), QStringLiteral("</LI>"));
     d.dealId = Text::trim(cut(page, QStringLiteral("订单编号：</SPAN>"), QStringLiteral("<LI>")));
-    d.receiver = Text::trim(CutCellText(TForm_GetOrder::LastWord(d.address)));
+    d.receiver = Text::trim(CutCellText(CollectorRun::LastWord(d.address)));
     return d;
 }
 
@@ -128,9 +125,9 @@ DealDetail layoutB(const QString &page)
     return d;
 }
 
-} // namespace getorderpaipai_detail
+} // namespace collectorrunpaipai_detail
 
-QString TForm_GetOrder::PaipaiDealState(const QString &raw)
+QString CollectorRun::PaipaiDealState(const QString &raw)
 {
     struct Rule
     {
@@ -152,13 +149,13 @@ QString TForm_GetOrder::PaipaiDealState(const QString &raw)
     return QStringLiteral("其它");
 }
 
-QString TForm_GetOrder::CutDealBlock(const QString &text)
+QString CollectorRun::CutDealBlock(const QString &text)
 {
     const qsizetype start = text.indexOf(QStringLiteral("<DIV class=m950"));
     return text.mid(start < 0 ? 0 : start, 10000);
 }
 
-QString TForm_GetOrder::LastWord(const QString &text)
+QString CollectorRun::LastWord(const QString &text)
 {
     for (qsizetype i = text.size() - 2; i >= 0; --i) {
         if (text.at(i) == u' ')
@@ -167,15 +164,15 @@ QString TForm_GetOrder::LastWord(const QString &text)
     return Text::trim(text);
 }
 
-bool TForm_GetOrder::WaitForIdleBrowser()
+bool CollectorRun::WaitForIdleBrowser()
 {
-    const QDeadlineTimer deadline(getorderpaipai_detail::IdleWaitMs);
+    const QDeadlineTimer deadline(collectorrunpaipai_detail::IdleWaitMs);
     while (CppWebBrowser1 && CppWebBrowser1->isLoading() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     return !(CppWebBrowser1 && CppWebBrowser1->isLoading());
 }
 
-void TForm_GetOrder::ResetUnfinishedRows()
+void CollectorRun::ResetUnfinishedRows()
 {
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE GetStatus < ? "
@@ -183,7 +180,7 @@ void TForm_GetOrder::ResetUnfinishedRows()
              {GetStatusCode::Listed, GetStatusCode::Complete, captureTask().TaskShopName});
 }
 
-void TForm_GetOrder::DispatchPaipaiStep()
+void CollectorRun::DispatchPaipaiStep()
 {
     for (const char16_t *error : {u"无法显示网页", u"数据查询错误", u"没有可以显示的页面"}) {
         if (PageText.contains(QString::fromUtf16(error))) {
@@ -196,12 +193,12 @@ void TForm_GetOrder::DispatchPaipaiStep()
         AwaitPage(QStringLiteral("卖家成绩表"), QStringLiteral("卖家提醒"),
                   QStringLiteral("财付通专区"), QStringLiteral("12131364654"),
                   QStringLiteral("564465464"), 1000);
-        Label1->setText(QStringLiteral("登陆拍拍网..."));
+        emit statusText(QStringLiteral("登陆拍拍网..."));
     }
     if (TaskStep == LoginAwaited || TaskStep == LoggedIn) {
         if (PageText.contains(QStringLiteral("等待卖家发货"))) {
             OpenPaipaiPendingList();
-            Label1->setText(QStringLiteral("获取订单列表..."));
+            emit statusText(QStringLiteral("获取订单列表..."));
         }
         return;
     }
@@ -211,7 +208,7 @@ void TForm_GetOrder::DispatchPaipaiStep()
         ParsePaipaiDetailPage();
 }
 
-void TForm_GetOrder::OpenPaipaiPendingList()
+void CollectorRun::OpenPaipaiPendingList()
 {
     TaskStep = OrderList;
     AwaitPage(QStringLiteral("近期交易记录"), QStringLiteral("成交时间"), QStringLiteral("全选"),
@@ -219,9 +216,9 @@ void TForm_GetOrder::OpenPaipaiPendingList()
     ClickLinkByText(QStringLiteral("等待卖家发货"));
 }
 
-void TForm_GetOrder::ParsePaipaiOrderList()
+void CollectorRun::ParsePaipaiOrderList()
 {
-    using namespace getorderpaipai_detail;
+    using namespace collectorrunpaipai_detail;
     if (!WaitForIdleBrowser())
         return;
     const int rows = CountOccurrences(PageText, QStringLiteral("sItemTitle"));
@@ -269,13 +266,13 @@ void TForm_GetOrder::ParsePaipaiOrderList()
                                   "WHERE GetStatus = ? AND ShopName = ?"),
                    {GetStatusCode::Listed, task.TaskShopName})
             .toInt();
-    ProgressBar2->setMaximum(waiting);
-    ProgressBar2->setValue(0);
-    Label1->setText(QStringLiteral("订单详情（0/%1）").arg(waiting));
+    setBarMaximum(2, waiting);
+    setBarValue(2, 0);
+    emit statusText(QStringLiteral("订单详情（0/%1）").arg(waiting));
     OpenNextPaipaiDetail();
 }
 
-QString TForm_GetOrder::TakeNextListedRow(bool stampTime, void (TForm_GetOrder::*stop)())
+QString CollectorRun::TakeNextListedRow(bool stampTime, void (CollectorRun::*stop)())
 {
     const auto next = Db::selectFirst(
         MainConnStr,
@@ -300,27 +297,22 @@ QString TForm_GetOrder::TakeNextListedRow(bool stampTime, void (TForm_GetOrder::
     return next->value(1).toString();
 }
 
-void TForm_GetOrder::OpenNextPaipaiDetail()
+void CollectorRun::OpenNextPaipaiDetail()
 {
-    const QString dealId = TakeNextListedRow(false, &TForm_GetOrder::StopPaipaiTask);
+    const QString dealId = TakeNextListedRow(false, &CollectorRun::StopPaipaiTask);
     if (dealId.isEmpty())
         return;
-    ProgressBar2->setValue(ProgressBar2->value() + 1);
     CurrentTradeNo = dealId;
     AwaitPage(dealId, QStringLiteral("状态"), QStringLiteral("单价"),
               QStringLiteral("99999999999999"), QStringLiteral("7777777777777777"), 1000);
-    Label1->setText(QStringLiteral("订单详情（%1/%2）：%3")
-                        .arg(ProgressBar2->value())
-                        .arg(ProgressBar2->maximum())
-                        .arg(dealId));
-    Label1->repaint();
-    NavigateTo(getorderpaipai_detail::detailPageAddress(dealId));
+    emit statusText(countDetailPage(2, dealId));
+    NavigateTo(collectorrunpaipai_detail::detailPageAddress(dealId));
     TaskStep = DetailPage;
 }
 
-void TForm_GetOrder::ParsePaipaiDetailPage()
+void CollectorRun::ParsePaipaiDetailPage()
 {
-    using namespace getorderpaipai_detail;
+    using namespace collectorrunpaipai_detail;
     if (!WaitForIdleBrowser())
         return;
     const bool layoutIsA = PageText.contains(QStringLiteral("商品列表")) &&
@@ -405,7 +397,7 @@ void TForm_GetOrder::ParsePaipaiDetailPage()
     OpenNextPaipaiDetail();
 }
 
-void TForm_GetOrder::StopPaipaiTask()
+void CollectorRun::StopPaipaiTask()
 {
     TaskStep = Stopped;
     Timer1->stop();
@@ -413,7 +405,6 @@ void TForm_GetOrder::StopPaipaiTask()
               QStringLiteral("12131364654"), QStringLiteral("564465464"), 1000);
     ClickLinkByText(QStringLiteral("[退出]"));
     WriteDownloadLog(QStringLiteral("退出任务"));
-    Panel4->setFixedHeight(0);
-    Panel5->setFixedHeight(0);
-    ProgressBar2->setValue(0);
+    emit reportPanelShown(false);
+    setBarValue(2, 0);
 }
