@@ -11,6 +11,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 
 #include <QCheckBox>
@@ -244,14 +245,14 @@ void StockLedgerWindow::suiButton2Click()
         return;
     }
     DBGrid2->setRowSet(ReadStockLedger(m_profile.kind, f));
-    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(DBGrid2->records()->rowCount()));
+    m_panels[0]->setText(RowCountText(DBGrid2->records()->rowCount()));
     if (DBGrid2->isEmpty())
         dialogs().info(m_profile.emptyResult);
 }
 
 void StockLedgerWindow::ADOQuery1AfterScroll(int row)
 {
-    m_panels[1]->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
+    m_panels[1]->setText(row < 0 ? QString() : RowPositionText(row + 1));
 }
 
 QString StockLedgerWindow::panelText(int index) const

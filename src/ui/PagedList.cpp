@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextIndexes.h"
+#include "ui/ListCounts.h"
 #include "ui/RowCount.h"
 
 namespace pagedlist_detail {
@@ -61,6 +62,7 @@ void PagedList::setCondition(const BoundSql &condition)
 {
     m_condition = condition;
     m_currentPage = 1;
+    m_rowsChanged = 0;
     loadCurrentPage();
     // Page 1 holds all the rows when it is not full.
     m_count->start(m_table, m_condition,
@@ -85,13 +87,17 @@ bool PagedList::isCounted() const
 
 int PagedList::totalRows() const
 {
-    return m_count->rows();
+    return ChangedCount(m_count->rows(), m_rowsChanged);
 }
 
 int PagedList::pageCount() const
 {
-    const int rows = m_count->rows();
-    return rows / m_pageSize + (rows % m_pageSize != 0 ? 1 : 0);
+    return PagesOf(totalRows(), m_pageSize);
+}
+
+void PagedList::rowsChanged(int change)
+{
+    m_rowsChanged += change;
 }
 
 bool PagedList::firstPage()
@@ -186,21 +192,18 @@ const Db::Rows &PagedList::rows() const
 
 QString PagedList::totalText() const
 {
-    return QStringLiteral("总记录：") +
-           (isCounted() ? QString::number(totalRows()) : QStringLiteral("…")) +
-           QStringLiteral("条");
+    return RowCountText(isCounted() ? std::optional<int>(totalRows()) : std::nullopt);
 }
 
 QString PagedList::pageText() const
 {
-    return QStringLiteral("总") + (isCounted() ? QString::number(pageCount()) : QStringLiteral("…")) +
-           QStringLiteral("页，当前第") + QString::number(m_loadedPage) + QStringLiteral("页");
+    return PageCountText(isCounted() ? std::optional<int>(pageCount()) : std::nullopt,
+                         m_loadedPage);
 }
 
 QString PagedList::positionText(int rowInList) const
 {
-    return QStringLiteral("当前第：") +
-           QString::number(rowInList + 1 + (m_currentPage - 1) * m_pageSize) + QStringLiteral("条");
+    return RowPositionText(rowInList + 1 + qint64(m_currentPage - 1) * m_pageSize);
 }
 
 void PagedList::loadCurrentPage()

@@ -99,7 +99,11 @@ public:
     // The same rows as records.
     const Db::Rows &rows() const;
 
-    // "总记录：61条", as of the last count.
+    // The window added rows to the page on show (`change` > 0) or took rows out of it: the
+    // count, the pages and the positions follow until the next condition.
+    void rowsChanged(int change);
+
+    // "总记录：61条", as of the last count and the rows changed since.
     QString totalText() const;
     // "总3页，当前第1页", as of the last load.
     QString pageText() const;
@@ -133,6 +137,7 @@ private:
     bool m_allNewestFirst = false;
     bool m_buttonsFollowCount = false;
     BoundSql m_lastQuery;
+    int m_rowsChanged = 0; // by the window since the count
 };
 
 // Conditions the list windows filter by. Column names come from the program; the user's text

@@ -3,6 +3,7 @@
 #include "ui/Guarded.h"
 #include "ui/PagedList.h"
 #include "ui/RecordGrid.h"
+#include "ui/RecordTableModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,8 +59,13 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
             Guarded(this, &PagedListBar::SpeedButton21Click));
     connect(SpeedButton22, &QToolButton::clicked, this,
             Guarded(this, &PagedListBar::SpeedButton22Click));
-    if (m_grid)
+    if (m_grid) {
         connect(m_grid, &RecordGrid::rowMoved, this, &PagedListBar::showPosition);
+        connect(m_grid->records(), &ListRowsModel::listRowsChanged, this, [this](int change) {
+            m_list->rowsChanged(change);
+            showCountChanged();
+        });
+    }
     connect(m_list, &PagedList::counted, this, &PagedListBar::showCount);
 }
 
@@ -147,6 +153,18 @@ void PagedListBar::showCount()
     holdPageButtons(false);
     if (m_list->buttonsFollowCount())
         showButtonStates();
+}
+
+void PagedListBar::showCountChanged()
+{
+    if (!m_list->isCounted())
+        return; // the count still to come brings the figures
+    Label5->setText(m_list->pageText());
+    m_panels[0]->setText(m_list->totalText());
+    if (!m_grid)
+        return; // the window shows the position of its own rows
+    const int row = m_grid->currentRow();
+    m_panels[1]->setText(row >= 0 ? m_list->positionText(row) : QString());
 }
 
 void PagedListBar::holdPageButtons(bool hold)

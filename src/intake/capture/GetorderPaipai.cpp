@@ -11,6 +11,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/http/EmbeddedBrowser.h"
+#include "platform/text/TextUtil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -23,6 +23,7 @@
 #include "ui/Guarded.h"
 #include "ui/HeldControls.h"
 #include "ui/Importprocess.h"
+#include "ui/ListCounts.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
@@ -143,6 +144,8 @@ TForm_PostOrder::TForm_PostOrder(QWidget *parent)
     m_listSql = DefaultStagedListQuery();
     buildUi();
     connectHandlers();
+    ShowListCounts(ListView2, StatusPanels.at(0), StatusPanels.at(1));
+    LetGoOfLeftRows(ListView2, {Edit1, Edit2, Edit3, Edit4}, ListView1);
 }
 
 void TForm_PostOrder::buildUi()
@@ -461,7 +464,6 @@ void TForm_PostOrder::FillStagedList()
 {
     ListView2->setRowSet(Db::selectRows(MainConnStr, m_listSql.sql, m_listSql.values));
     const int awaiting = CountStagedAwaitingPayment();
-    StatusPanels.at(0)->setText(QStringLiteral("总记录：%1条").arg(ListView2->records()->rowCount()));
     StatusPanels.at(2)->setText(QStringLiteral("等待付款订单：%1条").arg(awaiting));
 }
 
@@ -477,7 +479,6 @@ void TForm_PostOrder::ListView2SelectItem()
         return;
     ListView2->setToolTip(ListView2->records()->text(row, QStringLiteral("GoodsList")));
     FillStagedLines();
-    StatusPanels.at(1)->setText(QStringLiteral("当前第：%1条").arg(row + 1));
 }
 
 void TForm_PostOrder::FillStagedLines()

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
+#include "ui/ListCounts.h"
 #include "ui/PagedList.h"
 
 #include <QComboBox>
@@ -39,6 +40,12 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     m_pages->setShowAllNewestFirst(true);
     connect(m_pages.get(), &PagedList::counted, this,
             [this] { m_recordCount = m_pages->totalRows(); });
+    connect(m_model, &ListRowsModel::listRowsChanged, this, [this](int change) {
+        if (spec().paged)
+            m_pages->rowsChanged(change);
+        m_recordCount = ChangedCount(m_recordCount, change);
+        emit countChanged();
+    });
     setModel(m_model);
     showSelectionAs(OrderYellow);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -199,6 +206,7 @@ void OrderList::fillMore(int round)
         return;
     }
     m_filling = false;
+    wholeListCounted();
     emit rowsLoaded(m_model->rowCount());
 }
 
@@ -210,7 +218,15 @@ void OrderList::finishFill()
     m_filling = false;
     m_model->appendRecords(readPart(m_model->rowCount(), std::numeric_limits<int>::max()),
                            Clock::now());
+    wholeListCounted();
     emit rowsLoaded(m_model->rowCount());
+}
+
+void OrderList::wholeListCounted()
+{
+    // A list that holds every order of its query counts what it holds.
+    if (!spec().paged)
+        m_recordCount = m_model->rowCount();
 }
 
 void OrderList::showRecords(const Db::RowSet &records)
@@ -223,6 +239,8 @@ void OrderList::showRecords(const Db::RowSet &records)
     m_model->setRecords(records, Clock::now());
     progress.ProgressBar1->setValue(records.rowCount());
     progress.hide();
+    if (!m_filling)
+        wholeListCounted();
     emit rowsLoaded(records.rowCount());
     if (!records.isEmpty())
         selectOnly(0);
@@ -244,14 +262,14 @@ void OrderList::RefreshRow(int row)
 
 QString OrderList::totalText() const
 {
-    return QStringLiteral("总记录：%1条").arg(m_recordCount);
+    return RowCountText(m_recordCount);
 }
 
 QString OrderList::positionText(int row) const
 {
     if (spec().paged)
         return m_pages->positionText(row);
-    return QStringLiteral("当前第：%1条").arg(qint64(row) + 1);
+    return RowPositionText(qint64(row) + 1);
 }
 
 void OrderList::LoadTradeMarks(QComboBox *box)
