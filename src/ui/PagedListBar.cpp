@@ -1,6 +1,7 @@
 #include "ui/PagedListBar.h"
 
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/PagedList.h"
 #include "ui/RecordGrid.h"
 #include "ui/RecordTableModel.h"
@@ -18,11 +19,14 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    // Wide enough for a count and a position of six figures.
+    const QString widest[2] = {RowCountText(999999), RowPositionText(999999)};
     const int panelWidths[2] = {120, 50};
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels[i]->setMinimumWidth(panelWidths[i]);
+        m_panels[i]->setMinimumWidth(
+            qMax(panelWidths[i], m_panels[i]->fontMetrics().horizontalAdvance(widest[i]) + 4));
         StatusBar1->addWidget(m_panels[i]);
     }
     Label5 = new QLabel(this);

@@ -2,6 +2,7 @@
 #include "TextFit.h"
 #include "accounts/TradeReturnGoods.h"
 #include "core/AppGlobals.h"
+#include "order/registration/TradeRecord.h"
 #include "order/shipping/ShipOrders.h"
 #include "order/shipping/SndGoods2.h"
 #include "order/shipping/SndGoods3.h"
@@ -88,6 +89,12 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
             fillStockIn(window);
             cuts << testkit::CutTexts(window);
         });
+        // A child window must not stretch the main window beyond the screen.
+        if (shop.main().width() > 1366 || shop.main().height() > 768)
+            cuts << command.caption + QStringLiteral(" made the main window %1×%2")
+                                          .arg(shop.main().width())
+                                          .arg(shop.main().height());
+        shop.main().resize(1366, 768);
     }
     EXPECT_GT(opened.size(), 40) << opened.join(u'\n').toStdString();
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " cut:\n" << cuts.join(u'\n').toStdString();
@@ -99,18 +106,23 @@ TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
 {
     testkit::ShopWindows shop;
     QStringList cuts;
+    // Orders waiting to ship, with a waybill number as long as a courier's.
     const Db::Rows shipped = Db::select(
-        MainConnStr, QStringLiteral("SELECT ID FROM zt_Trade WHERE ifnull(PostID, '') <> '' "
-                                    "ORDER BY length(PostID) DESC, ID LIMIT 5"));
+        MainConnStr, QStringLiteral("SELECT ID FROM zt_Trade WHERE +TradeStatus = ? AND bSnd = 0 "
+                                    "AND coalesce(ChargeType, '') <> ? LIMIT 5"),
+        {TradeStage::PayAndShip, ChargeType::CashOnDelivery});
     ASSERT_FALSE(shipped.isEmpty());
+    for (const QSqlRecord &order : shipped)
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PostID = ? WHERE ID = ?"),
+                 {QStringLiteral("ZT7000000123456"), order.value(0)});
     {
         auto dialog = std::make_unique<TForm_SndGoods2>(&shop.main());
         auto other = std::make_unique<TForm_SndGoods3>(&shop.main());
         for (const QSqlRecord &order : shipped) {
-            if (const std::optional<ShipGridOrder> found = ReadShipGridOrder(order.value(0).toString())) {
-                dialog->AddOrder(*found);
-                other->AddOrder(*found);
-            }
+            const std::optional<ShipGridOrder> found = ReadShipGridOrder(order.value(0).toString());
+            ASSERT_TRUE(found);
+            dialog->AddOrder(*found);
+            other->AddOrder(*found);
         }
         showAndCheck(std::move(dialog), cuts);
         showAndCheck(std::move(other), cuts);

@@ -479,6 +479,7 @@ void TForm_PostOrder::ListView2SelectItem()
         return;
     ListView2->setToolTip(ListView2->records()->text(row, QStringLiteral("GoodsList")));
     FillStagedLines();
+    StatusPanels.at(1)->setText(RowPositionText(row + 1));
 }
 
 void TForm_PostOrder::FillStagedLines()
