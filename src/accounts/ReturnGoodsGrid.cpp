@@ -23,8 +23,10 @@ StringGridCells::Shape gridShape(int lineCount)
                       QStringLiteral("成本价"),
                       QStringLiteral("recid")};
     shape.widths = {0, 80, 260, 60, 30, 45, 45, 45, 45, 65, 75, 0};
-    // The goods number whole; the other figures fit their columns.
+    // The goods number whole, the room taken from the name, so the grid keeps the dialog's
+    // width; the other figures fit their columns.
     shape.widths[1] = FittedColumnWidth(80, QString(), FittingSample(QStringLiteral("GoodsNO")));
+    shape.widths[2] -= shape.widths[1] - 80;
     shape.lineRows = lineCount;
     return shape;
 }

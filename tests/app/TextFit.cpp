@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
@@ -150,6 +151,9 @@ void checkTable(const QTableView *table, const QString &where, QStringList &cuts
     }
     if (rows > 0 && table->rowHeight(0) < table->fontMetrics().height())
         cuts << where + QStringLiteral(" rows lower than their text");
+    // A list that opens scrolled sideways hides the start of its first columns.
+    if (table->horizontalScrollBar()->value() > 0)
+        cuts << where + QStringLiteral(" opens scrolled sideways");
 }
 
 void checkBox(const QLineEdit *box, const QString &where, QStringList &cuts)
