@@ -100,6 +100,18 @@ void PagedList::rowsChanged(int change)
     m_rowsChanged += change;
 }
 
+void PagedList::reloadCounted()
+{
+    m_rowsChanged = 0;
+    m_count->start(m_table, m_condition, CountRows(m_table, m_condition));
+    if (m_showingAll) {
+        showAll();
+        return;
+    }
+    m_currentPage = qBound(1, m_currentPage, qMax(1, pageCount()));
+    loadCurrentPage();
+}
+
 bool PagedList::firstPage()
 {
     const int pages = pageCount();
@@ -179,6 +191,7 @@ void PagedList::showAll()
     m_lastQuery = {sql, values};
     m_currentPage = 1;
     loaded(rows);
+    m_showingAll = true;
 }
 
 const Db::Rows &PagedList::rows() const
@@ -216,6 +229,7 @@ void PagedList::loadCurrentPage()
 
 void PagedList::loaded(const Db::RowSet &rows)
 {
+    m_showingAll = false;
     m_page = rows;
     m_rows.clear();
     m_rowsMade = false;

@@ -171,6 +171,13 @@ void PagedListBar::showCountChanged()
     m_panels[1]->setText(row >= 0 ? m_list->positionText(row) : QString());
 }
 
+void PagedListBar::reloadCounted()
+{
+    m_list->reloadCounted();
+    showLoaded();
+    showCountChanged();
+}
+
 void PagedListBar::holdPageButtons(bool hold)
 {
     QToolButton *const buttons[4] = {SpeedButton15, SpeedButton16, SpeedButton20, SpeedButton21};

@@ -47,6 +47,9 @@ public:
     // The count, the page label and the position again, after the list's count changed
     // without a new load.
     void showCountChanged();
+    // After the window's own command changed rows of the list (a delete): the page shown read
+    // again with a new count (PagedList::reloadCounted), and every figure with it.
+    void reloadCounted();
     // "当前第：…条" for list row `row` (from 0) of the page on show; nothing for -1.
     void showPosition(int row);
 

@@ -148,6 +148,12 @@ TEST(ListCountsTest, LabelsFollowTheRowsAWindowsOwnCommandsAddOrTakeOut)
              dialogs.answer(Answer::Ok);
              click(window, "SpeedButton3");
          }},
+        {"入库单 删除", "N152", "DBGrid1", "DBGrid2", -1,
+         [](QWidget &window, ScriptedDialogs &dialogs) {
+             selectRow(window, "DBGrid1", 0);
+             dialogs.answer(Answer::Ok);
+             click(window, "SpeedButton1");
+         }},
         {"记事本 新建", "N140", "DBGrid1", nullptr, 1,
          [](QWidget &window, ScriptedDialogs &) { click(window, "ToolButtonNew"); }},
         {"记事本 新建, 删除", "N140", "DBGrid1", nullptr, 0,
@@ -188,8 +194,11 @@ TEST(ListCountsTest, LabelsFollowTheRowsAWindowsOwnCommandsAddOrTakeOut)
             testkit::settle();
             const Figures after = readFigures(*window);
             ASSERT_TRUE(after.rows);
-            EXPECT_EQ(*after.rows, *before.rows + test.change);
-            EXPECT_EQ(list->model()->rowCount(), shownBefore + test.change);
+            EXPECT_EQ(*after.rows, *before.rows + test.change)
+                << shop.dialogs().texts().join(u'|').toStdString();
+            // A paged list read again after a delete fills its page from the next one.
+            if (!after.pages || *before.rows <= PagedList::configuredPageSize())
+                EXPECT_EQ(list->model()->rowCount(), shownBefore + test.change);
             if (after.pages)
                 EXPECT_EQ(*after.pages, PagesOf(*after.rows, PagedList::configuredPageSize()));
             else
