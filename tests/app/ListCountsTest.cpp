@@ -209,6 +209,10 @@ TEST(ListCountsTest, LabelsFollowTheRowsAWindowsOwnCommandsAddOrTakeOut)
                 const auto *pane = named<QAbstractItemView>(*window, test.pane);
                 ASSERT_TRUE(pane);
                 EXPECT_EQ(pane->model()->rowCount(), 0) << "the lines of an order that left";
+                for (const QLabel *label : window->findChildren<QLabel *>())
+                    EXPECT_FALSE(label->text().startsWith(QStringLiteral("交易编号：")) &&
+                                 label->text().size() > 5)
+                        << "the strip still names " << label->text().toStdString();
             }
         });
         EXPECT_TRUE(opened) << test.command;
