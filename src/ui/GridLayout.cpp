@@ -32,7 +32,7 @@ constexpr FittingSampleOf kFittingSamples[] = {
     {"CustomerID", "xiaomei_2012"},       {"TradeTime", "2012-03-19 10:00:00"},
     {"RegTime", "2012-03-19 10:00:00"},   {"SndTime", "2012-03-19 10:00:00"},
     {"RcvTime", "2012-03-19 10:00:00"},   {"overTime", "2012-03-19 10:00:00"},
-    {"PayTime", "2012-03-19 10:00:00"},
+    {"PayTime", "2012-03-19 10:00:00"},   {"RcvID", "2012031900001000270012345678"},
     {"province", "内蒙古自治区"},         {"City", "呼和浩特市"},
 };
 

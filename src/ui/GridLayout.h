@@ -22,11 +22,11 @@ struct GridColumn
 
 // Values some columns must show whole whatever the desktop's font: an order or bill number
 // ("JY-261213-004"), a goods number of 13 characters, a waybill number, a mobile or fixed phone
-// number, a buyer's nickname, a time and the longest province name. The sample of such a
-// field (TradeNO, BillID, GoodsNO, PostID, cellphone, mobile, phone, Tel, CustomerID, the
-// times TradeTime, RegTime, SndTime, RcvTime, overTime and PayTime, province, City; letter
-// case ignored), else empty; and the column width a sample needs in `metrics`, cell padding
-// included.
+// number, a payment's transaction number, a buyer's nickname, a time and the longest province
+// name. The sample of such a field (TradeNO, BillID, GoodsNO, PostID, RcvID, cellphone,
+// mobile, phone, Tel, CustomerID, the times TradeTime, RegTime, SndTime, RcvTime, overTime and
+// PayTime, province, City; letter case ignored), else empty; and the column width a sample
+// needs in `metrics`, cell padding included.
 QString FittingSample(const QString &fieldName);
 int FittingWidth(const QFontMetrics &metrics, const QString &sample);
 // A built-in width `width` widened to what `caption` and `sample` (either may be empty) need

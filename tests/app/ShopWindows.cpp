@@ -150,6 +150,12 @@ QList<ShopWindows::Command> ShopWindows::commands() const
 void ShopWindows::openEach(const QString &name,
                            const std::function<void(QWidget *window)> &inspect)
 {
+    openEach([this, name] { m_main->runMenuCommand(name); }, inspect);
+}
+
+void ShopWindows::openEach(const std::function<void()> &run,
+                           const std::function<void(QWidget *window)> &inspect)
+{
     const QList<QWidget *> before = QApplication::topLevelWidgets();
     const QList<QWidget *> childrenBefore = m_main->childWindows();
     // Modal windows run inside the command: each is looked at once it is up, then closed.
@@ -169,7 +175,7 @@ void ShopWindows::openEach(const QString &name,
             modal->close();
     });
     watch.start();
-    m_main->runMenuCommand(name);
+    run();
     settle();
     watch.stop();
     for (QWidget *window : m_main->childWindows()) {

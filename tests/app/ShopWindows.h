@@ -41,6 +41,9 @@ public:
     // events have run: a modal dialog while it is up (then it is closed), a new child window
     // or top-level window after the command returned (then it is closed).
     void openEach(const QString &name, const std::function<void(QWidget *window)> &inspect);
+    // The same for the windows `run` opens (an opener of a window that other windows call).
+    void openEach(const std::function<void()> &run,
+                  const std::function<void(QWidget *window)> &inspect);
 
 private:
     std::unique_ptr<TestProgramFolder> m_folder;

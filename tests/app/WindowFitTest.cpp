@@ -11,6 +11,7 @@
 #include "stock/StockIN.h"
 #include "stock/StockInGrid.h"
 #include "stock/Stock_IN_OUT.h"
+#include "ui/Openers.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -101,7 +102,7 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
 }
 
 // The same for the windows other windows open on the shop's orders and goods: 批量发货 (both
-// kinds), 出入库记录 and 退货入库.
+// kinds), 出入库记录, 退货入库, the goods editor and the order detail.
 TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
 {
     testkit::ShopWindows shop;
@@ -141,5 +142,22 @@ TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
                                       {returns->TradeID});
         showAndCheck(std::move(returns), cuts);
     }
+    const QString goodsNo = firstValue(
+        QStringLiteral("SELECT GoodsNO FROM zt_Goods ORDER BY length(GoodsNO) DESC LIMIT 1"));
+    const QString tradeId = firstValue(
+        QStringLiteral("SELECT ID FROM zt_Trade WHERE TradeStatus = '交易完成' LIMIT 1"));
+    int opened = 0;
+    const auto check = [&](QWidget *window) {
+        ++opened;
+        cuts << testkit::CutTexts(window);
+    };
+    shop.openEach([&] { Openers::goodsEditor().open(&shop.main(), goodsNo); }, check);
+    shop.openEach(
+        [&] {
+            Openers::tradeDetail().open(&shop.main(),
+                                        Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Hidden));
+        },
+        check);
+    EXPECT_EQ(opened, 2);
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " cut:\n" << cuts.join(u'\n').toStdString();
 }
