@@ -11,6 +11,7 @@
 #include "stock/StockIN.h"
 #include "stock/StockInGrid.h"
 #include "stock/Stock_IN_OUT.h"
+#include "ui/GridLayout.h"
 #include "ui/Openers.h"
 
 #include <QApplication>
@@ -102,7 +103,8 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
 }
 
 // The same for the windows other windows open on the shop's orders and goods: 批量发货 (both
-// kinds), 出入库记录, 退货入库, the goods editor and the order detail.
+// kinds), 出入库记录, 退货入库, the goods editor, the order detail, the receipt dialog, 货品销售明细,
+// 无效货品 and 核销应收款.
 TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
 {
     testkit::ShopWindows shop;
@@ -158,6 +160,20 @@ TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
                                         Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Hidden));
         },
         check);
-    EXPECT_EQ(opened, 2);
+    Openers::TradeReceipt receipt;
+    receipt.TradeID = tradeId;
+    receipt.TradeNO = firstValue(QStringLiteral("SELECT TradeNO FROM zt_Trade WHERE ID = ?"), {tradeId});
+    receipt.PlatformOrderNo = QStringLiteral("180000001931");
+    receipt.CustomerID = firstValue(QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ?"),
+                                    {tradeId});
+    receipt.Total = receipt.TradeValue = receipt.RcvValue = QStringLiteral("12345.67");
+    receipt.PostFee = QStringLiteral("12");
+    receipt.RcvTime = QStringLiteral("2012-03-19");
+    receipt.RcvID = FittingSample(QStringLiteral("RcvID"));
+    shop.openEach([&] { Openers::tradeReceipt().open(&shop.main(), receipt); }, check);
+    shop.openEach([&] { Openers::goodsSalesList().open(&shop.main(), goodsNo); }, check);
+    shop.openEach([&] { Openers::invalidGoods().open(&shop.main()); }, check);
+    shop.openEach([&] { Openers::tradeChargeAR().open(&shop.main(), tradeId); }, check);
+    EXPECT_EQ(opened, 6);
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " cut:\n" << cuts.join(u'\n').toStdString();
 }
