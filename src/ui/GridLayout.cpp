@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace gridlayout_detail {
 
 GridColumn column(const QSqlRecord &row, const char *caption, const char *field, const char *width)
@@ -23,8 +25,15 @@ struct FittingSampleOf
     const char *sample;
 };
 constexpr FittingSampleOf kFittingSamples[] = {
-    {"TradeNO", "JY-261213-004"}, {"GoodsNO", "ABC-261213-XL"}, {"cellphone", "13812345678"},
-    {"mobile", "13812345678"},    {"phone", "13812345678"},
+    {"TradeNO", "JY-261213-004"},         {"BillID", "RKD-261213-004"},
+    {"GoodsNO", "ABC-261213-XL"},         {"PostID", "ZT7000000123456"},
+    {"cellphone", "13812345678"},         {"mobile", "13812345678"},
+    {"phone", "0571-88886666"},           {"Tel", "0571-88886666"},
+    {"CustomerID", "xiaomei_2012"},       {"TradeTime", "2012-03-19 10:00:00"},
+    {"RegTime", "2012-03-19 10:00:00"},   {"SndTime", "2012-03-19 10:00:00"},
+    {"RcvTime", "2012-03-19 10:00:00"},   {"overTime", "2012-03-19 10:00:00"},
+    {"PayTime", "2012-03-19 10:00:00"},   {"RcvID", "2012031900001000270012345678"},
+    {"province", "内蒙古自治区"},         {"City", "呼和浩特市"},
 };
 
 // The designed width, or the width the field's sample needs in the program's font (with room
@@ -80,7 +89,7 @@ QString FittingSample(const QString &fieldName)
 {
     for (const gridlayout_detail::FittingSampleOf &entry : gridlayout_detail::kFittingSamples) {
         if (fieldName.compare(QLatin1String(entry.field), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(entry.sample);
+            return QString::fromUtf8(entry.sample);
     }
     return QString();
 }
@@ -88,6 +97,16 @@ QString FittingSample(const QString &fieldName)
 int FittingWidth(const QFontMetrics &metrics, const QString &sample)
 {
     return metrics.horizontalAdvance(sample) + 16;
+}
+
+int FittedColumnWidth(int width, const QString &caption, const QString &sample)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return width;
+    const QFontMetrics metrics(QApplication::font());
+    // A title has the margins of a column title only.
+    return std::max({width, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + 8,
+                     sample.isEmpty() ? 0 : FittingWidth(metrics, sample)});
 }
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)

@@ -20,15 +20,22 @@ struct GridColumn
     bool operator==(const GridColumn &) const = default;
 };
 
-// Values some columns must show whole whatever the desktop's font: an order number
-// ("JY-261213-004"), a goods number of 13 characters and an 11-digit mobile number. The sample
-// of such a field (TradeNO, GoodsNO, cellphone, mobile, phone; letter case ignored), else
-// empty; and the column width a sample needs in `metrics`, cell padding included.
+// Values some columns must show whole whatever the desktop's font: an order or bill number
+// ("JY-261213-004"), a goods number of 13 characters, a waybill number, a mobile or fixed phone
+// number, a payment's transaction number, a buyer's nickname, a time and the longest province
+// name. The sample of such a field (TradeNO, BillID, GoodsNO, PostID, RcvID, cellphone,
+// mobile, phone, Tel, CustomerID, the times TradeTime, RegTime, SndTime, RcvTime, overTime and
+// PayTime, province, City; letter case ignored), else empty; and the column width a sample
+// needs in `metrics`, cell padding included.
 QString FittingSample(const QString &fieldName);
 int FittingWidth(const QFontMetrics &metrics, const QString &sample);
+// A built-in width `width` widened to what `caption` and `sample` (either may be empty) need
+// in the program's font; as it is where no window is shown.
+int FittedColumnWidth(int width, const QString &caption, const QString &sample);
 
 // The columns of a list, in order, by the rule above. An unknown name gives no column.
-// Built-in columns of the fields above are widened to their sample in the program's font.
+// Built-in columns of the fields above are widened to their sample in the program's font; the
+// user's own layout keeps its widths.
 QList<GridColumn> LoadGridLayout(const QString &gridName);
 // The same, keeping only the columns that rows of `fields` can fill (the columns of the table
 // or query behind the list): a layout may name a field the rows lack, and such a column is
