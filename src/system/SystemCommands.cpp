@@ -2,7 +2,27 @@
 
 #include "shell/Main.h"
 #include "system/BaseSet.h"
+#include "system/DBGridCfg.h"
 #include "system/Init.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+namespace systemcommands_detail {
+
+// A modal window of a command without a menu row of its own: the command names itself in the
+// status bar while the window is up.
+void runModal(TForm_main &main, const QString &status, const std::function<QDialog *()> &create)
+{
+    main.setStatusPanel(2, status);
+    std::unique_ptr<QDialog> window(create());
+    window->exec();
+    main.setStatusPanel(2, QStringLiteral(" 欢迎使用"));
+}
+
+} // namespace systemcommands_detail
 
 void RegisterSystemCommands(TForm_main &main)
 {
@@ -11,4 +31,9 @@ void RegisterSystemCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N130"), [owner] { return new TForm_baseSet(owner); });
     // 系统 > 系统初始化: a modal dialog.
     main.bindWindow(QStringLiteral("N131"), [owner] { return new TForm_init(owner); });
+    // 表格布局配置: no menu item opens it, so the command runs its own sequence.
+    main.bindAction(QStringLiteral("N83"), [owner](QObject *) {
+        systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),
+                                        [owner] { return new TForm_DBGridCfg(owner); });
+    });
 }

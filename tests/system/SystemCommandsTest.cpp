@@ -23,11 +23,16 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
         const char *command;
         const char *title;
         const char *status;
-    } cases[] = {{"N130", "系统设置", " 系统设置"}, {"N131", "系统初始化", " 系统初始化"}};
+    } cases[] = {{"N130", "系统设置", " 系统设置"},
+                 {"N131", "系统初始化", " 系统初始化"},
+                 {"N83", "表格布局配置", " 显示表格布局"}};
     RegisterSystemCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_TRUE(main.findChild<QAction *>(c.command)->isEnabled());
+        // The grid layouts have no menu item.
+        if (const QAction *item = main.findChild<QAction *>(c.command))
+            EXPECT_TRUE(item->isEnabled());
+        EXPECT_TRUE(main.commandReady(c.command));
         QString title;
         QString status;
         bool modal = false;
