@@ -3,6 +3,7 @@
 #include "shell/Main.h"
 #include "system/BaseSet.h"
 #include "system/DBGridCfg.h"
+#include "system/DataClear.h"
 #include "system/Init.h"
 
 #include <QDialog>
@@ -31,6 +32,8 @@ void RegisterSystemCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N130"), [owner] { return new TForm_baseSet(owner); });
     // 系统 > 系统初始化: a modal dialog.
     main.bindWindow(QStringLiteral("N131"), [owner] { return new TForm_init(owner); });
+    // 系统 > 历史数据归档 (hidden): a modal window that shows a period.
+    main.bindWindow(QStringLiteral("N146"), [owner] { return new TForm_DataClear(owner); });
     // 表格布局配置: no menu item opens it, so the command runs its own sequence.
     main.bindAction(QStringLiteral("N83"), [owner](QObject *) {
         systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),

@@ -25,12 +25,14 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
         const char *status;
     } cases[] = {{"N130", "系统设置", " 系统设置"},
                  {"N131", "系统初始化", " 系统初始化"},
-                 {"N83", "表格布局配置", " 显示表格布局"}};
+                 {"N83", "表格布局配置", " 显示表格布局"},
+                 {"N146", "数据归档", " 历史数据归档"}};
     RegisterSystemCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
-        // The grid layouts have no menu item.
-        if (const QAction *item = main.findChild<QAction *>(c.command))
+        // The grid layouts have no menu item; a hidden item cannot be enabled.
+        const QAction *item = main.findChild<QAction *>(c.command);
+        if (item && item->isVisible())
             EXPECT_TRUE(item->isEnabled());
         EXPECT_TRUE(main.commandReady(c.command));
         QString title;
