@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -66,8 +65,7 @@ void TForm_DataClear::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Centred on the screen rather than on the main window.
-    if (QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     RunGuarded([this] { FormShow(); });
 }
 
