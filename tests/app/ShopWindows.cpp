@@ -15,8 +15,10 @@
 #include "order/shipping/ShippingCommands.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "shell/Startup.h"
+#include "statistics/StatisticsCommands.h"
 #include "stock/StockBills.h"
 #include "stock/StockCommands.h"
+#include "system/SystemCommands.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -80,8 +82,6 @@ void uninstallOpeners()
     Openers::tradeReturnGoods().uninstall();
     Openers::tradeReturnMoney().uninstall();
     Openers::tradeChargeAR().uninstall();
-    Openers::submitStagedRow().uninstall();
-    Openers::autoSubmitStaged().uninstall();
     InstallAdvancedBillSearch(StockBillKind::In, {});
     InstallAdvancedBillSearch(StockBillKind::Out, {});
     for (CustomerFileCommand command :
@@ -121,6 +121,8 @@ ShopWindows::ShopWindows()
     RegisterMessagingCommands(*m_main);
     RegisterCaptureCommands(*m_main);
     RegisterStagedOrderCommands(*m_main);
+    RegisterStatisticsCommands(*m_main);
+    RegisterSystemCommands(*m_main);
     m_main->resize(1366, 768);
     m_main->show();
     settle();
