@@ -2,6 +2,7 @@
 
 #include "shell/Main.h"
 #include "system/BaseSet.h"
+#include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 
 void RegisterSystemCommands(TForm_main &main)
@@ -11,4 +12,6 @@ void RegisterSystemCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N130"), [owner] { return new TForm_baseSet(owner); });
     // 系统 > 系统初始化: a modal dialog.
     main.bindWindow(QStringLiteral("N131"), [owner] { return new TForm_init(owner); });
+    // 自定义 > 订单标记: a modal dialog.
+    main.bindWindow(QStringLiteral("N12"), [owner] { return new TForm_DefineTradeFlag(owner); });
 }

@@ -23,7 +23,9 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
         const char *command;
         const char *title;
         const char *status;
-    } cases[] = {{"N130", "系统设置", " 系统设置"}, {"N131", "系统初始化", " 系统初始化"}};
+    } cases[] = {{"N130", "系统设置", " 系统设置"},
+                 {"N131", "系统初始化", " 系统初始化"},
+                 {"N12", "定义交易标记", " 订单标记"}};
     RegisterSystemCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
