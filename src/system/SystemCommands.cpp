@@ -2,6 +2,7 @@
 
 #include "shell/Main.h"
 #include "system/BaseSet.h"
+#include "system/DefineField.h"
 #include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 
@@ -12,6 +13,9 @@ void RegisterSystemCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N130"), [owner] { return new TForm_baseSet(owner); });
     // 系统 > 系统初始化: a modal dialog.
     main.bindWindow(QStringLiteral("N131"), [owner] { return new TForm_init(owner); });
+    // 自定义 > 自定义字段 and 其它界面布局: modal dialogs.
+    main.bindWindow(QStringLiteral("N193"), [owner] { return new TForm_DefineField(owner); });
+    main.bindWindow(QStringLiteral("N57"), [owner] { return new TForm_DefineOther(owner); });
     // 自定义 > 订单标记: a modal dialog.
     main.bindWindow(QStringLiteral("N12"), [owner] { return new TForm_DefineTradeFlag(owner); });
 }

@@ -25,7 +25,9 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
         const char *status;
     } cases[] = {{"N130", "系统设置", " 系统设置"},
                  {"N131", "系统初始化", " 系统初始化"},
-                 {"N12", "定义交易标记", " 订单标记"}};
+                 {"N12", "定义交易标记", " 订单标记"},
+                 {"N193", "自定义字段", " 自定义字段"},
+                 {"N57", "其它", " 界面布局"}};
     RegisterSystemCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
