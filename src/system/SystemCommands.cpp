@@ -3,6 +3,7 @@
 #include "shell/Main.h"
 #include "system/BaseSet.h"
 #include "system/DefineField.h"
+#include "system/DefineGoodsDesc.h"
 #include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 
@@ -16,6 +17,8 @@ void RegisterSystemCommands(TForm_main &main)
     // 自定义 > 自定义字段 and 其它界面布局: modal dialogs.
     main.bindWindow(QStringLiteral("N193"), [owner] { return new TForm_DefineField(owner); });
     main.bindWindow(QStringLiteral("N57"), [owner] { return new TForm_DefineOther(owner); });
+    // 自定义 > 货运单货品项: a modal dialog.
+    main.bindWindow(QStringLiteral("N223"), [owner] { return new TForm_DefineGoodsDesc(owner); });
     // 自定义 > 订单标记: a modal dialog.
     main.bindWindow(QStringLiteral("N12"), [owner] { return new TForm_DefineTradeFlag(owner); });
 }

@@ -27,7 +27,8 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
                  {"N131", "系统初始化", " 系统初始化"},
                  {"N12", "定义交易标记", " 订单标记"},
                  {"N193", "自定义字段", " 自定义字段"},
-                 {"N57", "其它", " 界面布局"}};
+                 {"N57", "其它", " 界面布局"},
+                 {"N223", "货运单货品项", " 货运单货品项"}};
     RegisterSystemCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
