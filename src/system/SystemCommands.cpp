@@ -4,6 +4,7 @@
 #include "system/BaseSet.h"
 #include "system/DefineField.h"
 #include "system/DefineGoodsDesc.h"
+#include "system/DefineToolbar.h"
 #include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 
@@ -19,6 +20,8 @@ void RegisterSystemCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N57"), [owner] { return new TForm_DefineOther(owner); });
     // 自定义 > 货运单货品项: a modal dialog.
     main.bindWindow(QStringLiteral("N223"), [owner] { return new TForm_DefineGoodsDesc(owner); });
+    // 自定义 > 工具栏, also the toolbar's double-click: the designer, then the band.
+    main.bindAction(QStringLiteral("N209"), [owner](QObject *) { OpenToolbarDesigner(*owner); });
     // 自定义 > 订单标记: a modal dialog.
     main.bindWindow(QStringLiteral("N12"), [owner] { return new TForm_DefineTradeFlag(owner); });
 }
