@@ -128,8 +128,8 @@ QToolButton *TForm_main::addToolbarButton(const ToolbarRow &row)
         button->setObjectName(QStringLiteral("ToolButton%1").arg(row.btn_Value));
         button->setText(row.btn_Name);
         // 65 wide as designed, wider where the caption needs it ("第②步.订单审核").
-        button->setFixedSize(
-            qMax(65, button->fontMetrics().horizontalAdvance(row.btn_Name) + 12), 36);
+        button->setFixedSize(qMax(65, button->fontMetrics().horizontalAdvance(row.btn_Name) + 12),
+                             36);
         button->setIcon(toolbar_detail::iconOf(style(), row.btn_Value));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         const QString command = ToolbarCommand(row.btn_Value);

@@ -15,15 +15,15 @@ QString textOrEmpty(const QString &text)
 QList<MyFieldRecord> ReadMyFields(const QString &type)
 {
     QList<MyFieldRecord> records;
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT rowid, DefineField, DefineFieldName, ItemForSelect1, "
-                       "ItemForSelect2, ItemForSelect3, ItemForSelect4, ItemForSelect5 "
-                       "FROM zt_MyField WHERE \"Type\" = ? ORDER BY rowid"),
-        {type});
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT rowid, DefineField, DefineFieldName, ItemForSelect1, "
+                                  "ItemForSelect2, ItemForSelect3, ItemForSelect4, ItemForSelect5 "
+                                  "FROM zt_MyField WHERE \"Type\" = ? ORDER BY rowid"),
+                   {type});
     for (const QSqlRecord &row : rows) {
-        MyFieldRecord record{row.value(0).toLongLong(), row.value(1).toString(),
-                             row.value(2).toString(), {}};
+        MyFieldRecord record{
+            row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(), {}};
         for (int i = 0; i < MyFieldChoiceCount; ++i)
             record.choices.append(row.value(3 + i).toString());
         records.append(record);
@@ -56,8 +56,7 @@ QList<StyleValueRecord> ReadStyleValues()
                                    "ORDER BY rowid"));
     for (const QSqlRecord &row : rows) {
         const QVariant value = row.value(3);
-        records.append({row.value(0).toLongLong(), row.value(1).toString(),
-                        row.value(2).toString(),
+        records.append({row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(),
                         value.isNull() ? QString() : QString::number(value.toLongLong())});
     }
     return records;

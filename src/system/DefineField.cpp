@@ -17,14 +17,6 @@ namespace {
 
 const QString SavedText = QStringLiteral("当前配置被保存！");
 
-void makeFixedDialog(QDialog *dialog, const QString &name, const QString &title)
-{
-    dialog->setObjectName(name);
-    dialog->setWindowTitle(title);
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-}
-
 // The top bar with the flat "保存" at its right edge.
 QWidget *newSaveBar(QToolButton *&save, QWidget *parent)
 {
@@ -52,7 +44,7 @@ QLineEdit *newChoiceEdit(QWidget *parent)
 TForm_DefineField::TForm_DefineField(QWidget *parent)
     : QDialog(parent)
 {
-    makeFixedDialog(this, QStringLiteral("Form_DefineField"), QStringLiteral("自定义字段"));
+    SetFixedDialogFrame(this, QStringLiteral("Form_DefineField"), QStringLiteral("自定义字段"));
 
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -180,7 +172,7 @@ QLineEdit *TForm_DefineField::choiceEdit(int index, int choice) const
 TForm_DefineOther::TForm_DefineOther(QWidget *parent)
     : QDialog(parent)
 {
-    makeFixedDialog(this, QStringLiteral("Form_DefineOther"), QStringLiteral("其它"));
+    SetFixedDialogFrame(this, QStringLiteral("Form_DefineOther"), QStringLiteral("其它"));
     DBCtrlGrid1 = new RecordPanels(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     connect(DBCtrlGrid1, &RecordPanels::recordLeft, this,
@@ -237,8 +229,8 @@ bool TForm_DefineOther::writePending(const QList<int> &indexes)
     QList<int> changed;
     QList<StyleValueRecord> records;
     for (int index : indexes) {
-        if (index < 0 || index >= m_records.size()
-            || m_values[index]->text() == m_records[index].valueText)
+        if (index < 0 || index >= m_records.size() ||
+            m_values[index]->text() == m_records[index].valueText)
             continue;
         StyleValueRecord record = m_records[index];
         record.valueText = m_values[index]->text();

@@ -19,10 +19,8 @@
 TForm_DefineGoodsDesc::TForm_DefineGoodsDesc(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_DefineGoodsDesc"));
-    setWindowTitle(QStringLiteral("货运单货品项"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetFixedDialogFrame(this, QStringLiteral("Form_DefineGoodsDesc"),
+                        QStringLiteral("货运单货品项"));
 
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("Panel1"));
@@ -42,9 +40,8 @@ TForm_DefineGoodsDesc::TForm_DefineGoodsDesc(QWidget *parent)
         {"[备注]", "{.备注.}", 5, 1, 1},         {"[所在货位]", "{.所在货位.}", 7, 1, 0},
     };
     for (const auto &p : placeholders) {
-        QToolButton *button =
-            NewFlatButton(QString::fromUtf8(p.caption),
-                          QStringLiteral("SpeedButton%1").arg(p.number), bar);
+        QToolButton *button = NewFlatButton(QString::fromUtf8(p.caption),
+                                            QStringLiteral("SpeedButton%1").arg(p.number), bar);
         const QString text = QString::fromUtf8(p.placeholder);
         connect(button, &QToolButton::clicked, this,
                 [this, text] { RunGuarded([&] { InsertPlaceholder(text); }); });

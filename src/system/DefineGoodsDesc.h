@@ -30,9 +30,9 @@ public:
     // 所在货位 (SpeedButton1 .. SpeedButton5, SpeedButton7).
     QList<QToolButton *> placeholderButtons;
     QTextEdit *RichEdit1 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;   // "启用自定义模板"
-    QPushButton *BitBtn1 = nullptr;   // "保存[&S]"
-    QPushButton *BitBtn2 = nullptr;   // "取消[&C]"
+    QCheckBox *CheckBox1 = nullptr; // "启用自定义模板"
+    QPushButton *BitBtn1 = nullptr; // "保存[&S]"
+    QPushButton *BitBtn2 = nullptr; // "取消[&C]"
     PlaceholderColouring *colouring() const { return m_colouring; }
 
 protected:

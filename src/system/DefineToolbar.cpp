@@ -42,10 +42,7 @@ TForm_DefineToolbar::TForm_DefineToolbar(TForm_main &main)
     : QDialog(&main)
     , m_main(main)
 {
-    setObjectName(QStringLiteral("Form_DefineToolbar"));
-    setWindowTitle(QStringLiteral("自定义工具栏"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetFixedDialogFrame(this, QStringLiteral("Form_DefineToolbar"), QStringLiteral("自定义工具栏"));
 
     ListView1 = newList(QStringLiteral("ListView1"), this);
     ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid "
@@ -55,18 +52,23 @@ TForm_DefineToolbar::TForm_DefineToolbar(TForm_main &main)
 
     BitBtn1 = NewNamedButton(QStringLiteral("添加>>"), QStringLiteral("BitBtn1"), this);
     BitBtn2 = NewNamedButton(QStringLiteral("<<删除"), QStringLiteral("BitBtn2"), this);
-    SpeedButton1 = NewFlatButton(QStringLiteral("初始化配置"), QStringLiteral("SpeedButton1"),
-                                 this);
+    SpeedButton1 =
+        NewFlatButton(QStringLiteral("初始化配置"), QStringLiteral("SpeedButton1"), this);
     BitBtn3 = NewNamedButton(QStringLiteral("上移"), QStringLiteral("BitBtn3"), this);
     BitBtn4 = NewNamedButton(QStringLiteral("下移"), QStringLiteral("BitBtn4"), this);
     BitBtn5 = NewNamedButton(QStringLiteral("确定"), QStringLiteral("BitBtn5"), this);
     for (QPushButton *button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5})
         button->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_DefineToolbar::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, &TForm_DefineToolbar::BitBtn2Click));
-    connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TForm_DefineToolbar::BitBtn3Click));
-    connect(BitBtn4, &QPushButton::clicked, this, Guarded(this, &TForm_DefineToolbar::BitBtn4Click));
-    connect(BitBtn5, &QPushButton::clicked, this, Guarded(this, &TForm_DefineToolbar::BitBtn5Click));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_DefineToolbar::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            Guarded(this, &TForm_DefineToolbar::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            Guarded(this, &TForm_DefineToolbar::BitBtn3Click));
+    connect(BitBtn4, &QPushButton::clicked, this,
+            Guarded(this, &TForm_DefineToolbar::BitBtn4Click));
+    connect(BitBtn5, &QPushButton::clicked, this,
+            Guarded(this, &TForm_DefineToolbar::BitBtn5Click));
     connect(SpeedButton1, &QToolButton::clicked, this,
             Guarded(this, &TForm_DefineToolbar::SpeedButton1Click));
 
@@ -105,7 +107,8 @@ void TForm_DefineToolbar::FormShow()
     for (const ToolbarRow &row : ReadOfferedToolbarRows(CurrentOperator))
         addItem(ListView1, row.btn_Name, row.btn_Value, row.btn_Value);
     for (const ToolbarRow &row : ReadToolbarRows(CurrentOperator))
-        addItem(ListView2, row.btn_Name, row.btn_Value, IsToolbarSeparator(row) ? 0 : row.btn_Value);
+        addItem(ListView2, row.btn_Name, row.btn_Value,
+                IsToolbarSeparator(row) ? 0 : row.btn_Value);
     m_changed = false;
 }
 
@@ -212,8 +215,8 @@ QList<ToolbarRow> TForm_DefineToolbar::rowsOf(const QTreeWidget *list)
     return rows;
 }
 
-QTreeWidgetItem *TForm_DefineToolbar::addItem(QTreeWidget *list, const QString &caption,
-                                              int value, int picture)
+QTreeWidgetItem *TForm_DefineToolbar::addItem(QTreeWidget *list, const QString &caption, int value,
+                                              int picture)
 {
     auto *item = new QTreeWidgetItem(list, {caption, QString::number(value)});
     item->setIcon(0, ToolbarIcon(picture));

@@ -21,11 +21,11 @@ public:
     explicit TForm_DefineToolbar(TForm_main &main);
 
     void FormShow();
-    void BitBtn1Click(); // "添加>>"
-    void BitBtn2Click(); // "<<删除"
-    void BitBtn3Click(); // "上移"
-    void BitBtn4Click(); // "下移"
-    void BitBtn5Click(); // "确定"
+    void BitBtn1Click();      // "添加>>"
+    void BitBtn2Click();      // "<<删除"
+    void BitBtn3Click();      // "上移"
+    void BitBtn4Click();      // "下移"
+    void BitBtn5Click();      // "确定"
     void SpeedButton1Click(); // "初始化配置"
 
     // The rows a list shows, top to bottom.

@@ -21,10 +21,8 @@ const char *const ColourProperty = "swatchColour";
 TForm_DefineTradeFlag::TForm_DefineTradeFlag(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_DefineTradeFlag"));
-    setWindowTitle(QStringLiteral("定义交易标记"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetFixedDialogFrame(this, QStringLiteral("Form_DefineTradeFlag"),
+                        QStringLiteral("定义交易标记"));
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));

@@ -26,11 +26,11 @@ constexpr int LastSlot = 998;
 
 QList<ToolbarRow> ReadOfferedToolbarRows(const QString &operatorName)
 {
-    const QList<ToolbarRow> offered = rowsOf(
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT btn_Name, btn_Value, btn_Index FROM zt_Toolbar "
-                                  "WHERE flag = 0 AND Operator = ? ORDER BY btn_Index"),
-                   {operatorText(operatorName)}));
+    const QList<ToolbarRow> offered =
+        rowsOf(Db::select(MainConnStr,
+                          QStringLiteral("SELECT btn_Name, btn_Value, btn_Index FROM zt_Toolbar "
+                                         "WHERE flag = 0 AND Operator = ? ORDER BY btn_Index"),
+                          {operatorText(operatorName)}));
     if (!offered.isEmpty())
         return offered;
     return rowsOf(Db::select(LocalConnStr,

@@ -39,7 +39,8 @@ QList<TradeFlagLine> ReadTradeFlags(const QList<TradeFlagLine> &fresh)
             lines.append({start.tag, QString(), start.background, start.text});
             continue;
         }
-        lines.append({start.tag, row->value(0).toString(), colourOf(row->value(1), start.background),
+        lines.append({start.tag, row->value(0).toString(),
+                      colourOf(row->value(1), start.background),
                       colourOf(row->value(2), start.text)});
     }
     return lines;

@@ -29,9 +29,9 @@ TEST(SeparatorSlotTest, TheDrawWhenFreeElseTheFirstFreeSlot)
         QSet<int> used;
         int slot;
     } cases[] = {
-        {"345", {}, 345},          {"345", {222, 344}, 345}, {"999", {}, 222},
-        {"999", {222, 223}, 224},  {"345", {345, 222}, 223}, {"abc", {}, 222},
-        {"998", {}, 998},          {"345", full, -1},
+        {"345", {}, 345},         {"345", {222, 344}, 345}, {"999", {}, 222},
+        {"999", {222, 223}, 224}, {"345", {345, 222}, 223}, {"abc", {}, 222},
+        {"998", {}, 998},         {"345", full, -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SeparatorSlot(c.drawn, c.used), c.slot) << c.drawn;
