@@ -13,6 +13,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
 class BossKey;
+struct ToolbarRow;
 class QToolButton;
 class TMainTabStrip;
 class TrayIcon;
@@ -125,6 +126,19 @@ public:
     void BuildToolbar();
     // The button last created for each toolbar key; a button freed by a rebuild reads null.
     QHash<int, QPointer<QToolButton>> ToolButtons;
+    // Puts the button of `row` after the last one (a separator for "分隔符"), in the slot of
+    // its key.
+    QToolButton *addToolbarButton(const ToolbarRow &row);
+    // Frees the button in `slot`, if any.
+    void freeToolbarButton(int slot);
+    // Moves the button in `slot` to where the button in `besideSlot` stands, or just behind it
+    // (`after`); nothing when either is missing.
+    void moveToolbarButton(int slot, int besideSlot, bool after);
+    // The buttons on the toolbar, left to right.
+    QList<QToolButton *> toolbarButtons() const;
+    // Shows or hides the toolbar band. While it is hidden the menu offers 自定义 > 工具栏, the
+    // only way left to choose buttons again.
+    void showToolbarBand(bool shown);
 
     // Controls.
     QFrame *CoolBar1 = nullptr;

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "shell/Main.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QStyle>
@@ -91,6 +93,11 @@ QString RandomDigitText()
     return digits;
 }
 
+QIcon ToolbarIcon(int key)
+{
+    return toolbar_detail::iconOf(qApp->style(), key);
+}
+
 void TForm_main::BuildToolbar()
 {
     const QList<QToolButton *> old =
@@ -98,36 +105,75 @@ void TForm_main::BuildToolbar()
     qDeleteAll(old);
 
     const QList<ToolbarRow> rows = ReadToolbarRows(CurrentOperator);
-    CoolBar1->setVisible(!rows.isEmpty());
+    showToolbarBand(!rows.isEmpty());
+    for (const ToolbarRow &row : rows)
+        addToolbarButton(row);
+}
+
+QToolButton *TForm_main::addToolbarButton(const ToolbarRow &row)
+{
     auto *layout = static_cast<QHBoxLayout *>(ToolBar1->layout());
-    for (const ToolbarRow &row : rows) {
-        auto *button = new QToolButton(ToolBar1);
-        // Keys are held in a hash: any number a row carries has its slot.
-        ToolButtons.insert(row.btn_Value, button);
-        button->setAutoRaise(true);
-        if (IsToolbarSeparator(row)) {
-            button->setObjectName(QStringLiteral("ToolSeparator%1").arg(row.btn_Value));
-            button->setEnabled(false);
-            button->setFixedSize(8, 36);
-            button->setStyleSheet(
-                QStringLiteral("QToolButton { border: none; border-left: 1px solid palette(mid); "
-                               "margin: 6px 3px; }"));
-        } else {
-            button->setObjectName(QStringLiteral("ToolButton%1").arg(row.btn_Value));
-            button->setText(row.btn_Name);
-            // 65 wide as designed, wider where the caption needs it ("第②步.订单审核").
-            button->setFixedSize(
-                qMax(65, button->fontMetrics().horizontalAdvance(row.btn_Name) + 12), 36);
-            button->setIcon(toolbar_detail::iconOf(style(), row.btn_Value));
-            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            const QString command = ToolbarCommand(row.btn_Value);
-            if (!command.isEmpty()) {
-                button->setProperty("command", command);
-                button->setEnabled(commandReady(command));
-                connect(button, &QToolButton::clicked, this,
-                        [this, command, button] { runMenuCommand(command, button); });
-            }
+    auto *button = new QToolButton(ToolBar1);
+    // Keys are held in a hash: any number a row carries has its slot.
+    ToolButtons.insert(row.btn_Value, button);
+    button->setAutoRaise(true);
+    if (IsToolbarSeparator(row)) {
+        button->setObjectName(QStringLiteral("ToolSeparator%1").arg(row.btn_Value));
+        button->setEnabled(false);
+        button->setFixedSize(8, 36);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; border-left: 1px solid palette(mid); "
+                           "margin: 6px 3px; }"));
+    } else {
+        button->setObjectName(QStringLiteral("ToolButton%1").arg(row.btn_Value));
+        button->setText(row.btn_Name);
+        // 65 wide as designed, wider where the caption needs it ("第②步.订单审核").
+        button->setFixedSize(qMax(65, button->fontMetrics().horizontalAdvance(row.btn_Name) + 12),
+                             36);
+        button->setIcon(toolbar_detail::iconOf(style(), row.btn_Value));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        const QString command = ToolbarCommand(row.btn_Value);
+        if (!command.isEmpty()) {
+            button->setProperty("command", command);
+            button->setEnabled(commandReady(command));
+            connect(button, &QToolButton::clicked, this,
+                    [this, command, button] { runMenuCommand(command, button); });
         }
-        layout->insertWidget(layout->count() - 1, button);
     }
+    layout->insertWidget(layout->count() - 1, button);
+    return button;
+}
+
+void TForm_main::freeToolbarButton(int slot)
+{
+    delete ToolButtons.take(slot).data();
+}
+
+void TForm_main::moveToolbarButton(int slot, int besideSlot, bool after)
+{
+    QToolButton *moved = ToolButtons.value(slot);
+    QToolButton *beside = ToolButtons.value(besideSlot);
+    if (!moved || !beside || moved == beside)
+        return;
+    auto *layout = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    layout->removeWidget(moved);
+    layout->insertWidget(layout->indexOf(beside) + (after ? 1 : 0), moved);
+}
+
+QList<QToolButton *> TForm_main::toolbarButtons() const
+{
+    QList<QToolButton *> buttons;
+    const QLayout *layout = ToolBar1->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto *button = qobject_cast<QToolButton *>(layout->itemAt(i)->widget()))
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void TForm_main::showToolbarBand(bool shown)
+{
+    CoolBar1->setVisible(shown);
+    if (QAction *choose = findChild<QAction *>(QStringLiteral("N209")))
+        choose->setVisible(!shown);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,9 @@ QList<ToolbarRow> ReadToolbarRows(const QString &operatorName);
 
 // The menu item a toolbar key runs ("N46" for key 0, ...); empty for a key without command.
 QString ToolbarCommand(int key);
+
+// The picture of a toolbar key; an empty icon for a key without one.
+QIcon ToolbarIcon(int key);
 
 // Three digits from "2" to "9", drawn from a generator seeded with the current second; the
 // toolbar designer makes separator keys of it.

@@ -6,6 +6,10 @@
 #include "system/BaseSet.h"
 #include "system/DBGridCfg.h"
 #include "system/DataClear.h"
+#include "system/DefineField.h"
+#include "system/DefineGoodsDesc.h"
+#include "system/DefineToolbar.h"
+#include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 #include "system/InputAccess.h"
 
@@ -51,4 +55,13 @@ void RegisterSystemCommands(TForm_main &main)
         systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),
                                         [owner] { return new TForm_DBGridCfg(owner); });
     });
+    // 自定义 > 自定义字段 and 其它界面布局: modal dialogs.
+    main.bindWindow(QStringLiteral("N193"), [owner] { return new TForm_DefineField(owner); });
+    main.bindWindow(QStringLiteral("N57"), [owner] { return new TForm_DefineOther(owner); });
+    // 自定义 > 货运单货品项: a modal dialog.
+    main.bindWindow(QStringLiteral("N223"), [owner] { return new TForm_DefineGoodsDesc(owner); });
+    // 自定义 > 工具栏, also the toolbar's double-click: the designer, then the band.
+    main.bindAction(QStringLiteral("N209"), [owner](QObject *) { OpenToolbarDesigner(*owner); });
+    // 自定义 > 订单标记: a modal dialog.
+    main.bindWindow(QStringLiteral("N12"), [owner] { return new TForm_DefineTradeFlag(owner); });
 }

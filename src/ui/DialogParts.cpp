@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFocusEvent>
@@ -16,6 +17,14 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+void SetFixedDialogFrame(QDialog *dialog, const QString &name, const QString &title)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
 
 QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent,
                             const QString &hint)

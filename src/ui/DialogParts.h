@@ -7,6 +7,7 @@ class QAction;
 class QColor;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QEvent;
 class QGroupBox;
 class QHBoxLayout;
@@ -21,6 +22,10 @@ class QToolButton;
 class QWidget;
 
 // Small pieces the windows build their dialogs from.
+
+// A dialog with a fixed single border and only the system menu (and close box), named and
+// captioned.
+void SetFixedDialogFrame(QDialog *dialog, const QString &name, const QString &title);
 
 // A push button with its object name and tool tip, owned by `parent`.
 QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent,

@@ -27,7 +27,11 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
     } cases[] = {{"N130", "系统设置", " 系统设置"},
                  {"N131", "系统初始化", " 系统初始化"},
                  {"N83", "表格布局配置", " 显示表格布局"},
-                 {"N146", "数据归档", " 历史数据归档"}};
+                 {"N146", "数据归档", " 历史数据归档"},
+                 {"N12", "定义交易标记", " 订单标记"},
+                 {"N193", "自定义字段", " 自定义字段"},
+                 {"N57", "其它", " 界面布局"},
+                 {"N223", "货运单货品项", " 货运单货品项"}};
     RegisterSystemCommands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
