@@ -21,6 +21,12 @@ public:
     void FormShow();
     // A placeholder button: replaces the selection, or inserts at the caret.
     void InsertPlaceholder(const QString &placeholder);
+    void SpeedButton1Click() { InsertPlaceholder(QStringLiteral("{.货品编号.}")); }
+    void SpeedButton2Click() { InsertPlaceholder(QStringLiteral("{.货品名称.}")); }
+    void SpeedButton3Click() { InsertPlaceholder(QStringLiteral("{.货品规格.}")); }
+    void SpeedButton4Click() { InsertPlaceholder(QStringLiteral("{.货品数量.}")); }
+    void SpeedButton5Click() { InsertPlaceholder(QStringLiteral("{.备注.}")); }
+    void SpeedButton7Click() { InsertPlaceholder(QStringLiteral("{.所在货位.}")); }
     void BitBtn1Click();
     void BitBtn2Click();
     // Colours the placeholders of the edit red and puts the caret at `caret`.

@@ -23,6 +23,18 @@ public:
     void BitBtn4Click();
     // A swatch click: Panel2Click .. Panel13Click, line by line, background before text.
     void PanelClick(int panel);
+    void Panel2Click() { PanelClick(2); }
+    void Panel3Click() { PanelClick(3); }
+    void Panel4Click() { PanelClick(4); }
+    void Panel5Click() { PanelClick(5); }
+    void Panel6Click() { PanelClick(6); }
+    void Panel7Click() { PanelClick(7); }
+    void Panel8Click() { PanelClick(8); }
+    void Panel9Click() { PanelClick(9); }
+    void Panel10Click() { PanelClick(10); }
+    void Panel11Click() { PanelClick(11); }
+    void Panel12Click() { PanelClick(12); }
+    void Panel13Click() { PanelClick(13); }
 
     // Line `tag` (1 to 6): its name edit and its background and text swatches.
     QLineEdit *nameEdit(int tag) const { return m_names.value(tag - 1); }
