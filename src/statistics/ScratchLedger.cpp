@@ -26,8 +26,11 @@ ScratchLedger stockSummary()
 
 QString insertStatement(const ScratchLedger &ledger)
 {
-    QStringList columns{Db::quoteName(ledger.keyColumn), Db::quoteName(ledger.nameColumn)};
-    for (const QString &measure : ledger.measures)
+    QStringList columns;
+    if (!ledger.keyColumn.isEmpty())
+        columns << Db::quoteName(ledger.keyColumn);
+    columns << Db::quoteName(ledger.nameColumn);
+    for (const QString &measure : ledger.measures + ledger.derived)
         columns << Db::quoteName(measure);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
@@ -59,8 +62,17 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step)
 {
     const QString insert = scratchledger_detail::insertStatement(ledger);
-    const int key = rows.columnIndex(ledger.keyColumn);
+    const bool keyed = !ledger.keyColumn.isEmpty();
+    const int key = keyed ? rows.columnIndex(ledger.keyColumn) : -1;
     const int name = rows.columnIndex(ledger.nameColumn);
+    // The stored measures in, the whole row to insert out.
+    const auto rowValues = [&ledger](QVariantList values, const QList<double> &measures) {
+        for (const double value : measures)
+            values << value;
+        if (ledger.derive)
+            values << ledger.derive(measures);
+        return values;
+    };
     QList<int> measures;
     for (const QString &measure : ledger.measures)
         measures << rows.columnIndex(measure);
@@ -69,20 +81,29 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     Db::Transaction transaction(LocalConnStr);
     ClearScratchTable(ledger);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        QVariantList values{rows.value(row, key), rows.value(row, name)};
+        QList<double> stored;
         for (int m = 0; m < measures.size(); ++m) {
             const double value = Db::ToCurrency(rows.value(row, measures.at(m)).toDouble());
             totals[m] += value;
-            values << value;
+            stored << value;
         }
-        Db::exec(LocalConnStr, insert, values);
+        QVariantList names{rows.value(row, name)};
+        if (keyed)
+            names.prepend(rows.value(row, key));
+        Db::exec(LocalConnStr, insert, rowValues(names, stored));
         if (step)
             step();
     }
-    QVariantList total{QStringLiteral(""), ledger.totalName};
-    for (const double sum : totals)
-        total << Db::ToCurrency(sum);
-    Db::exec(LocalConnStr, insert, total);
+    if (!ledger.totalName.isEmpty()) {
+        if (ledger.total)
+            totals = ledger.total(totals);
+        for (double &sum : totals)
+            sum = Db::ToCurrency(sum);
+        QVariantList names{ledger.totalName};
+        if (keyed)
+            names.prepend(QStringLiteral(""));
+        Db::exec(LocalConnStr, insert, rowValues(names, totals));
+    }
     transaction.commit();
 }
 
@@ -90,5 +111,5 @@ Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
 {
     return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
                                             Db::quoteName(ledger.table) +
-                                            QStringLiteral(" ORDER BY RecID"));
+                                            QStringLiteral(" ORDER BY ") + ledger.shownOrder);
 }

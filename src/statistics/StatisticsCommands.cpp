@@ -2,6 +2,9 @@
 
 #include "shell/Main.h"
 #include "statistics/ChartCommands.h"
+#include "statistics/StatisticsLedgerDialog.h"
+#include "statistics/sta_GoodsOrder.h"
+#include "statistics/sta_unsalableGoods.h"
 #include "statistics/staSell.h"
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_StockOUTSumm.h"
@@ -11,5 +14,12 @@ void RegisterStatisticsCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N214"), [] { return new TForm_staSell; });
     main.bindWindow(QStringLiteral("N219"), [] { return new TForm_sta_StockINSumm; });
     main.bindWindow(QStringLiteral("N221"), [] { return new TForm_sta_StockOUTSumm; });
+    // 分析 > 货品库存: the ranking closes the other windows first, the slow sellers run modally.
+    TForm_main *owner = &main;
+    main.bindWindow(QStringLiteral("N180"), [] { return new TForm_sta_GoodsOrder; });
+    main.bindWindow(QStringLiteral("N264"), [owner] {
+        return new StatisticsLedgerDialog(new TForm_sta_unsalableGoods,
+                                          StatisticsLedgerDialog::Frame::Sizable, owner);
+    });
     RegisterStatisticsChartCommands(main);
 }

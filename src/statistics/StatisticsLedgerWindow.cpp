@@ -30,11 +30,17 @@ void StatisticsLedgerWindow::buildFilters()
     SpeedButton5 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton5"), panel,
                                  QStringLiteral("将当前记录导出到Excel格式"));
 
-    auto *row = new QHBoxLayout(panel);
-    row->addWidget(new QLabel(m_profile.choiceLabel, panel));
-    row->addWidget(suiComboBox1);
-    row->addSpacing(12);
-    row->addWidget(new QLabel(m_profile.periodLabel, panel));
+    auto *row = m_row = new QHBoxLayout(panel);
+    if (m_profile.choices) {
+        row->addWidget(new QLabel(m_profile.choiceLabel, panel));
+        row->addWidget(suiComboBox1);
+        row->addSpacing(12);
+        putPeriodAfter(suiComboBox1);
+    } else {
+        suiComboBox1->hide();
+    }
+    if (!m_profile.periodLabel.isEmpty())
+        row->addWidget(new QLabel(m_profile.periodLabel, panel));
     row->addWidget(DateTimePicker1);
     row->addWidget(new QLabel(QStringLiteral("至"), panel));
     row->addWidget(DateTimePicker2);
@@ -43,8 +49,6 @@ void StatisticsLedgerWindow::buildFilters()
     row->addStretch(1);
     row->addWidget(SpeedButton5);
 
-    putPeriodAfter(suiComboBox1);
-
     using W = StatisticsLedgerWindow;
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
     connect(SpeedButton5, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton5Click));
@@ -52,12 +56,19 @@ void StatisticsLedgerWindow::buildFilters()
             Guarded(this, &W::suiComboBox1DropDown));
 }
 
+void StatisticsLedgerWindow::addFilter(QWidget *control)
+{
+    m_row->insertWidget(m_row->indexOf(SpeedButton1), control);
+}
+
 void StatisticsLedgerWindow::FormShow()
 {
     setDefaultPeriod();
-    if (m_profile.choicesAtShow)
-        suiComboBox1->replaceItems(m_profile.choices());
-    suiComboBox1->setEditText(EveryOne);
+    if (m_profile.choices) {
+        if (m_profile.choicesAtShow)
+            suiComboBox1->replaceItems(m_profile.choices());
+        suiComboBox1->setEditText(EveryOne);
+    }
     // Whatever an earlier run of any window left in the table, this window starts empty.
     ClearScratchTable(m_profile.scratch);
     showRows(ReadScratchTable(m_profile.scratch));
@@ -66,18 +77,18 @@ void StatisticsLedgerWindow::FormShow()
 
 void StatisticsLedgerWindow::suiComboBox1DropDown()
 {
-    if (suiComboBox1->count() > 0)
+    if (suiComboBox1->count() > 0 || !m_profile.choices)
         return;
     suiComboBox1->replaceItems(m_profile.choices());
 }
 
 void StatisticsLedgerWindow::SpeedButton1Click()
 {
-    if (!checkPeriod())
+    if (!checkPeriod(QStringLiteral("时间不正确！"), m_profile.endItselfCompared))
         return;
     SpeedButton1->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
-    const Db::RowSet rows = m_profile.read(period(), suiComboBox1->currentText());
+    const Db::RowSet rows = readReport();
     {
         const auto progress = ShowImportProgress(this, rows.rowCount());
         WriteScratchRows(m_profile.scratch, rows, [&] {
@@ -90,7 +101,15 @@ void StatisticsLedgerWindow::SpeedButton1Click()
     showRows(ReadScratchTable(m_profile.scratch));
 }
 
+Db::RowSet StatisticsLedgerWindow::readReport()
+{
+    return m_profile.read(period(), suiComboBox1->currentText());
+}
+
 void StatisticsLedgerWindow::SpeedButton5Click()
 {
-    exportGrid();
+    if (m_profile.exportRows)
+        m_profile.exportRows(DBGrid1);
+    else
+        exportGrid();
 }

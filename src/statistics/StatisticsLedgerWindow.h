@@ -11,6 +11,7 @@
 #include <functional>
 
 class DropDownComboBox;
+class QHBoxLayout;
 class QToolButton;
 
 // What one statistics grid ledger over a scratch table is made of.
@@ -21,13 +22,17 @@ struct StatisticsLedgerProfile
     QString choiceLabel; // before the choice list: "店铺：", "入库原因："
     QString periodLabel; // before the start picker
     // The items of the choice list, whose first text is "所有": filled at the first show, or
-    // else on the first drop-down.
+    // else on the first drop-down. Unset: the window has no choice list.
     std::function<QStringList()> choices;
     bool choicesAtShow = true;
     // The report's rows for the period and the choice's text, as the scratch table takes them.
     std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> read;
     // Whether the window paints and runs its timers between the rows of a run.
     bool eventsDuringRun = true;
+    // The date check compares the last day itself with the start.
+    bool endItselfCompared = false;
+    // 导出 of the window's own in place of the frame's (which asks first).
+    std::function<void(RecordGrid *grid)> exportRows;
 };
 
 // A statistics grid ledger: the choice list, the period, 确定 and 导出 on top, the grid over
@@ -54,8 +59,14 @@ public:
 protected:
     explicit StatisticsLedgerWindow(StatisticsLedgerProfile profile, QWidget *parent = nullptr);
 
+    // The report's rows of a run; as a rule the profile's read of the period and the choice.
+    virtual Db::RowSet readReport();
+    // Puts a control of the window's own on the top row, after the period and before 确定.
+    void addFilter(QWidget *control);
+
 private:
     void buildFilters();
 
     const StatisticsLedgerProfile m_profile;
+    QHBoxLayout *m_row = nullptr;
 };

@@ -34,7 +34,13 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
+    if (spec.statusNote.isEmpty()) {
+        m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
+    } else {
+        m_counters = false;
+        m_panels = AddStatusPanels(StatusBar1, {0});
+        m_panels.first()->setText(spec.statusNote);
+    }
 
     auto *body = new QBoxLayout(spec.filterSide == LedgerFrameSpec::FilterSide::Left
                                     ? QBoxLayout::LeftToRight
@@ -82,9 +88,10 @@ void LedgerFrame::setDefaultPeriod()
     DateTimePicker2->setDate(period.to);
 }
 
-bool LedgerFrame::checkPeriod(const QString &message)
+bool LedgerFrame::checkPeriod(const QString &message, bool endItself)
 {
-    if (!period().isReversed())
+    const LedgerPeriod chosen = period();
+    if (!(endItself ? chosen.endsBeforeStart() : chosen.isReversed()))
         return true;
     dialogs().info(message);
     DateTimePicker1->setFocus();
@@ -94,11 +101,14 @@ bool LedgerFrame::checkPeriod(const QString &message)
 void LedgerFrame::showRows(const Db::RowSet &rows)
 {
     m_grid->setRowSet(rows);
-    m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(m_grid->records()->rowCount()));
+    if (m_counters)
+        m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(m_grid->records()->rowCount()));
 }
 
 void LedgerFrame::rowMoved(int row)
 {
+    if (!m_counters)
+        return;
     m_panels[1]->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
 }
 

@@ -27,6 +27,8 @@ struct LedgerFrameSpec
     bool wheelMovesRow = false;
     FilterSide filterSide = FilterSide::Top;
     int filterWidth = 0; // Left: the panel's fixed width
+    // A fixed note the status bar shows in place of the record counters; empty: the counters.
+    QString statusNote;
 };
 
 // The frame of the ledger windows: a filter panel (left or on top) whose controls the window
@@ -64,8 +66,9 @@ protected:
     // Sets the pickers to the default period: the first of this month to today.
     void setDefaultPeriod();
     // A reversed period shows `message`, puts the focus on the start picker and answers
-    // false.
-    bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"));
+    // false. With `endItself` the last day is compared with the start, not the day after it.
+    bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"),
+                     bool endItself = false);
     // Loads the rows and counts them; the first row becomes current.
     void showRows(const Db::RowSet &rows);
     // 导出: the rows as the grid shows them, after asking.
@@ -77,6 +80,7 @@ private:
     QWidget *m_filters = nullptr;
     RecordGrid *m_grid = nullptr;
     QList<QLabel *> m_panels;
+    bool m_counters = true;
     bool m_shown = false;
 };
 
