@@ -3,11 +3,13 @@
 #include "shell/Main.h"
 #include "statistics/ChartCommands.h"
 #include "statistics/StatisticsLedgerDialog.h"
-#include "statistics/sta_GoodsOrder.h"
-#include "statistics/sta_unsalableGoods.h"
 #include "statistics/staSell.h"
+#include "statistics/sta_GoodsOrder.h"
+#include "statistics/sta_OrderPrice.h"
+#include "statistics/sta_Shop.h"
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_StockOUTSumm.h"
+#include "statistics/sta_unsalableGoods.h"
 
 void RegisterStatisticsCommands(TForm_main &main)
 {
@@ -20,6 +22,12 @@ void RegisterStatisticsCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N264"), [owner] {
         return new StatisticsLedgerDialog(new TForm_sta_unsalableGoods,
                                           StatisticsLedgerDialog::Frame::Sizable, owner);
+    });
+    // 统计 > 店铺业绩, a tab window; 分析 > 客户统计 > 客单价分析, a small modal window.
+    main.bindWindow(QStringLiteral("N127"), [] { return new TForm_sta_Shop; });
+    main.bindWindow(QStringLiteral("N229"), [owner] {
+        return new StatisticsLedgerDialog(new TForm_sta_OrderPrice,
+                                          StatisticsLedgerDialog::Frame::Fixed, owner);
     });
     RegisterStatisticsChartCommands(main);
 }
