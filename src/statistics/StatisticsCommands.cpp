@@ -3,6 +3,7 @@
 #include "shell/Main.h"
 #include "statistics/ChartCommands.h"
 #include "statistics/StatisticsLedgerDialog.h"
+#include "statistics/staProvider.h"
 #include "statistics/staSell.h"
 #include "statistics/sta_GoodsOrder.h"
 #include "statistics/sta_OrderPrice.h"
@@ -23,6 +24,8 @@ void RegisterStatisticsCommands(TForm_main &main)
         return new StatisticsLedgerDialog(new TForm_sta_unsalableGoods,
                                           StatisticsLedgerDialog::Frame::Sizable, owner);
     });
+    // 分析 > 数据挖掘 > 供应商分析 closes the other windows first.
+    main.bindWindow(QStringLiteral("N187"), [] { return new TForm_staProvider; });
     // 统计 > 店铺业绩, a tab window; 分析 > 客户统计 > 客单价分析, a small modal window.
     main.bindWindow(QStringLiteral("N127"), [] { return new TForm_sta_Shop; });
     main.bindWindow(QStringLiteral("N229"), [owner] {
