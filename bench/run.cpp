@@ -164,7 +164,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("ledgers"), BenchLedgers},
                        {QStringLiteral("statistics"),
                         [](const BenchOptions &options) {
-                            return BenchStatistics(options) + BenchStatisticsCharts(options);
+                            return BenchStatistics(options) + BenchStatisticsCharts(options) +
+                                   BenchStatisticsGoods(options);
                         }},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
