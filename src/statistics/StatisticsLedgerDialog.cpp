@@ -11,6 +11,8 @@ StatisticsLedgerDialog::StatisticsLedgerDialog(StatisticsLedgerWindow *ledger, F
 {
     setObjectName(ledger->objectName());
     setWindowTitle(ledger->windowTitle());
+    // The size the ledger asked for, taken before the layout adopts it.
+    resize(ledger->size());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ledger);

@@ -4,8 +4,8 @@
 
 class StatisticsLedgerWindow;
 
-// A statistics ledger run as a modal window: the ledger fills the dialog, under its caption,
-// and goes with it.
+// A statistics ledger run as a modal window: the ledger fills the dialog, under its caption and
+// at its size, and goes with it.
 class StatisticsLedgerDialog : public QDialog
 {
     Q_OBJECT

@@ -12,5 +12,6 @@ public:
     explicit TForm_sta_GoodsOrder(QWidget *parent = nullptr);
 };
 
-// The grid columns of sta_GoodsRank; the margin only where the window writes it.
-QList<RecordColumn> GoodsRankColumns(bool withMargin);
+// What the ranking and the slow-seller list share over sta_GoodsRank: the grid (the margin only
+// where the ranking writes it) and the period checked by its last day.
+StatisticsLedgerProfile GoodsRankProfile(const QString &caption, bool ranking);

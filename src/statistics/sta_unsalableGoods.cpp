@@ -8,19 +8,6 @@
 
 namespace staunsalablegoods_detail {
 
-StatisticsLedgerProfile profile()
-{
-    StatisticsLedgerProfile p;
-    p.frame.caption = QStringLiteral("滞销商品分析");
-    p.frame.gridName = QStringLiteral("DBGrid1");
-    p.frame.columns = GoodsRankColumns(false);
-    p.frame.sortByTitle = false;
-    p.frame.wheelMovesRow = true;
-    p.scratch = UnsalableGoodsLedger();
-    p.endItselfCompared = true;
-    return p;
-}
-
 QSpinBox *wholeNumberBox(const char *name, int value, QWidget *parent)
 {
     auto *box = new QSpinBox(parent);
@@ -33,7 +20,7 @@ QSpinBox *wholeNumberBox(const char *name, int value, QWidget *parent)
 } // namespace staunsalablegoods_detail
 
 TForm_sta_unsalableGoods::TForm_sta_unsalableGoods(QWidget *parent)
-    : StatisticsLedgerWindow(staunsalablegoods_detail::profile(), parent)
+    : StatisticsLedgerWindow(GoodsRankProfile(QStringLiteral("滞销商品分析"), false), parent)
 {
     using namespace staunsalablegoods_detail;
     CSpinEdit1 = wholeNumberBox("CSpinEdit1", 1, this);
@@ -49,6 +36,8 @@ TForm_sta_unsalableGoods::TForm_sta_unsalableGoods(QWidget *parent)
     setTabOrder(DateTimePicker2, CSpinEdit1);
     setTabOrder(CSpinEdit1, CSpinEdit2);
     setTabOrder(CSpinEdit2, SpeedButton1);
+    // Every column in view.
+    resize(800, 500);
 }
 
 Db::RowSet TForm_sta_unsalableGoods::readReport()
