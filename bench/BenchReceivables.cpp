@@ -1,11 +1,14 @@
 #include "BareSqlite.h"
-#include "accounts/ReceiptSettlement.h"
+#include "order/registration/TradeRecord.h"
+#include "order/review/Settlement.h"
 #include "accounts/ReceivableWriteOff.h"
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "Timing.h"
+#include "ui/Openers.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace benchreceivables_detail {
@@ -29,56 +32,71 @@ std::vector<Order> pickOrders(sqlite3 *db, const char *sql, int limit)
     return orders;
 }
 
-// The pre-deposit payment of a receipt: the order read again, the balance lowered and the
-// ledger row appended, in one immediate transaction.
+// The receipt settlement paid from the pre-deposit: the order read again, the balance lowered,
+// the ledger row appended, the order settled and logged, in one immediate transaction.
 BenchRow preDepositBookings(sqlite3 *db, int operations)
 {
     const std::vector<Order> orders = pickOrders(
         db,
         "SELECT t.ID, t.TradeNO, t.CustomerID FROM zt_Trade t WHERE t.TradeStatus = '确认订单' "
-        "AND EXISTS (SELECT 1 FROM zt_Customer c WHERE c.customerID = t.CustomerID) "
-        "ORDER BY t.RecID LIMIT ?",
+        "AND t.bRcv = 0 AND EXISTS (SELECT 1 FROM zt_Customer c WHERE c.customerID = "
+        "t.CustomerID) ORDER BY t.RecID LIMIT ?",
         2 * operations);
     Bare::Statement begin(db, "BEGIN IMMEDIATE");
     Bare::Statement commit(db, "COMMIT");
-    Bare::Statement settled(db, "SELECT bRcv FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1");
+    Bare::Statement order(db, "SELECT bRcv, TradeStatus, TradeValue, CustomerID FROM zt_Trade "
+                              "WHERE ID = ? ORDER BY RecID LIMIT 1");
     Bare::Statement debit(db, "UPDATE zt_Customer SET preDeposit = round(preDeposit - ?1, 4) "
                               "WHERE RecID = (SELECT RecID FROM zt_Customer WHERE customerID = ?2 "
                               "ORDER BY RecID LIMIT 1) RETURNING preDeposit");
     Bare::Statement ledger(db, "INSERT INTO zt_preDeposit (\"Date\", \"Type\", \"Value\", "
                                "Remaining, remark, TradeID, Customer) VALUES (?, '消', ?, ?, ?, "
                                "?, ?)");
+    Bare::Statement settle(db, "UPDATE zt_Trade SET TradeStatus = '收款发货', bRcv = 1, "
+                               "RcvValue = ?, RcvTime = ?, ChargeType = '客户预存款' WHERE ID = ? "
+                               "AND TradeStatus = '确认订单'");
+    Bare::Statement log(db, "INSERT INTO zt_TradeLog (TradeID, \"Time\", \"User\", Event) "
+                            "VALUES (?, ?, ?, '收款结算')");
     const QString day = Clock::dateText(Clock::today());
     const double amount = 12.5;
 
     BenchRow row;
-    row.path = QStringLiteral("pre-deposit receipt booking, each");
-    row.ratioMark = 2.0;
+    row.path = QStringLiteral("receipt settlement paid from the pre-deposit, each");
+    row.ratioMark = 3.0;
     for (int i = 0; i < operations; ++i) {
         const Order &mine = orders[size_t(2 * i) % orders.size()];
         const Order &theirs = orders[size_t(2 * i + 1) % orders.size()];
-        QString refusal;
+        std::optional<Openers::TradeReceipt> receipt = ReadReceiptInputs(mine.id);
+        if (!receipt)
+            throw std::runtime_error("order gone: " + mine.id.toStdString());
+        receipt->RcvValue = QStringLiteral("12.5");
+        receipt->RcvTime = day;
+        receipt->ChargeType = ChargeType::PreDeposit;
+        SettlementOutcome outcome;
         row.function.add(Timing::measure([&] {
-            refusal = BookReceiptFromPreDeposit(mine.id, mine.tradeNo, mine.customer, amount, day);
+            outcome = WriteReceiptSettlement(mine.id, QStringLiteral("确认订单"), *receipt);
         }));
-        if (!refusal.isEmpty())
-            throw std::runtime_error("the booking was refused: " + refusal.toStdString());
+        if (!outcome.settled)
+            throw std::runtime_error("the settlement was refused: " +
+                                     outcome.refusal.toStdString());
         row.bare.add(Timing::measure([&] {
             begin.run();
-            settled.bind(1, theirs.id);
-            if (!settled.step() || settled.integer(0) != 0)
+            order.bind(1, theirs.id);
+            if (!order.step() || order.integer(0) != 0)
                 throw std::runtime_error("order settled or gone: " + theirs.id.toStdString());
-            settled.reset();
+            order.reset();
             debit.bindAll(amount, theirs.customer);
             if (debit.step()) {
                 const double remaining = debit.real(0);
                 debit.run();
                 ledger.run(day, amount, remaining, theirs.tradeNo, theirs.id, theirs.customer);
             }
+            settle.run(amount, day, theirs.id);
+            log.run(theirs.id, Clock::dateTimeText(Clock::now()), QString());
             commit.run();
         }));
     }
-    row.note = QStringLiteral("%1 bookings each side, alternating").arg(row.function.count());
+    row.note = QStringLiteral("%1 settlements each side, alternating").arg(row.function.count());
     return row;
 }
 

@@ -1,7 +1,7 @@
 #include "BareNumbers.h"
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
-#include "intake/staged/StagedOrderSubmission.h"
+#include "intake/staging/StagedOrderSubmission.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "Timing.h"

@@ -3,6 +3,10 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "statistics/ChartData.h"
+#include "statistics/MonthRange.h"
+#include "statistics/StaCustomer_contribute.h"
+#include "statistics/StaMonth.h"
+#include "statistics/StaOrderLife.h"
 #include "Timing.h"
 
 #include <QHash>
@@ -65,6 +69,37 @@ QDate newestDate(const QString &sql)
     return day.isValid() ? day : Clock::today();
 }
 
+// What bare statements grouped by month give: each month's ("yyyy-mm") figures.
+using MonthFigures = QHash<QString, QList<double>>;
+
+MonthFigures bareMonths(Bare::Statement &statement, const QVariantList &values)
+{
+    int index = 0;
+    for (const QVariant &value : values)
+        statement.bind(++index, value.toString());
+    MonthFigures figures;
+    while (statement.step()) {
+        QList<double> &month = figures[statement.qtext(0)];
+        month.resize(statement.columnCount() - 1);
+        for (int c = 1; c < statement.columnCount(); ++c)
+            month[c - 1] += statement.isNull(c) ? 0 : statement.real(c);
+    }
+    statement.reset();
+    return figures;
+}
+
+void checkClose(double chart, double bare, const QString &what)
+{
+    if (std::abs(chart - bare) > 0.01)
+        throw std::runtime_error("the two sides give different figures: " + what.toStdString());
+}
+
+// The thirteen months up to the one of `last`, as the month charts open.
+QList<MonthSpan> thirteenMonthsTo(const QDate &last)
+{
+    return PeriodsOf(MonthsOfRange({last.year() - 1, last.month(), last.year(), last.month()}));
+}
+
 } // namespace benchcharts_detail
 
 QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
@@ -106,5 +141,83 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
         "JOIN zt_StockOut o ON d.ID = o.ID JOIN zt_Goods g ON g.GoodsNO = d.GoodsNO "
         "WHERE o.\"Date\" >= ?1 AND o.\"Date\" < ?2 GROUP BY 1",
         {Clock::dateText(outFirst), Clock::dateText(outLast.addDays(1))}, options);
+
+    // The month charts over the thirteen months up to the newest completed order.
+    const QList<MonthSpan> months = thirteenMonthsTo(finished);
+    const QVariantList monthValues = {QStringLiteral("交易完成"), months.first().start,
+                                      months.last().end};
+    {
+        Bare::Statement orders(
+            db, "SELECT substr(overTime, 1, 7), sum((RcvValue - drawbackValue) * Rate), "
+                "sum(Profit) FROM zt_Trade WHERE TradeStatus = ?1 AND overTime >= ?2 "
+                "AND overTime < ?3 GROUP BY 1");
+        Bare::Statement exchanges(
+            db, "SELECT substr(ChargeDate, 1, 7), sum((Money_IN - Money_OUT + Postage_IN) * Rate), "
+                "sum(Profit) FROM zt_ExchangePurchase WHERE curStatus = ?1 AND ChargeDate >= ?2 "
+                "AND ChargeDate < ?3 GROUP BY 1");
+        const QVariantList exchangeValues = {QStringLiteral("已结算"), months.first().start,
+                                             months.last().end};
+        const auto bare = [&] {
+            return std::pair{bareMonths(orders, monthValues),
+                             bareMonths(exchanges, exchangeValues)};
+        };
+        BenchRow row;
+        row.path = QStringLiteral("chart, month history, thirteen months");
+        row.ratioMark = ChartMark;
+        const QList<QList<double>> chart = ReadMonthFigures(months);
+        const auto [bareOrders, bareExchanges] = bare();
+        for (qsizetype i = 0; i < months.size(); ++i) {
+            const QString key = months.at(i).start.left(7);
+            for (int f = 0; f < 2; ++f)
+                checkClose(chart.at(f).at(i),
+                           bareOrders.value(key).value(f) + bareExchanges.value(key).value(f),
+                           row.path + QLatin1Char(' ') + key);
+        }
+        row.note = QStringLiteral("%1 months").arg(months.size());
+        for (int r = 0; r < options.repeats; ++r) {
+            row.function.add(Timing::measure([&] { ReadMonthFigures(months); }));
+            row.bare.add(Timing::measure([&] { bare(); }));
+        }
+        rows << row;
+    }
+    {
+        Bare::Statement cycles(
+            db, "SELECT substr(overTime, 1, 7), count(*), "
+                "sum(julianday(overTime) - julianday(TradeTime)), "
+                "sum(julianday(RcvTime) - julianday(TradeTime)), "
+                "sum(julianday(sndTime) - julianday(TradeTime)) FROM zt_Trade "
+                "WHERE TradeStatus = ?1 AND overTime >= ?2 AND overTime < ?3 GROUP BY 1");
+        BenchRow row;
+        row.path = QStringLiteral("chart, order cycle, thirteen months");
+        row.ratioMark = ChartMark;
+        const QList<OrderCycleSums> chart = ReadOrderCycles(months);
+        const MonthFigures bare = bareMonths(cycles, monthValues);
+        for (qsizetype i = 0; i < months.size(); ++i) {
+            const QString key = months.at(i).start.left(7);
+            const QList<double> figures = bare.value(key, QList<double>(4, 0.0));
+            const qint64 orders = qint64(figures.at(0));
+            checkClose(AverageDaysToFinish(chart.at(i)), AverageDays(figures.at(1), orders),
+                       row.path + QLatin1Char(' ') + key);
+            checkClose(AverageDaysToPayment(chart.at(i)), AverageDays(figures.at(2), orders),
+                       row.path + QLatin1Char(' ') + key);
+            checkClose(AverageDaysToShipping(chart.at(i)), AverageDays(figures.at(3), orders),
+                       row.path + QLatin1Char(' ') + key);
+        }
+        row.note = QStringLiteral("%1 months").arg(months.size());
+        for (int r = 0; r < options.repeats; ++r) {
+            row.function.add(Timing::measure([&] { ReadOrderCycles(months); }));
+            row.bare.add(Timing::measure([&] { bareMonths(cycles, monthValues); }));
+        }
+        rows << row;
+    }
+
+    rows << benchChart(
+        db, QStringLiteral("chart, customer contribution by class"),
+        [] {
+            return ReadCustomerContribution(CustomerGrouping::Class, ContributionMeasure::Profit);
+        },
+        "SELECT c.Class, sum(t.Profit) FROM zt_Trade t JOIN zt_Customer c "
+        "ON c.customerID = t.CustomerID WHERE t.TradeStatus = ?1 GROUP BY c.Class",
+        {QStringLiteral("交易完成")}, options);
     return rows;
 }

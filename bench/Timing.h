@@ -149,3 +149,8 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);
 // The goods ranking, the supplier analysis and the shop performance of a year, each a whole run
 // into its scratch table, against the one grouped statement giving the same figures.
 QList<BenchRow> BenchStatisticsGoods(const BenchOptions &options);
+// The business dashboard of the shop's last day by each date basis, and the order ranking of a
+// year, against their statements prepared once and read by hand.
+QList<BenchRow> BenchDashboard(const BenchOptions &options);
+// The customer ranking (a whole run into sta_Customer) and the lost customers of 120 days.
+QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options);

@@ -165,7 +165,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("statistics"),
                         [](const BenchOptions &options) {
                             return BenchStatistics(options) + BenchStatisticsCharts(options) +
-                                   BenchStatisticsGoods(options);
+                                   BenchStatisticsGoods(options) +
+                                   BenchStatisticsCustomers(options);
                         }},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},

@@ -2,8 +2,9 @@
 # Checks that every #include "…" of a source folder names a header of its own rank or a lower
 # one. Ranks, lowest first:
 #   platform < core < operations < ui < shell < catalogue < goods < customer
-#   < order/registration < order/review < order/shipping < intake/api < intake/capture
-#   < intake/staged < stock < accounts < messaging < statistics < system < companion < app
+#   < order/registration < order/review < order/shipping < intake/staging < intake/api
+#   < intake/capture < intake/staged < stock < accounts < messaging < statistics < system
+#   < companion < app
 # A lower folder that needs a window of a higher one calls a named opener of ui/Openers.h.
 #
 #   scripts/check-includes.sh [source root]    (default: src beside this script)
@@ -17,8 +18,8 @@ root=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
 [ -d "$root" ] || { echo "check-includes: no folder $root" >&2; exit 2; }
 
 ranks=(platform core operations ui shell catalogue goods customer
-       order/registration order/review order/shipping intake/api intake/capture intake/staged
-       stock accounts messaging statistics system companion app)
+       order/registration order/review order/shipping intake/staging intake/api intake/capture
+       intake/staged stock accounts messaging statistics system companion app)
 
 # One pass over every include line: "file:line:text" in, offending lines out.
 find "$root" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.hpp' -o -name '*.c' \) -print0 |

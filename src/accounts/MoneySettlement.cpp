@@ -140,6 +140,8 @@ struct SelectedOrder
     double paid = 0;
 };
 
+// The orders of the selection, as the sum box counts them: the bill is due exactly what the
+// orders it marks owe.
 QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
 {
     QList<SelectedOrder> orders;
@@ -147,9 +149,9 @@ QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
          Db::select(MainConnStr,
                     QStringLiteral("select RecID,ID,coalesce(") + kind.amountColumn +
                         QStringLiteral(",0),coalesce(") + kind.paidColumn +
-                        QStringLiteral(",0) from zt_Trade where ") + kind.statusColumn +
-                        QStringLiteral("=? order by RecID"),
-                    {kind.ready})) {
+                        QStringLiteral(",0) from zt_Trade where ") + inState(kind) +
+                        QStringLiteral(" order by RecID"),
+                    stateValues(kind, kind.ready))) {
         orders.append({row.value(0).toLongLong(), row.value(1).toString(),
                        Db::ToCurrency(row.value(2).toDouble()),
                        Db::ToCurrency(row.value(3).toDouble())});
@@ -293,6 +295,10 @@ QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcom
         return QStringLiteral("没有内容可选!");
     case SettlementResult::Settled:
         return kind.successBefore + outcome.number + kind.successAfter;
+    case SettlementResult::SelectionChanged:
+        return QStringLiteral("选择的记录已经改变（现有%1笔，合计%2），请核对合计后重新结算！")
+            .arg(outcome.orders)
+            .arg(Text::generalNumber(outcome.selectedSum));
     case SettlementResult::Ready:
         break;
     }
@@ -321,6 +327,18 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
     const QList<SelectedOrder> orders = selectedOrders(kind);
     if (orders.isEmpty())
         return {SettlementResult::NothingSelected};
+    // The other program may have moved orders into or out of the shared selection, or changed
+    // their amounts, since the sum was shown: the amounts entered no longer fit what would be
+    // marked.
+    double selected = 0;
+    for (const SelectedOrder &order : orders)
+        selected += order.amount;
+    if (Db::ToCurrency(selected) != Db::ToCurrency(due)) {
+        BillSettlementOutcome changed{SettlementResult::SelectionChanged};
+        changed.selectedSum = Db::ToCurrency(selected);
+        changed.orders = int(orders.size());
+        return changed;
+    }
 
     BillSettlementOutcome outcome{SettlementResult::Settled};
     outcome.number = GetNextDocumentNo(kind.numberingType, true);

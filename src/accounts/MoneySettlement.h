@@ -135,14 +135,18 @@ enum class SettlementResult {
     NothingSelected, // no order is in the ready state: "没有内容可选!"
     Ready,           // CheckSettlementStart: the dialog may run
     Settled,
+    // The selection no longer sums to the due amount shown (orders moved in or out, or their
+    // amounts changed, meanwhile): nothing is written.
+    SelectionChanged,
 };
 
 struct BillSettlementOutcome
 {
     SettlementResult result = SettlementResult::NotANumber;
-    QString number; // the bill's number
-    QString key;    // the bill's key: the number followed by a unique id
-    int orders = 0; // the orders settled
+    QString number;         // the bill's number
+    QString key;            // the bill's key: the number followed by a unique id
+    int orders = 0;         // the orders settled (SelectionChanged: the orders selected now)
+    double selectedSum = 0; // SelectionChanged: what the selection sums to now
 };
 
 // The message an outcome shows: the refusal, or the success with the bill's number.
@@ -155,7 +159,8 @@ BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QSt
 // Settles the selection, in one transaction: the bill's number (registered as issued), the
 // bill row (due = `dueText`), one trade-log line per order, and every order of the selection
 // done with the bill's key and its amount by the entry's rule, each amount as currency. The
-// checks of CheckSettlementStart come first, the selection's again inside the transaction; a
-// refusal or a failure leaves no number, bill or log, and the orders still selected.
+// checks of CheckSettlementStart come first, the selection's again inside the transaction,
+// where the orders read must also sum to `dueText` (else SelectionChanged); a refusal or a
+// failure leaves no number, bill or log, and the orders still selected.
 BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString &dueText,
                                       const SettlementEntry &entry);

@@ -124,16 +124,15 @@ ReceiptOutcome ConfirmTradeReceipt(Openers::TradeReceipt &receipt, const Receipt
     if (received != 0) {
         if (Text::trim(entry.ChargeType).isEmpty())
             return {false, QStringLiteral("结算方式不能为空！"), ReceiptField::ChargeType};
-        if (entry.ChargeType == ChargeType::PreDeposit) {
-            if (CheckPreDepositBalance(receipt.CustomerID, received) == 0 &&
-                !ask(QStringLiteral("该客户的预存余额不足，是否继续交易？")))
-                return {false, QString(), ReceiptField::None};
-            const QString late = BookReceiptFromPreDeposit(receipt.TradeID, receipt.TradeNO,
-                                                           receipt.CustomerID, received,
-                                                           receiptDate);
-            if (!late.isEmpty())
-                return {false, late, ReceiptField::None};
-        }
+        // The payment itself is booked with the settlement, in its transaction.
+        if (entry.ChargeType == ChargeType::PreDeposit &&
+            CheckPreDepositBalance(receipt.CustomerID, received) == 0 &&
+            !ask(QStringLiteral("该客户的预存余额不足，是否继续交易？")))
+            return {false, QString(), ReceiptField::None};
+        // The order may have been settled or removed while the question was open.
+        const QString late = orderRefusal(receipt.TradeID);
+        if (!late.isEmpty())
+            return {false, late, ReceiptField::None};
     }
 
     receipt.Total = entry.Total;
@@ -146,19 +145,6 @@ ReceiptOutcome ConfirmTradeReceipt(Openers::TradeReceipt &receipt, const Receipt
     receipt.ChargeType = entry.ChargeType;
     receipt.Confirmed = 1;
     return {true, QString(), ReceiptField::None};
-}
-
-QString BookReceiptFromPreDeposit(const QString &tradeId, const QString &tradeNo,
-                                  const QString &customerId, double amount, const QString &date)
-{
-    Db::Transaction tx(MainConnStr);
-    const QString refusal = receiptsettlement_detail::orderRefusal(tradeId);
-    if (!refusal.isEmpty())
-        return refusal;
-    PayFromPreDeposit(amount, ChargeType::PreDeposit, customerId, tradeNo, tradeId, QString(),
-                      QString(), QString(), date);
-    tx.commit();
-    return QString();
 }
 
 ReceiptOutcome SendReceiptNotice(const Openers::TradeReceipt &receipt, const ReceiptEntry &entry,

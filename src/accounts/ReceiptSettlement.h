@@ -12,8 +12,10 @@ struct TradeReceipt;
 } // namespace Openers
 
 // The receipt settlement of one order under review (收款结算): the checks of its fields, what
-// its OK decides and books, and the payment notice (到款通知) that first saves the edited
-// amounts. The settlement itself is written by the review window once the receipt confirms.
+// its OK decides, and the payment notice (到款通知) that first saves the edited amounts. The
+// settlement itself, with the payment from the pre-deposit, is written by the review window
+// once the receipt confirms (WriteReceiptSettlement), in one transaction that reads the order
+// again.
 
 // The fields of the receipt dialog as the user left them.
 struct ReceiptEntry
@@ -55,18 +57,11 @@ std::optional<QString> ReceivableFor(const QString &total, const QString &postag
 // The OK of the receipt for `receipt.TradeID`. Refuses an order that is gone or settled and
 // amounts that are no numbers; asks about a received amount of 0 and about one that differs
 // from the receivable (compared as currency); wants a settlement method for a non-zero amount;
-// for "客户预存款" asks when the balance does not cover the amount and books the payment dated
-// the receipt date. When it passes, Confirmed is 1 and the results are in `receipt`; otherwise
+// for "客户预存款" asks when the balance does not cover the amount (the payment is booked with
+// the settlement). When it passes, Confirmed is 1 and the results are in `receipt`; otherwise
 // `receipt` is unchanged.
 ReceiptOutcome ConfirmTradeReceipt(Openers::TradeReceipt &receipt, const ReceiptEntry &entry,
                                    const ReceiptAsk &ask);
-
-// Pays `amount` of order `tradeId` from the pre-deposit of `customerId` (nothing when the
-// customer is unknown), the ledger row dated `date` and marked with `tradeNo`. One transaction
-// that first reads the order again: an order gone or settled meanwhile books nothing and gives
-// its refusal; the empty text when it went through.
-QString BookReceiptFromPreDeposit(const QString &tradeId, const QString &tradeNo,
-                                  const QString &customerId, double amount, const QString &date);
 
 // 到款通知: while `orderOpen` (the receipt's OK is offered) stores the edited amounts, remark and
 // receipt date into the order, if it is still unsettled (amounts that are no numbers are

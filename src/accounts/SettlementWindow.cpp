@@ -421,6 +421,8 @@ void SettlementWindow::suiButton1Click()
     }
     const BillSettlementOutcome outcome = SettleSelection(m_kind, dueText, entry);
     dialogs().message(SettlementMessage(m_kind, outcome));
+    if (outcome.result == SettlementResult::SelectionChanged)
+        RefreshSelectedSum();
     if (outcome.result != SettlementResult::Settled)
         return;
     Edit1->clear();

@@ -15,9 +15,9 @@ class QPushButton;
 // "收款结算": the receipt of one order under review. The opener fills the members of
 // Openers::TradeReceipt from the order and reads them back: after a passed OK Confirmed is 1 and
 // the amounts, remark, receipt date, payment number and settlement method hold what was
-// settled. OK writes nothing to the order itself but books a payment from the customer's
-// pre-deposit; 到款通知 saves the amounts of an unsettled order at once and opens the payment
-// notice.
+// settled. OK writes nothing: the opener writes the settlement, with the payment from the
+// customer's pre-deposit, in one transaction; 到款通知 saves the amounts of an unsettled order
+// at once and opens the payment notice.
 class TForm_TradeRcvMoney : public QDialog, public Openers::TradeReceipt
 {
     Q_OBJECT

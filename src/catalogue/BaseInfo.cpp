@@ -15,8 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TForm_baseInfo::TForm_baseInfo(QWidget *owner)
+TForm_baseInfo::TForm_baseInfo(QWidget *owner, ProgramKind program)
     : QDialog(owner)
+    , m_program(program)
 {
     setWindowTitle(QStringLiteral("基础信息"));
     buildUi();
@@ -94,7 +95,8 @@ void TForm_baseInfo::showEvent(QShowEvent *event)
 void TForm_baseInfo::FormShow()
 {
     const CodeList *place = CodeListOfTable(QStringLiteral("zt_place"));
-    if (ListTable == place->table && PickMode == 1) {
+    if (m_program == ProgramKind::Companion || (ListTable == place->table && PickMode == 1)) {
+        ListTable = place->table;
         for (int i = TreeView1->topLevelItemCount() - 1; i >= 0; --i) {
             if (TreeView1->topLevelItem(i)->text(0) != place->node)
                 delete TreeView1->takeTopLevelItem(i);

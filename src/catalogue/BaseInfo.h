@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramKind.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -9,13 +11,14 @@ class RecordGrid;
 
 // "基础信息": the code lists (units, specs, colours, stock reasons, shelf places). Opened with
 // PickMode 1 and ListTable "zt_place" it is the shelf-place picker: a double-click returns the
-// place in PickedValue (empty when closed without a pick).
+// place in PickedValue (empty when closed without a pick). The companion shows only the shelf
+// places, whatever it was opened with.
 class TForm_baseInfo : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_baseInfo(QWidget *owner = nullptr);
+    explicit TForm_baseInfo(QWidget *owner = nullptr, ProgramKind program = ProgramKind::Kelvo);
 
     int PickMode = 0;
     QString ListTable;
@@ -48,5 +51,6 @@ private:
     void buildUi();
     void showList(const QString &title);
 
+    ProgramKind m_program;
     bool m_shown = false;
 };

@@ -77,7 +77,7 @@ void LoadCompanionSettings()
 
 void InstallCompanionOpeners()
 {
-    Openers::goodsEditor().install(&RunGoodsEditor);
+    Openers::goodsEditor().install(&RunCompanionGoodsEditor);
     // The companion asks for no login: orders are shown, not changed.
     Openers::tradeDetail().install([](QWidget *owner, const Openers::TradeDetailRequest &request) {
         OpenTradeDetail(owner, Openers::viewOnlyTrade(request.tradeId,

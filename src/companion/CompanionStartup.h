@@ -25,8 +25,9 @@ bool StartCompanion(const QString &programFile = QString());
 // "OK"; the values then stay at 30 and off. Throws Db::SqlError when the table cannot be read.
 void LoadCompanionSettings();
 
-// The openers the companion's windows reach: the goods editor (the goods picker's 新建) and the
-// order detail window (the trade list's double click), which shows orders view only here.
+// The openers the companion's windows reach: its own goods editor, which only creates goods (the
+// goods picker's 新建), and the order detail window (the trade list's double click), which
+// shows orders view only here.
 void InstallCompanionOpeners();
 
 // The whole program for its arguments (the browser link's flag, see CompanionFlag): flag 1 tells

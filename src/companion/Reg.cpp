@@ -1,5 +1,6 @@
 #include "companion/Reg.h"
 
+#include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -180,6 +181,24 @@ void TForm_Reg::ParseClipboardPage()
     OrderGoodsGridModel *lines = StringGrid1->lines();
     lines->UpdateGoodsTotal();
     lines->UpdateWeightTotal();
+}
+
+int TForm_Reg::CurrentRow() const
+{
+    return StringGrid1->lines()->currentRow();
+}
+
+void TForm_Reg::AddParsedGoodsLine(const QString &goodsNO, const QString &tradeName,
+                                   const QString &spec, double price, double count,
+                                   double discount)
+{
+    ::AddParsedGoodsLine(*StringGrid1->lines(),
+                         {goodsNO, tradeName, spec, price, count, discount}, Tags);
+}
+
+QString TForm_Reg::CutGoodsNoFromTitle(const QString &tradeName) const
+{
+    return ::CutGoodsNoFromTitle(tradeName, TitleCutPolicy::WindowCopy, Tags);
 }
 
 void TForm_Reg::RestoreRememberedChoices()

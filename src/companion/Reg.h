@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion/PageRecognition.h"
+#include "operations/GoodsTitleCut.h"
 #include "order/registration/OrderEntryForm.h"
 
 #include <QDialog>
@@ -31,14 +32,7 @@ public:
     ~TForm_Reg() override;
 
     // The goods-number tags and flags of the settings row, copied at each show; empty and off
-    // while the settings table is empty.
-    struct GoodsNoTags
-    {
-        QString GoodsNOTagHead;
-        QString GoodsNOTagTail;
-        bool bSearchGoodsNO = false;
-        bool bTradeNameAsGoodsName = false;
-    };
+    // while the settings table is empty. Parsed goods lines use this copy.
     GoodsNoTags Tags;
     // The member grade's discount for new lines, under its name in this window.
     double &DefaultDiscount = GradeDiscount;
@@ -48,6 +42,15 @@ public:
     // and what it was recognised as.
     QString PageText;
     CompanionPageKind PageKind = CompanionPageKind::None;
+
+    // The goods grid's row of the last selected cell.
+    int CurrentRow() const;
+    // A goods line of the page into the first row whose 名称 is empty (see ParsedGoodsLines.h);
+    // refused with the grid's "full" message when there is none.
+    void AddParsedGoodsLine(const QString &goodsNO, const QString &tradeName, const QString &spec,
+                            double price, double count, double discount);
+    // The goods number tagged in a trade name, as this window's copy of the settings says.
+    QString CutGoodsNoFromTitle(const QString &tradeName) const;
 
     // The show (and the show again after 作废), in its seven steps.
     void FormShow();

@@ -39,7 +39,9 @@ QLabel *addStatusPanel(QStatusBar *bar, const QString &name, int stretch)
 } // namespace cellphonelist_detail
 
 TForm_CellPhoneList::TForm_CellPhoneList(QWidget *parent)
-    : QDialog(parent), m_client(std::make_unique<Http::Client>())
+    : QDialog(parent)
+    , m_client(std::make_unique<Http::Client>())
+    , m_exchanges(std::make_unique<Http::Run>())
 {
     using namespace cellphonelist_detail;
     setObjectName(QStringLiteral("Form_CellPhoneList"));
@@ -183,9 +185,17 @@ QString TForm_CellPhoneList::SendSms(const QString &number, const QString &text)
 {
     const SmsSendOutcome outcome =
         SendSmsRequest(*m_client, SmsGateway{GatewayUrl, SmsUserName, SmsPassword}, number, text);
+    if (outcome.stopped)
+        throw SendingStopped();
     if (!outcome.sent)
         throw std::runtime_error(outcome.errorText.toStdString());
     return outcome.status;
+}
+
+void TForm_CellPhoneList::reject()
+{
+    m_exchanges->stop();
+    QDialog::reject();
 }
 
 void TForm_CellPhoneList::N4Click()
@@ -206,9 +216,13 @@ void TForm_CellPhoneList::N4Click()
         ~Reload() { RunGuarded([this] { window->LoadRows(row); }); }
     } reload{this, current};
 
-    SendToSmsRecipientList(message, [this](const QString &number, const QString &text) {
-        return SendSms(number, text);
-    });
+    try {
+        SendToSmsRecipientList(message, [this](const QString &number, const QString &text) {
+            return SendSms(number, text);
+        });
+    } catch (const SendingStopped &) {
+        return; // closed meanwhile
+    }
     dialogs().message(QStringLiteral("短信发送完毕！"));
 }
 

@@ -13,7 +13,8 @@ class RecordGrid;
 
 namespace Http {
 class Client;
-}
+class Run;
+} // namespace Http
 
 // "手机号码列表": one text to every mobile number of the hand-over table MSList, each sent as
 // its own gateway request, with the gateway's answer kept as the row's status. The opener
@@ -32,8 +33,13 @@ public:
     QString SmsPassword;
 
     // The status of one message; throws with a message free of the password when the request
-    // fails.
+    // fails, and SendingStopped when the window closed meanwhile.
     QString SendSms(const QString &number, const QString &text);
+    struct SendingStopped
+    {
+    };
+    // Closing ends the sending at once, the exchange under way included.
+    void reject() override;
 
     void FormShow();
     void Excel1Click();
@@ -64,6 +70,7 @@ private:
     void ShowCurrentRow();
 
     std::unique_ptr<Http::Client> m_client;
+    std::unique_ptr<Http::Run> m_exchanges; // stopped when the window closes
     bool m_shown = false;
 };
 

@@ -61,6 +61,24 @@ QList<MailRecipient> ReadMailRecipients()
     return recipients;
 }
 
+int FillMailRecipients(const QList<CustomerContact> &customers)
+{
+    Db::Transaction transaction(LocalConnStr);
+    Db::exec(LocalConnStr, QStringLiteral("delete from mail"));
+    int written = 0;
+    for (const CustomerContact &customer : customers) {
+        if (customer.eMail.isEmpty() || customer.eMail == QStringLiteral("δ?"))
+            continue;
+        Db::insertRow(LocalConnStr, QStringLiteral("mail"),
+                      {{QStringLiteral("CustomerID"), customer.CustomerID},
+                       {QStringLiteral("CustomerName"), customer.Name},
+                       {QStringLiteral("Email"), customer.eMail}});
+        ++written;
+    }
+    transaction.commit();
+    return written;
+}
+
 bool IsPlainMailAddress(const QString &address)
 {
     const qsizetype at = address.indexOf(u'@');

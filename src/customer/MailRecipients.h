@@ -1,5 +1,7 @@
 #pragma once
 
+#include "customer/SmsRecipients.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -18,6 +20,11 @@ struct MailRecipient
     QString Email;
 };
 QList<MailRecipient> ReadMailRecipients();
+
+// Empties `mail` and fills it with one row per customer of `customers` whose eMail is neither
+// empty nor the placeholder "δ?" that older data holds for none, in their order. Answers the
+// number of rows written. One transaction.
+int FillMailRecipients(const QList<CustomerContact> &customers);
 
 // Whether `address` is one plain address a mailto link can carry as it is: one "@" with text on
 // both sides, and no "?", "&", ",", ";", blank or control character.

@@ -71,6 +71,7 @@ SmsReply exchange(Http::Client &client, const SmsGateway &gateway, const QUrl &u
     }
     const Http::Response response = client.get(url);
     if (response.failed()) {
+        reply.stopped = response.stopped;
         reply.errorText = safeFailureText(response.errorText, url, gateway);
         return reply;
     }
@@ -134,6 +135,29 @@ int FillSmsRecipientList(const QStringList &nicknames)
             ++written;
             phones = rest;
         }
+    }
+    transaction.commit();
+    return written;
+}
+
+int FillSmsRecipientsFirstMobile(const QList<CustomerContact> &customers)
+{
+    Db::Transaction transaction(LocalConnStr);
+    Db::exec(LocalConnStr, QStringLiteral("delete from MSList"));
+    int written = 0;
+    for (const CustomerContact &customer : customers) {
+        QString rest;
+        QString number = ExtractMobileNumber(customer.Tel, rest);
+        if (number.isEmpty())
+            number = ExtractMobileNumber(customer.cellphone, rest);
+        if (number.isEmpty())
+            continue;
+        Db::insertRow(LocalConnStr, QStringLiteral("MSList"),
+                      {{QStringLiteral("CustomerID"), customer.CustomerID},
+                       {QStringLiteral("CustomerName"), customer.Name},
+                       {QStringLiteral("TelNumber"), number},
+                       {QStringLiteral("SndStatus"), QString()}});
+        ++written;
     }
     transaction.commit();
     return written;
@@ -258,6 +282,7 @@ SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
     SmsSendOutcome outcome;
     outcome.sent = reply.answered;
     outcome.errorText = reply.errorText;
+    outcome.stopped = reply.stopped;
     if (reply.answered)
         outcome.status = SmsAnswerStatus(reply.text);
     return outcome;

@@ -28,6 +28,22 @@ int CountSmsChars(const QString &text);
 // the number of rows written. One transaction.
 int FillSmsRecipientList(const QStringList &nicknames);
 
+// A customer as a hand-off to the recipient lists takes it from a list of customers.
+struct CustomerContact
+{
+    QString CustomerID;
+    QString Name;
+    QString eMail;
+    QString Tel;
+    QString cellphone;
+};
+
+// Empties MSList and fills it with one row per customer of `customers` that has a mobile
+// number, in their order: the first number of `Tel`, else the first of `cellphone`, the two
+// searched apart so that no number runs from one into the other. Answers the number of rows
+// written. One transaction.
+int FillSmsRecipientsFirstMobile(const QList<CustomerContact> &customers);
+
 // The rows of MSList in list order, with their rowid as MSRowID.
 QList<QSqlRecord> ReadSmsRecipientList();
 
@@ -84,6 +100,7 @@ struct SmsReply
     bool answered = false;
     QString text;
     QString errorText;
+    bool stopped = false; // the window's run was stopped (it is closing): nothing to show
 };
 // The account check of `gateway`'s account.
 SmsReply CheckSmsAccount(Http::Client &client, const SmsGateway &gateway);
@@ -103,6 +120,7 @@ struct SmsSendOutcome
     bool sent = false;
     QString status;
     QString errorText;
+    bool stopped = false; // the window's run was stopped (it is closing)
 };
 SmsSendOutcome SendSmsRequest(Http::Client &client, const SmsGateway &gateway,
                               const QString &number, const QString &body);

@@ -1,6 +1,7 @@
 #include "goods/EditGoods.h"
 
 #include "catalogue/BaseInfo.h"
+#include "core/CompanionText.h"
 #include "core/DataHelpers.h"
 #include "goods/CreateMultiSpec.h"
 #include "goods/GoodsComboBox.h"
@@ -49,8 +50,9 @@ QHBoxLayout *boxWith(QWidget *box, QWidget *after)
 
 } // namespace editgoods_detail
 
-TForm_EditGoods::TForm_EditGoods(QWidget *owner)
+TForm_EditGoods::TForm_EditGoods(QWidget *owner, ProgramKind program)
     : EntryDialog(owner)
+    , m_program(program)
 {
     setWindowTitle(QStringLiteral("编辑货品信息"));
     buildUi();
@@ -387,7 +389,7 @@ void TForm_EditGoods::Button3Click()
 
 void TForm_EditGoods::save()
 {
-    const GoodsSaveResult result = SaveGoods(typedEntry(), EditGoodsNO, EditRecID);
+    const GoodsSaveResult result = SaveGoods(typedEntry(), EditGoodsNO, EditRecID, m_program);
     if (!result.saved()) {
         dialogs().message(result.message);
         if (QWidget *box = boxOfColumn(result.column))
@@ -428,7 +430,7 @@ void TForm_EditGoods::Button4Click()
 
 void TForm_EditGoods::SpeedButton7Click()
 {
-    TForm_selGoodsClass picker(this);
+    TForm_selGoodsClass picker(this, m_program);
     picker.exec();
     if (!picker.SelClassPath.isEmpty())
         ComboBox1->setEditText(picker.SelClassPath);
@@ -444,7 +446,7 @@ void TForm_EditGoods::SpeedButton3Click()
 
 void TForm_EditGoods::SpeedButton12Click()
 {
-    TForm_baseInfo picker(this);
+    TForm_baseInfo picker(this, m_program);
     picker.PickMode = 1;
     picker.ListTable = QStringLiteral("zt_place");
     picker.exec();
@@ -496,7 +498,9 @@ void TForm_EditGoods::TradeNameEnter(GoodsComboBox *box)
 bool TForm_EditGoods::CheckNumberBox(QLineEdit *box)
 {
     const QString text = box->text();
-    if (text.isEmpty() || IsNumericText(text))
+    const bool numeric = m_program == ProgramKind::Companion ? companion::IsNumericText(text)
+                                                             : IsNumericText(text);
+    if (text.isEmpty() || numeric)
         return true;
     dialogs().message(m_numberMessages.value(box));
     // Later, so that the focus change under way finishes first.
@@ -558,4 +562,11 @@ void RunGoodsEditor(QWidget *owner, const QString &goodsNo)
 void InstallGoodsEditorOpener()
 {
     Openers::goodsEditor().install(&RunGoodsEditor);
+}
+
+void RunCompanionGoodsEditor(QWidget *owner, const QString &goodsNo)
+{
+    Q_UNUSED(goodsNo)
+    TForm_EditGoods editor(owner, ProgramKind::Companion);
+    editor.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramKind.h"
 #include "goods/GoodsComboBox.h"
 #include "ui/EnterChain.h"
 #include "ui/EntryDialog.h"
@@ -23,12 +24,16 @@ struct GoodsEntry;
 //     新建     EditGoodsNO empty, PresetClass the class path or empty
 //     修改     EditGoodsNO and EditRecID of the row
 //     复制     EditGoodsNO and EditRecID empty, CopyRecID of the row to copy
+//
+// The companion's editor (ProgramKind::Companion) only creates goods; it checks its number
+// boxes and writes the pinyin code with the companion's helpers and opens the companion's
+// class and shelf-place pickers.
 class TForm_EditGoods : public EntryDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_EditGoods(QWidget *owner = nullptr);
+    explicit TForm_EditGoods(QWidget *owner = nullptr, ProgramKind program = ProgramKind::Kelvo);
 
     // Inputs, set before the modal run.
     QString EditGoodsNO; // number of the edited goods; empty for a new goods or a copy
@@ -109,6 +114,7 @@ private:
     void fieldEntered(QWidget *field);
     QWidget *boxOfColumn(const QString &column) const;
 
+    ProgramKind m_program;
     EnterChain m_chain{this};
     QHash<QLineEdit *, QString> m_numberMessages; // boxes checked on leaving
     bool m_shown = false;
@@ -120,3 +126,7 @@ void RunGoodsEditor(QWidget *owner, const QString &goodsNo);
 
 // Makes Openers::goodsEditor() run the goods editor (the goods picker's 新建).
 void InstallGoodsEditorOpener();
+
+// Runs the companion's goods editor modally over `owner` for a new goods; the number asked for
+// is not used, since the companion never edits a stored goods.
+void RunCompanionGoodsEditor(QWidget *owner, const QString &goodsNo);

@@ -50,10 +50,12 @@ QList<QTreeWidgetItem *> GoodsClassTree::readTopClasses() const
     QList<QTreeWidgetItem *> nodes;
     const QString flag = m_style.childFlagFromTable ? QStringLiteral("bChild")
                                                     : QStringLiteral("hasSub");
+    const QString order = m_style.topClassesByPosition
+                              ? QStringLiteral("ORDER BY c.OrderPos, c.RecID")
+                              : QStringLiteral("ORDER BY c.RecID");
     for (const QSqlRecord &row :
          Db::select(MainConnStr, goodsclasstree_detail::classColumns() +
-                                     QStringLiteral("WHERE c.\"Level\" = 0 "
-                                                    "ORDER BY c.OrderPos, c.RecID")))
+                                     QStringLiteral("WHERE c.\"Level\" = 0 ") + order))
         nodes << newNode(row.value(QStringLiteral("Code")).toString(),
                          row.value(QStringLiteral("Name")).toString(),
                          row.value(QStringLiteral("Code_Name")).toString(), 0,

@@ -16,12 +16,13 @@ struct GoodsClassTreeStyle
     bool codeInText = false;         // node text Code_Name instead of Name
     bool sortSubclasses = true;      // below the top level by OrderPos, RecID; else stored order
     bool childFlagFromTable = false; // expand indicator from bChild instead of asking the table
+    bool topClassesByPosition = true; // top classes by OrderPos, RecID; else in stored order
 };
 
 // The one loader of goods class trees: classes load level by level, a node's subclasses when
 // it is first opened. Each class node carries its class code, level and name, so nothing else
-// needs to remember the codes. Top classes are always ordered by OrderPos, then RecID (an
-// empty OrderPos first).
+// needs to remember the codes. Top classes are ordered by OrderPos, then RecID (an empty
+// OrderPos first), unless the style keeps them in stored order.
 class GoodsClassTree
 {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramKind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -99,9 +101,10 @@ struct GoodsSaveResult
 // number). Then the row is written with pyCode from the name and the trade names without
 // half-width blanks, the class, origin and shelf life become the newest recent values, and a
 // changed number is carried into every table that holds it (RenameGoodsNO). All of it runs in
-// one transaction: a refusal or a database error (thrown) leaves everything as it was.
+// one transaction: a refusal or a database error (thrown) leaves everything as it was. The
+// pinyin code is the one of `program` (the companion has its own).
 GoodsSaveResult SaveGoods(const GoodsEntry &entry, const QString &editGoodsNo,
-                          const QString &editRecId);
+                          const QString &editRecId, ProgramKind program = ProgramKind::Kelvo);
 
 // The code lists the goods editor offers, each in the order of its Hot column.
 enum class GoodsChoiceList { Unit, Spec, Color, Place, Provider };

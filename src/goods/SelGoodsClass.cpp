@@ -8,9 +8,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner)
+TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner, ProgramKind program)
     : QDialog(owner)
-    , m_tree(GoodsClassTreeStyle{.codeInText = false, .sortSubclasses = false})
+    , m_tree(GoodsClassTreeStyle{.codeInText = false,
+                                 .sortSubclasses = false,
+                                 .topClassesByPosition = program == ProgramKind::Kelvo})
 {
     setWindowTitle(QStringLiteral("选择分类"));
     TreeView1 = new QTreeWidget(this);
@@ -19,18 +21,19 @@ TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner)
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A double click chooses; it does not fold the node.
     TreeView1->setExpandsOnDoubleClick(false);
-    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
-    BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TreeView1, 1);
-    layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn4}));
     resize(300, 420);
 
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             Guarded(this, &TForm_selGoodsClass::TreeView1Click));
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
             Guarded(this, &TForm_selGoodsClass::TreeView1DblClick));
+    if (program == ProgramKind::Companion)
+        return;
+    BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
+    BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);
+    layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn4}));
     connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_selGoodsClass::BitBtn1Click));
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_selGoodsClass::BitBtn4Click);
 }

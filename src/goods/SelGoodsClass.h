@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramKind.h"
 #include "goods/GoodsClassTree.h"
 
 #include <QDialog>
@@ -10,13 +11,16 @@ class QTreeWidgetItem;
 
 // "选择分类": the modal goods class picker. The opener runs it and reads SelClassPath, the
 // chosen class's path (names from the top level down joined by ">>"); it stays empty when the
-// dialog closes without a choice. Only a class without subclasses can be chosen.
+// dialog closes without a choice. Only a class without subclasses can be chosen. The
+// companion's picker holds only the tree, its top classes in stored order: a double click
+// chooses, the frame's close box cancels.
 class TForm_selGoodsClass : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_selGoodsClass(QWidget *owner = nullptr);
+    explicit TForm_selGoodsClass(QWidget *owner = nullptr,
+                                 ProgramKind program = ProgramKind::Kelvo);
 
     QString SelClassPath;
 
@@ -32,8 +36,8 @@ public:
     static QString GetClassPath(const QTreeWidgetItem *node);
 
     QTreeWidget *TreeView1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn1 = nullptr; // none in the companion
+    QPushButton *BitBtn4 = nullptr; // none in the companion
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -42,8 +43,11 @@ void fillListOnce(QComboBox *box, const QStringList &items)
     box->setEditText(typed);
 }
 
-QString replyOrThrow(const SmsReply &reply)
+// The gateway's answer; none when the exchange was stopped because the window is closing.
+std::optional<QString> replyOrThrow(const SmsReply &reply)
 {
+    if (reply.stopped)
+        return std::nullopt;
     if (!reply.answered)
         throw std::runtime_error(reply.errorText.toStdString());
     return reply.text;
@@ -54,6 +58,7 @@ QString replyOrThrow(const SmsReply &reply)
 TForm_MS::TForm_MS(QWidget *owner)
     : QDialog(owner)
     , m_client(std::make_unique<Http::Client>())
+    , m_exchanges(std::make_unique<Http::Run>())
 {
     setWindowTitle(QStringLiteral("手机短信"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -82,6 +87,12 @@ TForm_MS::TForm_MS(QWidget *owner)
 }
 
 TForm_MS::~TForm_MS() = default;
+
+void TForm_MS::reject()
+{
+    m_exchanges->stop();
+    QDialog::reject();
+}
 
 QWidget *TForm_MS::buildSendPage()
 {
@@ -268,8 +279,11 @@ void TForm_MS::CheckAccount()
         }
         return;
     }
-    const QString reply = ms_detail::replyOrThrow(CheckSmsAccount(*m_client, m_gateway));
-    if (SmsAccountWorks(reply)) {
+    const std::optional<QString> reply =
+        ms_detail::replyOrThrow(CheckSmsAccount(*m_client, m_gateway));
+    if (!reply)
+        return;
+    if (SmsAccountWorks(*reply)) {
         Label10->setStyleSheet(QStringLiteral("color: green"));
         Label10->setText(QStringLiteral("短信网关：正常"));
     } else {
@@ -348,11 +362,10 @@ void TForm_MS::SpeedButton5Click()
 
 void TForm_MS::SendSms(const QString &number, const QString &text)
 {
-    const QString reply =
+    const std::optional<QString> reply =
         ms_detail::replyOrThrow(SendSmsMessage(*m_client, m_gateway, number, text));
-    const QString message = SmsSendReplyMessage(reply, number);
-    if (!message.isEmpty())
-        dialogs().message(message);
+    if (reply)
+        dialogs().message(SmsSendReplyMessage(*reply, number));
 }
 
 void TForm_MS::SettingsPageShow()
@@ -382,7 +395,11 @@ void TForm_MS::BitBtn3Click()
         }
     } else {
         const SmsGateway typed{SmsGatewayUrl(), userName, password};
-        if (!SmsAccountWorks(ms_detail::replyOrThrow(CheckSmsAccount(*m_client, typed)))) {
+        const std::optional<QString> reply =
+            ms_detail::replyOrThrow(CheckSmsAccount(*m_client, typed));
+        if (!reply)
+            return;
+        if (!SmsAccountWorks(*reply)) {
             dialogs().message(QStringLiteral("短信网关设置不合法，请重新设置！"));
             Edit7->setFocus();
             return;

@@ -25,7 +25,8 @@ enum class SmsBook;
 
 namespace Http {
 class Client;
-}
+class Run;
+} // namespace Http
 
 // "手机短信": one SMS to one number through the gateway, its text typed or taken from a
 // template filled with one order's values. Four pages: 发送 (the message), 模板 and 通讯录 (the
@@ -38,6 +39,9 @@ class TForm_MS : public QDialog
 public:
     explicit TForm_MS(QWidget *owner = nullptr);
     ~TForm_MS() override;
+
+    // Closing ends an exchange with the gateway under way at once.
+    void reject() override;
 
     QString PhoneNumbers; // put into the number box when set
     QString TradeID;      // the order whose values fill the templates; empty: none
@@ -124,6 +128,7 @@ private:
     RecordGrid *gridOf(SmsBook book) const;
 
     std::unique_ptr<Http::Client> m_client;
+    std::unique_ptr<Http::Run> m_exchanges; // stopped when the window closes
     SmsGateway m_gateway;
     PlaceholderValues m_tradeValues;
     // Shows a message, or an error; while the window opens, once it is done showing.

@@ -48,6 +48,7 @@ constexpr int OrderIdColumn = 6;
 TForm_MSResult::TForm_MSResult(QWidget *owner)
     : QDialog(owner)
     , m_client(std::make_unique<Http::Client>())
+    , m_exchanges(std::make_unique<Http::Run>())
     , m_gateway(ReadSmsGateway())
 {
     setWindowTitle(QStringLiteral("短信批量发送"));
@@ -98,12 +99,20 @@ void TForm_MSResult::SetRows(const QList<Openers::BulkSmsRow> &rows)
     ListView2->setRows(records);
 }
 
-QString TForm_MSResult::SendSmsRow(const QString &number, const QString &text)
+std::optional<QString> TForm_MSResult::SendSmsRow(const QString &number, const QString &text)
 {
     const SmsReply reply = SendSmsMessage(*m_client, m_gateway, number, text);
+    if (reply.stopped)
+        return std::nullopt;
     if (!reply.answered)
         throw std::runtime_error(reply.errorText.toStdString());
     return reply.text;
+}
+
+void TForm_MSResult::reject()
+{
+    m_exchanges->stop();
+    QDialog::reject();
 }
 
 void TForm_MSResult::SpeedButton12Click()
@@ -117,7 +126,10 @@ void TForm_MSResult::SpeedButton12Click()
     for (int row = 0; row < rows->rowCount(); ++row) {
         const QString number = Text::trim(rows->text(row, QStringLiteral("Phone")));
         const QString text = Text::trim(rows->text(row, QStringLiteral("Content")));
-        const QString status = BulkSmsStatus(SendSmsRow(number, text));
+        const std::optional<QString> reply = SendSmsRow(number, text);
+        if (!reply)
+            return; // closed meanwhile
+        const QString status = BulkSmsStatus(*reply);
         if (!status.isEmpty()) {
             QSqlRecord record = rows->record(row);
             record.setValue(QStringLiteral("Status"), status);

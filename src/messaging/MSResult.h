@@ -7,13 +7,15 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QToolButton;
 class RecordGrid;
 
 namespace Http {
 class Client;
-}
+class Run;
+} // namespace Http
 
 // "短信批量发送": a prepared list of messages, one per order, sent once per opening through the
 // gateway with each reply's meaning written into the row; the list can be exported. The opener
@@ -27,11 +29,15 @@ public:
     explicit TForm_MSResult(QWidget *owner = nullptr);
     ~TForm_MSResult() override;
 
+    // Closing ends the sending at once, the exchange under way included.
+    void reject() override;
+
     // The list: one row per message, numbered from 1, with an empty status.
     void SetRows(const QList<Openers::BulkSmsRow> &rows);
 
-    // One message to the gateway; the whole reply. Throws when the gateway cannot be reached.
-    QString SendSmsRow(const QString &number, const QString &text);
+    // One message to the gateway; the whole reply, none when the window is closing. Throws when
+    // the gateway cannot be reached.
+    std::optional<QString> SendSmsRow(const QString &number, const QString &text);
     void SpeedButton12Click(); // 发送短信
     void SpeedButton19Click(); // 导出
 
@@ -41,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<Http::Client> m_client;
+    std::unique_ptr<Http::Run> m_exchanges; // stopped when the window closes
     SmsGateway m_gateway;
 };
 

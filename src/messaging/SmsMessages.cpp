@@ -89,7 +89,9 @@ QString SmsSendReplyMessage(const QString &reply, const QString &number)
         return QStringLiteral("发短信失败,余额不足（发送到：") + number + u'）';
     if (reply == QLatin1String("3"))
         return QStringLiteral("发短信失败,被拒绝（发送到：") + number + u'）';
-    return QString();
+    // An empty, binary or HTML answer says nothing of the message: the user must not take
+    // silence for a success.
+    return QStringLiteral("发短信结果不明,短信网关的回复无法识别（发送到：") + number + u'）';
 }
 
 QString BulkSmsStatus(const QString &reply)

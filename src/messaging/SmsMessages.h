@@ -42,7 +42,8 @@ QString SmsSendText(const QString &editorText);
 // The account check answered "1": the account works. Any other reply, "1\r\n" included, does
 // not.
 bool SmsAccountWorks(const QString &reply);
-// The message for the reply to a send to `number`; empty when the reply calls for none.
+// The message for the reply to a send to `number`: the meaning of "0" to "3", and for any
+// other reply that it could not be read.
 QString SmsSendReplyMessage(const QString &reply, const QString &number);
 // The status the bulk window writes for a reply: "0" 账户无效, "1" 发送成功, "2" 余额不足,
 // "3" 接口故障; empty for any other reply.

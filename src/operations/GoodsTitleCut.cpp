@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
-
 namespace titlecut_detail {
 
 struct TitleTags
@@ -16,8 +15,10 @@ struct TitleTags
     QString tail;
 };
 
-TitleTags tagsOf(TitleCutPolicy policy)
+TitleTags tagsOf(TitleCutPolicy policy, const GoodsNoTags &windowCopy)
 {
+    if (policy == TitleCutPolicy::WindowCopy)
+        return {windowCopy.bSearchGoodsNO, windowCopy.GoodsNOTagHead, windowCopy.GoodsNOTagTail};
     if (policy == TitleCutPolicy::PlatformTitles)
         return {BaseSettings.bSearchGoodsNO, BaseSettings.GoodsNOTagHead,
                 BaseSettings.GoodsNOTagTail};
@@ -27,10 +28,11 @@ TitleTags tagsOf(TitleCutPolicy policy)
 
 } // namespace titlecut_detail
 
-QString CutGoodsNoFromTitle(const QString &title, TitleCutPolicy policy)
+QString CutGoodsNoFromTitle(const QString &title, TitleCutPolicy policy,
+                            const GoodsNoTags &windowCopy)
 {
     // Working copies: the settings themselves never change, however often a title is cut.
-    titlecut_detail::TitleTags tags = titlecut_detail::tagsOf(policy);
+    titlecut_detail::TitleTags tags = titlecut_detail::tagsOf(policy, windowCopy);
     if (!tags.search || tags.head.isEmpty() || tags.tail.isEmpty())
         return QString();
     QString text = title;

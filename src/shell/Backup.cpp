@@ -44,6 +44,15 @@ bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QStr
     // The copy is made beside the target and renamed over it in one step, so the earlier copy
     // stays until the new one is complete, and a kill leaves one of the two.
     const QString temporary = targetPath + QStringLiteral(".part");
+    // Marked as in use while it is written, so that the other program, starting meanwhile,
+    // does not take it for a leftover.
+    const BackupFiles::WorkInProgress writing(temporary);
+    if (!writing.held()) {
+        if (error)
+            *error = QStringLiteral("另一个程序正在写同一份备份“%1”，请稍后再试！")
+                         .arg(QDir::toNativeSeparators(targetPath));
+        return false;
+    }
     QFile::remove(temporary);
     if (!DataFiles::createUserOnlyFile(temporary, error))
         return false;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -377,13 +378,34 @@ QString newKeepFile(const QString &folder, QString *error)
     return QString();
 }
 
+WorkInProgress::WorkInProgress(const QString &path)
+    : m_lock(std::make_unique<QLockFile>(path + QStringLiteral(".lock")))
+{
+    // Only a holder that is gone frees the lock, however long the copy takes.
+    m_lock->setStaleLockTime(0);
+    m_lock->tryLock(0);
+}
+
+WorkInProgress::~WorkInProgress() = default;
+
+bool WorkInProgress::held() const
+{
+    return m_lock->isLocked();
+}
+
 void removeLeftovers(const QString &folder)
 {
     static const QRegularExpression leftover(QStringLiteral(
-        "^(\\d{8}_Kelvo\\.bak\\.part|restore-[A-Za-z0-9]+\\.tmp(-journal|-wal|-shm)?)$"));
+        "^((\\d{8}_Kelvo\\.bak\\.part)|(restore-[A-Za-z0-9]+\\.tmp))(-journal|-wal|-shm)?$"));
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (leftover.match(name).hasMatch())
+        const QRegularExpressionMatch match = leftover.match(name);
+        if (!match.hasMatch())
+            continue;
+        // Taken for the moment of the removal, so that no program starts on the file meanwhile;
+        // refused while a program writes it.
+        const WorkInProgress probe(dir.filePath(match.captured(1)));
+        if (probe.held())
             QFile::remove(dir.filePath(name));
     }
 }

@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 // File work shared by the backup and the restore: consistent copies, atomic replacement and
 // the keeps made before a restore.
 namespace BackupFiles {
@@ -33,9 +37,28 @@ QString newKeepFile(const QString &folder, QString *error);
 // backups are; other files are left alone.
 void pruneKeeps(const QString &folder, const QDate &today);
 
+// Marks a file being written (a backup's partial copy, a restore's staging copy) as in use
+// while it lives, through a lock file beside it ("<file>.lock") that the system frees when the
+// program ends, however it ends.
+class WorkInProgress
+{
+public:
+    explicit WorkInProgress(const QString &path);
+    ~WorkInProgress();
+    WorkInProgress(const WorkInProgress &) = delete;
+    WorkInProgress &operator=(const WorkInProgress &) = delete;
+
+    // False when another program (or another part of this one) is writing that file now.
+    bool held() const;
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
 // Removes what a killed backup or restore left in `folder`: the partial copies of the day's
 // backups ("yyyymmdd_Kelvo.bak.part") and the staging copies of restores ("restore-*.tmp" with
-// their journals). Other files are left alone.
+// their journals). A file a running program is still writing (a WorkInProgress holds it) is no
+// leftover and stays; other files are left alone.
 void removeLeftovers(const QString &folder);
 
 } // namespace BackupFiles

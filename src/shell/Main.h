@@ -85,7 +85,11 @@ public:
     bool ActivateOpenChild(const QString &caption);
     void AddChildTab();
     void CloseActiveChild();
-    void CloseOtherChildren();
+    // Closes every child window but the navigation page and the order registration window,
+    // each through its own close handler, so that what a window keeps on closing is kept. A
+    // window that refuses (one walking its rows) stays and ends the closing: the user is told,
+    // and false tells the command that asked not to go on.
+    bool CloseOtherChildren();
     // Maximises the child window in front again when the windows freed around it left it
     // restored (it fills the work area, as every child window does).
     void keepChildrenMaximised();

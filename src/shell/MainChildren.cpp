@@ -183,18 +183,27 @@ void TForm_main::CloseActiveChild()
     frame->close();
 }
 
-void TForm_main::CloseOtherChildren()
+bool TForm_main::CloseOtherChildren()
 {
     for (QMdiSubWindow *frame : ClientArea->subWindowList()) {
         const QString caption = mainchildren_detail::captionOf(frame);
         if (caption == mainchildren_detail::NavigationCaption ||
             caption == mainchildren_detail::OrderEntryCaption)
             continue;
-        activateOrCloseTab(0, caption);
-        // Freed without its close handler: nothing may stop a bulk close.
+        // Its close handler runs (the frame takes the tab away when it closes): freeing a
+        // window without it would lose what it writes back, or pull it from under a walk over
+        // its rows.
+        if (!frame->close()) {
+            keepChildrenMaximised();
+            dialogs().message(
+                QStringLiteral("“%1”正在处理中，不能关闭。请等它处理完毕后再试！").arg(caption));
+            return false;
+        }
+        // Freed now rather than later: the command that follows may replace the data file.
         delete frame;
     }
     keepChildrenMaximised();
+    return true;
 }
 
 void TForm_main::keepChildrenMaximised()

@@ -16,9 +16,9 @@
 namespace mainmenu_detail {
 
 // How a command opens its window: Tab looks for an open copy under `window` and gives a new
-// one its tab; Modal runs a dialog (ModalAlone first frees the other child windows); Analysis
-// frees the other child windows and opens a fresh one without a tab; Own runs a sequence of
-// its own.
+// one its tab; Modal runs a dialog (ModalAlone first closes the other child windows, and opens
+// nothing while one refuses); Analysis closes them likewise and opens a fresh one without a
+// tab; Own runs a sequence of its own.
 enum class Opens { None, Tab, Modal, ModalAlone, Analysis, Own };
 
 struct Row
@@ -339,14 +339,15 @@ void TForm_main::runMenuCommand(const QString &name, QObject *sender)
             break;
         case Opens::ModalAlone:
         case Opens::Modal:
-            if (row->opens == Opens::ModalAlone)
-                CloseOtherChildren();
+            if (row->opens == Opens::ModalAlone && !CloseOtherChildren())
+                break;
             status(row->status);
             openModal(binding->create());
             status(row->after);
             break;
         case Opens::Analysis:
-            CloseOtherChildren();
+            if (!CloseOtherChildren())
+                break;
             status(row->status);
             openAnalysis(binding->create());
             break;

@@ -24,13 +24,15 @@ void TForm_main::registerSessionCommands()
     }
 
     bindAction(QStringLiteral("N135"), [this](QObject *) {
-        CloseOtherChildren();
+        if (!CloseOtherChildren())
+            return;
         setStatusPanel(2, QStringLiteral(" 数据备份"));
         RunManualBackup();
         setStatusPanel(2, QStringLiteral(" 欢迎使用"));
     });
     bindAction(QStringLiteral("N136"), [this](QObject *) {
-        CloseOtherChildren();
+        if (!CloseOtherChildren())
+            return;
         setStatusPanel(2, QStringLiteral(" 数据恢复"));
         RunRestore();
         setStatusPanel(2, QStringLiteral(" 欢迎使用"));
@@ -85,7 +87,8 @@ void TForm_main::endWithoutBackup()
 
 void TForm_main::LogOff()
 {
-    CloseOtherChildren();
+    if (!CloseOtherChildren())
+        return;
     // The navigation page goes too (it refuses an ordinary close); a fresh one follows the
     // login.
     if (Form_Navigate) {

@@ -69,7 +69,10 @@ public:
     bool fill(const QString &source)
     {
         QFile from(source);
-        if (!m_file.open() || !from.open(QIODevice::ReadOnly) || !copyBytes(from, m_file))
+        if (!m_file.open())
+            return false;
+        m_inUse = std::make_unique<BackupFiles::WorkInProgress>(path());
+        if (!from.open(QIODevice::ReadOnly) || !copyBytes(from, m_file))
             return false;
         // Closed before SQLite opens it: closing another handle of a file drops SQLite's locks.
         m_file.close();
@@ -85,6 +88,8 @@ public:
 
 private:
     QTemporaryFile m_file; // made readable by its owner only
+    // Keeps the other program's start from taking the copy for a leftover.
+    std::unique_ptr<BackupFiles::WorkInProgress> m_inUse;
 };
 
 bool hasTable(const RawDb &db, const char *table)

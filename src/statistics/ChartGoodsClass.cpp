@@ -98,15 +98,6 @@ void GoodsClassChartWindow::buildUi()
     setChartTitle(m_profile.caption);
 }
 
-void GoodsClassChartWindow::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
-}
-
 void GoodsClassChartWindow::FormShow()
 {
     if (m_profile.sold) {

@@ -37,7 +37,7 @@ class GoodsClassChartWindow : public StatChartWindow
 public:
     const GoodsClassChartProfile &profile() const { return m_profile; }
 
-    void FormShow();
+    void FormShow() override;
     // The run: 确定 of the sold goods, a measure's click in the stock.
     void BuildClassChart();
 
@@ -55,13 +55,10 @@ public:
 protected:
     GoodsClassChartWindow(const GoodsClassChartProfile &profile, QWidget *parent);
 
-    void showEvent(QShowEvent *event) override;
-
 private:
     void buildUi();
 
     const GoodsClassChartProfile &m_profile;
-    bool m_shown = false;
 };
 
 const GoodsClassChartProfile &SoldGoodsChartProfile();

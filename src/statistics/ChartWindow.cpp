@@ -2,16 +2,28 @@
 
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/text/TextUtil.h"
 #include "statistics/ChartPicture.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -19,6 +31,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace chartwindow_detail {
 
@@ -32,6 +46,38 @@ QBrush sliceBrush(const QColor &colour)
     gradient.setColorAt(0, colour.lighter(160));
     gradient.setColorAt(1, colour);
     return QBrush(gradient);
+}
+
+// Bars lit from the top, as the bars of the older charts were.
+QBrush barBrush(const QColor &colour)
+{
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, colour.lighter(150));
+    gradient.setColorAt(1, colour);
+    return QBrush(gradient);
+}
+
+// The square mark at each point of a line.
+QImage squareMark(const QColor &colour)
+{
+    QImage mark(9, 9, QImage::Format_ARGB32);
+    mark.fill(colour);
+    QPainter painter(&mark);
+    painter.setPen(colour.darker(150));
+    painter.drawRect(0, 0, 8, 8);
+    return mark;
+}
+
+QString markText(const PieSlice &slice, double total, PieMarks marks)
+{
+    if (marks == PieMarks::Label || total == 0)
+        return slice.label;
+    const double percent = std::round(slice.value / total * 10000) / 100;
+    QString text = slice.label + QLatin1Char(' ') + Text::generalNumber(percent) + QLatin1Char('%');
+    if (marks == PieMarks::PercentAndTotal)
+        text += QStringLiteral(" of ") + Text::generalNumber(total);
+    return text;
 }
 
 } // namespace chartwindow_detail
@@ -90,6 +136,30 @@ void StatChartWindow::buildFrame()
             Guarded(this, &StatChartWindow::SpeedButton1Click));
 }
 
+void StatChartWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void StatChartWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        m_defaultButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StatChartWindow::setDefaultButton(QPushButton *button)
+{
+    m_defaultButton = button;
+    button->setDefault(true);
+}
+
 QChart *StatChartWindow::chart() const
 {
     return Chart1->chart();
@@ -144,8 +214,11 @@ void StatChartWindow::showSlices(const QList<PieSlice> &slices)
 {
     using namespace chartwindow_detail;
     m_pie->clear();
+    double total = 0;
+    for (const PieSlice &slice : slices)
+        total += slice.value;
     for (const PieSlice &slice : slices) {
-        auto *added = new QPieSlice(slice.label, slice.value);
+        auto *added = new QPieSlice(markText(slice, total, m_pieMarks), slice.value);
         added->setColor(slice.colour);
         if (!m_plainSlices) {
             added->setBrush(sliceBrush(slice.colour));
@@ -154,6 +227,9 @@ void StatChartWindow::showSlices(const QList<PieSlice> &slices)
         added->setLabelVisible(true);
         m_pie->append(added);
     }
+    const QList<QLegendMarker *> markers = chart()->legend()->markers(m_pie);
+    for (qsizetype i = 0; i < markers.size() && i < slices.size(); ++i)
+        markers.at(i)->setLabel(slices.at(i).label);
 }
 
 void StatChartWindow::showCategories(const QList<ChartCategory> &categories, SliceTest test)
@@ -163,4 +239,160 @@ void StatChartWindow::showCategories(const QList<ChartCategory> &categories, Sli
     for (qsizetype i = 0; i < categories.size(); ++i)
         progress->stepHeld();
     showSlices(SlicesOfCategories(categories, test));
+}
+
+QStringList StatChartWindow::pointLabels() const
+{
+    return m_pointLabels;
+}
+
+QStringList StatChartWindow::legendTexts() const
+{
+    QStringList texts;
+    for (QLegendMarker *marker : chart()->legend()->markers()) {
+        if (!(m_legendListsBars && marker->series() == m_bars))
+            texts.append(marker->label());
+    }
+    return texts;
+}
+
+void StatChartWindow::setUpPointChart()
+{
+    if (m_labelAxis)
+        return;
+    QChart *pointChart = chart();
+    QLinearGradient backdrop(0, 0, 0, 1);
+    backdrop.setCoordinateMode(QGradient::ObjectBoundingMode);
+    backdrop.setColorAt(0, Qt::white);
+    backdrop.setColorAt(1, QColor(220, 220, 220));
+    pointChart->setBackgroundBrush(backdrop);
+    pointChart->legend()->setVisible(true);
+    pointChart->legend()->setAlignment(Qt::AlignRight);
+    m_labelAxis = new QBarCategoryAxis(pointChart);
+    m_labelAxis->setObjectName(QStringLiteral("BottomAxis"));
+    m_valueAxis = new QValueAxis(pointChart);
+    m_valueAxis->setObjectName(QStringLiteral("LeftAxis"));
+    pointChart->addAxis(m_labelAxis, Qt::AlignBottom);
+    pointChart->addAxis(m_valueAxis, Qt::AlignLeft);
+}
+
+QBarSet *StatChartWindow::addBarRow(const ChartRow &row)
+{
+    using namespace chartwindow_detail;
+    setUpPointChart();
+    if (!m_bars) {
+        m_bars = new QBarSeries(chart());
+        m_bars->setLabelsVisible(true);
+        m_bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        chart()->addSeries(m_bars);
+        m_bars->attachAxis(m_labelAxis);
+        m_bars->attachAxis(m_valueAxis);
+    }
+    auto *set = new QBarSet(row.name, m_bars);
+    set->setColor(row.colour);
+    set->setBrush(barBrush(row.colour));
+    set->setLabelColor(Qt::black);
+    m_bars->append(set);
+    return set;
+}
+
+QLineSeries *StatChartWindow::addLineRow(const ChartRow &row)
+{
+    using namespace chartwindow_detail;
+    setUpPointChart();
+    auto *line = new QLineSeries(chart());
+    line->setName(row.name);
+    line->setPen(QPen(row.colour, 2));
+    line->setLightMarker(squareMark(row.colour));
+    line->setPointLabelsVisible(true);
+    line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    line->setPointLabelsClipping(false);
+    chart()->addSeries(line);
+    line->attachAxis(m_labelAxis);
+    line->attachAxis(m_valueAxis);
+    m_lines.append(line);
+    return line;
+}
+
+void StatChartWindow::listBarsInLegend()
+{
+    m_legendListsBars = true;
+}
+
+void StatChartWindow::clearPoints()
+{
+    if (m_bars) {
+        for (QBarSet *set : m_bars->barSets())
+            set->remove(0, set->count());
+    }
+    for (QLineSeries *line : std::as_const(m_lines))
+        line->clear();
+    for (QAbstractSeries *entry : std::as_const(m_legendEntries)) {
+        chart()->removeSeries(entry);
+        delete entry;
+    }
+    m_legendEntries.clear();
+    m_pointLabels.clear();
+    if (m_labelAxis)
+        m_labelAxis->clear();
+}
+
+void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<double>> &values)
+{
+    clearPoints();
+    m_pointLabels = labels;
+    // The axis takes each label once: a label met again (a month of the next year) is told
+    // apart by invisible marks.
+    QStringList axisLabels;
+    for (const QString &label : labels) {
+        QString unique = label;
+        while (axisLabels.contains(unique))
+            unique += QChar(0x200B);
+        axisLabels.append(unique);
+    }
+    m_labelAxis->append(axisLabels);
+    double lowest = 0;
+    double highest = 0;
+    for (const QList<double> &row : values) {
+        for (double value : row) {
+            lowest = qMin(lowest, value);
+            highest = qMax(highest, value);
+        }
+    }
+    const QList<QBarSet *> sets = m_bars ? m_bars->barSets() : QList<QBarSet *>();
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        const QList<double> &row = values.at(r);
+        if (r < sets.size()) {
+            sets.at(r)->append(row);
+            continue;
+        }
+        QLineSeries *line = m_lines.value(r - sets.size());
+        if (!line)
+            continue;
+        QList<QPointF> points;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            points.append(QPointF(double(i), row.at(i)));
+        line->replace(points);
+    }
+    // Room above the highest value for its mark.
+    const double span = highest - lowest;
+    m_valueAxis->setRange(lowest < 0 ? lowest - span / 10 : 0, span > 0 ? highest + span / 10 : 1);
+    m_valueAxis->applyNiceNumbers();
+    if (m_legendListsBars && !sets.isEmpty())
+        listBars(labels, sets.first());
+}
+
+void StatChartWindow::listBars(const QStringList &labels, QBarSet *bars)
+{
+    // The legend shows series, so each bar gets an entry of its own that draws nothing.
+    for (QLegendMarker *marker : chart()->legend()->markers(m_bars))
+        marker->setVisible(false);
+    for (qsizetype i = 0; i < labels.size() && i < bars->count(); ++i) {
+        auto *entry = new QScatterSeries(chart());
+        entry->setName(Text::generalNumber(bars->at(i)) + QLatin1Char(' ') + labels.at(i));
+        entry->setColor(bars->color());
+        entry->setBorderColor(bars->color());
+        chart()->addSeries(entry);
+        m_legendEntries.append(entry);
+    }
 }

@@ -32,7 +32,9 @@ BoundSql DateBasisCondition(DateBasis basis, const LedgerPeriod &period, const Q
         column = QStringLiteral("sndTime");
         break;
     case DateBasis::FinishDate:
-        orders = a + QStringLiteral("TradeStatus = ?");
+        // Most orders are complete: the stage's index would walk nearly all of them, the
+        // date's index only the period.
+        orders = u'+' + a + QStringLiteral("TradeStatus = ?");
         values << QStringLiteral("交易完成");
         column = QStringLiteral("overTime");
         break;

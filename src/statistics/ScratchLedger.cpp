@@ -24,12 +24,32 @@ ScratchLedger stockSummary()
             {QStringLiteral("Count"), QStringLiteral("Total")}};
 }
 
+ScratchLedger operation()
+{
+    return {QStringLiteral("sta_Operation"),
+            QStringLiteral("Date"),
+            QString(),
+            {QStringLiteral("Trade"), QStringLiteral("Turnover"), QStringLiteral("Profit"),
+             QStringLiteral("Rcv"), QStringLiteral("RcvValue"), QStringLiteral("Snd"),
+             QStringLiteral("PostFee")},
+            QStringLiteral("合计")};
+}
+
+QStringList identityColumns(const ScratchLedger &ledger)
+{
+    QStringList columns;
+    for (const QString &column : {ledger.keyColumn, ledger.nameColumn}) {
+        if (!column.isEmpty())
+            columns << column;
+    }
+    return columns;
+}
+
 QString insertStatement(const ScratchLedger &ledger)
 {
     QStringList columns;
-    if (!ledger.keyColumn.isEmpty())
-        columns << Db::quoteName(ledger.keyColumn);
-    columns << Db::quoteName(ledger.nameColumn);
+    for (const QString &column : identityColumns(ledger))
+        columns << Db::quoteName(column);
     for (const QString &measure : ledger.measures + ledger.derived)
         columns << Db::quoteName(measure);
     QStringList marks;
@@ -53,6 +73,12 @@ const ScratchLedger &StockSummaryLedger()
     return ledger;
 }
 
+const ScratchLedger &OperationLedger()
+{
+    static const ScratchLedger ledger = scratchledger_detail::operation();
+    return ledger;
+}
+
 void ClearScratchTable(const ScratchLedger &ledger)
 {
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
@@ -62,9 +88,10 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step)
 {
     const QString insert = scratchledger_detail::insertStatement(ledger);
-    const bool keyed = !ledger.keyColumn.isEmpty();
-    const int key = keyed ? rows.columnIndex(ledger.keyColumn) : -1;
-    const int name = rows.columnIndex(ledger.nameColumn);
+    const QStringList identity = scratchledger_detail::identityColumns(ledger);
+    QList<int> identityAt;
+    for (const QString &column : identity)
+        identityAt << rows.columnIndex(column);
     // The stored measures in, the whole row to insert out.
     const auto rowValues = [&ledger](QVariantList values, const QList<double> &measures) {
         for (const double value : measures)
@@ -87,9 +114,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
             totals[m] += value;
             stored << value;
         }
-        QVariantList names{rows.value(row, name)};
-        if (keyed)
-            names.prepend(rows.value(row, key));
+        QVariantList names;
+        for (const int at : identityAt)
+            names << rows.value(row, at);
         Db::exec(LocalConnStr, insert, rowValues(names, stored));
         if (step)
             step();
@@ -99,9 +126,10 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
             totals = ledger.total(totals);
         for (double &sum : totals)
             sum = Db::ToCurrency(sum);
-        QVariantList names{ledger.totalName};
-        if (keyed)
-            names.prepend(QStringLiteral(""));
+        QVariantList names;
+        for (int i = 1; i < identity.size(); ++i)
+            names << QStringLiteral("");
+        names << ledger.totalName;
         Db::exec(LocalConnStr, insert, rowValues(names, totals));
     }
     transaction.commit();

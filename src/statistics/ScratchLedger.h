@@ -14,10 +14,11 @@
 struct ScratchLedger
 {
     QString table;
-    QString keyColumn; // empty: the table has none beside the name
-    QString nameColumn;
+    QString keyColumn;  // empty: the table has none beside the name
+    QString nameColumn; // empty: the rows have a key and measures only
     QStringList measures;
-    // The name of the total row, whose key is the empty text; empty: no total row.
+    // The name of the total row, in the last of the key and the name the table has (the other
+    // holds the empty text); empty: no total row.
     QString totalName = QStringLiteral("合计：");
     // Columns written after the measures, made from the row's stored measures (in their order).
     QStringList derived;
@@ -32,6 +33,8 @@ struct ScratchLedger
 const ScratchLedger &SellGoodsLedger();
 // sta_SellGoods as the stock summaries fill it: GoodsNO, Name, Count and Total only.
 const ScratchLedger &StockSummaryLedger();
+// sta_Operation as the daily report fills it: Date and the day's six figures, then "合计".
+const ScratchLedger &OperationLedger();
 
 // Empties the table, as a window that uses it does when it opens.
 void ClearScratchTable(const ScratchLedger &ledger);

@@ -1,6 +1,7 @@
 #include "statistics/StaChart.h"
 
 #include "platform/datetime/Clock.h"
+#include "statistics/ChartParts.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
@@ -12,19 +13,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-namespace stachart_detail {
-
-QSpinBox *spinBox(const char *name, int lowest, int highest, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(lowest, highest);
-    box->setValue(lowest);
-    return box;
-}
-
-} // namespace stachart_detail
-
 TForm_staChart::TForm_staChart(QWidget *parent)
     : StatChartWindow(QStringLiteral("统计"), parent)
 {
@@ -35,10 +23,9 @@ TForm_staChart::TForm_staChart(QWidget *parent)
 
 void TForm_staChart::buildUi()
 {
-    using namespace stachart_detail;
     // The year runs far enough ahead for the years the shop will see.
-    CSpinEdit2 = spinBox("CSpinEdit2", 2003, 2100, Panel1);
-    CSpinEdit1 = spinBox("CSpinEdit1", 1, 12, Panel1);
+    CSpinEdit2 = NewChartSpinBox("CSpinEdit2", 2003, 2100, Panel1);
+    CSpinEdit1 = NewChartSpinBox("CSpinEdit1", 1, 12, Panel1);
     GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *measures = new QHBoxLayout(GroupBox1);

@@ -54,15 +54,6 @@ void TForm_staSndFee::buildUi()
             Guarded(this, &TForm_staSndFee::suiButton1Click));
 }
 
-void TForm_staSndFee::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
-}
-
 bool TForm_staSndFee::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == suiComboBox1 && event->type() == QEvent::FocusIn)

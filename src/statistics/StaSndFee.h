@@ -18,7 +18,7 @@ class TForm_staSndFee : public StatChartWindow
 public:
     explicit TForm_staSndFee(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     // The shop list, filled the first time the box is entered.
     void suiComboBox1Enter();
     void suiButton1Click(); // 确定
@@ -33,11 +33,8 @@ public:
     QPieSeries *Series1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
-
-    bool m_shown = false;
 };

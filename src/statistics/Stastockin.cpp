@@ -13,7 +13,6 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -46,7 +45,7 @@ void TForm_stastockin::buildUi()
     DateTimePicker3 = NewDatePicker("DateTimePicker3", Panel1);
     DateTimePicker4 = NewDatePicker("DateTimePicker4", Panel1);
     suiButton1 = NewNamedButton(QStringLiteral("确定"), QStringLiteral("suiButton1"), Panel1);
-    suiButton1->setDefault(true);
+    setDefaultButton(suiButton1);
 
     toolRow()->addWidget(new QLabel(QStringLiteral("货品："), Panel1));
     toolRow()->addWidget(Edit1);
@@ -83,25 +82,6 @@ void TForm_stastockin::buildUi()
             Guarded(this, &TForm_stastockin::SpeedButton9Click));
     connect(suiButton1, &QPushButton::clicked, this,
             Guarded(this, &TForm_stastockin::suiButton1Click));
-}
-
-void TForm_stastockin::showEvent(QShowEvent *event)
-{
-    StatChartWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
-}
-
-void TForm_stastockin::keyPressEvent(QKeyEvent *event)
-{
-    // 确定 is the window's default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        suiButton1->click();
-        return;
-    }
-    StatChartWindow::keyPressEvent(event);
 }
 
 bool TForm_stastockin::eventFilter(QObject *watched, QEvent *event)

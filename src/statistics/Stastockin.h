@@ -21,7 +21,7 @@ class TForm_stastockin : public StatChartWindow
 public:
     explicit TForm_stastockin(QWidget *parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton9Click(); // "...": the goods picker
     void suiButton1Click();   // 确定
 
@@ -35,14 +35,11 @@ public:
     QValueAxis *leftAxis = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
 
-    bool m_shown = false;
     bool m_panning = false;
     bool m_panned = false;
     QPoint m_panFrom;

@@ -4,9 +4,13 @@
 #include "core/TableRows.h"
 #include "platform/db/Database.h"
 
+QStringList StatisticsShopNames()
+{
+    return FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID")));
+}
+
 QStringList StatisticsShopChoices()
 {
-    return QStringList{EveryOne} +
-           FirstColumnTexts(
-               Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID")));
+    return QStringList{EveryOne} + StatisticsShopNames();
 }

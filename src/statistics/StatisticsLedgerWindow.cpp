@@ -1,5 +1,6 @@
 #include "statistics/StatisticsLedgerWindow.h"
 
+#include "goods/SelGoodsClass.h"
 #include "statistics/StatisticsChoices.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
@@ -10,6 +11,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -24,23 +26,39 @@ StatisticsLedgerWindow::StatisticsLedgerWindow(StatisticsLedgerProfile profile, 
 void StatisticsLedgerWindow::buildFilters()
 {
     QWidget *panel = filterPanel();
-    suiComboBox1 = new DropDownComboBox(QStringLiteral("suiComboBox1"), panel);
-    suiComboBox1->setMinimumWidth(120);
+    QWidget *choiceControl = nullptr;
+    if (m_profile.classChoice) {
+        suiEdit2 = new QLineEdit(panel);
+        suiEdit2->setObjectName(QStringLiteral("suiEdit2"));
+        suiEdit2->setMinimumWidth(160);
+        suiButton1 = NewFlatButton(QStringLiteral("..."), QStringLiteral("suiButton1"), panel,
+                                   QStringLiteral("单击选择商品类别"));
+        choiceControl = suiEdit2;
+    } else {
+        suiComboBox1 = new DropDownComboBox(QStringLiteral("suiComboBox1"), panel);
+        suiComboBox1->setMinimumWidth(120);
+        choiceControl = suiComboBox1;
+    }
     SpeedButton1 = NewFlatButton(QStringLiteral("确定"), QStringLiteral("SpeedButton1"), panel);
     SpeedButton5 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton5"), panel,
                                  QStringLiteral("将当前记录导出到Excel格式"));
 
     auto *row = m_row = new QHBoxLayout(panel);
-    if (m_profile.choices) {
+    const bool hasChoice = m_profile.classChoice || m_profile.choices;
+    if (hasChoice) {
         row->addWidget(new QLabel(m_profile.choiceLabel, panel));
-        row->addWidget(suiComboBox1);
+        row->addWidget(choiceControl);
+        if (suiButton1)
+            row->addWidget(suiButton1);
         row->addSpacing(12);
-        putPeriodAfter(suiComboBox1);
     } else {
         suiComboBox1->hide();
     }
-    if (!m_profile.periodLabel.isEmpty())
-        row->addWidget(new QLabel(m_profile.periodLabel, panel));
+    if (!m_profile.periodLabel.isEmpty()) {
+        auto *periodLabel = new QLabel(m_profile.periodLabel, panel);
+        periodLabel->setToolTip(m_profile.periodHint);
+        row->addWidget(periodLabel);
+    }
     row->addWidget(DateTimePicker1);
     row->addWidget(new QLabel(QStringLiteral("至"), panel));
     row->addWidget(DateTimePicker2);
@@ -49,11 +67,17 @@ void StatisticsLedgerWindow::buildFilters()
     row->addStretch(1);
     row->addWidget(SpeedButton5);
 
+    if (hasChoice)
+        putPeriodAfter(suiButton1 ? static_cast<QWidget *>(suiButton1) : choiceControl);
+
     using W = StatisticsLedgerWindow;
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
     connect(SpeedButton5, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton5Click));
-    connect(suiComboBox1, &DropDownComboBox::aboutToDropDown, this,
-            Guarded(this, &W::suiComboBox1DropDown));
+    if (suiComboBox1)
+        connect(suiComboBox1, &DropDownComboBox::aboutToDropDown, this,
+                Guarded(this, &W::suiComboBox1DropDown));
+    if (suiButton1)
+        connect(suiButton1, &QToolButton::clicked, this, Guarded(this, &W::suiButton1Click));
 }
 
 void StatisticsLedgerWindow::addFilter(QWidget *control)
@@ -64,30 +88,51 @@ void StatisticsLedgerWindow::addFilter(QWidget *control)
 void StatisticsLedgerWindow::FormShow()
 {
     setDefaultPeriod();
-    if (m_profile.choices) {
+    if (suiComboBox1 && m_profile.choices) {
         if (m_profile.choicesAtShow)
             suiComboBox1->replaceItems(m_profile.choices());
         suiComboBox1->setEditText(EveryOne);
     }
-    // Whatever an earlier run of any window left in the table, this window starts empty.
-    ClearScratchTable(m_profile.scratch);
-    showRows(ReadScratchTable(m_profile.scratch));
+    if (m_profile.scratch.table.isEmpty()) {
+        showRows({});
+    } else {
+        // Whatever an earlier run of any window left in the table, this window starts empty.
+        ClearScratchTable(m_profile.scratch);
+        showRows(ReadScratchTable(m_profile.scratch));
+    }
     SpeedButton1->setFocus();
+}
+
+QString StatisticsLedgerWindow::choice() const
+{
+    return suiComboBox1 ? suiComboBox1->currentText() : suiEdit2->text();
+}
+
+void StatisticsLedgerWindow::suiButton1Click()
+{
+    TForm_selGoodsClass picker(this);
+    picker.exec();
+    if (!picker.SelClassPath.isEmpty())
+        suiEdit2->setText(picker.SelClassPath);
 }
 
 void StatisticsLedgerWindow::suiComboBox1DropDown()
 {
-    if (suiComboBox1->count() > 0 || !m_profile.choices)
+    if (!suiComboBox1 || suiComboBox1->count() > 0 || !m_profile.choices)
         return;
     suiComboBox1->replaceItems(m_profile.choices());
 }
 
 void StatisticsLedgerWindow::SpeedButton1Click()
 {
-    if (!checkPeriod(QStringLiteral("时间不正确！"), m_profile.endItselfCompared))
+    if (!checkPeriod(QStringLiteral("时间不正确！"), m_profile.lastDayCompared))
         return;
     SpeedButton1->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
+    if (m_profile.runShown) {
+        showRows(m_profile.runShown(period(), choice()));
+        return;
+    }
     const Db::RowSet rows = readReport();
     {
         const auto progress = ShowImportProgress(this, rows.rowCount());
@@ -103,7 +148,7 @@ void StatisticsLedgerWindow::SpeedButton1Click()
 
 Db::RowSet StatisticsLedgerWindow::readReport()
 {
-    return m_profile.read(period(), suiComboBox1->currentText());
+    return m_profile.read(period(), choice());
 }
 
 void StatisticsLedgerWindow::SpeedButton5Click()

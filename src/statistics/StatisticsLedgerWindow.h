@@ -12,6 +12,7 @@
 
 class DropDownComboBox;
 class QHBoxLayout;
+class QLineEdit;
 class QToolButton;
 
 // What one statistics grid ledger over a scratch table is made of.
@@ -19,8 +20,14 @@ struct StatisticsLedgerProfile
 {
     LedgerFrameSpec frame;
     ScratchLedger scratch;
-    QString choiceLabel; // before the choice list: "店铺：", "入库原因："
+    QString choiceLabel; // before the choice, if any: "店铺：", "入库原因：", "类别："
+    // The choice is a goods class, typed or picked with "...", instead of a list.
+    bool classChoice = false;
     QString periodLabel; // before the start picker
+    QString periodHint;  // the period label's hint, if any
+    // The date check compares the last day itself: a last day before the first is refused
+    // (a report walking the period day by day), not only one more than a day before it.
+    bool lastDayCompared = false;
     // The items of the choice list, whose first text is "所有": filled at the first show, or
     // else on the first drop-down. Unset: the window has no choice list.
     std::function<QStringList()> choices;
@@ -29,10 +36,11 @@ struct StatisticsLedgerProfile
     std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> read;
     // Whether the window paints and runs its timers between the rows of a run.
     bool eventsDuringRun = true;
-    // The date check compares the last day itself with the start.
-    bool endItselfCompared = false;
     // 导出 of the window's own in place of the frame's (which asks first).
     std::function<void(RecordGrid *grid)> exportRows;
+    // A report that keeps no scratch table (`scratch` left empty) runs here instead of `read`
+    // and answers the rows to show.
+    std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> runShown;
 };
 
 // A statistics grid ledger: the choice list, the period, 确定 and 导出 on top, the grid over
@@ -50,8 +58,13 @@ public:
     void SpeedButton1Click();    // 确定
     void SpeedButton5Click();    // 导出
     void suiComboBox1DropDown(); // the choices, loaded once
+    void suiButton1Click();      // the class picker
+    // The choice as the list or the class box holds it.
+    QString choice() const;
 
-    DropDownComboBox *suiComboBox1 = nullptr;
+    DropDownComboBox *suiComboBox1 = nullptr; // the choice list
+    QLineEdit *suiEdit2 = nullptr;            // the class box (classChoice)
+    QToolButton *suiButton1 = nullptr;        // its picker
     QToolButton *SpeedButton1 = nullptr; // 确定
     QToolButton *SpeedButton5 = nullptr; // 导出
     RecordGrid *DBGrid1 = nullptr;

@@ -21,7 +21,7 @@ StatisticsLedgerProfile profile()
                        {QStringLiteral("毛利"), QStringLiteral("Profit"), 110}};
     p.frame.wheelMovesRow = true;
     p.scratch = ProviderLedger();
-    p.endItselfCompared = true;
+    p.lastDayCompared = true;
     p.read = [](const LedgerPeriod &period, const QString &) { return ReadProviderAnalysis(period); };
     p.exportRows = ExportProviderAnalysis;
     return p;

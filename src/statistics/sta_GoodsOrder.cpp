@@ -23,7 +23,7 @@ StatisticsLedgerProfile GoodsRankProfile(const QString &caption, bool ranking)
     p.frame.sortByTitle = ranking;
     p.frame.wheelMovesRow = true;
     p.scratch = ranking ? GoodsRankLedger() : UnsalableGoodsLedger();
-    p.endItselfCompared = true;
+    p.lastDayCompared = true;
     return p;
 }
 

@@ -18,7 +18,7 @@ StatisticsLedgerProfile profile()
     // by the day it was registered.
     p.frame.statusNote = QStringLiteral("以已完成订单为统计对象，以订单成交日期为统计时间点");
     p.scratch = OrderPriceLedger();
-    p.endItselfCompared = true;
+    p.lastDayCompared = true;
     p.read = [](const LedgerPeriod &period, const QString &) { return ReadOrderPrice(period); };
     return p;
 }

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
+#include <QSqlRecord>
+
 namespace countconfirm_detail {
 
 // A number as a book quantity or cost text gives it; the empty text is 0.
@@ -32,9 +34,17 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
             outcome.refusedGoodsNO = Text::trim(row.GoodsNO);
             return outcome;
         }
-        counted.append(value);
+        if (!Db::IsCurrencyAmount(value)) {
+            outcome.refusedGoodsNO = Text::trim(row.GoodsNO);
+            outcome.outOfRange = true;
+            return outcome;
+        }
+        // "-0" is a count of nothing, stored as 0.
+        counted.append(value + 0.0);
     }
 
+    // A refusal met below returns before the commit: the number, the lines and the stock
+    // written so far go back with the transaction.
     Db::Transaction tx(MainConnStr);
     outcome.billNo = GetNextDocumentNo(QStringLiteral("PD"), true);
     for (int i = 0; i < rows.size(); ++i) {
@@ -45,16 +55,26 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
             continue;
         }
         const QString recId = Text::trim(row.RecID);
-        const QVariant average =
-            Db::scalar(MainConnStr, QStringLiteral("SELECT Price_aver FROM zt_Goods WHERE RecID = ?"),
-                       {recId.toLongLong()});
+        // The stock is read now, not taken from the listing: what was shipped or taken in since
+        // the sheet was listed is part of the difference the bill records, not lost.
+        const std::optional<QSqlRecord> goods = Db::selectFirst(
+            MainConnStr, QStringLiteral("SELECT Stock, Price_aver FROM zt_Goods WHERE RecID = ?"),
+            {recId.toLongLong()});
         const double price =
-            average.isValid() ? average.toDouble() : numberOf(Text::trim(row.Price_aver));
-        const double book = numberOf(Text::trim(row.Stock));
+            goods ? goods->value(1).toDouble() : numberOf(Text::trim(row.Price_aver));
+        const double book = goods ? goods->value(0).toDouble() : numberOf(Text::trim(row.Stock));
         const double difference = counted.at(i) - book;
         const double value = price * difference;
         outcome.netCount += difference;
         outcome.netMoney += value;
+        for (const double amount : {difference, value, outcome.netCount, outcome.netMoney}) {
+            if (!Db::IsCurrencyAmount(amount)) {
+                CountConfirmOutcome refused;
+                refused.refusedGoodsNO = Text::trim(row.GoodsNO);
+                refused.outOfRange = true;
+                return refused;
+            }
+        }
         Db::insertRow(MainConnStr, QStringLiteral("zt_StockCheck_Detail"),
                       {{QStringLiteral("GoodsNO"), Text::trim(row.GoodsNO)},
                        {QStringLiteral("Name"), Text::trim(row.Name)},
@@ -88,7 +108,9 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
 QString CountConfirmMessage(const CountConfirmOutcome &outcome)
 {
     if (!outcome.posted)
-        return outcome.refusedGoodsNO + QStringLiteral(":库存不为数字！");
+        return outcome.refusedGoodsNO + (outcome.outOfRange
+                                             ? QStringLiteral(":盘点数量或盈亏金额超出范围！")
+                                             : QStringLiteral(":库存不为数字！"));
     const QString rule(22, u'-');
     return QStringLiteral("库存盘点完毕！\n") + rule + QStringLiteral("\n盈亏数量:") +
            Text::generalNumber(outcome.netCount) + QStringLiteral("\n盈亏金额:") +

@@ -14,8 +14,11 @@
 struct CountConfirmOutcome
 {
     bool posted = false;
-    // The goods whose counted text is no number, when nothing was posted.
+    // The goods whose counted text is no number, when nothing was posted; with `outOfRange`,
+    // the goods whose count, difference or value (or the sums up to it) lies beyond the
+    // currency range.
     QString refusedGoodsNO;
+    bool outOfRange = false;
     QString billNo;
     int lines = 0;
     double netCount = 0; // the differences added up, unrounded
@@ -23,12 +26,13 @@ struct CountConfirmOutcome
 };
 
 // Posts the count of the sheet `rows` (as listed by `listing`), dated `date` ("yyyy-MM-dd")
-// with `remark`: every row with a counted text gets a line (book quantity as listed, the
-// goods' average cost now, the difference and its value), its goods the counted quantity as
-// stock; then the bill with the net quantity and value, and the goods of `listing` lose their
-// counted quantities. Every counted text is checked first: one that is no number posts
-// nothing and draws no number. The rest runs in one transaction, the bill number included.
-// `step` runs after each row.
+// with `remark`: every row with a counted text gets a line (the goods' stock and average cost
+// as they stand at the confirmation, the difference and its value), its goods the counted
+// quantity as stock; then the bill with the net quantity and value, and the goods of `listing`
+// lose their counted quantities. Every counted text is checked first: one that is no number,
+// or no amount a currency column holds, posts nothing and draws no number. The rest runs in one
+// transaction, the bill number included, and a difference or value beyond the currency range
+// (or sums beyond it) leaves nothing written either. `step` runs after each row.
 CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
                                       const CountSheetSql &listing, const QString &date,
                                       const QString &remark,

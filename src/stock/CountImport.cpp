@@ -5,16 +5,24 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
 
+#include <QDir>
 #include <QHash>
+#include <QFile>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <utility>
 
 namespace countimport_detail {
 
+// A label long enough to name its row; a line of a broken file may run to megabytes.
+constexpr qsizetype LabelLimit = 200;
+
 QString refusal(const QString &reason, const QString &label)
 {
-    return reason + u'(' + label + u')';
+    const QString shown =
+        label.size() > LabelLimit ? label.left(LabelLimit) + QStringLiteral("…") : label;
+    return reason + u'(' + shown + u')';
 }
 
 // One goods row a count is written to, and the text it gets.
@@ -40,7 +48,11 @@ CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBa
         } else if (!Text::parseNumber(line.quantity, &value)) {
             check.stoppedAt = line.number;
             return check;
-        } else if (value < 0) {
+        } else if (!Db::IsCurrencyAmount(value)) {
+            check.stoppedAt = line.number;
+            check.outOfRange = true;
+            return check;
+        } else if (std::signbit(value)) {
             check.refused.append(refusal(QStringLiteral("导入产品数量为负"), line.label));
         } else {
             const int goods = Db::scalar(MainConnStr,
@@ -49,7 +61,7 @@ CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBa
                                          {line.barcode})
                                   .toInt();
             if (goods == 1)
-                check.accepted.append({line.barcode, line.quantity, value});
+                check.accepted.append({line.barcode, line.quantity, value, line.number});
             else if (goods == 0)
                 check.refused.append(refusal(QStringLiteral("产品条码不存在"), line.label));
             else
@@ -64,6 +76,14 @@ CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBa
 QString NotNumericCountMessage(int number)
 {
     return QStringLiteral("导入产品第【%1】行的数量只能为数字，请重新修改！").arg(number);
+}
+
+QString CountCheckStopMessage(const CountCheck &check)
+{
+    if (check.outOfRange)
+        return QStringLiteral("导入产品第【%1】行的数量超出范围，请重新修改！")
+            .arg(check.stoppedAt);
+    return NotNumericCountMessage(check.stoppedAt);
 }
 
 CountImportMode CountImportModeOf(const QString &importMode)
@@ -96,10 +116,18 @@ CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMod
                     before = *known;
                 } else {
                     const QString stored = record.value(1).toString();
-                    if (!stored.isEmpty() && !Text::parseNumber(stored, &before))
+                    if (!stored.isEmpty() &&
+                        (!Text::parseNumber(stored, &before) || !Db::IsCurrencyAmount(before)))
                         return {false, entry.barcode, stored};
                 }
                 count = Db::ToCurrency(before) + entry.value;
+                // Two large rows of one barcode may add up beyond what a count holds.
+                if (!Db::IsCurrencyAmount(count)) {
+                    CountImportOutcome overflow;
+                    overflow.brokenBarcode = entry.barcode;
+                    overflow.overflowRow = entry.number;
+                    return overflow;
+                }
             }
             counts.insert(recId, count);
             rowWrites.append({recId, Text::generalNumber(count)});
@@ -120,6 +148,11 @@ CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMod
 
 QString BrokenCountMessage(const CountImportOutcome &outcome)
 {
+    if (outcome.overflowRow != 0)
+        return QStringLiteral("导入产品第【%1】行（条码“%2”）的数量加上已有的盘点数量后超出范围。"
+                              "本次没有导入任何数量，请重新修改！")
+            .arg(outcome.overflowRow)
+            .arg(outcome.brokenBarcode);
     return QStringLiteral("条码为“%1”的货品已有的盘点数量“%2”不是数字，无法追加。"
                           "本次没有导入任何数量，请先在库存盘点中改正它！")
         .arg(outcome.brokenBarcode, outcome.brokenCount);
@@ -144,6 +177,26 @@ CountLine CutCountLine(const QString &line, int number, const QString &separator
     const QStringList fields =
         separator.isEmpty() ? QStringList{line} : line.split(separator, Qt::KeepEmptyParts);
     return {fields.value(barcodeField - 1), fields.value(quantityField - 1), line, number};
+}
+
+QString ReadCountDeviceFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取文件“%1”：%2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    // A device's file of counts is small; a larger one is not such a file, and reading it whole
+    // would take many times its size in memory.
+    if (file.size() > CountFileSizeLimit)
+        return QStringLiteral("文件“%1”超过%2MB，不是盘点机的数据文件，没有导入任何数量！")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(CountFileSizeLimit / (1024 * 1024));
+    *bytes = file.read(CountFileSizeLimit + 1);
+    if (bytes->size() > CountFileSizeLimit)
+        return QStringLiteral("文件“%1”超过%2MB，不是盘点机的数据文件，没有导入任何数量！")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(CountFileSizeLimit / (1024 * 1024));
+    return QString();
 }
 
 QStringList CountFileLines(const QByteArray &bytes)

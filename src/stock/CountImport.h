@@ -33,29 +33,35 @@ struct CountEntry
     QString barcode;
     QString quantity;
     double value = 0;
+    int number = 0; // the file row it came from
 };
 
-// What the check made of the rows, in file order. When a quantity is not a number the check
-// stops there: `stoppedAt` is that row's number and the lists hold the rows before it.
+// What the check made of the rows, in file order. When a quantity is not a number, or no
+// amount a count holds (`outOfRange`), the check stops there: `stoppedAt` is that row's number
+// and the lists hold the rows before it.
 struct CountCheck
 {
     QList<CountEntry> accepted;
     QStringList refused;
     int stoppedAt = 0;
+    bool outOfRange = false;
 
     bool complete() const { return stoppedAt == 0; }
 };
 
 // Checks the rows in order against the goods catalogue: an empty barcode is refused with
-// `emptyBarcodeRefusal` + "(" + label + ")", then an empty quantity, a quantity that is no
-// number (which stops the check), a negative one, a barcode no goods carries and a barcode two
-// or more goods carry; the rest is accepted. `step` runs after each row that was looked at to
+// `emptyBarcodeRefusal` + "(" + label + ")" (a label cut short when it runs long), then an
+// empty quantity, a quantity that is no number or beyond the currency range (either stops the
+// check), a negative one ("-0" included), a barcode no goods carries and a barcode two or more
+// goods carry; the rest is accepted. `step` runs after each row that was looked at to
 // the end.
 CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBarcodeRefusal,
                            const std::function<void()> &step = {});
 
-// The message of a check stopped at row `number`.
+// The message of a check stopped at row `number` by a quantity that is no number.
 QString NotNumericCountMessage(int number);
+// The message of a check that stopped: no number, or beyond the range.
+QString CountCheckStopMessage(const CountCheck &check);
 
 enum class CountImportMode { Replace, Add };
 
@@ -63,12 +69,14 @@ enum class CountImportMode { Replace, Add };
 CountImportMode CountImportModeOf(const QString &importMode);
 
 // The result of writing the counts. Nothing is written when adding meets a goods whose stored
-// count is not a number: `brokenBarcode` and `brokenCount` then name it.
+// count is not a number (`brokenBarcode` and `brokenCount` then name it), or a sum beyond the
+// currency range (`overflowRow` names the row, `brokenBarcode` its barcode).
 struct CountImportOutcome
 {
     bool written = false;
     QString brokenBarcode;
     QString brokenCount;
+    int overflowRow = 0;
 };
 
 // Writes the accepted rows in order into StockCheck of the goods carrying their barcodes, as
@@ -79,7 +87,8 @@ struct CountImportOutcome
 CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMode mode,
                                 const std::function<void()> &step = {});
 
-// The message for an import stopped by a stored count that is not a number.
+// The message for an import stopped by a stored count that is not a number, or by a sum
+// beyond the range.
 QString BrokenCountMessage(const CountImportOutcome &outcome);
 
 // The rows of a count sheet: barcode from column `barcodeColumn`, quantity from column
@@ -94,6 +103,13 @@ QList<CountLine> CountLinesFromSheet(const Sheet::Table &table, int barcodeColum
 // whole line.
 CountLine CutCountLine(const QString &line, int number, const QString &separator, int barcodeField,
                        int quantityField);
+
+// The largest counting device's file read.
+inline constexpr qint64 CountFileSizeLimit = 16 * 1024 * 1024;
+
+// Reads the counting device's file `path` into `bytes`; the message when it cannot be read or
+// is larger than CountFileSizeLimit (nothing is read then), else the empty text.
+QString ReadCountDeviceFile(const QString &path, QByteArray *bytes);
 
 // The text of a counting device's file, decoded as GBK, or as UTF-8 when it begins with the
 // UTF-8 byte-order mark, split into lines at CR LF, LF or CR. A line break at the very end

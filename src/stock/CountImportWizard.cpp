@@ -155,7 +155,7 @@ bool CountImportWizard::checkRows(const QList<CountLine> &lines, const QString &
     for (const QString &refusal : std::as_const(check.refused))
         ListView3->addTopLevelItem(new QTreeWidgetItem({refusal}));
     if (!check.complete()) {
-        dialogs().error(NotNumericCountMessage(check.stoppedAt));
+        dialogs().error(CountCheckStopMessage(check));
         return false;
     }
     return true;

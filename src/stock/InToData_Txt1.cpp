@@ -165,15 +165,14 @@ bool TForm_InToData_Txt1::ReadCountFile()
         return false;
     }
     clearResults();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs().error(QStringLiteral("无法读取文件“%1”：%2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray bytes;
+    const QString unread = ReadCountDeviceFile(path, &bytes);
+    if (!unread.isEmpty()) {
+        dialogs().error(unread);
         Edit4->setFocus();
         return false;
     }
-    const QStringList fileLines = CountFileLines(file.readAll());
-    file.close();
+    const QStringList fileLines = CountFileLines(bytes);
     const int barcodeField = Edit1->text().toInt();
     const int quantityField = Edit2->text().toInt();
     QList<CountLine> lines;

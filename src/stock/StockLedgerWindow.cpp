@@ -13,9 +13,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -56,20 +54,6 @@ QList<RecordColumn> columns(StockBillKind kind)
     return shown;
 }
 
-QCheckBox *tick(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 LedgerFrameSpec frameSpec(StockBillKind kind)
 {
     LedgerFrameSpec spec;
@@ -98,42 +82,29 @@ void StockLedgerWindow::buildFilterPanel()
     using namespace stockledgerwindow_detail;
     QWidget *panel = filterPanel();
 
-    suiCheckBox1 = tick(QStringLiteral("业务日期"), "suiCheckBox1", panel);
-    suiCheckBox2 = tick(m_profile.reasonTick, "suiCheckBox2", panel);
+    LedgerFilterRows rows(panel);
+    suiCheckBox1 = rows.addTick(QStringLiteral("业务日期"), QStringLiteral("suiCheckBox1"));
+    rows.addPeriod(DateTimePicker1, DateTimePicker2);
+    suiCheckBox2 = rows.addTick(m_profile.reasonTick, QStringLiteral("suiCheckBox2"));
     suiComboBox1 = new DropDownComboBox(QStringLiteral("suiComboBox1"), panel);
-    suiCheckBox3 = tick(QStringLiteral("商品编号"), "suiCheckBox3", panel);
-    suiEdit1 = lineEdit("suiEdit1", panel);
+    rows.addValue(suiComboBox1);
+    suiCheckBox3 = rows.addTick(QStringLiteral("商品编号"), QStringLiteral("suiCheckBox3"));
+    suiEdit1 = rows.newBox(QStringLiteral("suiEdit1"));
     SpeedButton9 = NewFlatButton(QStringLiteral("..."), QStringLiteral("SpeedButton9"), panel,
                                  QStringLiteral("单击选择商品"));
-    suiCheckBox4 = tick(QStringLiteral("商品类别"), "suiCheckBox4", panel);
-    suiEdit2 = lineEdit("suiEdit2", panel);
+    rows.addValue(suiEdit1, SpeedButton9);
+    suiCheckBox4 = rows.addTick(QStringLiteral("商品类别"), QStringLiteral("suiCheckBox4"));
+    suiEdit2 = rows.newBox(QStringLiteral("suiEdit2"));
     suiButton1 = NewFlatButton(QStringLiteral("..."), QStringLiteral("suiButton1"), panel,
                                QStringLiteral("单击选择商品类别"));
-
-    auto *grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(suiCheckBox1, row++, 0, 1, 3);
-    grid->addWidget(DateTimePicker1, row++, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("至"), panel), row, 0, Qt::AlignRight);
-    grid->addWidget(DateTimePicker2, row++, 1);
-    grid->addWidget(suiCheckBox2, row++, 0, 1, 3);
-    grid->addWidget(suiComboBox1, row++, 0, 1, 2);
-    grid->addWidget(suiCheckBox3, row++, 0, 1, 3);
-    grid->addWidget(suiEdit1, row, 0, 1, 2);
-    grid->addWidget(SpeedButton9, row++, 2);
-    grid->addWidget(suiCheckBox4, row++, 0, 1, 3);
-    grid->addWidget(suiEdit2, row, 0, 1, 2);
-    grid->addWidget(suiButton1, row++, 2);
+    rows.addValue(suiEdit2, suiButton1);
     if (m_profile.supplierFilter) {
-        suiCheckBox6 = tick(QStringLiteral("  供货商"), "suiCheckBox6", panel);
+        suiCheckBox6 = rows.addTick(QStringLiteral("  供货商"), QStringLiteral("suiCheckBox6"));
         suiComboBox4 = new DropDownComboBox(QStringLiteral("suiComboBox4"), panel);
         suiButton8 = NewFlatButton(QStringLiteral("..."), QStringLiteral("suiButton8"), panel,
                                    QStringLiteral("单击选择供货商"));
-        grid->addWidget(suiCheckBox6, row++, 0, 1, 3);
-        grid->addWidget(suiComboBox4, row, 0, 1, 2);
-        grid->addWidget(suiButton8, row++, 2);
+        rows.addValue(suiComboBox4, suiButton8);
     }
-    grid->setColumnStretch(1, 1);
 
     suiButton2 = NewNamedButton(QStringLiteral("确定"), QStringLiteral("suiButton2"), panel);
     SpeedButton1 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton1"), panel,
@@ -144,7 +115,7 @@ void StockLedgerWindow::buildFilterPanel()
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(panel);
-    layout->addLayout(grid);
+    layout->addLayout(rows.layout());
     layout->addLayout(buttons);
     layout->addStretch();
 

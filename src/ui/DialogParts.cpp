@@ -150,10 +150,10 @@ QComboBox *NewTypingComboBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QDateEdit *NewDatePicker(const char *name, QWidget *parent)
+QDateEdit *NewDatePicker(const QString &name, QWidget *parent)
 {
     auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
+    picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return picker;

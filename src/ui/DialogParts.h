@@ -40,7 +40,7 @@ QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *pare
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);
 
 // A date box "yyyy-MM-dd" with its calendar, with its object name.
-QDateEdit *NewDatePicker(const char *name, QWidget *parent);
+QDateEdit *NewDatePicker(const QString &name, QWidget *parent);
 
 // An action appended to `menu`, with its object name.
 QAction *NewNamedAction(QMenu *menu, const QString &text, const char *name);

@@ -2,6 +2,7 @@
 
 #include "core/DataHelpers.h"
 #include "ui/GridLayout.h"
+#include "ui/PagedList.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
 
@@ -12,16 +13,6 @@
 #include <functional>
 
 class RowCount;
-
-// How the page links of a list move and which of them a move enables. The goods catalogue and
-// the customer file differ slightly:
-//   Catalogue     上一页 and 下一页 only ever disable their own link (and turn on the links
-//                 the other way); a new filter leaves the links as they are.
-//   CustomerFile  上一页 and 下一页 set both links of their end (首页 with 上一页, 尾页 with
-//                 下一页) by the page they reach; a new filter enables all four.
-//   ByPageCount   the links move as in CustomerFile; a new filter disables 首页 and 上一页 and
-//                 enables 下一页 and 尾页 only when it has more than one page.
-enum class PageLinkRules { Catalogue, CustomerFile, ByPageCount };
 
 // What a window tells its LayoutList once, before SetupColumns.
 struct LayoutListSpec
@@ -70,15 +61,7 @@ class LayoutList : public RecordGrid
     Q_OBJECT
 
 public:
-    struct PageButtons
-    {
-        bool first = true;
-        bool previous = true;
-        bool next = true;
-        bool last = true;
-
-        bool operator==(const PageButtons &) const = default;
-    };
+    using PageButtons = ::PageButtons;
 
     // Gets the colours of `row` from its hidden values; the list adds the colours of a ticked
     // or selected row.

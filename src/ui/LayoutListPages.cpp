@@ -155,13 +155,7 @@ bool LayoutList::firstPage()
 {
     waitForCount();
     PageButtons buttons = m_pageButtons;
-    m_currentPage = 1;
-    buttons.first = false;
-    buttons.previous = false;
-    if (m_currentPage < m_pageCount) {
-        buttons.next = true;
-        buttons.last = true;
-    }
+    MoveToFirstPage(buttons, m_currentPage, m_pageCount);
     setButtons(buttons);
     showPage();
     return true;
@@ -171,31 +165,10 @@ bool LayoutList::previousPage()
 {
     waitForCount();
     PageButtons buttons = m_pageButtons;
-    --m_currentPage;
-    if (m_spec.links == PageLinkRules::Catalogue) {
-        if (m_currentPage <= 1)
-            buttons.previous = false;
-        if (m_currentPage < 1) {
-            m_currentPage = 1;
-            setButtons(buttons);
-            return false;
-        }
-    } else {
-        buttons.previous = false;
-        if (m_currentPage < 1) {
-            buttons.first = false;
-            m_currentPage = 1;
-            setButtons(buttons);
-            return false;
-        }
-        buttons.previous = m_currentPage > 1;
-        buttons.first = m_currentPage > 1;
-    }
-    if (m_currentPage < m_pageCount) {
-        buttons.next = true;
-        buttons.last = true;
-    }
+    const bool moved = MoveToPreviousPage(buttons, m_currentPage, m_pageCount, m_spec.links);
     setButtons(buttons);
+    if (!moved)
+        return false;
     showPage();
     return true;
 }
@@ -204,31 +177,10 @@ bool LayoutList::nextPage()
 {
     waitForCount();
     PageButtons buttons = m_pageButtons;
-    ++m_currentPage;
-    if (m_spec.links == PageLinkRules::Catalogue) {
-        if (m_currentPage >= m_pageCount)
-            buttons.next = false;
-        if (m_currentPage > m_pageCount) {
-            m_currentPage = m_pageCount;
-            setButtons(buttons);
-            return false;
-        }
-    } else {
-        buttons.next = false;
-        if (m_currentPage > m_pageCount) {
-            buttons.last = false;
-            m_currentPage = m_pageCount;
-            setButtons(buttons);
-            return false;
-        }
-        buttons.next = m_currentPage < m_pageCount;
-        buttons.last = m_currentPage < m_pageCount;
-    }
-    if (m_currentPage > 1) {
-        buttons.first = true;
-        buttons.previous = true;
-    }
+    const bool moved = MoveToNextPage(buttons, m_currentPage, m_pageCount, m_spec.links);
     setButtons(buttons);
+    if (!moved)
+        return false;
     showPage();
     return true;
 }
@@ -237,15 +189,9 @@ bool LayoutList::lastPage()
 {
     waitForCount();
     PageButtons buttons = m_pageButtons;
-    m_currentPage = m_pageCount;
-    buttons.next = false;
-    buttons.last = false;
-    if (m_currentPage > 1) {
-        buttons.first = true;
-        buttons.previous = true;
-    }
+    const bool moved = MoveToLastPage(buttons, m_currentPage, m_pageCount);
     setButtons(buttons);
-    if (m_currentPage == 0)
+    if (!moved)
         return false;
     showPage();
     return true;

@@ -7,10 +7,52 @@
 #include "ui/RecordGrid.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
+
+LedgerFilterRows::LedgerFilterRows(QWidget *parent)
+    : m_parent(parent)
+    , m_layout(new QGridLayout)
+{
+    m_layout->setColumnStretch(1, 1);
+}
+
+QCheckBox *LedgerFilterRows::addTick(const QString &caption, const QString &name)
+{
+    auto *tick = new QCheckBox(caption, m_parent);
+    tick->setObjectName(name);
+    m_layout->addWidget(tick, m_row++, 0, 1, 3);
+    return tick;
+}
+
+QLineEdit *LedgerFilterRows::newBox(const QString &name) const
+{
+    auto *box = new QLineEdit(m_parent);
+    box->setObjectName(name);
+    return box;
+}
+
+void LedgerFilterRows::addValue(QWidget *value, QWidget *picker)
+{
+    m_layout->addWidget(value, m_row, 0, 1, 2);
+    if (picker)
+        m_layout->addWidget(picker, m_row, 2);
+    ++m_row;
+}
+
+void LedgerFilterRows::addPeriod(QDateEdit *from, QDateEdit *to)
+{
+    from->setParent(m_parent);
+    to->setParent(m_parent);
+    m_layout->addWidget(from, m_row++, 0, 1, 2);
+    m_layout->addWidget(new QLabel(QStringLiteral("至"), m_parent), m_row, 0, Qt::AlignRight);
+    m_layout->addWidget(to, m_row++, 1);
+}
 
 LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     : QWidget(parent)
@@ -35,7 +77,7 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     if (spec.statusNote.isEmpty()) {
-        m_panels = AddStatusPanels(StatusBar1, {120, 120, 50});
+        m_panels = AddStatusPanels(StatusBar1, spec.panelWidths);
     } else {
         m_counters = false;
         m_panels = AddStatusPanels(StatusBar1, {0});
@@ -88,10 +130,10 @@ void LedgerFrame::setDefaultPeriod()
     DateTimePicker2->setDate(period.to);
 }
 
-bool LedgerFrame::checkPeriod(const QString &message, bool endItself)
+bool LedgerFrame::checkPeriod(const QString &message, bool lastDayCompared)
 {
     const LedgerPeriod chosen = period();
-    if (!(endItself ? chosen.endsBeforeStart() : chosen.isReversed()))
+    if (!(lastDayCompared ? chosen.endsBeforeStart() : chosen.isReversed()))
         return true;
     dialogs().info(message);
     DateTimePicker1->setFocus();
@@ -101,8 +143,13 @@ bool LedgerFrame::checkPeriod(const QString &message, bool endItself)
 void LedgerFrame::showRows(const Db::RowSet &rows)
 {
     m_grid->setRowSet(rows);
+    showRecordCount(m_grid->records()->rowCount());
+}
+
+void LedgerFrame::showRecordCount(int count)
+{
     if (m_counters)
-        m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(m_grid->records()->rowCount()));
+        m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(count));
 }
 
 void LedgerFrame::rowMoved(int row)

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QStatusBar;
 class RecordGrid;
 
@@ -26,6 +29,7 @@ struct LedgerFrameSpec
     // A wheel turn moves the current row by one instead of scrolling.
     bool wheelMovesRow = false;
     FilterSide filterSide = FilterSide::Top;
+    QList<int> panelWidths = {120, 120, 50}; // the status bar's three panels
     int filterWidth = 0; // Left: the panel's fixed width
     // A fixed note the status bar shows in place of the record counters; empty: the counters.
     QString statusNote;
@@ -66,11 +70,13 @@ protected:
     // Sets the pickers to the default period: the first of this month to today.
     void setDefaultPeriod();
     // A reversed period shows `message`, puts the focus on the start picker and answers
-    // false. With `endItself` the last day is compared with the start, not the day after it.
+    // false. With `lastDayCompared` a last day before the first is already reversed.
     bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"),
-                     bool endItself = false);
+                     bool lastDayCompared = false);
     // Loads the rows and counts them; the first row becomes current.
     void showRows(const Db::RowSet &rows);
+    // The counter of a result the grid does not hold whole yet.
+    void showRecordCount(int count);
     // 导出: the rows as the grid shows them, after asking.
     void exportGrid();
 
@@ -84,3 +90,22 @@ private:
     bool m_shown = false;
 };
 
+// The filters of a ledger's left panel, one below the other: each filter's tick box on a row
+// of its own, then its value control across two columns with its "..." picker in the third.
+class LedgerFilterRows
+{
+public:
+    explicit LedgerFilterRows(QWidget *parent);
+
+    QGridLayout *layout() const { return m_layout; }
+    QCheckBox *addTick(const QString &caption, const QString &name);
+    QLineEdit *newBox(const QString &name) const;
+    void addValue(QWidget *value, QWidget *picker = nullptr);
+    // The start picker on one row, "至" and the end picker on the next.
+    void addPeriod(QDateEdit *from, QDateEdit *to);
+
+private:
+    QWidget *m_parent;
+    QGridLayout *m_layout;
+    int m_row = 0;
+};

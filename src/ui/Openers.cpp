@@ -86,16 +86,5 @@ Opener<QWidget *, const QString &> &tradeChargeAR()
     return opener;
 }
 
-Opener<QWidget *, StagedRowSubmission &> &submitStagedRow()
-{
-    static Opener<QWidget *, StagedRowSubmission &> opener;
-    return opener;
-}
-
-Opener<QWidget *, QProgressBar *, QLabel *> &autoSubmitStaged()
-{
-    static Opener<QWidget *, QProgressBar *, QLabel *> opener;
-    return opener;
-}
 
 } // namespace Openers

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QLabel;
-class QProgressBar;
 class QWidget;
 
 // Named openers: how a window of a lower folder opens a window that a higher folder owns (the
@@ -117,11 +115,11 @@ Opener<QWidget *, const QString &> &goodsSalesList();
 Opener<QWidget *, const QString &> &goodsStockMoves();
 
 // The receipt dialog "收款结算" of one order, as the accounts folder runs it. The caller fills
-// the inputs from the order row, each as the field's text; the dialog books a payment from the
-// customer's pre-deposit itself on its OK. After a passed OK, Confirmed is 1 and Total, PostFee,
-// TradeValue, Remark, RcvValue (the settlement amount), RcvTime ("yyyy-MM-dd"), RcvID and
-// ChargeType hold what the user settled; otherwise Confirmed stays 0. Its OK is only offered
-// while NotYetReceived is set.
+// the inputs from the order row, each as the field's text, and writes the settlement (with the
+// payment from the customer's pre-deposit) after a passed OK. After a passed OK, Confirmed is 1 and
+// Total, PostFee, TradeValue, Remark, RcvValue (the settlement amount), RcvTime ("yyyy-MM-dd"),
+// RcvID and ChargeType hold what the user settled; otherwise Confirmed stays 0. Its OK is only
+// offered while NotYetReceived is set.
 struct TradeReceipt
 {
     QString TradeID;
@@ -229,23 +227,5 @@ Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
 // The receivable write-off dialog "核销应收款" of the accounts folder for the order `TradeID`;
 // its buttons write the order themselves and nothing is read back.
 Opener<QWidget *, const QString &> &tradeChargeAR();
-
-// One row of the download staging window's order list to submit: its staging key and the
-// platform status the row shows (当前状态). The submission sets Submitted when the staged order
-// became an order; the row then leaves the list.
-struct StagedRowSubmission
-{
-    QString OrderID;
-    QString TradeStatus;
-    bool Submitted = false;
-};
-// The submission of one staged order (src/intake/staged), run over `owner` for each row 递交
-// takes.
-Opener<QWidget *, StagedRowSubmission &> &submitStagedRow();
-
-// The automatic submission of every ready staged order after a Paipai download
-// (src/intake/staged), run over the download window `owner`; it shows its progress in the window's `bar` and
-// `label`. The download calls it only when the setting AutoSubmitAfterDownload is on.
-Opener<QWidget *, QProgressBar *, QLabel *> &autoSubmitStaged();
 
 } // namespace Openers

@@ -16,6 +16,84 @@ QString candidates(const TextIndex &index)
 
 } // namespace pagedlist_detail
 
+bool MoveToFirstPage(PageButtons &buttons, int &page, int pageCount)
+{
+    page = 1;
+    buttons.first = false;
+    buttons.previous = false;
+    if (page < pageCount) {
+        buttons.next = true;
+        buttons.last = true;
+    }
+    return true;
+}
+
+bool MoveToPreviousPage(PageButtons &buttons, int &page, int pageCount, PageLinkRules rules)
+{
+    --page;
+    if (rules == PageLinkRules::Catalogue) {
+        if (page <= 1)
+            buttons.previous = false;
+        if (page < 1) {
+            page = 1;
+            return false;
+        }
+    } else {
+        buttons.previous = false;
+        if (page < 1) {
+            buttons.first = false;
+            page = 1;
+            return false;
+        }
+        buttons.previous = page > 1;
+        buttons.first = page > 1;
+    }
+    if (page < pageCount) {
+        buttons.next = true;
+        buttons.last = true;
+    }
+    return true;
+}
+
+bool MoveToNextPage(PageButtons &buttons, int &page, int pageCount, PageLinkRules rules)
+{
+    ++page;
+    if (rules == PageLinkRules::Catalogue) {
+        if (page >= pageCount)
+            buttons.next = false;
+        if (page > pageCount) {
+            page = pageCount;
+            return false;
+        }
+    } else {
+        buttons.next = false;
+        if (page > pageCount) {
+            buttons.last = false;
+            page = pageCount;
+            return false;
+        }
+        buttons.next = page < pageCount;
+        buttons.last = page < pageCount;
+    }
+    if (page > 1) {
+        buttons.first = true;
+        buttons.previous = true;
+    }
+    return true;
+}
+
+bool MoveToLastPage(PageButtons &buttons, int &page, int pageCount)
+{
+    page = pageCount;
+    buttons.next = false;
+    buttons.last = false;
+    if (page > 1) {
+        buttons.first = true;
+        buttons.previous = true;
+    }
+    return page != 0;
+}
+
 PagedList::PagedList(const QString &table, const QString &fieldList, const QString &keyColumn)
     : m_table(table)
     , m_fieldList(fieldList)
@@ -96,64 +174,30 @@ int PagedList::pageCount() const
 
 bool PagedList::firstPage()
 {
-    const int pages = pageCount();
-    m_currentPage = 1;
-    m_buttons.first = false;
-    m_buttons.previous = false;
-    if (1 < pages) {
-        m_buttons.next = true;
-        m_buttons.last = true;
-    }
+    MoveToFirstPage(m_buttons, m_currentPage, pageCount());
     loadCurrentPage();
     return true;
 }
 
 bool PagedList::previousPage()
 {
-    const int pages = pageCount();
-    --m_currentPage;
-    if (m_currentPage <= 1)
-        m_buttons.previous = false;
-    if (m_currentPage < 1) {
-        m_currentPage = 1;
+    if (!MoveToPreviousPage(m_buttons, m_currentPage, pageCount(), PageLinkRules::Catalogue))
         return false;
-    }
-    if (m_currentPage < pages) {
-        m_buttons.next = true;
-        m_buttons.last = true;
-    }
     loadCurrentPage();
     return true;
 }
 
 bool PagedList::nextPage()
 {
-    const int pages = pageCount();
-    ++m_currentPage;
-    if (m_currentPage >= pages)
-        m_buttons.next = false;
-    if (m_currentPage > pages) {
-        m_currentPage = pages;
+    if (!MoveToNextPage(m_buttons, m_currentPage, pageCount(), PageLinkRules::Catalogue))
         return false;
-    }
-    if (m_currentPage > 1) {
-        m_buttons.first = true;
-        m_buttons.previous = true;
-    }
     loadCurrentPage();
     return true;
 }
 
 bool PagedList::lastPage()
 {
-    m_currentPage = pageCount();
-    m_buttons.next = false;
-    m_buttons.last = false;
-    if (m_currentPage > 1) {
-        m_buttons.first = true;
-        m_buttons.previous = true;
-    }
-    if (m_currentPage == 0)
+    if (!MoveToLastPage(m_buttons, m_currentPage, pageCount()))
         return false;
     loadCurrentPage();
     return true;

@@ -11,6 +11,35 @@
 
 class RowCount;
 
+// The states of the page links 首页, 上一页, 下一页 and 尾页 of a paged list.
+struct PageButtons
+{
+    bool first = true;
+    bool previous = true;
+    bool next = true;
+    bool last = true;
+
+    bool operator==(const PageButtons &) const = default;
+};
+
+// How the page links of a list move and which of them a move enables. PagedList and the goods
+// catalogue move by Catalogue; the customer file and the stock view differ slightly:
+//   Catalogue     上一页 and 下一页 only ever disable their own link (and turn on the links
+//                 the other way); a new filter leaves the links as they are.
+//   CustomerFile  上一页 and 下一页 set both links of their end (首页 with 上一页, 尾页 with
+//                 下一页) by the page they reach; a new filter enables all four.
+//   ByPageCount   the links move as in CustomerFile; a new filter disables 首页 and 上一页 and
+//                 enables 下一页 and 尾页 only when it has more than one page.
+enum class PageLinkRules { Catalogue, CustomerFile, ByPageCount };
+
+// The page links' moves over `pageCount` pages, once for every paged list: `page` moves and
+// `buttons` change by `rules`. A move past either end keeps the page at that end and answers
+// false, as does 尾页 with no page at all.
+bool MoveToFirstPage(PageButtons &buttons, int &page, int pageCount);
+bool MoveToPreviousPage(PageButtons &buttons, int &page, int pageCount, PageLinkRules rules);
+bool MoveToNextPage(PageButtons &buttons, int &page, int pageCount, PageLinkRules rules);
+bool MoveToLastPage(PageButtons &buttons, int &page, int pageCount);
+
 // A list of one table read page by page, newest key first unless set otherwise: the condition, its row count, the
 // number of pages, the current page and the states of the page buttons 首页, 上一页, 下一页
 // and 尾页. Every query runs on MainConnStr; the condition travels with its bound values.
@@ -29,13 +58,7 @@ class PagedList : public QObject
     Q_OBJECT
 
 public:
-    struct Buttons
-    {
-        bool first = true;
-        bool previous = true;
-        bool next = true;
-        bool last = true;
-    };
+    using Buttons = PageButtons;
 
     // `table`, `fieldList` and `keyColumn` come from the program, never from user input.
     PagedList(const QString &table, const QString &fieldList,

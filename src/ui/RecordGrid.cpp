@@ -77,7 +77,9 @@ public:
 RecordGrid::RecordGrid(QWidget *parent)
     : ListTable(parent)
     , m_model(new RecordTableModel(this))
+    , m_filler(new PartFiller(this))
 {
+    connect(m_filler, &PartFiller::filled, this, &RecordGrid::filled);
     setModel(m_model);
     setItemDelegate(new recordgrid_detail::RecordDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -115,6 +117,7 @@ int RecordGrid::titleWidth(int column) const
 void RecordGrid::setRows(const Db::Rows &rows)
 {
     // Loading emits one move, to the first row, as opening a data set does.
+    m_filler->stop();
     QSignalBlocker blocker(selectionModel());
     m_model->setRows(rows);
     makeFirstRowCurrent(blocker);
@@ -122,9 +125,34 @@ void RecordGrid::setRows(const Db::Rows &rows)
 
 void RecordGrid::setRowSet(const Db::RowSet &rows)
 {
+    m_filler->stop();
     QSignalBlocker blocker(selectionModel());
     m_model->setRowSet(rows);
     makeFirstRowCurrent(blocker);
+}
+
+void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query)
+{
+    // A screenful at once; larger parts after it keep the idle steps few.
+    constexpr int FirstPart = 40;
+    constexpr int NextPart = 2000;
+    const Db::RowSet first = m_filler->start(connName, query, FirstPart, NextPart,
+                                             [this](const Db::RowSet &part) {
+                                                 m_model->appendRowSet(part);
+                                             });
+    QSignalBlocker blocker(selectionModel());
+    m_model->setRowSet(first);
+    makeFirstRowCurrent(blocker);
+}
+
+void RecordGrid::finishFill()
+{
+    m_filler->finish();
+}
+
+bool RecordGrid::isFilling() const
+{
+    return m_filler->isFilling();
 }
 
 void RecordGrid::makeFirstRowCurrent(QSignalBlocker &blocker)
@@ -229,6 +257,7 @@ void RecordGrid::titleClicked(int section)
     case TitleSort::ByField:
         if (isEmpty())
             return;
+        finishFill();
         // Sorting reloads the rows in their new order, the first one current.
         m_model->sortByField(m_model->columns().at(section).field);
         moveTo(0);
@@ -244,6 +273,7 @@ void RecordGrid::sortByTitle(int column)
 {
     if (column < 0 || column >= m_model->columns().size())
         return;
+    finishFill();
     const Qt::SortOrder order = takeTitleClick(column, true);
     if (m_numericColumns.contains(column))
         m_model->sortByShownNumber(column, order);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ListTable.h"
+#include "ui/PartFill.h"
 #include "ui/RecordTableModel.h"
 
 #include <QSignalBlocker>
@@ -37,6 +38,13 @@ public:
     void setRows(const Db::Rows &rows);
     // Rows read as a set (a page of a list).
     void setRowSet(const Db::RowSet &rows);
+    // A long list: shows the first rows of `query` on `connName` at once (the first current)
+    // and appends the others part by part while the window is idle, each part read from the
+    // last row's key on (PartFiller). A title sort, finishFill() and a new load take what is
+    // left first or drop it; filled() tells when the last part is in.
+    void fillInParts(const QString &connName, const PartedQuery &query);
+    void finishFill();
+    bool isFilling() const;
 
     // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else
     // the built-in one) that rows of `fields` can fill, with the layout's titles and widths
@@ -81,6 +89,8 @@ signals:
     void enterPressed();
     // The rows were sorted by a title click under ByShownText.
     void titleSorted(int column, bool ascending);
+    // The last part of fillInParts is in.
+    void filled();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -96,6 +106,7 @@ private:
     int titleWidth(int column) const;
 
     RecordTableModel *m_model = nullptr;
+    PartFiller *m_filler = nullptr;
     QString m_layoutName;
     bool m_loadSelectsFirstRow = true;
     bool m_wheelMovesRow = false;

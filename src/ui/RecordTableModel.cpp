@@ -81,11 +81,11 @@ void RecordTableModel::setFieldLook(const QString &field, RecordColumn::Kind kin
 void RecordTableModel::setRows(const Db::Rows &rows)
 {
     beginResetModel();
-    m_set = Db::RowSet();
+    m_sets.clear();
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (const QSqlRecord &record : rows)
-        m_rows.append(Row{-1, record});
+        m_rows.append(Row{-1, -1, record});
     findSetColumns();
     untickAll(int(rows.size()));
     m_sortText.clear();
@@ -95,11 +95,11 @@ void RecordTableModel::setRows(const Db::Rows &rows)
 void RecordTableModel::setRowSet(const Db::RowSet &rows)
 {
     beginResetModel();
-    m_set = rows;
+    m_sets = {rows};
     m_rows.clear();
     m_rows.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row)
-        m_rows.append(Row{row, std::nullopt});
+        m_rows.append(Row{0, row, std::nullopt});
     findSetColumns();
     untickAll(rows.rowCount());
     m_sortText.clear();
@@ -110,7 +110,7 @@ const QSqlRecord &RecordTableModel::record(int row) const
 {
     const Row &at = m_rows.at(row);
     if (!at.record)
-        at.record = m_set.record(at.setRow);
+        at.record = m_sets.at(at.set).record(at.setRow);
     return *at.record;
 }
 
@@ -133,7 +133,21 @@ void RecordTableModel::appendRecords(const Db::Rows &records)
     QList<Row> added;
     added.reserve(records.size());
     for (const QSqlRecord &record : records)
-        added.append(Row{-1, record});
+        added.append(Row{-1, -1, record});
+    appendListRows(m_rows, added);
+}
+
+void RecordTableModel::appendRowSet(const Db::RowSet &rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_sets.append(rows);
+    findSetColumns();
+    const int set = int(m_sets.size()) - 1;
+    QList<Row> added;
+    added.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        added.append(Row{set, row, std::nullopt});
     appendListRows(m_rows, added);
 }
 
@@ -142,7 +156,7 @@ QVariant RecordTableModel::value(int row, const QString &field) const
     if (row < 0 || row >= m_rows.size())
         return QVariant();
     const Row &at = m_rows.at(row);
-    return at.record ? at.record->value(field) : m_set.value(at.setRow, field);
+    return at.record ? at.record->value(field) : m_sets.at(at.set).value(at.setRow, field);
 }
 
 QString RecordTableModel::text(int row, const QString &field) const
@@ -231,14 +245,21 @@ QVariant RecordTableModel::cellValue(int row, int column) const
     const Row &at = m_rows.at(row);
     if (at.record)
         return at.record->value(m_columns.at(column).field);
-    return m_set.value(at.setRow, m_setColumns.value(column, -1));
+    return m_sets.at(at.set).value(at.setRow, m_setColumns.value(column, -1));
 }
 
 void RecordTableModel::findSetColumns()
 {
     m_setColumns.clear();
+    // Parts of one statement share their columns; a part read empty may know none.
+    Db::RowSet columns;
+    for (const Db::RowSet &set : std::as_const(m_sets))
+        if (set.columnCount() > 0) {
+            columns = set;
+            break;
+        }
     for (const RecordColumn &column : std::as_const(m_columns))
-        m_setColumns.append(m_set.columnIndex(column.field));
+        m_setColumns.append(columns.columnIndex(column.field));
 }
 
 bool RecordTableModel::isYesNoCell(const QModelIndex &index) const

@@ -69,6 +69,8 @@ public:
     void removeRecord(int row);
     // Adds rows at the end, unticked; the rows already there keep their order and ticks.
     void appendRecords(const Db::Rows &records);
+    // The same for a further part of the statement whose rows are on show (the same columns).
+    void appendRowSet(const Db::RowSet &rows);
     // A field of a row, shown or not; invalid for a row or field that does not exist.
     QVariant value(int row, const QString &field) const;
     // A field of a row as text: as its column shows it when one does, else as valueText().
@@ -107,9 +109,10 @@ private:
     QVariant cellValue(int row, int column) const;
     void findSetColumns();
 
-    // A row: its record, or its place in m_set until a record is asked for or set.
+    // A row: its record, or its place in m_sets until a record is asked for or set.
     struct Row
     {
+        int set = -1;
         int setRow = -1;
         mutable std::optional<QSqlRecord> record;
     };
@@ -118,8 +121,9 @@ private:
 
     QList<RecordColumn> m_columns;
     QList<Row> m_rows;
-    Db::RowSet m_set;
-    QList<int> m_setColumns; // per shown column: its column in m_set, or -1
+    // The sets read: one, or the parts of one statement, all with the same columns.
+    QList<Db::RowSet> m_sets;
+    QList<int> m_setColumns; // per shown column: its column in the sets, or -1
     QString m_sortText;
     RowIcon m_rowIcon;
 };

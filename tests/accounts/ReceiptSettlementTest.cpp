@@ -2,6 +2,7 @@
 
 #include "accounts/ReceiptSettlement.h"
 #include "order/registration/TradeRecord.h"
+#include "order/review/Settlement.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
@@ -39,6 +40,21 @@ ReceiptEntry entryOf(const QString &receivable, const QString &received,
     entry.RcvID = QStringLiteral("ZF-1");
     entry.Remark = QStringLiteral("备注");
     return entry;
+}
+
+// Settles order `key` as the review window does: the receipt's OK decides with `entry` and
+// the answers of `questions`, then the settlement is written.
+SettlementOutcome settleThroughReceipt(const QString &key, const ReceiptEntry &entry,
+                                       accounts_test::Questions &questions)
+{
+    Openers::tradeReceipt().install([&](QWidget *, Openers::TradeReceipt &receipt) {
+        ConfirmTradeReceipt(receipt, entry, questions.ask());
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { Openers::tradeReceipt().uninstall(); }
+    } uninstall;
+    return SettleOrderWithDialog(nullptr, key, QStringLiteral("确认订单"));
 }
 
 } // namespace receiptsettlementtest_detail
@@ -152,7 +168,7 @@ TEST_F(ReceiptSettlementTest, OkRefusesAnOrderGoneOrSettled)
     }
 }
 
-TEST_F(ReceiptSettlementTest, PreDepositPaymentIsBookedOnTheReceiptDate)
+TEST_F(ReceiptSettlementTest, PreDepositPaymentIsBookedWithTheSettlement)
 {
     using namespace receiptsettlementtest_detail;
     rows::order("T2").number("JY2").customer("stranger").stage("确认订单").add();
@@ -160,39 +176,35 @@ TEST_F(ReceiptSettlementTest, PreDepositPaymentIsBookedOnTheReceiptDate)
     {
         const char *what;
         double balance;
-        const char *customer;
+        const char *order;
         const char *received;
         QList<bool> answers;
         QStringList asked;
-        bool passed;
+        bool settled;
         double balanceAfter;
         QStringList ledger;
     };
     const Case cases[] = {
-        {"covered", 100, "buyer", "60", {true}, {DiffQuestion}, true, 40,
+        {"covered", 100, "T1", "60", {true}, {DiffQuestion}, true, 40,
          {"2012-03-15 消 60 40 JY1 T1 buyer"}},
-        {"short, accepted", 30, "buyer", "50", {true, true}, {DiffQuestion, ShortQuestion}, true,
+        {"short, accepted", 30, "T1", "50", {true, true}, {DiffQuestion, ShortQuestion}, true,
          -20, {"2012-03-15 消 50 -20 JY1 T1 buyer"}},
-        {"short, refused", 30, "buyer", "50", {true, false}, {DiffQuestion, ShortQuestion}, false,
+        {"short, refused", 30, "T1", "50", {true, false}, {DiffQuestion, ShortQuestion}, false,
          30, {}},
-        {"unknown customer", 100, "stranger", "80", {true}, {ShortQuestion}, true, 100, {}},
+        {"unknown customer", 100, "T2", "80", {true}, {ShortQuestion}, true, 100, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Db::exec(MainConnStr, "delete from zt_preDeposit");
         Db::exec(MainConnStr, "update zt_Customer set preDeposit=?", {c.balance});
-        Openers::TradeReceipt receipt = receiptOfT1();
-        if (QString::fromLatin1(c.customer) == "stranger") {
-            receipt.TradeID = "T2";
-            receipt.TradeNO = "JY2";
-            receipt.CustomerID = "stranger";
-        }
+        Db::exec(MainConnStr, "update zt_Trade set TradeStatus='确认订单', bRcv=0");
         accounts_test::Questions questions{c.answers};
-        const ReceiptOutcome outcome = ConfirmTradeReceipt(
-            receipt, entryOf("80", c.received, ChargeType::PreDeposit), questions.ask());
+        const SettlementOutcome outcome =
+            settleThroughReceipt(c.order, entryOf("80", c.received, ChargeType::PreDeposit),
+                                 questions);
         EXPECT_EQ(questions.asked, c.asked);
-        EXPECT_EQ(outcome.passed, c.passed);
-        EXPECT_EQ(receipt.Confirmed, c.passed ? 1 : 0);
+        EXPECT_EQ(outcome.settled, c.settled);
+        EXPECT_EQ(rows::orderValue(c.order, "bRcv").toInt(), c.settled ? 1 : 0);
         EXPECT_EQ(accounts_test::preDeposit("buyer"), c.balanceAfter);
         EXPECT_EQ(accounts_test::ledger(), c.ledger);
     }
@@ -201,14 +213,14 @@ TEST_F(ReceiptSettlementTest, PreDepositPaymentIsBookedOnTheReceiptDate)
 TEST_F(ReceiptSettlementTest, PreDepositBookingIsWholeOrNothing)
 {
     using namespace receiptsettlementtest_detail;
-    // The ledger row cannot be written: the balance stays.
+    // The ledger row cannot be written: neither the balance nor the settlement is written.
     accounts_test::breakLedger();
-    Openers::TradeReceipt receipt = receiptOfT1();
     accounts_test::Questions questions;
-    EXPECT_THROW(ConfirmTradeReceipt(receipt, entryOf("60", "60", ChargeType::PreDeposit),
-                                     questions.ask()),
+    EXPECT_THROW(settleThroughReceipt("T1", entryOf("60", "60", ChargeType::PreDeposit),
+                                      questions),
                  Db::SqlError);
-    EXPECT_EQ(receipt.Confirmed, 0);
+    EXPECT_EQ(rows::orderValue("T1", "TradeStatus").toString(), "确认订单");
+    EXPECT_EQ(rows::orderValue("T1", "bRcv").toInt(), 0);
     EXPECT_EQ(accounts_test::preDeposit("buyer"), 100);
     EXPECT_TRUE(accounts_test::ledger().isEmpty());
 }

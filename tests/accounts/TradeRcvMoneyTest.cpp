@@ -183,8 +183,9 @@ TEST_F(TradeRcvMoneyTest, OkHandsTheSettlementBack)
     EXPECT_EQ(QStringList({receipt.RcvValue, receipt.RcvTime, receipt.ChargeType, receipt.RcvID,
                            receipt.Remark, receipt.TradeValue}),
               QStringList({"60.5", "2012-03-18", "客户预存款", "ZF-2", "新\r\n备注", "80"}));
-    EXPECT_EQ(accounts_test::preDeposit("buyer"), 39.5);
-    EXPECT_EQ(accounts_test::ledger(), QStringList{"2012-03-18 消 60.5 39.5 JY1 T1 buyer"});
+    // The payment is booked with the settlement the review window writes, not here.
+    EXPECT_EQ(accounts_test::preDeposit("buyer"), 100);
+    EXPECT_TRUE(accounts_test::ledger().isEmpty());
 
     // Cancel, and the close box, hand back no confirmation.
     receipt = receiptOfT1();
@@ -200,22 +201,11 @@ TEST_F(TradeRcvMoneyTest, OkHandsTheSettlementBack)
     EXPECT_EQ(receipt.Confirmed, 0);
 }
 
-TEST_F(TradeRcvMoneyTest, AFailedBookingKeepsTheReceiptOpen)
+TEST_F(TradeRcvMoneyTest, RefusalsKeepTheReceiptOpen)
 {
     using namespace tradercvmoneytest_detail;
-    accounts_test::breakLedger();
     auto dialog = open(receiptOfT1());
-    dialog->suiComboBox4->setEditText("客户预存款");
-    dialog->BitBtn1->click();
-    ASSERT_EQ(folder.dialogs().shown().size(), 1);
-    EXPECT_EQ(folder.dialogs().shown().first().icon, UserDialogs::Icon::Error);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->Confirmed, 0);
-    EXPECT_EQ(accounts_test::preDeposit("buyer"), 100);
-    EXPECT_TRUE(accounts_test::ledger().isEmpty());
-
-    // Refusals keep it open too, with the focus where the answer belongs.
-    folder.dialogs().clear();
+    // With the focus where the answer belongs.
     dialog->suiComboBox4->setEditText("");
     dialog->BitBtn1->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"结算方式不能为空！"});

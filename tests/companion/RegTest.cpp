@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -400,6 +401,82 @@ TEST_F(RegTest, TheChecksShowTheirMessageAndTakeTheFocusWhereTheyStop)
     EXPECT_FALSE(window->ValidateCustomerBeforeSave());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
     EXPECT_EQ(rows::countRows("zt_Customer"), 2);
+}
+
+TEST_F(RegTest, TheGridHasTheCompanionsEditorsAndTakesParsedLinesWithTheShownTags)
+{
+    rows::goods("A123").name("夏装T恤").set("Unit", "件").set("Trade_name", "夏装").add();
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET GoodsNOTagHead = '[', GoodsNOTagTail = ']', "
+                          "bSearchGoodsNO = 1, bTradeNameAsGoodsName = 1");
+    auto window = open();
+    OrderGoodsGrid *grid = window->StringGrid1;
+    ASSERT_NE(grid->suiComboBox15, nullptr);
+    ASSERT_NE(grid->suiComboBox18, nullptr);
+    EXPECT_EQ(grid->suiComboBox15->objectName(), "suiComboBox15");
+    EXPECT_EQ(grid->suiComboBox18->objectName(), "suiComboBox18");
+    // A double click deletes; there is no pop-up menu.
+    EXPECT_TRUE(grid->actions().isEmpty());
+
+    grid->selectCell(3, 9);
+    EXPECT_EQ(window->CurrentRow(), 3);
+    EXPECT_TRUE(grid->suiComboBox15->isVisible());
+    EXPECT_EQ(grid->suiComboBox15->width(), 30);
+    grid->lines()->setCell(3, 10, "√");
+    grid->selectCell(3, 10);
+    EXPECT_FALSE(grid->suiComboBox15->isVisible());
+    EXPECT_FALSE(grid->suiComboBox18->isVisible());
+    EXPECT_EQ(grid->suiComboBox18->currentText(), "√");
+    EXPECT_EQ(grid->suiComboBox18->width(), 40);
+
+    // The settings were copied when the window was shown; later changes wait for the next show.
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET GoodsNOTagHead = '<'");
+    EXPECT_EQ(window->CutGoodsNoFromTitle("夏装[A123]"), "A123");
+    window->AddParsedGoodsLine("", "夏装 [A123] 包邮", "", 12.5, 2, 1);
+    window->AddParsedGoodsLine("未知", "夏装", "", 1, 1, 1);
+    const Grid *lines = grid->lines();
+    EXPECT_EQ(lines->cell(1, Grid::GoodsNOColumn), "A123");
+    EXPECT_EQ(lines->cell(1, Grid::NameColumn), "夏装 [A123] 包邮");
+    EXPECT_EQ(lines->cell(1, Grid::UnitColumn), "件");
+    // "未知" is looked for by the trade name.
+    EXPECT_EQ(lines->cell(2, Grid::GoodsNOColumn), "A123");
+    EXPECT_EQ(window->suiEdit7->text(), "26");
+    EXPECT_EQ(window->suiEdit2->text(), "26");
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+TEST_F(RegTest, TheSellerTypesGoodsLinesIntoTheGrid)
+{
+    rows::goods("A1").name("甲").spec("红").set("Unit", "个").set("Price_detail", 10.0).weight(50)
+        .stock(3).add();
+    auto window = open();
+    OrderGoodsGrid *grid = window->StringGrid1;
+    QLineEdit *editor = grid->InplaceEditor;
+    grid->selectCell(1, Grid::GoodsNOColumn);
+    editor->setFocus();
+    QTest::keyClicks(editor, "A1");
+    const Grid *lines = grid->lines();
+    EXPECT_EQ(lines->cell(1, Grid::NameColumn), "甲");
+    EXPECT_EQ(lines->cell(1, 12), "3");
+    EXPECT_EQ(window->suiEdit7->text(), "10");
+    EXPECT_EQ(window->suiEdit10->text(), "50");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 2);
+    EXPECT_EQ(lines->currentColumn(), Grid::GoodsNOColumn);
+
+    // The gift mark zeroes the line; the goods total waits for the next change.
+    grid->selectCell(1, 9);
+    ASSERT_TRUE(grid->suiComboBox15->isVisible());
+    QTest::keyClick(grid->suiComboBox15, Qt::Key_Down);
+    EXPECT_EQ(lines->cell(1, 9), "√");
+    EXPECT_EQ(lines->cell(1, Grid::TotalColumn), "0");
+    EXPECT_EQ(window->suiEdit7->text(), "10");
+
+    grid->selectCell(199, Grid::GoodsNOColumn);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 199);
+    EXPECT_EQ(lines->currentColumn(), Grid::GoodsNOColumn);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 } // namespace regtest

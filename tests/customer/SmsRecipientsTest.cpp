@@ -303,6 +303,35 @@ TEST_F(CellPhoneListTest, AFailingRequestStopsTheRunWithoutThePassword)
     EXPECT_EQ(window->DBGrid1->records()->text(0, "SndStatus"), "发送成功");
 }
 
+// Closing the window while the gateway drips its answer ends the sending at once, quietly:
+// the rows sent keep their answers, the others are not sent.
+TEST_F(CellPhoneListTest, ClosingEndsTheSendingAtOnce)
+{
+    addMsRow("a", "甲", "13900000001");
+    addMsRow("b", "乙", "13900000002");
+    addMsRow("c", "丙", "13900000003");
+    int calls = 0;
+    server.setHandler([&](const LocalHttpServer::Request &) {
+        LocalHttpServer::Reply reply{200, "1"};
+        if (++calls == 2) {
+            reply.body = QByteArray(500, '1');
+            reply.dripMs = 20;
+        }
+        return reply;
+    });
+    auto window = openWindow();
+    window->Memo1->setPlainText("hello");
+    QTimer::singleShot(200, window.get(), [&window] { window->close(); });
+    QElapsedTimer clock;
+    clock.start();
+    window->N4->trigger();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(statuses(), QStringList({"发送成功", "", ""}));
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
+}
+
 TEST_F(CellPhoneListTest, EmptyAndLongMessages)
 {
     addMsRow("a", "甲", "13900000001");

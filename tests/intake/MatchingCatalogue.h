@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppGlobals.h"
-#include "intake/api/GoodsMatching.h"
+#include "intake/staging/GoodsMatching.h"
 #include "support/RowBuilders.h"
 
 #include <QString>

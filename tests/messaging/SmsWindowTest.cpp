@@ -3,16 +3,20 @@
 #include "core/DataHelpers.h"
 #include "messaging/MS.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "support/HttpLimits.h"
 #include "platform/secrets/Secrets.h"
 #include "support/RowBuilders.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -137,8 +141,13 @@ TEST_F(SmsWindowTest, SendShowsTheReplysMessage)
         {"1", 200, "发短信成功,发送到：（13912345678）"},
         {"2", 200, "发短信失败,余额不足（发送到：13912345678）"},
         {"3", 200, "发短信失败,被拒绝（发送到：13912345678）"},
-        {"OK", 200, ""},
-        {"1\r\n", 200, ""},
+        {"OK", 200, "发短信结果不明,短信网关的回复无法识别（发送到：13912345678）"},
+        {"1\r\n", 200, "发短信结果不明,短信网关的回复无法识别（发送到：13912345678）"},
+        {"", 200, "发短信结果不明,短信网关的回复无法识别（发送到：13912345678）"},
+        {"<html><body>维护中</body></html>", 200,
+         "发短信结果不明,短信网关的回复无法识别（发送到：13912345678）"},
+        {QByteArray("\x00\xff\x01", 3), 200,
+         "发短信结果不明,短信网关的回复无法识别（发送到：13912345678）"},
     };
     auto window = open("13912345678");
     window->Memo1->setPlainText("A-B_C&x=1");
@@ -168,6 +177,38 @@ TEST_F(SmsWindowTest, SendShowsTheReplysMessage)
     EXPECT_TRUE(error.contains("127.0.0.1")) << error.toStdString();
     EXPECT_FALSE(error.contains("pw9"));
     EXPECT_FALSE(error.contains("smsAPI"));
+}
+
+// A gateway that drips its answer a byte at a time never falls silent: the send ends at the
+// total limit with an error, and closing the window during it ends it at once.
+TEST_F(SmsWindowTest, ADrippingGatewayEndsInTimeAndOnClosing)
+{
+    auto window = open("13912345678");
+    window->Memo1->setPlainText("你好");
+    server.setHandler([](const LocalHttpServer::Request &) {
+        LocalHttpServer::Reply drip;
+        drip.body = QByteArray(500, '1');
+        drip.dripMs = 20;
+        return drip;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const testkit::ScopedHttpLimits limits(300);
+        window->SpeedButton5->click();
+    }
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_EQ(folder.dialogs().shown().first().icon, UserDialogs::Icon::Error);
+
+    // Closed while the gateway drips, with the default limit of minutes: at once, and quietly.
+    folder.dialogs().clear();
+    QTimer::singleShot(100, window.get(), [&window] { window->close(); });
+    clock.restart();
+    window->SpeedButton5->click();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 // What 发送 puts into Tel and Body.

@@ -1,7 +1,12 @@
 #include "platform/http/HttpClient.h"
+#include "support/HttpLimits.h"
 #include "support/LocalHttpServer.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -15,6 +20,15 @@ quint16 closedPort()
 {
     LocalHttpServer server;
     return server.port();
+}
+
+// A peer that sends a byte every 20 ms of a reply that would take ten seconds.
+Reply dripping()
+{
+    Reply drip;
+    drip.body = QByteArray(500, 'x');
+    drip.dripMs = 20;
+    return drip;
 }
 
 } // namespace
@@ -236,6 +250,101 @@ TEST(HttpClientTest, GivesUpAStalledTransfer)
     EXPECT_TRUE(response.failed());
     EXPECT_EQ(response.status, 0);
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// However the bytes trickle in, one try ends at the total limit and is not tried again; a
+// reply longer than the size limit is dropped, whether it says so or it just keeps coming.
+TEST(HttpClientTest, EveryExchangeEndsWithinItsLimits)
+{
+    LocalHttpServer server;
+    const testkit::ScopedHttpLimits limits(300, 1000);
+    Http::Client client;
+    Http::Request request;
+    request.url = QUrl(server.baseUrl() + "/drip");
+    request.attempts = 3;
+
+    server.setReply(dripping());
+    QElapsedTimer clock;
+    clock.start();
+    Http::Response response = client.send(request);
+    EXPECT_TRUE(response.failed());
+    EXPECT_TRUE(response.overLimit);
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_EQ(response.attemptsMade, 1);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    const struct
+    {
+        int size;
+        int dripMs;
+        bool over;
+    } sizes[] = {{1000, 0, false}, {1001, 0, true}, {5000000, 0, true}};
+    for (const auto &c : sizes) {
+        SCOPED_TRACE(c.size);
+        Reply answer;
+        answer.body = QByteArray(c.size, 'y');
+        answer.dripMs = c.dripMs;
+        server.setReply(answer);
+        response = client.send(request);
+        EXPECT_EQ(response.failed(), c.over);
+        EXPECT_EQ(response.overLimit, c.over);
+        EXPECT_EQ(response.body.size(), c.over ? 0 : c.size);
+    }
+}
+
+// A stop ends the exchange under way at once, and no later exchange of the run is sent.
+TEST(HttpClientTest, AStoppedRunEndsItsExchangesAtOnce)
+{
+    LocalHttpServer server;
+    server.setReply(dripping());
+    Http::Client client;
+    {
+        Http::Run run;
+        QTimer::singleShot(100, [&run] { run.stop(); });
+        QElapsedTimer clock;
+        clock.start();
+        Http::Response response = client.get(QUrl(server.baseUrl() + "/drip"));
+        EXPECT_TRUE(response.failed());
+        EXPECT_TRUE(response.stopped);
+        EXPECT_EQ(response.errorText, "已停止");
+        EXPECT_LT(clock.elapsed(), 3000);
+
+        response = client.get(QUrl(server.baseUrl() + "/later"));
+        EXPECT_TRUE(response.stopped);
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+    // A new run sends again.
+    server.setReply(Reply());
+    Http::Run next;
+    EXPECT_TRUE(client.get(QUrl(server.baseUrl() + "/again")).ok());
+}
+
+// While an exchange waits the windows take no input, but a dialog may still be closed, and its
+// closing can stop the exchange.
+TEST(HttpClientTest, WhileWaitingInputIsDroppedButADialogMayClose)
+{
+    LocalHttpServer server;
+    server.setReply(dripping());
+    QPushButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button.show();
+    QDialog dialog;
+    dialog.show();
+    Http::Run run;
+    QObject::connect(&dialog, &QDialog::rejected, [&run] { run.stop(); });
+    QTimer::singleShot(50, &button, [&button] { QTest::mouseClick(&button, Qt::LeftButton); });
+    QTimer::singleShot(100, &dialog, [&dialog] { dialog.close(); });
+
+    Http::Client client;
+    const Http::Response response = client.get(QUrl(server.baseUrl() + "/drip"));
+    EXPECT_TRUE(response.stopped);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(dialog.isVisible());
+    // Afterwards the button takes clicks again.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(HttpClientTest, JoinsHostSettingAndPath)

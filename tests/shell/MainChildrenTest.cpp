@@ -153,21 +153,66 @@ TEST(MainChildrenTest, CloseOtherChildrenKeepsNavigationAndOrderEntry)
     for (const char *caption : {"货品目录", "客户管理", "当前库存", "订单查询", "店铺业绩统计"})
         fixture.openChild(QString::fromUtf8(caption));
 
-    // A window that would refuse its ordinary close is freed all the same.
-    class Stubborn : public QWidget
-    {
-    protected:
-        void closeEvent(QCloseEvent *event) override { event->ignore(); }
-    };
-    main.openChildTab("发货出库", [] {
-        auto *window = new Stubborn;
-        window->setWindowTitle("发货出库");
-        return window;
-    });
-
-    main.CloseOtherChildren();
+    EXPECT_TRUE(main.CloseOtherChildren());
     EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "订单登记"}));
     EXPECT_EQ(fixture.tabs(), QStringList({"功能导航", "订单登记   "}));
+}
+
+// A bulk close runs each window's own close handler: what the window does on closing is done,
+// and a window that refuses (one walking its rows) stays; the closing and the command that
+// asked for it stop there, with a message.
+TEST(MainChildrenTest, ABulkCloseGoesThroughEachWindowsCloseHandler)
+{
+    class Busy : public QWidget
+    {
+    public:
+        bool busy = true;
+        int closed = 0;
+
+    protected:
+        void closeEvent(QCloseEvent *event) override
+        {
+            if (busy) {
+                event->ignore();
+                return;
+            }
+            ++closed;
+            QWidget::closeEvent(event);
+        }
+    };
+    MainWindowFixture fixture;
+    TForm_main &main = fixture.open();
+    fixture.openChild("货品目录");
+    QPointer<Busy> walking;
+    main.openChildTab("API订单", [&walking] {
+        walking = new Busy;
+        walking->setWindowTitle("API订单");
+        return walking.data();
+    });
+    fixture.openChild("客户管理");
+
+    EXPECT_FALSE(main.CloseOtherChildren());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(walking);
+    EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "API订单", "客户管理"}));
+    EXPECT_EQ(fixture.tabs(), QStringList({"功能导航", "API订单   ", "客户管理   "}));
+    EXPECT_EQ(fixture.folder.dialogs().texts(),
+              QStringList{"“API订单”正在处理中，不能关闭。请等它处理完毕后再试！"});
+
+    // 数据备份 from the menu opens nothing while the walk goes on.
+    fixture.folder.dialogs().clear();
+    main.runMenuCommand("N135");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(walking);
+    EXPECT_EQ(fixture.folder.dialogs().texts(),
+              QStringList{"“API订单”正在处理中，不能关闭。请等它处理完毕后再试！"});
+
+    walking->busy = false;
+    EXPECT_TRUE(main.CloseOtherChildren());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(walking);
+    EXPECT_EQ(fixture.captions(), QStringList{"功能导航"});
+    EXPECT_EQ(fixture.tabs(), QStringList{"功能导航"});
 }
 
 TEST(MainChildrenTest, CaptionEndingInBlanksFindsItsWindowFromItsTab)

@@ -117,7 +117,8 @@ TEST(CountConfirmationTest, LinesHoldTheDifferencesAndTheirValues)
 }
 
 // Only the listed goods with a count take part, and only the listed goods lose their counts;
-// the book quantity is the one listed, even when the stock moved meanwhile.
+// the book quantity is the stock at the confirmation, so a move since the listing shows in the
+// difference.
 TEST(CountConfirmationTest, TakesTheCountedGoodsOfTheListing)
 {
     TestProgramFolder folder;
@@ -134,8 +135,8 @@ TEST(CountConfirmationTest, TakesTheCountedGoodsOfTheListing)
     const Db::Rows lines = linesOf(outcome.billNo);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].value("GoodsNO").toString(), "A1");
-    EXPECT_DOUBLE_EQ(lines[0].value("Stock").toDouble(), 4);
-    EXPECT_DOUBLE_EQ(lines[0].value("Count").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(lines[0].value("Stock").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(lines[0].value("Count").toDouble(), -94);
     EXPECT_EQ(rows::goodsColumn("Stock"), QStringList({"A1=6", "A2=4", "B1=4"}));
     EXPECT_EQ(rows::goodsColumn("StockCheck"), QStringList({"A1=", "A2=", "B1=9"}));
 }
@@ -186,6 +187,48 @@ TEST(CountConfirmationTest, CountThatIsNoNumberWritesNothing)
         EXPECT_EQ(rows::goodsColumn("Stock"), QStringList({"G1=1", "G2=2"}));
         EXPECT_EQ(rows::goodsValue("G1", "StockCheck").toString(), "5");
     }
+}
+
+// Counts that are numbers but none a stock or a bill can hold (1e308 would make the stock
+// infinite, 1e20 a bill amount beyond the currency range), or that are no numbers at all, stop
+// the confirmation with the goods named before anything is written; so do a difference or a
+// value beyond the range.
+TEST(CountConfirmationTest, CountsBeyondTheRangeWriteNothing)
+{
+    const struct
+    {
+        const char *count;
+        double cost;
+        const char *message;
+    } cases[] = {
+        {"1e308", 1, "G2:盘点数量或盈亏金额超出范围！"},
+        {"1e305", 1, "G2:盘点数量或盈亏金额超出范围！"},
+        {"1e20", 1, "G2:盘点数量或盈亏金额超出范围！"},
+        {"-1e20", 1, "G2:盘点数量或盈亏金额超出范围！"},
+        {"900000000000000", 1000, "G2:盘点数量或盈亏金额超出范围！"}, // the value
+        {"inf", 1, "G2:库存不为数字！"},
+        {"nan", 1, "G2:库存不为数字！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        TestProgramFolder folder;
+        rows::goods("G1").stock(1).set("StockCheck", "5").add();
+        rows::goods("G2").stock(2).averageCost(c.cost).set("StockCheck", c.count).add();
+        const int numbers = issuedNumbers();
+        const CountConfirmOutcome outcome = ConfirmStockCount(sheetOf(), {}, "2012-03-19", "");
+        EXPECT_FALSE(outcome.posted);
+        EXPECT_EQ(CountConfirmMessage(outcome), c.message);
+        EXPECT_EQ(issuedNumbers(), numbers);
+        EXPECT_EQ(rows::countRows("zt_StockCheck"), 0);
+        EXPECT_EQ(rows::countRows("zt_StockCheck_Detail"), 0);
+        EXPECT_EQ(rows::goodsColumn("Stock"), QStringList({"G1=1", "G2=2"}));
+        EXPECT_EQ(rows::goodsValue("G2", "StockCheck").toString(), c.count);
+    }
+    // A count of "-0" is a count of nothing.
+    TestProgramFolder folder;
+    rows::goods("G1").stock(3).set("StockCheck", "-0").add();
+    ASSERT_TRUE(ConfirmStockCount(sheetOf(), {}, "2012-03-19", "").posted);
+    EXPECT_EQ(rows::goodsColumn("Stock"), QStringList{"G1=0"});
 }
 
 // A failure half-way leaves nothing of the count: no lines, no stock, no number.

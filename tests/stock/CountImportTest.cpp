@@ -5,6 +5,8 @@
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,7 +95,7 @@ TEST_F(CountImportTest, SheetRowsAreCheckedInTheirOrderOfRefusals)
 TEST_F(CountImportTest, QuantitiesMustBeFiniteDecimalNumbers)
 {
     goodsWithBarcode("A01");
-    const QStringList numbers = {"7", "+7", " 7 ", "7.", ".5", "-0", "1E3", "0.0001"};
+    const QStringList numbers = {"7", "+7", " 7 ", "7.", ".5", "1E3", "0.0001"};
     const QStringList others = {"abc",  "inf", "-inf", "nan", "1e999", "1,5",
                                 "0x10", "--1", ".",    "1e",  "5件",   "１"};
     for (const QString &quantity : numbers) {
@@ -104,6 +106,86 @@ TEST_F(CountImportTest, QuantitiesMustBeFiniteDecimalNumbers)
         SCOPED_TRACE(quantity.toStdString());
         EXPECT_EQ(outcomeOf({"A01", quantity, "A01," + quantity, 9}, "空"), "stop 9");
     }
+}
+
+// A count must be a number a stock and a bill can hold: beyond the currency range the check
+// stops at the row, "-0" is refused as negative, two rows of one barcode that add up beyond
+// the range stop the import with the row named, and a line of megabytes is named in short.
+// Nothing is written in any of these cases.
+TEST_F(CountImportTest, CountsStayNumbersACountHolds)
+{
+    goodsWithBarcode("A01", "3");
+    const struct
+    {
+        const char *quantity;
+        const char *outcome;
+    } cases[] = {
+        {"1e308", "stop 7"},
+        {"1e305", "stop 7"},
+        {"1e20", "stop 7"},
+        {"-1e20", "stop 7"},
+        {"nan", "stop 7"},
+        {"inf", "stop 7"},
+        {"922337203685478", "stop 7"},
+        {"-0", "导入产品数量为负(A01,-0)"},
+        {"922337203685477", "A01|922337203685477"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const QString quantity = QString::fromLatin1(c.quantity);
+        EXPECT_EQ(outcomeOf({"A01", quantity, "A01," + quantity, 7}, "空"), c.outcome);
+    }
+    CountCheck beyond = CheckCountLines({{"A01", "1e308", "A01,1e308", 7}}, "空");
+    EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量超出范围，请重新修改！");
+    beyond = CheckCountLines({{"A01", "abc", "A01,abc", 7}}, "空");
+    EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量只能为数字，请重新修改！");
+
+    // Each row fits; their sum in the add mode does not.
+    const QList<CountEntry> twice = {{"A01", "500000000000000", 5e14, 2},
+                                     {"A01", "500000000000000", 5e14, 3}};
+    CountImportOutcome outcome = ImportCounts(twice, CountImportMode::Add);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.overflowRow, 3);
+    EXPECT_EQ(BrokenCountMessage(outcome),
+              "导入产品第【3】行（条码“A01”）的数量加上已有的盘点数量后超出范围。"
+              "本次没有导入任何数量，请重新修改！");
+    EXPECT_EQ(countOf("A01").toString(), "3");
+    EXPECT_TRUE(ImportCounts(twice, CountImportMode::Replace).written);
+    EXPECT_EQ(countOf("A01").toString(), "500000000000000");
+
+    // A stored count beyond the range is no count to add to.
+    Db::exec(MainConnStr, "UPDATE zt_Goods SET StockCheck = '1e308'");
+    outcome = ImportCounts({{"A01", "1", 1, 2}}, CountImportMode::Add);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.brokenCount, "1e308");
+
+    // A line of 10 MB: refused with a label cut short, or stopped when its quantity is that long.
+    const QString longField(10 * 1024 * 1024, u'7');
+    const CountCheck longBarcode =
+        CheckCountLines({CutCountLine(longField + u',', 4, ",", 1, 2)}, "空");
+    ASSERT_EQ(longBarcode.refused.size(), 1);
+    EXPECT_LT(longBarcode.refused.first().size(), 300);
+    EXPECT_TRUE(longBarcode.refused.first().startsWith("导入产品数量为空(7777"));
+    EXPECT_EQ(outcomeOf(CutCountLine("A01," + longField, 4, ",", 1, 2), "空"), "stop 4");
+}
+
+TEST_F(CountImportTest, DeviceFilesBeyondTheSizeLimitAreNotRead)
+{
+    const QString path = folder.filePath("counts.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write("A01,1\r\n") > 0);
+    file.close();
+    QByteArray bytes;
+    EXPECT_EQ(ReadCountDeviceFile(path, &bytes), "");
+    EXPECT_EQ(bytes, QByteArray("A01,1\r\n"));
+
+    ASSERT_TRUE(file.resize(CountFileSizeLimit + 1));
+    bytes.clear();
+    EXPECT_TRUE(ReadCountDeviceFile(path, &bytes).contains("超过16MB"));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(
+        ReadCountDeviceFile(folder.filePath("none.txt"), &bytes).startsWith("无法读取文件"));
 }
 
 TEST_F(CountImportTest, ANonNumericQuantityStopsTheCheckKeepingTheRowsBefore)

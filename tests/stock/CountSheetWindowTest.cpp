@@ -7,6 +7,7 @@
 #include "stock/InToData_Txt1.h"
 #include "stock/PD.h"
 #include "stock/PDInfo.h"
+#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
@@ -16,12 +17,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -454,6 +458,33 @@ TEST_F(CountSheetWindowTest, ClosingWritesBack)
     auto window = open();
     type(*window, 1, Cells::CountColumn, "6");
     window->close();
+    EXPECT_EQ(rows::goodsValue("G1", "StockCheck").toString(), "6");
+}
+
+// Commands that first close the other windows (Excel导入, backup, the analysis items) close
+// the sheet as the user would: the count typed last is kept.
+TEST_F(CountSheetWindowTest, ABulkCloseWritesBackToo)
+{
+    rows::goods("G1").add();
+    testkit::MainWindowScope main;
+    // Shown without letting its own first show run: the sheet shows (and lists) with it.
+    main.window.show();
+    auto *sheet = qobject_cast<TForm_PD *>(
+        main.window.openChildTab("库存盘点", [] { return new TForm_PD; }));
+    ASSERT_TRUE(sheet);
+    type(*sheet, 1, Cells::CountColumn, "6");
+    const QPointer<TForm_PD> listed(sheet);
+    // Excel导入, with a stand-in for its dialog.
+    bool imported = false;
+    main.window.bindWindow("Excel1", [&imported] {
+        imported = true;
+        auto *dialog = new QDialog;
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return dialog;
+    });
+    main.window.runMenuCommand("Excel1");
+    EXPECT_TRUE(imported);
+    EXPECT_FALSE(listed);
     EXPECT_EQ(rows::goodsValue("G1", "StockCheck").toString(), "6");
 }
 

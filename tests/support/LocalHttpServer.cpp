@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -176,8 +179,24 @@ void LocalHttpServer::readFrom(QTcpSocket *socket)
         answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         for (const auto &[name, value] : reply.headers)
             answer += name + ": " + value + "\r\n";
-        answer += "Connection: close\r\n\r\n" + reply.body;
-        socket->write(answer);
+        answer += "Connection: close\r\n\r\n";
+        if (reply.dripMs > 0) {
+            socket->write(answer);
+            auto *drip = new QTimer(socket);
+            auto left = std::make_shared<QByteArray>(reply.body);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, left] {
+                if (left->isEmpty()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(left->left(1));
+                left->remove(0, 1);
+            });
+            drip->start(reply.dripMs);
+            return;
+        }
+        socket->write(answer + reply.body);
         socket->disconnectFromHost();
         return;
     }

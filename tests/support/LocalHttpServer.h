@@ -45,6 +45,9 @@ public:
         bool dropConnection = false;
         // Never answer (the client's transfer time-out runs out).
         bool silent = false;
+        // Send the body one byte at a time, one every `dripMs` (a peer that never falls silent
+        // long enough for a stall time-out); 0: all at once.
+        int dripMs = 0;
     };
 
     using Handler = std::function<Reply(const Request &)>;

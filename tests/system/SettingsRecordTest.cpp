@@ -1,7 +1,7 @@
 #include "core/AppGlobals.h"
 #include "core/SettingsRecord.h"
 #include "customer/SmsRecipients.h"
-#include "intake/staged/SubmitLookups.h"
+#include "intake/staging/SubmitLookups.h"
 #include "messaging/SmsMessages.h"
 #include "operations/GoodsTitleCut.h"
 #include "platform/db/Database.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/ShopAccountCheck.h"
 #include "core/TextHelpers.h"
-#include "intake/api/GoodsMatching.h"
-#include "intake/api/SkuText.h"
+#include "intake/staging/GoodsMatching.h"
+#include "intake/staging/SkuText.h"
 #include "intake/api/TaobaoListReply.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"

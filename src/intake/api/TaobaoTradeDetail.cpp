@@ -1,9 +1,9 @@
 #include "intake/api/TaobaoTradeDetail.h"
 
 #include "core/AppGlobals.h"
-#include "intake/api/GoodsMatching.h"
-#include "intake/api/SkuText.h"
-#include "intake/api/StagedOrderCheck.h"
+#include "intake/staging/GoodsMatching.h"
+#include "intake/staging/SkuText.h"
+#include "intake/staging/StagedOrderCheck.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"

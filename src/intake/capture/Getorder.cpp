@@ -1,51 +1,22 @@
 #include "intake/capture/Getorder.h"
 
-#include "core/AppGlobals.h"
-#include "intake/capture/CollectorFiles.h"
-#include "intake/capture/FlagProgressView.h"
-#include "intake/capture/PageText.h"
 #include "intake/capture/Showcode.h"
-#include "operations/DownloadLog.h"
-#include "platform/datetime/Clock.h"
-#include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
-#include "platform/text/TextUtil.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace getorder_detail {
-
-constexpr int MaxPolls = 500;
-constexpr int MaxReloads = 10; // reloads after the first: 11 in all
-
-const QStringList &errorPageTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("无法显示网页"), QStringLiteral("数据查询错误"),
-        QStringLiteral("没有可以显示的页面"), QStringLiteral("找不到网页"),
-        QStringLiteral("请求错误"), QStringLiteral("无法找到该网页")};
-    return texts;
-}
-
-bool holds(const QString &text, const QString &marker)
-{
-    return !marker.isEmpty() && text.contains(marker);
-}
 
 QFrame *newPanel(const char *name, QWidget *parent)
 {
@@ -83,14 +54,17 @@ TForm_GetOrder::TForm_GetOrder(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("Form_GetOrder"));
-    setWindowTitle(QStringLiteral("采集订单"));
+    setWindowTitle(CollectorRun::title());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    WaitMarkers = QStringList(5, QString());
     buildUi();
-    connectBrowsers();
+    showRun();
 }
 
-TForm_GetOrder::~TForm_GetOrder() = default;
+TForm_GetOrder::~TForm_GetOrder()
+{
+    // The run stops polling before the browsers it walks go.
+    delete m_run;
+}
 
 void TForm_GetOrder::buildUi()
 {
@@ -134,7 +108,8 @@ void TForm_GetOrder::buildUi()
     browserLayout->setContentsMargins(0, 0, 0, 0);
     CppWebBrowser1 = createEmbeddedBrowser(browsers);
     CppWebBrowser2 = createEmbeddedBrowser(browsers);
-    const QString problem = browserProblem();
+    m_run = new CollectorRun(CppWebBrowser1.get(), CppWebBrowser2.get(), this);
+    const QString problem = m_run->browserProblem();
     if (!problem.isEmpty()) {
         BrowserFailure = newLabel(problem, "BrowserFailure", browsers);
         BrowserFailure->setWordWrap(true);
@@ -168,18 +143,6 @@ void TForm_GetOrder::buildUi()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(2000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(2000);
-    connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer1Timer));
-    connect(Timer2, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer2Timer));
-    connect(Timer3, &QTimer::timeout, this, Guarded(this, &TForm_GetOrder::Timer3Timer));
     connect(SpeedButton2, &QToolButton::clicked, this,
             Guarded(this, &TForm_GetOrder::SpeedButton2Click));
     connect(SpeedButton5, &QToolButton::clicked, this,
@@ -198,45 +161,67 @@ void TForm_GetOrder::buildUi()
     layout->addWidget(panel2);
 }
 
-QString TForm_GetOrder::browserProblem() const
+QProgressBar *TForm_GetOrder::progressBar(int bar) const
 {
-    if (!CppWebBrowser1 || !CppWebBrowser2)
-        return QStringLiteral("这个程序没有网页组件，无法采集订单。");
-    if (!CppWebBrowser1->failure().isEmpty())
-        return QStringLiteral("网页组件无法启动：") + CppWebBrowser1->failure();
-    if (!CppWebBrowser2->failure().isEmpty())
-        return QStringLiteral("网页组件无法启动：") + CppWebBrowser2->failure();
-    return QString();
+    return bar == 1 ? ProgressBar1 : bar == 2 ? ProgressBar2 : ProgressBar3;
 }
 
-void TForm_GetOrder::connectBrowsers()
+void TForm_GetOrder::showRun()
 {
-    if (!browserProblem().isEmpty())
+    CollectorRun *run = m_run;
+    connect(run, &CollectorRun::statusText, this, [this](const QString &text) {
+        Label1->setText(text);
+        Label1->repaint();
+    });
+    connect(run, &CollectorRun::reportText, this, [this](const QString &text) {
+        Label4->setText(text);
+        Label4->repaint();
+    });
+    connect(run, &CollectorRun::barMoved, this, [this](int bar, int value, int maximum) {
+        QProgressBar *shown = progressBar(bar);
+        shown->setRange(0, maximum);
+        if (value < 0)
+            shown->reset();
+        else
+            shown->setValue(value);
+    });
+    connect(run, &CollectorRun::reportPanelShown, this, &TForm_GetOrder::showReportPanel);
+    connect(run, &CollectorRun::reportHint, this, [this](const QString &text) {
+        Label2->setText(text);
+        Label2->show();
+    });
+    connect(run, &CollectorRun::manualImportOffered, this, [this](bool offered) {
+        SpeedButton2->setVisible(offered);
+        Label2->setVisible(offered);
+    });
+    connect(run, &CollectorRun::exportPagesShown, this, &TForm_GetOrder::showSecondBrowser);
+    connect(run, &CollectorRun::pollCounted, this,
+            [this](int polls) { Panel7->setText(QString::number(polls)); });
+    connect(run, &CollectorRun::stopped, this, &QDialog::reject);
+    if (!run->browserProblem().isEmpty())
         return;
-    EmbeddedBrowser *first = CppWebBrowser1.get();
-    connect(first, &EmbeddedBrowser::documentComplete, this,
-            [this] { RunGuarded([this] { CppWebBrowser1DocumentComplete(); }); });
-    connect(first, &EmbeddedBrowser::statusTextChanged, this,
+    connect(CppWebBrowser1.get(), &EmbeddedBrowser::statusTextChanged, this,
             [this](const QString &text) { StatusBar2->showMessage(text); });
-    connect(first, &EmbeddedBrowser::progressChanged, this, [this](int percent) {
+    connect(CppWebBrowser1.get(), &EmbeddedBrowser::progressChanged, this, [this](int percent) {
         ProgressBar1->setRange(0, 100);
         ProgressBar1->setValue(percent);
     });
-    connect(first, &EmbeddedBrowser::newWindowOpened, this, [this] { showSecondBrowser(true); });
-    connect(first, &EmbeddedBrowser::failed, this,
-            [this](const QString &reason) { WriteDownloadLog(reason); });
-    first->hostNewWindowsIn(CppWebBrowser2.get());
+}
+
+void TForm_GetOrder::showReportPanel(bool shown)
+{
+    if (shown) {
+        Panel5->setFixedHeight(41);
+        return;
+    }
+    Panel4->setFixedHeight(0);
+    Panel5->setFixedHeight(0);
 }
 
 void TForm_GetOrder::showSecondBrowser(bool shown)
 {
     if (CppWebBrowser2 && CppWebBrowser2->widget())
         CppWebBrowser2->widget()->setVisible(shown);
-}
-
-void TForm_GetOrder::setPollInterval(int milliseconds)
-{
-    Timer1->setInterval(milliseconds);
 }
 
 void TForm_GetOrder::showEvent(QShowEvent *event)
@@ -250,230 +235,25 @@ void TForm_GetOrder::showEvent(QShowEvent *event)
 
 void TForm_GetOrder::FormShow()
 {
-    const bool running = TaskStep == LoginAwaited || TaskStep == LoggedIn ||
-                         TaskStep == OrderList || TaskStep == DetailPage;
-    if (running || m_task.FilterRunning)
-        return;
-    if (CppWebBrowser1)
-        CppWebBrowser1->navigate(QUrl(QStringLiteral("about:blank")));
-    TaskStartTime = Clock::now();
-    StartTask();
-}
-
-void TForm_GetOrder::WriteDownloadLog(const QString &event)
-{
-    WriteLogRow(event, m_task.TaskShopName);
-}
-
-void TForm_GetOrder::AwaitPage(const QString &marker1, const QString &marker2,
-                               const QString &marker3, const QString &excluded1,
-                               const QString &excluded2, int minimumLength)
-{
-    PollCount = 0;
-    RefreshCount = 0;
-    MinPageLength = minimumLength;
-    WaitMarkers = {marker1, marker2, marker3, excluded1, excluded2};
-    Timer1->start();
-    WaitArmed = true;
-}
-
-void TForm_GetOrder::GetPageText(EmbeddedBrowser *browser,
-                                 std::function<void(const QString &)> done)
-{
-    if (!browser || !browser->failure().isEmpty()) {
-        done(QString());
-        return;
-    }
-    browser->requestBodyHtml(
-        [done = std::move(done)](const QString &html) { done(PageTextOfBody(html)); });
-}
-
-void TForm_GetOrder::NavigateTo(const QString &url)
-{
-    LastUrl = url;
-    if (CppWebBrowser1)
-        CppWebBrowser1->navigate(QUrl(url));
-}
-
-void TForm_GetOrder::ClickLinkByText(const QString &text)
-{
-    if (CppWebBrowser1)
-        CppWebBrowser1->clickLinkByText(text);
-}
-
-bool TForm_GetOrder::RunPageScript(const QString &script)
-{
-    return CppWebBrowser1 && CppWebBrowser1->runPageScript(script);
-}
-
-void TForm_GetOrder::Timer1Timer()
-{
-    Panel7->setText(QString::number(PollCount));
-    if (PollCount > getorder_detail::MaxPolls) {
-        timeOut();
-        showOverduePage();
-        return;
-    }
-    if (!WaitArmed || m_pollPending)
-        return;
-    ++PollCount;
-    m_pollPending = true;
-    QPointer<TForm_GetOrder> self(this);
-    GetPageText(CppWebBrowser1.get(), [self](const QString &text) {
-        if (!self)
-            return;
-        self->m_pollPending = false;
-        self->PageText = text;
-        RunGuarded([&] { self->examinePage(text); });
-    });
-}
-
-void TForm_GetOrder::examinePage(const QString &text)
-{
-    using getorder_detail::holds;
-    if (text.contains(QStringLiteral("拍拍网提醒您"))) {
-        DispatchPaipaiStep();
-        return;
-    }
-    const bool required = holds(text, WaitMarkers.value(0)) && holds(text, WaitMarkers.value(1)) &&
-                          holds(text, WaitMarkers.value(2));
-    const bool excluded = holds(text, WaitMarkers.value(3)) || holds(text, WaitMarkers.value(4));
-    if (required && !excluded && Text::gbkLength(text) > MinPageLength) {
-        Timer1->stop();
-        DispatchPageStep();
-        return;
-    }
-    if (text.contains(QStringLiteral("无权查看"))) {
-        // Only the order whose detail page is open is dropped, and only from this shop.
-        if (!CurrentTradeNo.isEmpty())
-            Db::exec(MainConnStr,
-                     QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND ShopName = ?"),
-                     {CurrentTradeNo, m_task.TaskShopName});
-        OpenNextTaobaoDetail();
-        return;
-    }
-    for (const QString &error : getorder_detail::errorPageTexts()) {
-        if (!text.contains(error))
-            continue;
-        if (RefreshCount <= getorder_detail::MaxReloads) {
-            ++RefreshCount;
-            CppWebBrowser1->reload();
-        } else {
-            timeOut();
-        }
-        return;
-    }
-}
-
-void TForm_GetOrder::timeOut()
-{
-    WriteDownloadLog(QStringLiteral("超期：") + LastUrl);
-    StopTask();
-}
-
-void TForm_GetOrder::showOverduePage()
-{
-    if (CppWebBrowser1)
-        CppWebBrowser1->navigate(
-            QUrl::fromLocalFile(QDir(AppDir).filePath(QStringLiteral("OverDue.html"))));
-}
-
-void TForm_GetOrder::CppWebBrowser1DocumentComplete()
-{
-    if (CppWebBrowser1->isLoading())
-        return;
-    WaitArmed = true;
-    DocumentDone = true;
-}
-
-void TForm_GetOrder::StartTask()
-{
-    const QStringList missing = CollectorHosts::missingHostKeys();
-    if (!missing.isEmpty()) {
-        dialogs().message(QStringLiteral("请先在设置中填写平台网址：") +
-                              missing.join(QStringLiteral("、")) +
-                              QStringLiteral("。采集任务没有开始。"),
-                          windowTitle(), UserDialogs::Icon::Warning);
-        return;
-    }
-    const QString problem = browserProblem();
-    if (!problem.isEmpty()) {
-        dialogs().message(problem, windowTitle(), UserDialogs::Icon::Warning);
-        return;
-    }
-    CppWebBrowser1->setSilent(true);
-    ClearTaskArrays();
-    // Downloads of the task land in tempCSV alone, emptied first.
-    const QString downloads = CollectorDownloadFolder();
-    DeleteFolder(downloads);
-    QDir().mkpath(downloads);
-    CppWebBrowser1->setDownloadFolder(downloads);
-    CppWebBrowser2->setDownloadFolder(downloads);
-    WriteDownloadLog(QStringLiteral("开始任务"));
-    TaskStep = LoginAwaited;
-    WaitArmed = false;
-    AwaitPage(QStringLiteral("淘宝"), QStringLiteral("忘记密码"), QStringLiteral("免费注册"),
-              QStringLiteral("54525252554"), QStringLiteral("146546487876"), 100);
-    NavigateTo(CollectorHosts::taobaoLoginHost() + QStringLiteral("/member/login.jhtml"));
-    Label1->setText(QStringLiteral("登陆"));
-}
-
-void TForm_GetOrder::StopTask()
-{
-    if (CppWebBrowser1)
-        CppWebBrowser1->setDownloadFolder(QString());
-    if (CppWebBrowser2)
-        CppWebBrowser2->setDownloadFolder(QString());
-    showSecondBrowser(false);
-    Panel4->setFixedHeight(0);
-    Panel5->setFixedHeight(0);
-    ProgressBar2->setValue(0);
-    ProgressBar3->setValue(0);
-    Label4->clear();
-    SpeedButton2->hide();
-    Label2->hide();
-    TaskStep = Stopped;
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
-    ClickLinkByText(QStringLiteral("退出"));
-    WriteDownloadLog(QStringLiteral("退出任务"));
-    reject();
-}
-
-void TForm_GetOrder::ClearTaskArrays()
-{
-    m_task.startTask();
-    DealCount = 0;
-    PagesRead = 0;
-}
-
-int TForm_GetOrder::SecondsSinceTaskStart() const
-{
-    const qint64 seconds = TaskStartTime.secsTo(Clock::now());
-    return int(seconds - 3600 * (seconds / 3600) - 60 * ((seconds % 3600) / 60));
-}
-
-void TForm_GetOrder::FlagPostableOrders()
-{
-    ::FlagPostableOrders(m_task, FlagProgressShownIn(Label1, ProgressBar1));
-}
-
-void TForm_GetOrder::RunPostableFilter()
-{
-    ::RunPostableFilter(m_task, FlagProgressShownIn(Label1, ProgressBar1));
+    m_run->start();
 }
 
 void TForm_GetOrder::SpeedButton1Click()
 {
-    if (Timer1->isActive()) {
-        Timer1->stop();
+    QTimer *polls = m_run->Timer1;
+    if (polls->isActive()) {
+        polls->stop();
         SpeedButton1->setText(QStringLiteral("继续"));
         TForm_ShowCode codes(this);
-        codes.MemoText = WaitMarkers.join(QStringLiteral("\r\n"));
+        codes.MemoText = m_run->WaitMarkers.join(QStringLiteral("\r\n"));
         codes.exec();
     } else {
-        Timer1->start();
+        polls->start();
         SpeedButton1->setText(QStringLiteral("诊断"));
     }
+}
+
+void TForm_GetOrder::SpeedButton2Click()
+{
+    m_run->ImportSavedReports();
 }

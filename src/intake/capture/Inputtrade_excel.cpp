@@ -3,7 +3,7 @@
 #include "intake/capture/Inputtrade.h"
 #include "intake/capture/InputtradeStaging.h"
 #include "intake/capture/InputtradeSubmission.h"
-#include "intake/capture/StagedListCancel.h"
+#include "intake/staging/StagedListCancel.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetReader.h"
 #include "ui/DialogParts.h"

@@ -185,6 +185,10 @@ PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,
             reach(order.firstRow);
             const int row = order.firstRow;
             const QString tradeNo = rows.tradeNo(row);
+            // A number longer than any platform's is no order of the file, as in the other
+            // imports.
+            if (!IsUsableTradeNo(tradeNo))
+                continue;
             const QString status = NormalisePaipaiStatus(rows.trimmed(row, "订单状态"));
             // Every cell of the order is read before anything is written.
             QList<CapturedOrderLine> lines{rows.line(row, 1)};

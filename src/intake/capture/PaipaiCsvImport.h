@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/staging/CapturedOrderStaging.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,25 +1,20 @@
 #pragma once
 
 #include "core/DataHelpers.h"
-#include "intake/capture/CapturedOrderStaging.h"
+#include "intake/capture/StagedListFrame.h"
+#include "intake/staging/CapturedOrderStaging.h"
+#include "intake/staging/StagedSubmitters.h"
 
-#include <QColor>
 #include <QWidget>
 
-class DropDownComboBox;
+#include <functional>
+
 class QAction;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTabWidget;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class RecordGrid;
 
 // "订单下载": the download staging window (a child window with its tab, one at a time, behind a
 // hidden menu item). It lists the complete, not yet submitted staged platform orders of every
@@ -29,8 +24,8 @@ class RecordGrid;
 //
 // Commands on orders take the ticked rows, else the selected one (the first selected row). While
 // a walk over the rows runs, the commands that change the list are disabled and the window does
-// not close.
-class TForm_PostOrder : public QWidget
+// not close. The list, search, tree, copy bar and goods lines are the staged list frame's.
+class TForm_PostOrder : public StagedListFrame
 {
     Q_OBJECT
 
@@ -39,49 +34,44 @@ public:
 
     // --- the list
 
-    void FormShow();
+    void FormShow() override;
     // Runs ListSql and shows its rows; the status bar counts them and the unpaid staged orders,
     // and the first row is selected.
     void FillStagedList();
     // The copy bar and the goods list of the selected row.
-    void FillStagedLines();
+    void FillStagedLines() { showChosenRow(); }
     const BoundSql &listSql() const { return m_listSql; }
 
-    void ComboBox2DropDown();
+    void ComboBox2DropDown() { shopsDropDown(); }
     // 下载: the chosen shop's orders, by the web collector (淘宝网) or from exported order
     // files (拍拍网); then the shop's rows are classed and the list reloaded.
     void BitBtn2Click();
     // Stages one exported Paipai order file for the task's shop, with the progress window.
     // False (after showing why) when the file stopped early.
     bool ImportPaipaiCsv(const QString &path);
-    void ComboBox2Change(int index);
-    void ComboBox1Change(int mode);
-    void BitBtn1Click(); // 查询[&S], also Enter in the search box
-    void Label7Click();  // 刷新
-    void Label6Click();  // 全选
-    void Label8Click();  // 反选
-    void ListView2SelectItem();
-    void ListView2ColumnClick(int column);
-    void ListView2DblClick();
-    void TreeView1Click(QTreeWidgetItem *node);
+    void ComboBox2Change(int index) { shopChanged(index); }
+    void ComboBox1Change(int mode) { modeChanged(mode); }
+    void BitBtn1Click() { querySearch(); } // 查询[&S], also Enter in the search box
+    void Label7Click() { FillStagedList(); } // 刷新
+    void Label6Click() { tickAll(); }        // 全选
+    void Label8Click() { invertTicks(); }    // 反选
+    void ListView2SelectItem() { orderRowChosen(); }
+    void ListView2ColumnClick(int column) { titleClicked(column); }
+    void ListView2DblClick() { openChosenOrder(); }
+    void TreeView1Click(QTreeWidgetItem *node) { treeClicked(node); }
     // Copy buttons 单号, 网名, 备注 and 地址: the whole text of Edit1 … Edit4 to the clipboard.
-    void CopyField(QLineEdit *field);
+    void CopyField(QLineEdit *field) { copyBox(field); }
 
     // --- commands on orders
 
     void SpeedButton5Click(); // 刷新编号规格
-    void SpeedButton4Click(); // 取消
+    void SpeedButton4Click() { cancelOrders(); } // 取消
     void SpeedButton1Click(); // 递交
-    void SpeedButton3Click(); // 导出 the order list
-    void Excel1Click();       // 导出到Excel the goods list
-
-    // The first selected row of the order list, or -1.
-    int selectedOrderRow() const;
-    // The order list's row colours: lime for a held order (sFlag 2), yellow for a ticked or
-    // selected one.
-    QColor rowBackground(int row) const;
-    // True while a walk over the rows (or the flagging) runs.
-    bool isBusy() const { return m_busy > 0; }
+    // What 递交 runs for each row it takes: PostOrderSubmitListRow, or a test's stand-in.
+    using RowSubmission = std::function<void(QWidget *owner, StagedRowSubmission &row)>;
+    void setRowSubmission(RowSubmission submission) { m_submitRow = std::move(submission); }
+    void SpeedButton3Click() { exportList(); } // 导出 the order list
+    void Excel1Click();                        // 导出到Excel the goods list
 
     // --- the staging writers of the window's downloads (run stamp 0)
 
@@ -97,67 +87,34 @@ public:
     // The text Panel7 shows for the flagging.
     QString panelText() const;
 
-    // --- controls
+    // --- controls (the frame's, under this window's names, then its own)
 
-    QLabel *Label1 = nullptr;            // 选择店铺：
-    DropDownComboBox *ComboBox2 = nullptr; // the shops of type 淘宝网 or 拍拍网
-    QToolButton *BitBtn2 = nullptr;      // 下载
-    QComboBox *ComboBox1 = nullptr;      // search mode
-    QComboBox *Edit_Find = nullptr;      // search text
-    QToolButton *BitBtn1 = nullptr;      // 查询[&S]
-    QToolButton *Label7 = nullptr;       // 刷新
-    QToolButton *Label6 = nullptr;       // 全选
-    QToolButton *Label8 = nullptr;       // 反选
-    QFrame *Panel7 = nullptr;            // progress of a long command, hidden otherwise
+    QComboBox *&ComboBox1 = m_modeBox;    // search mode
+    QTreeWidget *&TreeView1 = m_tree;     // status tree, hidden
+    RecordGrid *&ListView2 = m_orderList; // the staged orders
+    RecordGrid *&ListView1 = m_goodsList; // the goods lines of the selected order
+    QTabWidget *&PageControl1 = m_goodsTabs;
+    QFrame *Panel7 = nullptr; // progress of a long command, hidden otherwise
     QLabel *Panel7Caption = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *Label2 = nullptr;
-    QToolButton *SpeedButton5 = nullptr; // 刷新编号规格
-    QToolButton *SpeedButton1 = nullptr; // 递交
-    QToolButton *SpeedButton4 = nullptr; // 取消
-    QToolButton *SpeedButton3 = nullptr; // 导出
-
-    QTreeWidget *TreeView1 = nullptr; // status tree, hidden
-    RecordGrid *ListView2 = nullptr;  // the staged orders
-    QToolButton *SpeedButton6 = nullptr;
-    QLineEdit *Edit1 = nullptr; // 交易编号
-    QToolButton *SpeedButton7 = nullptr;
-    QLineEdit *Edit2 = nullptr; // 网名
-    QToolButton *SpeedButton8 = nullptr;
-    QLineEdit *Edit3 = nullptr; // 客户备注
-    QToolButton *SpeedButton9 = nullptr;
-    QLineEdit *Edit4 = nullptr; // 地址
-    QTabWidget *PageControl1 = nullptr;
-    RecordGrid *ListView1 = nullptr; // the goods lines of the selected order
     QMenu *PopupMenu1 = nullptr;
     QAction *Excel1 = nullptr; // 导出到Excel
     QStatusBar *StatusBar1 = nullptr;
     QList<QLabel *> StatusPanels;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void listRows(const BoundSql &condition, bool ordered) override;
+    void fillList() override { FillStagedList(); }
+    void rowChosen(int row) override;
+    void showWalkProgress(bool shown) override;
 
 private:
-    // Disables the commands that change the list for as long as it lives, and shows Panel7
-    // when asked; the window keeps open meanwhile.
-    class BusyScope;
-
-    void buildUi();
-    QWidget *buildTopBar();
-    QWidget *buildCopyBar();
-    QWidget *buildGoodsPage();
-    void connectHandlers();
-    void fillShops();
+    void buildOwnParts();
     // Panel7's bar and label after row `row` of a walk.
     void stepWalk(int row);
 
     BoundSql m_listSql;
     CaptureTask m_task;
-    int m_busy = 0;
-    bool m_shown = false;
-    // The column whose title shows the sort picture, and which one (1 first, then 0).
-    int m_sortColumn = -1;
-    int m_sortImage = -1;
+    RowSubmission m_submitRow = &PostOrderSubmitListRow;
 };

@@ -1,11 +1,9 @@
 #include "intake/staged/StagedOrderCommands.h"
 
 #include "intake/staged/APIPost.h"
-#include "intake/staged/StagedSubmitters.h"
 #include "shell/Main.h"
 
 void RegisterStagedOrderCommands(TForm_main &main)
 {
     main.bindWindow(QStringLiteral("API1"), [] { return new TForm_APIPost; });
-    InstallStagedSubmitters();
 }

@@ -146,12 +146,12 @@ void OrderGoodsGrid::buildUi()
     BitBtn4->resize(18, traits.rowHeight - 2);
     BitBtn4->hide();
 
-    suiComboBox18 = new QComboBox(viewport());
-    suiComboBox18->setObjectName(QStringLiteral("suiComboBox18"));
-    suiComboBox18->addItems({OrderGoodsGridModel::Tick, OrderGoodsGridModel::Cross});
-    suiComboBox18->setStyleSheet(QStringLiteral("QComboBox { background: yellow; }"));
-    suiComboBox18->setCurrentIndex(-1);
-    suiComboBox18->hide();
+    m_giftBox = newMarkBox(traits.giftBoxName);
+    m_giftBox->setStyleSheet(QStringLiteral("QComboBox { background: yellow; }"));
+    if (traits.bundleBox)
+        m_bundleBox = newMarkBox(QStringLiteral("suiComboBox18"));
+    suiComboBox18 = findChild<QComboBox *>(QStringLiteral("suiComboBox18"));
+    suiComboBox15 = findChild<QComboBox *>(QStringLiteral("suiComboBox15"));
 
     N1 = new QAction(QStringLiteral("删除"), this);
     N1->setObjectName(QStringLiteral("N1"));
@@ -162,10 +162,20 @@ void OrderGoodsGrid::buildUi()
 
     connect(BitBtn4, &QToolButton::clicked, this,
             [this] { RunGuarded([this] { m_lines->BitBtn4Click(); }); });
-    connect(suiComboBox18, &QComboBox::activated, this, &OrderGoodsGrid::giftChosen);
+    connect(m_giftBox, &QComboBox::activated, this, &OrderGoodsGrid::giftChosen);
     connect(N1, &QAction::triggered, this, &OrderGoodsGrid::deleteLine);
 
     applyGiftBoxWidth();
+}
+
+QComboBox *OrderGoodsGrid::newMarkBox(const QString &name)
+{
+    auto *box = new QComboBox(viewport());
+    box->setObjectName(name);
+    box->addItems({OrderGoodsGridModel::Tick, OrderGoodsGridModel::Cross});
+    box->setCurrentIndex(-1);
+    box->hide();
+    return box;
 }
 
 void OrderGoodsGrid::applyGiftBoxWidth()
@@ -180,21 +190,29 @@ void OrderGoodsGrid::placeCellWidgets(const QRect &rect)
     if (!BitBtn4)
         return;
     placeCellButton(BitBtn4, rect, m_lines->pickerButtonShown());
+    const int rowHeight = m_lines->traits().rowHeight;
     if (m_lines->giftBoxShown() && rect.isValid()) {
-        suiComboBox18->setGeometry(rect.x() + 1, rect.y() + 1, m_giftWidth,
-                                   m_lines->traits().rowHeight - 1);
-        suiComboBox18->setCurrentIndex(suiComboBox18->findText(m_lines->giftBoxText()));
-        suiComboBox18->raise();
-        suiComboBox18->show();
+        m_giftBox->setGeometry(rect.x() + 1, rect.y() + 1, m_giftWidth, rowHeight - 1);
+        m_giftBox->setCurrentIndex(m_giftBox->findText(m_lines->giftBoxText()));
+        m_giftBox->raise();
+        m_giftBox->show();
     } else {
-        suiComboBox18->hide();
-        suiComboBox18->setCurrentIndex(-1);
+        m_giftBox->hide();
+        m_giftBox->setCurrentIndex(-1);
+    }
+    if (m_bundleBox) {
+        const int fitColumn = m_lines->traits().fitColumn;
+        if (rect.isValid() && m_lines->currentColumn() == fitColumn)
+            m_bundleBox->setGeometry(rect.x() + 1, rect.y() + 1,
+                                     m_lines->columnWidths().value(fitColumn), rowHeight - 1);
+        m_bundleBox->setCurrentIndex(m_bundleBox->findText(m_lines->bundleBoxText()));
+        m_bundleBox->hide();
     }
 }
 
 void OrderGoodsGrid::giftChosen(int index)
 {
-    const QString mark = suiComboBox18->itemText(index);
+    const QString mark = m_giftBox->itemText(index);
     RunGuarded([&] { m_lines->suiComboBox18Change(mark); });
 }
 

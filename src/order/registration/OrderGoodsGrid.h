@@ -13,7 +13,9 @@ class QToolButton;
 // the order windows' colours and widgets.
 //
 // The "..." button `BitBtn4` lies over the selected 编号 cell and the gift drop-down
-// `suiComboBox18` over the selected 赠品 cell, both following scrolling and column resizes.
+// (`suiComboBox18`, in the companion `suiComboBox15`) over the selected 赠品 cell, both
+// following scrolling and column resizes. The companion's 组合装 editor `suiComboBox18` takes the
+// selected 组合装 cell's text and place but is never shown.
 // The editor stays off on 规格 in the amendment dialog. A double click or the pop-up "删除"
 // (`N1`) deletes the current line.
 //
@@ -43,7 +45,10 @@ public:
     void LoadGridLayout();
 
     QToolButton *BitBtn4 = nullptr;
+    // The two drop-downs by their names: the gift drop-down is suiComboBox18 in Kelvo and
+    // suiComboBox15 in the companion, where suiComboBox18 is the 组合装 editor.
     QComboBox *suiComboBox18 = nullptr;
+    QComboBox *suiComboBox15 = nullptr;
     QAction *N1 = nullptr; // pop-up "删除"
 
 protected:
@@ -54,10 +59,13 @@ private:
     bool pickBatch(const QString &priceType) override;
 
     void buildUi();
+    QComboBox *newMarkBox(const QString &name);
     void applyGiftBoxWidth();
     void giftChosen(int index);
     void deleteLine();
 
     OrderGoodsGridModel *m_lines = nullptr;
+    QComboBox *m_giftBox = nullptr;
+    QComboBox *m_bundleBox = nullptr;
     int m_giftWidth = 0;
 };

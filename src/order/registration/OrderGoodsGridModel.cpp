@@ -193,6 +193,8 @@ void OrderGoodsGridModel::StringGrid1SelectCell(int row, int column)
         recomputeAmountOrZero(row);
     m_giftBox = m_traits.giftBox && column == m_traits.giftColumn;
     m_giftText = m_giftBox ? cell(row, column) : QString();
+    m_bundleText = m_traits.bundleBox && column == m_traits.fitColumn ? cell(row, column)
+                                                                       : QString();
     m_editing = m_traits.specEditable || column != SpecColumn;
     emit currentCellChanged(row, column);
     emit overlaysChanged();
@@ -318,6 +320,9 @@ void OrderGoodsGridModel::lookupWhileTyping(int row, const QString &text)
         return;
     fillFoundGoods(row, found.first(), false, text);
     setCell(row, m_traits.fitColumn, Cross);
+    if (m_traits.stockColumn > 0)
+        setCell(row, m_traits.stockColumn,
+                detail::numberText(GetAvailableStock(false, text, cell(row, SpecColumn))));
     RecalcLine(row);
 }
 
@@ -426,8 +431,9 @@ void OrderGoodsGridModel::SpeedButton6Click()
     for (const QSqlRecord &line : LoadBatchLines()) {
         const QString goodsNO = line.value("GoodsNO").toString();
         const QString spec = line.value("Spec").toString();
-        const double count = line.value("Count").toDouble();
-        // A line already in the grid grows by the quantity picked, not by one.
+        const double count =
+            m_traits.batchLineCountsOne ? 1.0 : line.value("Count").toDouble();
+        // A line already in the grid grows by the quantity counted for the pick.
         if (const int row = rowOf(goodsNO, SpecColumn, spec)) {
             raiseCount(row, count);
             continue;
@@ -443,7 +449,10 @@ void OrderGoodsGridModel::SpeedButton6Click()
         setCell(row, SpecColumn, spec);
         setCell(row, UnitColumn, line.value("Unit").toString());
         setCell(row, CountColumn, detail::numberText(count));
-        setCell(row, PriceColumn, detail::numberText(line.value("Price").toDouble()));
+        const double price = m_traits.batchLineCountsOne
+                                 ? GetGoodsPrice(bundle, priceType(), goodsNO)
+                                 : line.value("Price").toDouble();
+        setCell(row, PriceColumn, detail::numberText(price));
         setCell(row, DisColumn, discountText());
         setCell(row, m_traits.giftColumn, line.value("bGift").toBool() ? Tick : Cross);
         setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
@@ -472,7 +481,8 @@ void OrderGoodsGridModel::suiComboBox18Change(const QString &mark)
         return;
     setCell(m_row, DisColumn, QStringLiteral("0"));
     setCell(m_row, TotalColumn, QStringLiteral("0"));
-    UpdateGoodsTotal();
+    if (m_traits.giftRefreshesTotals)
+        UpdateGoodsTotal();
 }
 
 void OrderGoodsGridModel::StringGrid1DblClick()

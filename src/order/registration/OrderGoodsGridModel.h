@@ -9,8 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-// The goods lines of an order as the manual order window, the cash sale and the amendment
-// dialog hold them (and later, unchanged, the companion's registration window): rows of text
+// The goods lines of an order as the manual order window, the cash sale, the amendment dialog
+// and the companion's registration window hold them: rows of text
 // cells at fixed column positions, every rule of typing, picking, scanning, batch-adding,
 // pricing, totalling and deleting lines, and nothing of the screen. OrderGoodsGrid shows it.
 //
@@ -128,6 +128,8 @@ public:
     bool pickerButtonShown() const { return m_pickerButton; }
     bool giftBoxShown() const { return m_giftBox; }
     QString giftBoxText() const { return m_giftText; }
+    // The 组合装 editor's text: the selected 组合装 cell's, else empty. The editor stays hidden.
+    QString bundleBoxText() const { return m_bundleText; }
 
     // Amendment: set by every key press, the picker button, the gift mark and a delete.
     bool LinesChanged() const { return m_linesChanged; }
@@ -209,5 +211,6 @@ private:
     bool m_pickerButton = false;
     bool m_giftBox = false;
     QString m_giftText;
+    QString m_bundleText;
     bool m_linesChanged = false;
 };

@@ -83,6 +83,18 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         t.defaultWidths = {18, 80, 320, 70, 30, 28, 38, 28, 38, 30, 40, 70, 30};
         // Its box beside the batch button takes the other fee, not barcodes.
         t.barcode = false;
+        t.enterRule = EnterRule::CounterWalk;
+        t.lookupWhileTyping = true;
+        t.duplicateRule = false;
+        t.batchLineCountsOne = true;
+        t.giftBoxName = QStringLiteral("suiComboBox15");
+        t.giftRefreshesTotals = false;
+        t.bundleBox = true;
+        t.popupDelete = false;
+        t.moveRowsOnDelete = false;
+        t.numberCheck = NumberCheck::Strict;
+        t.minusWeighsZero = false;
+        t.drawing = Drawing::GridOnly;
         break;
     }
     return t;

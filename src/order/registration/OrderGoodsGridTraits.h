@@ -78,7 +78,13 @@ struct OrderGridTraits
     PickerFill pickerFill = PickerFill::ReplaceAndNextRow;
     bool barcode = true;
     bool batchAdd = true;
+    // Every batch line counts 1 and is priced by the window's price type, whatever was picked.
+    bool batchLineCountsOne = false;
     bool giftBox = true;
+    QString giftBoxName = QStringLiteral("suiComboBox18");
+    bool giftRefreshesTotals = true; // choosing "√" refreshes the goods total
+    // A 组合装 editor that takes the selected cell's text but is never left shown.
+    bool bundleBox = false;
     bool popupDelete = true;
     bool reprice = false; // the counter's button that prices every line again
     bool moveRowsOnDelete = true;

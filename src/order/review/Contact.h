@@ -125,7 +125,6 @@ public:
     // Order edits.
     void SpeedButton3Click(); // 修改订单 (and N8): the current order, still in the stage
     void suiButton4Click();   // 修改物流: the ticked orders, else the current one
-    void SetOrderShippingStyle(int row, const QString &style);
     void N31Click();           // 刷新重量
     void N33Click();           // 上移: the selected goods line
     void N34Click();           // 下移
@@ -157,5 +156,4 @@ private:
     void bindSettleAndCancel();
     void bindOrderEdits();
     void bindContact();
-    void moveGoodsLine(int step);
 };

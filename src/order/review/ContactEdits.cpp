@@ -3,13 +3,9 @@
 
 #include "order/review/Contact.h"
 
-#include "catalogue/SelSndStyle.h"
-#include "catalogue/ShowTradeList.h"
 #include "core/AppGlobals.h"
 #include "operations/TradeLog.h"
 #include "order/registration/Addtradeinfo.h"
-#include "order/registration/Profit.h"
-#include "order/review/OrderEdits.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListRules.h"
 #include "order/review/OrderListData.h"
@@ -68,83 +64,32 @@ void TForm_contact::SpeedButton3Click()
 
 void TForm_contact::suiButton4Click()
 {
-    QString style;
-    {
-        TForm_selSndStyle dialog(this);
-        dialog.exec();
-        style = dialog.SelSndStyle;
-    }
-    if (style.isEmpty())
-        return;
-    for (int row : actionRows())
-        SetOrderShippingStyle(row, style);
-}
-
-void TForm_contact::SetOrderShippingStyle(int row, const QString &style)
-{
-    OrderListModel *rows = ListView2->rows();
-    StoreOrderShippingStyle(rows->key(row), style);
-    for (int column = 0; column < ListView2->ColumnCount(); ++column) {
-        if (ListView2->Columns().at(column).fieldName == QLatin1String("sndStyle"))
-            rows->setCell(row, column, style);
-    }
+    pickShippingStyle();
 }
 
 void TForm_contact::N31Click()
 {
-    const QString key = ListView2->currentKey();
-    if (ListView2->currentRow() < 0)
-        return;
-    const double weight = RecomputeOrderWeight(key);
-    dialogs().message(QStringLiteral("总重量为：") + OrderWeightText(weight) +
-                      QStringLiteral("克"));
-    RefreshRow(key);
+    refreshOrderWeight();
 }
 
 void TForm_contact::N33Click()
 {
-    moveGoodsLine(-1);
+    moveSelectedGoodsLine(-1);
 }
 
 void TForm_contact::N34Click()
 {
-    moveGoodsLine(1);
-}
-
-void TForm_contact::moveGoodsLine(int step)
-{
-    const QString key = ListView2->currentKey();
-    const int line = ListView1->selectedLine();
-    if (ListView2->currentRow() < 0 || line < 0)
-        return;
-    const OrderGoodsModel *lines = ListView1->lines();
-    const int from = lines->cell(line, OrderGoodsModel::NumberColumn).toInt();
-    const int to = from + step;
-    if (to < 1 || to > lines->rowCount())
-        return;
-    MoveOrderLine(key, lines->lineIds().value(line), from, to);
-    LoadGoodsLines();
+    moveSelectedGoodsLine(1);
 }
 
 void TForm_contact::N01Click()
 {
-    if (ListView2->currentRow() < 0)
-        return;
-    const QString customer = CustomerOfOrder(ListView2->currentKey());
-    if (customer.isEmpty())
-        return;
-    TForm_ShowTradeList list(this);
-    list.TradeListCustomerID = customer;
-    list.exec();
+    showBuyerOrders();
 }
 
 void TForm_contact::N22Click()
 {
-    if (ListView2->currentRow() < 0)
-        return;
-    TForm_Profit profit(this);
-    profit.TradeID = ListView2->currentKey();
-    profit.exec();
+    showProfitEstimate();
 }
 
 void TForm_contact::SpeedButton18Click()

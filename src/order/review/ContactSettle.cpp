@@ -32,6 +32,8 @@ StopOrGoAsk stopOrGo(QWidget *owner)
 // Shows what a settlement has to say; whether it settled.
 bool shown(const SettlementOutcome &outcome)
 {
+    if (!outcome.refusal.isEmpty())
+        ShowMessages({outcome.refusal});
     ShowMessages(outcome.notices);
     return outcome.settled;
 }

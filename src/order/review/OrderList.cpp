@@ -7,6 +7,7 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/PagedList.h"
+#include "ui/PartFill.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -14,20 +15,14 @@
 #include <QSignalBlocker>
 #include <QSqlRecord>
 
-#include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace orderlist_detail {
 
 // A whole stage comes in parts: the first at once, the others while the window is free.
 constexpr int FirstPart = 40; // a screenful
 constexpr int NextPart = 1000;
-// A statement with a limit of its own is read whole.
-const QRegularExpression HasLimit(QStringLiteral("\\blimit\\b"),
-                                  QRegularExpression::CaseInsensitiveOption);
 
 } // namespace orderlist_detail
 
@@ -35,7 +30,9 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     : ListTable(parent)
     , m_model(new OrderListModel(profile, this))
     , m_pages(std::make_unique<PagedList>(m_model->spec().view, QString()))
+    , m_filler(new PartFiller(this))
 {
+    connect(m_filler, &PartFiller::filled, this, [this] { emit rowsLoaded(m_model->rowCount()); });
     m_pages->setShowAllNewestFirst(true);
     connect(m_pages.get(), &PagedList::counted, this,
             [this] { m_recordCount = m_pages->totalRows(); });
@@ -162,55 +159,32 @@ void OrderList::showQuery(const BoundSql &query)
 void OrderList::LoadListRows()
 {
     using namespace orderlist_detail;
-    m_filling = false;
-    ++m_fillRound;
+    m_filler->stop();
     // The search list is empty while its query runs, so a failing query leaves no old rows.
     if (spec().paged)
         m_model->clear();
-    if (spec().paged || HasLimit.match(m_pageSql.sql).hasMatch()) {
+    // A statement with a limit or an order of its own is read whole; the others come in
+    // parts by RecID.
+    const std::optional<PartedQuery> parted =
+        spec().paged ? std::nullopt : PartedByKey(m_pageSql, QStringLiteral("RecID"));
+    if (!parted) {
         showRecords(Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values));
         return;
     }
-    const Db::RowSet first = readPart(0, FirstPart);
-    m_filling = first.rowCount() == FirstPart;
-    showRecords(first);
-    if (m_filling) {
-        const int round = m_fillRound;
-        QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { fillMore(round); }); });
-    }
-}
-
-Db::RowSet OrderList::readPart(int from, int count) const
-{
-    QVariantList values = m_pageSql.values;
-    values << count << from;
-    return Db::selectRows(MainConnStr, m_pageSql.sql + QStringLiteral(" LIMIT ? OFFSET ?"), values);
-}
-
-void OrderList::fillMore(int round)
-{
-    using namespace orderlist_detail;
-    if (round != m_fillRound || !m_filling)
-        return;
-    const Db::RowSet more = readPart(m_model->rowCount(), NextPart);
-    m_model->appendRecords(more, Clock::now());
-    if (more.rowCount() == NextPart) {
-        QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { fillMore(round); }); });
-        return;
-    }
-    m_filling = false;
-    emit rowsLoaded(m_model->rowCount());
+    showRecords(m_filler->start(MainConnStr, *parted, FirstPart, NextPart,
+                                [this](const Db::RowSet &part) {
+                                    m_model->appendRecords(part, Clock::now());
+                                }));
 }
 
 void OrderList::finishFill()
 {
-    if (!m_filling)
-        return;
-    ++m_fillRound; // a part still queued has nothing left to do
-    m_filling = false;
-    m_model->appendRecords(readPart(m_model->rowCount(), std::numeric_limits<int>::max()),
-                           Clock::now());
-    emit rowsLoaded(m_model->rowCount());
+    m_filler->finish();
+}
+
+bool OrderList::isFilling() const
+{
+    return m_filler->isFilling();
 }
 
 void OrderList::showRecords(const Db::RowSet &records)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class PagedList;
+class PartFiller;
 class QComboBox;
 
 // The order list of the review window (profile Review: grid "确认订单" over V_Tradef2, one
@@ -76,7 +77,7 @@ public:
     // Reads at once what a stage list still has to fill; every operation of the window on the
     // list's rows, a title sort and a new load call it first.
     void finishFill();
-    bool isFilling() const { return m_filling; }
+    bool isFilling() const;
 
     // Search: the pages of V_Trade under the condition. A PagedListBar drives them (首页 to
     // 尾页, and 全部: every order of the condition, newest first); after each load showPage()
@@ -128,9 +129,6 @@ signals:
 
 private:
     void showRecords(const Db::RowSet &records);
-    // Rows `from`.. of PageSql, at most `count`.
-    Db::RowSet readPart(int from, int count) const;
-    void fillMore(int round);
     // QueryFirstPage without waiting for the count.
     void showFirstPage(const BoundSql &condition);
 
@@ -141,6 +139,5 @@ private:
     BoundSql m_pageSql;
     QList<GridColumn> m_columns;
     int m_recordCount = 0;
-    bool m_filling = false;
-    int m_fillRound = 0;
+    PartFiller *m_filler = nullptr;
 };

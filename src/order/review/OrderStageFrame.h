@@ -214,6 +214,23 @@ public:
     // The web tab: the current order's buyer on the sold-items page.
     void showBuyerOnWebTab();
 
+    // --- order tools of the review and shipping windows, on the current order
+
+    // 刷新重量: the parcel weight stored again, shown in grams, and the row read again.
+    void refreshOrderWeight();
+    // 上移/下移: the selected goods line one place up (-1) or down (1); a line without a
+    // position, or one at the end it moves towards, stays.
+    void moveSelectedGoodsLine(int step);
+    // 预估毛利: the profit estimate window.
+    void showProfitEstimate();
+    // The buyer's orders (the order list of the order's customer).
+    void showBuyerOrders();
+    // A shipping style picked (选择货运公司) for the rows an action handles.
+    void pickShippingStyle();
+    // Stores `style` as the shipping style of the order of list row `row` (with its log) and
+    // shows it in the row's cell of every column whose field name is "sndStyle" (exact text).
+    void SetOrderShippingStyle(int row, const QString &style);
+
 protected:
     // --- what the window does
 

@@ -24,6 +24,11 @@ const QString SettledStage = QStringLiteral("收款发货");
 const QString SettledEvent = QStringLiteral("收款结算");
 const int PaymentReceivedEvent = 3;
 
+const QString ReceiptOrderGone = QStringLiteral("订单被删除或者无效，操作被取消！");
+const QString ReceiptOrderSettled = QStringLiteral("订单已经结算，操作被取消！");
+const QString ReceiptOrderMoved = QStringLiteral("订单状态已经改变，操作被取消！");
+const QString ReceiptOrderChanged = QStringLiteral("订单金额已被修改，操作被取消！");
+
 // The number an amount text of the receipt denotes; null for the empty text.
 QVariant receiptAmount(const QString &text)
 {
@@ -163,7 +168,8 @@ std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key)
 }
 
 SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stage,
-                                         const Openers::TradeReceipt &receipt)
+                                         const Openers::TradeReceipt &receipt,
+                                         const std::optional<QString> &receivableAsOpened)
 {
     using namespace settlement_detail;
     const QVariant total = receiptAmount(receipt.Total);
@@ -171,27 +177,49 @@ SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stag
     const QVariant tradeValue = receiptAmount(receipt.TradeValue);
     const QVariant received = receiptAmount(receipt.RcvValue);
 
+    // The order is read again inside the write: the other program may have settled, cancelled
+    // or changed it while the receipt was open, and the customer must be charged only with a
+    // settlement that is written.
     Db::Transaction tx(MainConnStr);
-    const QVariant shop = Db::scalar(
+    const std::optional<QSqlRecord> order = Db::selectFirst(
         MainConnStr,
-        QStringLiteral("select Shop from zt_Trade where ID=? and +TradeStatus=? order by RecID "
-                       "limit 1"),
-        {key, stage});
-    if (!shop.isValid())
+        QStringLiteral("select Shop,TradeStatus,bRcv,TradeValue,CustomerID,TradeNO from zt_Trade "
+                       "where ID=? order by RecID limit 1"),
+        {key});
+    SettlementOutcome refused;
+    if (!order)
+        refused.refusal = ReceiptOrderGone;
+    else if (order->value(QStringLiteral("bRcv")).toBool())
+        refused.refusal = ReceiptOrderSettled;
+    else if (order->value(QStringLiteral("TradeStatus")).toString() != stage)
+        refused.refusal = ReceiptOrderMoved;
+    else if (receivableAsOpened &&
+             Db::ToCurrency(order->value(QStringLiteral("TradeValue")).toDouble()) !=
+                 receiptAmount(*receivableAsOpened).toDouble())
+        refused.refusal = ReceiptOrderChanged;
+    if (!refused.refusal.isEmpty())
+        return refused;
+
+    PayFromPreDeposit(received.toDouble(), receipt.ChargeType,
+                      order->value(QStringLiteral("CustomerID")).toString(),
+                      order->value(QStringLiteral("TradeNO")).toString(), key, QString(), QString(),
+                      QString(), receipt.RcvTime);
+    const double commission =
+        GetShopCostRate(order->value(QStringLiteral("Shop")).toString(), total.toDouble());
+    if (!ChangeOrderStage(
+            key, stage, SettledStage,
+            {{QStringLiteral("Total"), total},
+             {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+             {QStringLiteral("PostFee"), postage},
+             {QStringLiteral("TradeValue"), tradeValue},
+             {QStringLiteral("Remark"), receipt.Remark},
+             {QStringLiteral("RcvValue"), received},
+             {QStringLiteral("RcvTime"), receipt.RcvTime},
+             {QStringLiteral("bRcv"), 1},
+             {QStringLiteral("RcvID"), receipt.RcvID},
+             {QStringLiteral("ChargeType"), receipt.ChargeType},
+             {QStringLiteral("RMB_Value"), AmountToChineseCapital(receipt.RcvValue)}}))
         return {};
-    const double commission = GetShopCostRate(shop.toString(), total.toDouble());
-    ChangeOrderStage(key, stage, SettledStage,
-                     {{QStringLiteral("Total"), total},
-                      {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
-                      {QStringLiteral("PostFee"), postage},
-                      {QStringLiteral("TradeValue"), tradeValue},
-                      {QStringLiteral("Remark"), receipt.Remark},
-                      {QStringLiteral("RcvValue"), received},
-                      {QStringLiteral("RcvTime"), receipt.RcvTime},
-                      {QStringLiteral("bRcv"), 1},
-                      {QStringLiteral("RcvID"), receipt.RcvID},
-                      {QStringLiteral("ChargeType"), receipt.ChargeType},
-                      {QStringLiteral("RMB_Value"), AmountToChineseCapital(receipt.RcvValue)}});
     const SettlementOutcome settled = announceSettlement(key);
     tx.commit();
     return settled;
@@ -202,7 +230,8 @@ SettlementOutcome SettleOrderWithDialog(QWidget *owner, const QString &key, cons
     std::optional<Openers::TradeReceipt> receipt = ReadReceiptInputs(key);
     if (!receipt)
         return {};
+    const QString receivableAsOpened = receipt->TradeValue;
     if (!Openers::tradeReceipt().open(owner, *receipt) || receipt->Confirmed != 1)
         return {};
-    return WriteReceiptSettlement(key, stage, *receipt);
+    return WriteReceiptSettlement(key, stage, *receipt, receivableAsOpened);
 }

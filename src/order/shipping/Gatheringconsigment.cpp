@@ -1,6 +1,5 @@
 #include "order/shipping/Gatheringconsigment.h"
 
-#include "catalogue/SelSndStyle.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/SoldItemsWebTab.h"
 #include "order/shipping/ShippingConditions.h"
@@ -227,21 +226,6 @@ void TForm_gatheringconsigment::N8Click()
 
 void TForm_gatheringconsigment::SpeedButton4Click()
 {
-    TForm_selSndStyle picker(this);
-    picker.exec();
-    const QString style = picker.SelSndStyle;
-    if (style.isEmpty())
-        return;
-    for (int row : actionRows())
-        SetOrderShippingStyle(row, style);
+    pickShippingStyle();
 }
 
-void TForm_gatheringconsigment::SetOrderShippingStyle(int row, const QString &style)
-{
-    StoreOrderShippingStyle(rowKey(row), style);
-    for (int column = 0; column < ListView2->ColumnCount(); ++column) {
-        if (ListView2->Columns().at(column).fieldName.compare(QLatin1String("sndStyle"),
-                                                              Qt::CaseInsensitive) == 0)
-            ListView2->rows()->setCell(row, column, style);
-    }
-}

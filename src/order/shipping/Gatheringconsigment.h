@@ -122,8 +122,6 @@ public:
     void ShowSelectedOrderInfo();
     // Rebuilds the columns and FieldList from the layout "收款发货".
     void BuildOrderColumns();
-    // 修改物流 for one row: stores the style, logs it and shows it in the row's sndStyle cells.
-    void SetOrderShippingStyle(int row, const QString &style);
     // The web view: the page text (an engine answers later) and the buyer search.
     void GetWebPageText(std::function<void(const QString &text)> done);
     void SearchBuyerOnSoldPage(const QString &nickname);

@@ -4,13 +4,10 @@
 
 #include "order/shipping/Gatheringconsigment.h"
 
-#include "catalogue/ShowTradeList.h"
 #include "core/AppGlobals.h"
 #include "operations/ShipTrade.h"
-#include "order/registration/Profit.h"
 #include "order/registration/TradeCode.h"
 #include "order/review/AfterSale.h"
-#include "order/review/OrderEdits.h"
 #include "order/review/OrderGoodsList.h"
 #include "order/review/OrderListData.h"
 #include "order/review/OrderListExport.h"
@@ -73,12 +70,7 @@ void TForm_gatheringconsigment::N1Click()
 
 void TForm_gatheringconsigment::N31Click()
 {
-    const int row = selectedRow();
-    if (row < 0)
-        return;
-    TForm_Profit profit(this);
-    profit.TradeID = rowKey(row);
-    profit.exec();
+    showProfitEstimate();
 }
 
 void TForm_gatheringconsigment::N34Click()
@@ -93,26 +85,12 @@ void TForm_gatheringconsigment::N34Click()
 
 void TForm_gatheringconsigment::N01Click()
 {
-    const int row = selectedRow();
-    if (row < 0)
-        return;
-    const QString customer = CustomerOfOrder(rowKey(row));
-    if (customer.isEmpty())
-        return;
-    TForm_ShowTradeList list(this);
-    list.TradeListCustomerID = customer;
-    list.exec();
+    showBuyerOrders();
 }
 
 void TForm_gatheringconsigment::N46Click()
 {
-    const int row = selectedRow();
-    if (row < 0)
-        return;
-    const double weight = RecomputeOrderWeight(rowKey(row));
-    dialogs().message(QStringLiteral("总重量为：") + OrderWeightText(weight) +
-                      QStringLiteral("克"));
-    RefreshOrderRow(row);
+    refreshOrderWeight();
 }
 
 void TForm_gatheringconsigment::N58Click()
@@ -139,38 +117,14 @@ void TForm_gatheringconsigment::N48Click()
     RefreshOrderRow(row);
 }
 
-namespace gatheringconsigmentmenus_detail {
-
-// Moves the selected goods line of the selected order one place by `step` (-1 up, 1 down).
-void moveGoodsLine(TForm_gatheringconsigment &window, int step)
-{
-    const int row = window.selectedRow();
-    const int line = window.ListView1->selectedLine();
-    if (row < 0 || line < 0)
-        return;
-    const OrderGoodsModel *lines = window.ListView1->lines();
-    bool numbered = false;
-    const int from = lines->cell(line, OrderGoodsModel::NumberColumn).toInt(&numbered);
-    // A line without a position cannot say where it goes.
-    if (!numbered)
-        return;
-    const int to = from + step;
-    if (to < 1 || to > lines->rowCount())
-        return;
-    MoveOrderLine(window.rowKey(row), window.ListView1->GoodsLineIds().value(line), from, to);
-    window.LoadGoodsLines();
-}
-
-} // namespace gatheringconsigmentmenus_detail
-
 void TForm_gatheringconsigment::N51Click()
 {
-    gatheringconsigmentmenus_detail::moveGoodsLine(*this, -1);
+    moveSelectedGoodsLine(-1);
 }
 
 void TForm_gatheringconsigment::N52Click()
 {
-    gatheringconsigmentmenus_detail::moveGoodsLine(*this, 1);
+    moveSelectedGoodsLine(1);
 }
 
 void TForm_gatheringconsigment::ListView1DblClick()

@@ -12,10 +12,43 @@ class QNetworkAccessManager;
 class QNetworkCookieJar;
 
 // Blocking HTTP for the platform APIs, the SMS gateway and web pages. A call returns when the
-// answer has arrived, the transfer has stalled for the time-out, or every attempt has failed.
-// While it waits, network and timer events are served but user input is held back, so the
-// calling window does not react until the exchange is over.
+// answer has arrived, the transfer has stalled for the time-out, it has run for the total
+// limit, the reply has grown beyond the size limit, its run was stopped, or every attempt has
+// failed. While it waits, network, timer and paint events are served and the close of a dialog
+// window, but other user input is dropped, so the calling window does not react until the
+// exchange is over.
 namespace Http {
+
+// What bounds every exchange, whoever calls: a peer that sends a byte now and then never lets
+// the stall time-out run out, and a reply is held in memory whole.
+struct Limits
+{
+    int totalMs = 120000;                    // one try, from sending to the last byte
+    qint64 maxReplyBytes = 32 * 1024 * 1024; // the reply body
+};
+// The limits in force.
+Limits limits();
+// Puts `limits` in force for every later exchange; answers the ones it replaces.
+Limits setLimits(const Limits &limits);
+
+// The exchanges of one run of a window (a download, a send), which the window's stop button or
+// its closing ends at once: stop() aborts the exchange under way, and every later exchange of
+// the run fails at once without being sent. An exchange belongs to the innermost run alive
+// when it starts.
+class Run
+{
+public:
+    Run();
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    void stop();
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool m_stopped = false;
+};
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -67,9 +100,15 @@ struct Response
     // Why the last try failed; empty when it did not.
     QString errorText;
     int attemptsMade = 0;
+    // The exchange was ended by its run's stop (no further try follows).
+    bool stopped = false;
+    // The reply was longer than the size limit, or took longer than the total limit; its body
+    // is dropped.
+    bool overLimit = false;
 
-    // No answer at all, or an error status (400 and above). Redirects are not followed: a 3xx
-    // answer is a success whose target is header("Location").
+    // No answer at all (a stopped exchange and one beyond a limit included), or an error status
+    // (400 and above). Redirects are not followed: a 3xx answer is a success whose target is
+    // header("Location").
     bool failed() const { return status == 0 || status >= 400; }
     bool ok() const { return !failed(); }
 

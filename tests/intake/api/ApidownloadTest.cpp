@@ -59,11 +59,11 @@ TEST_F(ApidownloadTest, AFreshWindowShowsTheEmptyLogAndHidesItsProgress)
     for (const QString *member :
          {&window.ShopName, &window.PlatformType, &window.AppKey, &window.AppSecret,
           &window.Session, &window.Uin, &window.Token, &window.Spid, &window.Seckey,
-          &window.ChargeType, &window.DownloadShopName})
+          &window.ChargeType, &window.run().DownloadShopName})
         EXPECT_TRUE(member->isEmpty());
-    EXPECT_EQ(window.StopFlag, 0);
-    EXPECT_EQ(window.UnpaidCount + window.PaidCount + window.LineCount, 0);
-    EXPECT_TRUE(window.OuterIids.isEmpty() && window.OuterSkuIds.isEmpty());
+    EXPECT_EQ(window.run().StopFlag, 0);
+    EXPECT_EQ(window.run().UnpaidCount + window.run().PaidCount + window.run().LineCount, 0);
+    EXPECT_TRUE(window.run().OuterIids.isEmpty() && window.run().OuterSkuIds.isEmpty());
     EXPECT_FALSE(window.Timer1->isActive());
     window.show();
     QApplication::processEvents();
@@ -98,7 +98,7 @@ TEST_F(ApidownloadTest, AFreshWindowShowsTheEmptyLogAndHidesItsProgress)
 TEST_F(ApidownloadTest, ShowingTheWindowTakesTheShopOfTheRun)
 {
     const auto window = openForShop("小店");
-    EXPECT_EQ(window->DownloadShopName, "小店");
+    EXPECT_EQ(window->run().DownloadShopName, "小店");
     EXPECT_TRUE(memoLines(*window).isEmpty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(ApidownloadTest, EachEventIsARowFirstAndThenAViewLineWithoutTheError)
     QStringList linesSoFar;
     for (const auto &c : cases) {
         Clock::pin(c.now);
-        window->WriteDownloadLog(c.event, "小店", c.error);
+        window->run().WriteDownloadLog(c.event, "小店", c.error);
         rowsSoFar << c.row;
         linesSoFar << c.line;
         EXPECT_EQ(logRows(), rowsSoFar) << c.event.toStdString();
@@ -141,7 +141,7 @@ TEST_F(ApidownloadTest, AnEventThatCannotBeStoredReachesTheViewNever)
 {
     const auto window = openForShop("小店");
     Db::exec(MainConnStr, "DROP TABLE Log");
-    EXPECT_THROW(window->WriteDownloadLog("开始抓单", "小店", ""), Db::SqlError);
+    EXPECT_THROW(window->run().WriteDownloadLog("开始抓单", "小店", ""), Db::SqlError);
     EXPECT_TRUE(memoLines(*window).isEmpty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(ApidownloadTest, TheCheckRunsForTheShopOfTheRunAndLogsToTheTableOnly)
     rows::stagedOrder("T2").shop("别家").add();
     const auto window = openForShop("小店");
 
-    window->CheckStagedOrders();
+    window->run().CheckStagedOrders();
 
     EXPECT_EQ(rows::keysFound("qv_TradeLog", "TradeNO", {}), QStringList({"T2", "T2"}));
     EXPECT_EQ(logRows(), QStringList({"2012-03-19 10:00:00|小店|处理重复订单|处理重复订单"}));

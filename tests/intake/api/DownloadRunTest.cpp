@@ -3,10 +3,12 @@
 #include "core/AppGlobals.h"
 #include "intake/api/Apidownload.h"
 #include "platform/db/Database.h"
+#include "support/HttpLimits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -33,6 +35,7 @@ protected:
     {
         useRouter(server);
         window = taobaoWindow(kShop, false);
+        download = taobaoRun(kShop);
         // Every list empty unless a test answers otherwise.
         answer([](const QByteArray &, int) { return xmlReply(emptyReply()); });
     }
@@ -60,8 +63,10 @@ protected:
         });
     }
 
+    // The run performed.
+    void run() { download->start(); }
     // The window shown as the API order window shows it, and its run performed.
-    void run()
+    void runWindow()
     {
         window->show();
         window->Timer1Timer();
@@ -87,7 +92,8 @@ protected:
         return lines;
     }
 
-    QStringList memoLines() const
+    QStringList memoLines() const { return download->log; }
+    QStringList windowMemoLines() const
     {
         const QString text = window->cxMemo1->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(u'\n');
@@ -97,6 +103,7 @@ protected:
     LocalHttpServer server;
     std::function<void(const LocalHttpServer::Request &)> onRequest;
     std::unique_ptr<TForm_APIDownload> window;
+    std::unique_ptr<RecordedRun> download;
 };
 
 TEST_F(DownloadRunTest, ShowingTheWindowStartsTheRunOnceAfterAShortWhile)
@@ -112,7 +119,7 @@ TEST_F(DownloadRunTest, ShowingTheWindowStartsTheRunOnceAfterAShortWhile)
     EXPECT_EQ(asked().size(), 4);
     ASSERT_FALSE(events().isEmpty());
     EXPECT_EQ(events().first(), "开始抓单");
-    EXPECT_EQ(memoLines().last(), kHyphens);
+    EXPECT_EQ(windowMemoLines().last(), kHyphens);
     EXPECT_TRUE(window->isVisible()); // the log stays on view
 }
 
@@ -122,7 +129,7 @@ TEST_F(DownloadRunTest, TheTaobaoStepsRunInOrderAndEndWithTheCheck)
     rows::stagedOrder("T1").shop(kShop).add();
     QList<bool> panelShown;
     onRequest = [this, &panelShown](const LocalHttpServer::Request &) {
-        panelShown << window->GroupBox25->isVisible();
+        panelShown << download->panelShown;
     };
     answer([](const QByteArray &status, int) {
         if (status == "WAIT_SELLER_SEND_GOODS")
@@ -136,7 +143,7 @@ TEST_F(DownloadRunTest, TheTaobaoStepsRunInOrderAndEndWithTheCheck)
               QStringList({"TRADE_CLOSED:1", "TRADE_CLOSED_BY_TAOBAO:1", "WAIT_BUYER_PAY:1",
                            "WAIT_SELLER_SEND_GOODS:1", "detail 7001"}));
     EXPECT_EQ(panelShown, QList<bool>(5, true));
-    EXPECT_FALSE(window->GroupBox25->isVisible());
+    EXPECT_FALSE(download->panelShown);
     EXPECT_EQ(events(),
               QStringList({"开始抓单", "分析7天内主动关闭的订单：0", "分析7天内淘宝关闭的订单：0",
                            "等待买家付款订单为：0", "获取买家已付款订单当前量：1",
@@ -179,22 +186,22 @@ TEST_F(DownloadRunTest, AStopEndsTheRunBeforeTheNextStepAndTheCheck)
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
-        window->cxMemo1->clear();
+        download->log.clear();
         answer([&c](const QByteArray &status, int) {
             return status == c.stopAt ? c.reply : xmlReply(emptyReply());
         });
         run();
         EXPECT_EQ(asked(), c.asked) << c.what;
-        EXPECT_EQ(window->StopFlag, 1) << c.what;
+        EXPECT_EQ(download->StopFlag, 1) << c.what;
         const QStringList logged = events();
         EXPECT_FALSE(logged.contains("正在订单检测")) << c.what;
         EXPECT_FALSE(logged.contains("抓单结束")) << c.what;
         EXPECT_NE(memoLines().last(), kHyphens) << c.what;
-        EXPECT_FALSE(window->GroupBox25->isVisible()) << c.what;
+        EXPECT_FALSE(download->panelShown) << c.what;
     }
 }
 
-TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
+TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAtTheExchangeUnderWay)
 {
     const struct
     {
@@ -233,7 +240,7 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
             return xmlReply(emptyReply());
         });
 
-        run();
+        runWindow();
 
         EXPECT_EQ(asked(), c.asked) << c.what;
         EXPECT_EQ(finished.size(), 1) << c.what;
@@ -253,15 +260,66 @@ TEST_F(DownloadRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// A router that drips its reply a byte at a time never falls silent: each attempt ends at the
+// total limit and the run stops with nothing staged; closing the window ends the exchange under
+// way at once, however long the limit.
+TEST_F(DownloadRunTest, ADrippingPeerNeitherHangsTheRunNorItsClosing)
+{
+    answer([](const QByteArray &, int) {
+        Reply drip = xmlReply(tradesReply(1, {{{"tid", "9001"}}}));
+        drip.dripMs = 20;
+        return drip;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const testkit::ScopedHttpLimits limits(200);
+        run();
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(asked().size(), 4); // the attempts of the first list
+    EXPECT_TRUE(events().contains("连接淘宝服务器失败，强制终止！"));
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
+
+    // A reply beyond the size limit is dropped whole: nothing of it is staged.
+    const Reply unpaid =
+        xmlReply(tradesReply(1, {{{"tid", "9001"}, {"created", "2012-03-18 09:00:00"}}}));
+    ASSERT_LT(xmlReply(emptyReply()).body.size(), unpaid.body.size());
+    answer([&unpaid](const QByteArray &status, int) {
+        return status == "WAIT_BUYER_PAY" ? unpaid : xmlReply(emptyReply());
+    });
+    {
+        const testkit::ScopedHttpLimits limits(Http::limits().totalMs, unpaid.body.size() - 1);
+        run();
+    }
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
+    EXPECT_FALSE(events().contains("抓单结束"));
+
+    answer([](const QByteArray &, int) {
+        Reply drip = xmlReply(tradesReply(1, {{{"tid", "9001"}}}));
+        drip.dripMs = 20;
+        return drip;
+    });
+    window = taobaoWindow(kShop, false);
+    server.clearRequests();
+    QTimer::singleShot(100, window.get(), [this] { window->close(); });
+    clock.restart();
+    runWindow();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(asked().size(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
+}
+
 TEST_F(DownloadRunTest, AShopOfAnotherPlatformTypeShowsAnEmptyLog)
 {
     for (const QString type : {"", "京东", "淘宝"}) {
-        window->PlatformType = type;
+        download->PlatformType = type;
         run();
         EXPECT_TRUE(server.requests().isEmpty()) << type.toStdString();
         EXPECT_TRUE(events().isEmpty()) << type.toStdString();
         EXPECT_TRUE(memoLines().isEmpty()) << type.toStdString();
-        EXPECT_FALSE(window->GroupBox25->isVisible()) << type.toStdString();
+        EXPECT_FALSE(download->panelShown) << type.toStdString();
     }
 }
 

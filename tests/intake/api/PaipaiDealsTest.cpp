@@ -2,7 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "intake/api/PaipaiDeals.h"
-#include "intake/api/SkuText.h"
+#include "intake/staging/SkuText.h"
 #include "operations/Staging.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"

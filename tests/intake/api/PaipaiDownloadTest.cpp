@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
-#include "ui/Openers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +23,7 @@ namespace paipaidownload_test {
 
 using namespace paipaifixtures;
 using taobaofixtures::loggedEvents;
+using taobaofixtures::RecordedRun;
 using taobaofixtures::xmlReply;
 using Reply = LocalHttpServer::Reply;
 
@@ -43,7 +43,7 @@ protected:
     PaipaiDownloadTest()
     {
         useApiHost(server);
-        window = paipaiWindow(kShop, true);
+        download = paipaiRun(kShop);
         // Every list empty unless a test answers otherwise.
         answer([](const QByteArray &, int) { return xmlReply(emptyDealList()); });
     }
@@ -73,26 +73,26 @@ protected:
     {
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
-        window->cxMemo1->clear();
-        window->StopFlag = 0;
+        download->log.clear();
+        download->StopFlag = 0;
     }
 
-    void fetchClosed() { window->FetchPaipaiClosedDeals(kShop, kUin, kToken, kSpid, kSeckey); }
-    void fetchUnpaid() { window->FetchPaipaiUnpaidDeals(kShop, kUin, kToken, kSpid, kSeckey); }
-    void fetchPaid() { window->FetchPaipaiPaidDeals(kShop, kUin, kToken, kSpid, kSeckey); }
+    void fetchClosed() { download->FetchPaipaiClosedDeals(kShop, kUin, kToken, kSpid, kSeckey); }
+    void fetchUnpaid() { download->FetchPaipaiUnpaidDeals(kShop, kUin, kToken, kSpid, kSeckey); }
+    void fetchPaid() { download->FetchPaipaiPaidDeals(kShop, kUin, kToken, kSpid, kSeckey); }
 
     QList<int> bars() const
     {
-        return {window->cxProgressBar1->value(), window->cxProgressBar2->value(),
-                window->cxProgressBar3->value()};
+        return {download->bar(1), download->bar(2),
+                download->bar(3)};
     }
 
-    QString memoLast() const { return window->cxMemo1->toPlainText().split(u'\n').last(); }
+    QString memoLast() const { return download->log.isEmpty() ? QString() : download->log.last(); }
 
     TestProgramFolder folder; // the clock stands at 2012-03-19 10:00:00
     LocalHttpServer server;
     std::function<void(const LocalHttpServer::Request &)> onRequest;
-    std::unique_ptr<TForm_APIDownload> window;
+    std::unique_ptr<RecordedRun> download;
 
 private:
     TBaseSettings m_settings = BaseSettings;
@@ -142,7 +142,7 @@ TEST_F(PaipaiDownloadTest, ClosedDealsWithATotalOfZeroChangeNothing)
     fetchClosed();
     EXPECT_EQ(loggedEvents(), QStringList({"开始获取拍拍订单|", "分析7天内关闭的订单：0|"}));
     EXPECT_EQ(StagedOrdersOfTradeNo("D1").size(), 1);
-    EXPECT_EQ(window->StopFlag, 0);
+    EXPECT_EQ(download->StopFlag, 0);
 }
 
 TEST_F(PaipaiDownloadTest, ClosedDealsArePagedWithOneTimeWindowAndOneCountLine)
@@ -171,7 +171,7 @@ TEST_F(PaipaiDownloadTest, ARetryOfAClosedPageAsksTheOtherState)
     fetchClosed();
     EXPECT_EQ(asked(), QStringList({"DS_DEAL_CANCELLED:1", "DS_DEAL_CANCELLED:2", "DS_CLOSED:2",
                                     "DS_DEAL_CANCELLED:3"}));
-    EXPECT_EQ(window->StopFlag, 0);
+    EXPECT_EQ(download->StopFlag, 0);
 }
 
 TEST_F(PaipaiDownloadTest, FourFailedAttemptsStopTheRun)
@@ -196,7 +196,7 @@ TEST_F(PaipaiDownloadTest, FourFailedAttemptsStopTheRun)
             QStringList({"开始获取拍拍订单|", "连接拍拍服务器失败，强制终止！|连接拍拍服务器失败"}))
             << c.what;
         EXPECT_EQ(memoLast(), kHyphens) << c.what;
-        EXPECT_EQ(window->StopFlag, 1) << c.what;
+        EXPECT_EQ(download->StopFlag, 1) << c.what;
         EXPECT_EQ(StagedOrdersOfTradeNo("D1").size(), 1) << c.what;
     }
 }
@@ -282,7 +282,7 @@ TEST_F(PaipaiDownloadTest, AnUnpaidDealIsStagedAsAPlaceholder)
     EXPECT_EQ(row.OrderID, "");
     EXPECT_FALSE(row.dTimeStamp.has_value());
     EXPECT_EQ(loggedEvents(), QStringList({"获取等待买家付款订单： 1|", "写入数据库记录数：1|"}));
-    EXPECT_EQ(window->cxProgressBar1->value(), 50);
+    EXPECT_EQ(download->bar(1), 50);
 }
 
 TEST_F(PaipaiDownloadTest, AnUnpaidDealWhoseNumberAnyRowHoldsGetsNothing)
@@ -376,12 +376,12 @@ TEST_F(PaipaiDownloadTest, ListsThatEndEarly)
     };
     for (const auto &c : cases) {
         clearRun();
-        window->SetBars(0, 0, 0);
+        download->SetBars(0, 0, 0);
         answer([&c](const QByteArray &, int) { return xmlReply(c.reply); });
         c.fetch();
         EXPECT_EQ(loggedEvents(), c.events) << c.what;
         EXPECT_EQ(bars(), c.bars) << c.what;
-        EXPECT_EQ(window->StopFlag, 0) << c.what;
+        EXPECT_EQ(download->StopFlag, 0) << c.what;
         EXPECT_EQ(server.requests().size(), 1) << c.what;
     }
 }
@@ -459,7 +459,7 @@ TEST_F(PaipaiDownloadTest, ADealStagedOtherwiseWritesNothingButMovesTheBars)
         rows::stagedOrder("D1").source(GetStyleCode::Paipai).getStatus(getStatus).add();
         const QList<StagedOrder> before = StagedOrdersOfTradeNo("D1");
         clearRun();
-        window->SetBars(0, 0, 0);
+        download->SetBars(0, 0, 0);
         answer([](const QByteArray &, int) {
             return xmlReply(dealListReply(1, 1, 1, {paidDeal("D1")}));
         });
@@ -498,27 +498,22 @@ TEST_F(PaipaiDownloadTest, ABarWhoseDivisorIsNotPositiveShowsFull)
         return xmlReply(dealListReply(10, 2, 2, {paidDeal("D1")}));
     });
     fetchPaid();
-    EXPECT_EQ(window->cxProgressBar3->value(), 100);
+    EXPECT_EQ(download->bar(3), 100);
     // A page total of 0.
     clearRun();
     answer([](const QByteArray &, int) {
         return xmlReply(dealListReply(1, 0, 1, {unpaidDeal("D9")}));
     });
     fetchUnpaid();
-    EXPECT_EQ(window->cxProgressBar2->value(), 100);
+    EXPECT_EQ(download->bar(2), 100);
 }
 
 class PaipaiRunTest : public PaipaiDownloadTest
 {
 protected:
-    PaipaiRunTest() { window = paipaiWindow(kShop, false); }
-    ~PaipaiRunTest() override { Openers::autoSubmitStaged().uninstall(); }
+    PaipaiRunTest() { download = paipaiRun(kShop); }
 
-    void run()
-    {
-        window->show();
-        window->Timer1Timer();
-    }
+    void run() { download->start(); }
 
     static QStringList events()
     {
@@ -533,7 +528,7 @@ TEST_F(PaipaiRunTest, TheThreeStepsRunInOrderAndEndWithTheCheck)
 {
     QList<bool> panelShown;
     onRequest = [this, &panelShown](const LocalHttpServer::Request &) {
-        panelShown << window->GroupBox25->isVisible();
+        panelShown << download->panelShown;
     };
     answer([](const QByteArray &state, int) {
         if (state == "DS_WAIT_SELLER_DELIVERY")
@@ -544,7 +539,7 @@ TEST_F(PaipaiRunTest, TheThreeStepsRunInOrderAndEndWithTheCheck)
     EXPECT_EQ(asked(), QStringList({"DS_DEAL_CANCELLED:1", "DS_WAIT_BUYER_PAY:1",
                                     "DS_WAIT_SELLER_DELIVERY:1"}));
     EXPECT_EQ(panelShown, QList<bool>(3, true));
-    EXPECT_FALSE(window->GroupBox25->isVisible());
+    EXPECT_FALSE(download->panelShown);
     const QStringList logged = events();
     ASSERT_GE(logged.size(), 8);
     EXPECT_EQ(logged.mid(0, 7),
@@ -607,19 +602,21 @@ TEST_F(PaipaiRunTest, WhatEndsTheRunAndWhatDoesNot)
         if (!c.refuseAt.isEmpty())
             EXPECT_TRUE(loggedEvents().contains("拒绝访问|拒绝访问")) << c.what;
         // After the check, or after the failure.
-        EXPECT_TRUE(window->cxMemo1->toPlainText().contains(kHyphens)) << c.what;
-        EXPECT_FALSE(window->GroupBox25->isVisible()) << c.what;
+        EXPECT_TRUE(download->log.contains(kHyphens)) << c.what;
+        EXPECT_FALSE(download->panelShown) << c.what;
     }
 }
 
 TEST_F(PaipaiRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
 {
-    onRequest = [this](const LocalHttpServer::Request &request) {
+    const auto window = paipaiWindow(kShop, false);
+    onRequest = [&window](const LocalHttpServer::Request &request) {
         if (request.formValue("dealState") == "DS_DEAL_CANCELLED")
             window->close();
     };
     answer([](const QByteArray &, int page) { return xmlReply(dealListReply(45, 3, page, {})); });
-    run();
+    window->show();
+    window->Timer1Timer();
     EXPECT_EQ(asked(), QStringList{"DS_DEAL_CANCELLED:1"});
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(events().contains("抓单结束"));
@@ -627,43 +624,49 @@ TEST_F(PaipaiRunTest, ClosingTheWindowStopsTheRunAfterTheExchangeUnderWay)
 
 TEST_F(PaipaiRunTest, TheReadyOrdersAreSubmittedWhenTheSettingAsks)
 {
-    QList<QPair<QProgressBar *, QLabel *>> calls;
+    int calls = 0;
     QStringList loggedBeforeCall;
     const struct
     {
         const char *what;
         bool setting;
-        bool installed;
         bool called;
     } cases[] = {
-        {"on and installed", true, true, true},
-        {"off", false, true, false},
-        {"not installed", true, false, false},
+        {"on", true, true},
+        {"off", false, false},
     };
+    download->setAutoSubmission([&] {
+        ++calls;
+        loggedBeforeCall = events();
+    });
     for (const auto &c : cases) {
         clearRun();
-        calls.clear();
+        calls = 0;
         Settings::setValue("Download/AutoSubmitAfterDownload", c.setting);
-        if (c.installed)
-            Openers::autoSubmitStaged().install(
-                [&](QWidget *owner, QProgressBar *bar, QLabel *label) {
-                    EXPECT_EQ(owner, window.get());
-                    calls.append({bar, label});
-                    loggedBeforeCall = events();
-                });
-        else
-            Openers::autoSubmitStaged().uninstall();
         run();
-        ASSERT_EQ(calls.size(), c.called ? 1 : 0) << c.what;
+        ASSERT_EQ(calls, c.called ? 1 : 0) << c.what;
         EXPECT_EQ(events().contains("正在递交检测"), c.called) << c.what;
         EXPECT_EQ(events().last(), "抓单结束") << c.what;
         if (c.called) {
-            EXPECT_EQ(calls[0].first, window->cxProgressBar5);
-            EXPECT_EQ(calls[0].second, window->cxLabel43);
             EXPECT_EQ(loggedBeforeCall.last(), "正在递交检测");
             EXPECT_TRUE(loggedBeforeCall.contains("正在订单检测"));
         }
     }
+}
+
+TEST_F(PaipaiRunTest, TheWindowShowsTheSubmissionsCountAndBar)
+{
+    const auto window = paipaiWindow(kShop, false);
+    EXPECT_FALSE(window->cxLabel43->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->cxProgressBar5->isVisibleTo(window.get()));
+    Settings::setValue("Download/AutoSubmitAfterDownload", true);
+    window->show();
+    window->Timer1Timer();
+    // No ready order: none of none, the bar full.
+    EXPECT_TRUE(window->cxLabel43->isVisible());
+    EXPECT_EQ(window->cxLabel43->text(), "递交订单:0/0");
+    EXPECT_TRUE(window->cxProgressBar5->isVisible());
+    EXPECT_EQ(window->cxProgressBar5->value(), 100);
 }
 
 } // namespace paipaidownload_test

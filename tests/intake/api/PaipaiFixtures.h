@@ -30,18 +30,35 @@ inline void useApiHost(const LocalHttpServer &server)
     Settings::setValue(QString::fromLatin1(PeerSettings::PaipaiApiHostKey), server.baseUrl());
 }
 
+// The members the API order window's opener sets for the Paipai shop `shop`, on a run or its
+// window.
+template <typename Target> void fillPaipaiShop(Target &target, const QString &shop)
+{
+    target.ShopName = shop;
+    target.PlatformType = QStringLiteral("拍拍网");
+    target.Uin = kUin;
+    target.Token = kToken;
+    target.Spid = kSpid;
+    target.Seckey = kSeckey;
+    target.ChargeType = QStringLiteral("款到发货");
+}
+
+// The download run as the opener fills it for the Paipai shop `shop`, its DownloadShopName set
+// as the window's show sets it.
+inline std::unique_ptr<taobaofixtures::RecordedRun> paipaiRun(const QString &shop)
+{
+    auto run = std::make_unique<taobaofixtures::RecordedRun>();
+    fillPaipaiShop(*run, shop);
+    run->DownloadShopName = shop;
+    return run;
+}
+
 // The download window as the API order window fills it for the Paipai shop `shop`. With
 // `shown`, FormShow has run with its timer stopped: the tests drive the steps one by one.
 inline std::unique_ptr<TForm_APIDownload> paipaiWindow(const QString &shop, bool shown)
 {
     auto window = std::make_unique<TForm_APIDownload>();
-    window->ShopName = shop;
-    window->PlatformType = QStringLiteral("拍拍网");
-    window->Uin = kUin;
-    window->Token = kToken;
-    window->Spid = kSpid;
-    window->Seckey = kSeckey;
-    window->ChargeType = QStringLiteral("款到发货");
+    fillPaipaiShop(*window, shop);
     if (shown) {
         window->FormShow();
         window->Timer1->stop();

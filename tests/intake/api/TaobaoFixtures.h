@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppGlobals.h"
+#include "intake/api/ApiDownloadRun.h"
 #include "intake/api/Apidownload.h"
 #include "platform/db/Database.h"
 #include "platform/http/PeerSettings.h"
@@ -33,17 +34,50 @@ inline void useRouter(const LocalHttpServer &server)
     Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), server.baseUrl());
 }
 
+// A download run with what a window shows of it: its log lines and whether its progress panel
+// shows.
+class RecordedRun : public ApiDownloadRun
+{
+public:
+    RecordedRun()
+    {
+        connect(this, &ApiDownloadRun::logLine, this, [this](const QString &line) { log << line; });
+        connect(this, &ApiDownloadRun::progressShown, this,
+                [this](bool shown) { panelShown = shown; });
+    }
+
+    QStringList log;
+    bool panelShown = false;
+};
+
+// The members the API order window's opener sets for the Taobao shop `shop`, on a run or its
+// window.
+template <typename Target> void fillTaobaoShop(Target &target, const QString &shop)
+{
+    target.ShopName = shop;
+    target.PlatformType = QStringLiteral("淘宝网");
+    target.AppKey = kAppKey;
+    target.AppSecret = kSecret;
+    target.Session = kSession;
+    target.ChargeType = QStringLiteral("款到发货");
+}
+
+// The download run as the opener fills it for the Taobao shop `shop`, its DownloadShopName set
+// as the window's show sets it.
+inline std::unique_ptr<RecordedRun> taobaoRun(const QString &shop)
+{
+    auto run = std::make_unique<RecordedRun>();
+    fillTaobaoShop(*run, shop);
+    run->DownloadShopName = shop;
+    return run;
+}
+
 // The download window as the API order window fills it for the Taobao shop `shop`. With
 // `shown`, FormShow has run with its timer stopped: the tests drive the steps one by one.
 inline std::unique_ptr<TForm_APIDownload> taobaoWindow(const QString &shop, bool shown)
 {
     auto window = std::make_unique<TForm_APIDownload>();
-    window->ShopName = shop;
-    window->PlatformType = QStringLiteral("淘宝网");
-    window->AppKey = kAppKey;
-    window->AppSecret = kSecret;
-    window->Session = kSession;
-    window->ChargeType = QStringLiteral("款到发货");
+    fillTaobaoShop(*window, shop);
     if (shown) {
         window->FormShow();
         window->Timer1->stop();

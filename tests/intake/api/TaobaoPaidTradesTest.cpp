@@ -2,7 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "intake/MatchingCatalogue.h"
-#include "intake/api/Apidownload.h"
+#include "intake/api/ApiDownloadRun.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -62,7 +62,7 @@ protected:
     TaobaoPaidTradesTest()
     {
         useRouter(server);
-        window = taobaoWindow(kShop, true);
+        download = taobaoRun(kShop);
         server.setHandler([this](const LocalHttpServer::Request &request) {
             if (request.formValue("method") == "taobao.trades.sold.get")
                 return xmlReply(listPages(request.formValue("page_no").toInt()));
@@ -104,8 +104,8 @@ protected:
 
     QList<int> bars() const
     {
-        return {window->cxProgressBar1->value(), window->cxProgressBar2->value(),
-                window->cxProgressBar3->value()};
+        return {download->bar(1), download->bar(2),
+                download->bar(3)};
     }
 
     TestProgramFolder folder; // the clock stands at 2012-03-19 10:00:00
@@ -113,7 +113,7 @@ protected:
     std::function<QByteArray(int page)> listPages;
     QHash<QString, QByteArray> details;
     std::function<void(const QString &tid)> onDetail;
-    std::unique_ptr<TForm_APIDownload> window;
+    std::unique_ptr<RecordedRun> download;
 };
 
 TEST_F(TaobaoPaidTradesTest, PaidTradesAreStagedNewOrByCompletingTheirPlaceholders)
@@ -126,7 +126,7 @@ TEST_F(TaobaoPaidTradesTest, PaidTradesAreStagedNewOrByCompletingTheirPlaceholde
         fullinfoReply(detailOf("2001"), {lineOf("一"), lineOf("二"), lineOf("情侣套装")});
     details["2002"] = fullinfoReply(with(detailOf("2002"), "type", "cod"), {lineOf("连衣裙XY")});
 
-    window->FetchPaidTrades();
+    download->FetchPaidTrades();
 
     EXPECT_EQ(server.requests().first().formValue("status"), "WAIT_SELLER_SEND_GOODS");
     EXPECT_EQ(server.requests().first().formValue("fields"),
@@ -135,7 +135,7 @@ TEST_F(TaobaoPaidTradesTest, PaidTradesAreStagedNewOrByCompletingTheirPlaceholde
     // By position: the variant code, the item code, then a line the list did not have.
     EXPECT_EQ(lines(), QStringList({"XY9|1|2001", "Q1|2|2001", "K1|3|2001", "XY9|1|2002"}));
     EXPECT_EQ(staged(), QStringList({"2002/旧买家/4/-", "2001/新买家2001/4/0"}));
-    EXPECT_EQ(window->PaidCount, 2);
+    EXPECT_EQ(download->PaidCount, 2);
     EXPECT_EQ(loggedEvents(),
               QStringList({"获取买家已付款订单当前量：2|", "写入数据库记录数：2|"}));
 
@@ -192,11 +192,11 @@ TEST_F(TaobaoPaidTradesTest, StagedTradesAreLeftAloneAndDuplicatesRemoved)
         server.clearRequests();
         c.setup();
         Db::exec(MainConnStr, "UPDATE qv_TradeLog SET CustomerID = '买家'");
-        window->DownloadTradeDetail("3001");
+        download->DownloadTradeDetail("3001");
         EXPECT_TRUE(server.requests().isEmpty()) << c.what;
         EXPECT_EQ(staged(), c.left) << c.what;
         EXPECT_EQ(loggedEvents(), c.log) << c.what;
-        EXPECT_EQ(window->StopFlag, 0) << c.what;
+        EXPECT_EQ(download->StopFlag, 0) << c.what;
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(TaobaoPaidTradesTest, ATradeThatCannotBeStagedLeavesNoLineAndTheRunGoesOn
         };
         listTrades({{"4001", {{}}}, {"4002", {{}}}});
 
-        window->FetchPaidTrades();
+        download->FetchPaidTrades();
 
         QStringList log{"获取买家已付款订单当前量：2|"};
         log << c.log << "写入数据库记录数：1|";
@@ -269,8 +269,8 @@ TEST_F(TaobaoPaidTradesTest, ATradeThatCannotBeStagedLeavesNoLineAndTheRunGoesOn
         got.sort();
         EXPECT_EQ(got, left) << c.what;
         EXPECT_EQ(lines(), QStringList{"|1|4002"}) << c.what;
-        EXPECT_EQ(window->PaidCount, 1) << c.what;
-        EXPECT_EQ(window->StopFlag, 0) << c.what;
+        EXPECT_EQ(download->PaidCount, 1) << c.what;
+        EXPECT_EQ(download->StopFlag, 0) << c.what;
     }
 
     // Replies naming another trade are kept for the seller's support under the number asked
@@ -315,7 +315,7 @@ TEST_F(TaobaoPaidTradesTest, AFailedWriteShowsItsErrorKeepsNoLineAndIsNotCounted
         details["5002"] = fullinfoReply(detailOf("5002"), {lineOf("丙")});
         listTrades({{"5001", {}}, {"5002", {}}});
 
-        window->FetchPaidTrades();
+        download->FetchPaidTrades();
         Db::exec(MainConnStr, "DROP TRIGGER temp.refuse");
 
         EXPECT_EQ(folder.dialogs().texts(), QStringList{"Order Write error"}) << c.what;
@@ -338,9 +338,9 @@ TEST_F(TaobaoPaidTradesTest, PagesBarsAndTheEndOfTheStep)
             trades << PaidListTrade{QString::number(page * 1000 + i), {}};
         return paidListReply(41, trades);
     };
-    window->FetchPaidTrades();
+    download->FetchPaidTrades();
     EXPECT_EQ(detailsAsked().size(), 41);
-    EXPECT_EQ(window->PaidCount, 41);
+    EXPECT_EQ(download->PaidCount, 41);
     EXPECT_EQ(bars(), QList<int>({75, 100, 100}));
     EXPECT_EQ(loggedEvents(),
               QStringList({"获取买家已付款订单当前量：41|", "写入数据库记录数：41|"}));
@@ -363,15 +363,14 @@ TEST_F(TaobaoPaidTradesTest, PagesBarsAndTheEndOfTheStep)
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
-        window->StopFlag = 0;
-        for (QProgressBar *bar :
-             {window->cxProgressBar1, window->cxProgressBar2, window->cxProgressBar3})
-            bar->setValue(60);
+        download->StopFlag = 0;
+        for (int bar = 1; bar <= 3; ++bar)
+            download->setBar(bar, 60);
         listPages = [&c](int) { return c.reply; };
-        window->FetchPaidTrades();
+        download->FetchPaidTrades();
         EXPECT_EQ(server.requests().size(), 1) << c.what;
         EXPECT_EQ(loggedEvents(), c.log) << c.what;
-        EXPECT_EQ(window->StopFlag, c.stop) << c.what;
+        EXPECT_EQ(download->StopFlag, c.stop) << c.what;
         EXPECT_EQ(bars(), c.bars) << c.what;
     }
 }
@@ -385,8 +384,8 @@ TEST_F(TaobaoPaidTradesTest, AFailedDetailExchangeStopsThePage)
         failed.status = 502;
         return failed;
     });
-    window->FetchPaidTrades();
-    EXPECT_EQ(window->StopFlag, 1);
+    download->FetchPaidTrades();
+    EXPECT_EQ(download->StopFlag, 1);
     EXPECT_EQ(detailsAsked(), QStringList({"6001", "6001", "6001", "6001"}));
     EXPECT_EQ(loggedEvents(), QStringList({"获取买家已付款订单当前量：2|",
                                            "连接淘宝服务器失败，强制终止！|连接淘宝服务器失败"}));

@@ -1,7 +1,7 @@
 #include "TaobaoFixtures.h"
 
 #include "core/AppGlobals.h"
-#include "intake/api/Apidownload.h"
+#include "intake/api/ApiDownloadRun.h"
 #include "intake/api/TaobaoListReply.h"
 #include "intake/api/TaobaoTradeLists.h"
 #include "operations/Staging.h"
@@ -42,7 +42,7 @@ protected:
     TaobaoTradeListsTest()
     {
         useRouter(server);
-        window = taobaoWindow(kShop, true);
+        download = taobaoRun(kShop);
     }
 
     // Answers each page of a list with the reply `pages` gives for its state and page number.
@@ -64,8 +64,8 @@ protected:
 
     QList<int> bars() const
     {
-        return {window->cxProgressBar1->value(), window->cxProgressBar2->value(),
-                window->cxProgressBar3->value()};
+        return {download->bar(1), download->bar(2),
+                download->bar(3)};
     }
 
     // Every staged row as "number/buyer/GetStyle/PostStatus/sFlag", in RecID order.
@@ -76,7 +76,7 @@ protected:
 
     TestProgramFolder folder; // the clock stands at 2012-03-19 10:00:00
     LocalHttpServer server;
-    std::unique_ptr<TForm_APIDownload> window;
+    std::unique_ptr<RecordedRun> download;
 };
 
 TEST(TaobaoListReplyTest, RepliesAreClassedInTheirOrder)
@@ -139,10 +139,10 @@ TEST_F(TaobaoTradeListsTest, ClosedListsArePagedByFortyAndTheirTotalLoggedOnce)
         answer([&c](const QByteArray &, int page) {
             return tradesReply(c.total, {{{"tid", QString::number(page)}}});
         });
-        window->FetchClosedTrades(c.status);
+        download->FetchClosedTrades(c.status);
         EXPECT_EQ(pagesAsked(), c.asked) << c.total;
         EXPECT_EQ(loggedEvents(), QStringList{c.line}) << c.total;
-        EXPECT_EQ(window->StopFlag, 0);
+        EXPECT_EQ(download->StopFlag, 0);
     }
 
     // An empty list logs its zero line only.
@@ -153,7 +153,7 @@ TEST_F(TaobaoTradeListsTest, ClosedListsArePagedByFortyAndTheirTotalLoggedOnce)
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
         answer([](const QByteArray &, int) { return emptyReply(); });
-        window->FetchClosedTrades(status);
+        download->FetchClosedTrades(status);
         EXPECT_EQ(server.requests().size(), 1);
         EXPECT_EQ(loggedEvents(), QStringList{line});
     }
@@ -184,7 +184,7 @@ TEST_F(TaobaoTradeListsTest, AClosedTradeTakesEveryRowOfItsNumberAndMayReleaseTh
                                {{"tid", "2005"}},
                                {{"tid", "9999"}, {"tid", "2003x"}}});
     });
-    window->FetchClosedTrades("TRADE_CLOSED");
+    download->FetchClosedTrades("TRADE_CLOSED");
 
     EXPECT_EQ(staged(), QStringList({"P1/A/1/0/1", "P2/A/1/1/2", "P3/A/3/0/2", "2003/B/1/0/-",
                                      "P4/B/1/0/2", "2004/C/1/0/2", "2005/D/3/0/-"}));
@@ -245,7 +245,7 @@ TEST_F(TaobaoTradeListsTest, UnpaidTradesBecomePlaceholdersWithTheirColumns)
     answer([](const QByteArray &, int) {
         return tradesReply(2, {unpaidTrade("3001"), unpaidTrade("3002", "2012-03-01")});
     });
-    window->FetchUnpaidTrades();
+    download->FetchUnpaidTrades();
 
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().formValue("status"), "WAIT_BUYER_PAY");
@@ -273,10 +273,10 @@ TEST_F(TaobaoTradeListsTest, UnpaidTradesBecomePlaceholdersWithTheirColumns)
     EXPECT_EQ(rows[1].TradeTime, "2012-03-01");
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM qv_OrderDetail").toInt(), 0);
 
-    EXPECT_EQ(window->UnpaidCount, 2);
+    EXPECT_EQ(download->UnpaidCount, 2);
     EXPECT_EQ(loggedEvents(),
               QStringList({"获取等待买家付款订单当前量： 2|", "写入数据库记录数：2|"}));
-    EXPECT_EQ(window->cxProgressBar3->value(), 100);
+    EXPECT_EQ(download->bar(3), 100);
 }
 
 TEST_F(TaobaoTradeListsTest, AStagedTradeIsLeftAloneAndABadOneLoggedWhileThePageGoesOn)
@@ -289,15 +289,15 @@ TEST_F(TaobaoTradeListsTest, AStagedTradeIsLeftAloneAndABadOneLoggedWhileThePage
                                unpaidTrade("4004", "昨天"), unpaidTrade("4005", ""),
                                unpaidTrade("4006")});
     });
-    window->FetchUnpaidTrades();
+    download->FetchUnpaidTrades();
 
     EXPECT_EQ(staged(), QStringList({"4001/老买家/1/0/1", "4002//1/1/1", "4003/老买家/1/0/-",
                                      "4006/买家4006/1/0/-"}));
-    EXPECT_EQ(window->UnpaidCount, 1);
+    EXPECT_EQ(download->UnpaidCount, 1);
     EXPECT_EQ(loggedEvents(),
               QStringList({"获取等待买家付款订单当前量： 6|", "订单号为：4004写入失败！|",
                            "订单号为：4005写入失败！|", "写入数据库记录数：1|"}));
-    EXPECT_EQ(window->StopFlag, 0);
+    EXPECT_EQ(download->StopFlag, 0);
 }
 
 TEST_F(TaobaoTradeListsTest, StagingAPlaceholderRefusesWhatIsNoTrade)
@@ -333,9 +333,9 @@ TEST_F(TaobaoTradeListsTest, UnpaidPagesEndWithTheCountAndAnEmptyListWithItsBars
             trades << unpaidTrade(QString::number(page * 1000 + i));
         return tradesReply(41, trades);
     });
-    window->FetchUnpaidTrades();
+    download->FetchUnpaidTrades();
     EXPECT_EQ(pagesAsked(), QList<QByteArray>({"WAIT_BUYER_PAY:1", "WAIT_BUYER_PAY:2"}));
-    EXPECT_EQ(window->UnpaidCount, 41);
+    EXPECT_EQ(download->UnpaidCount, 41);
     EXPECT_EQ(loggedEvents(),
               QStringList({"获取等待买家付款订单当前量： 41|", "写入数据库记录数：41|"}));
 
@@ -355,14 +355,13 @@ TEST_F(TaobaoTradeListsTest, UnpaidPagesEndWithTheCountAndAnEmptyListWithItsBars
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
-        for (QProgressBar *bar :
-             {window->cxProgressBar1, window->cxProgressBar2, window->cxProgressBar3})
-            bar->setValue(60);
+        for (int bar = 1; bar <= 3; ++bar)
+            download->setBar(bar, 60);
         answer([&c](const QByteArray &, int) { return c.reply; });
-        window->FetchUnpaidTrades();
+        download->FetchUnpaidTrades();
         EXPECT_EQ(server.requests().size(), 1) << c.what;
         EXPECT_EQ(bars(), c.bars) << c.what;
-        EXPECT_EQ(window->UnpaidCount, 0) << c.what;
+        EXPECT_EQ(download->UnpaidCount, 0) << c.what;
         QStringList lines{c.line};
         if (c.reply != emptyReply())
             lines << "写入数据库记录数：0|";
@@ -372,9 +371,9 @@ TEST_F(TaobaoTradeListsTest, UnpaidPagesEndWithTheCountAndAnEmptyListWithItsBars
 
 TEST_F(TaobaoTradeListsTest, AnErrorReplyIsLoggedAndStopsTheRun)
 {
-    using Step = std::function<void(TForm_APIDownload &)>;
-    const Step closed = [](TForm_APIDownload &w) { w.FetchClosedTrades("TRADE_CLOSED"); };
-    const Step unpaid = [](TForm_APIDownload &w) { w.FetchUnpaidTrades(); };
+    using Step = std::function<void(ApiDownloadRun &)>;
+    const Step closed = [](ApiDownloadRun &w) { w.FetchClosedTrades("TRADE_CLOSED"); };
+    const Step unpaid = [](ApiDownloadRun &w) { w.FetchUnpaidTrades(); };
     const struct
     {
         const char *what;
@@ -396,10 +395,10 @@ TEST_F(TaobaoTradeListsTest, AnErrorReplyIsLoggedAndStopsTheRun)
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
         server.clearRequests();
-        window->StopFlag = 0;
+        download->StopFlag = 0;
         answer([&c](const QByteArray &, int) { return c.reply; });
-        c.step(*window);
-        EXPECT_EQ(window->StopFlag, 1) << c.what;
+        c.step(*download);
+        EXPECT_EQ(download->StopFlag, 1) << c.what;
         EXPECT_EQ(server.requests().size(), 1) << c.what;
         EXPECT_EQ(loggedEvents(), QStringList{c.line}) << c.what;
         EXPECT_TRUE(staged().isEmpty()) << c.what;
@@ -411,12 +410,12 @@ TEST_F(TaobaoTradeListsTest, AFailedExchangeOrAMissingSettingStopsTheRunWithALin
     Reply serverError = xmlReply(emptyReply());
     serverError.status = 500;
     server.setReply(serverError);
-    window->FetchUnpaidTrades();
+    download->FetchUnpaidTrades();
     EXPECT_EQ(server.requests().size(), 4);
-    EXPECT_EQ(window->StopFlag, 1);
-    EXPECT_TRUE(window->XMLOrderGet.isEmpty());
+    EXPECT_EQ(download->StopFlag, 1);
+    EXPECT_TRUE(download->XMLOrderGet.isEmpty());
     EXPECT_EQ(loggedEvents(), QStringList{"连接淘宝服务器失败，强制终止！|连接淘宝服务器失败"});
-    EXPECT_TRUE(window->cxMemo1->toPlainText().endsWith("小店:   连接淘宝服务器失败，强制终止！"));
+    EXPECT_TRUE(download->log.join(u'\n').endsWith("小店:   连接淘宝服务器失败，强制终止！"));
 
     const struct
     {
@@ -429,25 +428,25 @@ TEST_F(TaobaoTradeListsTest, AFailedExchangeOrAMissingSettingStopsTheRunWithALin
              Settings::setValue(QString::fromLatin1(PeerSettings::TaobaoRestHostKey), QString());
          },
          "淘宝API服务器地址（Peers/TaobaoRestHost）"},
-        {"application key", [this] { window->AppKey.clear(); }, "淘宝AppKey（Peers/TaobaoAppKey）"},
-        {"application secret", [this] { window->AppSecret.clear(); },
+        {"application key", [this] { download->AppKey.clear(); }, "淘宝AppKey（Peers/TaobaoAppKey）"},
+        {"application secret", [this] { download->AppSecret.clear(); },
          "淘宝AppSecret（Peers/TaobaoAppSecret）"},
     };
     for (const auto &c : cases) {
         useRouter(server);
-        window->AppKey = kAppKey;
-        window->AppSecret = kSecret;
+        download->AppKey = kAppKey;
+        download->AppSecret = kSecret;
         c.unset();
         for (const bool detail : {false, true}) {
             Db::exec(MainConnStr, "DELETE FROM Log");
             server.clearRequests();
-            window->StopFlag = 0;
+            download->StopFlag = 0;
             if (detail)
-                EXPECT_TRUE(window->RunDetailExchange("1001").ApiFailed) << c.what;
+                EXPECT_TRUE(download->RunDetailExchange("1001").ApiFailed) << c.what;
             else
-                window->FetchClosedTrades("TRADE_CLOSED");
+                download->FetchClosedTrades("TRADE_CLOSED");
             EXPECT_TRUE(server.requests().isEmpty()) << c.what;
-            EXPECT_EQ(window->StopFlag, 1) << c.what;
+            EXPECT_EQ(download->StopFlag, 1) << c.what;
             EXPECT_EQ(loggedEvents(),
                       QStringList{"未设置" + c.setting + "，强制终止！|未设置" + c.setting})
                 << c.what;
@@ -469,15 +468,15 @@ TEST_F(TaobaoTradeListsTest, ADetailExchangeLogsAReplyItCouldNotKeep)
     };
     for (const auto &c : cases) {
         Db::exec(MainConnStr, "DELETE FROM Log");
-        const NewAPIResult result = window->RunDetailExchange(c.tid);
+        const NewAPIResult result = download->RunDetailExchange(c.tid);
         EXPECT_TRUE(result.ApiTidMismatch) << c.tid.toStdString();
         EXPECT_EQ(!result.SavedReplyFile.isEmpty(), c.saved) << c.tid.toStdString();
         EXPECT_EQ(loggedEvents(), c.lines) << c.tid.toStdString();
-        EXPECT_EQ(window->StopFlag, 0) << c.tid.toStdString();
+        EXPECT_EQ(download->StopFlag, 0) << c.tid.toStdString();
     }
 
     server.setReply(xmlReply(detailReply("1003")));
-    const NewAPIResult matching = window->RunDetailExchange("1003");
+    const NewAPIResult matching = download->RunDetailExchange("1003");
     EXPECT_FALSE(matching.ApiTidMismatch);
     EXPECT_EQ(matching.ApiDetailReply, QString::fromUtf8(detailReply("1003")));
 }
@@ -496,7 +495,7 @@ TEST(UnixSecondsNowTest, LocalTimeCountedAsIfItWereUniversal)
     };
     for (const auto &c : cases) {
         Clock::pin(c.now);
-        EXPECT_EQ(TForm_APIDownload::UnixSecondsNow(), c.seconds)
+        EXPECT_EQ(ApiDownloadRun::UnixSecondsNow(), c.seconds)
             << c.now.toString(Qt::ISODate).toStdString();
     }
     Clock::unpin();

@@ -1,20 +1,14 @@
-#include "core/AppGlobals.h"
-#include "intake/capture/CollectorFiles.h"
+#include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/Getorder.h"
-#include "intake/capture/PageText.h"
 #include "intake/capture/Showcode.h"
-#include "operations/Staging.h"
-#include "platform/db/Database.h"
-#include "platform/settings/Settings.h"
-#include "platform/text/TextUtil.h"
 #include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRegularExpression>
-#include <QSqlRecord>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,267 +16,86 @@
 
 namespace getorderwindow_test {
 
-// The collector with its platform steps counted instead of taken.
-class CountingCollector : public TForm_GetOrder
-{
-public:
-    void DispatchPageStep() override { ++pageSteps; }
-    void OpenNextTaobaoDetail() override { ++nextDetails; }
-    void DispatchPaipaiStep() override { ++paipaiSteps; }
-
-    int pageSteps = 0;
-    int nextDetails = 0;
-    int paipaiSteps = 0;
-};
-
-class GetorderWindowTest : public testkit::WindowTest<CountingCollector, testkit::Browser::Fake>
+class GetorderWindowTest : public testkit::WindowTest<TForm_GetOrder, testkit::Browser::Fake>
 {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        Settings::setValue(CollectorHosts::TaobaoLoginHostKey, "http://127.0.0.1:9");
-        Settings::setValue(CollectorHosts::TaobaoSellerHostKey, "http://127.0.0.1:9");
-        Settings::setValue(CollectorHosts::PaipaiSellerHostKey, "http://127.0.0.1:9");
-        window = std::make_unique<CountingCollector>();
+        collectortest::setCollectorHosts("http://127.0.0.1:9");
+        window = std::make_unique<TForm_GetOrder>();
         window->captureTask().TaskShopName = "小店";
-        window->setPollInterval(3600000); // the test steps the timer itself
+        window->run().setPollInterval(3600000); // the test steps the timer itself
         browser = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get());
     }
 
-    // Shows `body` in the working browser and runs one poll.
-    void poll(const QString &body)
-    {
-        browser->body = body;
-        window->Timer1Timer();
-    }
-
-    QStringList logEvents() const
-    {
-        QStringList events;
-        for (const QSqlRecord &row : Db::select(MainConnStr, "SELECT Event FROM Log ORDER BY rowid"))
-            events << row.value(0).toString();
-        return events;
-    }
-
-    std::unique_ptr<CountingCollector> window;
+    std::unique_ptr<TForm_GetOrder> window;
     testkit::FakeBrowser *browser = nullptr;
 };
 
-TEST(PageTextTest, BodiesReadAsTheMarkersExpect)
-{
-    const QList<QPair<QString, QString>> cases = {
-        {R"(<td class="fontSize14">价</td>)", "<TD class=fontSize14>价</TD>"},
-        {R"(<div sdealid="123" sitemtitle="a b">x</div>)",
-         R"(<DIV sDealId="123" sItemTitle="a b">x</DIV>)"},
-        {R"(<span nbuyeruin="9" mouseaction="on">q</span>)",
-         R"(<SPAN nBuyerUin="9" mouseAction="on">q</SPAN>)"},
-        {"a<br>b<br/>c", "a<BR>b<BR>c"},
-        {R"(<a href="http://x/y?a=1&amp;b=2" target="_blank">链接</a>)",
-         R"(<A href="http://x/y?a=1&b=2" target=_blank>链接</A>)"},
-        {R"(<input type="checkbox" checked value="">)", R"(<INPUT type=checkbox checked value="">)"},
-        {"x&nbsp;y &amp;&amp; <!-- <b>c</b> -->", "x y && <!-- <b>c</b> -->"},
-        {"<script>if (a<b) x = '<td>';</script>", "<SCRIPT>if (a<b) x = '<td>';</SCRIPT>"},
-        {"1 < 2", "1 < 2"}};
-    for (const auto &[body, text] : cases)
-        EXPECT_EQ(PageTextOfBody(body), text) << body.toStdString();
-}
-
-TEST_F(GetorderWindowTest, APageIsRecognisedOnlyWhenLongerThanTheLeast)
-{
-    const QString body = "淘宝 忘记密码 免费注册 xxxx";
-    const int length = Text::gbkLength(PageTextOfBody(body));
-    window->AwaitPage("淘宝", "忘记密码", "免费注册", "54525252554", "146546487876", length);
-    poll(body);
-    EXPECT_EQ(window->pageSteps, 0);
-    EXPECT_TRUE(window->Timer1->isActive());
-
-    window->AwaitPage("淘宝", "忘记密码", "免费注册", "54525252554", "146546487876", length - 1);
-    poll(body);
-    EXPECT_EQ(window->pageSteps, 1);
-    EXPECT_FALSE(window->Timer1->isActive());
-    EXPECT_EQ(window->PageText, PageTextOfBody(body));
-}
-
-TEST_F(GetorderWindowTest, MarkersDecideWhatIsRecognised)
-{
-    struct Case
-    {
-        QStringList markers;
-        QString body;
-        int pageSteps;
-        int paipaiSteps;
-    };
-    const QList<Case> cases = {
-        {{"甲", "乙", "丙", "12131364654", "564465464"}, "甲乙丙", 1, 0},
-        {{"甲", "乙", "丙", "丁", "564465464"}, "甲乙丙丁", 0, 0},
-        {{"甲", "乙", "丙", "12131364654", "丁"}, "甲乙丙丁", 0, 0},
-        {{"甲", "乙", "丙", "", ""}, "甲乙丙", 1, 0},
-        {{"甲", "乙", "", "x", "y"}, "甲乙丙", 0, 0},
-        {{"甲", "乙", "丙", "x", "y"}, "甲乙丙 拍拍网提醒您", 0, 1}};
-    for (const Case &c : cases) {
-        window->pageSteps = 0;
-        window->paipaiSteps = 0;
-        window->AwaitPage(c.markers.at(0), c.markers.at(1), c.markers.at(2), c.markers.at(3),
-                          c.markers.at(4), 0);
-        poll(c.body);
-        EXPECT_EQ(window->pageSteps, c.pageSteps) << c.body.toStdString();
-        EXPECT_EQ(window->paipaiSteps, c.paipaiSteps) << c.body.toStdString();
-    }
-    // Paipai pages keep the wait running.
-    EXPECT_TRUE(window->Timer1->isActive());
-}
-
-TEST_F(GetorderWindowTest, AWaitNeverSatisfiedEndsByTheTimeOut)
-{
-    window->StartTask();
-    window->AwaitPage("甲", "", "丙", "x", "y", 0);
-    for (int i = 0; i < 501; ++i)
-        poll("甲乙丙");
-    EXPECT_EQ(window->PollCount, 501);
-    EXPECT_NE(window->TaskStep, TForm_GetOrder::Stopped);
-    poll("甲乙丙");
-    EXPECT_EQ(window->pageSteps, 0);
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
-    EXPECT_FALSE(window->Timer1->isActive());
-    EXPECT_TRUE(logEvents().contains("超期：" + window->LastUrl)) << logEvents().join(",").toStdString();
-    ASSERT_FALSE(browser->visited.isEmpty());
-    EXPECT_EQ(browser->visited.last(),
-              QUrl::fromLocalFile(QDir(AppDir).filePath("OverDue.html")));
-    EXPECT_EQ(browser->clickedLinks, QStringList{"退出"});
-}
-
-TEST_F(GetorderWindowTest, AnErrorPageIsReloadedElevenTimesThenGivenUp)
-{
-    window->StartTask();
-    window->NavigateTo("http://127.0.0.1:9/list?page=2");
-    window->AwaitPage("甲", "乙", "丙", "x", "y", 0);
-    for (int i = 0; i < 11; ++i)
-        poll("数据查询错误");
-    EXPECT_EQ(browser->reloads, 11);
-    EXPECT_NE(window->TaskStep, TForm_GetOrder::Stopped);
-    poll("数据查询错误");
-    EXPECT_EQ(browser->reloads, 11);
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
-    EXPECT_TRUE(logEvents().contains("超期：http://127.0.0.1:9/list?page=2"));
-}
-
-TEST_F(GetorderWindowTest, ARefusedDetailDropsOnlyTheOpenOrderOfTheShop)
-{
-    rows::stagedOrder("T1").shop("小店").add();
-    rows::stagedOrder("T1").shop("别的店").add();
-    window->AwaitPage("甲", "乙", "丙", "x", "y", 0);
-    poll("您无权查看该订单");
-    EXPECT_EQ(window->nextDetails, 1);
-    EXPECT_EQ(StagedOrdersOfTradeNo("T1").size(), 2);
-
-    window->CurrentTradeNo = "T1";
-    poll("您无权查看该订单");
-    EXPECT_EQ(window->nextDetails, 2);
-    const QList<StagedOrder> left = StagedOrdersOfTradeNo("T1");
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left.first().ShopName, "别的店");
-}
-
 TEST_F(GetorderWindowTest, DiagnosticsPauseAndShowTheMarkers)
 {
+    CollectorRun &run = window->run();
     // With the timer stopped the button only starts it again.
-    window->Timer1->stop();
+    run.Timer1->stop();
     window->SpeedButton1Click();
-    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_TRUE(run.Timer1->isActive());
     EXPECT_EQ(window->SpeedButton1->text(), "诊断");
 
-    window->AwaitPage("甲", "乙", "丙", "丁", "戊", 0);
+    run.AwaitPage("甲", "乙", "丙", "丁", "戊", 0);
     QString shown;
     testkit::whenShown<TForm_ShowCode>(
         [&shown](TForm_ShowCode *codes) { shown = codes->Memo1->toPlainText(); });
     window->SpeedButton1Click();
     EXPECT_EQ(shown.split(QRegularExpression("\\r?\\n")), QStringList({"甲", "乙", "丙", "丁", "戊"}));
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(run.Timer1->isActive());
     EXPECT_EQ(window->SpeedButton1->text(), "继续");
 }
 
-TEST_F(GetorderWindowTest, ATaskStartsOnShowUnlessTheFilterRuns)
+// The window starts the task it shows, follows its texts, bars and report panel, and closes
+// when it ends.
+TEST_F(GetorderWindowTest, TheWindowShowsItsRunAndClosesWithIt)
 {
-    window->captureTask().FilterRunning = true;
+    CollectorRun &run = window->run();
+    window->show();
     window->FormShow();
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::NotStarted);
-    EXPECT_TRUE(browser->visited.isEmpty());
+    EXPECT_EQ(run.TaskStep, CollectorRun::LoginAwaited);
+    EXPECT_EQ(window->Label1->text(), "登陆");
+    run.Timer1Timer();
+    EXPECT_EQ(window->Panel7->text(), "0");
 
-    // tempCSV is emptied, and only it.
-    const QString downloads = CollectorDownloadFolder();
-    QDir().mkpath(downloads);
-    QFile old(QDir(downloads).filePath("old.csv"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
-    QFile beside(QDir(AppDir).filePath("keep.csv"));
-    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
-    beside.close();
+    // the export begins: the report bar opens with its hint
+    browser->address = "http://127.0.0.1:9/sold";
+    run.DocumentDone = true;
+    run.Timer3Timer();
+    EXPECT_EQ(window->Panel5->height(), 41);
+    EXPECT_FALSE(window->Label2->isHidden());
+    EXPECT_EQ(window->Label2->text(), "如果长时间不响应，可在页面点右键“刷新”。");
+    EXPECT_TRUE(window->SpeedButton2->isHidden());
 
-    window->captureTask().FilterRunning = false;
-    window->FormShow();
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::LoginAwaited);
-    EXPECT_TRUE(browser->silent);
-    EXPECT_EQ(browser->downloadFolder, downloads);
-    EXPECT_TRUE(FolderExists(downloads));
-    EXPECT_FALSE(QFile::exists(QDir(downloads).filePath("old.csv")));
-    EXPECT_TRUE(beside.exists());
-    EXPECT_EQ(browser->visited.last().toString(), "http://127.0.0.1:9/member/login.jhtml");
-    EXPECT_EQ(window->WaitMarkers,
-              QStringList({"淘宝", "忘记密码", "免费注册", "54525252554", "146546487876"}));
-    EXPECT_EQ(window->MinPageLength, 100);
-    EXPECT_TRUE(logEvents().contains("开始任务"));
+    // bars take the run's positions
+    rows::stagedOrder("W1").shop("小店").getStatus(3).add();
+    run.BeginDetailPass();
+    EXPECT_EQ(window->ProgressBar3->maximum(), 1);
+    EXPECT_EQ(window->ProgressBar3->value(), 1);
+    EXPECT_EQ(window->Label4->text(), "订单详情（1/1）：W1");
 
-    // Shown again while the task runs: nothing new starts.
-    browser->visited.clear();
-    window->FormShow();
-    EXPECT_TRUE(browser->visited.isEmpty());
+    run.StopTask();
+    EXPECT_EQ(window->Panel5->height(), 0);
+    EXPECT_TRUE(window->Label2->isHidden());
+    EXPECT_TRUE(window->Label4->text().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
 }
 
-TEST_F(GetorderWindowTest, AHostNotSetIsNamedAndNothingStarts)
+TEST_F(GetorderWindowTest, ATaskNotStartedForAMissingHostLeavesTheWindowOpen)
 {
     Settings::setValue(CollectorHosts::PaipaiSellerHostKey, "");
+    window->show();
     window->FormShow();
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::NotStarted);
-    ASSERT_FALSE(folder.dialogs().shown().isEmpty());
-    EXPECT_TRUE(folder.dialogs().shown().last().text.contains(CollectorHosts::PaipaiSellerHostKey));
-    EXPECT_FALSE(window->Timer1->isActive());
-}
-
-TEST_F(GetorderWindowTest, ACompletedTopDocumentArmsTheWait)
-{
-    browser->loading = true;
-    browser->complete("http://127.0.0.1:9/a", "x");
-    EXPECT_FALSE(window->WaitArmed);
-    browser->loading = false;
-    browser->complete("http://127.0.0.1:9/a", "x");
-    EXPECT_TRUE(window->WaitArmed);
-    EXPECT_TRUE(window->DocumentDone);
-    EXPECT_EQ(browser->newWindowHost, window->CppWebBrowser2.get());
-}
-
-TEST(CollectorFilesTest, DeleteFolderKeepsToTheFolder)
-{
-    TestProgramFolder folder;
-    EXPECT_FALSE(DeleteFolder("C:\\"));
-    EXPECT_FALSE(DeleteFolder("/tm"));
-    EXPECT_FALSE(DeleteFolder(""));
-
-    const QString target = QDir(folder.path()).filePath("tempCSV");
-    QDir().mkpath(target + "/sub");
-    for (const QString &name : {QStringLiteral("a.csv"), QStringLiteral("sub/b.csv")}) {
-        QFile file(QDir(target).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    // A folder inside stays, and so does the folder holding it.
-    EXPECT_FALSE(DeleteFolder(target + "/"));
-    EXPECT_FALSE(QFile::exists(target + "/a.csv"));
-    EXPECT_TRUE(QFile::exists(target + "/sub/b.csv"));
-    EXPECT_TRUE(FolderExists(target + "/"));
-
-    QDir(target + "/sub").removeRecursively();
-    EXPECT_TRUE(DeleteFolder(target));
-    EXPECT_FALSE(FolderExists(target));
+    EXPECT_EQ(window->run().TaskStep, CollectorRun::NotStarted);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Label1->text(), "就绪...");
 }
 
 } // namespace getorderwindow_test

@@ -203,7 +203,9 @@ TEST(PaipaiCsvImportTest, OrdersAreStagedByTheirStatus)
          order("R3", "货到付款"), order("R4", "等待买家确认收货"),
          with(order("R5", "买家已付款"), "收货地址-街道地址", "文一路1号"),
          with(order("R6", "买家已付款"), "订单创建时间", ""),
-         order("R7", "买家已付款", ""), more("跟随的行"), order("R8", "买家已付款", "未知")});
+         order("R7", "买家已付款", ""), more("跟随的行"), order("R8", "买家已付款", "未知"),
+         // A number longer than any order's is no order: nothing of it is staged.
+         order(QString(300, u'9'), "买家已付款"), more("它的跟随行")});
     const PaipaiCsvResult result = ImportPaipaiCsv(shopTask(), path);
     EXPECT_EQ(result.newOrders, 8);
     EXPECT_EQ(result.completedOrders, 5);

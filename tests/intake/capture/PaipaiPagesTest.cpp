@@ -1,15 +1,13 @@
 #include "core/AppGlobals.h"
 #include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/CollectorFiles.h"
-#include "intake/capture/Getorder.h"
+#include "intake/capture/CollectorRun.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
 #include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 
-#include <QLabel>
-#include <QProgressBar>
 #include <QSqlRecord>
 #include <QTimer>
 
@@ -77,25 +75,32 @@ QString layoutAPage(const QString &dealId, const QString &phone)
            "<li>状态 单价</ul></div>";
 }
 
-class PaipaiPagesTest : public testkit::WindowTest<TForm_GetOrder, testkit::Browser::Fake>
+class PaipaiPagesTest : public collectortest::RunTest<>
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        RunTest::SetUp();
         collectortest::setCollectorHosts("http://127.0.0.1:9");
-        window = std::make_unique<TForm_GetOrder>();
-        window->captureTask().TaskShopName = Shop;
-        window->setPollInterval(3600000); // the test polls itself
-        browser = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get());
-        window->WaitArmed = true;
+        makeRun(Shop); // the test polls itself
+        run->WaitArmed = true;
+    }
+
+    // Another run of the shop on the same browsers, its status text in `shown`.
+    std::unique_ptr<CollectorRun> otherRun(QString *shown)
+    {
+        auto other = std::make_unique<CollectorRun>(browser.get(), exportPage.get());
+        other->captureTask().TaskShopName = Shop;
+        QObject::connect(other.get(), &CollectorRun::statusText,
+                         [shown](const QString &text) { *shown = text; });
+        return other;
     }
 
     void poll(const QString &body)
     {
         browser->body = body;
-        window->WaitArmed = true;
-        window->Timer1Timer();
+        run->WaitArmed = true;
+        run->Timer1Timer();
     }
 
     // Opens the detail page of staged deal `dealId` as the pass would, and reads `page`.
@@ -103,39 +108,35 @@ protected:
     {
         rows::stagedOrder(dealId).shop(Shop).getStatus(0).without("OrderID").status("买家已付款")
             .without("GetStyle").add();
-        window->OpenNextPaipaiDetail();
-        ASSERT_EQ(window->CurrentTradeNo, dealId);
+        run->OpenNextPaipaiDetail();
+        ASSERT_EQ(run->CurrentTradeNo, dealId);
         poll(page);
     }
-
-
-    std::unique_ptr<TForm_GetOrder> window;
-    testkit::FakeBrowser *browser = nullptr;
 };
 
 TEST_F(PaipaiPagesTest, ASignInPageThatListsPendingDealsOpensTheListInTheSamePoll)
 {
-    window->TaskStep = TForm_GetOrder::LoginAwaited;
+    run->TaskStep = CollectorRun::LoginAwaited;
     poll(Notice + "<p>快速登录</p><a href=\"#\">等待卖家发货</a>");
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::OrderList);
+    EXPECT_EQ(run->TaskStep, CollectorRun::OrderList);
     EXPECT_EQ(browser->clickedLinks, QStringList{"等待卖家发货"});
-    EXPECT_EQ(window->WaitMarkers.mid(0, 3), (QStringList{"近期交易记录", "成交时间", "全选"}));
-    EXPECT_EQ(window->Label1->text(), "获取订单列表...");
+    EXPECT_EQ(run->WaitMarkers.mid(0, 3), (QStringList{"近期交易记录", "成交时间", "全选"}));
+    EXPECT_EQ(status, "获取订单列表...");
 
     // signed in, not yet on a page with the pending link: the wait for the seller pages
-    auto other = std::make_unique<TForm_GetOrder>();
-    other->captureTask().TaskShopName = Shop;
-    other->TaskStep = TForm_GetOrder::LoginAwaited;
+    QString otherStatus;
+    auto other = otherRun(&otherStatus);
+    other->TaskStep = CollectorRun::LoginAwaited;
     other->PageText = Notice + "快速登录";
     other->DispatchPaipaiStep();
-    EXPECT_EQ(other->TaskStep, TForm_GetOrder::LoggedIn);
-    EXPECT_EQ(other->Label1->text(), "登陆拍拍网...");
+    EXPECT_EQ(other->TaskStep, CollectorRun::LoggedIn);
+    EXPECT_EQ(otherStatus, "登陆拍拍网...");
 }
 
 TEST_F(PaipaiPagesTest, TheListStagesNewDealsLastCollectedFirstAndOpensTheOldest)
 {
     rows::stagedOrder("D2").shop("别的店").add();
-    window->TaskStep = TForm_GetOrder::OrderList;
+    run->TaskStep = CollectorRun::OrderList;
     poll(listPage({listRow("D1"), listRow("D2"), listRow("D3"), listRow("D4", "未知<br>x")}));
 
     const QStringList staged = rows::stagedRows({"TradeNO", "ShopName", "TradeName"}, {"GetStatus"});
@@ -147,20 +148,20 @@ TEST_F(PaipaiPagesTest, TheListStagesNewDealsLastCollectedFirstAndOpensTheOldest
     const QStringList events = logEvents();
     EXPECT_TRUE(events.contains("重复订单：D2"));
     EXPECT_TRUE(events.contains("成交时间无法识别：D4 未知 x")) << events.join('\n').toStdString();
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::DetailPage);
-    EXPECT_EQ(window->CurrentTradeNo, "D3");
+    EXPECT_EQ(run->TaskStep, CollectorRun::DetailPage);
+    EXPECT_EQ(run->CurrentTradeNo, "D3");
     EXPECT_EQ(browser->visited.last().toString(),
               "http://127.0.0.1:9/cgi-bin/deal_detail/view?deal_id=D3&flag=0");
-    EXPECT_EQ(window->ProgressBar2->maximum(), 2);
-    EXPECT_EQ(window->ProgressBar2->value(), 1);
+    EXPECT_EQ(run->barMaximum(2), 2);
+    EXPECT_EQ(run->bar(2), 1);
 
     // a list without rows ends the task, the window staying open
-    auto empty = std::make_unique<TForm_GetOrder>();
-    empty->captureTask().TaskShopName = Shop;
-    empty->TaskStep = TForm_GetOrder::OrderList;
+    QString emptyStatus;
+    auto empty = otherRun(&emptyStatus);
+    empty->TaskStep = CollectorRun::OrderList;
     empty->PageText = listPage({});
     empty->DispatchPaipaiStep();
-    EXPECT_EQ(empty->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_EQ(empty->TaskStep, CollectorRun::Stopped);
     EXPECT_EQ(logEvents().last(), "退出任务");
 }
 
@@ -195,7 +196,7 @@ TEST_F(PaipaiPagesTest, ALayoutBPageStagesItsDealWithOneLine)
     EXPECT_EQ(lines.at(0).GoodsCount, 2);
     EXPECT_EQ(lines.at(0).Remark, "加急");
     // no deal left: the pass is over
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_EQ(run->TaskStep, CollectorRun::Stopped);
 }
 
 TEST_F(PaipaiPagesTest, DetailValuesFollowTheirRules)
@@ -294,11 +295,11 @@ TEST_F(PaipaiPagesTest, TheEndOfAPassResetsOnlyTheShopsCapturedRows)
     rows::stagedOrder("OWN").shop(Shop).getStatus(1).without("GetStyle").add();
     rows::stagedOrder("OTHER").shop("别的店").getStatus(3).without("GetStyle").add();
     rows::stagedOrder("API").shop(Shop).unpaid().add();
-    window->OpenNextPaipaiDetail();
+    run->OpenNextPaipaiDetail();
     EXPECT_EQ(StagedOrdersOfTradeNo("OWN").value(0).GetStatus, GetStatusCode::Listed);
     EXPECT_EQ(StagedOrdersOfTradeNo("OTHER").value(0).GetStatus, 3);
     EXPECT_EQ(StagedOrdersOfTradeNo("API").value(0).GetStatus, 1);
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_EQ(run->TaskStep, CollectorRun::Stopped);
     EXPECT_EQ(browser->clickedLinks.last(), "[退出]");
 }
 
@@ -310,17 +311,17 @@ TEST(PaipaiTextTest, StatesAndWordsReadAsTheSiteMeansThem)
         {"退款中", "交易关闭"},             {"等待买家付款", "等待买家付款"},
         {"等待卖家发货", "买家已付款"},     {"别的", "其它"}};
     for (const auto &[raw, state] : states)
-        EXPECT_EQ(TForm_GetOrder::PaipaiDealState(raw), state) << raw.toStdString();
+        EXPECT_EQ(CollectorRun::PaipaiDealState(raw), state) << raw.toStdString();
 
     const QList<QPair<QString, QString>> words = {
         {"a b ", "b"}, {"abc", "abc"}, {"广东省 深圳市 张三", "张三"}, {"", ""}};
     for (const auto &[text, word] : words)
-        EXPECT_EQ(TForm_GetOrder::LastWord(text), word) << text.toStdString();
+        EXPECT_EQ(CollectorRun::LastWord(text), word) << text.toStdString();
 
     const QString block = "head<DIV class=m950>" + QString(20000, u'x');
-    EXPECT_TRUE(TForm_GetOrder::CutDealBlock(block).startsWith("<DIV class=m950>"));
-    EXPECT_EQ(TForm_GetOrder::CutDealBlock(block).size(), 10000);
-    EXPECT_EQ(TForm_GetOrder::CutDealBlock("short"), "short");
+    EXPECT_TRUE(CollectorRun::CutDealBlock(block).startsWith("<DIV class=m950>"));
+    EXPECT_EQ(CollectorRun::CutDealBlock(block).size(), 10000);
+    EXPECT_EQ(CollectorRun::CutDealBlock("short"), "short");
 }
 
 } // namespace paipaipages_test

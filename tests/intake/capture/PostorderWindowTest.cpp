@@ -3,7 +3,7 @@
 #include "intake/capture/CaptureCommands.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/Postorder.h"
-#include "intake/capture/StagedListQueries.h"
+#include "intake/staging/StagedListQueries.h"
 #include "intake/StagedListRows.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -16,7 +16,6 @@
 #include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
 #include "ui/DropDownComboBox.h"
-#include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 
 #include <QAction>
@@ -44,12 +43,6 @@ using stagedlist::getStatusOf;
 class PostorderWindowTest : public testkit::WindowTest<TForm_PostOrder>
 {
 protected:
-    void TearDown() override
-    {
-        Openers::submitStagedRow().uninstall();
-        WindowTest::TearDown();
-    }
-
     static QStringList numbers(const TForm_PostOrder &window)
     {
         return stagedlist::numbers(window.ListView2);
@@ -160,8 +153,7 @@ TEST_F(PostorderWindowTest, AnEmptyListKeepsTheLastOrdersData)
 
     // Submission and cancel without ticks or selection do nothing.
     int submitted = 0;
-    Openers::submitStagedRow().install(
-        [&](QWidget *, Openers::StagedRowSubmission &) { ++submitted; });
+    window->setRowSubmission([&](QWidget *, StagedRowSubmission &) { ++submitted; });
     QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
     window->SpeedButton1Click();
     EXPECT_EQ(submitted, 0);
@@ -287,15 +279,11 @@ TEST_F(PostorderWindowTest, SubmissionTakesTheTickedRowsElseTheSelectedOne)
     rows::stagedOrder("T2").status("交易成功").add();
     rows::stagedOrder("T3").add();
     rows::stagedOrder("T4").add();
-    {
-        auto closed = open();
-        EXPECT_FALSE(closed->SpeedButton1->isEnabled()) << "no submission installed";
-    }
     QStringList submitted;
     QStringList statuses;
     bool listCommandsOff = true;
     TForm_PostOrder *current = nullptr;
-    Openers::submitStagedRow().install([&](QWidget *, Openers::StagedRowSubmission &row) {
+    const auto submission = [&](QWidget *, StagedRowSubmission &row) {
         submitted << row.OrderID;
         statuses << row.TradeStatus;
         listCommandsOff = listCommandsOff && !current->SpeedButton4->isEnabled() &&
@@ -307,8 +295,9 @@ TEST_F(PostorderWindowTest, SubmissionTakesTheTickedRowsElseTheSelectedOne)
                      {row.OrderID});
             row.Submitted = true;
         }
-    });
+    };
     auto window = open();
+    window->setRowSubmission(submission);
     current = window.get();
     EXPECT_TRUE(window->SpeedButton1->isEnabled());
 
@@ -492,10 +481,8 @@ TEST_F(PostorderWindowTest, TheWindowStaysWhileAWalkRuns)
     rows::stagedOrder("T1").add();
     bool closed = true;
     TForm_PostOrder *current = nullptr;
-    Openers::submitStagedRow().install([&](QWidget *, Openers::StagedRowSubmission &) {
-        closed = current->close();
-    });
     auto window = open();
+    window->setRowSubmission([&](QWidget *, StagedRowSubmission &) { closed = current->close(); });
     current = window.get();
     tick(*window, "T1");
     window->SpeedButton1Click();

@@ -1,7 +1,7 @@
 #include "core/AppGlobals.h"
 #include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/CollectorFiles.h"
-#include "intake/capture/Getorder.h"
+#include "intake/capture/CollectorRun.h"
 #include "intake/capture/PageText.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -12,8 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -48,32 +46,25 @@ QString memoPage(const QString &tradeNoPart, const QString &memo)
     return "<p>标记 编辑备忘 备忘信息</p>" + tradeNoPart + "<textarea>" + memo + "</textarea>";
 }
 
-class TaobaoPagesTest : public testkit::WindowTest<TForm_GetOrder, testkit::Browser::Fake>
+class TaobaoPagesTest : public collectortest::RunTest<>
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        RunTest::SetUp();
         collectortest::setCollectorHosts(Host);
-        window = std::make_unique<TForm_GetOrder>();
-        window->captureTask().TaskShopName = Shop;
-        window->ShopUser = "seller";
-        window->ShopPassword = "secret\"';";
-        window->setPollInterval(3600000);
-        browser = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get());
+        makeRun(Shop);
+        run->ShopUser = "seller";
+        run->ShopPassword = "secret\"';";
     }
 
     // The page arrives and the step it was awaited for runs.
     void arrive(const QString &body)
     {
         browser->body = body;
-        window->PageText = PageTextOfBody(body);
-        window->DispatchPageStep();
+        run->PageText = PageTextOfBody(body);
+        run->DispatchPageStep();
     }
-
-
-    std::unique_ptr<TForm_GetOrder> window;
-    testkit::FakeBrowser *browser = nullptr;
 };
 
 TEST_F(TaobaoPagesTest, TheLoginLayoutDecidesTheFormAndTheAccountStaysOnTheLoginHost)
@@ -94,32 +85,32 @@ TEST_F(TaobaoPagesTest, TheLoginLayoutDecidesTheFormAndTheAccountStaysOnTheLogin
         browser->scripts.clear();
         browser->clickedLinks.clear();
         browser->address = Host + "/member/login.jhtml";
-        window->TaskStep = TForm_GetOrder::LoginAwaited;
+        run->TaskStep = CollectorRun::LoginAwaited;
         arrive(QString::fromUtf8(c.page) +
                "<input name=\"TPL_username\"><input name=\"TPL_password\">");
-        EXPECT_EQ(window->TaskStep, TForm_GetOrder::LoggedIn);
+        EXPECT_EQ(run->TaskStep, CollectorRun::LoggedIn);
         ASSERT_EQ(browser->scripts.size(), 1);
         EXPECT_TRUE(browser->scripts.first().contains(
             "[\"seller\",\"secret\\\"';\",\"" + QString::fromUtf8(c.formId) + "\"]"))
             << browser->scripts.first().toStdString();
         EXPECT_EQ(browser->clickedLinks.contains("标准登陆"), c.clicksStandard);
-        EXPECT_EQ(window->Label1->text(), "登陆淘宝网...");
+        EXPECT_EQ(status, "登陆淘宝网...");
     }
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 
     // another host gets no account: the seller signs in by hand
     browser->scripts.clear();
     browser->address = "http://elsewhere.invalid/login";
-    window->TaskStep = TForm_GetOrder::LoginAwaited;
+    run->TaskStep = CollectorRun::LoginAwaited;
     arrive("子账户登录<input name=\"TPL_username\"><input name=\"TPL_password\">");
     EXPECT_TRUE(browser->scripts.isEmpty());
     ASSERT_FALSE(folder.dialogs().shown().isEmpty());
     EXPECT_EQ(folder.dialogs().shown().last().text, "用户名或密码错，请手工输入！");
 
     // none of the layouts: nothing happens
-    window->TaskStep = TForm_GetOrder::LoginAwaited;
+    run->TaskStep = CollectorRun::LoginAwaited;
     arrive("淘宝 忘记密码 免费注册");
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::LoginAwaited);
+    EXPECT_EQ(run->TaskStep, CollectorRun::LoginAwaited);
 }
 
 TEST_F(TaobaoPagesTest, ThreeWaitingOrdersSkipTheSoldListAndAreReadOldestFirst)
@@ -127,22 +118,22 @@ TEST_F(TaobaoPagesTest, ThreeWaitingOrdersSkipTheSoldListAndAreReadOldestFirst)
     for (const char *tradeNo : {"T1", "T2", "T3"})
         rows::stagedOrder(tradeNo).shop(Shop).getStatus(3).key(QString(tradeNo) + "-K")
             .line(rows::stagedLine("G1", 1).title("衬衫")).add();
-    window->TaskStep = TForm_GetOrder::LoggedIn;
+    run->TaskStep = CollectorRun::LoggedIn;
     arrive("已卖出的宝贝");
     EXPECT_TRUE(browser->clickedLinks.isEmpty()); // no sold list
     int opened = 0;
     for (const char *tradeNo : {"T1", "T2", "T3"}) {
-        ASSERT_EQ(window->TaskStep, TForm_GetOrder::DetailPage);
-        EXPECT_EQ(window->ProgressBar3->value(), ++opened);
-        EXPECT_EQ(window->ProgressBar3->maximum(), 3);
-        EXPECT_EQ(window->CurrentTradeNo, tradeNo);
+        ASSERT_EQ(run->TaskStep, CollectorRun::DetailPage);
+        EXPECT_EQ(run->bar(3), ++opened);
+        EXPECT_EQ(run->barMaximum(3), 3);
+        EXPECT_EQ(run->CurrentTradeNo, tradeNo);
         EXPECT_TRUE(browser->visited.last().toString().endsWith(
             QString("biz_order_id=") + tradeNo + "&his=false"));
         arrive(detailPage(tradeNo, {itemRow("衬衫", "1", "")}));
-        ASSERT_EQ(window->TaskStep, TForm_GetOrder::MemoPage);
+        ASSERT_EQ(run->TaskStep, CollectorRun::MemoPage);
         arrive(memoPage("<span>订单编号：<b>" + QString(tradeNo) + "</b></span>", "备忘"));
     }
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_EQ(run->TaskStep, CollectorRun::Stopped);
     const StagedOrder first = StagedOrdersOfTradeNo("T1").value(0);
     EXPECT_EQ(first.GetStatus, GetStatusCode::Complete);
     EXPECT_EQ(first.PayID, "PAYT1");
@@ -158,8 +149,8 @@ TEST_F(TaobaoPagesTest, DetailLinesAreUpdatedOrDroppedOnlyWhenOneMatches)
         .line(rows::stagedLine("G4", 1).title("外套").price(10))
         .line(rows::stagedLine("G5", 1).title("外套").price(10))
         .add();
-    window->CurrentTradeNo = "T1";
-    window->TaskStep = TForm_GetOrder::DetailPage;
+    run->CurrentTradeNo = "T1";
+    run->TaskStep = CollectorRun::DetailPage;
     arrive(detailPage("T1", {itemRow("红 裙", "2", "", "其它优惠 减5元"),
                              itemRow("蓝裙", "1", "交易已取消"),
                              itemRow("帽子", "三", ""),
@@ -172,7 +163,7 @@ TEST_F(TaobaoPagesTest, DetailLinesAreUpdatedOrDroppedOnlyWhenOneMatches)
     // and keep what they had
     EXPECT_EQ(left, (QStringList{"G1=0.75/15", "G3=1/10", "G4=1/0", "G5=1/0"}));
     EXPECT_TRUE(logEvents().contains("退款或取消记录被剔除：T1(蓝裙)"));
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::MemoPage);
+    EXPECT_EQ(run->TaskStep, CollectorRun::MemoPage);
     EXPECT_EQ(browser->clickedLinks.last(), "备忘");
 }
 
@@ -180,18 +171,18 @@ TEST_F(TaobaoPagesTest, TheMemoIsStoredBareAndCompletesOnlyAnOrderWithLines)
 {
     rows::stagedOrder("T1").shop(Shop).getStatus(3).key("T1-K").add();
     rows::stagedOrder("T2").shop(Shop).getStatus(1).key("T2-K").add();
-    window->CurrentTradeNo = "T1";
-    window->TaskStep = TForm_GetOrder::MemoPage;
+    run->CurrentTradeNo = "T1";
+    run->TaskStep = CollectorRun::MemoPage;
     arrive(memoPage("", "[已读]尽快发[已读]"));
     EXPECT_EQ(StagedOrdersOfTradeNo("T1").value(0).TradeFlag, "尽快发");
     EXPECT_EQ(StagedOrdersOfTradeNo("T1").value(0).GetStatus, GetStatusCode::Complete);
 
     // opened by the first pass without lines: back to the list for the next report
-    window->TaskStep = TForm_GetOrder::MemoPage;
+    run->TaskStep = CollectorRun::MemoPage;
     arrive(memoPage("<span>订单编号：<b>T2</b></span>", "x"));
     EXPECT_EQ(StagedOrdersOfTradeNo("T2").value(0).GetStatus, GetStatusCode::Listed);
 
-    window->TaskStep = TForm_GetOrder::MemoPage;
+    run->TaskStep = CollectorRun::MemoPage;
     arrive(memoPage("<span>订单编号：<b>T9</b></span>", "x"));
     EXPECT_EQ(logEvents().last(), "备注记录定位失败：T9");
 }
@@ -229,7 +220,7 @@ TEST_F(TaobaoPagesTest, WithoutTheBrowserThePagesAreFetchedAndReadRaw)
         .line(rows::stagedLine("G5", 1).title("外套").price(10))
         .add();
     rows::stagedOrder("T2").shop(Shop).getStatus(3).key("T2-K").add();
-    window->BeginDetailPass();
+    run->BeginDetailPass();
 
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests().first().header("Cookie"), "session=abc");
@@ -242,7 +233,7 @@ TEST_F(TaobaoPagesTest, WithoutTheBrowserThePagesAreFetchedAndReadRaw)
     EXPECT_TRUE(logEvents().contains("订单记录定位失败：T1")); // the two 外套
     // a page that cannot be had waits for the next task
     EXPECT_EQ(StagedOrdersOfTradeNo("T2").value(0).GetStatus, 3);
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_EQ(run->TaskStep, CollectorRun::Stopped);
     EXPECT_FALSE(QFile::exists(QDir(AppDir).filePath("temp.txt")));
 }
 
@@ -265,7 +256,7 @@ TEST(TaobaoRatioTest, DiscountTextsGiveTheirRatios)
     for (const Case &c : cases) {
         int quantity = 0;
         double price = 0;
-        EXPECT_DOUBLE_EQ(TForm_GetOrder::TaobaoLineRatio(QString::fromUtf8(c.discount),
+        EXPECT_DOUBLE_EQ(CollectorRun::TaobaoLineRatio(QString::fromUtf8(c.discount),
                                                          QString::fromUtf8(c.quantity),
                                                          QString::fromUtf8(c.price), &quantity,
                                                          &price),

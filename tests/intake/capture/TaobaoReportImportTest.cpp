@@ -1,7 +1,7 @@
 #include "core/AppGlobals.h"
 #include "intake/capture/CollectorTestKit.h"
 #include "intake/capture/CollectorFiles.h"
-#include "intake/capture/Getorder.h"
+#include "intake/capture/CollectorRun.h"
 #include "intake/capture/TaobaoReportImport.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
@@ -17,10 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QFrame>
-#include <QLabel>
-#include <QProgressBar>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -334,13 +330,12 @@ TEST(TaobaoReportImportTest, TheBackupIsLoggedOnlyWhenBothCopiesAreMade)
 
 // The collector's export: the report page is watched, its links taken only after it said
 // "耐心等待", the files fetched from the seller site through the browser and imported.
-class ReportCollectorTest
-    : public testkit::WindowTest<TForm_GetOrder, testkit::Browser::Fake>
+class ReportCollectorTest : public collectortest::RunTest<>
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        RunTest::SetUp();
         server.setHandler([this](const LocalHttpServer::Request &request) {
             LocalHttpServer::Reply reply;
             reply.contentType = "text/csv";
@@ -348,9 +343,7 @@ protected:
             return reply;
         });
         collectortest::setCollectorHosts(server.baseUrl());
-        window = std::make_unique<TForm_GetOrder>();
-        window->captureTask().TaskShopName = Shop;
-        exportPage = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser2.get());
+        makeRun(Shop);
         exportPage->downloadFolder = CollectorDownloadFolder();
         QDir().mkpath(exportPage->downloadFolder);
         exportPage->onDownload = [](const QUrl &url, const QString &path) {
@@ -360,14 +353,14 @@ protected:
             return response.ok() && file.open(QIODevice::WriteOnly) &&
                    file.write(response.body) == response.body.size();
         };
-        window->Timer2->start();
+        run->Timer2->start();
     }
 
     void showExportPage(const QString &body)
     {
         exportPage->address = server.baseUrl() + "/export";
         exportPage->body = body;
-        window->Timer2Timer();
+        run->Timer2Timer();
     }
 
     QString linksPage(const QString &base) const
@@ -393,8 +386,6 @@ protected:
 
     LocalHttpServer server;
     QHash<QString, QByteArray> files;
-    std::unique_ptr<TForm_GetOrder> window;
-    testkit::FakeBrowser *exportPage = nullptr;
 };
 
 TEST_F(ReportCollectorTest, LinksAreTakenOnlyAfterThePageSaidToWait)
@@ -402,57 +393,56 @@ TEST_F(ReportCollectorTest, LinksAreTakenOnlyAfterThePageSaidToWait)
     serveReports({reportOrder("T1", "买家已付款")}, {reportLine("T1", "甲")});
     showExportPage(linksPage(server.baseUrl()));
     EXPECT_TRUE(exportPage->downloads.isEmpty());
-    EXPECT_TRUE(window->Timer2->isActive());
+    EXPECT_TRUE(run->Timer2->isActive());
 
     showExportPage("<p>报表生成中，请耐心等待</p>");
-    EXPECT_TRUE(window->ReportWaitSeen);
+    EXPECT_TRUE(run->ReportWaitSeen);
     showExportPage(linksPage(server.baseUrl()));
-    EXPECT_FALSE(window->Timer2->isActive());
+    EXPECT_FALSE(run->Timer2->isActive());
     ASSERT_EQ(exportPage->downloads.size(), 2);
     EXPECT_EQ(exportPage->downloads.at(0).path(), "/r/OrderList.csv");
     // imported, then the detail pass found the order at 3 and opened its page
     EXPECT_EQ(staged("T1").GetStatus, GetStatusCode::DetailsWritten);
-    EXPECT_EQ(window->CurrentTradeNo, "T1");
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::DetailPage);
-    const QList<QUrl> visited =
-        static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get())->visited;
+    EXPECT_EQ(run->CurrentTradeNo, "T1");
+    EXPECT_EQ(run->TaskStep, CollectorRun::DetailPage);
+    const QList<QUrl> visited = browser->visited;
     ASSERT_FALSE(visited.isEmpty());
     EXPECT_EQ(visited.last().query(), "biz_order_id=T1&his=false");
 }
 
 TEST_F(ReportCollectorTest, TheExportStartsOnceTheListHasReloaded)
 {
-    window->Timer2->stop();
-    auto *list = static_cast<testkit::FakeBrowser *>(window->CppWebBrowser1.get());
+    run->Timer2->stop();
+    testkit::FakeBrowser *list = browser.get();
     list->address = server.baseUrl() + "/sold";
-    window->DocumentDone = false;
-    window->Timer3->start();
-    window->Timer3Timer();
+    run->DocumentDone = false;
+    run->Timer3->start();
+    run->Timer3Timer();
     EXPECT_TRUE(list->scripts.isEmpty());
-    EXPECT_TRUE(window->Timer3->isActive());
+    EXPECT_TRUE(run->Timer3->isActive());
 
-    window->ReportWaitSeen = true;
-    window->DocumentDone = true;
-    window->Timer3Timer();
+    run->ReportWaitSeen = true;
+    run->DocumentDone = true;
+    run->Timer3Timer();
     EXPECT_EQ(list->scripts, QStringList{"applyExport()"});
-    EXPECT_FALSE(window->Timer3->isActive());
-    EXPECT_TRUE(window->Timer2->isActive());
-    EXPECT_FALSE(window->ReportWaitSeen);
-    EXPECT_EQ(window->Panel5->height(), 41);
-    EXPECT_FALSE(window->Label2->isHidden());
+    EXPECT_FALSE(run->Timer3->isActive());
+    EXPECT_TRUE(run->Timer2->isActive());
+    EXPECT_FALSE(run->ReportWaitSeen);
+    EXPECT_TRUE(reportPanel);
+    EXPECT_TRUE(hintShown);
 }
 
 TEST_F(ReportCollectorTest, AnExportTooLargeOrRefusedEndsTheWatch)
 {
     showExportPage("<p>数据超过5000条</p>");
-    EXPECT_FALSE(window->Timer2->isActive());
+    EXPECT_FALSE(run->Timer2->isActive());
     EXPECT_EQ(folder.dialogs().shown().last().text, "数据量过大，设置为“订单分段下载”看看！");
-    EXPECT_FALSE(window->SpeedButton2->isHidden());
+    EXPECT_TRUE(importOffered);
 
-    window->Timer2->start();
+    run->Timer2->start();
     showExportPage("<p>需要控制在三个月内</p>");
-    EXPECT_FALSE(window->Timer2->isActive());
-    EXPECT_EQ(window->TaskStep, TForm_GetOrder::Stopped);
+    EXPECT_FALSE(run->Timer2->isActive());
+    EXPECT_EQ(run->TaskStep, CollectorRun::Stopped);
     EXPECT_EQ(logEvents().last(), "退出任务");
 }
 
@@ -467,7 +457,7 @@ TEST_F(ReportCollectorTest, ALinkOffTheSellerSiteIsNotFetched)
         << logEvents().last().toStdString();
     ASSERT_FALSE(folder.dialogs().shown().isEmpty());
     EXPECT_EQ(folder.dialogs().shown().last().text, "自动下载失败，请手动保存csv文件！");
-    EXPECT_FALSE(window->SpeedButton2->isHidden());
+    EXPECT_TRUE(importOffered);
 }
 
 TEST_F(ReportCollectorTest, AnEmptyDownloadIsAFailure)
@@ -484,11 +474,11 @@ TEST_F(ReportCollectorTest, AnEmptyDownloadIsAFailure)
 TEST_F(ReportCollectorTest, TheImportButtonWithoutFilesSaysSoAndStillRunsThePass)
 {
     rows::stagedOrder("W1").shop(Shop).getStatus(3).add();
-    window->SpeedButton2Click();
+    run->ImportSavedReports();
     ASSERT_FALSE(folder.dialogs().shown().isEmpty());
     EXPECT_EQ(folder.dialogs().shown().first().text, "下载文件没有找到，导入失败！");
-    EXPECT_EQ(window->CurrentTradeNo, "W1");
-    EXPECT_EQ(window->ProgressBar3->maximum(), 1);
+    EXPECT_EQ(run->CurrentTradeNo, "W1");
+    EXPECT_EQ(run->barMaximum(3), 1);
 }
 
 } // namespace taobaoreport_test

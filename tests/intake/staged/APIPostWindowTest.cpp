@@ -1,10 +1,10 @@
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "intake/capture/Orderedit.h"
-#include "intake/capture/StagedListQueries.h"
+#include "intake/staging/StagedListQueries.h"
 #include "intake/StagedListRows.h"
 #include "intake/staged/APIPost.h"
-#include "intake/staged/StagedOrderSubmission.h"
+#include "intake/staging/StagedOrderSubmission.h"
 #include "intake/staged/StagedOrderCommands.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSet>
 #include <QTest>
@@ -505,6 +506,38 @@ TEST_F(APIPostWindowTest, RefreshWalksTheTickedRowsWithTheListHeld)
     EXPECT_TRUE(window->SpeedButton3->isEnabled()) << "enabled again";
     // The lists are not read again.
     EXPECT_EQ(window->cxListView6->records()->text(0, 2), "旧名字");
+}
+
+// 数据备份 from the menu during a walk over the ticked rows closes the other windows first: the
+// API order window refuses, so the walk goes on over a live window and the backup waits.
+TEST_F(APIPostWindowTest, AWalkSurvivesABackupFromTheMenu)
+{
+    rows::goods("G1").name("新名字").add();
+    for (const char *order : {"T1", "T2", "T3"})
+        rows::stagedOrder(order).line(rows::stagedLine("G1", 1).name("旧名字")).add();
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    RegisterStagedOrderCommands(main);
+    main.show();
+    main.runMenuCommand("API1");
+    const QList<TForm_APIPost *> windows = main.findChildren<TForm_APIPost *>();
+    ASSERT_EQ(windows.size(), 1);
+    const QPointer<TForm_APIPost> window = windows.first();
+    tick(*window, "T1");
+    tick(*window, "T3");
+
+    bool refusedDuringWalk = false;
+    QTimer::singleShot(0, [&] {
+        main.runMenuCommand("N135");
+        refusedDuringWalk = window && window->isBusy();
+    });
+    window->SpeedButton5Click();
+    EXPECT_TRUE(refusedDuringWalk);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(folder.dialogs().texts().contains(
+        "“API订单”正在处理中，不能关闭。请等它处理完毕后再试！"));
+    EXPECT_EQ(StagedLinesOf("T1-K").first().GoodsName, "新名字");
+    EXPECT_EQ(StagedLinesOf("T3-K").first().GoodsName, "新名字");
 }
 
 TEST_F(APIPostWindowTest, CancelTakesTheTickedRowsElseTheSelectedOne)

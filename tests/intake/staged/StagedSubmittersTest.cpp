@@ -1,15 +1,12 @@
 #include "core/AppGlobals.h"
 #include "intake/StagedListRows.h"
 #include "intake/capture/Postorder.h"
-#include "intake/staged/StagedOrderCommands.h"
-#include "intake/staged/StagedSubmitters.h"
+#include "intake/staging/StagedSubmitters.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
-#include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
-#include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 
 #include <QLabel>
@@ -68,13 +65,6 @@ protected:
         for (const char *table : {"zt_MailPolicy", "zt_MailTemplate", "zt_sms_title"})
             Db::exec(MainConnStr, QString("DELETE FROM ") + table);
         rows::goods("G1").add();
-        InstallStagedSubmitters();
-    }
-    void TearDown() override
-    {
-        Openers::submitStagedRow().uninstall();
-        Openers::autoSubmitStaged().uninstall();
-        WindowTest::TearDown();
     }
 
     // 递交 of the staging window over the ticked orders, or the selected one.
@@ -158,16 +148,6 @@ TEST_F(StagingWindowSubmitTest, ANewPaipaiBuyerGetsNoQQAndTheDownloadUser)
         MainConnStr, "SELECT QQ, Operator FROM zt_Customer WHERE customerID = 'buyer'");
     EXPECT_EQ(customer.value("QQ").toString(), "");
     EXPECT_EQ(customer.value("Operator").toString(), "下载");
-}
-
-TEST_F(StagingWindowSubmitTest, RegistrationInstallsTheStagingWindowsSubmission)
-{
-    Openers::submitStagedRow().uninstall();
-    Openers::autoSubmitStaged().uninstall();
-    testkit::MainWindowScope shell;
-    RegisterStagedOrderCommands(shell.window);
-    EXPECT_TRUE(Openers::submitStagedRow().installed());
-    EXPECT_TRUE(Openers::autoSubmitStaged().installed());
 }
 
 class AutoSubmitTest : public ::testing::Test

@@ -112,6 +112,8 @@ inline const char *variantName(OrderGridVariant variant)
         return "cash sale";
     case OrderGridVariant::Amendment:
         return "amendment";
+    case OrderGridVariant::Companion:
+        return "companion";
     }
     return "";
 }

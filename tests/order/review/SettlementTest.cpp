@@ -423,7 +423,9 @@ TEST_F(SettlementTest, ReceiptWritesNothingForAMovedOrderOrABadAmount)
     // Settled elsewhere while the receipt was open.
     Db::exec(MainConnStr,
              QStringLiteral("update zt_Trade set TradeStatus='交易取消' where ID='A'"));
-    EXPECT_FALSE(WriteReceiptSettlement("A", "确认订单", receipt).settled);
+    const SettlementOutcome moved = WriteReceiptSettlement("A", "确认订单", receipt);
+    EXPECT_FALSE(moved.settled);
+    EXPECT_EQ(moved.refusal, "订单状态已经改变，操作被取消！");
     EXPECT_EQ(rows::orderValue("A", "bRcv").toInt(), 0);
     EXPECT_TRUE(rows::tradeLog("A").isEmpty());
 

@@ -1,0 +1,105 @@
+#include "BareSqlite.h"
+#include "core/AppGlobals.h"
+#include "platform/datetime/Clock.h"
+#include "platform/db/Database.h"
+#include "statistics/CustomerRanking.h"
+#include "statistics/LostCustomers.h"
+#include "Timing.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace benchcustomers_detail {
+
+constexpr double CustomerMark = 2.0;
+
+// The bare ranking: the ranked customers read by one statement and written to sta_Customer in
+// one transaction, as many rows as the run writes; answers the rows written.
+int bareRanking(Bare::Statement &ranked, sqlite3 *local, Bare::Statement &clear,
+                Bare::Statement &insert)
+{
+    Bare::exec(local, "BEGIN IMMEDIATE");
+    clear.run();
+    int rows = 0;
+    while (ranked.step()) {
+        insert.bindAll(ranked.qtext(0), ranked.qtext(1), ranked.integer(2), ranked.real(3),
+                       ranked.real(4), ranked.real(5), ranked.integer(6));
+        insert.run();
+        ++rows;
+    }
+    Bare::exec(local, "COMMIT");
+    return rows;
+}
+
+// The bare lost-customer list: its one statement read by hand into kept cells, as a list must
+// keep what it reads; answers the rows read.
+int bareLostCustomers(Bare::Statement &statement, const QString &cutOff,
+                      std::vector<std::string> &cells)
+{
+    statement.bind(1, cutOff);
+    Bare::keepCells(statement, cells);
+    return int(cells.size()) / statement.columnCount();
+}
+
+} // namespace benchcustomers_detail
+
+QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
+{
+    using namespace benchcustomers_detail;
+    if (!Db::hasConnection(LocalConnStr))
+        throw std::runtime_error("the customer ranking needs the shop's Local.db");
+    sqlite3 *main = Bare::handleOf(MainConnStr);
+    sqlite3 *local = Bare::handleOf(LocalConnStr);
+    QList<BenchRow> rows;
+
+    // The ranking by trade amount as 确定 builds it without the window, against the bare
+    // statements that read the same ranked rows and write them to the scratch table.
+    {
+        Bare::Statement ranked(
+            main, "SELECT customerID, Name, ifnull(times, 0), ifnull(amount, 0), "
+                  "ifnull(Profit, 0), ifnull(score, 0), "
+                  "row_number() OVER (ORDER BY ifnull(amount, 0) DESC, RecID) AS r "
+                  "FROM zt_Customer WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0 "
+                  "ORDER BY r");
+        Bare::Statement clear(local, "DELETE FROM sta_Customer");
+        Bare::Statement insert(local, "INSERT INTO sta_Customer (CustomerID, Name, Times, "
+                                      "Amount, Profit, Score, Rank) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const auto run = [] { RunCustomerRanking(CustomerRankMeasure::Amount); };
+        BenchRow row;
+        row.path = QStringLiteral("customer ranking by amount");
+        row.ratioMark = CustomerMark;
+        run();
+        const int written = Db::scalar(LocalConnStr, "SELECT count(*) FROM sta_Customer").toInt();
+        const int bare = bareRanking(ranked, local, clear, insert);
+        if (written != bare)
+            throw std::runtime_error("the two sides rank different customers");
+        row.note = QStringLiteral("%1 customers").arg(written);
+        for (int r = 0; r < qMin(options.repeats, 5); ++r) {
+            row.function.add(Timing::measure(run));
+            row.bare.add(Timing::measure([&] { bareRanking(ranked, local, clear, insert); }));
+        }
+        rows << row;
+    }
+
+    // The lost customers of 120 days, as 确定 lists them, against its bare statement.
+    {
+        const BoundSql statement = LostCustomersStatement(120);
+        Bare::Statement bare(main, statement.sql.toStdString());
+        const QString cutOff = statement.values.first().toString();
+        std::vector<std::string> cells;
+        BenchRow row;
+        row.path = QStringLiteral("lost customers, 120 days");
+        row.ratioMark = CustomerMark;
+        const int listed = ReadLostCustomers(120).rowCount();
+        if (listed != bareLostCustomers(bare, cutOff, cells))
+            throw std::runtime_error("the two sides list different customers");
+        row.note = QStringLiteral("%1 customers").arg(listed);
+        for (int r = 0; r < options.repeats; ++r) {
+            row.function.add(Timing::measure([] { ReadLostCustomers(120); }));
+            row.bare.add(Timing::measure([&] { bareLostCustomers(bare, cutOff, cells); }));
+        }
+        rows << row;
+    }
+    return rows;
+}

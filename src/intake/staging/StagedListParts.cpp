@@ -1,0 +1,59 @@
+#include "intake/staging/StagedListParts.h"
+
+#include "core/AppGlobals.h"
+#include "core/TableRows.h"
+#include "intake/staging/StagedListQueries.h"
+#include "operations/Staging.h"
+#include "platform/db/Database.h"
+#include "ui/RecordGrid.h"
+#include "ui/RowColours.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+QColor StagedRowBackground(const RecordGrid *list, int row)
+{
+    static const QColor heldBackground(0x00, 0xff, 0x00); // lime
+    LayoutRowColours colours;
+    const QVariant flag = list->records()->value(row, QStringLiteral("sFlag"));
+    if (!flag.isNull() && flag.toDouble() == FlagCode::Held)
+        colours.background = heldBackground;
+    return TickedOrSelectedColours(list, row, colours).background;
+}
+
+void SortStagedListByText(RecordGrid *list, int column, bool ascending)
+{
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    list->horizontalHeader()->setSortIndicatorShown(true);
+    list->horizontalHeader()->setSortIndicator(column, order);
+    list->records()->sortByShownText(column, order);
+}
+
+int FirstSelectedRow(const RecordGrid *list)
+{
+    int first = -1;
+    for (const QModelIndex &index : list->selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    }
+    return first;
+}
+
+QStringList PlatformShopNames()
+{
+    return FirstColumnTexts(
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT Name FROM zt_Shop WHERE Type = ? OR Type = ? "
+                                  "ORDER BY RecID"),
+                   {QStringLiteral("淘宝网"), QStringLiteral("拍拍网")}));
+}
+
+void ShowStagedRowDetails(const RecordGrid *list, int row, const QList<QLineEdit *> &copies,
+                          RecordGrid *lines)
+{
+    static const char *const fields[] = {"TradeNO", "CustomerID", "Remark", "Adr"};
+    const RecordTableModel *rows = list->records();
+    for (int i = 0; i < copies.size() && i < 4; ++i)
+        copies.at(i)->setText(rows->text(row, QString::fromLatin1(fields[i])));
+    lines->setRowSet(StagedGoodsRows(rows->value(row, QStringLiteral("OrderID")).toString()));
+}

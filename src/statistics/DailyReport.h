@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+#include "core/LedgerPeriod.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <functional>
+
+// The daily business report: for each day of the period, both ends included, the orders
+// registered and not cancelled (by TradeTime), the turnover (RcvValue − drawbackValue, without
+// the rate), profit, count and actual postage of the orders shipped (by sndTime), and the count
+// and amount of the orders paid (by RcvTime); for one shop, or for every shop with "所有". A day
+// without any of them gives a row of zeros.
+
+// The days of the period against the three grouped statements, values bound: Date
+// ("yyyy-MM-dd") and the columns of sta_Operation, in date order.
+BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop);
+Db::RowSet ReadDailyReport(const LedgerPeriod &period, const QString &shop);
+
+// The whole run without a window: the days and "合计" written to sta_Operation.
+void RunDailyReport(const LedgerPeriod &period, const QString &shop,
+                    const std::function<void()> &step = {});

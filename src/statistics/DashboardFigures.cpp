@@ -1,0 +1,117 @@
+#include "statistics/DashboardFigures.h"
+
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+namespace dashboardfigures_detail {
+
+const QString Settled = QStringLiteral("已结算");
+
+// The named sums of one statement, each read as currency; a sum over no rows reads 0.
+QSqlRecord sums(const QString &sql, const QVariantList &values)
+{
+    return Db::selectFirst(MainConnStr, sql, values).value_or(QSqlRecord());
+}
+
+double money(const QSqlRecord &row, const char *name)
+{
+    return Db::ToCurrency(row.value(QString::fromLatin1(name)).toDouble());
+}
+
+int count(const QString &sql, const QVariantList &values)
+{
+    return Db::scalar(MainConnStr, sql, values).toInt();
+}
+
+// The orders' turnover and profit of `period` by `basis`.
+QSqlRecord orderTurnover(DateBasis basis, const LedgerPeriod &period)
+{
+    const BoundSql condition = DateBasisCondition(basis, period);
+    return sums(QStringLiteral("SELECT sum((t.RcvValue - t.drawbackValue) * t.Rate) AS nSum, "
+                               "sum(t.Profit) AS nProfit FROM zt_Trade t WHERE ") +
+                    condition.sql,
+                condition.values);
+}
+
+int ordersOn(DateBasis basis, const LedgerPeriod &period)
+{
+    const BoundSql condition = DateBasisCondition(basis, period);
+    return count(QStringLiteral("SELECT count(*) FROM zt_Trade t WHERE ") + condition.sql,
+                 condition.values);
+}
+
+int ordersRegistered(const LedgerPeriod &period)
+{
+    return count(QStringLiteral("SELECT count(*) FROM zt_Trade WHERE TradeTime >= ? AND "
+                                "TradeTime < ?"),
+                 {period.startText(), period.endText()});
+}
+
+} // namespace dashboardfigures_detail
+
+DashboardPeriods DashboardPeriodsOf(const QDate &today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    return {{today, today}, {first, first.addMonths(1).addDays(-1)}};
+}
+
+DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
+{
+    using namespace dashboardfigures_detail;
+    const DashboardPeriods periods = DashboardPeriodsOf(today);
+    const LedgerPeriod &day = periods.day;
+    const LedgerPeriod &month = periods.month;
+    const QVariantList monthDates{month.startText(), month.endText()};
+    DashboardFigures f;
+
+    const QSqlRecord dayOrders = orderTurnover(basis, day);
+    // The day's exchanges are taken at face value, the month's at their rate.
+    const QSqlRecord dayExchanges = sums(
+        QStringLiteral("SELECT sum(Money_IN - Money_OUT + Postage_IN) AS nSum, "
+                       "sum(Profit) AS nProfit, sum(Money_OUT - Money_IN - Postage_IN) AS nOut "
+                       "FROM zt_ExchangePurchase WHERE curStatus = ? AND ChargeDate = ?"),
+        {Settled, day.startText()});
+    f.dayTurnover = money(dayOrders, "nSum") + money(dayExchanges, "nSum");
+    f.dayProfit = money(dayOrders, "nProfit") + money(dayExchanges, "nProfit");
+    f.dayExchangeOut = money(dayExchanges, "nOut");
+    f.dayRegistered = ordersRegistered(day);
+    f.dayPaid = ordersOn(DateBasis::SettlementDate, day);
+    f.dayShipped = ordersOn(DateBasis::ShippingDate, day);
+    f.dayNewExchanges =
+        count(QStringLiteral("SELECT count(*) FROM zt_ExchangePurchase WHERE RegTime = ?"),
+              {day.startText()});
+
+    const QSqlRecord monthOrders = orderTurnover(basis, month);
+    const QSqlRecord monthExchanges =
+        sums(QStringLiteral("SELECT sum((Money_IN - Money_OUT + Postage_IN) * Rate) AS nSum, "
+                            "sum(Profit) AS nProfit FROM zt_ExchangePurchase "
+                            "WHERE curStatus = ? AND ChargeDate >= ? AND ChargeDate < ?"),
+             QVariantList{Settled} + monthDates);
+    f.monthTurnover = money(monthOrders, "nSum") + money(monthExchanges, "nSum");
+    f.monthProfit = money(monthOrders, "nProfit") + money(monthExchanges, "nProfit");
+    f.monthRegistered = ordersRegistered(month);
+    f.monthPaid = ordersOn(DateBasis::SettlementDate, month);
+    f.monthShipped = ordersOn(DateBasis::ShippingDate, month);
+    const QSqlRecord orderPostage =
+        sums(QStringLiteral("SELECT sum(PostFee2) AS nSum FROM zt_Trade "
+                            "WHERE bSnd = 1 AND sndTime >= ? AND sndTime < ?"),
+             monthDates);
+    // Every exchange's postage counts, settled or not.
+    const QSqlRecord exchangePostage =
+        sums(QStringLiteral("SELECT sum(PostFee + PostFee2) AS nSum FROM zt_ExchangePurchase "
+                            "WHERE ChargeDate >= ? AND ChargeDate < ?"),
+             monthDates);
+    f.monthPostage = money(orderPostage, "nSum") + money(exchangePostage, "nSum");
+
+    f.receivables = money(sums(QStringLiteral("SELECT sum(TradeValue) AS nSum FROM zt_Trade "
+                                              "WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
+                               {QStringLiteral("确认订单"), QStringLiteral("收款发货")}),
+                          "nSum");
+    f.monthExchangeIn = money(monthExchanges, "nSum");
+    f.monthExchanges = count(QStringLiteral("SELECT count(*) FROM zt_ExchangePurchase "
+                                            "WHERE RegTime >= ? AND RegTime < ?"),
+                             monthDates);
+    return f;
+}

@@ -1,0 +1,88 @@
+#include "statistics/SellDetail.h"
+
+namespace selldetail_detail {
+
+void add(BoundSql &to, const QString &condition, const QVariantList &values)
+{
+    to.sql += QStringLiteral(" AND ") + condition;
+    to.values += values;
+}
+
+// The conditions on the order (under `t`) and on the line (under `g`).
+BoundSql orderConditions(const SellDetailFilter &f)
+{
+    BoundSql c{QStringLiteral("t.TradeStatus <> ?"), {QStringLiteral("交易取消")}};
+    if (f.shopOn)
+        add(c, QStringLiteral("t.Shop = ?"), {f.shop});
+    if (f.dateOn)
+        add(c, QStringLiteral("t.sndTime >= ? AND t.sndTime < ?"),
+            {f.period.startText(), f.period.endText()});
+    if (f.customerOn)
+        add(c, QStringLiteral("t.CustomerID = ?"), {f.customer});
+    return c;
+}
+
+// `line` is the lines' alias with its dot, or empty.
+BoundSql lineConditions(const SellDetailFilter &f, const QString &line)
+{
+    BoundSql c;
+    if (f.goodsOn)
+        add(c, line + QStringLiteral("GoodsNO = ?"), {f.goodsNo});
+    if (f.classOn)
+        add(c, line + QStringLiteral("GoodsNO IN (SELECT GoodsNO FROM zt_Goods WHERE Class = ?)"),
+            {f.classPath});
+    return c;
+}
+
+} // namespace selldetail_detail
+
+std::optional<SellDetailProblem> CheckSellDetailFilter(const SellDetailFilter &f)
+{
+    const auto problem = [](const char *message, const char *control) {
+        return SellDetailProblem{QString::fromUtf8(message), QString::fromLatin1(control)};
+    };
+    if (f.shopOn && f.shop.isEmpty())
+        return problem("请选择所在店铺！", "suiComboBox2");
+    if (f.dateOn && f.period.isReversed())
+        return problem("日期不正确，请重新选择！", "DateTimePicker1");
+    if (f.customerOn && f.customer.isEmpty())
+        return problem("请选择客户名称！", "suiEdit1");
+    if (f.goodsOn && f.goodsNo.isEmpty())
+        return problem("请选择商品！", "suiEdit2");
+    if (f.classOn && f.classPath.isEmpty())
+        return problem("请选择商品类别！", "suiEdit3");
+    return std::nullopt;
+}
+
+PartedQuery SellDetailQuery(const SellDetailFilter &filter)
+{
+    using namespace selldetail_detail;
+    const BoundSql orders = orderConditions(filter);
+    const BoundSql lines = lineConditions(filter, QStringLiteral("g."));
+    // The returned and net figures are each computed from the line's own columns.
+    BoundSql statement{
+        QStringLiteral(
+            "SELECT t.TradeNO AS TradeNO, t.Shop AS Shop, t.TradeTime AS TradeTime, "
+            "t.CustomerID AS CustomerID, g.GoodsNO AS GoodsNO, g.GoodsName AS GoodsName, "
+            "g.Spec AS Spec, g.Unit AS Unit, g.Price AS Price, g.\"Count\" AS \"Count\", "
+            "g.Dis AS Dis, g.Total AS Total, g.Remark AS Remark, "
+            "g.Count_sellback AS Count_sellback, "
+            "(g.\"Count\" - g.Count_sellback) AS Net_Count, "
+            "(g.Count_sellback * g.Price * g.Dis) AS Value_sellback, "
+            "((g.\"Count\" - g.Count_sellback) * g.Price * g.Dis) AS Net_Value, "
+            "g.TradeID AS TradeID, g.RecID AS LineID "
+            "FROM zt_TradeGoods g JOIN zt_Trade t ON t.ID = g.TradeID WHERE ") +
+            orders.sql + lines.sql,
+        orders.values + lines.values};
+    return {statement, {QStringLiteral("TradeID"), QStringLiteral("LineID")}, false};
+}
+
+BoundSql SellDetailLineCondition(const SellDetailFilter &filter)
+{
+    using namespace selldetail_detail;
+    const BoundSql orders = orderConditions(filter);
+    const BoundSql lines = lineConditions(filter, QString());
+    return {QStringLiteral("TradeID IN (SELECT t.ID FROM zt_Trade t WHERE ") + orders.sql +
+                u')' + lines.sql,
+            orders.values + lines.values};
+}

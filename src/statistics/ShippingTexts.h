@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/LedgerPeriod.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The fixed-width plain texts of shipped orders that the seller copies out (a shop notice, a
+// forum post). Widths count GBK bytes, so a Chinese character takes two.
+
+// The line break after every line of the texts.
+inline const QString ShippingTextBreak = QStringLiteral("\r\n");
+
+// `text` in a column of `width` bytes: padded with blanks on the right, or cut to the width. A
+// cut never splits a Chinese character: it falls before the character that would cross the
+// width, and a blank fills the column, so every line keeps its width.
+QString ShippingTextColumn(const QString &text, int width);
+
+// A field as the texts show it: texts and dates as stored, amounts as plain numbers (12.5, 8),
+// nothing for an empty field.
+QString ShippingFieldText(const QVariant &value);
+
+// The whole text: the heading, a rule of `ruleWidth` "-", the lines (each ending with its own
+// line break), a line break and the closing rule, which ends without one; every line break is
+// CR LF. With no lines an empty line stands between the two rules.
+QString ShippingText(const QString &heading, int ruleWidth, const QStringList &lines);
+
+// The orders of every shop whose shipping date lies in the period, whatever their stage, by
+// shipping date: sndTime, CustomerID, CustomerName, sndStyle, PostID, PostFee2 and RcvValue.
+Db::RowSet ReadShippedOrders(const LedgerPeriod &period);
+// The same for the orders of the shop named `shop`.
+Db::RowSet ReadShippedOrders(const LedgerPeriod &period, const QString &shop);

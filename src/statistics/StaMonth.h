@@ -1,0 +1,22 @@
+#pragma once
+
+#include "statistics/MonthRangeChart.h"
+
+// The sales and the gross profit of each period, in that order: the completed orders by their
+// finish date, with the settled exchange records by their settlement date.
+QList<QList<double>> ReadMonthFigures(const QList<MonthSpan> &periods);
+
+// "月经营历程": sales (red) and gross profit (green) of each month of a range, as two rows of
+// bars.
+class TForm_staMonth : public MonthRangeChartWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_staMonth(QWidget *parent = nullptr);
+
+    void RunMonthChart() { RunRangeChart(); }
+
+    QBarSet *Series1 = nullptr; // 销售额
+    QBarSet *Series2 = nullptr; // 毛利
+};

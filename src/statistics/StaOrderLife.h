@@ -1,0 +1,39 @@
+#pragma once
+
+#include "statistics/MonthRangeChart.h"
+
+// The completed orders of one period and their days from registration to completion, to
+// payment and to shipping, each summed over the orders (an empty date adds nothing).
+struct OrderCycleSums
+{
+    qint64 orders = 0;
+    double toFinish = 0;
+    double toPayment = 0;
+    double toShipping = 0;
+};
+
+// The sums of each period, the orders counted by their finish date.
+QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods);
+
+// The average days of a period, as the chart shows them: the sum read as currency, divided by
+// the count (none counting as one) cut at 1/10000, then rounded to one decimal.
+double AverageDays(double sum, qint64 orders);
+double AverageDaysToFinish(const OrderCycleSums &sums);
+double AverageDaysToPayment(const OrderCycleSums &sums);
+double AverageDaysToShipping(const OrderCycleSums &sums);
+
+// "订单处理周期": the average days the orders completed in each month of a range took from
+// registration to completion (red), to shipping (yellow) and to payment (green).
+class TForm_staOrderLife : public MonthRangeChartWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_staOrderLife(QWidget *parent = nullptr);
+
+    void RunCycleChart() { RunRangeChart(); }
+
+    QBarSet *Series1 = nullptr; // 登记-完成
+    QBarSet *Series3 = nullptr; // 登记-发货
+    QBarSet *Series2 = nullptr; // 登记-收款
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+#include "core/LedgerPeriod.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+
+// The stock movement report keeps its four figures in zt_Goods itself, per goods item of one
+// class (its exact path) or of the whole catalogue for the empty class: StockIn and StockOut,
+// the quantities on approved stock-in and stock-out bills dated in the period; Sales_mon, the
+// quantity on the lines of the orders shipped in the period; Sales_total, that of every shipped
+// order. Returned quantities are not deducted. A goods item without bills or lines gets 0; the
+// goods of other classes keep the figures of earlier runs.
+
+// The grouped sums of the four figures per goods number, values bound: GoodsNO, StockIn,
+// StockOut, Sales_mon, Sales_total.
+BoundSql StockMovementSums(const LedgerPeriod &period, const QString &classPath);
+
+// Writes the figures of the class's goods (every goods item for the empty class) in one
+// transaction: a failure leaves every row as it was.
+void RunStockMovement(const LedgerPeriod &period, const QString &classPath);
+
+// The goods of the class (or all) with their figures, by goods number: RecID, GoodsNO, Name,
+// StockIn, StockOut, Stock, Sales_mon, Sales_total.
+Db::RowSet ReadStockMovement(const QString &classPath);

@@ -1,0 +1,53 @@
+#include "statistics/sndGoosProclaim.h"
+
+#include "statistics/ShippingTexts.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+
+TForm_sndGoosProclaim::TForm_sndGoosProclaim(QWidget *parent)
+    : ShippingTextWindow(QStringLiteral("发货公告"), parent)
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->addWidget(
+        new QLabel(QStringLiteral("发货公告可以放在您的网店、论坛、网站等场合。"), StatusBar1));
+    layout()->addWidget(StatusBar1);
+}
+
+QString TForm_sndGoosProclaim::FormatLine(const QString &sndTime, const QString &nickname,
+                                          const QString &style, const QString &postId)
+{
+    return ShippingTextColumn(sndTime, 13) + ShippingTextColumn(nickname, 20) +
+           ShippingTextColumn(style, 20) + ShippingTextColumn(postId, 14) + ShippingTextBreak;
+}
+
+QString TForm_sndGoosProclaim::AnnouncementText(const LedgerPeriod &period)
+{
+    const Db::RowSet orders = ReadShippedOrders(period);
+    QStringList lines;
+    for (int row = 0; row < orders.rowCount(); ++row) {
+        const auto field = [&](const char *name) {
+            return ShippingFieldText(orders.value(row, QString::fromLatin1(name)));
+        };
+        lines << FormatLine(field("sndTime"), field("CustomerID"), field("sndStyle"),
+                            field("PostID"));
+    }
+    const QString heading = u' ' + QStringLiteral("发货日期") + QString(9, u' ') +
+                            QStringLiteral("用户名") + QString(12, u' ') +
+                            QStringLiteral("发货方式") + QString(10, u' ') +
+                            QStringLiteral("包裹号");
+    return ShippingText(heading, 67, lines);
+}
+
+void TForm_sndGoosProclaim::FormShow()
+{
+    ShippingTextWindow::FormShow();
+    BitBtn2->click();
+}
+
+void TForm_sndGoosProclaim::BitBtn2Click()
+{
+    setMemoText(AnnouncementText(period()));
+}

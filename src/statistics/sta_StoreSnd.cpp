@@ -1,0 +1,68 @@
+#include "statistics/sta_StoreSnd.h"
+
+#include "platform/dialogs/UserDialogs.h"
+#include "statistics/ShippingTexts.h"
+#include "statistics/StatisticsChoices.h"
+#include "ui/DropDownComboBox.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+TForm_sta_StoreSnd::TForm_sta_StoreSnd(QWidget *parent)
+    : ShippingTextWindow(QStringLiteral("店铺发货统计"), parent)
+{
+    suiComboBox1 = new DropDownComboBox(QStringLiteral("suiComboBox1"), this);
+    suiComboBox1->setMinimumWidth(140);
+    filterRow()->insertWidget(0, new QLabel(QStringLiteral("店铺："), this));
+    filterRow()->insertWidget(1, suiComboBox1);
+    filterRow()->insertSpacing(2, 12);
+    setTabOrder(suiComboBox1, DateTimePicker1);
+}
+
+QString TForm_sta_StoreSnd::FormatLine(const QString &sndTime, const QString &name,
+                                       const QString &nickname, const QString &style,
+                                       const QString &postId, const QString &postage,
+                                       const QString &received)
+{
+    return ShippingTextColumn(sndTime, 13) + ShippingTextColumn(name + u'(' + nickname + u')', 20) +
+           ShippingTextColumn(style, 20) + ShippingTextColumn(postId, 14) +
+           ShippingTextColumn(postage, 10) + ShippingTextColumn(received, 10) + ShippingTextBreak;
+}
+
+QString TForm_sta_StoreSnd::ShopListText(const QString &shop, const LedgerPeriod &period)
+{
+    const Db::RowSet orders = ReadShippedOrders(period, shop);
+    QStringList lines;
+    for (int row = 0; row < orders.rowCount(); ++row) {
+        const auto field = [&](const char *name) {
+            return ShippingFieldText(orders.value(row, QString::fromLatin1(name)));
+        };
+        lines << FormatLine(field("sndTime"), field("CustomerName"), field("CustomerID"),
+                            field("sndStyle"), field("PostID"), field("PostFee2"),
+                            field("RcvValue"));
+    }
+    const QString heading = u' ' + QStringLiteral("发货日期") + QString(10, u' ') +
+                            QStringLiteral("姓名(用户名)") + QString(7, u' ') +
+                            QStringLiteral("发货方式") + QString(10, u' ') +
+                            QStringLiteral("包裹号") + QString(5, u' ') +
+                            QStringLiteral("实际邮资") + u' ' + QStringLiteral("实收金额");
+    return ShippingText(heading, 87, lines);
+}
+
+void TForm_sta_StoreSnd::FormShow()
+{
+    suiComboBox1->replaceItems(StatisticsShopNames());
+    suiComboBox1->setEditText(QString());
+    ShippingTextWindow::FormShow();
+}
+
+void TForm_sta_StoreSnd::BitBtn2Click()
+{
+    const QString shop = suiComboBox1->currentText();
+    if (shop.isEmpty()) {
+        dialogs().message(QStringLiteral("请选择店铺！"));
+        suiComboBox1->setFocus();
+        return;
+    }
+    setMemoText(ShopListText(shop, period()));
+}

@@ -1,0 +1,144 @@
+#include "ui/PartFill.h"
+
+#include "ui/Guarded.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <limits>
+
+namespace partfill_detail {
+
+QString orderBy(const PartedQuery &query)
+{
+    QStringList keys;
+    for (const QString &key : query.keys)
+        keys << Db::quoteName(key) + (query.descending ? QStringLiteral(" DESC") : QString());
+    return keys.join(QStringLiteral(", "));
+}
+
+QString rowValue(const QStringList &items)
+{
+    return items.size() == 1 ? items.first() : u'(' + items.join(QStringLiteral(", ")) + u')';
+}
+
+} // namespace partfill_detail
+
+PartFiller::PartFiller(QObject *parent)
+    : QObject(parent)
+{}
+
+Db::RowSet PartFiller::start(const QString &connName, const PartedQuery &query, int firstPart,
+                             int nextPart, Sink more)
+{
+    stop();
+    m_conn = connName;
+    m_query = query;
+    m_nextPart = nextPart;
+    m_more = std::move(more);
+    m_lastKey.clear();
+    const Db::RowSet first = readAfter(firstPart);
+    take(first, firstPart);
+    return first;
+}
+
+Db::RowSet PartFiller::readAfter(int limit) const
+{
+    using namespace partfill_detail;
+    // The statement stays whole inside; SQLite carries the key condition and the order into
+    // it, so a part is read from its first row by the key's index, not counted off from the
+    // start.
+    QString sql = QStringLiteral("SELECT * FROM (") + m_query.statement.sql +
+                  QStringLiteral(") AS parted");
+    QVariantList values = m_query.statement.values;
+    if (!m_lastKey.isEmpty()) {
+        QStringList keys;
+        QStringList marks;
+        for (const QString &key : m_query.keys) {
+            keys << Db::quoteName(key);
+            marks << QStringLiteral("?");
+        }
+        sql += QStringLiteral(" WHERE ") + rowValue(keys) +
+               (m_query.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+               rowValue(marks);
+        values += m_lastKey;
+    }
+    sql += QStringLiteral(" ORDER BY ") + orderBy(m_query) + QStringLiteral(" LIMIT ?");
+    values << limit;
+    return Db::selectRows(m_conn, sql, values);
+}
+
+void PartFiller::take(const Db::RowSet &part, int limit)
+{
+    m_filling = part.rowCount() == limit;
+    if (!part.isEmpty()) {
+        m_lastKey.clear();
+        for (const QString &key : m_query.keys)
+            m_lastKey << part.value(part.rowCount() - 1, key);
+    }
+    if (m_filling) {
+        const int round = m_round;
+        QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { readNext(round); }); });
+    }
+}
+
+void PartFiller::readNext(int round)
+{
+    if (round != m_round || !m_filling)
+        return;
+    const Db::RowSet part = readAfter(m_nextPart);
+    take(part, m_nextPart);
+    if (m_more)
+        m_more(part);
+    if (!m_filling)
+        emit filled();
+}
+
+void PartFiller::finish()
+{
+    if (!m_filling)
+        return;
+    ++m_round; // a part still queued has nothing left to do
+    m_filling = false;
+    const Db::RowSet rest = readAfter(std::numeric_limits<int>::max());
+    if (m_more)
+        m_more(rest);
+    emit filled();
+}
+
+void PartFiller::stop()
+{
+    ++m_round;
+    m_filling = false;
+}
+
+BoundSql OrderedPartedQuery(const PartedQuery &query)
+{
+    return {QStringLiteral("SELECT * FROM (") + query.statement.sql +
+                QStringLiteral(") AS parted ORDER BY ") + partfill_detail::orderBy(query),
+            query.statement.values};
+}
+
+std::optional<PartedQuery> PartedByKey(const BoundSql &statement, const QString &key)
+{
+    static const QRegularExpression limit(QStringLiteral("\\blimit\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression order(QStringLiteral("\\border\\s+by\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (limit.match(statement.sql).hasMatch())
+        return std::nullopt;
+    const QRegularExpression trailing(
+        QStringLiteral("\\s+order\\s+by\\s+") + QRegularExpression::escape(key) +
+            QStringLiteral("(\\s+(asc|desc))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    PartedQuery parted{statement, {key}, false};
+    const QRegularExpressionMatch match = trailing.match(statement.sql);
+    if (match.hasMatch()) {
+        parted.statement.sql = statement.sql.left(match.capturedStart());
+        parted.descending = match.captured(2).compare(QStringLiteral("desc"),
+                                                      Qt::CaseInsensitive) == 0;
+    }
+    if (order.match(parted.statement.sql).hasMatch())
+        return std::nullopt;
+    return parted;
+}

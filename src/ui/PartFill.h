@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/DataHelpers.h"
+#include "platform/db/Database.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A statement whose rows a list shows in parts, in the order of a key its rows carry.
+struct PartedQuery
+{
+    // A select without an ordering or a limit of its own; its rows carry the key columns.
+    BoundSql statement;
+    // Result columns that tell the rows apart together and give their order.
+    QStringList keys;
+    bool descending = false;
+};
+
+// Reads a PartedQuery in parts: the first part at once, the next ones one by one while the
+// window is idle, each from the key of the last row read on (a part deep in a long list costs
+// no more than the first). The parts go to the sink in order; a new start or stop() drops
+// whatever an earlier start had still to read.
+class PartFiller : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Sink = std::function<void(const Db::RowSet &part)>;
+
+    explicit PartFiller(QObject *parent = nullptr);
+
+    // Reads the first part of `query` on `connName` (at most `firstPart` rows) and answers it;
+    // when it is full, later parts of `nextPart` rows follow to `more`.
+    Db::RowSet start(const QString &connName, const PartedQuery &query, int firstPart,
+                     int nextPart, Sink more);
+    // Reads at once what is left, into the sink.
+    void finish();
+    // Drops what is left.
+    void stop();
+    bool isFilling() const { return m_filling; }
+
+signals:
+    // The last part went to the sink (after a start whose first part held every row, none).
+    void filled();
+
+private:
+    Db::RowSet readAfter(int limit) const;
+    void readNext(int round);
+    void take(const Db::RowSet &part, int limit);
+
+    QString m_conn;
+    PartedQuery m_query;
+    int m_nextPart = 0;
+    Sink m_more;
+    QVariantList m_lastKey;
+    bool m_filling = false;
+    int m_round = 0;
+};
+
+// The whole statement of `query` in the order of its key, for a reader that takes every row.
+BoundSql OrderedPartedQuery(const PartedQuery &query);
+
+// A statement that ends in "order by <key> [asc|desc]" (letter case ignored) as a PartedQuery
+// on that key; none when it orders otherwise or limits its rows. A statement without an
+// ordering of its own is taken in the order of `key`, ascending.
+std::optional<PartedQuery> PartedByKey(const BoundSql &statement, const QString &key);

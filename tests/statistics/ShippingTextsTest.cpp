@@ -1,0 +1,195 @@
+#include "platform/text/TextUtil.h"
+#include "statistics/ShippingTexts.h"
+#include "statistics/sndGoosProclaim.h"
+#include "statistics/sta_StoreSnd.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "ui/DropDownComboBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace shippingtextstest {
+
+const QString Announcement =
+    QStringLiteral(" 发货日期         用户名            发货方式          包裹号");
+const QString ShopHeading = QStringLiteral(
+    " 发货日期          姓名(用户名)       发货方式          包裹号     实际邮资 实收金额");
+
+QString rule(int width)
+{
+    return QString(width, u'-');
+}
+
+// The text with only its heading and rules: an empty line between the rules, none after them.
+QString emptyText(const QString &heading, int width)
+{
+    return heading + "\r\n" + rule(width) + "\r\n\r\n" + rule(width);
+}
+
+rows::Order shipped(const char *id, const char *day)
+{
+    return rows::order(id).stage("交易完成").shipped().set("sndTime", day);
+}
+
+// A value fills its column to the byte: padded with blanks, or cut, a cut never splitting a
+// Chinese character.
+TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
+{
+    const struct
+    {
+        const char *text;
+        int width;
+        const char *column;
+    } cases[] = {
+        {"123456789012", 14, "123456789012  "},
+        {"1234567890123456", 14, "12345678901234"},
+        {"abcdefghij一二三四五", 20, "abcdefghij一二三四五"},
+        {"a一二三四五六七八九十", 20, "a一二三四五六七八九 "},
+        {"2012-03-19 10:30:00", 13, "2012-03-19 10"},
+        {"2012-03-19", 13, "2012-03-19   "},
+        {"", 10, "          "},
+        {"张三(zhangsan)", 20, "张三(zhangsan)      "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString column = ShippingTextColumn(QString::fromUtf8(c.text), c.width);
+        EXPECT_EQ(column, QString::fromUtf8(c.column));
+        EXPECT_EQ(Text::gbkLength(column), c.width);
+    }
+    EXPECT_EQ(ShippingFieldText(QVariant()), "");
+    EXPECT_EQ(ShippingFieldText(12.5), "12.5");
+    EXPECT_EQ(ShippingFieldText(8.0), "8");
+    EXPECT_EQ(ShippingFieldText(QStringLiteral("0012")), "0012");
+}
+
+// Rows are 67 and 87 bytes and end with CR LF; a column filled to its width is followed at
+// once by the next; the headings are 60 and 84 bytes.
+TEST(ShippingTextsTest, RowsFollowTheirLayouts)
+{
+    EXPECT_EQ(Text::gbkLength(Announcement), 60);
+    EXPECT_EQ(Text::gbkLength(ShopHeading), 84);
+    const QString row = TForm_sndGoosProclaim::FormatLine("2012-03-19", "abcdefghij一二三四五",
+                                                          "圆通快递", "1234567890123456");
+    EXPECT_EQ(row, "2012-03-19   abcdefghij一二三四五圆通快递            12345678901234\r\n");
+    EXPECT_EQ(Text::gbkLength(row), 67 + 2);
+
+    const QString shopRow = TForm_sta_StoreSnd::FormatLine("2012-03-19 08:00:00", "张三",
+                                                           "zhangsan", "EMS", "E1", "12.5", "100");
+    EXPECT_EQ(shopRow, "2012-03-19 08张三(zhangsan)      EMS                 E1            "
+                       "12.5      100       \r\n");
+    EXPECT_EQ(Text::gbkLength(shopRow), 87 + 2);
+}
+
+// The announcement takes every order shipped from the first day up to the last day whole,
+// whatever its stage, in order of shipping date; the next day and orders without a shipping
+// date stay out. A reversed period finds nothing.
+TEST(ShippingTextsTest, AnnouncementListsTheOrdersShippedInThePeriod)
+{
+    TestProgramFolder folder;
+    shipped("A", "2012-03-19").customer("buyer1").shippingStyle("EMS").waybill("E1").add();
+    shipped("B", "2012-03-10").customer("buyer2").shippingStyle("圆通").waybill("Y2").add();
+    shipped("C", "2012-03-20").customer("late").add();
+    rows::order("D")
+        .stage("交易取消")
+        .set("sndTime", "2012-03-15 09:30:00")
+        .customer("buyer4")
+        .add();
+    rows::order("E").stage("收款发货").customer("waiting").add();
+    const QString text = TForm_sndGoosProclaim::AnnouncementText({{2012, 3, 10}, {2012, 3, 19}});
+    EXPECT_EQ(text, Announcement + "\r\n" + rule(67) + "\r\n" +
+                        TForm_sndGoosProclaim::FormatLine("2012-03-10", "buyer2", "圆通", "Y2") +
+                        TForm_sndGoosProclaim::FormatLine("2012-03-15 09", "buyer4", "", "") +
+                        TForm_sndGoosProclaim::FormatLine("2012-03-19", "buyer1", "EMS", "E1") +
+                        "\r\n" + rule(67));
+    EXPECT_EQ(TForm_sndGoosProclaim::AnnouncementText({{2012, 3, 21}, {2012, 3, 19}}),
+              emptyText(Announcement, 67));
+}
+
+// The shop list takes one shop's orders, a shop named with a quote like any other; a name
+// that is no shop gives the heading and rules only.
+TEST(ShippingTextsTest, ShopListTakesOneShopsOrders)
+{
+    TestProgramFolder folder;
+    shipped("A", "2012-03-19")
+        .shop("O'Neil")
+        .customer("zhangsan")
+        .customerName("张三")
+        .shippingStyle("EMS")
+        .waybill("E1")
+        .actualPostage(12.5)
+        .received(100)
+        .add();
+    shipped("B", "2012-03-19").shop("甲店").customer("other").add();
+    const LedgerPeriod today{{2012, 3, 19}, {2012, 3, 19}};
+    EXPECT_EQ(TForm_sta_StoreSnd::ShopListText("O'Neil", today),
+              ShopHeading + "\r\n" + rule(87) + "\r\n" +
+                  TForm_sta_StoreSnd::FormatLine("2012-03-19", "张三", "zhangsan", "EMS", "E1",
+                                                 "12.5", "100") +
+                  "\r\n" + rule(87));
+    EXPECT_EQ(TForm_sta_StoreSnd::ShopListText("乙店", today), emptyText(ShopHeading, 87));
+}
+
+// The announcement opens with today's shipments written; 复制 copies the box as it stands,
+// edits included, lines ending with CR LF.
+TEST(ShippingTextsTest, AnnouncementOpensWithTodayAndCopiesEdits)
+{
+    TestProgramFolder folder;
+    shipped("A", "2012-03-19").customer("today").add();
+    shipped("B", "2012-03-18").customer("yesterday").add();
+    auto window = testkit::shownActive(std::make_unique<TForm_sndGoosProclaim>());
+    EXPECT_EQ(window->windowTitle(), "发货公告");
+    EXPECT_EQ(window->DateTimePicker1->date(), QDate(2012, 3, 19));
+    EXPECT_EQ(window->DateTimePicker2->date(), QDate(2012, 3, 19));
+    EXPECT_EQ(window->memoText(),
+              TForm_sndGoosProclaim::AnnouncementText({{2012, 3, 19}, {2012, 3, 19}}));
+    EXPECT_TRUE(window->memoText().contains("today"));
+
+    window->Memo1->moveCursor(QTextCursor::Start);
+    window->Memo1->insertPlainText("本店今日发货\n");
+    window->SpeedButton1->click();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith("本店今日发货\r\n 发货日期"));
+    EXPECT_EQ(copied, window->memoText());
+
+    window->DateTimePicker1->setDate(QDate(2012, 3, 18));
+    window->BitBtn2->click();
+    EXPECT_TRUE(window->memoText().contains("yesterday"));
+    EXPECT_FALSE(window->memoText().startsWith("本店"));
+}
+
+// The shop list offers the shops without "所有", starts with no shop and refuses to run
+// without one, keeping its text.
+TEST(ShippingTextsTest, ShopListWantsAShop)
+{
+    TestProgramFolder folder;
+    rows::shop("甲店").add();
+    rows::shop("乙店").add();
+    shipped("A", "2012-03-19").shop("乙店").customer("buyer").add();
+    auto window = testkit::shownActive(std::make_unique<TForm_sta_StoreSnd>());
+    EXPECT_EQ(window->suiComboBox1->items(), QStringList({"甲店", "乙店"}));
+    EXPECT_EQ(window->suiComboBox1->currentText(), "");
+    EXPECT_EQ(window->memoText(), "");
+    window->Memo1->setPlainText("旧的");
+    window->BitBtn2->click();
+    EXPECT_EQ(folder.dialogs().texts(), QStringList({"请选择店铺！"}));
+    EXPECT_EQ(QApplication::focusWidget(), window->suiComboBox1);
+    EXPECT_EQ(window->memoText(), "旧的");
+
+    window->suiComboBox1->setCurrentIndex(1);
+    window->BitBtn2->click();
+    EXPECT_TRUE(window->memoText().contains("buyer"));
+    testkit::typeText(window->suiComboBox1->lineEdit(), "丙店");
+    window->BitBtn2->click();
+    EXPECT_EQ(window->memoText(), emptyText(ShopHeading, 87));
+}
+
+} // namespace shippingtextstest

@@ -1,0 +1,86 @@
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+#include "support/TestProgramFolder.h"
+#include "ui/PartFill.h"
+#include "ui/RecordGrid.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace partfilltest {
+
+// Which statements can be read in parts by their key, and in which direction.
+TEST(PartFillTest, PartedByKeyTakesATrailingOrderOnTheKeyOnly)
+{
+    const struct
+    {
+        const char *sql;
+        bool parted;
+        const char *statement;
+        bool descending;
+    } cases[] = {
+        {"select a from T where b=?", true, "select a from T where b=?", false},
+        {"SELECT a FROM T WHERE b=? ORDER BY RecID DESC", true, "SELECT a FROM T WHERE b=?", true},
+        {"select a from T order by recid asc ", true, "select a from T", false},
+        {"select a from T order by RecID", true, "select a from T", false},
+        {"select a from T order by Name", false, "", false},
+        {"select a from T order by Name, RecID", false, "", false},
+        {"select a from T limit 50", false, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const auto parted = PartedByKey({QString::fromLatin1(c.sql), {}}, "RecID");
+        ASSERT_EQ(parted.has_value(), c.parted);
+        if (!parted)
+            continue;
+        EXPECT_EQ(parted->statement.sql, c.statement);
+        EXPECT_EQ(parted->keys, QStringList({"RecID"}));
+        EXPECT_EQ(parted->descending, c.descending);
+    }
+}
+
+// A grid filled in parts: the first part at once, then every row once in key order (also with
+// ties in the first key), whether the parts come while idle or all at once; a new load drops
+// what the earlier one had left.
+TEST(PartFillTest, GridFillsEveryRowOnceInKeyOrder)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+             "INSERT INTO zt_Shop (Name) SELECT 'S' || (i % 7) FROM n");
+    const PartedQuery query{{"SELECT RecID, Name FROM zt_Shop WHERE RecID > ?", {10}},
+                            {"Name", "RecID"},
+                            true};
+    for (const bool idle : {true, false}) {
+        SCOPED_TRACE(idle);
+        RecordGrid grid;
+        grid.setColumns({{"名称", "Name", 80}});
+        QSignalSpy filled(&grid, &RecordGrid::filled);
+        grid.fillInParts(MainConnStr, query);
+        EXPECT_EQ(grid.records()->rowCount(), 40);
+        EXPECT_EQ(grid.currentRow(), 0);
+        if (idle)
+            ASSERT_TRUE(filled.wait(10000));
+        else
+            grid.finishFill();
+        EXPECT_FALSE(grid.isFilling());
+        ASSERT_EQ(grid.records()->rowCount(), 4990);
+        for (int row = 1; row < 4990; ++row) {
+            const QString before = grid.records()->text(row - 1, "Name");
+            const QString name = grid.records()->text(row, "Name");
+            ASSERT_TRUE(before > name || (before == name &&
+                                          grid.records()->value(row - 1, "RecID").toInt() >
+                                              grid.records()->value(row, "RecID").toInt()))
+                << row;
+        }
+    }
+    RecordGrid grid;
+    grid.fillInParts(MainConnStr, query);
+    grid.setRowSet(Db::selectRows(MainConnStr, "SELECT Name FROM zt_Shop LIMIT 3"));
+    EXPECT_FALSE(grid.isFilling());
+    grid.finishFill();
+    EXPECT_EQ(grid.records()->rowCount(), 3);
+}
+
+} // namespace partfilltest
