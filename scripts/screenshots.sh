@@ -6,7 +6,12 @@
 # of 数据备份 (file-dialog.png); then, over a small generated shop, the three order windows:
 # 订单审核 (order-review.png), 订单查询 (order-search.png) and 发货出库 (order-shipping.png), the
 # ship dialog of 发货确认 (ship-dialog.png), the goods list (goods-list.png) and 订单登记
-# (order-entry.png).
+# (order-entry.png); then the windows whose figures must show whole: 批量发货 over the ticked
+# orders of 发货出库 (batch-ship.png), the customer file (customer-file.png), 当前库存
+# (current-stock.png) with 出入库记录 of its first goods (stock-records.png), 货品入库 with a
+# typed line (stock-in.png), the 入库单 browser (stock-in-bills.png), 订单登记 with a goods line
+# (order-entry-line.png) and 退货入库 of a finished order from 订单查询 (return-goods.png).
+# Clicks are placed for 1366×768; the variables named at each step move them.
 #
 #   scripts/screenshots.sh [build folder] [output folder]
 #
@@ -153,3 +158,89 @@ sleep 0.5
 
 # Ctrl+G 货品目录 and F1 订单登记 (手工新建).
 open_windows 3 ctrl+g goods-list F1 order-entry
+
+# 订单登记 with a goods line: the goods number typed into the first line of its grid (the grid
+# stands under the order fields; LINE_X and LINE_Y move the click), then Enter.
+goods_no="$(sqlite3 "$work/orders/db23.db" "SELECT GoodsNO FROM zt_Goods ORDER BY length(GoodsNO) DESC LIMIT 1")"
+xdotool mousemove "${LINE_X:-300}" "${LINE_Y:-407}" click 1
+sleep 0.5
+xdotool type --delay 50 "$goods_no"
+xdotool key Return
+shot order-entry-line
+xdotool key Escape
+
+# 批量发货: F3 again, every order selected (Ctrl+A in the list) and ticked with the list's menu
+# item 选择, then 发货确认.
+xdotool windowfocus --sync "$main"
+xdotool key F3
+sleep 2
+xdotool mousemove "${LIST_X:-500}" "${LIST_Y:-160}" click 1
+xdotool key ctrl+a
+sleep 0.3
+xdotool key Menu
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+xdotool mousemove "${SHIP_X:-1292}" "${SHIP_Y:-726}" click 1
+sleep 1
+# A courier's waybill number typed into 包裹单号 of the first order.
+xdotool mousemove "${WAYBILL_X:-815}" "${WAYBILL_Y:-181}" click 1
+sleep 0.3
+xdotool type --delay 50 "ZT7000000123456"
+xdotool key Tab
+shot batch-ship
+# 取消 under the grid (Escape would only end the typing in a cell).
+xdotool mousemove "${CANCEL_X:-1034}" "${CANCEL_Y:-530}" click 1
+sleep 0.5
+
+# F5 客户管理, F9 当前库存; from the stock list's menu (its first row) 出入明细: 出入库记录.
+open_windows 3 F5 customer-file F9 current-stock
+xdotool mousemove "${STOCK_X:-500}" "${STOCK_Y:-130}" click 1
+sleep 0.3
+xdotool key Menu
+sleep 0.5
+xdotool key Down Down Down Return
+shot stock-records
+xdotool key Escape
+sleep 0.5
+
+# F10 货品入库 with a line: the goods number into 编号 of the first line, then its 数量 and 单价
+# (the cells of the first line at ENTRY_Y; ENTRY_X, COUNT_X and PRICE_X their columns).
+xdotool windowfocus --sync "$main"
+xdotool key F10
+sleep 2
+type_cell() {
+    xdotool mousemove "$1" "${ENTRY_Y:-193}" click 1
+    sleep 0.3
+    xdotool type --delay 50 "$2"
+    xdotool key Return
+    sleep 0.3
+}
+type_cell "${ENTRY_X:-350}" "$goods_no"
+type_cell "${COUNT_X:-888}" 1200
+type_cell "${PRICE_X:-950}" 1234.56
+shot stock-in
+xdotool key Escape
+sleep 0.5
+if xdotool search --onlyvisible --name '^请确认$' >/dev/null 2>&1; then
+    xdotool key Return
+    sleep 0.5
+fi
+
+# 库存 › 入库管理 › 入库单查询.
+xdotool windowfocus --sync "$main"
+xdotool key alt+s
+sleep 0.5
+xdotool key Return Down Return
+shot stock-in-bills
+
+# 订单查询 (F6): the tree's node 状态 › 交易完成 lists the finished orders with the first one
+# selected; then 退货入库 at the top of the right-hand panel.
+xdotool windowfocus --sync "$main"
+xdotool key F6
+sleep 2
+xdotool mousemove "${DONE_X:-70}" "${DONE_Y:-426}" click 1
+sleep 2
+xdotool mousemove "${RETURN_X:-1296}" "${RETURN_Y:-190}" click 1
+shot return-goods
+xdotool key Escape

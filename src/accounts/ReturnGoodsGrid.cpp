@@ -1,5 +1,7 @@
 #include "accounts/ReturnGoodsGrid.h"
 
+#include "ui/GridLayout.h"
+
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -21,12 +23,16 @@ StringGridCells::Shape gridShape(int lineCount)
                       QStringLiteral("成本价"),
                       QStringLiteral("recid")};
     shape.widths = {0, 80, 260, 60, 30, 45, 45, 45, 45, 65, 75, 0};
+    // The goods number whole, the room taken from the name, so the grid keeps the dialog's
+    // width; the other figures fit their columns.
+    shape.widths[1] = FittedColumnWidth(80, QString(), FittingSample(QStringLiteral("GoodsNO")));
+    shape.widths[2] -= shape.widths[1] - 80;
     shape.lineRows = lineCount;
     return shape;
 }
 
 // Fills each cell with the grid's colour rule and writes its text at the left edge, five
-// pixels below the top.
+// pixels below the top where the line leaves room.
 class ReturnCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -43,8 +49,7 @@ public:
         painter->save();
         painter->fillRect(option.rect, option.palette.color(m_cells->background(row, column)));
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(option.rect.adjusted(0, 5, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                          m_cells->cell(row, column));
+        DrawStringGridCellText(painter, option.rect, m_cells->cell(row, column), 0);
         painter->restore();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/EntryParts.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 
 #include <QComboBox>
@@ -48,6 +49,9 @@ void TForm_TradeRcvMoney::buildUi()
     suiComboBox4->setInsertPolicy(QComboBox::NoInsert);
     suiComboBox4->addItems(::ChargeType::all());
     suiEdit1 = NewNamedLineEdit(QStringLiteral("suiEdit1"), this);
+    // A payment's transaction number (28 digits at Alipay) shows whole.
+    suiEdit1->setMinimumWidth(
+        FittingWidth(suiEdit1->fontMetrics(), FittingSample(QStringLiteral("RcvID"))));
     suiMemo1 = new QPlainTextEdit(this);
     suiMemo1->setObjectName(QStringLiteral("suiMemo1"));
     suiMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -90,7 +94,7 @@ void TForm_TradeRcvMoney::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setFixedSize(560, 300);
+    setFixedSize(qMax(560, minimumSizeHint().width()), 300);
 
     connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_TradeRcvMoney::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_TradeRcvMoney::BitBtn2Click);

@@ -7,6 +7,7 @@
 #include "ui/ExportGridToExcel.h"
 #include "ui/GridRows.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 #include "ui/SearchBox.h"
 
@@ -95,7 +96,7 @@ void TForm_provide::buildUi()
         m_loading = false;
         m_remarkRecId = DBGrid2->currentValue(QStringLiteral("RecID")).toLongLong();
         m_remarkChanged = false;
-        StatusBar1->showMessage(QStringLiteral("当前第：%1条").arg(row + 1));
+        StatusBar1->showMessage(RowPositionText(row + 1));
         updateStatus();
     });
     connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
@@ -160,7 +161,7 @@ void TForm_provide::updateStatus()
         count->setObjectName(QStringLiteral("Panel1"));
         StatusBar1->addPermanentWidget(count);
     }
-    count->setText(QStringLiteral("总记录：%1条").arg(DBGrid2->records()->rowCount()));
+    count->setText(RowCountText(DBGrid2->records()->rowCount()));
 }
 
 void TForm_provide::storeRemark()

@@ -5,6 +5,7 @@
 #include "platform/http/HttpClient.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/RecordTableModel.h"
@@ -133,7 +134,7 @@ void TForm_CellPhoneList::LoadRows(int currentRow)
 {
     DBGrid1->setRows(ReadSmsRecipientList());
     StatusPanel1->setText(
-        QStringLiteral("总记录：%1条").arg(DBGrid1->records()->rowCount()));
+        RowCountText(DBGrid1->records()->rowCount()));
     const int rows = DBGrid1->records()->rowCount();
     if (rows > 0)
         DBGrid1->moveTo(qBound(0, currentRow, rows - 1));
@@ -143,7 +144,7 @@ void TForm_CellPhoneList::LoadRows(int currentRow)
 void TForm_CellPhoneList::ShowCurrentRow()
 {
     const int row = DBGrid1->currentRow();
-    StatusPanel2->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
+    StatusPanel2->setText(row < 0 ? QString() : RowPositionText(row + 1));
 }
 
 void TForm_CellPhoneList::Memo1Change()

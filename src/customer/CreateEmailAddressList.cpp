@@ -7,6 +7,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 #include "ui/RecordTableModel.h"
 
@@ -166,7 +167,7 @@ void TForm_CreateEmailAddressList::LoadRows(int currentRow)
     DBGrid1->setRows(Db::select(
         LocalConnStr, QStringLiteral("select rowid as MailRowID, * from mail order by rowid")));
     const int rows = DBGrid1->records()->rowCount();
-    StatusPanel1->setText(QStringLiteral("总记录：%1条").arg(rows));
+    StatusPanel1->setText(RowCountText(rows));
     if (rows > 0)
         DBGrid1->moveTo(qBound(0, currentRow, rows - 1));
     ShowCurrentRow();
@@ -175,7 +176,7 @@ void TForm_CreateEmailAddressList::LoadRows(int currentRow)
 void TForm_CreateEmailAddressList::ShowCurrentRow()
 {
     const int row = DBGrid1->currentRow();
-    StatusPanel2->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
+    StatusPanel2->setText(row < 0 ? QString() : RowPositionText(row + 1));
 }
 
 QString TForm_CreateEmailAddressList::FillMailPlaceholders(const QString &text) const

@@ -206,8 +206,6 @@ QWidget *TForm_Customer::buildTabs()
         columns.append(column);
     }
     ListView2->setColumns(columns);
-    for (int i = 0; i < tradeColumns.size(); ++i)
-        ListView2->setColumnWidth(i, tradeColumns.at(i).width);
     ListView2->setColumnHidden(int(tradeColumns.size()) - 1, true);
     // A selected order stands out white on navy, also while the list has no focus.
     QPalette palette = ListView2->palette();

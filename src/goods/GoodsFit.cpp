@@ -10,6 +10,7 @@
 #include "ui/ExportGridToExcel.h"
 #include "ui/GridRows.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 #include "ui/SearchBox.h"
 
@@ -200,8 +201,8 @@ void TForm_GoodsFit::loadBundles(const BoundSql &condition)
 
 void TForm_GoodsFit::bundleMoved(int row)
 {
-    StatusPanel1->setText(QStringLiteral("总记录：%1条").arg(DBGrid1->records()->rowCount()));
-    StatusPanel2->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
+    StatusPanel1->setText(RowCountText(DBGrid1->records()->rowCount()));
+    StatusPanel2->setText(row < 0 ? QString() : RowPositionText(row + 1));
     if (!Exporting)
         loadComponents();
 }

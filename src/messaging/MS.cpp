@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -192,8 +191,7 @@ void TForm_MS::showEvent(QShowEvent *event)
     // the size its layout gave it: it takes it again, centred on the screen.
     if (size() != sizeHint()) {
         adjustSize();
-        if (const QScreen *shownOn = screen())
-            move(shownOn->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
     }
     if (!m_heldMessages.isEmpty())
         QTimer::singleShot(0, this, [this] {

@@ -7,6 +7,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 
 #include <QDir>
@@ -152,6 +153,9 @@ void TForm_notes::buildUi()
     StatusPanel2->setMinimumWidth(200);
     StatusBar1->addWidget(StatusPanel1);
     StatusBar1->addWidget(StatusPanel2, 1);
+    // New and deleted notes count at once, saved or not.
+    ShowListCounts(DBGrid1, StatusPanel1, nullptr,
+                   [](int notes) { return QStringLiteral(" 总条目：") + QString::number(notes); });
 
     buildMenus();
     auto *layout = new QVBoxLayout(this);
@@ -311,7 +315,6 @@ void TForm_notes::applyLook()
 void TForm_notes::openList(const QString &keyword)
 {
     m_notes.load(ReadNotes(keyword));
-    StatusPanel1->setText(QStringLiteral(" 总条目：") + QString::number(m_notes.count()));
     ToolButtonSave->setEnabled(false);
     showNotes(0);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/GridLayout.h"
 
 #include <QSqlRecord>
 
@@ -14,7 +15,7 @@ StringGridCells::Shape cellsShape(const EntryGridShape &shape)
     StringGridCells::Shape cells;
     for (const EntryGridColumn &column : shape.columns) {
         cells.captions.append(column.caption);
-        cells.widths.append(column.width);
+        cells.widths.append(FittedColumnWidth(column.width, column.caption, column.sample));
     }
     cells.lineRows = EntryGridModel::LastRow;
     cells.widthsDraggable = shape.widthsDraggable;
@@ -22,6 +23,11 @@ StringGridCells::Shape cellsShape(const EntryGridShape &shape)
 }
 
 } // namespace entrygridmodel_detail
+
+QString EntrySamples::goodsNumber()
+{
+    return FittingSample(QStringLiteral("GoodsNO")) + QStringLiteral("...");
+}
 
 EntryGridModel::EntryGridModel(const EntryGridShape &shape, QObject *parent)
     : StringGridCells(entrygridmodel_detail::cellsShape(shape), parent)

@@ -27,7 +27,19 @@ struct EntryGridColumn
     int width = 0;      // default width
     QString layoutKey;  // key of its remembered width; empty when it is not remembered
     QString buttonName; // object name of the "..." over its selected cell; empty for none
+    // A value as wide as the widest the column shows (a goods number, an amount): the default
+    // width fits it and the caption; a remembered width still wins.
+    QString sample = {};
 };
+
+// Samples of the columns the stock grids share (EntryGridColumn::sample): a goods number with
+// room for the "..." over its cell, a count, a price and an amount.
+namespace EntrySamples {
+QString goodsNumber();
+inline QString count() { return QStringLiteral("99999"); }
+inline QString price() { return QStringLiteral("99999.99"); }
+inline QString amount() { return QStringLiteral("9999999.99"); }
+} // namespace EntrySamples
 
 struct EntryGridShape
 {

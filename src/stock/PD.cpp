@@ -13,6 +13,7 @@
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
+#include "ui/ListCounts.h"
 #include "ui/SearchBox.h"
 #include "ui/StringGridView.h"
 
@@ -219,7 +220,7 @@ void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
         const auto progress = ShowImportProgress(this, 0);
         const QList<CountSheetRow> rows = ReadCountSheet(sql);
         m_cells->setRows(rows);
-        SetPanelText(StatusBar1, 0, QStringLiteral("总记录：%1条").arg(rows.size()));
+        SetPanelText(StatusBar1, 0, RowCountText(rows.size()));
     }
     StringGrid1->setFocus();
     StringGrid1->selectCell(1, CountSheetCells::CountColumn);
@@ -229,7 +230,7 @@ void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
 void TForm_PD::cellSelected(int row)
 {
     SaveCountSheetEdits();
-    SetPanelText(StatusBar1, 1, QStringLiteral("当前第：%1条").arg(row));
+    SetPanelText(StatusBar1, 1, RowPositionText(row));
 }
 
 void TForm_PD::SaveCountSheetEdits()

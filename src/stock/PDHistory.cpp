@@ -6,6 +6,7 @@
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/SearchBox.h"
@@ -115,14 +116,14 @@ void TForm_PDHistory::loadBills(const BoundSql &condition)
 {
     m_condition = condition;
     const Db::Rows bills = ReadCountBills(condition);
-    SetPanelText(StatusBar1, 0, QStringLiteral("总记录：%1条").arg(bills.size()));
+    SetPanelText(StatusBar1, 0, RowCountText(bills.size()));
     DBGrid1->setRows(bills);
 }
 
 void TForm_PDHistory::billMoved(int row)
 {
     if (row >= 0)
-        SetPanelText(StatusBar1, 1, QStringLiteral("当前第：%1条").arg(row + 1));
+        SetPanelText(StatusBar1, 1, RowPositionText(row + 1));
     // The lines keep the order a title click gave them from one bill to the next.
     const QString sort = DBGrid2->records()->sortText();
     DBGrid2->setRows(row < 0 ? Db::Rows()

@@ -7,6 +7,7 @@
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 
 #include <QDateEdit>
@@ -67,7 +68,7 @@ TForm_ViewStock0::TForm_ViewStock0(QWidget *owner)
             Guarded(this, &TForm_ViewStock0::SpeedButton2Click));
     connect(DBGrid1, &RecordGrid::rowMoved, this, [this](int row) {
         if (row >= 0)
-            m_panels.at(1)->setText(QStringLiteral("当前第：%1条").arg(row + 1));
+            m_panels.at(1)->setText(RowPositionText(row + 1));
     });
 }
 
@@ -91,7 +92,7 @@ void TForm_ViewStock0::SpeedButton1Click()
     const BoundSql query = OutOfStockOnDay(DateTimePicker1->date());
     m_panels.at(1)->clear();
     DBGrid1->setRowSet(Db::selectRows(MainConnStr, query.sql, query.values));
-    m_panels.at(0)->setText(QStringLiteral("总记录：%1条").arg(DBGrid1->records()->rowCount()));
+    m_panels.at(0)->setText(RowCountText(DBGrid1->records()->rowCount()));
 }
 
 void TForm_ViewStock0::SpeedButton2Click()

@@ -92,9 +92,20 @@ void TForm_viewstock::buildUi()
                                 list.hiddenValue(row, QStringLiteral("flag"))});
     });
     ListBar = new LayoutListBar(ListView1, LayoutListBar::Names{}, this);
-    StatusPanel2 = statusPanel(ListBar->StatusBar1, "StatusPanel2", 180);
-    StatusPanel3 = statusPanel(ListBar->StatusBar1, "StatusPanel3", 180);
-    StatusPanel4 = statusPanel(ListBar->StatusBar1, "StatusPanel4", 50);
+    // The values of the stock take a row of their own under the page links: beside them the
+    // window would be wider than the screen.
+    auto *foot = new QWidget(this);
+    auto *values = new QStatusBar(foot);
+    values->setObjectName(QStringLiteral("StatusBar2"));
+    values->setSizeGripEnabled(false);
+    StatusPanel2 = statusPanel(values, "StatusPanel2", 180);
+    StatusPanel3 = statusPanel(values, "StatusPanel3", 180);
+    StatusPanel4 = statusPanel(values, "StatusPanel4", 120);
+    auto *footLayout = new QVBoxLayout(foot);
+    footLayout->setContentsMargins(0, 0, 0, 0);
+    footLayout->setSpacing(0);
+    footLayout->addWidget(ListBar);
+    footLayout->addWidget(values);
     const std::pair<QColor, QString> legends[] = {
         {QColor(253, 253, 219), QStringLiteral("库存＜警戒")},
         {QColor(213, 237, 251), QStringLiteral("库存＜订购")},
@@ -105,7 +116,7 @@ void TForm_viewstock::buildUi()
         ListBar->extras()->addWidget(NewColourLegend(colour, text, ListBar));
 
     QWidget *panel = buildGoodsPanel();
-    LayOutGoodsWindow(this, buildTopBar(), TreeView1, ListView1, ListBar, panel, 0);
+    LayOutGoodsWindow(this, buildTopBar(), TreeView1, ListView1, foot, panel, 0);
     buildPopupMenu();
 
     connect(TreeView1, &QTreeWidget::itemClicked, this,

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TForm_init::TForm_init(QWidget *parent)
@@ -86,8 +85,7 @@ void TForm_init::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Centred on the screen rather than on the main window.
-    if (QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     RunGuarded([this] { FormShow(); });
 }
 

@@ -1,8 +1,32 @@
 #include "system/SystemCommands.h"
 
+#include "core/AppGlobals.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "shell/Main.h"
 #include "system/BaseSet.h"
+#include "system/DBGridCfg.h"
+#include "system/DataClear.h"
 #include "system/Init.h"
+#include "system/InputAccess.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+namespace systemcommands_detail {
+
+// A modal window of a command that runs its own sequence: the command names itself in the
+// status bar while the window is up.
+void runModal(TForm_main &main, const QString &status, const std::function<QDialog *()> &create)
+{
+    main.setStatusPanel(2, status);
+    std::unique_ptr<QDialog> window(create());
+    window->exec();
+    main.setStatusPanel(2, QStringLiteral(" 欢迎使用"));
+}
+
+} // namespace systemcommands_detail
 
 void RegisterSystemCommands(TForm_main &main)
 {
@@ -11,4 +35,20 @@ void RegisterSystemCommands(TForm_main &main)
     main.bindWindow(QStringLiteral("N130"), [owner] { return new TForm_baseSet(owner); });
     // 系统 > 系统初始化: a modal dialog.
     main.bindWindow(QStringLiteral("N131"), [owner] { return new TForm_init(owner); });
+    // 系统 > 历史数据归档 (hidden): a modal window that shows a period.
+    main.bindWindow(QStringLiteral("N146"), [owner] { return new TForm_DataClear(owner); });
+    // 系统 > 导入个人版（2.1）数据 (hidden): for the super user alone, a role no login gives.
+    main.bindAction(QStringLiteral("N55"), [owner](QObject *) {
+        if (CurrentRole != QStringLiteral("超级用户")) {
+            dialogs().message(QStringLiteral("您没有此操作权限！"));
+            return;
+        }
+        systemcommands_detail::runModal(*owner, QStringLiteral(" 导入个人版数据"),
+                                        [owner] { return new TForm_InputAccess(owner); });
+    });
+    // 表格布局配置: no menu item opens it, so the command runs its own sequence.
+    main.bindAction(QStringLiteral("N83"), [owner](QObject *) {
+        systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),
+                                        [owner] { return new TForm_DBGridCfg(owner); });
+    });
 }

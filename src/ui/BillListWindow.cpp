@@ -115,8 +115,7 @@ void BillListWindow::suiButton1Click()
 
 void BillListWindow::reloadBills()
 {
-    const BoundSql &query = m_list.lastQuery();
-    DBGrid1->setRowSet(Db::selectRows(MainConnStr, query.sql, query.values));
+    PageBar->reloadCounted();
 }
 
 void BillListWindow::SpeedButton3Click()

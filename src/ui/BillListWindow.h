@@ -65,7 +65,7 @@ protected:
     virtual void billMoved(int row) = 0;
 
     void loadFirstPage(const BoundSql &condition);
-    // The same statement again (a page or every bill), page count and total kept.
+    // After a delete: the page shown (or every bill) again, counted anew.
     void reloadBills();
     // The button bar of the tab "明细", holding 导出 and a stretch.
     QHBoxLayout *linesBar() const { return m_linesBar; }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,6 +80,12 @@ QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *paren
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(content);
     return group;
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    if (const QScreen *shownOn = window->screen())
+        window->move(shownOn->availableGeometry().center() - window->rect().center());
 }
 
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons)

@@ -76,6 +76,10 @@ QGroupBox *NewGroupAround(const QString &title, QWidget *content, QWidget *paren
 // Text panels of a status bar, left to right, each at least as wide as its width in `widths`.
 QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths);
 
+// Moves a shown window to the middle of its screen (windows centred on the screen rather than
+// on their owner).
+void CentreOnScreen(QWidget *window);
+
 // The buttons side by side at the right end of a row.
 QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
 

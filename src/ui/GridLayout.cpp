@@ -4,9 +4,13 @@
 #include "platform/db/Database.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QFontMetrics>
 #include <QSqlRecord>
 #include <QStyle>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace gridlayout_detail {
 
@@ -23,8 +27,15 @@ struct FittingSampleOf
     const char *sample;
 };
 constexpr FittingSampleOf kFittingSamples[] = {
-    {"TradeNO", "JY-261213-004"}, {"GoodsNO", "ABC-261213-XL"}, {"cellphone", "13812345678"},
-    {"mobile", "13812345678"},    {"phone", "13812345678"},
+    {"TradeNO", "JY-261213-004"},         {"BillID", "RKD-261213-004"},
+    {"GoodsNO", "ABC-261213-XL"},         {"PostID", "ZT7000000123456"},
+    {"cellphone", "13812345678"},         {"mobile", "13812345678"},
+    {"phone", "0571-88886666"},           {"Tel", "0571-88886666"},
+    {"CustomerID", "xiaomei_2012"},       {"TradeTime", "2012-03-19 10:00:00"},
+    {"RegTime", "2012-03-19 10:00:00"},   {"SndTime", "2012-03-19 10:00:00"},
+    {"RcvTime", "2012-03-19 10:00:00"},   {"overTime", "2012-03-19 10:00:00"},
+    {"PayTime", "2012-03-19 10:00:00"},   {"RcvID", "2012031900001000270012345678"},
+    {"province", "内蒙古自治区"},         {"City", "呼和浩特市"},
 };
 
 // The designed width, or the width the field's sample needs in the program's font (with room
@@ -80,7 +91,7 @@ QString FittingSample(const QString &fieldName)
 {
     for (const gridlayout_detail::FittingSampleOf &entry : gridlayout_detail::kFittingSamples) {
         if (fieldName.compare(QLatin1String(entry.field), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(entry.sample);
+            return QString::fromUtf8(entry.sample);
     }
     return QString();
 }
@@ -88,6 +99,16 @@ QString FittingSample(const QString &fieldName)
 int FittingWidth(const QFontMetrics &metrics, const QString &sample)
 {
     return metrics.horizontalAdvance(sample) + 16;
+}
+
+int FittedColumnWidth(int width, const QString &caption, const QString &sample)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return width;
+    const QFontMetrics metrics(QApplication::font());
+    // A title has the margins of a column title only.
+    return std::max({width, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + 8,
+                     sample.isEmpty() ? 0 : FittingWidth(metrics, sample)});
 }
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)
@@ -163,6 +184,179 @@ std::optional<GridColumn> GridFieldIndexEntry(const QString &tableName, const QS
     if (rows.isEmpty())
         return std::nullopt;
     return gridlayout_detail::column(rows.first(), "FieldCaption", "FieldName", "nWidth");
+}
+
+namespace gridlayout_detail {
+
+std::optional<int> optionalInt(const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toInt();
+}
+
+QVariant nullable(const std::optional<int> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// Where the rebuild takes each layout's columns from: per source table the layouts it feeds,
+// one row per column for each of them in this order.
+struct LayoutSource
+{
+    const char *table;
+    QList<const char *> grids;
+};
+const QList<LayoutSource> &layoutSources()
+{
+    static const QList<LayoutSource> sources = {
+        {"zt_Trade", {"确认订单", "收款发货", "售后跟踪", "订单查询"}},
+        {"zt_Goods", {"库存查询"}},
+        {"zt_Customer", {"客户档案"}},
+        {"zt_Goods", {"商品目录"}},
+        {"zt_Provider", {"供货商目录"}},
+    };
+    return sources;
+}
+
+void writeSwitch(const QString &gridName, bool custom)
+{
+    Db::exec(MainConnStr, QStringLiteral("update zt_DBGridSet set Custom=? where GridName=?"),
+             {custom ? 1 : 0, gridName});
+}
+
+} // namespace gridlayout_detail
+
+QStringList GridLayoutNames()
+{
+    QStringList names;
+    const Db::Rows rows =
+        Db::select(MainConnStr, QStringLiteral("select GridName from zt_DBGridSet order by rowid"));
+    for (const QSqlRecord &row : rows)
+        names.append(row.value(0).toString());
+    return names;
+}
+
+QList<GridLayoutRow> LoadGridLayoutRows(const QString &gridName)
+{
+    using gridlayout_detail::optionalInt;
+    QList<GridLayoutRow> list;
+    const Db::Rows rows = Db::select(
+        MainConnStr,
+        QStringLiteral("select rowid, Grid, Field_Name, byName, nLength, bShow, ShowSequence "
+                       "from zt_DBGridDetail where Grid=? order by ShowSequence, rowid"),
+        {gridName});
+    for (const QSqlRecord &row : rows) {
+        list.append(GridLayoutRow{row.value(0).toLongLong(), row.value(1).toString(),
+                                  row.value(2).toString(), row.value(3).toString(),
+                                  optionalInt(row.value(4)), row.value(5).toInt() != 0,
+                                  optionalInt(row.value(6))});
+    }
+    return list;
+}
+
+std::optional<bool> LoadGridLayoutSwitch(const QString &gridName)
+{
+    const auto row = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("select Custom from zt_DBGridSet where GridName=? order by rowid"),
+        {gridName});
+    if (!row)
+        return std::nullopt;
+    return row->value(0).toInt() != 0;
+}
+
+void SaveGridLayoutRow(const GridLayoutRow &row)
+{
+    using gridlayout_detail::nullable;
+    // The row is found by its place and what it was read as: after a rebuild the place may
+    // hold another grid's column.
+    const int written = Db::exec(
+        MainConnStr,
+        QStringLiteral("update zt_DBGridDetail set byName=?, nLength=?, bShow=?, ShowSequence=? "
+                       "where rowid=? and Grid=? and Field_Name=?"),
+        {row.caption, nullable(row.width), row.shown ? 1 : 0, nullable(row.sequence), row.rowId,
+         row.grid, row.fieldName});
+    if (written == 0) {
+        throw std::runtime_error(
+            QStringLiteral("列 %1 的布局已不存在，请重新选择表格。").arg(row.fieldName).toStdString());
+    }
+}
+
+bool SaveGridLayoutEdits(const QString &gridName, const std::optional<GridLayoutRow> &pending,
+                         bool custom)
+{
+    Db::Transaction tx(MainConnStr);
+    if (pending)
+        SaveGridLayoutRow(*pending);
+    const bool hasSwitch = LoadGridLayoutSwitch(gridName).has_value();
+    if (hasSwitch)
+        gridlayout_detail::writeSwitch(gridName, custom);
+    tx.commit();
+    return hasSwitch;
+}
+
+QStringList EditableGridLayoutNames()
+{
+    QStringList names;
+    for (const gridlayout_detail::LayoutSource &source : gridlayout_detail::layoutSources()) {
+        for (const char *grid : source.grids) {
+            if (!names.contains(QString::fromUtf8(grid)))
+                names.append(QString::fromUtf8(grid));
+        }
+    }
+    return names;
+}
+
+QString ExcelFieldCaption(const QString &tableName, const QString &columnName)
+{
+    const auto row = Db::selectFirst(
+        LocalConnStr,
+        QStringLiteral("select \"别名\" from ExcelField where \"表名\"=? and \"字段名\"=? "
+                       "order by rowid"),
+        {tableName, columnName});
+    return row ? row->value(0).toString() : QString();
+}
+
+void ResetGridLayouts()
+{
+    // Read before the write lock is taken: the captions live in another file.
+    struct Column
+    {
+        QString grid;
+        QString field;
+        QString caption;
+    };
+    QList<Column> columns;
+    QHash<QString, QString> captions;
+    for (const gridlayout_detail::LayoutSource &source : gridlayout_detail::layoutSources()) {
+        const QString table = QString::fromUtf8(source.table);
+        for (const QString &field : Db::columnNames(MainConnStr, table)) {
+            const QString key = table + u'\n' + field;
+            if (!captions.contains(key))
+                captions.insert(key, ExcelFieldCaption(table, field));
+            for (const char *grid : source.grids)
+                columns.append(Column{QString::fromUtf8(grid), field, captions.value(key)});
+        }
+    }
+
+    Db::Transaction tx(MainConnStr);
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_DBGridSet"));
+    Db::exec(MainConnStr, QStringLiteral("delete from zt_DBGridDetail"));
+    for (const QString &grid : EditableGridLayoutNames()) {
+        Db::insertRow(MainConnStr, QStringLiteral("zt_DBGridSet"),
+                      {{QStringLiteral("GridName"), grid}, {QStringLiteral("Custom"), 0}});
+    }
+    for (const Column &column : columns) {
+        Db::insertRow(MainConnStr, QStringLiteral("zt_DBGridDetail"),
+                      {{QStringLiteral("Grid"), column.grid},
+                       {QStringLiteral("Field_Name"), column.field},
+                       {QStringLiteral("byName"), column.caption},
+                       {QStringLiteral("nLength"), 60},
+                       {QStringLiteral("bShow"), 0},
+                       {QStringLiteral("ShowSequence"), QVariant()}});
+    }
+    tx.commit();
 }
 
 QList<CaptionWidth> LoadCaptionWidths(const QString &grid)

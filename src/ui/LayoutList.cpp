@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/ListCounts.h"
 #include "ui/PagedList.h"
 #include "ui/RowCount.h"
 
@@ -40,6 +41,12 @@ LayoutList::LayoutList(const LayoutListSpec &spec, QWidget *parent)
     , m_count(new RowCount(this))
 {
     connect(m_count, &RowCount::counted, this, &LayoutList::takeCount);
+    // Rows the window's own commands add or take out count at once, without a new count.
+    connect(records(), &ListRowsModel::listRowsChanged, this, [this](int change) {
+        waitForCount();
+        setRecordCount(ChangedCount(m_recordCount, change));
+        emit countChanged();
+    });
     records()->setTickable(true);
     setShowGrid(true);
     DrawRowsInColours(this, [this](int row) { return rowColours(row); });

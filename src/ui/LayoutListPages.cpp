@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "ui/Importprocess.h"
+#include "ui/ListCounts.h"
 #include "ui/RowCount.h"
 
 #include <QProgressBar>
@@ -67,7 +68,7 @@ void LayoutList::takeCount()
 void LayoutList::setRecordCount(int recordCount)
 {
     m_recordCount = recordCount;
-    m_pageCount = m_recordCount / m_pageSize + (m_recordCount % m_pageSize != 0 ? 1 : 0);
+    m_pageCount = PagesOf(m_recordCount, m_pageSize);
 }
 
 void LayoutList::countFilter()
@@ -94,9 +95,7 @@ void LayoutList::removeListRow(int row)
     if (row < 0 || row >= records()->rowCount())
         return;
     waitForCount();
-    records()->removeRecord(row);
-    setRecordCount(qMax(0, m_recordCount - 1));
-    emit countChanged();
+    records()->removeRecord(row); // the count follows (see the constructor)
 }
 
 void LayoutList::waitForCount()
@@ -219,21 +218,16 @@ void LayoutList::setButtons(const PageButtons &buttons)
 
 QString LayoutList::totalText() const
 {
-    return QStringLiteral("总记录：") +
-           (m_count->isCounted() ? QString::number(m_recordCount) : QStringLiteral("…")) +
-           QStringLiteral("条");
+    return RowCountText(m_count->isCounted() ? std::optional<int>(m_recordCount) : std::nullopt);
 }
 
 QString LayoutList::pageText() const
 {
-    return QStringLiteral("总") +
-           (m_count->isCounted() ? QString::number(m_pageCount) : QStringLiteral("…")) +
-           QStringLiteral("页，当前第") +
-           QString::number(m_currentPage) + QStringLiteral("页");
+    return PageCountText(m_count->isCounted() ? std::optional<int>(m_pageCount) : std::nullopt,
+                         m_currentPage);
 }
 
 QString LayoutList::positionText(int row) const
 {
-    return QStringLiteral("当前第：") +
-           QString::number(row + 1 + (m_currentPage - 1) * m_pageSize) + QStringLiteral("条");
+    return RowPositionText(row + 1 + qint64(m_currentPage - 1) * m_pageSize);
 }

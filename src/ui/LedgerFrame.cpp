@@ -4,6 +4,7 @@
 #include "ui/DialogParts.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/RecordGrid.h"
 
 #include <QBoxLayout>
@@ -149,14 +150,14 @@ void LedgerFrame::showRows(const Db::RowSet &rows)
 void LedgerFrame::showRecordCount(int count)
 {
     if (m_counters)
-        m_panels[0]->setText(QStringLiteral("总记录：%1条").arg(count));
+        m_panels[0]->setText(RowCountText(count));
 }
 
 void LedgerFrame::rowMoved(int row)
 {
     if (!m_counters)
         return;
-    m_panels[1]->setText(row < 0 ? QString() : QStringLiteral("当前第：%1条").arg(row + 1));
+    m_panels[1]->setText(row < 0 ? QString() : RowPositionText(row + 1));
 }
 
 void LedgerFrame::exportGrid()

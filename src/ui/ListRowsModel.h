@@ -10,6 +10,10 @@
 // order); the ticks go with their rows, and views keep their current and selected rows where
 // those rows went. A subclass keeps the rows themselves and tells this part when their number
 // changes (untickAll after a new set of rows, forgetTick when one goes).
+//
+// Rows a window's own command takes out (removeListRow) or adds (appendListRows) are reported
+// with listRowsChanged, so the figures under the list (ListCounts.h) follow them; a new load
+// is none of those.
 class ListRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,6 +41,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+signals:
+    // The window took rows out of the list (`change` < 0) or added some (`change` > 0) without
+    // reading it anew.
+    void listRowsChanged(int change);
+
 protected:
     // The check state of a tick box (the first column of a list with ticks); invalid elsewhere.
     QVariant tickState(const QModelIndex &index) const;
@@ -55,6 +64,7 @@ protected:
         rows.removeAt(row);
         forgetTick(row);
         endRemoveRows();
+        emit listRowsChanged(-1);
     }
     // Adds `added` at the end of the subclass's `rows`, unticked, as views need it.
     template <typename Row> void appendListRows(QList<Row> &rows, const QList<Row> &added)
@@ -65,6 +75,7 @@ protected:
         rows.append(added);
         addUntickedRows(int(added.size()));
         endInsertRows();
+        emit listRowsChanged(int(added.size()));
     }
     // Puts the subclass's rows in the new order: row i takes the row that stood at order[i].
     virtual void reorderRows(const QList<int> &order) = 0;

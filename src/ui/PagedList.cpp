@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextIndexes.h"
+#include "ui/ListCounts.h"
 #include "ui/RowCount.h"
 
 namespace pagedlist_detail {
@@ -139,6 +140,7 @@ void PagedList::setCondition(const BoundSql &condition)
 {
     m_condition = condition;
     m_currentPage = 1;
+    m_rowsChanged = 0;
     loadCurrentPage();
     // Page 1 holds all the rows when it is not full.
     m_count->start(m_table, m_condition,
@@ -163,13 +165,29 @@ bool PagedList::isCounted() const
 
 int PagedList::totalRows() const
 {
-    return m_count->rows();
+    return ChangedCount(m_count->rows(), m_rowsChanged);
 }
 
 int PagedList::pageCount() const
 {
-    const int rows = m_count->rows();
-    return rows / m_pageSize + (rows % m_pageSize != 0 ? 1 : 0);
+    return PagesOf(totalRows(), m_pageSize);
+}
+
+void PagedList::rowsChanged(int change)
+{
+    m_rowsChanged += change;
+}
+
+void PagedList::reloadCounted()
+{
+    m_rowsChanged = 0;
+    m_count->start(m_table, m_condition, CountRows(m_table, m_condition));
+    if (m_showingAll) {
+        showAll();
+        return;
+    }
+    m_currentPage = qBound(1, m_currentPage, qMax(1, pageCount()));
+    loadCurrentPage();
 }
 
 bool PagedList::firstPage()
@@ -217,6 +235,7 @@ void PagedList::showAll()
     m_lastQuery = {sql, values};
     m_currentPage = 1;
     loaded(rows);
+    m_showingAll = true;
 }
 
 const Db::Rows &PagedList::rows() const
@@ -230,21 +249,18 @@ const Db::Rows &PagedList::rows() const
 
 QString PagedList::totalText() const
 {
-    return QStringLiteral("总记录：") +
-           (isCounted() ? QString::number(totalRows()) : QStringLiteral("…")) +
-           QStringLiteral("条");
+    return RowCountText(isCounted() ? std::optional<int>(totalRows()) : std::nullopt);
 }
 
 QString PagedList::pageText() const
 {
-    return QStringLiteral("总") + (isCounted() ? QString::number(pageCount()) : QStringLiteral("…")) +
-           QStringLiteral("页，当前第") + QString::number(m_loadedPage) + QStringLiteral("页");
+    return PageCountText(isCounted() ? std::optional<int>(pageCount()) : std::nullopt,
+                         m_loadedPage);
 }
 
 QString PagedList::positionText(int rowInList) const
 {
-    return QStringLiteral("当前第：") +
-           QString::number(rowInList + 1 + (m_currentPage - 1) * m_pageSize) + QStringLiteral("条");
+    return RowPositionText(rowInList + 1 + qint64(m_currentPage - 1) * m_pageSize);
 }
 
 void PagedList::loadCurrentPage()
@@ -257,6 +273,7 @@ void PagedList::loadCurrentPage()
 
 void PagedList::loaded(const Db::RowSet &rows)
 {
+    m_showingAll = false;
     m_page = rows;
     m_rows.clear();
     m_rowsMade = false;

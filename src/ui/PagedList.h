@@ -122,7 +122,15 @@ public:
     // The same rows as records.
     const Db::Rows &rows() const;
 
-    // "总记录：61条", as of the last count.
+    // The window added rows to the page on show (`change` > 0) or took rows out of it: the
+    // count, the pages and the positions follow until the next condition.
+    void rowsChanged(int change);
+    // After the window's own command changed rows of the condition (a delete): counts the
+    // condition again and loads the page shown (the last one when it is gone), or every row
+    // again after "全部", so the rows, the count and the page agree.
+    void reloadCounted();
+
+    // "总记录：61条", as of the last count and the rows changed since.
     QString totalText() const;
     // "总3页，当前第1页", as of the last load.
     QString pageText() const;
@@ -156,6 +164,8 @@ private:
     bool m_allNewestFirst = false;
     bool m_buttonsFollowCount = false;
     BoundSql m_lastQuery;
+    int m_rowsChanged = 0; // by the window since the count
+    bool m_showingAll = false;
 };
 
 // Conditions the list windows filter by. Column names come from the program; the user's text

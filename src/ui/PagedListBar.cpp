@@ -1,8 +1,10 @@
 #include "ui/PagedListBar.h"
 
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/PagedList.h"
 #include "ui/RecordGrid.h"
+#include "ui/RecordTableModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +19,14 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    // Wide enough for a count and a position of six figures.
+    const QString widest[2] = {RowCountText(999999), RowPositionText(999999)};
     const int panelWidths[2] = {120, 50};
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels[i]->setMinimumWidth(panelWidths[i]);
+        m_panels[i]->setMinimumWidth(
+            qMax(panelWidths[i], m_panels[i]->fontMetrics().horizontalAdvance(widest[i]) + 4));
         StatusBar1->addWidget(m_panels[i]);
     }
     Label5 = new QLabel(this);
@@ -58,8 +63,13 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
             Guarded(this, &PagedListBar::SpeedButton21Click));
     connect(SpeedButton22, &QToolButton::clicked, this,
             Guarded(this, &PagedListBar::SpeedButton22Click));
-    if (m_grid)
+    if (m_grid) {
         connect(m_grid, &RecordGrid::rowMoved, this, &PagedListBar::showPosition);
+        connect(m_grid->records(), &ListRowsModel::listRowsChanged, this, [this](int change) {
+            m_list->rowsChanged(change);
+            showCountChanged();
+        });
+    }
     connect(m_list, &PagedList::counted, this, &PagedListBar::showCount);
 }
 
@@ -147,6 +157,25 @@ void PagedListBar::showCount()
     holdPageButtons(false);
     if (m_list->buttonsFollowCount())
         showButtonStates();
+}
+
+void PagedListBar::showCountChanged()
+{
+    if (!m_list->isCounted())
+        return; // the count still to come brings the figures
+    Label5->setText(m_list->pageText());
+    m_panels[0]->setText(m_list->totalText());
+    if (!m_grid)
+        return; // the window shows the position of its own rows
+    const int row = m_grid->currentRow();
+    m_panels[1]->setText(row >= 0 ? m_list->positionText(row) : QString());
+}
+
+void PagedListBar::reloadCounted()
+{
+    m_list->reloadCounted();
+    showLoaded();
+    showCountChanged();
 }
 
 void PagedListBar::holdPageButtons(bool hold)

@@ -14,6 +14,8 @@ class RecordGrid;
 // "当前第：…条"), the page label and the buttons 首页, 上一页, 下一页, 尾页 and 全部. It drives
 // a PagedList and shows each loaded page in a RecordGrid; without a grid (a null one) the
 // window shows the rows itself at pageLoaded() and reports its row moves to showPosition().
+// Rows the window's own commands add to the grid or take out of it count at once (see
+// ListCounts.h); a window without a grid tells its list and calls showCountChanged().
 // While the list counts in the background, the count panel and the page label wait for the
 // figures and the four page buttons are held disabled; they come back as they were once the
 // count is there.
@@ -42,6 +44,12 @@ public:
     void SpeedButton22Click(); // 全部
 
     QString panelText(int index) const;
+    // The count, the page label and the position again, after the list's count changed
+    // without a new load.
+    void showCountChanged();
+    // After the window's own command changed rows of the list (a delete): the page shown read
+    // again with a new count (PagedList::reloadCounted), and every figure with it.
+    void reloadCounted();
     // "当前第：…条" for list row `row` (from 0) of the page on show; nothing for -1.
     void showPosition(int row);
 

@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace recordgrid_detail {
 
 // Yes/no fields the column designer offers for lists; a layout that shows one shows it as a
@@ -102,8 +104,16 @@ void RecordGrid::applyColumns(const QList<RecordColumn> &columns, bool widenToTi
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
         const int width = columns.at(i).width;
-        if (width > 0)
-            setColumnWidth(i, widenToTitles ? qMax(width, titleWidth(i)) : width);
+        if (width <= 0)
+            continue;
+        if (!widenToTitles) {
+            setColumnWidth(i, width);
+            continue;
+        }
+        // A column of figures also fits the sample of its field (GridLayout.h).
+        const QString sample = FittingSample(columns.at(i).field);
+        const int sampleWidth = sample.isEmpty() ? 0 : FittingWidth(fontMetrics(), sample);
+        setColumnWidth(i, std::max({width, titleWidth(i), sampleWidth}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace stringgridview_detail {
 
@@ -364,4 +365,12 @@ void StringGridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (indexAt(event->position().toPoint()).isValid())
         doubleClicked();
+}
+
+void DrawStringGridCellText(QPainter *painter, const QRect &cell, const QString &text, int left)
+{
+    const QFontMetrics metrics = painter->fontMetrics();
+    const int line = qMax(metrics.height(), metrics.boundingRect(text).height());
+    const int top = qBound(0, cell.height() - line, 5);
+    painter->drawText(cell.adjusted(left, top, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
 }

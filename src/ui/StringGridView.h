@@ -6,6 +6,8 @@
 
 class QHeaderView;
 class QLineEdit;
+class QPainter;
+class QRect;
 
 namespace stringgridview_detail {
 class CellsModel;
@@ -74,3 +76,8 @@ private:
     bool m_syncing = false;
     bool m_applyingWidths = false;
 };
+
+// Writes `text` from the cell's left edge (plus `left`), 5 pixels below its top where the line
+// leaves room for it, else as low as the whole line still fits: a Chinese line, drawn in a
+// fallback font, is higher than the grid font's own height says.
+void DrawStringGridCellText(QPainter *painter, const QRect &cell, const QString &text, int left);

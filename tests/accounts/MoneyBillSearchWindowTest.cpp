@@ -220,7 +220,7 @@ TEST(MoneyBillSearchWindowTest, SortingWheelAndOrderDetail)
     Openers::tradeDetail().uninstall();
 }
 
-// 删除 asks, puts the orders back, says so and reopens the same page; the count stays.
+// 删除 asks, puts the orders back, says so and reopens the same page, counted anew.
 TEST(MoneyBillSearchWindowTest, DeleteReopensTheSamePage)
 {
     TestProgramFolder folder;
@@ -243,7 +243,7 @@ TEST(MoneyBillSearchWindowTest, DeleteReopensTheSamePage)
     EXPECT_EQ(moneyState(CodBills(), "A"), "待收款|0|");
     EXPECT_EQ(shownBills(*window).size(), 10);
     EXPECT_FALSE(shownBills(*window).contains("KD11"));
-    EXPECT_EQ(window->PageBar->panelText(0), "总记录：12条");
+    EXPECT_EQ(window->PageBar->panelText(0), "总记录：11条") << "the deleted bill left the count";
 }
 
 // 高级: the collection search filters on the collection date and courier; the postage search

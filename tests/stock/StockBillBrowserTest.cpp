@@ -174,8 +174,8 @@ TEST(StockBillBrowserTest, OutBillGoodsSearchListsOneRowPerLine)
 }
 
 // Deleting the current bill: the question, the stock put back, the message, the page read
-// again with the figures kept; a line goes from the lines list alone.
-TEST(StockBillBrowserTest, DeletesFromTheWindowReloadThePageAndKeepTheFigures)
+// again and counted anew; a line goes from the lines list alone.
+TEST(StockBillBrowserTest, DeletesFromTheWindowReloadThePageAndCountAgain)
 {
     TestProgramFolder folder;
     rows::goods("G1").stock(10).add();
@@ -203,7 +203,7 @@ TEST(StockBillBrowserTest, DeletesFromTheWindowReloadThePageAndKeepTheFigures)
               QStringList({"库存将引起变动，确定删除吗？", "入库单被删除！"}));
     EXPECT_EQ(folder.dialogs().shown().first().title, "请确认");
     EXPECT_EQ(billNumbers(*window), QStringList({"RK1"}));
-    EXPECT_EQ(window->PageBar->panelText(0), "总记录：2条");
+    EXPECT_EQ(window->PageBar->panelText(0), "总记录：1条") << "the deleted bill left the count";
     EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"G1"}));
     EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 8);
 }

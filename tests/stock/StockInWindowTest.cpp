@@ -1,3 +1,4 @@
+#include "EntryGridWidths.h"
 #include "catalogue/SelGoods.h"
 #include "catalogue/SelProvider.h"
 #include "core/AppGlobals.h"
@@ -392,7 +393,11 @@ TEST_F(StockInWindowTest, ReasonAndSupplierListsLoadOnceAndEnterWalksOn)
 
 TEST_F(StockInWindowTest, RememberedWidthsApplyWhileTheGridIsListed)
 {
-    const QList<int> defaults = {24, 80, 210, 100, 100, 32, 32, 32, 32, 60, 50};
+    // The shipped widths, the goods number and the figures widened to their samples.
+    const QList<int> defaults = DefaultEntryWidths(StockInGrid::shape());
+    EXPECT_EQ(defaults.mid(2, 3), (QList<int>{210, 100, 100}));
+    for (int column : {GoodsNOColumn, CountColumn, PriceColumn, AmountColumn})
+        EXPECT_GT(defaults.at(column), 32);
     Db::exec(MainConnStr, "INSERT INTO zt_GridDetail (Grid, Field_Name, nLength) VALUES "
                           "('入库单', '名称', 300), ('入库单', '货位', 10), ('出库单', '备注', 5)");
     // The shipped data lists the grid; without that row the defaults show.
@@ -421,8 +426,10 @@ TEST_F(StockInWindowTest, RememberedWidthsApplyWhileTheGridIsListed)
          Db::select(MainConnStr, "SELECT Field_Name, nLength FROM zt_GridDetail WHERE Grid = "
                                  "'入库单' ORDER BY rowid"))
         saved << row.value(0).toString() + "=" + row.value(1).toString();
-    EXPECT_EQ(saved, (QStringList{"编号=95", "名称=300", "类别=100", "规格=100", "单位=32",
-                                  "数量=32", "单价=44", "金额=32", "备注=60"}));
+    const auto width = [&](int column) { return QString::number(defaults.at(column)); };
+    EXPECT_EQ(saved, (QStringList{"编号=95", "名称=300", "类别=100", "规格=100",
+                                  "单位=" + width(UnitColumn), "数量=" + width(CountColumn),
+                                  "单价=44", "金额=" + width(AmountColumn), "备注=60"}));
     EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "EntryGridWidths.h"
 #include "catalogue/SelGoods.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
@@ -92,7 +93,7 @@ TEST_F(StockOutWindowTest, OpensWithPreviewNumberTodayAndTheGridOfItsOwn)
     EXPECT_EQ(window->lines()->cell(0, GoodsNOColumn), "商品编号");
     EXPECT_EQ(window->lines()->cell(0, RemarkColumn), "备注");
     EXPECT_EQ(window->lines()->cell(499, 0), "499");
-    EXPECT_EQ(window->lines()->columnWidths(), (QList<int>{24, 90, 220, 136, 48, 36, 36, 90}));
+    EXPECT_EQ(window->lines()->columnWidths(), DefaultEntryWidths(StockOutGrid::shape()));
     // The current row follows a cell of any column; the picker shows in the number column only.
     window->StringGrid1->selectCell(3, CountColumn);
     EXPECT_EQ(window->CurrentRow(), 3);
@@ -274,7 +275,9 @@ TEST_F(StockOutWindowTest, ReasonListLoadsOnceAndWidthsAreRememberedWithoutTheSw
     Db::exec(MainConnStr, "INSERT INTO zt_GridDetail (Grid, Field_Name, nLength) VALUES "
                           "('出库单', '名称', 300), ('入库单', '规格', 5)");
     auto window = open<TForm_StockOUT>();
-    EXPECT_EQ(window->lines()->columnWidths(), (QList<int>{24, 90, 300, 136, 48, 36, 36, 90}));
+    QList<int> stored = DefaultEntryWidths(StockOutGrid::shape());
+    stored[NameColumn] = 300;
+    EXPECT_EQ(window->lines()->columnWidths(), stored);
 
     window->ComboBox1->showPopup();
     window->ComboBox1->hidePopup();
@@ -303,7 +306,8 @@ TEST_F(StockOutWindowTest, AssemblyGridsKeepTheirOwnPickerAndCurrentRow)
     EXPECT_EQ(window->windowTitle(), "组装拆卸");
     EXPECT_EQ(window->CurrentRow1(), 1);
     EXPECT_EQ(window->CurrentRow2(), 1);
-    EXPECT_EQ(window->materials()->columnWidths(), (QList<int>{24, 100, 210, 100, 32, 32, 110}));
+    EXPECT_EQ(window->materials()->columnWidths(),
+              DefaultEntryWidths(AssemblyGrid::shape(QStringLiteral("BitBtn2"))));
     EXPECT_FALSE(window->materials()->widthsDraggable());
     EXPECT_EQ(window->products()->cell(0, AssemblyGrid::GoodsNOColumn), "编号（必填）");
 

@@ -4,7 +4,10 @@
 #include "ui/GridDesign.h"
 #include "ui/GridLayout.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -42,9 +45,22 @@ protected:
         }
     }
 
+    // The shipped columns; the nickname and the phone number widened to their samples.
     static QList<GridColumn> builtIn()
     {
-        return {{"网名", "customerID", 100}, {"姓名", "Name", 60}, {"电话", "Tel", 90}};
+        return {{"网名", "customerID", fitted("customerID", 100, true)},
+                {"姓名", "Name", 60},
+                {"电话", "Tel", fitted("Tel", 90, false)}};
+    }
+
+    static int fitted(const QString &field, int width, bool first)
+    {
+        const QStyle *style = QApplication::style();
+        const int room = first ? style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                     style->pixelMetric(QStyle::PM_SmallIconSize) + 12
+                               : 0;
+        return qMax(width, FittingWidth(QFontMetrics(QApplication::font()), FittingSample(field)) +
+                               room);
     }
 
     static void select(QTreeWidget *list, int row)
@@ -123,7 +139,7 @@ TEST_F(GridDesignTest, ConfirmedLayoutIsWhatTheRuleReturns)
     click(dialog, "Button2");
 
     const QList<GridColumn> expected = {{"姓名", "Name", 60},
-                                        {"网名", "customerID", 100},
+                                        builtIn().at(0),
                                         {"地址", "Adr", 200},
                                         {"地址", "Adr", 200}};
     EXPECT_EQ(dialog.chosenColumns(), expected);

@@ -81,8 +81,13 @@ TEST_F(RecordGridTest, ColumnsFollowTheUserLayoutElseTheBuiltInOne)
     auto builtIn = openGrid();
     EXPECT_EQ(builtIn->layoutName(), LayoutName);
     EXPECT_EQ(titles(*builtIn), (QStringList{"网名", "姓名", "电话"}));
-    EXPECT_EQ(builtIn->columnWidth(0), 100);
-    EXPECT_EQ(builtIn->columnWidth(2), 90);
+    // The shipped widths (100 and 90), the nickname and the phone widened to their samples.
+    const QList<GridColumn> shipped = LoadBuiltInGridLayout(LayoutName);
+    EXPECT_EQ(builtIn->columnWidth(0), shipped.at(0).width);
+    EXPECT_GT(shipped.at(0).width, 100);
+    EXPECT_EQ(builtIn->columnWidth(1), 60);
+    EXPECT_EQ(builtIn->columnWidth(2), shipped.at(2).width);
+    EXPECT_GT(shipped.at(2).width, 90);
     EXPECT_EQ(builtIn->records()->text(0, 2), "0571-1");
 
     SaveGridLayout(LayoutName, {{"积分", "score", 45}, {"网名", "customerID", 120}});
@@ -117,9 +122,11 @@ TEST_F(RecordGridTest, WidthsSavedBackComeBackOnReopening)
                          {LayoutName})
                   .toInt(),
               1);
+    const QList<GridColumn> shipped = LoadBuiltInGridLayout(LayoutName);
     EXPECT_EQ(LoadGridLayout(LayoutName),
-              (QList<GridColumn>{
-                  {"电话", "Tel", 90}, {"网名", "customerID", 100}, {"姓名", "Name", 144}}));
+              (QList<GridColumn>{{"电话", "Tel", shipped.at(2).width},
+                                 {"网名", "customerID", shipped.at(0).width},
+                                 {"姓名", "Name", 144}}));
     auto again = openGrid();
     EXPECT_EQ(titles(*again), (QStringList{"电话", "网名", "姓名"}));
     EXPECT_EQ(again->columnWidth(2), 144);

@@ -20,6 +20,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/Importprocess.h"
 #include "ui/RecordGrid.h"
 
@@ -91,6 +92,8 @@ TForm_PostOrder::TForm_PostOrder(QWidget *parent)
     setWindowTitle(QStringLiteral("订单下载"));
     m_listSql = DefaultStagedListQuery();
     buildOwnParts();
+    ShowListCounts(ListView2, StatusPanels.at(0), StatusPanels.at(1));
+    LetGoOfLeftRows(ListView2, {Edit1, Edit2, Edit3, Edit4}, ListView1);
 }
 
 void TForm_PostOrder::buildOwnParts()
@@ -169,7 +172,7 @@ void TForm_PostOrder::listRows(const BoundSql &condition, bool ordered)
 
 void TForm_PostOrder::rowChosen(int row)
 {
-    StatusPanels.at(1)->setText(QStringLiteral("当前第：%1条").arg(row + 1));
+    StatusPanels.at(1)->setText(RowPositionText(row + 1));
 }
 
 void TForm_PostOrder::BitBtn2Click()
@@ -242,7 +245,6 @@ void TForm_PostOrder::FillStagedList()
 {
     ListView2->setRowSet(Db::selectRows(MainConnStr, m_listSql.sql, m_listSql.values));
     const int awaiting = CountStagedAwaitingPayment();
-    StatusPanels.at(0)->setText(QStringLiteral("总记录：%1条").arg(ListView2->records()->rowCount()));
     StatusPanels.at(2)->setText(QStringLiteral("等待付款订单：%1条").arg(awaiting));
 }
 

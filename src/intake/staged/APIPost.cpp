@@ -13,6 +13,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 
@@ -147,6 +148,9 @@ void TForm_APIPost::buildOwnParts()
     connect(SpeedButton33, &QToolButton::clicked, this, [this] { Pager->enablePageButtons(); });
     connect(Pager, &PagedListBar::pageLoaded, this, &W::showPageText);
     connect(&m_pages, &PagedList::counted, this, &W::showPageText);
+    // The pager counts the rows a submission or a cancel took out; the page label here follows.
+    connect(cxListView5->records(), &ListRowsModel::listRowsChanged, this, &W::showPageText);
+    LetGoOfLeftRows(cxListView5, {Edit1, Edit2, Edit3, Edit4}, cxListView6);
 }
 
 void TForm_APIPost::buildPageLinks()

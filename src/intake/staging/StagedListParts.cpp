@@ -48,6 +48,17 @@ QStringList PlatformShopNames()
                    {QStringLiteral("淘宝网"), QStringLiteral("拍拍网")}));
 }
 
+void LetGoOfLeftRows(RecordGrid *list, const QList<QLineEdit *> &copies, RecordGrid *lines)
+{
+    QObject::connect(list->records(), &ListRowsModel::listRowsChanged, lines, [=](int change) {
+        if (change >= 0 || FirstSelectedRow(list) >= 0)
+            return;
+        for (QLineEdit *copy : copies)
+            copy->clear();
+        lines->setRows({});
+    });
+}
+
 void ShowStagedRowDetails(const RecordGrid *list, int row, const QList<QLineEdit *> &copies,
                           RecordGrid *lines)
 {

@@ -26,3 +26,7 @@ QStringList PlatformShopNames();
 // lines (StagedGoodsRows) in `lines`.
 void ShowStagedRowDetails(const RecordGrid *list, int row, const QList<QLineEdit *> &copies,
                           RecordGrid *lines);
+// Empties the copy boxes and the goods lines whenever the window's own command (a submission, a
+// cancel) took rows out of `list` and left no row selected: they must not go on showing an
+// order that left.
+void LetGoOfLeftRows(RecordGrid *list, const QList<QLineEdit *> &copies, RecordGrid *lines);

@@ -201,8 +201,10 @@ QWidget *OrderEntryForm::buildCustomerPage()
     suiEdit8 = edit(page, "suiEdit8");
     Edit15 = edit(page, "Edit15");
     suiComboBox6 = box(page, "suiComboBox6");
+    fitToSample(suiComboBox6, QStringLiteral("province"));
     suiButton3 = ellipsisButton(page, "suiButton3", QStringLiteral("选择地区"));
     suiComboBox7 = box(page, "suiComboBox7");
+    fitToSample(suiComboBox7, QStringLiteral("City"));
     suiComboBox5 = box(page, "suiComboBox5");
     Edit14 = edit(page, "Edit14");
 
@@ -246,6 +248,8 @@ QWidget *OrderEntryForm::buildReceiverPage(const QString &note)
     suiComboBox10 = box(page, "suiComboBox10");
     suiButton1 = ellipsisButton(page, "suiButton1", QStringLiteral("选择地区"));
     suiComboBox11 = box(page, "suiComboBox11");
+    fitToSample(suiComboBox10, QStringLiteral("province"));
+    fitToSample(suiComboBox11, QStringLiteral("City"));
     suiComboBox12 = box(page, "suiComboBox12");
     suiEdit4 = edit(page, "suiEdit4");
     suiEdit5 = edit(page, "suiEdit5");

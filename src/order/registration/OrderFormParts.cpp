@@ -2,6 +2,7 @@
 
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 
 #include <QBoxLayout>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 namespace orderwindow {
@@ -199,6 +201,13 @@ void onWindowFace(QLineEdit *edit)
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     edit->setPalette(palette);
+}
+
+void fitToSample(QWidget *box, const QString &field)
+{
+    const int arrow = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    box->setMinimumWidth(qMax(box->minimumWidth(),
+                              FittingWidth(box->fontMetrics(), FittingSample(field)) + arrow));
 }
 
 QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,

@@ -99,6 +99,9 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, 
 QPlainTextEdit *hiddenPasteMemo(QWidget *parent, const char *name = "RichEdit1");
 // An edit on the window's face colour instead of the field white.
 void onWindowFace(QLineEdit *edit);
+// A box at least as wide as the sample of `field` (GridLayout.h) needs with room for a drop-down
+// arrow: the longest province ("内蒙古自治区"), city name or number of its kind shows whole.
+void fitToSample(QWidget *box, const QString &field);
 
 // A caption at (row, column) and its field right of it; returns the caption.
 QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,

@@ -44,11 +44,9 @@ QColor fillColour(OrderGridCellLook::Fill fill, const QColor &grid)
     return grid;
 }
 
-// Text from the cell's left edge, 5 pixels below its top where the font leaves room for it.
 void drawCellText(QPainter *painter, const QRect &rect, const QString &text)
 {
-    const int top = qBound(0, rect.height() - painter->fontMetrics().height(), 5);
-    painter->drawText(rect.adjusted(1, top, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    DrawStringGridCellText(painter, rect, text, 1);
 }
 
 // Paints a line cell as the model's look says, over the base colour.

@@ -1,5 +1,6 @@
 // The controls of the order detail window and their bindings to the held rows.
 
+#include "order/registration/OrderFormParts.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
 #include "order/registration/Tradedetail.h"
@@ -295,6 +296,8 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     m_receivedValue = addEdit("suitempDBEdit9", Kind::Number, field(&TradeDetailOrder::RcvValue));
     rows.add(QStringLiteral("结算金额："), m_receivedValue);
     QLineEdit *rcvId = addEdit("suitempDBEdit10", Kind::Text, field(&TradeDetailOrder::RcvID));
+    // The payment's transaction number and the waybill number show whole.
+    orderwindow::fitToSample(rcvId, QStringLiteral("RcvID"));
     rows.add(QStringLiteral("支付交易号："), rcvId);
     OrderPickBox *sndStyle = addBox("suiDBComboBox4", field(&TradeDetailOrder::sndStyle));
     rows.add(QStringLiteral("发货方式："), sndStyle);
@@ -304,6 +307,7 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     QLineEdit *sndTime = addEdit("suitempDBEdit12", Kind::Text, field(&TradeDetailOrder::sndTime));
     rows.add(QStringLiteral("发货日期："), sndTime);
     QLineEdit *postId = addEdit("suitempDBEdit13", Kind::Text, field(&TradeDetailOrder::PostID));
+    orderwindow::fitToSample(postId, QStringLiteral("PostID"));
     rows.add(QStringLiteral("货运单号："), postId);
     QLineEdit *weight = addEdit("suitempDBEdit14", Kind::Number, field(&TradeDetailOrder::weight));
     rows.add(QStringLiteral("货品重量："), weight);

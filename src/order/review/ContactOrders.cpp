@@ -23,8 +23,8 @@ void TForm_contact::SetupColumns()
 
 void TForm_contact::QueryStagePage(const BoundSql &condition)
 {
-    const int count = ListView2->QueryStagePage(condition);
-    setStatusText(0, QStringLiteral("总记录：%1条").arg(count));
+    ListView2->QueryStagePage(condition);
+    setStatusText(0, ListView2->totalText());
 }
 
 void TForm_contact::QueryStagePage()

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
+#include "ui/ListCounts.h"
 #include "ui/PagedList.h"
 #include "ui/PartFill.h"
 
@@ -32,10 +33,19 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
     , m_pages(std::make_unique<PagedList>(m_model->spec().view, QString()))
     , m_filler(new PartFiller(this))
 {
-    connect(m_filler, &PartFiller::filled, this, [this] { emit rowsLoaded(m_model->rowCount()); });
+    connect(m_filler, &PartFiller::filled, this, [this] {
+        wholeListCounted();
+        emit rowsLoaded(m_model->rowCount());
+    });
     m_pages->setShowAllNewestFirst(true);
     connect(m_pages.get(), &PagedList::counted, this,
             [this] { m_recordCount = m_pages->totalRows(); });
+    connect(m_model, &ListRowsModel::listRowsChanged, this, [this](int change) {
+        if (spec().paged)
+            m_pages->rowsChanged(change);
+        m_recordCount = ChangedCount(m_recordCount, change);
+        emit countChanged();
+    });
     setModel(m_model);
     showSelectionAs(OrderYellow);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -187,6 +197,13 @@ bool OrderList::isFilling() const
     return m_filler->isFilling();
 }
 
+void OrderList::wholeListCounted()
+{
+    // A list that holds every order of its query counts what it holds.
+    if (!spec().paged)
+        m_recordCount = m_model->rowCount();
+}
+
 void OrderList::showRecords(const Db::RowSet &records)
 {
     // Rows are read whole and filled in one step; nothing else runs in between, so no click
@@ -197,6 +214,8 @@ void OrderList::showRecords(const Db::RowSet &records)
     m_model->setRecords(records, Clock::now());
     progress.ProgressBar1->setValue(records.rowCount());
     progress.hide();
+    if (!m_filler->isFilling())
+        wholeListCounted();
     emit rowsLoaded(records.rowCount());
     if (!records.isEmpty())
         selectOnly(0);
@@ -218,14 +237,14 @@ void OrderList::RefreshRow(int row)
 
 QString OrderList::totalText() const
 {
-    return QStringLiteral("总记录：%1条").arg(m_recordCount);
+    return RowCountText(m_recordCount);
 }
 
 QString OrderList::positionText(int row) const
 {
     if (spec().paged)
         return m_pages->positionText(row);
-    return QStringLiteral("当前第：%1条").arg(qint64(row) + 1);
+    return RowPositionText(qint64(row) + 1);
 }
 
 void OrderList::LoadTradeMarks(QComboBox *box)

@@ -93,7 +93,8 @@ public:
     int pageSize() const;
     // The page size is the setting nPageSize (30 when not set) unless set here.
     void setPageSize(int size);
-    // "总记录：N条" of the last count.
+    // "总记录：N条" of the last count, with the orders the window's own commands took out of the
+    // list (settled, shipped, merged, deleted) or added since.
     QString totalText() const;
     // Position text of list row `row`: within the list for the review and shipping lists,
     // within the whole result for the search list.
@@ -126,9 +127,13 @@ public:
 signals:
     // Rows were loaded (`count` of them).
     void rowsLoaded(int count);
+    // The window's own command took orders out of the list or added some: RecordCount, the
+    // pages and the positions changed without a load.
+    void countChanged();
 
 private:
     void showRecords(const Db::RowSet &records);
+    void wholeListCounted();
     // QueryFirstPage without waiting for the count.
     void showFirstPage(const BoundSql &condition);
 

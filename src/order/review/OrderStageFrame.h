@@ -203,8 +203,9 @@ public:
     // or empty, with both texts, while the order is read.
     void showRemarks();
     void clearRemarks();
-    // Empties the panes of the current order: goods lines, remarks and the current-order strip.
-    void clearOrderPanes();
+    // Empties the panes of the current order: goods lines, remarks and the current-order strip
+    // (and what else a window shows of it).
+    virtual void clearOrderPanes();
     // "补充>>": asks for a remark (nothing for no current order, a cancel or only blanks) and
     // puts it, stamped with the program's clock, in front of the order's stored remark; the
     // box shows the result.
@@ -246,6 +247,9 @@ protected:
     virtual void showSecondTab();
     // An operation was bound to `control`.
     virtual void operationBound(QObject *control);
+    // The window's own command took orders out of the list or added some: the count (status
+    // panel 0) and the current row's place (panel 1) again.
+    virtual void showListCount();
 
     // The first show: the remembered sizes, the marks, the focus in the find box, the tree
     // opened, the remembered search kind (which starts no search), then the stage.

@@ -138,6 +138,7 @@ void OrderStageFrame::connectParts()
         if (ListView2->currentRow() < 0)
             clearOrderPanes();
     });
+    connect(ListView2, &OrderList::countChanged, this, &F::showListCount);
     PopUpOnRightClick(ListView2, PopupMenu1);
     PopUpOnRightClick(ListView1, PopupMenu2);
 }
@@ -318,6 +319,13 @@ void OrderStageFrame::clearOrderPanes()
         if (box)
             box->clear();
     }
+}
+
+void OrderStageFrame::showListCount()
+{
+    setStatusText(0, ListView2->totalText());
+    const int row = ListView2->currentRow();
+    setStatusText(1, row >= 0 ? ListView2->positionText(row) : QString());
 }
 
 void OrderStageFrame::clearRemarks()

@@ -161,6 +161,7 @@ protected:
     void showStage() override;
     // The log tab.
     void showSecondTab() override;
+    void showListCount() override;
 
 private:
     void buildBar();

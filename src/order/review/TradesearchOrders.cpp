@@ -54,6 +54,12 @@ void TForm_TradeSearch::listLoaded(int count)
     Pager->Label5->setText(ListView2->pages().pageText());
 }
 
+void TForm_TradeSearch::showListCount()
+{
+    Pager->showCountChanged();
+    Pager->showPosition(ListView2->currentRow());
+}
+
 void TForm_TradeSearch::RefreshRow(int index)
 {
     ListView2->RefreshRow(index);

@@ -6,6 +6,7 @@
 #include "order/shipping/ShippingData.h"
 #include "order/shipping/ShippingNotes.h"
 #include "ui/Guarded.h"
+#include "ui/ListCounts.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -175,10 +176,18 @@ void TForm_gatheringconsigment::LoadOrderList()
 
 void TForm_gatheringconsigment::listLoaded(int count)
 {
-    setStatusText(0, QStringLiteral("总记录：%1条").arg(count));
+    setStatusText(0, RowCountText(count));
     updateListButtons();
     if (count == 0)
         ListView1->clearLines();
+}
+
+void TForm_gatheringconsigment::clearOrderPanes()
+{
+    OrderStageFrame::clearOrderPanes();
+    setStatusText(3, QString());
+    for (QCheckBox *state : {suiCheckBox1, suiCheckBox2, suiCheckBox3, suiCheckBox4})
+        state->setChecked(false);
 }
 
 void TForm_gatheringconsigment::RefreshOrderRow(int row)

@@ -191,6 +191,7 @@ protected:
     void queryClicked() override { BitBtn7Click(); }
     void showStage() override;
     void operationBound(QObject *control) override;
+    void clearOrderPanes() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

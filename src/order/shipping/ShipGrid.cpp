@@ -3,6 +3,7 @@
 #include "order/shipping/ShipOrders.h"
 #include "order/shipping/TradePackage.h"
 #include "platform/datetime/Clock.h"
+#include "ui/GridLayout.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,8 +48,10 @@ void Setup(QTableWidget *grid, const QList<Column> &columns, int rows)
     for (const Column &column : columns)
         titles.append(column.title);
     grid->setHorizontalHeaderLabels(titles);
-    for (int c = 0; c < columns.size(); ++c)
-        grid->setColumnWidth(c, columns.at(c).width);
+    for (int c = 0; c < columns.size(); ++c) {
+        const Column &column = columns.at(c);
+        grid->setColumnWidth(c, FittedColumnWidth(column.width, column.title, column.sample));
+    }
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsMovable(false);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -183,13 +186,14 @@ ShipGridDialog::ShipGridDialog(QWidget *owner, const QString &objectName, int wa
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     const QList<ShipGrid::Column> columns =
-        QList<ShipGrid::Column>{{QString(), 30},
-                                {QStringLiteral("订单编号"), 80},
-                                {QStringLiteral("客户网名"), 80},
-                                {QStringLiteral("收件人"), 80},
-                                {QStringLiteral("发货时间"), 80},
-                                {QStringLiteral("发货方式"), 80},
-                                {QStringLiteral("包裹单号"), waybillWidth}} +
+        QList<ShipGrid::Column>{
+            {QString(), 30},
+            {QStringLiteral("订单编号"), 80, FittingSample(QStringLiteral("TradeNO"))},
+            {QStringLiteral("客户网名"), 80, FittingSample(QStringLiteral("CustomerID"))},
+            {QStringLiteral("收件人"), 80},
+            {QStringLiteral("发货时间"), 80, QStringLiteral("2012-03-19")},
+            {QStringLiteral("发货方式"), 80},
+            {QStringLiteral("包裹单号"), waybillWidth, FittingSample(QStringLiteral("PostID"))}} +
         moreColumns;
     ShipGrid::Setup(StringGrid1, columns);
     StringGrid1->setItemDelegateForColumn(
@@ -209,7 +213,12 @@ ShipGridDialog::ShipGridDialog(QWidget *owner, const QString &objectName, int wa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(StringGrid1);
     layout->addLayout(buttons);
-    resize(width, 420);
+    // Wide enough for every column, as far as the screen allows.
+    int columnsWidth = 2 * StringGrid1->frameWidth() + 24;
+    for (int c = 0; c < StringGrid1->columnCount(); ++c)
+        columnsWidth += StringGrid1->columnWidth(c);
+    const QMargins margins = layout->contentsMargins();
+    resize(qMin(1366, qMax(width, columnsWidth + margins.left() + margins.right())), 420);
 
     connect(StringGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { StringGrid1SelectCell(row, column); });

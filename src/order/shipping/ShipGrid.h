@@ -44,6 +44,8 @@ struct Column
 {
     QString title;
     int width = 80;
+    // A value as wide as the widest the column shows: the width fits it and the title.
+    QString sample = {};
 };
 
 // Titles and widths, `rows` numbered rows, the fixed columns read-only, every other cell

@@ -24,8 +24,8 @@ QString rowText(int row)
 TForm_SndGoods2::TForm_SndGoods2(QWidget *owner)
     : ShipGridDialog(owner, QStringLiteral("Form_SndGoods2"), 90,
                      {{QStringLiteral("包装"), 60},
-                      {QStringLiteral("邮资"), 40},
-                      {QStringLiteral("重量"), 40}},
+                      {QStringLiteral("邮资"), 40, QStringLiteral("999.99")},
+                      {QStringLiteral("重量"), 40, QStringLiteral("99.99")}},
                      QStringLiteral("suiComboBox4"), 760)
 {
     StringGrid1->setItemDelegateForColumn(

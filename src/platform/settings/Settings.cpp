@@ -28,12 +28,28 @@ void setFolder(const QString &path)
     folderOverride() = path;
 }
 
+namespace {
+
+QString fileOf(const QString &application)
+{
+    return QDir(folder()).filePath(QString::fromUtf8(Organisation) + u'/' + application
+                                   + QStringLiteral(".ini"));
+}
+
+} // namespace
+
 std::unique_ptr<QSettings> open()
 {
-    const QString file = QDir(folder()).filePath(QString::fromUtf8(Organisation) + u'/'
-                                                 + QString::fromUtf8(Application)
-                                                 + QStringLiteral(".ini"));
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(fileOf(QString::fromUtf8(Application)),
+                                       QSettings::IniFormat);
+}
+
+std::unique_ptr<const QSettings> openApplication(const QString &application)
+{
+    const QString file = fileOf(application);
+    if (!QFileInfo(file).isFile())
+        return nullptr;
+    return std::make_unique<const QSettings>(file, QSettings::IniFormat);
 }
 
 QVariant value(const QString &key, const QVariant &fallback)

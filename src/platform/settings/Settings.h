@@ -17,6 +17,10 @@ inline constexpr const char *Application = "Zorbin(个人版)2.3";
 // A settings object on the program's key; use it briefly and let it go out of scope.
 std::unique_ptr<QSettings> open();
 
+// The key of another application of the same maker ("Zorbin(个人版)2.1"), read only: nullptr
+// when that application never wrote one, and nothing is ever created for it.
+std::unique_ptr<const QSettings> openApplication(const QString &application);
+
 QVariant value(const QString &key, const QVariant &fallback = QVariant());
 // Writes a value; false when the settings file cannot be written (callers may ignore it).
 bool setValue(const QString &key, const QVariant &value);

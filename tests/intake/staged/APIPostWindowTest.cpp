@@ -570,7 +570,7 @@ TEST_F(APIPostWindowTest, CancelTakesTheTickedRowsElseTheSelectedOne)
     EXPECT_EQ(getStatusOf("T2"), GetStatusCode::Complete);
     EXPECT_EQ(getStatusOf("T3"), GetStatusCode::Closed);
     EXPECT_EQ(getStatusOf("T4"), GetStatusCode::Closed);
-    EXPECT_EQ(window->panelText(0), "总记录：5条") << "counts wait for the next refresh";
+    EXPECT_EQ(window->panelText(0), "总记录：3条") << "the cancelled orders left the count";
 
     // A vanished order says so and the walk goes on.
     QTest::mouseClick(window->Label8, Qt::LeftButton);

@@ -135,7 +135,7 @@ TEST_F(ReviewListTest, RowsCarryCellsFlagsAndImages)
     EXPECT_EQ(list.rows()->rowColours(1, false).font, OrderGreen);
 }
 
-TEST_F(ReviewListTest, NoMatchEmptiesTheListAndRefreshKeepsTheCount)
+TEST_F(ReviewListTest, NoMatchEmptiesTheListAndRefreshCountsWhatItLists)
 {
     rows::order("A").stage("确认订单").add();
     rows::order("B").stage("确认订单").add();
@@ -149,11 +149,12 @@ TEST_F(ReviewListTest, NoMatchEmptiesTheListAndRefreshKeepsTheCount)
     EXPECT_EQ(loaded.value(0).value(0).toInt(), 0);
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：0条"));
 
+    // The whole stage is listed again: the count is what the list holds.
     list.QueryStagePage({QStringLiteral("TradeStatus=?"), {list.Stage()}});
     Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID='A'"));
     list.LoadListRows();
     EXPECT_EQ(keys(), QStringList{"B"});
-    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：2条"));
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：1条"));
 }
 
 TEST_F(ReviewListTest, RefreshRowRewritesCellsAndImageOnly)

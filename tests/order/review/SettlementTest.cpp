@@ -488,7 +488,7 @@ TEST_F(SettlementWindowTest, TickedOrdersGoTheBatchWayWithoutTheReceipt)
     EXPECT_EQ(rows::orderValue("A", "TradeStatus").toString(), "收款发货");
     EXPECT_EQ(rows::orderValue("C", "RcvValue").toDouble(), 30);
     EXPECT_EQ(rows::orderValue("B", "TradeStatus").toString(), "确认订单");
-    EXPECT_EQ(window->statusPanelText(0), QStringLiteral("总记录：4条"));
+    EXPECT_EQ(window->statusPanelText(0), QStringLiteral("总记录：2条")) << "the settled left";
 
     // Without a tick the current order goes through the receipt.
     window->ListView2->selectOnly(1);

@@ -1,0 +1,179 @@
+#include "ShopWindows.h"
+#include "TextFit.h"
+#include "accounts/TradeReturnGoods.h"
+#include "core/AppGlobals.h"
+#include "order/registration/TradeRecord.h"
+#include "order/shipping/ShipOrders.h"
+#include "order/shipping/SndGoods2.h"
+#include "order/shipping/SndGoods3.h"
+#include "platform/db/Database.h"
+#include "stock/EntryGridModel.h"
+#include "stock/StockIN.h"
+#include "stock/StockInGrid.h"
+#include "stock/Stock_IN_OUT.h"
+#include "ui/GridLayout.h"
+#include "ui/Openers.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Commands that end the session, change the data files as a whole, reach outside the machine
+// or start another program: no window of theirs to look at here.
+const QStringList NotWindows = {
+    QStringLiteral("N131"), // 系统初始化
+    QStringLiteral("N135"), // 数据备份
+    QStringLiteral("N136"), // 数据恢复
+    QStringLiteral("N150"), // 注销
+    QStringLiteral("N151"), // 退出
+    QStringLiteral("N70"),  // 锁定
+    QStringLiteral("N96"),  // 检查最新版本
+    QStringLiteral("N3"),   // 检测新版本
+    QStringLiteral("N13"),  // 官方网站
+    QStringLiteral("N71"),  // 用户手册
+    QStringLiteral("N66"),  // 安装目录
+    QStringLiteral("N15"),  // 计算器
+    QStringLiteral("N95"),  // 浏览器插件
+};
+
+QString firstValue(const QString &sql, const QVariantList &values = {})
+{
+    return Db::scalar(MainConnStr, sql, values).toString();
+}
+
+// A stock-in line as the seller types it: the shop's goods with a large count and amount.
+void fillStockIn(QWidget *window)
+{
+    using namespace StockInGrid;
+    auto *stockIn = qobject_cast<TForm_StockIN *>(window);
+    if (!stockIn)
+        return;
+    const Db::Rows goods = Db::select(
+        MainConnStr, QStringLiteral("SELECT GoodsNO, Name, Spec, Unit FROM zt_Goods LIMIT 3"));
+    for (int row = 0; row < goods.size(); ++row) {
+        const QSqlRecord &line = goods.at(row);
+        EntryGridModel *lines = stockIn->lines();
+        lines->setCell(row + 1, GoodsNOColumn, line.value(0).toString());
+        lines->setCell(row + 1, NameColumn, line.value(1).toString());
+        lines->setCell(row + 1, SpecColumn, line.value(2).toString());
+        lines->setCell(row + 1, UnitColumn, line.value(3).toString());
+        lines->setCell(row + 1, CountColumn, QStringLiteral("1200"));
+        lines->setCell(row + 1, PriceColumn, QStringLiteral("1234.56"));
+        stockIn->RecalcRow(row + 1);
+    }
+    testkit::settle();
+}
+
+template <typename W> void showAndCheck(std::unique_ptr<W> window, QStringList &cuts)
+{
+    window->show();
+    testkit::settle();
+    cuts << testkit::CutTexts(window.get());
+}
+
+} // namespace
+
+// Every window a seller opens from the menus, over a small shop at 1366×768: no figure, caption
+// or label is cut, no list row is lower than its text, and no window is larger than the screen.
+TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
+{
+    testkit::ShopWindows shop;
+    QStringList cuts;
+    QStringList opened;
+    for (const testkit::ShopWindows::Command &command : shop.commands()) {
+        if (NotWindows.contains(command.name))
+            continue;
+        shop.openEach(command.name, [&](QWidget *window) {
+            opened << command.caption + QStringLiteral(" → ") + window->windowTitle();
+            fillStockIn(window);
+            cuts << testkit::CutTexts(window);
+        });
+        // A child window must not stretch the main window beyond the screen.
+        if (shop.main().width() > 1366 || shop.main().height() > 768)
+            cuts << command.caption + QStringLiteral(" made the main window %1×%2")
+                                          .arg(shop.main().width())
+                                          .arg(shop.main().height());
+        shop.main().resize(1366, 768);
+    }
+    EXPECT_GT(opened.size(), 40) << opened.join(u'\n').toStdString();
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " cut:\n" << cuts.join(u'\n').toStdString();
+}
+
+// The same for the windows other windows open on the shop's orders and goods: 批量发货 (both
+// kinds), 出入库记录, 退货入库, the goods editor, the order detail, the receipt dialog, 货品销售明细,
+// 无效货品 and 核销应收款.
+TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
+{
+    testkit::ShopWindows shop;
+    QStringList cuts;
+    // Orders waiting to ship, with a waybill number as long as a courier's.
+    const Db::Rows shipped = Db::select(
+        MainConnStr, QStringLiteral("SELECT ID FROM zt_Trade WHERE +TradeStatus = ? AND bSnd = 0 "
+                                    "AND coalesce(ChargeType, '') <> ? LIMIT 5"),
+        {TradeStage::PayAndShip, ChargeType::CashOnDelivery});
+    ASSERT_FALSE(shipped.isEmpty());
+    for (const QSqlRecord &order : shipped)
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PostID = ? WHERE ID = ?"),
+                 {QStringLiteral("ZT7000000123456"), order.value(0)});
+    {
+        auto dialog = std::make_unique<TForm_SndGoods2>(&shop.main());
+        auto other = std::make_unique<TForm_SndGoods3>(&shop.main());
+        for (const QSqlRecord &order : shipped) {
+            const std::optional<ShipGridOrder> found = ReadShipGridOrder(order.value(0).toString());
+            ASSERT_TRUE(found);
+            dialog->AddOrder(*found);
+            other->AddOrder(*found);
+        }
+        showAndCheck(std::move(dialog), cuts);
+        showAndCheck(std::move(other), cuts);
+    }
+    {
+        auto records = std::make_unique<TForm_Stock_IN_OUT>(&shop.main());
+        records->GoodsNumber = firstValue(QStringLiteral(
+            "SELECT GoodsNO FROM zt_StockOut_Detail GROUP BY GoodsNO ORDER BY count(*) DESC"));
+        showAndCheck(std::move(records), cuts);
+    }
+    {
+        auto returns = std::make_unique<TForm_TradeReturnGoods>(&shop.main());
+        returns->TradeID = firstValue(
+            QStringLiteral("SELECT ID FROM zt_Trade WHERE TradeStatus = '交易完成' LIMIT 1"));
+        returns->TradeNO = firstValue(QStringLiteral("SELECT TradeNO FROM zt_Trade WHERE ID = ?"),
+                                      {returns->TradeID});
+        showAndCheck(std::move(returns), cuts);
+    }
+    const QString goodsNo = firstValue(
+        QStringLiteral("SELECT GoodsNO FROM zt_Goods ORDER BY length(GoodsNO) DESC LIMIT 1"));
+    const QString tradeId = firstValue(
+        QStringLiteral("SELECT ID FROM zt_Trade WHERE TradeStatus = '交易完成' LIMIT 1"));
+    int opened = 0;
+    const auto check = [&](QWidget *window) {
+        ++opened;
+        cuts << testkit::CutTexts(window);
+    };
+    shop.openEach([&] { Openers::goodsEditor().open(&shop.main(), goodsNo); }, check);
+    shop.openEach(
+        [&] {
+            Openers::tradeDetail().open(&shop.main(),
+                                        Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Hidden));
+        },
+        check);
+    Openers::TradeReceipt receipt;
+    receipt.TradeID = tradeId;
+    receipt.TradeNO = firstValue(QStringLiteral("SELECT TradeNO FROM zt_Trade WHERE ID = ?"), {tradeId});
+    receipt.PlatformOrderNo = QStringLiteral("180000001931");
+    receipt.CustomerID = firstValue(QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ?"),
+                                    {tradeId});
+    receipt.Total = receipt.TradeValue = receipt.RcvValue = QStringLiteral("12345.67");
+    receipt.PostFee = QStringLiteral("12");
+    receipt.RcvTime = QStringLiteral("2012-03-19");
+    receipt.RcvID = FittingSample(QStringLiteral("RcvID"));
+    shop.openEach([&] { Openers::tradeReceipt().open(&shop.main(), receipt); }, check);
+    shop.openEach([&] { Openers::goodsSalesList().open(&shop.main(), goodsNo); }, check);
+    shop.openEach([&] { Openers::invalidGoods().open(&shop.main()); }, check);
+    shop.openEach([&] { Openers::tradeChargeAR().open(&shop.main(), tradeId); }, check);
+    EXPECT_EQ(opened, 6);
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " cut:\n" << cuts.join(u'\n').toStdString();
+}
