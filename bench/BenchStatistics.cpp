@@ -2,12 +2,12 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "ScratchRuns.h"
 #include "statistics/DailyReport.h"
 #include "statistics/ScratchLedger.h"
 #include "statistics/SellSummary.h"
 #include "statistics/StockMovement.h"
 #include "statistics/StockSummary.h"
-#include "Timing.h"
 
 #include <cmath>
 #include <memory>
@@ -16,44 +16,6 @@
 #include <vector>
 
 namespace benchstatistics_detail {
-
-constexpr double RunMark = 2.0;
-
-// The bare side: the one grouped statement, every row stepped through; the groups it found and
-// the sum of their first measure.
-struct BareFigures
-{
-    int groups = 0;
-    double firstMeasure = 0;
-};
-
-BareFigures bareAggregate(Bare::Statement &statement, const QVariantList &values)
-{
-    int index = 0;
-    for (const QVariant &value : values)
-        statement.bind(++index, value.toString());
-    BareFigures figures;
-    const int columns = statement.columnCount();
-    while (statement.step()) {
-        ++figures.groups;
-        figures.firstMeasure += statement.real(1);
-        for (int c = 2; c < columns; ++c)
-            statement.real(c);
-    }
-    return figures;
-}
-
-// Both sides must give the same goods and the same total of the first measure.
-void checkSame(const ScratchLedger &ledger, const BareFigures &bare, const QString &what)
-{
-    const Db::RowSet table = ReadScratchTable(ledger);
-    const int last = table.rowCount() - 1;
-    const bool same =
-        last == bare.groups &&
-        std::abs(table.value(last, ledger.measures.first()).toDouble() - bare.firstMeasure) < 0.01;
-    if (!same)
-        throw std::runtime_error("the two sides give different figures: " + what.toStdString());
-}
 
 // A year up to the newest date of `column` in `table`.
 LedgerPeriod yearUpTo(const QString &table, const QString &column)
@@ -65,36 +27,16 @@ LedgerPeriod yearUpTo(const QString &table, const QString &column)
     return {last.addYears(-1).addDays(1), last};
 }
 
-template <typename Run>
-BenchRow benchRun(sqlite3 *db, const QString &path, const ScratchLedger &ledger, Run run,
-                  const std::string &bareSql, const QVariantList &values,
-                  const BenchOptions &options)
-{
-    Bare::Statement bare(db, bareSql);
-    BenchRow row;
-    row.path = path;
-    row.ratioMark = RunMark;
-    run();
-    const BareFigures figures = bareAggregate(bare, values);
-    checkSame(ledger, figures, path);
-    row.note = QStringLiteral("%1 goods").arg(figures.groups);
-    // A run takes seconds on the default shop; a few of them give a steady median.
-    for (int r = 0; r < qMin(options.repeats, 5); ++r) {
-        row.function.add(Timing::measure(run));
-        row.bare.add(Timing::measure([&] { bareAggregate(bare, values); }));
-    }
-    return row;
-}
-
 // Steps through every row of each statement; the sum of the second column of the first.
 double bareStatements(std::vector<std::unique_ptr<Bare::Statement>> &statements,
                       const QList<QVariantList> &values)
 {
     double first = 0;
     for (std::size_t i = 0; i < statements.size(); ++i) {
-        const BareFigures figures = bareAggregate(*statements[i], values.at(int(i)));
+        const ScratchRuns::BareFigures figures =
+            ScratchRuns::bareFigures(*statements[i], values.at(int(i)), 1);
         if (i == 0)
-            first = figures.firstMeasure;
+            first = figures.measure;
     }
     return first;
 }
@@ -113,7 +55,7 @@ BenchRow benchReport(sqlite3 *db, const QString &path, Run run, const QList<Boun
     }
     BenchRow row;
     row.path = path;
-    row.ratioMark = RunMark;
+    row.ratioMark = ScratchRuns::RunMark;
     run();
     const double first = bareStatements(statements, values);
     if (!check(first))
@@ -130,6 +72,7 @@ BenchRow benchReport(sqlite3 *db, const QString &path, Run run, const QList<Boun
 QList<BenchRow> BenchStatistics(const BenchOptions &options)
 {
     using namespace benchstatistics_detail;
+    using ScratchRuns::benchRun;
     if (!Db::hasConnection(LocalConnStr))
         throw std::runtime_error("the statistics need the shop's Local.db");
     sqlite3 *db = Bare::handleOf(MainConnStr);
@@ -139,24 +82,24 @@ QList<BenchRow> BenchStatistics(const BenchOptions &options)
     // window, against the single aggregate statement giving the same figures.
     const LedgerPeriod sales = yearUpTo(QStringLiteral("zt_Trade"), QStringLiteral("sndTime"));
     rows << benchRun(
-        db, QStringLiteral("sales summary, one year"), SellGoodsLedger(),
+        db, QStringLiteral("sales summary, one year"), SellGoodsLedger(), QStringLiteral("Count"),
         [&] { RunSellSummary(sales, QStringLiteral("所有")); },
         "SELECT a.GoodsNO, sum(a.\"Count\"), sum(a.Total), sum(a.Profit), sum(a.Count_sellback), "
         "sum(a.Count_sellback * a.Price * a.Dis), sum(a.\"Count\" - a.Count_sellback), "
         "sum((a.\"Count\" - a.Count_sellback) * a.Price * a.Dis) "
         "FROM zt_Trade b JOIN zt_TradeGoods a ON a.TradeID = b.ID "
         "WHERE b.TradeStatus <> ? AND b.sndTime >= ? AND b.sndTime < ? GROUP BY a.GoodsNO",
-        {QStringLiteral("交易取消"), sales.startText(), sales.endText()}, options);
+        {QStringLiteral("交易取消"), sales.startText(), sales.endText()}, 1, options);
 
     // The stock-out summary of a year of bill dates, every reason.
     const LedgerPeriod out = yearUpTo(QStringLiteral("zt_StockOut"), QStringLiteral("Date"));
     rows << benchRun(
         db, QStringLiteral("stock-out summary, one year"), StockSummaryLedger(),
-        [&] { RunStockSummary(StockBillKind::Out, out, QStringLiteral("所有")); },
+        QStringLiteral("Count"), [&] { RunStockSummary(StockBillKind::Out, out, QStringLiteral("所有")); },
         "SELECT a.GoodsNO, sum(a.\"Count\"), sum(a.Total) FROM zt_StockOut b "
         "JOIN zt_StockOut_Detail a ON a.ID = b.ID "
         "WHERE b.Status = ? AND b.\"Date\" >= ? AND b.\"Date\" < ? GROUP BY a.GoodsNO",
-        {QStringLiteral("已审核"), out.startText(), out.endText()}, options);
+        {QStringLiteral("已审核"), out.startText(), out.endText()}, 1, options);
 
     // The daily report of a year of shipping dates, every shop, against its three grouped
     // statements (registrations, shipments, payments by day); both count the same orders

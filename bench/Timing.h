@@ -146,6 +146,9 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options);
 QList<BenchRow> BenchStatistics(const BenchOptions &options);
 // The statistics charts (a month's shop chart, a year's delivery costs and sold goods by class).
 QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);
+// The goods ranking, the supplier analysis and the shop performance of a year, each a whole run
+// into its scratch table, against the one grouped statement giving the same figures.
+QList<BenchRow> BenchStatisticsGoods(const BenchOptions &options);
 // The business dashboard of the shop's last day by each date basis, and the order ranking of a
 // year, against their statements prepared once and read by hand.
 QList<BenchRow> BenchDashboard(const BenchOptions &options);

@@ -165,6 +165,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("statistics"),
                         [](const BenchOptions &options) {
                             return BenchStatistics(options) + BenchStatisticsCharts(options) +
+                                   BenchStatisticsGoods(options) +
                                    BenchStatisticsCustomers(options);
                         }},
                        {QStringLiteral("search"), BenchSearches},

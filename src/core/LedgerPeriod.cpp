@@ -18,6 +18,11 @@ bool LedgerPeriod::isReversed() const
     return endText() < startText();
 }
 
+bool LedgerPeriod::endsBeforeStart() const
+{
+    return Clock::dateText(to) < startText();
+}
+
 LedgerPeriod DefaultLedgerPeriod()
 {
     const QDate today = Clock::today();

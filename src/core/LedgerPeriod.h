@@ -18,6 +18,9 @@ struct LedgerPeriod
     // A start more than one day after the end. A start exactly one day after it is not
     // reversed: the period is merely empty.
     bool isReversed() const;
+    // A last day before the first: the rule of the reports that compare the last day itself
+    // with the start, so a start one day after the end is refused too.
+    bool endsBeforeStart() const;
 };
 
 // The period a ledger window opens with: from the first day of today's month up to today.

@@ -1,5 +1,6 @@
 #include "statistics/PeriodPickers.h"
 
+#include "core/LedgerPeriod.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@ void AddPeriodPickers(QBoxLayout *row, QDateEdit *from, QDateEdit *to)
 
 bool CheckLastDayNotBeforeFirst(QDateEdit *from, QDateEdit *to, const QString &message)
 {
-    if (to->date() >= from->date())
+    if (!LedgerPeriod{from->date(), to->date()}.endsBeforeStart())
         return true;
     dialogs().message(message);
     from->setFocus();

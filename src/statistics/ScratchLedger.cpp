@@ -35,17 +35,22 @@ ScratchLedger operation()
             QStringLiteral("合计")};
 }
 
-bool hasName(const ScratchLedger &ledger)
+QStringList identityColumns(const ScratchLedger &ledger)
 {
-    return !ledger.nameColumn.isEmpty();
+    QStringList columns;
+    for (const QString &column : {ledger.keyColumn, ledger.nameColumn}) {
+        if (!column.isEmpty())
+            columns << column;
+    }
+    return columns;
 }
 
 QString insertStatement(const ScratchLedger &ledger)
 {
-    QStringList columns{Db::quoteName(ledger.keyColumn)};
-    if (hasName(ledger))
-        columns << Db::quoteName(ledger.nameColumn);
-    for (const QString &measure : ledger.measures)
+    QStringList columns;
+    for (const QString &column : identityColumns(ledger))
+        columns << Db::quoteName(column);
+    for (const QString &measure : ledger.measures + ledger.derived)
         columns << Db::quoteName(measure);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
@@ -83,9 +88,18 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step)
 {
     const QString insert = scratchledger_detail::insertStatement(ledger);
-    const bool named = scratchledger_detail::hasName(ledger);
-    const int key = rows.columnIndex(ledger.keyColumn);
-    const int name = named ? rows.columnIndex(ledger.nameColumn) : -1;
+    const QStringList identity = scratchledger_detail::identityColumns(ledger);
+    QList<int> identityAt;
+    for (const QString &column : identity)
+        identityAt << rows.columnIndex(column);
+    // The stored measures in, the whole row to insert out.
+    const auto rowValues = [&ledger](QVariantList values, const QList<double> &measures) {
+        for (const double value : measures)
+            values << value;
+        if (ledger.derive)
+            values << ledger.derive(measures);
+        return values;
+    };
     QList<int> measures;
     for (const QString &measure : ledger.measures)
         measures << rows.columnIndex(measure);
@@ -94,23 +108,30 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     Db::Transaction transaction(LocalConnStr);
     ClearScratchTable(ledger);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        QVariantList values{rows.value(row, key)};
-        if (named)
-            values << rows.value(row, name);
+        QList<double> stored;
         for (int m = 0; m < measures.size(); ++m) {
             const double value = Db::ToCurrency(rows.value(row, measures.at(m)).toDouble());
             totals[m] += value;
-            values << value;
+            stored << value;
         }
-        Db::exec(LocalConnStr, insert, values);
+        QVariantList names;
+        for (const int at : identityAt)
+            names << rows.value(row, at);
+        Db::exec(LocalConnStr, insert, rowValues(names, stored));
         if (step)
             step();
     }
-    QVariantList total = named ? QVariantList{QStringLiteral(""), ledger.totalName}
-                               : QVariantList{ledger.totalName};
-    for (const double sum : totals)
-        total << Db::ToCurrency(sum);
-    Db::exec(LocalConnStr, insert, total);
+    if (!ledger.totalName.isEmpty()) {
+        if (ledger.total)
+            totals = ledger.total(totals);
+        for (double &sum : totals)
+            sum = Db::ToCurrency(sum);
+        QVariantList names;
+        for (int i = 1; i < identity.size(); ++i)
+            names << QStringLiteral("");
+        names << ledger.totalName;
+        Db::exec(LocalConnStr, insert, rowValues(names, totals));
+    }
     transaction.commit();
 }
 
@@ -118,5 +139,5 @@ Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
 {
     return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
                                             Db::quoteName(ledger.table) +
-                                            QStringLiteral(" ORDER BY RecID"));
+                                            QStringLiteral(" ORDER BY ") + ledger.shownOrder);
 }

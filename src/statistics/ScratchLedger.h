@@ -8,17 +8,25 @@
 #include <functional>
 
 // A scratch table of Local.db that holds the rows of the last run of a statistics ledger: one
-// row per group (its key, its name and its measures), then a total row. The tables are shared
-// by every window that fills them; the last run of any of them is what they hold.
+// row per group (its key, its name, its measures and the columns made from them), then a
+// total row where the report has one. The tables are shared by every window that fills them;
+// the last run of any of them is what they hold.
 struct ScratchLedger
 {
     QString table;
-    QString keyColumn;
+    QString keyColumn;  // empty: the table has none beside the name
     QString nameColumn; // empty: the rows have a key and measures only
     QStringList measures;
-    // The name of the total row, whose key is the empty text; without a name column, the
-    // total row's key.
+    // The name of the total row, in the last of the key and the name the table has (the other
+    // holds the empty text); empty: no total row.
     QString totalName = QStringLiteral("合计：");
+    // Columns written after the measures, made from the row's stored measures (in their order).
+    QStringList derived;
+    std::function<QVariantList(const QList<double> &measures)> derive;
+    // The total row's measures from the sums of the stored ones; unset: the sums themselves.
+    std::function<QList<double>(const QList<double> &sums)> total;
+    // How the table's rows are shown; the grid's own order of rows.
+    QString shownOrder = QStringLiteral("RecID");
 };
 
 // sta_SellGoods as the sales summary fills it: GoodsNO, Name and its seven measures.
@@ -32,11 +40,12 @@ const ScratchLedger &OperationLedger();
 void ClearScratchTable(const ScratchLedger &ledger);
 
 // Replaces the table's rows by `rows` (read by the ledger's column names), in their order,
-// and the total row of every measure after them. Each measure is stored as currency (a missing
-// value as 0) and the total is the sum of the stored values. One transaction: a failure leaves
-// the rows of the previous run. `step` runs after each row of `rows`.
+// and the total row after them. Each measure is stored as currency (a missing value as 0) and
+// the total is the sum of the stored values, or what the ledger makes of the sums. One
+// transaction: a failure leaves the rows of the previous run. `step` runs after each row of
+// `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step = {});
 
-// The table's rows in the order they were written.
+// The table's rows in the ledger's shown order (as a rule the order they were written).
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger);

@@ -43,15 +43,22 @@ void StatisticsLedgerWindow::buildFilters()
     SpeedButton5 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton5"), panel,
                                  QStringLiteral("将当前记录导出到Excel格式"));
 
-    auto *row = new QHBoxLayout(panel);
-    row->addWidget(new QLabel(m_profile.choiceLabel, panel));
-    row->addWidget(choiceControl);
-    if (suiButton1)
-        row->addWidget(suiButton1);
-    row->addSpacing(12);
-    auto *periodLabel = new QLabel(m_profile.periodLabel, panel);
-    periodLabel->setToolTip(m_profile.periodHint);
-    row->addWidget(periodLabel);
+    auto *row = m_row = new QHBoxLayout(panel);
+    const bool hasChoice = m_profile.classChoice || m_profile.choices;
+    if (hasChoice) {
+        row->addWidget(new QLabel(m_profile.choiceLabel, panel));
+        row->addWidget(choiceControl);
+        if (suiButton1)
+            row->addWidget(suiButton1);
+        row->addSpacing(12);
+    } else {
+        suiComboBox1->hide();
+    }
+    if (!m_profile.periodLabel.isEmpty()) {
+        auto *periodLabel = new QLabel(m_profile.periodLabel, panel);
+        periodLabel->setToolTip(m_profile.periodHint);
+        row->addWidget(periodLabel);
+    }
     row->addWidget(DateTimePicker1);
     row->addWidget(new QLabel(QStringLiteral("至"), panel));
     row->addWidget(DateTimePicker2);
@@ -60,7 +67,8 @@ void StatisticsLedgerWindow::buildFilters()
     row->addStretch(1);
     row->addWidget(SpeedButton5);
 
-    putPeriodAfter(suiButton1 ? static_cast<QWidget *>(suiButton1) : choiceControl);
+    if (hasChoice)
+        putPeriodAfter(suiButton1 ? static_cast<QWidget *>(suiButton1) : choiceControl);
 
     using W = StatisticsLedgerWindow;
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
@@ -72,10 +80,15 @@ void StatisticsLedgerWindow::buildFilters()
         connect(suiButton1, &QToolButton::clicked, this, Guarded(this, &W::suiButton1Click));
 }
 
+void StatisticsLedgerWindow::addFilter(QWidget *control)
+{
+    m_row->insertWidget(m_row->indexOf(SpeedButton1), control);
+}
+
 void StatisticsLedgerWindow::FormShow()
 {
     setDefaultPeriod();
-    if (suiComboBox1) {
+    if (suiComboBox1 && m_profile.choices) {
         if (m_profile.choicesAtShow)
             suiComboBox1->replaceItems(m_profile.choices());
         suiComboBox1->setEditText(EveryOne);
@@ -105,7 +118,7 @@ void StatisticsLedgerWindow::suiButton1Click()
 
 void StatisticsLedgerWindow::suiComboBox1DropDown()
 {
-    if (!suiComboBox1 || suiComboBox1->count() > 0)
+    if (!suiComboBox1 || suiComboBox1->count() > 0 || !m_profile.choices)
         return;
     suiComboBox1->replaceItems(m_profile.choices());
 }
@@ -120,7 +133,7 @@ void StatisticsLedgerWindow::SpeedButton1Click()
         showRows(m_profile.runShown(period(), choice()));
         return;
     }
-    const Db::RowSet rows = m_profile.read(period(), choice());
+    const Db::RowSet rows = readReport();
     {
         const auto progress = ShowImportProgress(this, rows.rowCount());
         WriteScratchRows(m_profile.scratch, rows, [&] {
@@ -133,7 +146,15 @@ void StatisticsLedgerWindow::SpeedButton1Click()
     showRows(ReadScratchTable(m_profile.scratch));
 }
 
+Db::RowSet StatisticsLedgerWindow::readReport()
+{
+    return m_profile.read(period(), choice());
+}
+
 void StatisticsLedgerWindow::SpeedButton5Click()
 {
-    exportGrid();
+    if (m_profile.exportRows)
+        m_profile.exportRows(DBGrid1);
+    else
+        exportGrid();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class DropDownComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -19,7 +20,7 @@ struct StatisticsLedgerProfile
 {
     LedgerFrameSpec frame;
     ScratchLedger scratch;
-    QString choiceLabel; // before the choice: "店铺：", "入库原因：", "类别："
+    QString choiceLabel; // before the choice, if any: "店铺：", "入库原因：", "类别："
     // The choice is a goods class, typed or picked with "...", instead of a list.
     bool classChoice = false;
     QString periodLabel; // before the start picker
@@ -28,13 +29,15 @@ struct StatisticsLedgerProfile
     // (a report walking the period day by day), not only one more than a day before it.
     bool lastDayCompared = false;
     // The items of the choice list, whose first text is "所有": filled at the first show, or
-    // else on the first drop-down.
+    // else on the first drop-down. Unset: the window has no choice list.
     std::function<QStringList()> choices;
     bool choicesAtShow = true;
     // The report's rows for the period and the choice's text, as the scratch table takes them.
     std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> read;
     // Whether the window paints and runs its timers between the rows of a run.
     bool eventsDuringRun = true;
+    // 导出 of the window's own in place of the frame's (which asks first).
+    std::function<void(RecordGrid *grid)> exportRows;
     // A report that keeps no scratch table (`scratch` left empty) runs here instead of `read`
     // and answers the rows to show.
     std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> runShown;
@@ -69,8 +72,14 @@ public:
 protected:
     explicit StatisticsLedgerWindow(StatisticsLedgerProfile profile, QWidget *parent = nullptr);
 
+    // The report's rows of a run; as a rule the profile's read of the period and the choice.
+    virtual Db::RowSet readReport();
+    // Puts a control of the window's own on the top row, after the period and before 确定.
+    void addFilter(QWidget *control);
+
 private:
     void buildFilters();
 
     const StatisticsLedgerProfile m_profile;
+    QHBoxLayout *m_row = nullptr;
 };

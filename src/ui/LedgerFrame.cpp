@@ -77,7 +77,13 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    m_panels = AddStatusPanels(StatusBar1, spec.panelWidths);
+    if (spec.statusNote.isEmpty()) {
+        m_panels = AddStatusPanels(StatusBar1, spec.panelWidths);
+    } else {
+        m_counters = false;
+        m_panels = AddStatusPanels(StatusBar1, {0});
+        m_panels.first()->setText(spec.statusNote);
+    }
 
     auto *body = new QBoxLayout(spec.filterSide == LedgerFrameSpec::FilterSide::Left
                                     ? QBoxLayout::LeftToRight
@@ -128,7 +134,7 @@ void LedgerFrame::setDefaultPeriod()
 bool LedgerFrame::checkPeriod(const QString &message, bool lastDayCompared)
 {
     const LedgerPeriod chosen = period();
-    if (!(lastDayCompared ? chosen.to < chosen.from : chosen.isReversed()))
+    if (!(lastDayCompared ? chosen.endsBeforeStart() : chosen.isReversed()))
         return true;
     dialogs().info(message);
     DateTimePicker1->setFocus();
@@ -143,11 +149,14 @@ void LedgerFrame::showRows(const Db::RowSet &rows)
 
 void LedgerFrame::showRecordCount(int count)
 {
-    m_panels[0]->setText(RowCountText(count));
+    if (m_counters)
+        m_panels[0]->setText(RowCountText(count));
 }
 
 void LedgerFrame::rowMoved(int row)
 {
+    if (!m_counters)
+        return;
     m_panels[1]->setText(row < 0 ? QString() : RowPositionText(row + 1));
 }
 

@@ -31,6 +31,8 @@ struct LedgerFrameSpec
     FilterSide filterSide = FilterSide::Top;
     QList<int> panelWidths = {120, 120, 50}; // the status bar's three panels
     int filterWidth = 0; // Left: the panel's fixed width
+    // A fixed note the status bar shows in place of the record counters; empty: the counters.
+    QString statusNote;
 };
 
 // The frame of the ledger windows: a filter panel (left or on top) whose controls the window
@@ -84,6 +86,7 @@ private:
     QWidget *m_filters = nullptr;
     RecordGrid *m_grid = nullptr;
     QList<QLabel *> m_panels;
+    bool m_counters = true;
     bool m_shown = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/TextHelpers.h"
 #include "ui/ExportGridToExcel.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -36,6 +37,17 @@ int compareValues(const QVariant &a, const QVariant &b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+// The number a text begins with ("12.50%" gives 12.5); empty stays empty, a text without one
+// is 0.
+QVariant leadingNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch match = number.match(value.toString());
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
 } // namespace recordtablemodel_detail
@@ -174,10 +186,14 @@ void RecordTableModel::sortByField(const QString &field)
 {
     const QString sortText = nextSortText(m_sortText, field);
     const bool descending = sortText.endsWith(QLatin1String("DESC"));
+    const int column = columnOfField(field);
+    const bool byNumber = column >= 0 && m_columns.at(column).sortsByNumber;
     QList<QVariant> values;
     values.reserve(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row)
-        values.append(value(row, field));
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QVariant cell = value(row, field);
+        values.append(byNumber ? recordtablemodel_detail::leadingNumber(cell) : cell);
+    }
     sortRows([&](int a, int b) {
         const int order = recordtablemodel_detail::compareValues(values.at(a), values.at(b));
         return descending ? order > 0 : order < 0;

@@ -31,6 +31,9 @@ struct RecordColumn
     Kind kind = Kind::Text;
     Qt::Alignment alignment = {}; // empty: the grid's own
     QColor foreground;            // invalid: the grid's own
+    // A sort by the field compares the numbers its texts begin with ("9.50%" before
+    // "120.00%"), not the texts.
+    bool sortsByNumber = false;
 };
 
 // Rows of a query, fully read, shown under a set of columns. Every field of the rows stays

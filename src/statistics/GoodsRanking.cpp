@@ -1,0 +1,105 @@
+#include "statistics/GoodsRanking.h"
+
+#include "core/AppGlobals.h"
+#include "statistics/SummaryStatement.h"
+
+namespace goodsranking_detail {
+
+ScratchLedger goodsRank(bool withMargin)
+{
+    ScratchLedger ledger{QStringLiteral("sta_GoodsRank"),
+                         QStringLiteral("GoodsNO"),
+                         QStringLiteral("Name"),
+                         {QStringLiteral("Count"), QStringLiteral("Total"), QStringLiteral("Profit")},
+                         QString()};
+    ledger.shownOrder = QStringLiteral("GoodsNO, rowid");
+    if (withMargin) {
+        ledger.derived = QStringList{QStringLiteral("ProfitMargin")};
+        ledger.derive = [](const QList<double> &measures) {
+            return QVariantList{ProfitMarginText(measures.at(1), measures.at(2))};
+        };
+    }
+    return ledger;
+}
+
+// What the lines of the orders finished in the period sold, per goods number. The finish date
+// alone decides: the order's stage is not looked at.
+BoundSql soldInPeriod(const LedgerPeriod &period)
+{
+    return {QStringLiteral("SELECT a.GoodsNO AS GoodsNO, sum(a.\"Count\") AS \"Count\", "
+                           "sum(a.Total) AS Total, sum(a.Profit) AS Profit "
+                           "FROM zt_Trade b JOIN zt_TradeGoods a ON a.TradeID = b.ID "
+                           "WHERE b.overTime >= ? AND b.overTime < ? GROUP BY a.GoodsNO"),
+            {period.startText(), period.endText()}};
+}
+
+} // namespace goodsranking_detail
+
+const ScratchLedger &GoodsRankLedger()
+{
+    static const ScratchLedger ledger = goodsranking_detail::goodsRank(true);
+    return ledger;
+}
+
+const ScratchLedger &UnsalableGoodsLedger()
+{
+    static const ScratchLedger ledger = goodsranking_detail::goodsRank(false);
+    return ledger;
+}
+
+QString ProfitMarginText(double total, double profit)
+{
+    const double divisor = total == 0 ? 1 : total;
+    QString text = QString::number(profit / divisor * 100, 'f', 2);
+    // A margin that rounds to nothing has no sign.
+    if (text == QLatin1String("-0.00"))
+        text = QStringLiteral("0.00");
+    return text + u'%';
+}
+
+BoundSql GoodsRankingStatement(const LedgerPeriod &period)
+{
+    return NamedGoodsSummary(goodsranking_detail::soldInPeriod(period),
+                             GoodsRankLedger().measures);
+}
+
+Db::RowSet ReadGoodsRanking(const LedgerPeriod &period)
+{
+    const BoundSql statement = GoodsRankingStatement(period);
+    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+}
+
+void RunGoodsRanking(const LedgerPeriod &period, const std::function<void()> &step)
+{
+    WriteScratchRows(GoodsRankLedger(), ReadGoodsRanking(period), step);
+}
+
+BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int stockAbove)
+{
+    const BoundSql sold = goodsranking_detail::soldInPeriod(period);
+    // The quantity is compared as the ledger stores it, to the ten-thousandth.
+    BoundSql statement{
+        QStringLiteral("SELECT g.GoodsNO AS GoodsNO, g.Name AS Name, "
+                       "coalesce(s.\"Count\", 0) AS \"Count\", coalesce(s.Total, 0) AS Total, "
+                       "coalesce(s.Profit, 0) AS Profit FROM zt_Goods g LEFT JOIN (") +
+            sold.sql +
+            QStringLiteral(") s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > ? "
+                           "AND round(coalesce(s.\"Count\", 0), 4) <= ? "
+                           "ORDER BY g.GoodsNO, g.RecID"),
+        sold.values};
+    statement.values << stockAbove << soldAtMost;
+    return statement;
+}
+
+Db::RowSet ReadUnsalableGoods(const LedgerPeriod &period, int soldAtMost, int stockAbove)
+{
+    const BoundSql statement = UnsalableGoodsStatement(period, soldAtMost, stockAbove);
+    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+}
+
+void RunUnsalableAnalysis(const LedgerPeriod &period, int soldAtMost, int stockAbove,
+                          const std::function<void()> &step)
+{
+    WriteScratchRows(UnsalableGoodsLedger(), ReadUnsalableGoods(period, soldAtMost, stockAbove),
+                     step);
+}

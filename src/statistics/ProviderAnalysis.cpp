@@ -1,0 +1,81 @@
+#include "statistics/ProviderAnalysis.h"
+
+#include "core/AppGlobals.h"
+#include "platform/sheet/SheetWriter.h"
+#include "statistics/DateBasis.h"
+#include "ui/ExportGridToExcel.h"
+
+namespace provideranalysis_detail {
+
+ScratchLedger provider()
+{
+    ScratchLedger ledger{QStringLiteral("sta_Provider"),
+                         QString(),
+                         QStringLiteral("Name"),
+                         {QStringLiteral("Stock"), QStringLiteral("Total"), QStringLiteral("Sale"),
+                          QStringLiteral("Profit")},
+                         QString()};
+    ledger.shownOrder = QStringLiteral("Name, rowid");
+    return ledger;
+}
+
+} // namespace provideranalysis_detail
+
+const ScratchLedger &ProviderLedger()
+{
+    static const ScratchLedger ledger = provideranalysis_detail::provider();
+    return ledger;
+}
+
+BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
+{
+    const BoundSql completed = DateBasisCondition(DateBasis::FinishDate, period);
+    // A line counts once for each supplier that lists its goods number, however many goods
+    // rows of that supplier carry the number.
+    return {QStringLiteral(
+                "SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, "
+                "coalesce(g.Total, 0) AS Total, coalesce(s.Sale, 0) AS Sale, "
+                "coalesce(s.Profit, 0) AS Profit FROM zt_Provider p "
+                "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS Total "
+                "FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
+                "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Sale) AS Sale, "
+                "sum(l.Profit) AS Profit FROM (SELECT a.GoodsNO AS GoodsNO, sum(a.Total) AS Sale, "
+                "sum(a.Profit) AS Profit FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID "
+                "WHERE ") +
+                completed.sql +
+                QStringLiteral(" GROUP BY a.GoodsNO) l JOIN (SELECT DISTINCT Provider, GoodsNO "
+                               "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
+                               "ON p.Name = s.Provider ORDER BY p.RecID"),
+            completed.values};
+}
+
+Db::RowSet ReadProviderAnalysis(const LedgerPeriod &period)
+{
+    const BoundSql statement = ProviderAnalysisStatement(period);
+    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+}
+
+void RunProviderAnalysis(const LedgerPeriod &period, const std::function<void()> &step)
+{
+    WriteScratchRows(ProviderLedger(), ReadProviderAnalysis(period), step);
+}
+
+bool WriteProviderWorkbook(const QString &path, const QList<QStringList> &rows,
+                           const std::function<void()> &step, QString *error)
+{
+    const QStringList titles{QStringLiteral("供应商名称"), QStringLiteral("库存商品数量"),
+                             QStringLiteral("库存商品金额"), QStringLiteral("销售额"),
+                             QStringLiteral("毛利")};
+    const auto [plain, caption, text] = GridExportFormats(QStringLiteral("宋体"), 10);
+    Sheet::WorkbookWriter book(path);
+    book.addSheet(QStringLiteral("供应商分析"));
+    for (int column = 0; column < titles.size(); ++column)
+        book.writeText(0, column, titles.at(column), caption);
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < titles.size(); ++column)
+            book.writeText(row + 1, column, rows.at(row).value(column), plain);
+        if (step)
+            step();
+    }
+    return book.save(error);
+}
