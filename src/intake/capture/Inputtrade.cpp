@@ -4,6 +4,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
+#include "ui/InputExcel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,7 +98,7 @@ void TForm_InputTrade::FormShow()
     for (QComboBox *box : std::as_const(m_boxes))
         box->clear();
     QString error;
-    if (!Sheet::readTable(ExcelConnStr, SheetName, &m_table, &error))
+    if (!Sheet::readTable(WorkbookPathOf(ExcelConnStr), SheetName, &m_table, &error))
         throw std::runtime_error(error.toStdString());
     for (QComboBox *box : std::as_const(m_boxes)) {
         box->addItems(m_table.columns);
