@@ -73,20 +73,28 @@ void ColumnMappingWindow::showEvent(QShowEvent *event)
         RunGuarded([this] { FormShow(); });
 }
 
+Sheet::Table ReadSheetIntoBoxes(const QString &excelConnStr, const QString &sheetName,
+                                const QList<QComboBox *> &boxes)
+{
+    for (QComboBox *box : boxes)
+        box->clear();
+    Sheet::Table table;
+    QString error;
+    if (!Sheet::readTable(WorkbookPathOf(excelConnStr), sheetName, &table, &error))
+        throw std::runtime_error(error.toStdString());
+    for (QComboBox *box : boxes) {
+        box->addItems(table.columns);
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    return table;
+}
+
 void ColumnMappingWindow::FormShow()
 {
     m_table = {};
     m_nextRow = 0;
-    for (QComboBox *box : std::as_const(m_order))
-        box->clear();
-    QString error;
-    if (!Sheet::readTable(WorkbookPathOf(ExcelConnStr), SheetName, &m_table, &error))
-        throw std::runtime_error(error.toStdString());
-    for (QComboBox *box : std::as_const(m_order)) {
-        box->addItems(m_table.columns);
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
-    }
+    m_table = ReadSheetIntoBoxes(ExcelConnStr, SheetName, m_order);
 }
 
 QStringList ColumnMappingWindow::chosenColumns() const

@@ -10,6 +10,12 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
+// Reads the sheet a mapping window maps (`excelConnStr` a workbook's connection string or bare
+// path) and offers its column names in every box, none chosen. The boxes are emptied first, so
+// a sheet that cannot be read leaves them empty; it throws with the reader's message.
+Sheet::Table ReadSheetIntoBoxes(const QString &excelConnStr, const QString &sheetName,
+                                const QList<QComboBox *> &boxes);
+
 // One box of a mapping window: its label and its object name.
 struct MappingBox
 {
