@@ -7,13 +7,13 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
+#include "ui/InputExcel.h"
 #include "ui/RecordGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -368,20 +368,19 @@ void TForm_selgoods_batch_Trade::SpeedButton3Click()
 
 void TForm_selgoods_batch_Trade::importSheet()
 {
-    // Stands in for the workbook and sheet chooser of the data import: a workbook, its first
-    // sheet.
-    const QString path =
-        dialogs().openFileName(QStringLiteral("选择Excel"), AppDir,
-                               QStringLiteral("Excel 文件 (*.xls *.xlsx);;所有文件 (*)"));
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo(path).isFile()) {
-        dialogs().message(QStringLiteral("您要导入的数据不存在！"));
-        return;
+    QString connStr;
+    QString sheetName;
+    {
+        TForm_InputExcel chooser(this);
+        chooser.exec();
+        connStr = chooser.ExcelConnStr;
+        sheetName = chooser.SheetName;
     }
+    if (connStr.isEmpty())
+        return;
     Sheet::Table sheet;
     QString error;
-    if (!Sheet::readTable(path, QString(), &sheet, &error)) {
+    if (!Sheet::readTable(WorkbookPathOf(connStr), sheetName, &sheet, &error)) {
         dialogs().error(error);
         return;
     }

@@ -481,7 +481,7 @@ void TForm_StockIN::SpeedButton2Click()
     {
         TForm_InputExcel chooser(this);
         chooser.exec();
-        path = chooser.ExcelConnStr;
+        path = WorkbookPathOf(chooser.ExcelConnStr);
         sheet = chooser.SheetName;
     }
     if (path.isEmpty())

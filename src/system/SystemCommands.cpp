@@ -6,12 +6,15 @@
 #include "system/BaseSet.h"
 #include "system/DBGridCfg.h"
 #include "system/DataClear.h"
+#include "system/DataInput.h"
 #include "system/DefineField.h"
 #include "system/DefineGoodsDesc.h"
 #include "system/DefineToolbar.h"
 #include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 #include "system/InputAccess.h"
+#include "system/InputGoods.h"
+#include "system/InputdataCustomer.h"
 
 #include <QDialog>
 
@@ -32,6 +35,30 @@ void runModal(TForm_main &main, const QString &status, const std::function<QDial
 
 } // namespace systemcommands_detail
 
+void RunExcelImport(QWidget &owner)
+{
+    QString connStr;
+    QString sheet;
+    QString kind;
+    {
+        TForm_dataInput start(&owner);
+        start.exec();
+        connStr = start.ExcelConnStr;
+        sheet = start.SheetName;
+        kind = start.ImportKind;
+    }
+    std::unique_ptr<SheetImportWindow> import;
+    if (kind == QStringLiteral("1"))
+        import = std::make_unique<TForm_InputGoods>(&owner);
+    else if (kind == QStringLiteral("2"))
+        import = std::make_unique<TForm_inputdata_customer>(&owner);
+    else
+        return;
+    import->ExcelConnStr = connStr;
+    import->SheetName = sheet;
+    import->exec();
+}
+
 void RegisterSystemCommands(TForm_main &main)
 {
     TForm_main *owner = &main;
@@ -50,6 +77,8 @@ void RegisterSystemCommands(TForm_main &main)
         systemcommands_detail::runModal(*owner, QStringLiteral(" 导入个人版数据"),
                                         [owner] { return new TForm_InputAccess(owner); });
     });
+    // 系统 > 从Excel导入数据: the start dialog, then the import window of the kind chosen.
+    main.bindAction(QStringLiteral("Excel2"), [owner](QObject *) { RunExcelImport(*owner); });
     // 表格布局配置: no menu item opens it, so the command runs its own sequence.
     main.bindAction(QStringLiteral("N83"), [owner](QObject *) {
         systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),

@@ -102,9 +102,10 @@ void WorkbookChooser::loadSheetNames(const QString &path)
 {
     QString error;
     const QStringList names = Sheet::sheetNames(path, &error);
-    suiComboBox1->clear();
+    // An unreadable workbook keeps the list of the last one read.
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
+    suiComboBox1->clear();
     suiComboBox1->addItems(names);
     suiComboBox1->setCurrentIndex(-1);
     suiComboBox1->setEditText(QString());
@@ -116,6 +117,8 @@ void WorkbookChooser::suiButton1Click()
         dialogs().warning(workbookchooser_detail::missingFile);
         return;
     }
+    if (!checkOwnChoice())
+        return;
     SheetName = suiComboBox1->currentText();
     if (SheetName.isEmpty()) {
         dialogs().warning(QStringLiteral("请选择数据表(Sheet)!"));

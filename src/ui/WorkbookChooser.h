@@ -36,6 +36,9 @@ protected:
 
     // The result of the run so far: true after a valid 确定, false when shown and cancelled.
     virtual void setChosen(bool chosen) = 0;
+    // A check of the chooser's own that 确定 runs after the file's and before the sheet's;
+    // false stops it, the chooser having said why.
+    virtual bool checkOwnChoice() { return true; }
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,14 +7,19 @@
 #include "platform/sheet/SheetWriter.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/InputExcel.h"
 #include "ui/RecordGrid.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -223,14 +228,30 @@ TEST_F(SelGoodsBatchTradeTest, ImportThroughTheWindowAndCancel)
         ASSERT_TRUE(book.save());
     }
     auto window = open();
-    folder.dialogs().answerText(path);
-    QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+    // 导入 asks the workbook and the sheet in the sheet picker: browsed to `file`, the first
+    // sheet taken when the file is there, else cancelled.
+    const auto pickThen = [&](const QString &file) {
+        folder.dialogs().answerText(file);
+        QTimer::singleShot(0, [] {
+            auto *picker = qobject_cast<TForm_InputExcel *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(picker);
+            QTest::mouseClick(picker->SpeedButton1, Qt::LeftButton);
+            if (picker->suiComboBox1->count() > 0) {
+                picker->suiComboBox1->setCurrentIndex(0);
+                QTest::mouseClick(picker->suiButton1, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(picker->suiButton2, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+    };
+    pickThen(path);
     EXPECT_EQ(storedLines(), QStringList{"G1|茶杯|大|只|3|10|0.9|27|1|0||"});
     EXPECT_EQ(window->DBGrid3->rowCount(), 1);
 
-    folder.dialogs().answerText(folder.filePath("nothing.xls"));
-    QTest::mouseClick(window->SpeedButton3, Qt::LeftButton);
+    pickThen(folder.filePath("nothing.xls"));
     EXPECT_EQ(folder.dialogs().lastText(), "您要导入的数据不存在！");
+    EXPECT_EQ(storedLines().size(), 1);
 
     BatchFileOpener opener;
     QDesktopServices::setUrlHandler("file", &opener, "open");

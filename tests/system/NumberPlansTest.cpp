@@ -1,3 +1,4 @@
+#include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "platform/db/Database.h"
 #include "support/TestProgramFolder.h"

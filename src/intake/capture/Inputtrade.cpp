@@ -1,6 +1,7 @@
 #include "intake/capture/Inputtrade.h"
 
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/ColumnMappingWindow.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
@@ -15,8 +16,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 TForm_InputTrade::TForm_InputTrade(QWidget *owner)
     : QDialog(owner)
 {
@@ -30,8 +29,9 @@ TForm_InputTrade::TForm_InputTrade(QWidget *owner)
 void TForm_InputTrade::buildUi()
 {
     auto *hint = new QLabel(
-        QStringLiteral("在下拉框中选择Excel中对应的字段选项，不是每一项都是必填项，根据实际情况选择，"
-                       "网名是必填项，是唯一识别客户的标志，如果没有可以选择“系统自动生成”。"),
+        QStringLiteral(
+            "在下拉框中选择Excel中对应的字段选项，不是每一项都是必填项，根据实际情况选择，"
+            "网名是必填项，是唯一识别客户的标志，如果没有可以选择“系统自动生成”。"),
         this);
     hint->setWordWrap(true);
     hint->setFrameShape(QFrame::StyledPanel);
@@ -94,16 +94,7 @@ void TForm_InputTrade::FormShow()
 {
     m_table = {};
     m_nextRow = 0;
-    for (QComboBox *box : std::as_const(m_boxes))
-        box->clear();
-    QString error;
-    if (!Sheet::readTable(ExcelConnStr, SheetName, &m_table, &error))
-        throw std::runtime_error(error.toStdString());
-    for (QComboBox *box : std::as_const(m_boxes)) {
-        box->addItems(m_table.columns);
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
-    }
+    m_table = ReadSheetIntoBoxes(ExcelConnStr, SheetName, m_boxes.values());
 }
 
 ExcelOrderMapping TForm_InputTrade::mapping() const

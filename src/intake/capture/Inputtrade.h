@@ -11,10 +11,10 @@ class QComboBox;
 class QPushButton;
 
 // "交易数据导入": maps the columns of one sheet to the staged order fields and stages every data
-// row as one order with one goods line. The opener sets ExcelConnStr (the workbook's path) and
-// SheetName, runs the window modally and frees it. The sheet is read once per showing; the
-// window closes once the sheet is staged, and after a refusal half-way a second 确定 stages
-// only the rows not yet staged.
+// row as one order with one goods line. The opener sets ExcelConnStr (the workbook's connection
+// string, or its bare path) and SheetName, runs the window modally and frees it. The sheet is
+// read once per showing; the window closes once the sheet is staged, and after a refusal
+// half-way a second 确定 stages only the rows not yet staged.
 class TForm_InputTrade : public QDialog
 {
     Q_OBJECT

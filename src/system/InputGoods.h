@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/sheet/SheetReader.h"
+#include "ui/ColumnMappingWindow.h"
+
+#include <QPair>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// How a mapped cell is written.
+enum class SheetCellAs {
+    Text,   // as it stands; "" for an empty cell
+    Money,  // a decimal amount; an empty cell leaves the column empty (NULL)
+    Number, // a decimal amount; an empty cell of a column of numbers gives 0
+};
+
+// One field of an import: its box on the window and the columns its cell is written to.
+struct SheetImportField
+{
+    MappingBox box;
+    QStringList columns;
+    SheetCellAs as = SheetCellAs::Text;
+};
+
+// What sets one kind of import (goods, customers) apart. The first field is the key.
+struct SheetImportKind
+{
+    QList<SheetImportField> fields;
+    QString numberType;        // the numbering type of generated keys
+    QString keyRequired;       // the message when the key is neither mapped nor generated
+    bool trimKey = false;      // blanks and control characters around the key are dropped
+    QString pinyinColumn;      // takes the initials of the Name field when it is mapped
+    bool stampRegTime = false; // RegTime: today, "yyyy-MM-dd"
+    // Whether the key may be appended: not empty and not present yet.
+    std::function<bool(const QString &key)> isNewKey;
+    // Appends one row of (column, value) pairs.
+    std::function<void(const QList<QPair<QString, QVariant>> &row)> append;
+};
+
+const SheetImportKind &GoodsImportKind();
+const SheetImportKind &CustomerImportKind();
+
+// The sheet's column for each field of the kind ("" leaves the field out), and whether keys
+// are generated where no key column is named.
+struct SheetImportRequest
+{
+    QStringList columns;
+    bool generateKeys = false;
+};
+
+struct SheetImportRun
+{
+    std::optional<QString> refusal; // nothing was written
+    int appended = 0;
+    int nextRow = 0; // the first sheet row not taken
+};
+
+// Checks the rows from `fromRow` on, every mapped column named by the sheet and every cell of a
+// money or number field a number, then appends each row of a new key within one transaction,
+// generated numbers included: a failure leaves no row and no spent number, and throws.
+// `stepped` is called once per row taken, appended or skipped.
+SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &kind,
+                              const SheetImportRequest &request, int fromRow,
+                              const std::function<void()> &stepped = {});
+
+// Whether a goods row carries `goodsNo` (letter case ignored); false for an empty number.
+bool GoodsNoExists(const QString &goodsNo);
+// Whether `key` is a customer key no row carries yet; false for an empty key.
+bool IsNewCustomerId(const QString &key);
+
+// The window of one kind of import: its run, with the progress window, on 确定.
+class SheetImportWindow : public ColumnMappingWindow
+{
+    Q_OBJECT
+
+public:
+    void suiButton1Click(); // 确定[&O]
+
+protected:
+    SheetImportWindow(const QString &name, const QString &caption, const QString &hint,
+                      const SheetImportKind &kind, const QString &note, QWidget *owner);
+
+private:
+    const SheetImportKind &m_kind;
+};
+
+// "货品数据导入": goods rows from a sheet.
+class TForm_InputGoods : public SheetImportWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_InputGoods(QWidget *owner = nullptr);
+};
