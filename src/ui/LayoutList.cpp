@@ -76,13 +76,12 @@ void LayoutList::SetupColumns()
         for (const GridColumn &column : LoadBuiltInGridLayout(m_spec.gridName, tableFields))
             columns.append({column.caption, column.fieldName, column.width});
     }
-    m_gridColumns.clear();
+    QList<GridColumn> configured;
     QStringList selected;
     for (const RecordColumn &column : std::as_const(columns)) {
-        m_gridColumns.append({column.title, column.field, column.width});
+        configured.append({column.title, column.field, column.width});
         selected.append(Db::quoteName(column.field));
     }
-    const int configured = ColumnCount();
     for (int i = 0; i < m_spec.hiddenValues.size(); ++i) {
         const QString field = tableSpelling(tableFields, m_spec.hiddenValues.at(i));
         // A hidden value the table lacks reads as empty.
@@ -95,14 +94,8 @@ void LayoutList::SetupColumns()
     m_selectFields = selected.join(u',');
     m_pages->setFieldList(m_selectFields);
     setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i) {
-        const bool hidden = i >= configured;
-        setColumnHidden(i, hidden);
-        if (!hidden)
-            setColumnWidth(i, m_gridColumns.at(i).width);
-    }
+    showConfiguredColumns(configured);
     m_sortAsText = true;
-    forgetTitleSort();
 }
 
 int LayoutList::hiddenIndex(int row, const QString &field) const
@@ -176,7 +169,7 @@ void LayoutList::ColumnClick(int column)
     if (column < 0 || column >= records()->columnCount())
         return;
     m_sortAsText = column == 0 || column >= ColumnCount() ||
-                   !containsField(m_spec.numericFields, m_gridColumns.at(column).fieldName);
+                   !containsField(m_spec.numericFields, GridColumns().at(column).fieldName);
     const Qt::SortOrder order =
         takeTitleClick(column, true, !m_sortAsText && m_spec.numbersAscendingFirst);
     if (m_sortAsText)
@@ -187,7 +180,7 @@ void LayoutList::ColumnClick(int column)
 
 void LayoutList::SaveLayout()
 {
-    m_gridColumns = saveShownColumns(m_spec.gridName);
+    saveConfiguredColumns(m_spec.gridName);
 }
 
 bool LayoutList::ConfigureColumns()

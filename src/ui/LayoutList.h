@@ -84,8 +84,8 @@ public:
     // The configured columns in display order, their number and the field list of every list
     // query (configured fields, then the hidden values; each checked against the table's
     // columns and quoted).
-    const QList<GridColumn> &GridColumns() const { return m_gridColumns; }
-    int ColumnCount() const { return int(m_gridColumns.size()); }
+    const QList<GridColumn> &GridColumns() const { return configuredColumns(); }
+    int ColumnCount() const { return configuredColumnCount(); }
     const QString &SelectFields() const { return m_selectFields; }
 
     // --- rows
@@ -198,7 +198,6 @@ private:
     void takeCount();
 
     LayoutListSpec m_spec;
-    QList<GridColumn> m_gridColumns;
     QString m_selectFields;
     bool m_sortAsText = true;
     ColourRule m_colourRule;
