@@ -7,7 +7,7 @@
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 #include "ui/DialogParts.h"
@@ -65,14 +65,10 @@ void TForm_Customer::buildUi()
         return CustomerRowColours(list.hiddenValue(row, QStringLiteral("blacklist")),
                                   list.hiddenValue(row, QStringLiteral("flag")));
     });
-    LayoutListBar::Names names;
-    names.first = "SpeedButton20";
-    names.previous = "SpeedButton21";
-    names.next = "SpeedButton22";
-    names.last = "SpeedButton23";
-    names.all = "SpeedButton24";
-    names.panelWidth = 120;
-    ListBar = new LayoutListBar(ListView1, names, this);
+    ListBar = ListView1->bar();
+    ListBar->nameLinks({QStringLiteral("SpeedButton20"), QStringLiteral("SpeedButton21"),
+                        QStringLiteral("SpeedButton22"), QStringLiteral("SpeedButton23"),
+                        QStringLiteral("SpeedButton24")});
 
     auto *upper = new QWidget(this);
     auto *upperLayout = new QVBoxLayout(upper);

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class LayoutList;
-class LayoutListBar;
+class PagedListBar;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -117,7 +117,7 @@ public:
     QSplitter *Splitter2 = nullptr; // above the tabs
 
     LayoutList *ListView1 = nullptr;
-    LayoutListBar *ListBar = nullptr; // Label5, the page links and StatusBar1
+    PagedListBar *ListBar = nullptr; // Label5, the page links and StatusBar1
     QMenu *PopupMenu2 = nullptr;
     QAction *N22 = nullptr;                     // 邮件联系
     QAction *thisSpeedButton11Click1 = nullptr; // 编辑记录

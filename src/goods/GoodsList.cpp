@@ -8,7 +8,7 @@
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/DialogParts.h"
 #include "ui/SearchBox.h"
 
@@ -68,7 +68,7 @@ void TForm_GoodsList::buildUi()
                                 list.hiddenValue(row, QStringLiteral("bEdit")),
                                 list.hiddenValue(row, QStringLiteral("Status"))});
     });
-    ListBar = new LayoutListBar(ListView2, LayoutListBar::Names{}, this);
+    ListBar = ListView2->bar();
     MarkLegend = NewColourLegend(QColor(0x00, 0x80, 0x80), QStringLiteral("标记"), ListBar);
     PendingLegend = NewColourLegend(QColor(0xFF, 0x00, 0x00), QStringLiteral("待审核"), ListBar);
     PendingLegend->hide();

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class LayoutList;
-class LayoutListBar;
+class PagedListBar;
 class PicturePane;
 class QAction;
 class QComboBox;
@@ -129,7 +129,7 @@ public:
     QAction *N15 = nullptr; // 转移分类下的商品
 
     LayoutList *ListView2 = nullptr;
-    LayoutListBar *ListBar = nullptr; // Label5, the page links and StatusBar1
+    PagedListBar *ListBar = nullptr; // Label5, the page links and StatusBar1
     QMenu *PopupMenu2 = nullptr;
     QAction *N3 = nullptr;
     QAction *N7 = nullptr;

@@ -145,8 +145,7 @@ TForm_Stock_IN_OUT::RecordTab &TForm_Stock_IN_OUT::buildRecordTab(StockRecordKin
     QToolButton *const pageButtons[5] = {tab.pager->SpeedButton15, tab.pager->SpeedButton16,
                                          tab.pager->SpeedButton20, tab.pager->SpeedButton21,
                                          tab.pager->SpeedButton22};
-    for (int i = 0; i < 5; ++i)
-        pageButtons[i]->setObjectName(buttonNames.at(i));
+    tab.pager->nameLinks(buttonNames);
     tab.exportButton = NewFlatButton(QStringLiteral("导出"), QString::fromLatin1(exportName),
                                      tab.page, QStringLiteral("导出到Excel格式"));
 

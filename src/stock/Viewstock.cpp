@@ -10,7 +10,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/SearchBox.h"
 #include "ui/ShowMemo.h"
 
@@ -91,7 +91,7 @@ void TForm_viewstock::buildUi()
                                 list.hiddenValue(row, QStringLiteral("Status")),
                                 list.hiddenValue(row, QStringLiteral("flag"))});
     });
-    ListBar = new LayoutListBar(ListView1, LayoutListBar::Names{}, this);
+    ListBar = ListView1->bar();
     // The values of the stock take a row of their own under the page links: beside them the
     // window would be wider than the screen.
     auto *foot = new QWidget(this);

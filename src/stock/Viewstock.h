@@ -8,7 +8,7 @@
 #include <optional>
 
 class LayoutList;
-class LayoutListBar;
+class PagedListBar;
 class PicturePane;
 class QAction;
 class QComboBox;
@@ -101,7 +101,7 @@ public:
 
     QTreeWidget *TreeView1 = nullptr;
     LayoutList *ListView1 = nullptr;
-    LayoutListBar *ListBar = nullptr; // Label5, the page links and StatusBar1 (panels 0 and 1)
+    PagedListBar *ListBar = nullptr; // Label5, the page links and StatusBar1 (panels 0 and 1)
     QLabel *StatusPanel2 = nullptr;   // 当前货品价值
     QLabel *StatusPanel3 = nullptr;   // 库存总价值
     QLabel *StatusPanel4 = nullptr;   // 库存总量

@@ -11,7 +11,7 @@
 #include "stock/Stock_detail.h"
 #include "ui/Importprocess.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -150,6 +150,6 @@ void TForm_viewstock::SpeedButton5Click()
 
 void TForm_viewstock::SpeedButton2Click()
 {
-    ListBar->allClick();
+    ListView1->showAll();
     ExportListViewToExcel(ListView1, GoodsColumnsExportStyle(ListView1));
 }

@@ -5,7 +5,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/ListCounts.h"
 #include "ui/PagedList.h"
-#include "ui/RowCount.h"
+#include "ui/PagedListBar.h"
 
 #include <QHeaderView>
 #include <QSqlField>
@@ -37,15 +37,20 @@ QString tableSpelling(const QStringList &tableFields, const QString &field)
 LayoutList::LayoutList(const LayoutListSpec &spec, QWidget *parent)
     : RecordGrid(parent)
     , m_spec(spec)
-    , m_pageSize(PagedList::configuredPageSize())
-    , m_count(new RowCount(this))
+    , m_pages(new PagedList(spec.table, QStringLiteral("*"), spec.keyColumn))
 {
-    connect(m_count, &RowCount::counted, this, &LayoutList::takeCount);
-    // Rows the window's own commands add or take out count at once, without a new count.
-    connect(records(), &ListRowsModel::listRowsChanged, this, [this](int change) {
-        waitForCount();
-        setRecordCount(ChangedCount(m_recordCount, change));
-        emit countChanged();
+    m_pages->setParent(this);
+    m_pages->setKeyOrder(spec.descending, spec.tieBreaker);
+    m_pages->setShowAllNewestFirst(spec.descending);
+    m_pages->setLinkRules(spec.links);
+    m_pages->setRowReader([this](const BoundSql &query) { return readRows(query); });
+    connect(m_pages, &PagedList::counted, this, &LayoutList::takeCount);
+    // A row the window's own command adds or takes out counts against the finished count.
+    connect(records(), &ListRowsModel::listRowsChanged, this, [this] { m_pages->totalRows(); });
+    m_bar = new PagedListBar(m_pages, this, parent);
+    connect(m_bar, &PagedListBar::pageLoaded, this, [this] {
+        m_query.reset(); // a page of the filter is on show again
+        showLoaded();
     });
     records()->setTickable(true);
     setShowGrid(true);
@@ -53,6 +58,12 @@ LayoutList::LayoutList(const LayoutListSpec &spec, QWidget *parent)
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSortIndicatorShown(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &LayoutList::ColumnClick);
+}
+
+LayoutList::~LayoutList()
+{
+    if (m_bar && !m_bar->parent())
+        delete m_bar.data();
 }
 
 void LayoutList::SetupColumns()
@@ -65,13 +76,12 @@ void LayoutList::SetupColumns()
         for (const GridColumn &column : LoadBuiltInGridLayout(m_spec.gridName, tableFields))
             columns.append({column.caption, column.fieldName, column.width});
     }
-    m_gridColumns.clear();
+    QList<GridColumn> configured;
     QStringList selected;
     for (const RecordColumn &column : std::as_const(columns)) {
-        m_gridColumns.append({column.title, column.field, column.width});
+        configured.append({column.title, column.field, column.width});
         selected.append(Db::quoteName(column.field));
     }
-    const int configured = ColumnCount();
     for (int i = 0; i < m_spec.hiddenValues.size(); ++i) {
         const QString field = tableSpelling(tableFields, m_spec.hiddenValues.at(i));
         // A hidden value the table lacks reads as empty.
@@ -82,15 +92,10 @@ void LayoutList::SetupColumns()
             columns.append({m_spec.hiddenValues.at(i), m_spec.hiddenValues.at(i), 0});
     }
     m_selectFields = selected.join(u',');
+    m_pages->setFieldList(m_selectFields);
     setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i) {
-        const bool hidden = i >= configured;
-        setColumnHidden(i, hidden);
-        if (!hidden)
-            setColumnWidth(i, m_gridColumns.at(i).width);
-    }
+    showConfiguredColumns(configured);
     m_sortAsText = true;
-    forgetTitleSort();
 }
 
 int LayoutList::hiddenIndex(int row, const QString &field) const
@@ -164,7 +169,7 @@ void LayoutList::ColumnClick(int column)
     if (column < 0 || column >= records()->columnCount())
         return;
     m_sortAsText = column == 0 || column >= ColumnCount() ||
-                   !containsField(m_spec.numericFields, m_gridColumns.at(column).fieldName);
+                   !containsField(m_spec.numericFields, GridColumns().at(column).fieldName);
     const Qt::SortOrder order =
         takeTitleClick(column, true, !m_sortAsText && m_spec.numbersAscendingFirst);
     if (m_sortAsText)
@@ -175,7 +180,7 @@ void LayoutList::ColumnClick(int column)
 
 void LayoutList::SaveLayout()
 {
-    m_gridColumns = saveShownColumns(m_spec.gridName);
+    saveConfiguredColumns(m_spec.gridName);
 }
 
 bool LayoutList::ConfigureColumns()

@@ -3,16 +3,18 @@
 #include "core/DataHelpers.h"
 #include "ui/GridLayout.h"
 #include "ui/PagedList.h"
+#include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 #include "ui/RowColours.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-class RowCount;
 
 // What a window tells its LayoutList once, before SetupColumns.
 struct LayoutListSpec
@@ -55,7 +57,7 @@ struct LayoutListSpec
 //     ListView2->ReloadCounted();                   // after the window's own changes
 //
 // Every query runs on MainConnStr with its values bound; a failure throws (Db::SqlError) to
-// the window's guarded handler. A LayoutListBar shows the counts and the page links.
+// the window's guarded handler. Its PagedListBar shows the counts and the page links.
 class LayoutList : public RecordGrid
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ public:
     using ColourRule = std::function<LayoutRowColours(const LayoutList &list, int row)>;
 
     explicit LayoutList(const LayoutListSpec &spec, QWidget *parent = nullptr);
+    ~LayoutList() override;
 
     const LayoutListSpec &spec() const { return m_spec; }
 
@@ -81,8 +84,8 @@ public:
     // The configured columns in display order, their number and the field list of every list
     // query (configured fields, then the hidden values; each checked against the table's
     // columns and quoted).
-    const QList<GridColumn> &GridColumns() const { return m_gridColumns; }
-    int ColumnCount() const { return int(m_gridColumns.size()); }
+    const QList<GridColumn> &GridColumns() const { return configuredColumns(); }
+    int ColumnCount() const { return configuredColumnCount(); }
     const QString &SelectFields() const { return m_selectFields; }
 
     // --- rows
@@ -119,19 +122,22 @@ public:
 
     // --- paging
 
+    // The pages of the list and the bar under it (counts, page label, the page links), made
+    // with the list; the window places the bar and may name its links as its form does.
+    PagedList *pages() const { return m_pages; }
+    PagedListBar *bar() const { return m_bar.data(); }
+
     // The condition of the rows listed (empty: every row), the query whose rows the list
     // shows, the pages of the condition, the page shown (from 1) and the row count of the
     // last count.
-    const BoundSql &FilterCondition() const { return m_filterCondition; }
-    const BoundSql &PageSql() const { return m_pageSql; }
-    int PageCount() const;
-    int CurrentPage() const { return m_currentPage; }
-    int RecordCount() const;
+    const BoundSql &FilterCondition() const { return m_pages->condition(); }
+    const BoundSql &PageSql() const;
+    int PageCount() const { return m_pages->pageCount(); }
+    int CurrentPage() const { return m_pages->currentPage(); }
+    int RecordCount() const { return m_pages->totalRows(); }
     // The page size: nPageSize of the settings (30 when not set) unless set here.
-    int pageSize() const { return m_pageSize; }
-    void setPageSize(int size) { m_pageSize = qMax(1, size); }
-    // The query of page `page` of FilterCondition.
-    BoundSql pageSql(int page) const;
+    int pageSize() const { return m_pages->pageSize(); }
+    void setPageSize(int size);
 
     // Makes `condition` the filter, shows page 1 and counts its rows: at once when page 1 tells
     // the count or the count is quick, else in the background; filterCounted() brings the count,
@@ -140,7 +146,8 @@ public:
     // The same for a window that counted the rows itself (with other figures of the filter in
     // the same pass): `recordCount` is the count of `condition`.
     void ApplyFilter(const BoundSql &condition, int recordCount);
-    // Runs PageSql and shows its rows, under the progress window; the first row is selected.
+    // Runs PageSql again and shows its rows, under the progress window; the first row is
+    // selected.
     void LoadPage();
     // After the window's own commands added, changed or moved rows: counts the filter again,
     // keeps the page shown (the last one when it is gone) and loads it, so the rows, the count,
@@ -159,7 +166,7 @@ public:
     bool lastPage();
     // 全部: every row of the filter in the list's order; the page count stays, the page is 1.
     void showAll();
-    const PageButtons &pageButtons() const { return m_pageButtons; }
+    const PageButtons &pageButtons() const { return m_pages->buttons(); }
 
     // "总记录：61条" of the last count; "总3页，当前第1页"; "当前第：31条" for list row 0 of
     // page 2 with 30 rows a page.
@@ -182,40 +189,20 @@ signals:
     // Rows were loaded (after the first row's selection was reported: a load selects the first
     // row and reports it as selectionMoved(0)).
     void pageLoaded();
-    // A page link changed the states of the links.
-    void pageButtonsChanged();
-    // The count, the page count or the page changed without a new filter (ReloadCounted,
-    // removeListRow).
-    void countChanged();
 
 private:
-    void showRows(const Db::RowSet &rows);
     int hiddenIndex(int row, const QString &field) const;
-    void setButtons(const PageButtons &buttons);
-    // Page 1 of `condition` shown, the count still to come.
-    void showFilter(const BoundSql &condition);
+    // The rows of `query` read under the progress window.
+    Db::RowSet readRows(const BoundSql &query);
+    void showLoaded();
     void takeCount();
-    void waitForCount();
-    // Sets the count of the filter's rows and the page count it makes.
-    void setRecordCount(int recordCount);
-    void countFilter();
-    // Loads page m_currentPage of the filter.
-    void showPage();
 
     LayoutListSpec m_spec;
-    QList<GridColumn> m_gridColumns;
     QString m_selectFields;
     bool m_sortAsText = true;
-    BoundSql m_filterCondition;
-    BoundSql m_pageSql;
-    // What PageSql shows: a page of the filter, every row of it (全部) or showQuery's rows.
-    enum class Shown { Page, All, Query };
-    Shown m_shown = Shown::Page;
-    int m_pageCount = 0;
-    int m_currentPage = 1;
-    int m_recordCount = 0;
     ColourRule m_colourRule;
-    int m_pageSize = 30;
-    RowCount *m_count;
-    PageButtons m_pageButtons;
+    PagedList *m_pages;
+    QPointer<PagedListBar> m_bar; // the window's child once it is placed
+    // The rows of showQuery, when they are shown in place of the pages.
+    std::optional<BoundSql> m_query;
 };

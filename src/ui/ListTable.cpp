@@ -118,6 +118,23 @@ bool ListTable::runColumnDialog(const QString &table, const QString &gridName)
     return designer.Saved == 1;
 }
 
+void ListTable::showConfiguredColumns(const QList<GridColumn> &columns)
+{
+    m_configured = columns;
+    for (int i = 0; i < model()->columnCount(); ++i) {
+        const bool hidden = i >= configuredColumnCount();
+        setColumnHidden(i, hidden);
+        if (!hidden)
+            setColumnWidth(i, m_configured.at(i).width);
+    }
+    forgetTitleSort();
+}
+
+void ListTable::saveConfiguredColumns(const QString &gridName)
+{
+    m_configured = saveShownColumns(gridName);
+}
+
 QList<GridColumn> ListTable::saveShownColumns(const QString &gridName) const
 {
     QList<GridColumn> columns;

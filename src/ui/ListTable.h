@@ -51,6 +51,17 @@ public:
     // then on. Answers the columns stored.
     QList<GridColumn> saveShownColumns(const QString &gridName) const;
 
+    // The columns of the user's layout a list shows first, in display order; the model's
+    // columns after them (the values a row carries for the window) are hidden.
+    const QList<GridColumn> &configuredColumns() const { return m_configured; }
+    int configuredColumnCount() const { return int(m_configured.size()); }
+    // After the model took its columns: `columns` become the configured ones, each as wide as
+    // its layout says, every later column hidden, and the titles carry no sort.
+    void showConfiguredColumns(const QList<GridColumn> &columns);
+    // 保存表格布局 of the columns on show (saveShownColumns); they are the configured ones from
+    // then on.
+    void saveConfiguredColumns(const QString &gridName);
+
 signals:
     // The selection changed while a row stays selected; `changedRow` is the row whose selection
     // changed.
@@ -65,6 +76,7 @@ protected:
 private:
     void selectionChangedBy(const QItemSelection &selected, const QItemSelection &deselected);
 
+    QList<GridColumn> m_configured;
     int m_sortColumn = -1;
     bool m_sortAscending = false;
 };

@@ -136,23 +136,36 @@ void PagedList::setKeyOrder(bool descending, const QString &tieBreaker)
     m_tieBreaker = tieBreaker;
 }
 
-void PagedList::setCondition(const BoundSql &condition)
+void PagedList::setLinkRules(PageLinkRules rules)
+{
+    m_linkRules = rules;
+    if (rules == PageLinkRules::ByPageCount)
+        m_buttonsFollowCount = true;
+}
+
+void PagedList::setCondition(const BoundSql &condition, std::optional<int> knownCount)
 {
     m_condition = condition;
     m_currentPage = 1;
     m_rowsChanged = 0;
+    if (m_linkRules == PageLinkRules::CustomerFile)
+        enableAllButtons();
     loadCurrentPage();
+    const bool full = m_page.rowCount() >= m_pageSize;
+    if (m_linkRules == PageLinkRules::ByPageCount)
+        m_buttons = {false, false, full, full}; // until the count is in
     // Page 1 holds all the rows when it is not full.
-    m_count->start(m_table, m_condition,
-                   m_page.rowCount() < m_pageSize ? std::optional<int>(m_page.rowCount())
-                                                  : std::nullopt);
+    if (!knownCount && !full)
+        knownCount = m_page.rowCount();
+    m_count->start(m_table, m_condition, knownCount);
     if (m_count->isCounted())
         followCount();
 }
 
 void PagedList::followCount()
 {
-    if (!m_buttonsFollowCount)
+    // A move made while the count was on keeps its own states.
+    if (!m_buttonsFollowCount || m_currentPage != 1)
         return;
     const bool more = pageCount() > 1;
     m_buttons = {false, false, more, more};
@@ -178,10 +191,15 @@ void PagedList::rowsChanged(int change)
     m_rowsChanged += change;
 }
 
-void PagedList::reloadCounted()
+void PagedList::recount()
 {
     m_rowsChanged = 0;
     m_count->start(m_table, m_condition, CountRows(m_table, m_condition));
+}
+
+void PagedList::reloadCounted()
+{
+    recount();
     if (m_showingAll) {
         showAll();
         return;
@@ -199,7 +217,7 @@ bool PagedList::firstPage()
 
 bool PagedList::previousPage()
 {
-    if (!MoveToPreviousPage(m_buttons, m_currentPage, pageCount(), PageLinkRules::Catalogue))
+    if (!MoveToPreviousPage(m_buttons, m_currentPage, pageCount(), m_linkRules))
         return false;
     loadCurrentPage();
     return true;
@@ -207,7 +225,7 @@ bool PagedList::previousPage()
 
 bool PagedList::nextPage()
 {
-    if (!MoveToNextPage(m_buttons, m_currentPage, pageCount(), PageLinkRules::Catalogue))
+    if (!MoveToNextPage(m_buttons, m_currentPage, pageCount(), m_linkRules))
         return false;
     loadCurrentPage();
     return true;
@@ -231,11 +249,22 @@ void PagedList::showAll()
         values = m_condition.values;
     }
     sql += PagedOrderBy(m_keyColumn, m_allNewestFirst, m_tieBreaker);
-    const Db::RowSet rows = Db::selectRows(MainConnStr, sql, values);
     m_lastQuery = {sql, values};
     m_currentPage = 1;
-    loaded(rows);
+    loaded(read(m_lastQuery));
     m_showingAll = true;
+}
+
+void PagedList::reload()
+{
+    const bool all = m_showingAll;
+    loaded(read(m_lastQuery));
+    m_showingAll = all;
+}
+
+Db::RowSet PagedList::read(const BoundSql &query) const
+{
+    return m_reader ? m_reader(query) : Db::selectRows(MainConnStr, query.sql, query.values);
 }
 
 const Db::Rows &PagedList::rows() const
@@ -267,7 +296,7 @@ void PagedList::loadCurrentPage()
 {
     const BoundSql paged = BuildTiedPagedSql(m_table, m_condition, m_fieldList, m_currentPage,
                                              m_descending, m_keyColumn, m_tieBreaker, m_pageSize);
-    loaded(Db::selectRows(MainConnStr, paged.sql, paged.values));
+    loaded(read(paged));
     m_lastQuery = paged;
 }
 

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class RowCount;
 
@@ -79,11 +81,22 @@ public:
     // key alone), which keeps a page edge inside a run of equal keys from skipping or
     // repeating a row. "全部" follows the tie-breaker too.
     void setKeyOrder(bool descending, const QString &tieBreaker);
+    // How the page links move (Catalogue unless set). ByPageCount makes the buttons follow the
+    // count, and until the count is in a full page 1 stands for more pages; CustomerFile
+    // enables all four at each new condition.
+    void setLinkRules(PageLinkRules rules);
+    PageLinkRules linkRules() const { return m_linkRules; }
+    // A list that shows a progress window reads its rows through `reader` (the statement with
+    // its values in, the rows out); by default they are read at once on MainConnStr.
+    using RowReader = std::function<Db::RowSet(const BoundSql &query)>;
+    void setRowReader(RowReader reader) { m_reader = std::move(reader); }
 
     // Makes `condition` (empty: all rows) current, loads page 1, counts its rows and works out
     // the number of pages (see above). The button states are left as they are, unless
     // setButtonsFollowCount() asks otherwise.
-    void setCondition(const BoundSql &condition);
+    // A window that counted the rows itself (with other figures in the same pass) gives
+    // `knownCount`.
+    void setCondition(const BoundSql &condition, std::optional<int> knownCount = std::nullopt);
     // Whether each new condition, once counted, sets the buttons for page 1 of its page count:
     // 首页 and 上一页 off, 下一页 and 尾页 on when there is more than one page.
     void setButtonsFollowCount(bool on) { m_buttonsFollowCount = on; }
@@ -98,6 +111,8 @@ public:
     // Every row of the condition in one list, oldest first (newest first when asked for);
     // the current page becomes 1. Page count and button states stay.
     void showAll();
+    // The last load (a page or every row) again, without a new count.
+    void reload();
     // Whether showAll() lists the newest key first, as the pages do.
     void setShowAllNewestFirst(bool on) { m_allNewestFirst = on; }
     // A list that reads a view of its table for some searches (bills with their lines) reads
@@ -129,6 +144,8 @@ public:
     // condition again and loads the page shown (the last one when it is gone), or every row
     // again after "全部", so the rows, the count and the page agree.
     void reloadCounted();
+    // Counts the condition again, here and now, without a load.
+    void recount();
 
     // "总记录：61条", as of the last count and the rows changed since.
     QString totalText() const;
@@ -146,6 +163,7 @@ private:
     void loaded(const Db::RowSet &rows);
     // A new condition's count is in: the buttons of page 1, when they follow the count.
     void followCount();
+    Db::RowSet read(const BoundSql &query) const;
 
     QString m_table;
     QString m_fieldList;
@@ -163,6 +181,8 @@ private:
     RowCount *m_count;
     bool m_allNewestFirst = false;
     bool m_buttonsFollowCount = false;
+    PageLinkRules m_linkRules = PageLinkRules::Catalogue;
+    RowReader m_reader;
     BoundSql m_lastQuery;
     int m_rowsChanged = 0; // by the window since the count
     bool m_showingAll = false;

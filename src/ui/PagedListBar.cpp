@@ -52,6 +52,8 @@ PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
     for (QToolButton *button :
          {SpeedButton15, SpeedButton16, SpeedButton20, SpeedButton21, SpeedButton22})
         layout->addWidget(button);
+    m_extras = new QHBoxLayout;
+    layout->addLayout(m_extras);
 
     connect(SpeedButton15, &QToolButton::clicked, this,
             Guarded(this, &PagedListBar::SpeedButton15Click));
@@ -78,11 +80,12 @@ void PagedListBar::setPageLabelVisible(bool visible)
     Label5->setVisible(visible);
 }
 
-void PagedListBar::loadFirstPage(const BoundSql &condition)
+void PagedListBar::loadFirstPage(const BoundSql &condition, std::optional<int> knownCount)
 {
     holdPageButtons(false);
-    m_list->setCondition(condition);
-    if (m_list->buttonsFollowCount() && m_list->isCounted())
+    m_list->setCondition(condition, knownCount);
+    if (m_list->linkRules() != PageLinkRules::Catalogue ||
+        (m_list->buttonsFollowCount() && m_list->isCounted()))
         showButtonStates();
     showLoaded();
     m_panels[0]->setText(m_list->totalText());
@@ -101,40 +104,43 @@ void PagedListBar::enablePageButtons()
 
 void PagedListBar::SpeedButton15Click()
 {
-    const bool loaded = m_list->firstPage();
-    showButtonStates();
-    if (loaded)
-        showLoaded();
+    showMove(m_list->firstPage());
 }
 
 void PagedListBar::SpeedButton16Click()
 {
-    const bool loaded = m_list->previousPage();
-    showButtonStates();
-    if (loaded)
-        showLoaded();
+    showMove(m_list->previousPage());
 }
 
 void PagedListBar::SpeedButton20Click()
 {
-    const bool loaded = m_list->nextPage();
-    showButtonStates();
-    if (loaded)
-        showLoaded();
+    showMove(m_list->nextPage());
 }
 
 void PagedListBar::SpeedButton21Click()
 {
-    const bool loaded = m_list->lastPage();
-    showButtonStates();
-    if (loaded)
-        showLoaded();
+    showMove(m_list->lastPage());
 }
 
 void PagedListBar::SpeedButton22Click()
 {
     m_list->showAll();
     showLoaded();
+}
+
+void PagedListBar::showMove(bool loaded)
+{
+    showButtonStates();
+    if (loaded)
+        showLoaded();
+}
+
+void PagedListBar::nameLinks(const QStringList &names)
+{
+    QToolButton *const links[5] = {SpeedButton15, SpeedButton16, SpeedButton20, SpeedButton21,
+                                   SpeedButton22};
+    for (int i = 0; i < 5 && i < names.size(); ++i)
+        links[i]->setObjectName(names.at(i));
 }
 
 QString PagedListBar::panelText(int index) const

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class PagedList;
+class QHBoxLayout;
 class QLabel;
 class QStatusBar;
 class QToolButton;
@@ -31,7 +34,8 @@ public:
 
     // Loads page 1 of `condition` (empty: every row) and shows the row count in the first
     // panel. The button states stay as they are, unless the list's follow its count.
-    void loadFirstPage(const BoundSql &condition);
+    // A window that counted the rows itself gives `knownCount`.
+    void loadFirstPage(const BoundSql &condition, std::optional<int> knownCount = std::nullopt);
 
     // All five page buttons enabled, as some windows want them at each new condition and after
     // "全部"; buttons held for a count come back enabled.
@@ -42,6 +46,16 @@ public:
     void SpeedButton20Click(); // 下一页
     void SpeedButton21Click(); // 尾页
     void SpeedButton22Click(); // 全部
+
+    // After a page move made on the list (`loaded`: the move loaded a page): the button
+    // states, and the page with its figures.
+    void showMove(bool loaded);
+    // After the list loaded again what it shows (PagedList::reload).
+    void showLoaded();
+    // The links 首页, 上一页, 下一页, 尾页 and 全部 as some windows' forms name them.
+    void nameLinks(const QStringList &names);
+    // Room after the links for the window's own controls (a legend).
+    QHBoxLayout *extras() const { return m_extras; }
 
     QString panelText(int index) const;
     // The count, the page label and the position again, after the list's count changed
@@ -66,13 +80,13 @@ signals:
     void pageLoaded();
 
 private:
-    void showLoaded();
     void showButtonStates();
     void showCount();
     void holdPageButtons(bool hold);
 
     PagedList *m_list = nullptr;
     RecordGrid *m_grid = nullptr;
+    QHBoxLayout *m_extras = nullptr;
     QLabel *m_panels[2] = {nullptr, nullptr};
     bool m_held = false;
     bool m_heldStates[4] = {true, true, true, true};

@@ -15,7 +15,7 @@
 #include "support/WindowTest.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 
@@ -257,13 +257,13 @@ TEST_F(CustomerFileWindowTest, PagesOfTwentyNewestFirst)
     for (int i = 1; i <= 61; ++i)
         rows::customer(QString("c%1").arg(i, 2, 10, QChar('0'))).add();
     auto window = openWindow();
-    LayoutListBar *bar = window->ListBar;
+    PagedListBar *bar = window->ListBar;
     auto states = [bar] {
         return QString("%1%2%3%4")
-            .arg(int(bar->FirstLink->isEnabled()))
-            .arg(int(bar->PreviousLink->isEnabled()))
-            .arg(int(bar->NextLink->isEnabled()))
-            .arg(int(bar->LastLink->isEnabled()));
+            .arg(int(bar->SpeedButton15->isEnabled()))
+            .arg(int(bar->SpeedButton16->isEnabled()))
+            .arg(int(bar->SpeedButton20->isEnabled()))
+            .arg(int(bar->SpeedButton21->isEnabled()));
     };
     EXPECT_EQ(bar->panelText(0), "总记录：61条");
     EXPECT_EQ(bar->Label5->text(), "总4页，当前第1页");
@@ -272,7 +272,7 @@ TEST_F(CustomerFileWindowTest, PagesOfTwentyNewestFirst)
 
     QStringList seen = nicknames(*window);
     for (int click = 0; click < 3; ++click) {
-        QTest::mouseClick(bar->NextLink, Qt::LeftButton);
+        QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton);
         seen += nicknames(*window);
     }
     EXPECT_EQ(bar->Label5->text(), "总4页，当前第4页");
@@ -282,28 +282,28 @@ TEST_F(CustomerFileWindowTest, PagesOfTwentyNewestFirst)
     window->ListView1->selectRow(0);
     EXPECT_EQ(bar->panelText(1), "当前第：61条");
 
-    QTest::mouseClick(bar->FirstLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton15, Qt::LeftButton);
     EXPECT_EQ(states(), "0011");
-    QTest::mouseClick(bar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(states(), "1111");
-    QTest::mouseClick(bar->PreviousLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton16, Qt::LeftButton);
     EXPECT_EQ(bar->Label5->text(), "总4页，当前第1页");
     EXPECT_EQ(states(), "0011");
 
     // 全部 lists every row under the old page count; the next link goes back to pages.
-    QTest::mouseClick(bar->AllLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton22, Qt::LeftButton);
     EXPECT_EQ(nicknames(*window).size(), 61);
     EXPECT_EQ(bar->Label5->text(), "总4页，当前第1页");
-    EXPECT_TRUE(bar->AllLink->isEnabled());
-    QTest::mouseClick(bar->NextLink, Qt::LeftButton);
+    EXPECT_TRUE(bar->SpeedButton22->isEnabled());
+    QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(nicknames(*window).first(), "c41");
 
     // A new filter enables every link again; 刷新 shows the same page.
-    QTest::mouseClick(bar->LastLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton21, Qt::LeftButton);
     EXPECT_EQ(states(), "1100");
     search(*window, CustomerByNickname, "c");
     EXPECT_EQ(states(), "1111");
-    QTest::mouseClick(bar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton);
     const QStringList page2 = nicknames(*window);
     QTest::mouseClick(window->Label7, Qt::LeftButton);
     EXPECT_EQ(nicknames(*window), page2);
@@ -325,15 +325,15 @@ TEST_F(CustomerFileWindowTest, SearchPagesAndTheLinksAtTheEnds)
     for (int i = 1; i <= 10; ++i)
         rows::customer(QString("z%1").arg(i)).add();
     auto window = openWindow();
-    LayoutListBar *bar = window->ListBar;
+    PagedListBar *bar = window->ListBar;
 
     search(*window, CustomerFuzzy, "王");
     EXPECT_EQ(bar->panelText(0), "总记录：45条");
     EXPECT_EQ(bar->Label5->text(), "总3页，当前第1页");
     QStringList seen = nicknames(*window);
-    QTest::mouseClick(bar->NextLink, Qt::LeftButton); // 下一页, SpeedButton22
+    QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton); // 下一页, SpeedButton22
     seen += nicknames(*window);
-    QTest::mouseClick(bar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton);
     seen += nicknames(*window);
     EXPECT_EQ(bar->Label5->text(), "总3页，当前第3页");
     EXPECT_EQ(seen.size(), 45);
@@ -356,10 +356,10 @@ TEST_F(CustomerFileWindowTest, SearchPagesAndTheLinksAtTheEnds)
         QTest::mouseClick(window->findChild<QToolButton *>(end.link), Qt::LeftButton);
         EXPECT_TRUE(window->ListView1->records()->isTicked(0)) << "the page is not loaded again";
         EXPECT_EQ(QString("%1%2%3%4")
-                      .arg(int(bar->FirstLink->isEnabled()))
-                      .arg(int(bar->PreviousLink->isEnabled()))
-                      .arg(int(bar->NextLink->isEnabled()))
-                      .arg(int(bar->LastLink->isEnabled())),
+                      .arg(int(bar->SpeedButton15->isEnabled()))
+                      .arg(int(bar->SpeedButton16->isEnabled()))
+                      .arg(int(bar->SpeedButton20->isEnabled()))
+                      .arg(int(bar->SpeedButton21->isEnabled())),
                   end.states);
         QTest::mouseClick(window->Label7, Qt::LeftButton);
         EXPECT_EQ(nicknames(*window), page);

@@ -13,7 +13,7 @@
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -442,7 +442,7 @@ TEST_F(GoodsListCommandsTest, CountsFollowTheWindowsOwnAddsDeletesAndMoves)
     auto window = openWindow();
     QTreeWidget *tree = window->TreeView1;
     clickNode(tree, findNode(tree, "鞋"));
-    LayoutListBar *bar = window->ListBar;
+    PagedListBar *bar = window->ListBar;
 
     struct Step
     {

@@ -16,7 +16,7 @@
 #include "support/UrlCatcher.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -160,24 +160,24 @@ TEST_F(GoodsListWindowTest, PagesOfTwentyOnGoodsNumberOrder)
         rows::goods(QString("M%1").arg(i, 2, 10, QChar('0'))).add();
     rows::goods("K1").name("乙").add();
     auto window = openWindow();
-    LayoutListBar *bar = window->ListBar;
+    PagedListBar *bar = window->ListBar;
     EXPECT_EQ(bar->panelText(0), "总记录：45条");
     EXPECT_EQ(bar->Label5->text(), "总3页，当前第1页");
     QStringList all = numbers(*window);
     EXPECT_EQ(all.size(), 20);
     EXPECT_EQ(all.last(), "K1");
-    QTest::mouseClick(bar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(window->ListView2->records()->rowCount(), 20);
     EXPECT_EQ(numbers(*window).first(), "K1");
     all += numbers(*window);
-    QTest::mouseClick(bar->LastLink, Qt::LeftButton);
+    QTest::mouseClick(bar->SpeedButton21, Qt::LeftButton);
     EXPECT_EQ(window->ListView2->records()->rowCount(), 5);
     all += numbers(*window);
     EXPECT_EQ(bar->Label5->text(), "总3页，当前第3页");
-    EXPECT_FALSE(bar->NextLink->isEnabled());
-    EXPECT_FALSE(bar->LastLink->isEnabled());
-    EXPECT_TRUE(bar->FirstLink->isEnabled());
-    EXPECT_TRUE(bar->PreviousLink->isEnabled());
+    EXPECT_FALSE(bar->SpeedButton20->isEnabled());
+    EXPECT_FALSE(bar->SpeedButton21->isEnabled());
+    EXPECT_TRUE(bar->SpeedButton15->isEnabled());
+    EXPECT_TRUE(bar->SpeedButton16->isEnabled());
     // The two goods numbered K1 stand at the first page's edge; each comes once.
     EXPECT_EQ(all.count("K1"), 2);
     EXPECT_EQ(all.size(), 45);
@@ -204,10 +204,10 @@ TEST_F(GoodsListWindowTest, FuzzySearchPagesHoldEveryFoundGoodsOnce)
     EXPECT_EQ(window->ListBar->panelText(0), "总记录：70条");
     QStringList all = numbers(*window);
     EXPECT_EQ(all.size(), 30);
-    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(numbers(*window).size(), 30);
     all += numbers(*window);
-    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(numbers(*window).size(), 10);
     all += numbers(*window);
     EXPECT_EQ(window->ListBar->Label5->text(), "总3页，当前第3页");
@@ -215,7 +215,7 @@ TEST_F(GoodsListWindowTest, FuzzySearchPagesHoldEveryFoundGoodsOnce)
     for (int i = 1; i <= 70; ++i)
         expected << QString("F%1").arg(i, 2, 10, QChar('0'));
     EXPECT_EQ(all, expected);
-    EXPECT_FALSE(window->ListBar->NextLink->isEnabled());
+    EXPECT_FALSE(window->ListBar->SpeedButton20->isEnabled());
 }
 
 TEST_F(GoodsListWindowTest, AnEmptyCatalogue)
@@ -224,7 +224,7 @@ TEST_F(GoodsListWindowTest, AnEmptyCatalogue)
     EXPECT_EQ(window->ListBar->panelText(0), "总记录：0条");
     EXPECT_EQ(window->ListBar->Label5->text(), "总0页，当前第1页");
     EXPECT_TRUE(window->ListView2->isEmpty());
-    QTest::mouseClick(window->ListBar->LastLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton21, Qt::LeftButton);
     EXPECT_TRUE(window->ListView2->isEmpty());
     QTest::mouseClick(window->Label3, Qt::LeftButton);
     EXPECT_TRUE(window->ListView2->records()->tickedRows().isEmpty());
@@ -265,7 +265,7 @@ TEST_F(GoodsListWindowTest, ClassTreeFiltersAndPresetsNewGoods)
 
     // "全部" after a class filter lists the class on one page.
     clickNode(tree, sport);
-    QTest::mouseClick(window->ListBar->AllLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton22, Qt::LeftButton);
     EXPECT_EQ(numbers(*window), (QStringList{"S1", "S2"}));
     clickNode(tree, findNode(tree, "全部"));
     EXPECT_EQ(numbers(*window).size(), 5);
@@ -368,8 +368,8 @@ TEST_F(GoodsListWindowTest, SelectionShowsDetailsMemosAndPosition)
     EXPECT_EQ(window->Memo1->toPlainText(), "备1");
     EXPECT_EQ(window->StringGrid1->item(1, 0)->text(), " 编号");
     EXPECT_EQ(window->StringGrid1->columnWidth(1), 230);
-    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
-    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton20, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton20, Qt::LeftButton);
     window->ListView2->selectRow(4);
     EXPECT_EQ(window->ListBar->panelText(1), "当前第：65条");
     EXPECT_EQ(detailValue(*window, 1), "G65");

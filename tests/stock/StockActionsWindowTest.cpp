@@ -18,7 +18,7 @@
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 #include "ui/PagedList.h"
 #include "ui/PagedListBar.h"
@@ -170,7 +170,7 @@ TEST_F(StockActionsWindowTest, OrderCountRefreshCoversThePageOrEverythingAfterAl
     window->SpeedButton5->click();
     EXPECT_EQ(rows::goodsColumn("OrderCount"), QStringList({"G1=3", "G2=2", "G3=9"}));
     EXPECT_EQ(window->ListView1->hiddenValue(0, "OrderCount"), "3");
-    window->ListBar->AllLink->click();
+    window->ListBar->SpeedButton22->click();
     window->SpeedButton5->click();
     EXPECT_EQ(rows::goodsColumn("OrderCount"), QStringList({"G1=3", "G2=2", "G3=2"}));
     EXPECT_EQ(window->ListView1->records()->rowCount(), 3);

@@ -17,7 +17,7 @@
 #include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 #include "ui/ShowMemo.h"
 
@@ -76,8 +76,8 @@ protected:
     static QString links(const TForm_viewstock &window)
     {
         QString states;
-        for (const QToolButton *link : {window.ListBar->FirstLink, window.ListBar->PreviousLink,
-                                        window.ListBar->NextLink, window.ListBar->LastLink})
+        for (const QToolButton *link : {window.ListBar->SpeedButton15, window.ListBar->SpeedButton16,
+                                        window.ListBar->SpeedButton20, window.ListBar->SpeedButton21})
             states += link->isEnabled() ? u'1' : u'0';
         return states;
     }
@@ -292,12 +292,12 @@ TEST_F(ViewstockWindowTest, PagesOfTheConditionAndTheirLinks)
     EXPECT_EQ(numbers(*window).first(), "G01");
     EXPECT_EQ(links(*window), "0011");
 
-    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(numbers(*window).first(), "G11");
     EXPECT_EQ(numbers(*window).size(), 10);
     EXPECT_EQ(links(*window), "1111");
 
-    QTest::mouseClick(window->ListBar->LastLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton21, Qt::LeftButton);
     EXPECT_EQ(numbers(*window), (QStringList{"G21", "G22", "G23", "G24", "G25"}));
     EXPECT_EQ(links(*window), "1100");
     EXPECT_EQ(window->ListBar->Label5->text(), "总3页，当前第3页");
@@ -310,11 +310,11 @@ TEST_F(ViewstockWindowTest, PagesOfTheConditionAndTheirLinks)
     // A new search over 25 rows: 下一页 and 尾页 work again.
     search(*window, StockFuzzy, "G");
     EXPECT_EQ(links(*window), "0011");
-    QTest::mouseClick(window->ListBar->NextLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton20, Qt::LeftButton);
     EXPECT_EQ(window->ListView1->CurrentPage(), 2);
 
     // 上一页 on page 1 stays there and loads nothing.
-    QTest::mouseClick(window->ListBar->PreviousLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton16, Qt::LeftButton);
     EXPECT_EQ(links(*window), "0011");
     EXPECT_FALSE(window->ListView1->previousPage());
     EXPECT_EQ(window->ListView1->CurrentPage(), 1);
@@ -324,7 +324,7 @@ TEST_F(ViewstockWindowTest, PagesOfTheConditionAndTheirLinks)
     EXPECT_EQ(links(*window), "0000");
     chooseMode(*window, StockShowAll);
     EXPECT_EQ(links(*window), "0011");
-    QTest::mouseClick(window->ListBar->LastLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton21, Qt::LeftButton);
     EXPECT_EQ(links(*window), "1100");
     clickNode(window->TreeView1, window->TreeView1->topLevelItem(1)); // 未分类: every goods here
     EXPECT_EQ(links(*window), "0011");
@@ -332,9 +332,9 @@ TEST_F(ViewstockWindowTest, PagesOfTheConditionAndTheirLinks)
 
     // 全部: every row of the condition at once.
     clickNode(window->TreeView1, window->TreeView1->topLevelItem(0));
-    QTest::mouseClick(window->ListBar->AllLink, Qt::LeftButton);
+    QTest::mouseClick(window->ListBar->SpeedButton22, Qt::LeftButton);
     EXPECT_EQ(numbers(*window).size(), 26);
-    EXPECT_TRUE(window->ListBar->AllLink->isEnabled());
+    EXPECT_TRUE(window->ListBar->SpeedButton22->isEnabled());
     EXPECT_EQ(window->ListBar->Label5->text(), "总3页，当前第1页");
 }
 

@@ -9,7 +9,7 @@
 #include "ui/GridDesign.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutList.h"
-#include "ui/LayoutListBar.h"
+#include "ui/PagedListBar.h"
 #include "ui/PagedList.h"
 
 #include <QApplication>
@@ -463,14 +463,9 @@ TEST_F(LayoutListTest, TheBarShowsCountsPagesAndPositions)
     for (int i = 1; i <= 25; ++i)
         rows::customer(QString("C%1").arg(i, 2, 10, QChar('0'))).add();
     auto list = openList(customerSpec(), 10);
-    LayoutListBar::Names names;
-    names.first = "SpeedButton20";
-    names.previous = "SpeedButton21";
-    names.next = "SpeedButton22";
-    names.last = "SpeedButton23";
-    names.all = "SpeedButton24";
-    names.panelWidth = 120;
-    LayoutListBar bar(list.get(), names);
+    PagedListBar &bar = *list->bar();
+    bar.nameLinks({"SpeedButton20", "SpeedButton21", "SpeedButton22", "SpeedButton23",
+                   "SpeedButton24"});
     list->ApplyFilter({});
     EXPECT_EQ(bar.panelText(0), "总记录：25条");
     EXPECT_EQ(bar.panelText(1), "当前第：1条");
@@ -481,16 +476,16 @@ TEST_F(LayoutListTest, TheBarShowsCountsPagesAndPositions)
     QTest::mouseClick(last, Qt::LeftButton);
     EXPECT_EQ(bar.Label5->text(), "总3页，当前第3页");
     EXPECT_EQ(bar.panelText(1), "当前第：21条");
-    EXPECT_FALSE(bar.NextLink->isEnabled());
+    EXPECT_FALSE(bar.SpeedButton20->isEnabled());
     EXPECT_FALSE(last->isEnabled());
-    EXPECT_TRUE(bar.FirstLink->isEnabled());
+    EXPECT_TRUE(bar.SpeedButton15->isEnabled());
     list->selectRow(3);
     EXPECT_EQ(bar.panelText(1), "当前第：24条");
 
-    QTest::mouseClick(bar.AllLink, Qt::LeftButton);
+    QTest::mouseClick(bar.SpeedButton22, Qt::LeftButton);
     EXPECT_EQ(list->records()->rowCount(), 25);
     EXPECT_EQ(bar.Label5->text(), "总3页，当前第1页");
-    EXPECT_TRUE(bar.AllLink->isEnabled());
+    EXPECT_TRUE(bar.SpeedButton22->isEnabled());
     EXPECT_EQ(bar.panelText(0), "总记录：25条");
 }
 
@@ -562,7 +557,7 @@ TEST_F(LayoutListTest, PageOneComesBeforeALongCount)
              "SELECT 'c' || x, CASE WHEN x % 3 = 0 THEN '王' || x ELSE '李' || x END FROM n");
     const BoundSql condition = ContainsAnyCondition({"Name", "Tel"}, "王");
     auto list = openList(customerSpec());
-    LayoutListBar bar(list.get(), {});
+    PagedListBar &bar = *list->bar();
     QSignalSpy counted(list.get(), &LayoutList::filterCounted);
     list->ApplyFilter(condition);
     EXPECT_EQ(list->records()->rowCount(), 30);

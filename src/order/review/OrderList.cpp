@@ -65,30 +65,25 @@ const BoundSql &OrderList::Condition() const
 void OrderList::SetupColumns()
 {
     QStringList fields = Db::columnNames(MainConnStr, spec().view);
+    QList<GridColumn> columns;
     if (spec().keepsUnknownFields) {
         // Every configured column is shown; one the table lacks stays empty instead of failing
         // each load. A layout without a shown column falls back to the built-in one, and the
         // key needs one column at least.
         m_model->setReadableFields(fields);
-        m_columns = LoadGridLayout(GridName());
-        if (m_columns.isEmpty())
-            m_columns = LoadBuiltInGridLayout(GridName());
-        if (m_columns.isEmpty())
-            m_columns = {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 110}};
+        columns = LoadGridLayout(GridName());
+        if (columns.isEmpty())
+            columns = LoadBuiltInGridLayout(GridName());
+        if (columns.isEmpty())
+            columns = {{QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 110}};
     } else {
         fields << QStringLiteral("Remark2") << QStringLiteral("Days");
-        m_columns = LoadGridLayout(GridName(), fields);
+        columns = LoadGridLayout(GridName(), fields);
     }
-    m_model->setColumns(m_columns);
+    m_model->setColumns(columns);
     m_fieldList = m_model->fieldList();
     m_pages->setFieldList(m_fieldList);
-    for (int i = 0; i < m_model->columnCount(); ++i) {
-        const bool hidden = i >= ColumnCount();
-        setColumnHidden(i, hidden);
-        if (!hidden)
-            setColumnWidth(i, m_columns.at(i).width);
-    }
-    forgetTitleSort();
+    showConfiguredColumns(columns);
 }
 
 int OrderList::QueryStagePage(const BoundSql &condition)
@@ -290,7 +285,7 @@ void OrderList::ColumnClick(int column)
     finishFill();
     OrderSortState sort;
     sort.column = column;
-    sort.kind = column < ColumnCount() ? OrderColumnSortKind(m_columns.at(column).fieldName)
+    sort.kind = column < ColumnCount() ? OrderColumnSortKind(Columns().at(column).fieldName)
                                        : OrderSortKind::Text;
     sort.ascending = takeTitleClick(column) == Qt::AscendingOrder;
     sort.emptyNumberIsZero = spec().emptyNumberIsZero;
@@ -320,5 +315,5 @@ bool OrderList::ConfigureColumns()
 
 void OrderList::SaveLayout()
 {
-    m_columns = saveShownColumns(GridName());
+    saveConfiguredColumns(GridName());
 }

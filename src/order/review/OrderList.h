@@ -47,8 +47,8 @@ public:
     // The query whose rows the list shows; LoadListRows runs it again.
     const BoundSql &PageSql() const { return m_pageSql; }
     // The configured columns, in display order, and their number.
-    const QList<GridColumn> &Columns() const { return m_columns; }
-    int ColumnCount() const { return int(m_columns.size()); }
+    const QList<GridColumn> &Columns() const { return configuredColumns(); }
+    int ColumnCount() const { return configuredColumnCount(); }
     // The order count of the last count.
     int RecordCount() const { return m_recordCount; }
 
@@ -142,7 +142,6 @@ private:
     BoundSql m_condition;
     QString m_fieldList;
     BoundSql m_pageSql;
-    QList<GridColumn> m_columns;
     int m_recordCount = 0;
     PartFiller *m_filler = nullptr;
 };
