@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
+#include "intake/capture/PageText.h"
 #include "platform/text/TextUtil.h"
 
 namespace {
@@ -12,6 +13,14 @@ const QString unknownText()
 }
 
 } // namespace
+
+QString OldFormPage(const QString &page)
+{
+    OldFormOptions options;
+    options.colSpanSpelt = true;
+    options.crLfBetweenElements = true;
+    return NormaliseBodyHtml(page, options);
+}
 
 QString CleanCellText(const QString &cell)
 {

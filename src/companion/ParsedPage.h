@@ -39,6 +39,11 @@ struct ParsedPage
     bool linesFirst = true;
 };
 
+// The page in the old browser's form the first markers of each value were written for
+// (NormaliseBodyHtml with the companion's options). A value not found there is cut from the
+// page as given, for which the newer markers were written.
+QString OldFormPage(const QString &page);
+
 // The text of a cut cell: the cell, price and link markup of both page generations, quotes,
 // "=", "http://", angle brackets, backslashes and slashes removed, blanks and full-width blanks
 // trimmed. Names of other tags stay as plain text (a bold 5 reads b5b).

@@ -135,22 +135,24 @@ AddressRow readAddressRow(const QString &row, const QString &cellOpen, const QSt
 ParsedPage ParseTaobaoTradePage(const QString &page)
 {
     ParsedPage parsed;
+    const QString older = OldFormPage(page);
 
     // Older goods lines come before the boxes.
-    const int olderCount = CountOccurrences(page, QStringLiteral("class=order-item"));
+    const int olderCount = CountOccurrences(older, QStringLiteral("class=order-item"));
     if (olderCount > 0) {
         for (const QString &row :
-             PiecesAfterEach(page, QStringLiteral("class=order-item"), QStringLiteral("<TR")))
+             PiecesAfterEach(older, QStringLiteral("class=order-item"), QStringLiteral("<TR")))
             readLine(row, olderLine, parsed);
     }
 
     parsed.nickname = eitherGeneration(
-        [&] { return cut(page, "class=nickname>", "</SPAN>"); },
+        [&] { return cut(older, "class=nickname>", "</SPAN>"); },
         [&] { return cut(page, "class=\"nickname\">", "</span>"); });
-    parsed.email = cut(page, "mailto:", "\"");
+    parsed.email = eitherGeneration([&] { return cut(older, "mailto:", "\""); },
+                                    [&] { return cut(page, "mailto:", "\""); });
     const QString postageText = eitherGeneration(
         [&] {
-            const QString cell = ExtractBetweenMarkers(1, page, "class=post-fee", 0, "</TD>");
+            const QString cell = ExtractBetweenMarkers(1, older, "class=post-fee", 0, "</TD>");
             return CleanCellText(cut(cell, "<SPAN>", "</SPAN>"));
         },
         [&] {
@@ -159,30 +161,30 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
         });
     parsed.postage = ShortestDecimalText(PageAmount(postageText));
     parsed.message = emptyWhenUnknown(eitherGeneration(
-        [&] { return CleanCellText(cut(page, "买家留言：</TH>\r\n<TD", "</TD>")); },
+        [&] { return CleanCellText(cut(older, "买家留言：</TH>\r\n<TD", "</TD>")); },
         [&] { return CleanCellText(cut(page, "买家留言：</th>\r\n<td>", "</td>")); }));
     parsed.memo = emptyWhenUnknown(eitherGeneration(
-        [&] { return CleanCellText(cut(page, "备忘：<BR>", "</DIV>")); },
+        [&] { return CleanCellText(cut(older, "备忘：<BR>", "</DIV>")); },
         [&] { return CleanCellText(cut(page, "备忘</a>", "</span>")); }));
     parsed.shipText = eitherGeneration(
-        [&] { return CleanCellText(cut(page, "运送方式：</TH>\r\n<TD>", "</TD>")); },
+        [&] { return CleanCellText(cut(older, "运送方式：</TH>\r\n<TD>", "</TD>")); },
         [&] {
             QString text = CleanCellText(cut(page, "运送方式：</th>", "</td>"));
             text.replace(QStringLiteral("td"), QStringLiteral(" ")).replace(u'\t', u' ');
             return Text::trim(text);
         });
     parsed.payNo = eitherGeneration(
-        [&] { return CleanCellText(cut(page, "alilay-num>", "</SPAN>")); },
+        [&] { return CleanCellText(cut(older, "alilay-num>", "</SPAN>")); },
         [&] { return CleanCellText(cut(page, "class=\"alilay-num\">", "</span>")); });
     parsed.time = eitherGeneration(
-        [&] { return CleanCellText(cut(page, "class=trade-time>", "</SPAN>")); },
+        [&] { return CleanCellText(cut(older, "class=trade-time>", "</SPAN>")); },
         [&] { return CleanCellText(cut(page, "<span class=\"trade-time\">", "</span>")); });
     parsed.orderNo = eitherGeneration(
-        [&] { return cut(page, "order-num>", "</SPAN>"); },
+        [&] { return cut(older, "order-num>", "</SPAN>"); },
         [&] { return cut(page, "trade_id=", "\" target=\"_blank\">"); });
 
     AddressRow address =
-        readAddressRow(cut(page, "收货地址：</TH>\r\n", "</TR>"), "<TD>", "</TD>");
+        readAddressRow(cut(older, "收货地址：</TH>\r\n", "</TR>"), "<TD>", "</TD>");
     if (address.anyUnknown())
         address = readAddressRow(cut(page, "收货地址：</th>", "</tr>"), "<td>", "</td>");
     const AddressParts parts = SplitAddressByBlanks(address.f4);

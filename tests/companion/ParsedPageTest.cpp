@@ -5,6 +5,25 @@
 
 namespace parsedpagetest {
 
+TEST(OldFormPageTest, WritesTheOldBrowsersFormWithTheCompanionsSpellings)
+{
+    struct Case
+    {
+        QString page;
+        QString oldForm;
+    };
+    const Case cases[] = {
+        {"<table>\n  <tr><td colspan=\"3\">a&nbsp;b&amp;c</td></tr>\r\n</table>",
+         "<TABLE>\r\n<TR><TD colSpan=3>a&nbsp;b&amp;c</TD></TR>\r\n</TABLE>"},
+        {"<th>买家留言：</th>\r\n<td>快</td>", "<TH>买家留言：</TH>\r\n<TD>快</TD>"},
+        // Blanks without a line break, and text, stay as they are.
+        {"<b> </b>\n x <i>", "<B> </B>\n x <I>"},
+        {"<script>\n</script>", "<SCRIPT>\n</SCRIPT>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OldFormPage(c.page), c.oldForm) << c.page.toStdString();
+}
+
 TEST(CleanCellTextTest, RemovesTheMarkupOfBothGenerationsInOrder)
 {
     struct Case

@@ -37,6 +37,9 @@ struct Order
     QString addressCell = "王小明，13800138000，0571-88888888，浙江省 杭州市 西湖区 文三路1号，310000";
     bool withEmail = true;
     QList<Line> lines{Line()};
+    // The class of a goods row on today's page; other than "order-item", only the newer
+    // markers find the line.
+    QString newerRowClass = "order-item";
 
     QString older() const
     {
@@ -85,7 +88,7 @@ struct Order
         for (const Line &line : lines) {
             QString props = line.props;
             props.replace("SPAN", "span");
-            page += "<tr class=\"order-item\">\r\n<td><img alt=\"查看宝贝详情\" src=\"i.jpg\">"
+            page += "<tr class=\"" + newerRowClass + "\">\r\n<td><img alt=\"查看宝贝详情\" src=\"i.jpg\">"
                     "<span class=\"name\"><a title=\"" +
                     line.title + "\" href=\"http://item/1\">" + line.title + "</a></span>";
             if (!props.isEmpty())
@@ -148,7 +151,13 @@ TEST(TaobaoTradePageTest, ReadsEveryValueOfBothGenerations)
     const ParsedPage newer = ParseTaobaoTradePage(order.newer());
     expectSame(older, newer);
     EXPECT_TRUE(older.linesFirst);
-    EXPECT_FALSE(newer.linesFirst);
+    EXPECT_TRUE(newer.linesFirst);
+
+    // Rows the old form does not know are read by the newer markers, after the boxes.
+    order.newerRowClass = "item-row";
+    const ParsedPage newest = ParseTaobaoTradePage(order.newer());
+    expectSame(older, newest);
+    EXPECT_FALSE(newest.linesFirst);
 
     EXPECT_EQ(older.orderNo, "123456789");
     EXPECT_EQ(older.payNo, "2012031900001");
