@@ -8,32 +8,35 @@ QString MatchShipStyle(const QString &shippingText)
     return MapPlatformShipStyle(Text::trim(shippingText), QString(), QString(), QString());
 }
 
+namespace {
+
+// The matching settings carry the settings row's own names, so one copy serves both ways.
+template <typename From, typename To>
+void copyMatchingSettings(const From &from, To &to)
+{
+    to.bSearchGoodsNO = from.bSearchGoodsNO;
+    to.GoodsNOTagHead = from.GoodsNOTagHead;
+    to.GoodsNOTagTail = from.GoodsNOTagTail;
+    to.bTradeNameAsGoodsName = from.bTradeNameAsGoodsName;
+    for (int rule = 0; rule < 3; ++rule) {
+        to.SndStyleShop[rule] = from.SndStyleShop[rule];
+        to.SndStyleType[rule] = from.SndStyleType[rule];
+        to.SndStyleSoft[rule] = from.SndStyleSoft[rule];
+    }
+}
+
+} // namespace
+
 MatchingSettings MatchingSettingsOf(const BaseInfoRecord &row)
 {
     MatchingSettings values;
-    values.bSearchGoodsNO = row.bSearchGoodsNO;
-    values.GoodsNOTagHead = row.GoodsNOTagHead;
-    values.GoodsNOTagTail = row.GoodsNOTagTail;
-    values.bTradeNameAsGoodsName = row.bTradeNameAsGoodsName;
-    for (int rule = 0; rule < 3; ++rule) {
-        values.SndStyleShop[rule] = row.SndStyleShop[rule];
-        values.SndStyleType[rule] = row.SndStyleType[rule];
-        values.SndStyleSoft[rule] = row.SndStyleSoft[rule];
-    }
+    copyMatchingSettings(row, values);
     return values;
 }
 
 qint64 SaveMatchingSettings(const BaseInfoRecord &stored, const MatchingSettings &values)
 {
     BaseInfoRecord edited = stored;
-    edited.bSearchGoodsNO = values.bSearchGoodsNO;
-    edited.GoodsNOTagHead = values.GoodsNOTagHead;
-    edited.GoodsNOTagTail = values.GoodsNOTagTail;
-    edited.bTradeNameAsGoodsName = values.bTradeNameAsGoodsName;
-    for (int rule = 0; rule < 3; ++rule) {
-        edited.SndStyleShop[rule] = values.SndStyleShop[rule];
-        edited.SndStyleType[rule] = values.SndStyleType[rule];
-        edited.SndStyleSoft[rule] = values.SndStyleSoft[rule];
-    }
+    copyMatchingSettings(values, edited);
     return WriteBaseInfo(stored, edited);
 }
