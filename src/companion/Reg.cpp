@@ -1,7 +1,10 @@
 #include "companion/Reg.h"
 
+#include "companion/Config.h"
 #include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
+#include "companion/ShipStyleMatch.h"
+#include "companion/TaobaoTradePage.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "order/registration/LocalMemory.h"
@@ -17,6 +20,7 @@
 #include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +48,7 @@ void TForm_Reg::wire()
     connect(suiComboBox13, &OrderPickBox::userTextChanged, this,
             Guarded(this, &TForm_Reg::suiComboBox13Change));
     connect(suiButton2, &QPushButton::clicked, this, Guarded(this, &TForm_Reg::suiButton2Click));
+    connect(N2, &QAction::triggered, this, Guarded(this, &TForm_Reg::N2Click));
     // Saving comes with the registration of the order; until then the button stays off.
     BitBtn1->setEnabled(false);
     wireEnterPath();
@@ -176,11 +181,67 @@ void TForm_Reg::ParseClipboardPage()
     PageText = PasteOrderText(Memo2);
     // Each kind of page is filled in by its parser; a kind without one fills nothing.
     PageKind = RecogniseCompanionPage(PageText);
+    if (PageKind == CompanionPageKind::Taobao)
+        ApplyParsedPage(ParseTaobaoTradePage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();
     lines->UpdateGoodsTotal();
     lines->UpdateWeightTotal();
+}
+
+void TForm_Reg::ApplyParsedPage(const ParsedPage &page)
+{
+    if (page.linesFirst)
+        addParsedLines(page);
+    const auto set = [](QLineEdit *box, const std::optional<QString> &value) {
+        if (value)
+            box->setText(*value);
+    };
+    const auto pick = [](OrderPickBox *box, const std::optional<QString> &value) {
+        if (value)
+            box->setText(*value);
+    };
+    set(suiEdit11, page.orderNo);
+    set(Edit22, page.payNo);
+    set(suiEdit1, page.time);
+    set(Edit6, page.nickname);
+    pick(Edit18, page.postage);
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    Edit6KeyPress(&enter);
+    set(Edit7, page.name);
+    set(Edit11, page.phone);
+    set(Edit9, page.email);
+    pick(suiComboBox6, page.province);
+    pick(suiComboBox7, page.city);
+    pick(suiComboBox5, page.area);
+    set(Edit14, page.address);
+    set(Edit15, page.postcode);
+    if (page.shipText)
+        suiComboBox13->setText(MatchShipStyle(*page.shipText));
+    set(suiEdit9, page.message);
+    set(suiEdit6, page.memo);
+    if (!page.linesFirst)
+        addParsedLines(page);
+}
+
+void TForm_Reg::addParsedLines(const ParsedPage &page)
+{
+    for (const QString &notice : page.notices)
+        dialogs().message(notice);
+    for (const ParsedGoodsLine &line : page.lines)
+        ::AddParsedGoodsLine(*StringGrid1->lines(), line, Tags);
+}
+
+QString TForm_Reg::MatchShipStyle(const QString &shippingText) const
+{
+    return ::MatchShipStyle(shippingText);
+}
+
+void TForm_Reg::N2Click()
+{
+    TForm_Config config(this);
+    config.exec();
 }
 
 int TForm_Reg::CurrentRow() const

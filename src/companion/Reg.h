@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion/PageRecognition.h"
+#include "companion/ParsedPage.h"
 #include "operations/GoodsTitleCut.h"
 #include "order/registration/OrderEntryForm.h"
 
@@ -49,6 +50,15 @@ public:
     // refused with the grid's "full" message when there is none.
     void AddParsedGoodsLine(const QString &goodsNO, const QString &tradeName, const QString &spec,
                             double price, double count, double discount);
+    // A parser's reading into the window: goods lines and their package notices (first or
+    // last, as the page says), the boxes up to 应收邮资, the customer look-up by 网名 as Enter
+    // does it, then the other boxes, which so replace what the look-up filled in; the
+    // shipping text becomes a style by MatchShipStyle.
+    void ApplyParsedPage(const ParsedPage &page);
+    // The seller's shipping style for a page's shipping text (see ShipStyleMatch.h).
+    QString MatchShipStyle(const QString &shippingText) const;
+    // 设置 > 匹配设置: the matching settings window, modal.
+    void N2Click();
     // The goods number tagged in a trade name, as this window's copy of the settings says.
     QString CutGoodsNoFromTitle(const QString &tradeName) const;
 
@@ -88,6 +98,7 @@ private:
     // a path whose fields cannot take it leaves the focus where it is.
     void enterFrom(QWidget *source);
     bool Edit18KeyPress(const QKeyEvent *event);
+    void addParsedLines(const ParsedPage &page);
 
     QHash<QWidget *, QList<QWidget *>> m_enterPath;
     bool m_shown = false;

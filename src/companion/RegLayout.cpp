@@ -40,8 +40,6 @@ void TForm_Reg::buildUi()
     N1->setObjectName(QStringLiteral("N1"));
     N2 = N1->addAction(QStringLiteral("匹配设置"));
     N2->setObjectName(QStringLiteral("N2"));
-    // The matching settings window is not part of the companion yet.
-    N2->setEnabled(false);
     column->setMenuBar(MainMenu1);
 
     auto *header = new QGridLayout;

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <optional>
 
 namespace texthelpers_detail {
 
@@ -185,36 +186,59 @@ int CompareListTexts(const QString &a, const QString &b)
     return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
 }
 
+namespace texthelpers_detail {
+
+// The piece between the markers as it stands, untrimmed; nothing when a marker is missing or
+// the end marker comes before byte `skip`.
+std::optional<QString> pieceBetweenMarkers(int n, const QString &text, const QString &startMarker,
+                                           int skip, const QString &endMarker)
+{
+    qsizetype from = 0;
+    bool found = false;
+    for (int i = 0; i <= n; ++i) {
+        const qsizetype at = startMarker.isEmpty() ? -1 : text.indexOf(startMarker, from);
+        found = at >= 0;
+        if (!found)
+            break;
+        from = at + startMarker.size();
+    }
+    if (!found)
+        return std::nullopt;
+
+    const qsizetype endAt = endMarker.isEmpty() ? -1 : text.indexOf(endMarker, from);
+    if (endAt < 0)
+        return std::nullopt;
+    skip = qMax(0, skip);
+    const QString before = text.mid(from, endAt - from);
+    const int endByte = Text::gbkLength(before);
+    if (endByte < skip)
+        return std::nullopt;
+    return Text::gbkMid(before, skip, endByte - skip);
+}
+
+} // namespace texthelpers_detail
+
 QString ExtractBetweenMarkers(int n, const QString &text, const QString &startMarker, int skip,
                               const QString &endMarker)
 {
-    const QString unknown = QStringLiteral("未知");
-    QString work = text;
-    bool found = false;
-    for (int i = 0; i <= n; ++i) {
-        const qsizetype at = startMarker.isEmpty() ? -1 : work.indexOf(startMarker);
-        found = at >= 0;
-        if (found) {
-            work = work.mid(at + startMarker.size());
-        } else {
-            // A missing marker still cuts its length less one byte, as it always did.
-            work = Text::gbkMid(work, qMax(0, Text::gbkLength(startMarker) - 1));
-        }
-    }
-    if (!found)
-        return unknown;
+    const std::optional<QString> cut =
+        texthelpers_detail::pieceBetweenMarkers(n, text, startMarker, skip, endMarker);
+    if (!cut || Text::gbkLength(*cut) > 100000)
+        return QStringLiteral("未知");
+    return Text::trim(*cut);
+}
 
-    const qsizetype endAt = endMarker.isEmpty() ? -1 : work.indexOf(endMarker);
-    if (endAt < 0)
-        return unknown;
-    skip = qMax(0, skip);
-    const int endByte = Text::gbkLength(work.left(endAt));
-    if (endByte < skip)
-        return unknown;
-    const QString cut = Text::gbkMid(work, skip, endByte - skip);
-    if (Text::gbkLength(cut) > 100000)
-        return unknown;
-    return Text::trim(cut);
+QString ExtractBetweenMarkersDropTail(int n, const QString &text, const QString &startMarker,
+                                      int skip, const QString &endMarker)
+{
+    const std::optional<QString> cut =
+        texthelpers_detail::pieceBetweenMarkers(n, text, startMarker, skip, endMarker);
+    if (!cut || Text::gbkLength(*cut) > 100000)
+        return QStringLiteral("未知");
+    const int bytes = Text::gbkLength(*cut);
+    if (bytes <= 2)
+        return QString();
+    return Text::trim(Text::gbkMid(*cut, 0, bytes - 2));
 }
 
 QString ReplaceAllText(const QString &text, const QString &searchText, const QString &replacement)

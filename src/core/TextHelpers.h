@@ -29,6 +29,11 @@ QString TrimSpacesAndFullWidth(const QString &text);
 QString ExtractBetweenMarkers(int n, const QString &text, const QString &startMarker, int skip,
                               const QString &endMarker);
 
+// As ExtractBetweenMarkers, but without the last two bytes of the value (a unit character
+// after a number): "3件" gives 3, a value of two bytes or less the empty text.
+QString ExtractBetweenMarkersDropTail(int n, const QString &text, const QString &startMarker,
+                                      int skip, const QString &endMarker);
+
 // Every occurrence of `searchText` replaced, including occurrences formed by a replacement
 // joining its neighbours; a replacement that contains the search text is inserted once per
 // occurrence.

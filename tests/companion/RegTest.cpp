@@ -90,7 +90,7 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_EQ(lines->currentColumn(), 1);
     EXPECT_EQ(window->suiEdit7->text(), "0");
 
-    EXPECT_FALSE(window->N2->isEnabled());
+    EXPECT_TRUE(window->N2->isEnabled());
     EXPECT_EQ(window->N2->text(), "匹配设置");
     EXPECT_FALSE(window->BitBtn1->isEnabled());
     // A fixed size, the client area below the menu as designed, fitting the smallest screen.

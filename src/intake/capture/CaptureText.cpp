@@ -50,15 +50,36 @@ QString CleanSpecText(const QString &text)
     return spec.remove(u' ');
 }
 
-QString CutCellText(const QString &piece)
+QString CutCellText(const QString &piece, CellMarkup markup)
 {
-    static const char16_t *const markup[] = {
-        u"<TD class=fontSize14>", u"</TD>", u"<SPAN class=priceText>", u"</SPAN>", u"<A href=\"",
-        u"'",  u"=", u"http://", u"<", u">", u"\"", u"\\", u"/",
+    struct Removal
+    {
+        const char16_t *text;
+        bool companionOnly; // a form of the cell only the companion's pages write
+    };
+    static const Removal removals[] = {
+        {u"td classfontSize14", true},
+        {u"<td class=\"fontSize14\">", true},
+        {u"<TD class=fontSize14>", false},
+        {u"</td>", true},
+        {u"</TD>", false},
+        {u"<SPAN class=priceText>", false},
+        {u"</SPAN>", false},
+        {u"<A href=\"", false},
+        {u"'", false},
+        {u"=", false},
+        {u"http://", false},
+        {u"<", false},
+        {u">", false},
+        {u"\"", false},
+        {u"\\", false},
+        {u"/", false},
     };
     QString text = piece;
-    for (const char16_t *part : markup)
-        text = ReplaceAllText(text, QString::fromUtf16(part), QString());
+    for (const Removal &removal : removals) {
+        if (!removal.companionOnly || markup == CellMarkup::AlsoLowerCase)
+            text = ReplaceAllText(text, QString::fromUtf16(removal.text), QString());
+    }
     return TrimSpacesAndFullWidth(text);
 }
 

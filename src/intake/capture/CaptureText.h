@@ -17,8 +17,9 @@ QString CleanSpecText(const QString &text);
 
 // The text of a piece of page HTML: without the cell, price and link markup the seller pages
 // use, quotes, "=", "http://", angle brackets, backslashes and slashes, and trimmed of blanks
-// and full-width blanks.
-QString CutCellText(const QString &piece);
+// and full-width blanks. The companion's pages also write the cell in lower case.
+enum class CellMarkup { UpperCase, AlsoLowerCase };
+QString CutCellText(const QString &piece, CellMarkup markup = CellMarkup::UpperCase);
 
 // How often `piece` occurs in `text`, counted from the left without overlapping; 0 for an
 // empty piece.

@@ -63,8 +63,9 @@ bool isNameChar(QChar c)
 class Rewriter
 {
 public:
-    explicit Rewriter(const QString &html)
+    Rewriter(const QString &html, const OldFormOptions &options)
         : m_in(html)
+        , m_options(options)
     {
         m_out.reserve(html.size() + html.size() / 8);
     }
@@ -79,6 +80,8 @@ public:
                 const QString name = tag();
                 if (name == QLatin1String("SCRIPT") || name == QLatin1String("STYLE"))
                     copyRawUntilEndOf(name);
+                else if (m_options.crLfBetweenElements)
+                    lineBreakBeforeNextTag();
             } else {
                 m_out.append(c);
                 ++m_at;
@@ -113,6 +116,22 @@ private:
         const qsizetype stop = found < 0 ? m_in.size() : found;
         m_out.append(QStringView(m_in).mid(m_at, stop - m_at));
         m_at = stop;
+    }
+
+    // Blanks and line breaks alone between two tags, with a line break among them, become
+    // one CR LF, as the old browser wrote them.
+    void lineBreakBeforeNextTag()
+    {
+        qsizetype end = m_at;
+        bool lineBreak = false;
+        while (end < m_in.size() && m_in.at(end).isSpace()) {
+            lineBreak = lineBreak || m_in.at(end) == u'\n' || m_in.at(end) == u'\r';
+            ++end;
+        }
+        if (!lineBreak || end >= m_in.size() || m_in.at(end) != u'<')
+            return;
+        m_out.append(QStringLiteral("\r\n"));
+        m_at = end;
     }
 
     void skipSpaces()
@@ -174,7 +193,10 @@ private:
             return;
         const bool ordinary = ordinaryAttributes().contains(name);
         m_out.append(u' ');
-        m_out.append(ordinary ? name : ownAttributeSpellings().value(name, name));
+        if (name == QLatin1String("colspan") && m_options.colSpanSpelt)
+            m_out.append(QStringLiteral("colSpan"));
+        else
+            m_out.append(ordinary ? name : ownAttributeSpellings().value(name, name));
         if (!hasValue)
             return;
         m_out.append(u'=');
@@ -206,15 +228,16 @@ private:
     }
 
     const QString &m_in;
+    const OldFormOptions m_options;
     QString m_out;
     qsizetype m_at = 0;
 };
 
 } // namespace pagetext_detail
 
-QString NormaliseBodyHtml(const QString &html)
+QString NormaliseBodyHtml(const QString &html, const OldFormOptions &options)
 {
-    return pagetext_detail::Rewriter(html).run();
+    return pagetext_detail::Rewriter(html, options).run();
 }
 
 QString PageTextOfBody(const QString &html)

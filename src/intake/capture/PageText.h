@@ -11,7 +11,14 @@
 // (letters, digits, "-", "_", ".", "#") goes unquoted, any other value in double quotes; the
 // page's own attributes are always quoted and spelt as the markers spell them (sDealId,
 // sItemTitle, nBuyerUin, mouseAction). Text, comments and script bodies pass unchanged.
-QString NormaliseBodyHtml(const QString &html);
+// The companion's markers also want `colSpan` spelt so and a CR LF where only blanks and line
+// breaks stand between two tags; entities stay as the page writes them.
+struct OldFormOptions
+{
+    bool colSpanSpelt = false;
+    bool crLfBetweenElements = false;
+};
+QString NormaliseBodyHtml(const QString &html, const OldFormOptions &options = {});
 
 // The page text the markers are sought in: the normalised body with every "amp;" removed (so
 // "&amp;" reads "&") and every "&nbsp;" a blank. Its length counts GBK bytes (Text::gbkLength).

@@ -1,5 +1,7 @@
+#include "companion/TaobaoTradePage.h"
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/PageText.h"
+#include "order/registration/OrderTextExtraction.h"
 #include "order/review/Contact.h"
 #include "order/shipping/Gatheringconsigment.h"
 #include "platform/http/EmbeddedBrowser.h"
@@ -203,6 +205,72 @@ TEST(WebEngineBrowserTest, OrderWindowsRunTheEngine)
     check(review);
     TForm_gatheringconsigment shipping;
     check(shipping);
+}
+
+// A Taobao trade page as the old browser wrote it.
+const QString OldTaobaoPage = QStringLiteral(
+    "<DIV>尽享淘宝乐趣</DIV>\r\n<SPAN class=order-num>123456789</SPAN>\r\n"
+    "<SPAN class=alilay-num>2012031900001</SPAN>\r\n"
+    "<SPAN class=trade-time>2012-03-19 10:20:30</SPAN>\r\n"
+    "<SPAN class=nickname>买家小王</SPAN>\r\n<A href=\"mailto:wang@example.com\">邮件</A>\r\n"
+    "<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TH>收货地址：</TH>\r\n"
+    "<TD>王小明，13800138000，，浙江省 杭州市 西湖区 文三路1号，310000</TD></TR>\r\n"
+    "<TR>\r\n<TH>运送方式：</TH>\r\n<TD>快递</TD></TR>\r\n"
+    "<TR>\r\n<TH>买家留言：</TH>\r\n<TD colSpan=3>请尽快发货</TD></TR></TBODY></TABLE>\r\n"
+    "<DIV class=memo>备忘：<BR>老客户</DIV>\r\n<TABLE>\r\n<TBODY>\r\n"
+    "<TR class=order-item>\r\n<TD><SPAN class=name><A title=\"连衣裙 [A001]\" "
+    "href=\"http://item/1\">连衣裙</A></SPAN><DIV class=props><SPAN>颜色:红</SPAN>"
+    "<SPAN>尺码:M</SPAN></DIV><SPAN>套餐：情侣装</SPAN></TD>\r\n<TD class=price>50.00</TD>\r\n"
+    "<TD class=num>2</TD>\r\n<TD class=discount>省5.00元</TD>\r\n"
+    "<TD class=status>等待发货</TD></TR>\r\n"
+    "<TR><TH class=post-fee>运费</TH><TD class=post-fee><SPAN>10.00</SPAN></TD></TR>"
+    "</TBODY></TABLE>");
+
+// The companion's bookmarklet hands over the page as today's engine writes it; read in the
+// old form, it gives what the old page gave.
+TEST(WebEngineBrowserTest, TheCompanionReadsTheEnginesPageAsTheOldOne)
+{
+    LocalHttpServer server;
+    server.setHandler([](const LocalHttpServer::Request &) {
+        LocalHttpServer::Reply reply;
+        reply.body = "<html><head><meta charset='utf-8'></head><body>" +
+                     OldTaobaoPage.toUtf8() + "</body></html>";
+        return reply;
+    });
+    QWidget host;
+    std::unique_ptr<EmbeddedBrowser> browser = createEmbeddedBrowser(&host);
+    ASSERT_NE(browser, nullptr);
+    browser->setSilent(true);
+    QSignalSpy loads(browser.get(), &EmbeddedBrowser::documentComplete);
+    browser->navigate(QUrl(server.baseUrl() + QStringLiteral("/trade")));
+    ASSERT_TRUE(loads.wait(30000));
+    const QString engines = bodyOf(*browser);
+    ASSERT_FALSE(engines.contains(QStringLiteral("<TD")));
+
+    const ParsedPage expected = ParseTaobaoTradePage(OldTaobaoPage);
+    const ParsedPage read = ParseTaobaoTradePage(ToCrLfLineEnds(engines));
+    EXPECT_EQ(read.orderNo, expected.orderNo);
+    EXPECT_EQ(read.payNo, expected.payNo);
+    EXPECT_EQ(read.time, expected.time);
+    EXPECT_EQ(read.nickname, expected.nickname);
+    EXPECT_EQ(read.email, expected.email);
+    EXPECT_EQ(read.postage, QStringLiteral("10"));
+    EXPECT_EQ(read.name, QStringLiteral("王小明"));
+    EXPECT_EQ(read.phone, expected.phone);
+    EXPECT_EQ(read.address, expected.address);
+    EXPECT_EQ(read.postcode, QStringLiteral("310000"));
+    EXPECT_EQ(read.shipText, QStringLiteral("快递"));
+    // The message marker stops before the cell's attributes, which stay in the text.
+    EXPECT_EQ(read.message, expected.message);
+    EXPECT_EQ(read.message, QStringLiteral("colSpan3请尽快发货"));
+    EXPECT_EQ(read.memo, QStringLiteral("老客户"));
+    EXPECT_EQ(read.notices, expected.notices);
+    EXPECT_TRUE(read.linesFirst);
+    ASSERT_EQ(read.lines.size(), 1);
+    ASSERT_EQ(expected.lines.size(), 1);
+    EXPECT_EQ(read.lines.first().tradeName, expected.lines.first().tradeName);
+    EXPECT_EQ(read.lines.first().spec, expected.lines.first().spec);
+    EXPECT_DOUBLE_EQ(read.lines.first().discount, 0.95);
 }
 
 } // namespace
