@@ -2,6 +2,7 @@
 
 #include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
+#include "companion/RegSave.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "order/registration/LocalMemory.h"
@@ -44,8 +45,7 @@ void TForm_Reg::wire()
     connect(suiComboBox13, &OrderPickBox::userTextChanged, this,
             Guarded(this, &TForm_Reg::suiComboBox13Change));
     connect(suiButton2, &QPushButton::clicked, this, Guarded(this, &TForm_Reg::suiButton2Click));
-    // Saving comes with the registration of the order; until then the button stays off.
-    BitBtn1->setEnabled(false);
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_Reg::suitempBitBtn1Click));
     wireEnterPath();
 }
 
@@ -248,4 +248,17 @@ void TForm_Reg::suiButton2Click()
     StringGrid1->lines()->clearLines();
     StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
     GradeDiscount = 1;
+}
+
+void TForm_Reg::suitempBitBtn1Click()
+{
+    const OrderRegistrationResult result = RegisterRegOrder(draft(), AskThroughDialogs());
+    ShowMessages(result.messages);
+    if (!result.registered()) {
+        focusDraftField(result.focus);
+        return;
+    }
+    dialogs().message(QStringLiteral("登记完成！"));
+    PageControl1->setCurrentIndex(0);
+    accept();
 }

@@ -92,7 +92,7 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
 
     EXPECT_FALSE(window->N2->isEnabled());
     EXPECT_EQ(window->N2->text(), "匹配设置");
-    EXPECT_FALSE(window->BitBtn1->isEnabled());
+    EXPECT_TRUE(window->BitBtn1->isEnabled());
     // A fixed size, the client area below the menu as designed, fitting the smallest screen.
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->width(), 882);
@@ -194,9 +194,8 @@ TEST_F(RegTest, EnterFollowsTheWindowsPath)
         {window->suiEdit5, window->ComboBox1, 1},
         {window->suiEdit12, window->suiEdit2, 0},
         {window->suiEdit10, window->suiEdit2, 0},
-        // 登记 cannot take the focus: it stays where it is.
-        {window->suiEdit9, window->suiEdit9, 0},
-        {window->suiEdit6, window->suiEdit6, 0},
+        {window->suiEdit9, window->BitBtn1, 0},
+        {window->suiEdit6, window->BitBtn1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from->objectName().toStdString());
