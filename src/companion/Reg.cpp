@@ -252,13 +252,8 @@ void TForm_Reg::suiButton2Click()
 
 void TForm_Reg::suitempBitBtn1Click()
 {
-    const OrderRegistrationResult result = RegisterRegOrder(draft(), AskThroughDialogs());
-    ShowMessages(result.messages);
-    if (!result.registered()) {
-        focusDraftField(result.focus);
+    if (!registerShownDraft(RegisterRegOrder))
         return;
-    }
-    dialogs().message(QStringLiteral("登记完成！"));
     PageControl1->setCurrentIndex(0);
     accept();
 }

@@ -2,6 +2,7 @@
 #include "companion/RegSave.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "order/registration/GridDraftLine.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 #include "support/AskScript.h"
@@ -20,16 +21,7 @@ namespace regsavetest {
 OrderDraftLine gridLine(int row, const QString &goodsNo, const QString &count,
                         const QString &price, const QString &total)
 {
-    OrderDraftLine line;
-    line.row = row;
-    line.goodsNO = goodsNo;
-    line.name = goodsNo + QStringLiteral("名");
-    line.unit = QStringLiteral("件");
-    line.count = count;
-    line.price = price;
-    line.dis = QStringLiteral("1");
-    line.total = total;
-    return line;
+    return registrationtest::gridDraftLine<OrderDraftLine>(row, goodsNo, count, price, "1", total);
 }
 
 // A page of Taobao order T2012031900001: a new customer "buyer" buying two G1 at 10, the
