@@ -3,6 +3,7 @@
 #include "companion/Config.h"
 #include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
+#include "companion/RegSave.h"
 #include "companion/ShipStyleMatch.h"
 #include "companion/TaobaoTradePage.h"
 #include "core/AppGlobals.h"
@@ -49,8 +50,7 @@ void TForm_Reg::wire()
             Guarded(this, &TForm_Reg::suiComboBox13Change));
     connect(suiButton2, &QPushButton::clicked, this, Guarded(this, &TForm_Reg::suiButton2Click));
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm_Reg::N2Click));
-    // Saving comes with the registration of the order; until then the button stays off.
-    BitBtn1->setEnabled(false);
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_Reg::suitempBitBtn1Click));
     wireEnterPath();
 }
 
@@ -309,4 +309,12 @@ void TForm_Reg::suiButton2Click()
     StringGrid1->lines()->clearLines();
     StringGrid1->selectCell(1, OrderGoodsGridModel::GoodsNOColumn);
     GradeDiscount = 1;
+}
+
+void TForm_Reg::suitempBitBtn1Click()
+{
+    if (!registerShownDraft(RegisterRegOrder))
+        return;
+    PageControl1->setCurrentIndex(0);
+    accept();
 }

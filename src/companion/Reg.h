@@ -78,6 +78,10 @@ public:
     void suiComboBox13Change();
     // 作废[&E]: the window emptied and shown again without reading the page.
     void suiButton2Click();
+    // 登记[&R]: the order saved (RegisterRegOrder); saved, "登记完成！", the customer page and
+    // the window closed, which ends the program; stopped, its message and the focus where it
+    // names, the window left as it was.
+    void suitempBitBtn1Click();
 
     QMenuBar *MainMenu1 = nullptr;
     QMenu *N1 = nullptr;   // 设置

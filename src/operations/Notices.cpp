@@ -263,6 +263,12 @@ std::optional<NoticeSource> noticeSource(const QString &kind, int event, const Q
     return NoticeSource{templateName, trade->value(0).toString(), trade->value(1).toString()};
 }
 
+QString queuedTime(NoticeTimes times)
+{
+    return times == NoticeTimes::Date ? Clock::dateText(Clock::today())
+                                      : Clock::dateTimeText(Clock::now());
+}
+
 } // namespace notices_detail
 
 QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, const QString &spec,
@@ -314,7 +320,8 @@ TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey)
     return texts;
 }
 
-QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey)
+QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey,
+                              NoticeTimes times)
 {
     namespace d = notices_detail;
     if (const std::optional<QString> unfilled = d::withoutLookup(templateText, tradeKey))
@@ -323,7 +330,9 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
     QHash<QString, QString> values;
     const QString today = Clock::dateText(Clock::today());
     values.insert(QStringLiteral("当前日期"), today);
-    values.insert(QStringLiteral("当前时间"), today);
+    values.insert(QStringLiteral("当前时间"), times == NoticeTimes::Date
+                                                 ? today
+                                                 : Clock::timeText(Clock::now().time()));
 
     const Db::Rows seller = Db::select(
         MainConnStr, QStringLiteral("SELECT nikemane,name,MS,Phone,Email,QQ,Adr,Zip,website "
@@ -437,7 +446,7 @@ FilledSms FillTradeSmsTemplate(const QString &templateText, const QString &trade
     return filled;
 }
 
-void QueueTradeMail(int event, const QString &tradeKey)
+void QueueTradeMail(int event, const QString &tradeKey, NoticeTimes times)
 {
     namespace d = notices_detail;
     const std::optional<d::NoticeSource> source =
@@ -466,19 +475,19 @@ void QueueTradeMail(int event, const QString &tradeKey)
     if (!mailTemplate)
         return;
 
-    const QString subject = FillTradeMailTemplate(mailTemplate->first, tradeKey);
-    const QString content = FillTradeMailTemplate(mailTemplate->second, tradeKey);
+    const QString subject = FillTradeMailTemplate(mailTemplate->first, tradeKey, times);
+    const QString content = FillTradeMailTemplate(mailTemplate->second, tradeKey, times);
     Db::insertRow(MainConnStr, QStringLiteral("zt_Mailing"),
                   {{QStringLiteral("SndTo"), address},
                    {QStringLiteral("Content"), content},
                    {QStringLiteral("Name"), name},
                    {QStringLiteral("Subject"), subject},
                    {QStringLiteral("Type"), d::eventName(event)},
-                   {QStringLiteral("Time"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("Time"), d::queuedTime(times)},
                    {QStringLiteral("Status"), d::kWaitingStatus}});
 }
 
-QStringList QueueTradeSms(int event, const QString &tradeKey)
+QStringList QueueTradeSms(int event, const QString &tradeKey, NoticeTimes times)
 {
     namespace d = notices_detail;
     const std::optional<d::NoticeSource> source =
@@ -500,7 +509,7 @@ QStringList QueueTradeSms(int event, const QString &tradeKey)
     Db::insertRow(MainConnStr, QStringLiteral("zt_sms_Snding"),
                   {{QStringLiteral("Status"), d::kWaitingStatus},
                    {QStringLiteral("Content"), filled.text},
-                   {QStringLiteral("Time"), Clock::dateText(Clock::today())},
+                   {QStringLiteral("Time"), d::queuedTime(times)},
                    {QStringLiteral("RcvNum"), mobile}});
     return filled.notices;
 }

@@ -34,7 +34,13 @@ TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey);
 // The mail template filled with the order `tradeKey` (zt_Trade.ID), its goods, its buyer, the
 // seller and the order's shop. An empty template is returned as it is; an empty key gives the
 // empty text.
-QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey);
+// How a notice tells the time: Kelvo stamps the queued rows with the date and fills
+// {.当前时间.} with it; the companion stamps date and time and fills {.当前时间.} with the time
+// of day.
+enum class NoticeTimes { Date, DateAndTimeOfDay };
+
+QString FillTradeMailTemplate(const QString &templateText, const QString &tradeKey,
+                              NoticeTimes times = NoticeTimes::Date);
 
 // An SMS text filled from its template, and what could not be found for it: "获取交易信息失败！"
 // when the order is missing, "获取商品信息失败！" when it has no goods lines. The filling goes on
@@ -67,9 +73,10 @@ QString FillSmsPlaceholders(const QString &text, const PlaceholderValues &values
 
 // Queues the mail that the notice policy names for `event` to the buyer's e-mail address.
 // Anything missing (policy, order, buyer, address, template) quietly queues nothing.
-void QueueTradeMail(int event, const QString &tradeKey);
+void QueueTradeMail(int event, const QString &tradeKey, NoticeTimes times = NoticeTimes::Date);
 
 // Queues the SMS that the notice policy names for `event` to the mobile number in the
 // order's receiver phone; nothing when there is none. Answers the notices of the filling (see
 // FilledSms) for the caller to show; the SMS is queued all the same.
-QStringList QueueTradeSms(int event, const QString &tradeKey);
+QStringList QueueTradeSms(int event, const QString &tradeKey,
+                          NoticeTimes times = NoticeTimes::Date);

@@ -64,7 +64,7 @@ double GetAvailableStock(bool bundle, const QString &goodsNO, const QString & /*
 }
 
 double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QString & /*spec*/,
-                             const QString & /*name*/, double quantity)
+                             const QString & /*name*/, double quantity, OrderCountMark mark)
 {
     if (goodsNO.isEmpty())
         return 0.0;
@@ -77,13 +77,16 @@ double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QStr
     }
     const double v =
         stockreserve_detail::newOrderCount(goods->value(1).toDouble(), releaseFlag, quantity);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Goods SET OrderCount = ? WHERE RecID = ?"),
-             {Db::ToCurrency(v), goods->value(0)});
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_Goods SET OrderCount = ?, bOrderChg = bOrderChg OR ? "
+                            "WHERE RecID = ?"),
+             {Db::ToCurrency(v), mark == OrderCountMark::Changed, goods->value(0)});
     tx.commit();
     return v;
 }
 
-double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity)
+double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity,
+                           OrderCountMark mark)
 {
     Db::Transaction tx(MainConnStr);
     const std::optional<QSqlRecord> found = FirstGoodsRow(
@@ -95,8 +98,10 @@ double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantit
     const QSqlRecord &kit = *found;
     const double v =
         stockreserve_detail::newOrderCount(kit.value(1).toDouble(), releaseFlag, quantity);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_GoodsFit SET OrderCount = ? WHERE RecID = ?"),
-             {Db::ToCurrency(v), kit.value(0)});
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_GoodsFit SET OrderCount = ?, bOrderChg = bOrderChg OR ? "
+                            "WHERE RecID = ?"),
+             {Db::ToCurrency(v), mark == OrderCountMark::Changed, kit.value(0)});
 
     const Db::Rows parts =
         Db::select(MainConnStr,
@@ -107,7 +112,7 @@ double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantit
     for (const QSqlRecord &part : parts) {
         const double n = Db::ToCurrency(part.value(2).toDouble() * bundles);
         AdjustGoodsOrderCount(releaseFlag, part.value(0).toString(), part.value(1).toString(),
-                              part.value(3).toString(), n);
+                              part.value(3).toString(), n, mark);
     }
     tx.commit();
     return v;

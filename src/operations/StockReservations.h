@@ -20,14 +20,20 @@ double GetGoodsStock(bool bundle, const QString &goodsNO, const QString &spec);
 // and for a bundle without components.
 double GetAvailableStock(bool bundle, const QString &goodsNO, const QString &spec);
 
+// Whether a reservation marks the rows it changes (bOrderChg): the companion marks every goods
+// and bundle whose OrderCount it raised.
+enum class OrderCountMark { None, Changed };
+
 // Raises or lowers OrderCount of a goods; returns the new value, 0 for an empty or unknown
 // goods number.
 double AdjustGoodsOrderCount(int releaseFlag, const QString &goodsNO, const QString &spec,
-                             const QString &name, double quantity);
+                             const QString &name, double quantity,
+                             OrderCountMark mark = OrderCountMark::None);
 
 // Raises or lowers OrderCount of a bundle and of its components (component count ×
 // quantity); returns the bundle's new value, 0 when the number is no bundle.
-double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity);
+double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantity,
+                           OrderCountMark mark = OrderCountMark::None);
 
 // Releases the reservations of every line of the order `tradeID` (zt_Trade.ID).
 void ReleaseTradeReservations(const QString &tradeID);

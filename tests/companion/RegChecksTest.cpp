@@ -77,6 +77,30 @@ TEST_F(RegChecksTest, StopsInTheirOrderWithTheirMessagesAndFields)
          "客户网名/编号不能为空，请重新输入！", Field::Nickname},
         {"nickname the page lacked", [](OrderDraft &d) { d.nickname = " 未知 "; },
          "客户网名/编号不能为空，请重新输入！", Field::Nickname},
+        {"page time unknown", [](OrderDraft &d) { d.time = "未知"; }, "订单时间不是有效的日期！",
+         Field::Time},
+        {"page time in words", [](OrderDraft &d) { d.time = "2012年3月19日"; },
+         "订单时间不是有效的日期！", Field::Time},
+        {"page time empty before an empty nickname",
+         [](OrderDraft &d) {
+             d.time = " ";
+             d.nickname = "";
+         },
+         "订单时间不是有效的日期！", Field::Time},
+        {"quantity a word",
+         [](OrderDraft &d) {
+             OrderDraftLine typed = line(3, "G1", "甲");
+             typed.count = "两";
+             d.lines = {typed};
+         },
+         "第【3】行货品的数量必须为数字！", Field::None},
+        {"amount empty",
+         [](OrderDraft &d) {
+             OrderDraftLine typed = line(4, "G1", "甲");
+             typed.total = "";
+             d.lines = {line(1, "G2", "乙"), typed};
+         },
+         "第【4】行货品的金额必须为数字！", Field::None},
         {"lines without goods number",
          [](OrderDraft &d) {
              d.lines = {line(1, "G1", "甲"), line(2, "", "乙"), line(5, "", "戊")};
@@ -100,12 +124,13 @@ TEST_F(RegChecksTest, StopsInTheirOrderWithTheirMessagesAndFields)
 
 TEST_F(RegChecksTest, WhatTheCompanionDoesNotCheckPasses)
 {
+    // Short stock while bRefuseCreateOrder is on, and a quantity no numeric text but a number.
+    BaseSettings.bRefuseCreateOrder = true;
     OrderDraft d = draft(" 新客户 ");
     d.postage = " 8 ";
-    d.time = "未知";
+    d.time = "2012/3/19 9:05";
     OrderDraftLine typed = line(3, "G1", "甲");
-    typed.count = "两";
-    typed.total = "";
+    typed.count = "-2";
     d.lines = {typed, line(4, "G2", "")};
 
     AskScript ask;
@@ -114,6 +139,8 @@ TEST_F(RegChecksTest, WhatTheCompanionDoesNotCheckPasses)
     EXPECT_EQ(check.checked->postage, 8);
     EXPECT_FALSE(check.checked->customerStored);
     EXPECT_EQ(check.checked->lines.size(), 2);
+    EXPECT_EQ(check.checked->lines.first().numbers.count, -2);
+    EXPECT_EQ(check.checked->time, QDateTime(QDate(2012, 3, 19), QTime(9, 5)));
     EXPECT_TRUE(ask.asked().isEmpty());
     // The check writes no customer: the save adds it.
     EXPECT_EQ(rows::countRows("zt_Customer"), 0);
@@ -223,6 +250,27 @@ TEST_F(RegChecksTest, ADuplicateIsAStoredPlatformNumberHoldingTheTextAsItStands)
         EXPECT_EQ(duplicate.has_value(), c.duplicate);
         if (duplicate)
             EXPECT_EQ(*duplicate, "该订单已经被登记，操作被阻止！");
+    }
+}
+
+TEST(ReadPageTimeTest, ReadsThePagesDateFormsOnly)
+{
+    const QList<std::pair<QString, QDateTime>> cases{
+        {"2012-3-19", QDateTime(QDate(2012, 3, 19), QTime(0, 0))},
+        {"2012/03/19 9:05", QDateTime(QDate(2012, 3, 19), QTime(9, 5))},
+        {"2012-03-19 23:59:58", QDateTime(QDate(2012, 3, 19), QTime(23, 59, 58))},
+        {"2012/3/19 9:05:07", QDateTime(QDate(2012, 3, 19), QTime(9, 5, 7))},
+        {"2012-3/19", QDateTime()},
+        {"2012-2-30", QDateTime()},
+        {"2012-3-19 25:00", QDateTime()},
+        {"2012-3-19 9", QDateTime()},
+        {"2012年3月19日", QDateTime()},
+        {"未知", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ReadPageTime(text), expected);
     }
 }
 

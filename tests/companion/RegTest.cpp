@@ -92,7 +92,7 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
 
     EXPECT_TRUE(window->N2->isEnabled());
     EXPECT_EQ(window->N2->text(), "匹配设置");
-    EXPECT_FALSE(window->BitBtn1->isEnabled());
+    EXPECT_TRUE(window->BitBtn1->isEnabled());
     // A fixed size, the client area below the menu as designed, fitting the smallest screen.
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->width(), 882);
@@ -194,9 +194,8 @@ TEST_F(RegTest, EnterFollowsTheWindowsPath)
         {window->suiEdit5, window->ComboBox1, 1},
         {window->suiEdit12, window->suiEdit2, 0},
         {window->suiEdit10, window->suiEdit2, 0},
-        // 登记 cannot take the focus: it stays where it is.
-        {window->suiEdit9, window->suiEdit9, 0},
-        {window->suiEdit6, window->suiEdit6, 0},
+        {window->suiEdit9, window->BitBtn1, 0},
+        {window->suiEdit6, window->BitBtn1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from->objectName().toStdString());
@@ -251,6 +250,46 @@ TEST_F(RegTest, PostageMustBeANumberAndTheOtherFeeTakesDigitsAndOnePoint)
 
     QTest::keyClicks(window->suiEdit12, "1a2.3.4-");
     EXPECT_EQ(window->suiEdit12->text(), "12.34");
+}
+
+TEST_F(RegTest, RegisteringSavesThePageAndClosesTheWindowOrStaysOnAStop)
+{
+    rows::goods("G1").stock(10).add();
+    auto window = open();
+    window->Edit6->setText("buyer");
+    window->Edit7->setText("张三");
+    window->Edit11->setText("13812345678");
+    window->suiEdit11->setText("T2012031900001");
+    window->Edit18->setText("5");
+    window->suiEdit2->setText("25");
+    OrderGoodsGridModel *lines = window->StringGrid1->lines();
+    lines->setCell(1, Grid::GoodsNOColumn, "G1");
+    lines->setCell(1, Grid::NameColumn, "G1名");
+    lines->setCell(1, Grid::CountColumn, "2");
+    lines->setCell(1, Grid::PriceColumn, "10");
+    lines->setCell(1, Grid::DisColumn, "1");
+    lines->setCell(1, Grid::TotalColumn, "20");
+
+    // A page time the save cannot read: its message, the focus in 时间, nothing written.
+    window->PageControl1->setCurrentIndex(1);
+    window->suiEdit1->setText("未知");
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"订单时间不是有效的日期！"});
+    EXPECT_EQ(focused(), window->suiEdit1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(rows::countRows("zt_Trade"), 0);
+
+    window->suiEdit1->setText("2012-3-18 9:05");
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList({"订单时间不是有效的日期！", "登记完成！"}));
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT TradeNO || ' ' || SndTo || ' ' || phone "
+                                      "FROM zt_Trade WHERE sTradeNO = 'T2012031900001'")
+                  .toString(),
+              "JY-120319-001 张三 13812345678");
 }
 
 TEST_F(RegTest, VoidingClearsTheWindowWithoutReadingThePageAgain)

@@ -101,17 +101,14 @@ CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineR
         if ((registration || numbersOnly) && line.goodsNO.isEmpty())
             return faultAt(
                 QStringLiteral("第%1行【%2】的编号不能为空！").arg(line.row).arg(line.name));
-        if (numbersOnly) {
-            checked.lines.append({line, DraftLineNumbers()});
-            continue;
-        }
         DraftLineNumbers numbers;
-        std::optional<QString> fault = cellFault(line, true, registration, &numbers);
-        if (!fault)
+        std::optional<QString> fault =
+            cellFault(line, !numbersOnly, registration || numbersOnly, &numbers);
+        if (!fault && !numbersOnly)
             fault = stock.fault(line);
         if (fault)
             return faultAt(*fault);
-        if (registration)
+        if (registration || numbersOnly)
             checked.lines.append({line, numbers});
     }
     if (registration || numbersOnly)

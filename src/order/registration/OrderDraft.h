@@ -116,7 +116,7 @@ enum class DraftLineRules {
     // over all rows again, everything the writes convert: 数量 ("-" passes IsNumericText),
     // 单价, 折扣 and 金额 as numbers.
     Amendment,
-    // Row by row: 编号 filled; the cells are not read (the lines come back with numbers 0).
+    // Row by row: 编号 filled, then 数量, 单价, 折扣 and 金额 as numbers; no stock check.
     GoodsNumbers,
 };
 

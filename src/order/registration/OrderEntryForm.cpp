@@ -7,6 +7,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
 #include <QBoxLayout>
@@ -438,6 +439,20 @@ OrderDraft OrderEntryForm::draft() const
     draft.gradeDiscount = GradeDiscount;
     draft.lines = orderwindow::draftLines(*StringGrid1->lines());
     return draft;
+}
+
+bool OrderEntryForm::registerShownDraft(
+    const std::function<OrderRegistrationResult(const OrderDraft &, const AskUser &)>
+        &registerDraft)
+{
+    const OrderRegistrationResult result = registerDraft(draft(), AskThroughDialogs());
+    ShowMessages(result.messages);
+    if (!result.registered()) {
+        focusDraftField(result.focus);
+        return false;
+    }
+    dialogs().message(QStringLiteral("登记完成！"));
+    return true;
 }
 
 void OrderEntryForm::focusDraftField(OrderDraftField field)

@@ -4,6 +4,9 @@
 #include "order/registration/OrderDraft.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "order/registration/OrderPickBoxTables.h"
+#include "order/registration/OrderRegistrationPosting.h"
+
+#include <functional>
 
 class OrderGoodsGrid;
 class OrderPickBox;
@@ -131,6 +134,12 @@ protected:
     void setChargeTypeRed(bool red);
     // The field a stopped registration names takes the focus (网名 on its page).
     void focusDraftField(OrderDraftField field);
+    // Registers the window's draft through `registerDraft` (RegisterOrder with a program's
+    // options), questions through the dialogs: its messages shown, then "登记完成！" when it was
+    // registered, or the focus where the stop names. True when registered.
+    bool registerShownDraft(
+        const std::function<OrderRegistrationResult(const OrderDraft &, const AskUser &)>
+            &registerDraft);
     // Enter in 应收邮资: false, after "邮资应该为数字！" with the focus kept there, when its text
     // is no number (the empty text included).
     bool postageEnterAccepted();

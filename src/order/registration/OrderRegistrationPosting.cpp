@@ -35,21 +35,27 @@ OrderDraftCheck stopAt(const QString &message, OrderDraftField focus = OrderDraf
 }
 
 // Customer values of the window, trimmed; an empty one never replaces a stored value.
-void writeCustomer(const OrderDraft &draft)
+void writeCustomer(const OrderDraft &draft, const OrderWriteOptions &options)
 {
-    const QString name = Text::trim(draft.name);
+    const auto value = [&](const QString &typed) {
+        const QString text = Text::trim(typed);
+        return !options.emptyCustomerText.isEmpty() && text == options.emptyCustomerText
+                   ? QString()
+                   : text;
+    };
+    const QString name = value(draft.name);
     CustomerValues values;
     values.Name = name;
-    values.py = GetPinyinInitials(name);
-    values.City = Text::trim(draft.city);
-    values.eMail = Text::trim(draft.email);
-    values.Tel = Text::trim(draft.tel);
-    values.Adr = Text::trim(draft.address);
-    values.Zip = Text::trim(draft.zip);
-    values.Class = Text::trim(draft.customerClass);
-    values.province = Text::trim(draft.province);
-    values.Area = Text::trim(draft.area);
-    values.QQ = Text::trim(draft.qq);
+    values.py = options.pinyin(name);
+    values.City = value(draft.city);
+    values.eMail = value(draft.email);
+    values.Tel = value(draft.tel);
+    values.Adr = value(draft.address);
+    values.Zip = value(draft.zip);
+    values.Class = value(draft.customerClass);
+    values.province = value(draft.province);
+    values.Area = value(draft.area);
+    values.QQ = value(draft.qq);
     WriteOrderCustomer(Text::trim(draft.nickname), values, Text::trim(draft.memberGrade));
 }
 
@@ -60,21 +66,27 @@ struct LineSums
     QList<GoodsListEntry> summary;
 };
 
-// The lines of a bundle row are its parts; each part reserves its own quantity. The bundle's
-// own OrderCount is left alone: no release path would find it again.
-int writeBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine &line)
+// The lines of a bundle row are its parts. By default each part reserves its own quantity and
+// the bundle's own OrderCount is left alone (no release path would find it again); the
+// companion reserves the bundle itself, and its parts through it, once the parts are written.
+int writeBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine &line,
+                     const OrderWriteOptions &options)
 {
     for (const QSqlRecord &part : BundlePartRows(line.cells.goodsNO)) {
         const double partCount = CurrencyProduct(part.value(5).toDouble(), line.numbers.count);
         InsertOrderLine(tradeId, recNo++,
                    BundlePartColumns(part, line.cells, partCount, line.numbers.dis));
-        AdjustGoodsOrderCount(0, part.value(0).toString(), part.value(2).toString(),
-                              part.value(1).toString(), partCount);
+        if (!options.reserveBundleItself)
+            AdjustGoodsOrderCount(0, part.value(0).toString(), part.value(2).toString(),
+                                  part.value(1).toString(), partCount, options.reservationMark);
     }
+    if (options.reserveBundleItself)
+        AdjustKitOrderCount(0, line.cells.goodsNO, line.numbers.count, options.reservationMark);
     return recNo;
 }
 
-LineSums writeLines(const QString &tradeId, const CheckedOrderDraft &checked)
+LineSums writeLines(const QString &tradeId, const CheckedOrderDraft &checked,
+                    const OrderWriteOptions &options)
 {
     LineSums sums;
     int recNo = 1;
@@ -83,10 +95,11 @@ LineSums writeLines(const QString &tradeId, const CheckedOrderDraft &checked)
         sums.summary.append(GoodsListEntry(cells.name, cells.count));
         sums.weight += line.numbers.count * GetGoodsOrKitWeight(cells.goodsNO, cells.bundle);
         if (cells.bundle) {
-            recNo = writeBundleParts(tradeId, recNo, line);
+            recNo = writeBundleParts(tradeId, recNo, line, options);
         } else {
             InsertOrderLine(tradeId, recNo++, TypedLineColumns(line));
-            AdjustGoodsOrderCount(0, cells.goodsNO, cells.spec, cells.name, line.numbers.count);
+            AdjustGoodsOrderCount(0, cells.goodsNO, cells.spec, cells.name, line.numbers.count,
+                                  options.reservationMark);
         }
         sums.total += line.numbers.total;
     }
@@ -127,11 +140,10 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
         return stopAt(QStringLiteral("应收邮资应该为数字！"), OrderDraftField::Postage);
     if (!Text::parseNumber(draft.receivable, &checked.receivable))
         return stopAt(QStringLiteral("应收款必须为数字！"), OrderDraftField::Receivable);
-    if (options.checkTime) {
-        checked.time = Clock::parseDateTime(Text::trim(draft.time));
+    if (options.readTime) {
+        checked.time = options.readTime(Text::trim(draft.time));
         if (!checked.time.isValid())
-            return stopAt(QStringLiteral("时间应该为日期时间（yyyy-mm-dd hh:mm:ss）！"),
-                          OrderDraftField::Time);
+            return stopAt(options.timeMessage, OrderDraftField::Time);
     }
 
     const QString nickname = Text::trim(draft.nickname);
@@ -161,7 +173,8 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
     return passed;
 }
 
-OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked)
+OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked,
+                                        const OrderWriteOptions &options)
 {
     using namespace orderregistrationposting_detail;
     const OrderDraft &draft = checked.draft;
@@ -176,8 +189,9 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked)
     order.tradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
     order.tradeId = RegisteredTradeId(order.tradeNo);
 
-    writeCustomer(draft);
-    const LineSums sums = writeLines(order.tradeId, checked);
+    writeCustomer(draft, options);
+    const LineSums sums = writeLines(order.tradeId, checked, options);
+    const QDateTime saved = Clock::now();
 
     const QString customerName = Text::trim(draft.name);
     Db::insertRow(
@@ -194,15 +208,17 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked)
          {QStringLiteral("City"), receiverOr(draft.receiverCity, draft.city)},
          {QStringLiteral("province"), receiverOr(draft.receiverProvince, draft.province)},
          {QStringLiteral("Area"), receiverOr(draft.receiverArea, draft.area)},
-         {QStringLiteral("TradeTime"), Clock::dateTimeText(checked.time)},
+         {QStringLiteral("TradeTime"),
+          Clock::dateTimeText(options.tradeTimeIsSaveTime ? saved : checked.time)},
          {QStringLiteral("Total"), Db::ToCurrency(sums.total)},
          {QStringLiteral("PostFee"), Db::ToCurrency(checked.postage)},
          {QStringLiteral("TradeValue"), Db::ToCurrency(sums.total + checked.postage)},
          {QStringLiteral("TradeStatus"), TradeStage::Confirm},
          {QStringLiteral("Shop"), draft.shop},
          {QStringLiteral("ChargeType"), draft.chargeType},
-         {QStringLiteral("Remark"), draft.remark + QLatin1Char(' ') + Text::trim(draft.longRemark)},
-         {QStringLiteral("regTime"), Clock::dateTimeText(Clock::now())},
+         {QStringLiteral("Remark"),
+          draft.remark + options.remarkSeparator + Text::trim(draft.longRemark)},
+         {QStringLiteral("regTime"), Clock::dateTimeText(saved)},
          {QStringLiteral("GoodsList"), BuildGoodsList(sums.summary)},
          {QStringLiteral("sndStyle"), draft.sndStyle},
          {QStringLiteral("PriceSpec"), draft.priceSpec},
@@ -214,9 +230,11 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked)
          {QStringLiteral("weight"), Db::ToCurrency(sums.weight)},
          {QStringLiteral("sTradeNO"), draft.platformNo}});
 
-    AddTradeLog(order.tradeId, QStringLiteral("录入订单"));
-    QueueTradeMail(1, order.tradeId);
-    order.notices = QueueTradeSms(1, order.tradeId);
+    if (options.afterOrderRow)
+        options.afterOrderRow(checked, order);
+    AddTradeLog(order.tradeId, QStringLiteral("录入订单"), options.logUser.value_or(CurrentOperator));
+    QueueTradeMail(1, order.tradeId, options.noticeTimes);
+    order.notices = QueueTradeSms(1, order.tradeId, options.noticeTimes);
     PostageSuggestions::remember(Text::trim(draft.postage));
     transaction.commit();
     result.messages = order.notices;
@@ -224,19 +242,21 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked)
     return result;
 }
 
-OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &ask)
+OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &ask,
+                                      const OrderDraftCheckOptions &checks,
+                                      const OrderWriteOptions &writes)
 {
     OrderRegistrationResult result;
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(draft.platformNo)) {
         result.messages << *duplicate;
         return result;
     }
-    OrderDraftCheck check = CheckOrderDraft(draft, ask);
+    OrderDraftCheck check = CheckOrderDraft(draft, ask, checks);
     if (!check.checked) {
         result.focus = check.focus;
         if (!check.message.isEmpty())
             result.messages << check.message;
         return result;
     }
-    return WriteOrderDraft(*check.checked);
+    return WriteOrderDraft(*check.checked, writes);
 }

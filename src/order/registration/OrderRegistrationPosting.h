@@ -1,12 +1,18 @@
 #pragma once
 
 #include "core/Questions.h"
+#include "core/TextHelpers.h"
+#include "operations/Notices.h"
+#include "operations/StockReservations.h"
 #include "order/registration/OrderCustomerRow.h"
 #include "order/registration/OrderDraft.h"
+#include "platform/datetime/Clock.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Registering an order entered by hand: the window packs its fields into an OrderDraft and
@@ -30,7 +36,12 @@ std::optional<QString> CheckDuplicateOrder(const QString &platformNo);
 // Which checks a registering window asks for; the defaults are the manual order window's.
 struct OrderDraftCheckOptions
 {
-    bool checkTime = true; // 时间 must read as a date and time
+    // 时间 must read as a date and time by `readTime`, else the stop says `timeMessage`; no
+    // reader: 时间 is not read.
+    std::function<QDateTime(const QString &)> readTime = [](const QString &text) {
+        return Clock::parseDateTime(text);
+    };
+    QString timeMessage = QStringLiteral("时间应该为日期时间（yyyy-mm-dd hh:mm:ss）！");
     // A nickname "未知" (what a page without one gives) is refused like an empty one.
     bool refuseUnknownNickname = false;
     BlackListRule blackList = BlackListRule::Ask;
@@ -67,6 +78,32 @@ struct OrderRegistrationResult
     bool registered() const { return order.has_value(); }
 };
 
+// Where a registering program writes an order otherwise than the manual order window; the
+// defaults are that window's.
+struct OrderWriteOptions
+{
+    // TradeTime: the checked 时间, or the moment of the save.
+    bool tradeTimeIsSaveTime = false;
+    // What joins 备注 and the long remark in Remark.
+    QString remarkSeparator = QStringLiteral(" ");
+    // The new or updated customer's search code.
+    std::function<QString(const QString &)> pinyin = [](const QString &name) {
+        return GetPinyinInitials(name);
+    };
+    // A customer field holding this text (when not empty) is taken as empty: a new customer
+    // stores it empty, a stored one keeps its value.
+    QString emptyCustomerText;
+    // A bundle line reserves the bundle itself as well as its parts (AdjustKitOrderCount);
+    // otherwise only the parts are reserved.
+    bool reserveBundleItself = false;
+    OrderCountMark reservationMark = OrderCountMark::None;
+    NoticeTimes noticeTimes = NoticeTimes::Date;
+    // The user the log entry "录入订单" is signed by; none: CurrentOperator.
+    std::optional<QString> logUser;
+    // Runs inside the transaction after the order row, before its log entry.
+    std::function<void(const CheckedOrderDraft &, const RegisteredOrder &)> afterOrderRow;
+};
+
 // Writes the checked draft: the number ("JY"), the customer (new, or the existing one brought up
 // to date without erasing a stored value by an empty field), the lines and reservations, the
 // order in stage "确认订单", the log entry "录入订单", the notices of event 1 and the postage
@@ -74,7 +111,10 @@ struct OrderRegistrationResult
 // that transaction, so a number the other program registered since the first test is refused
 // with the same message and nothing is written. Throws on a database error, leaving nothing
 // written.
-OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked);
+OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked,
+                                        const OrderWriteOptions &options = {});
 
 // CheckDuplicateOrder, CheckOrderDraft, then WriteOrderDraft.
-OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &ask);
+OrderRegistrationResult RegisterOrder(const OrderDraft &draft, const AskUser &ask,
+                                      const OrderDraftCheckOptions &checks = {},
+                                      const OrderWriteOptions &writes = {});

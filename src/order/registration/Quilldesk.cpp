@@ -10,7 +10,6 @@
 #include "order/registration/PostageSuggestions.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
 #include <QAction>
@@ -213,13 +212,10 @@ void TForm_Quilldesk::suiButton2Click()
 
 void TForm_Quilldesk::suitempBitBtn1Click()
 {
-    const OrderRegistrationResult result = RegisterOrder(draft(), AskThroughDialogs());
-    ShowMessages(result.messages);
-    if (!result.registered()) {
-        focusDraftField(result.focus);
+    if (!registerShownDraft([](const OrderDraft &draft, const AskUser &ask) {
+            return RegisterOrder(draft, ask);
+        }))
         return;
-    }
-    dialogs().message(QStringLiteral("登记完成！"));
     // Clearing shows the customer page, selects the first cell, previews the next number,
     // focuses 网名, shows the time and resets the discount.
     suiButton2Click();
