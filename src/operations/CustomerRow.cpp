@@ -55,6 +55,7 @@ Db::Named columnsOf(const CustomerValues &v, bool filledOnly)
     c.text("memberID", v.memberID);
     c.text("Class", v.Class);
     c.text("memberGrade", v.memberGrade);
+    c.text("Country", v.Country);
     c.text("province", v.province);
     c.text("City", v.City);
     c.text("Area", v.Area);

@@ -19,7 +19,7 @@ using CustomerAmount = std::optional<double>;
 struct CustomerValues
 {
     std::optional<QString> customerID, Name, py, memberID, Class, memberGrade;
-    std::optional<QString> province, City, Area, Adr, Zip, Tel, cellphone, eMail, QQ;
+    std::optional<QString> Country, province, City, Area, Adr, Zip, Tel, cellphone, eMail, QQ;
     std::optional<QString> style, purchasing_power, price_sensitive, feelings;
     std::optional<QString> Remark, Reserved1, Reserved2, Reserved3, FX_uID, Operator;
     std::optional<QString> RegTime, LastEditDate, LastTradeDate; // "yyyy-MM-dd"
