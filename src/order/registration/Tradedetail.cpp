@@ -258,7 +258,9 @@ void TForm_tradedetail::setShownText(const Binding &binding, const QString &text
     } else if (auto *box = qobject_cast<OrderPickBox *>(binding.widget)) {
         box->setText(text);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(binding.widget)) {
-        memo->setPlainText(text);
+        // The memo tells every setting as a change, even of the text it holds.
+        if (memo->toPlainText() != text)
+            memo->setPlainText(text);
     }
     --m_showingValues;
 }

@@ -360,7 +360,7 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
         // The order's days stand beside its date.
         m_days = new QLabel;
         m_days->setObjectName(QStringLiteral("Days"));
-        auto *dated = new QWidget;
+        auto *dated = new QWidget(this);
         auto *datedLayout = new QHBoxLayout(dated);
         datedLayout->setContentsMargins(0, 0, 0, 0);
         datedLayout->addWidget(tradeTime, 1);
