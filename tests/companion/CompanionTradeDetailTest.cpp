@@ -7,6 +7,7 @@
 #include "shell/LoginPassword.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
 
@@ -54,24 +55,16 @@ void typeInto(QLineEdit *edit, const QString &text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    testkit::typeText(edit, text);
 }
 
-// Runs `check` on the modal order detail window that appears next, then closes it by its close
-// box unless the check closed it.
+// Runs `check` on the order detail window the next modal run shows, made the active window.
 void onDetailWindow(std::function<void(TForm_tradedetail &)> check, bool *seen)
 {
-    QTimer::singleShot(0, [check, seen] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *window = qobject_cast<TForm_tradedetail *>(modal);
-        *seen = window != nullptr;
-        if (window) {
-            activate(window);
-            check(*window);
-        }
-        if (modal && modal->isVisible())
-            modal->close();
+    testkit::onNextDialog<TForm_tradedetail>([check, seen](TForm_tradedetail &window) {
+        *seen = true;
+        activate(&window);
+        check(window);
     });
 }
 
@@ -150,6 +143,9 @@ TEST_F(CompanionTradeDetailTest, EveryStageGetsTheSameFieldRule)
         }
         for (OrderPickBox *pick : window->findChildren<OrderPickBox *>())
             EXPECT_FALSE(pick->isReadOnly()) << pick->objectName().toStdString();
+        // The whole form on a 1366x768 screen.
+        EXPECT_LE(window->frameGeometry().width(), 1366);
+        EXPECT_LE(window->frameGeometry().height(), 740);
         for (int i = 1; i <= 8; ++i)
             EXPECT_EQ(child<QCheckBox>(window.get(), QStringLiteral("DBCheckBox%1").arg(i))
                           ->isEnabled(),
