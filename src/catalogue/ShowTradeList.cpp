@@ -70,10 +70,20 @@ QList<RecordColumn> logColumns()
     };
 }
 
+QList<RecordColumn> followUpColumns()
+{
+    return {
+        {QStringLiteral("时间"), QStringLiteral("Time"), 130},
+        {QStringLiteral("经办人"), QStringLiteral("Operator"), 70},
+        {QStringLiteral("摘要"), QStringLiteral("summary"), 300},
+    };
+}
+
 } // namespace showtradelist_detail
 
-TForm_ShowTradeList::TForm_ShowTradeList(QWidget *owner)
+TForm_ShowTradeList::TForm_ShowTradeList(QWidget *owner, ProgramKind program)
     : QDialog(owner)
+    , m_program(program)
 {
     setObjectName(QStringLiteral("Form_ShowTradeList"));
     setWindowTitle(QStringLiteral("交易列表"));
@@ -87,7 +97,8 @@ void TForm_ShowTradeList::buildUi()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setStatusTip(QStringLiteral("双击显示明细"));
     DBGrid1->setColumns(showtradelist_detail::orderColumns());
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->setContextMenuPolicy(m_program == ProgramKind::Companion ? Qt::NoContextMenu
+                                                                      : Qt::ActionsContextMenu);
     N1 = new QAction(QStringLiteral("导出"), DBGrid1);
     N1->setObjectName(QStringLiteral("N1"));
     DBGrid1->addAction(N1);
@@ -113,6 +124,23 @@ void TForm_ShowTradeList::buildUi()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setTabPosition(QTabWidget::South);
     PageControl1->addTab(linesPage, QStringLiteral("货品"));
+    if (m_program == ProgramKind::Companion) {
+        DBGrid4 = new RecordGrid;
+        DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+        DBGrid4->setColumns(showtradelist_detail::followUpColumns());
+        Memo2 = new QPlainTextEdit;
+        Memo2->setObjectName(QStringLiteral("Memo2"));
+        Memo2->setReadOnly(true);
+        Memo2->setToolTip(QStringLiteral("交易备注"));
+        Memo2->setMaximumWidth(200);
+        auto *followUpPage = new QSplitter(Qt::Horizontal);
+        followUpPage->addWidget(DBGrid4);
+        followUpPage->addWidget(Memo2);
+        followUpPage->setStretchFactor(0, 1);
+        PageControl1->addTab(followUpPage, QStringLiteral("跟踪"));
+        connect(DBGrid4, &RecordGrid::rowMoved, this,
+                Guarded(this, &TForm_ShowTradeList::followUpMoved));
+    }
     PageControl1->addTab(DBGrid3, QStringLiteral("日志"));
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -123,9 +151,10 @@ void TForm_ShowTradeList::buildUi()
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (int i = 0; i < 2; ++i) {
+    const int panels = m_program == ProgramKind::Companion ? 3 : 2;
+    for (int i = 0; i < panels; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
-        m_panels[i]->setMinimumWidth(120);
+        m_panels[i]->setMinimumWidth(i < 2 ? 120 : 50);
         StatusBar1->addWidget(m_panels[i]);
     }
 
@@ -188,11 +217,23 @@ void TForm_ShowTradeList::reloadVisiblePage()
         DBGrid2->setRows(Db::select(
             MainConnStr,
             QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"), {id}));
+    } else if (DBGrid4 && PageControl1->currentIndex() == 1) {
+        DBGrid4->setRows(Db::select(
+            MainConnStr,
+            QStringLiteral("SELECT * FROM zt_TradeExchange WHERE TradeID = ? ORDER BY RecID"),
+            {id}));
+        followUpMoved();
     } else {
         DBGrid3->setRows(Db::select(
             MainConnStr,
             QStringLiteral("SELECT * FROM zt_TradeLog WHERE TradeID = ? ORDER BY RecID"), {id}));
     }
+}
+
+void TForm_ShowTradeList::followUpMoved()
+{
+    Memo2->setPlainText(DBGrid4->isEmpty() ? QString()
+                                           : DBGrid4->currentValue(QStringLiteral("Remark")).toString());
 }
 
 void TForm_ShowTradeList::DBGrid1DblClick()
@@ -211,5 +252,5 @@ void TForm_ShowTradeList::ExportClick()
 
 QString TForm_ShowTradeList::panelText(int index) const
 {
-    return index >= 0 && index < 2 ? m_panels[index]->text() : QString();
+    return index >= 0 && index < 3 && m_panels[index] ? m_panels[index]->text() : QString();
 }

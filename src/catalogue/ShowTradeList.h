@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramKind.h"
+
 #include <QDialog>
 
 class QAction;
@@ -13,12 +15,16 @@ class RecordGrid;
 // of the current order below; a double-click opens the order's detail (through
 // Openers::tradeDetail, nothing while none is installed). The opener sets the
 // customer and runs it modally.
+//
+// The companion's list (ProgramKind::Companion) adds the tab 跟踪 with the order's follow-up
+// records between 货品 and 日志, and has no context menu.
 class TForm_ShowTradeList : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_ShowTradeList(QWidget *owner = nullptr);
+    explicit TForm_ShowTradeList(QWidget *owner = nullptr,
+                                 ProgramKind program = ProgramKind::Kelvo);
 
     // The customer (buyer nickname) whose orders are listed.
     QString TradeListCustomerID;
@@ -30,7 +36,7 @@ public:
     void DBGrid1DblClick();
     void ExportClick(); // 导出
 
-    // "总记录：…条" and "当前第：…条".
+    // "总记录：…条", "当前第：…条" and, in the companion, an empty third panel.
     QString panelText(int index) const;
 
     RecordGrid *DBGrid1 = nullptr; // orders
@@ -39,6 +45,10 @@ public:
     RecordGrid *DBGrid2 = nullptr;   // goods lines of the current order
     QPlainTextEdit *Memo1 = nullptr; // remark of the current order
     RecordGrid *DBGrid3 = nullptr;   // log of the current order
+    // The companion's 跟踪: the follow-up records of the current order and the remark of the
+    // current record (shown only: the window has no command to store it). Null in Kelvo.
+    RecordGrid *DBGrid4 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
 
 protected:
@@ -48,7 +58,9 @@ private:
     void buildUi();
     void orderMoved();
     void reloadVisiblePage();
+    void followUpMoved();
 
-    QLabel *m_panels[2] = {nullptr, nullptr};
+    ProgramKind m_program;
+    QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
     bool m_shown = false;
 };

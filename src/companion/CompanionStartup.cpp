@@ -1,9 +1,9 @@
 #include "companion/CompanionStartup.h"
 
+#include "companion/CompanionTradeDetail.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
 #include "goods/EditGoods.h"
-#include "order/registration/Tradedetail.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/BrowserLink.h"
@@ -78,10 +78,10 @@ void LoadCompanionSettings()
 void InstallCompanionOpeners()
 {
     Openers::goodsEditor().install(&RunCompanionGoodsEditor);
-    // The companion asks for no login: orders are shown, not changed.
+    // A new run asks for Kelvo's login password again before its first order detail.
+    ResetCompanionTradeDetailLogin();
     Openers::tradeDetail().install([](QWidget *owner, const Openers::TradeDetailRequest &request) {
-        OpenTradeDetail(owner, Openers::viewOnlyTrade(request.tradeId,
-                                                      Openers::DetailButton::State::Disabled));
+        OpenCompanionTradeDetail(owner, request.tradeId);
     });
 }
 

@@ -26,8 +26,8 @@ bool StartCompanion(const QString &programFile = QString());
 void LoadCompanionSettings();
 
 // The openers the companion's windows reach: its own goods editor, which only creates goods (the
-// goods picker's 新建), and the order detail window (the trade list's double click), which
-// shows orders view only here.
+// goods picker's 新建), and its order detail window (the trade list's double click,
+// OpenCompanionTradeDetail), whose login question it resets for the run.
 void InstallCompanionOpeners();
 
 // The whole program for its arguments (the browser link's flag, see CompanionFlag): flag 1 tells

@@ -33,6 +33,8 @@ TForm_Reg::TForm_Reg(QWidget *parent)
     : QDialog(parent)
     , OrderEntryForm(this)
 {
+    // The order-count button lists the customer's orders with the companion's 跟踪 tab.
+    m_customer->setTradeListProgram(ProgramKind::Companion);
     buildUi();
     wire();
 }

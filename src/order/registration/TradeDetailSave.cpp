@@ -60,6 +60,15 @@ const ColumnOf<TradeDetailOrder> orderColumns[] = {
     {"CustomerID", &TradeDetailOrder::CustomerID, Kind::Text},
     {"CustomerName", &TradeDetailOrder::CustomerName, Kind::Text},
     {"Remark", &TradeDetailOrder::Remark, Kind::Text},
+    {"Country", &TradeDetailOrder::Country, Kind::Text},
+    {"Currency", &TradeDetailOrder::Currency, Kind::Text},
+    {"RcvStyle", &TradeDetailOrder::RcvStyle, Kind::Text},
+    {"Days", &TradeDetailOrder::Days, Kind::Number},
+    {"bReach", &TradeDetailOrder::bReach, Kind::Number},
+    {"bEvaluate_Get", &TradeDetailOrder::bEvaluate_Get, Kind::Number},
+    {"bEvaluate_Post", &TradeDetailOrder::bEvaluate_Post, Kind::Number},
+    {"bDrawback", &TradeDetailOrder::bDrawback, Kind::Number},
+    {"bTrouble", &TradeDetailOrder::bTrouble, Kind::Number},
 };
 
 // The customer columns the window reads and may write, all text, and where each goes in the
@@ -76,6 +85,7 @@ const CustomerColumn customerColumns[] = {
     {"Name", &TradeDetailCustomer::Name, Kind::Text, &CustomerValues::Name},
     {"Class", &TradeDetailCustomer::Class, Kind::Text, &CustomerValues::Class},
     {"Tel", &TradeDetailCustomer::Tel, Kind::Text, &CustomerValues::Tel},
+    {"Country", &TradeDetailCustomer::Country, Kind::Text, &CustomerValues::Country},
     {"province", &TradeDetailCustomer::province, Kind::Text, &CustomerValues::province},
     {"City", &TradeDetailCustomer::City, Kind::Text, &CustomerValues::City},
     {"Area", &TradeDetailCustomer::Area, Kind::Text, &CustomerValues::Area},
@@ -236,7 +246,7 @@ QString TradeDetailMoneyText(double value)
     return Text::generalNumber(Db::ToCurrency(value));
 }
 
-void SaveTradeDetail(const TradeDetailEdits &edits)
+void SaveTradeDetail(const TradeDetailEdits &edits, const TradeLogWriter &writeLog)
 {
     using namespace tradedetailsave_detail;
     if (!edits.loadedOrder)
@@ -256,6 +266,9 @@ void SaveTradeDetail(const TradeDetailEdits &edits)
     if (edits.loadedCustomer)
         writeCustomerChanges(*edits.loadedCustomer, edits.customer);
     // The entry follows the rows, so a failed write leaves no entry behind.
-    AddTradeLog(edits.loadedOrder->ID, TradeDetailSavedEvent);
+    if (writeLog)
+        writeLog(edits.loadedOrder->ID, TradeDetailSavedEvent);
+    else
+        AddTradeLog(edits.loadedOrder->ID, TradeDetailSavedEvent);
     transaction.commit();
 }

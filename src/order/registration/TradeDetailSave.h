@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The rows the order detail window shows and corrects: the order (zt_Trade) and the record of
@@ -44,6 +45,17 @@ struct TradeDetailOrder
     QString CustomerID; // the buyer's nickname, the customer's key
     QString CustomerName;
     QString Remark;
+    // Read by the companion's window only; Kelvo's leaves them as read.
+    QString Country; // the receiver's
+    QString Currency;
+    QString RcvStyle;
+    QString Days;
+    // Flags as "1" or "0" (the empty text: no value).
+    QString bReach;
+    QString bEvaluate_Get;
+    QString bEvaluate_Post;
+    QString bDrawback;
+    QString bTrouble;
     // Shown only.
     bool bRcv = false;
     bool bPackage = false;
@@ -57,6 +69,7 @@ struct TradeDetailCustomer
     QString Name;
     QString Class;
     QString Tel;
+    QString Country; // read by the companion's window only
     QString province;
     QString City;
     QString Area;
@@ -104,7 +117,9 @@ struct TradeDetailEdits
 // by its RecID), and the trade-log entry "修改订单" is added: all in one transaction, the entry
 // last. The entry is written on every save, also when nothing changed. Without an order nothing
 // is written. Throws on a failure (a value a column refuses, a database error), leaving
-// nothing written.
-void SaveTradeDetail(const TradeDetailEdits &edits);
+// nothing written. `writeLog` (tradeId, event) writes the entry in place of AddTradeLog when
+// set: the companion signs its entries its own way.
+using TradeLogWriter = std::function<void(const QString &tradeId, const QString &event)>;
+void SaveTradeDetail(const TradeDetailEdits &edits, const TradeLogWriter &writeLog = {});
 
 inline const QString TradeDetailSavedEvent = QStringLiteral("修改订单");

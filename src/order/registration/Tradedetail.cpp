@@ -11,6 +11,7 @@
 #include "ui/RecordGrid.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -86,8 +87,9 @@ const std::pair<QString TradeDetailOrder::*, QString TradeDetailCustomer::*> Rec
 
 } // namespace tradedetail_detail
 
-TForm_tradedetail::TForm_tradedetail(QWidget *owner)
+TForm_tradedetail::TForm_tradedetail(QWidget *owner, ProgramKind program)
     : QDialog(owner)
+    , m_program(program)
 {
     setObjectName(QStringLiteral("Form_tradedetail"));
     setWindowTitle(QStringLiteral("订单明细"));
@@ -119,12 +121,17 @@ void TForm_tradedetail::FormShow()
     UnlockOrderFields();
     UnlockReceiverFields();
     UnlockSettlementFields();
+    // What the window put into its boxes while loading is no change.
+    TradeEdited = 0;
+    CustomerEdited = 0;
 }
 
 void TForm_tradedetail::pageShown(int index)
 {
     if (index == 1)
         TabSheet2Show();
+    else if (index == 2)
+        TabSheet3Show();
     else if (index == 3)
         TabSheet4Show();
 }
@@ -137,6 +144,7 @@ void TForm_tradedetail::TabSheet2Show()
     m_loadedCustomer = ReadTradeDetailCustomer(m_order.CustomerID);
     m_customer = m_loadedCustomer.value_or(TradeDetailCustomer());
     showHeldValues();
+    CustomerEdited = 0;
     if (!m_loadedCustomer) {
         // No record to correct: the group stays empty and takes no typing; 网名 is the
         // order's own.
@@ -206,7 +214,8 @@ void TForm_tradedetail::UnlockSettlementFields()
 void TForm_tradedetail::applyStageRule()
 {
     using namespace tradedetail_detail;
-    if (StageName != shippingStage)
+    // The companion's rule is the same whatever the stage.
+    if (StageName != shippingStage || m_program == ProgramKind::Companion)
         return;
     // An order in shipping keeps what was settled.
     setLook(m_receivedValue, false, readOnlyColor);
@@ -222,6 +231,10 @@ void TForm_tradedetail::showHeldValues()
     const bool flags[] = {m_order.bRcv, m_order.bPackage, m_order.bSnd};
     for (int i = 0; i < 3; ++i)
         m_flags[i]->setChecked(flags[i]);
+    for (const auto &[box, flag] : std::as_const(m_editableFlags))
+        box->setChecked(Text::trim(m_order.*flag).toDouble() != 0);
+    if (m_days)
+        m_days->setText(m_order.Days);
     --m_showingValues;
 }
 
@@ -245,7 +258,9 @@ void TForm_tradedetail::setShownText(const Binding &binding, const QString &text
     } else if (auto *box = qobject_cast<OrderPickBox *>(binding.widget)) {
         box->setText(text);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(binding.widget)) {
-        memo->setPlainText(text);
+        // The memo tells every setting as a change, even of the text it holds.
+        if (memo->toPlainText() != text)
+            memo->setPlainText(text);
     }
     --m_showingValues;
 }
@@ -349,13 +364,17 @@ void TForm_tradedetail::suitempBitBtn3Click()
     edits.loadedCustomer = m_loadedCustomer;
     edits.customer = m_customer;
     // A failure escapes to the guard, which shows it; the window stays with its changes.
-    SaveTradeDetail(edits);
+    SaveTradeDetail(edits, LogWriter);
+    TradeEdited = 0;
     accept();
 }
 
 void TForm_tradedetail::suitempBitBtn2Click()
 {
-    reject();
+    if (m_program == ProgramKind::Companion)
+        companionClose();
+    else
+        reject();
 }
 
 void TForm_tradedetail::BitBtn1Click()
@@ -405,7 +424,14 @@ bool TForm_tradedetail::eventFilter(QObject *watched, QEvent *event)
 
 void OpenTradeDetail(QWidget *owner, const Openers::TradeDetailRequest &request)
 {
-    TForm_tradedetail window(owner);
+    OpenTradeDetailAs(owner, request, TradeDetailMode());
+}
+
+void OpenTradeDetailAs(QWidget *owner, const Openers::TradeDetailRequest &request,
+                       const TradeDetailMode &mode)
+{
+    TForm_tradedetail window(owner, mode.program);
+    window.LogWriter = mode.writeLog;
     window.TradeID = request.tradeId;
     window.StageName = request.stageName;
     window.ViewOnly = request.viewOnly ? 1 : 0;

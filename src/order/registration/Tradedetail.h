@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramKind.h"
 #include "order/registration/TradeDetailSave.h"
 #include "ui/Openers.h"
 
@@ -10,8 +11,10 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,12 +31,20 @@ class RecordGrid;
 // The order, and from the first showing of 收货人和客户 its customer, are held in the window:
 // typing, the copy buttons and the 合计应收 recomputation change only the held rows;
 // 保存[&S] writes what changed and logs "修改订单", 取消[&C] or the close box discards it.
+//
+// The companion's window (ProgramKind::Companion) adds the receiver's and the customer's
+// country, the settlement currency and receiving account, the order's days and five more flags,
+// and the follow-up records on 备注/跟踪; its rule makes everything but 交易编号 editable
+// whatever the stage. It marks what the user (or the window) changed, and its 关闭[&C] asks to
+// save a changed order. Its lists: the countries with "中国" first at every drop-down, the
+// domestic provinces only for an empty or domestic country, the accounts ending in "客户预存款".
 class TForm_tradedetail : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_tradedetail(QWidget *owner = nullptr);
+    explicit TForm_tradedetail(QWidget *owner = nullptr,
+                               ProgramKind program = ProgramKind::Kelvo);
 
     // ID of the order to show.
     QString TradeID;
@@ -42,12 +53,18 @@ public:
     QString StageName;
     // 1 when the opener has disabled or hidden 保存[&S]: the focus never moves to the buttons.
     quint8 ViewOnly = 0;
+    // Companion: 1 after a change of an order field, of a receiver or customer field.
+    quint8 TradeEdited = 0;
+    quint8 CustomerEdited = 0;
+    // Writes the save's log entry in place of AddTradeLog when set.
+    TradeLogWriter LogWriter;
 
     QPushButton *BitBtn3 = nullptr; // 保存[&S]
     QPushButton *BitBtn2 = nullptr; // 取消[&C]
 
     void FormShow();
     void TabSheet2Show();       // 收货人和客户, first showing
+    void TabSheet3Show();       // 备注/跟踪, first showing (companion)
     void TabSheet4Show();       // 日志, first showing
     void suitempDBEdit5Exit();  // leaving 应收货款
     void suitempDBEdit4Exit();  // leaving 应收邮资
@@ -68,6 +85,7 @@ public:
     QTabWidget *PageControl1 = nullptr;
     RecordGrid *DBGrid1 = nullptr; // goods lines
     RecordGrid *DBGrid2 = nullptr; // log
+    RecordGrid *DBGrid3 = nullptr; // companion: follow-up records
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -85,6 +103,11 @@ private:
     void buildUi();
     void buildOrderTab(QWidget *page);
     void buildCustomerTab(QWidget *page);
+    // The companion's own controls, lists, Enter steps and change marks.
+    void buildCompanionParts();
+    void watchChanges();
+    void companionClose();
+    QCheckBox *addFlag(const char *name, const QString &caption, QString TradeDetailOrder::*flag);
     QLineEdit *addEdit(const char *name, TradeDetailValueKind kind,
                        std::function<QString &()> value);
     OrderPickBox *addBox(const char *name, std::function<QString &()> value,
@@ -110,6 +133,7 @@ private:
     void recomputeTradeValue();
     bool canTakeFocus(QWidget *target) const;
 
+    ProgramKind m_program;
     QList<Binding> m_bindings;
     QHash<QWidget *, QWidget *> m_enterChain;
 
@@ -126,6 +150,9 @@ private:
     QLineEdit *m_goodsAmount = nullptr; // 应收货款
     QLineEdit *m_postage = nullptr;     // 应收邮资
     QCheckBox *m_flags[3] = {nullptr, nullptr, nullptr};
+    // Companion: the flags the user may set, each with its held value.
+    QList<std::pair<QCheckBox *, QString TradeDetailOrder::*>> m_editableFlags;
+    QLabel *m_days = nullptr;
     QPushButton *m_printButton = nullptr;
     QPushButton *m_codeButton = nullptr;
 
@@ -135,10 +162,21 @@ private:
     TradeDetailCustomer m_customer;
     bool m_customerRead = false;
     bool m_logRead = false;
+    bool m_followUpRead = false;
     bool m_shown = false;
     int m_showingValues = 0;
+};
+
+// Which window OpenTradeDetail runs: Kelvo's, or the companion's with its log writer.
+struct TradeDetailMode
+{
+    ProgramKind program = ProgramKind::Kelvo;
+    TradeLogWriter writeLog;
 };
 
 // The opener of Openers::tradeDetail(): the order detail window over `owner` for the request's
 // order, stage, view-only state and buttons, run modally.
 void OpenTradeDetail(QWidget *owner, const Openers::TradeDetailRequest &request);
+// The same for the window `mode` names.
+void OpenTradeDetailAs(QWidget *owner, const Openers::TradeDetailRequest &request,
+                       const TradeDetailMode &mode);

@@ -187,8 +187,10 @@ void TForm_tradedetail::buildUi()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     const char *const pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+    const bool companion = m_program == ProgramKind::Companion;
     const QString captions[] = {QStringLiteral("交易和费用"), QStringLiteral("收货人和客户"),
-                                QStringLiteral("备注"), QStringLiteral("日志")};
+                                companion ? QStringLiteral("备注/跟踪") : QStringLiteral("备注"),
+                                QStringLiteral("日志")};
     QWidget *pages[4];
     for (int i = 0; i < 4; ++i) {
         pages[i] = new QWidget;
@@ -208,25 +210,40 @@ void TForm_tradedetail::buildUi()
     m_bindings.append(
         {m_remark, TradeDetailValueKind::Text, [this]() -> QString & { return m_order.Remark; }});
     auto *remarkLayout = new QVBoxLayout(pages[2]);
-    remarkLayout->addWidget(m_remark);
+    if (companion) {
+        remarkLayout->addWidget(new QLabel(QStringLiteral("备注：")));
+        remarkLayout->addWidget(m_remark, 1);
+        DBGrid3 = new RecordGrid;
+        DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+        DBGrid3->setColumns({
+            {QStringLiteral("时间"), QStringLiteral("Time"), 130},
+            {QStringLiteral("经办人"), QStringLiteral("Operator"), 80},
+            {QStringLiteral("摘要"), QStringLiteral("summary"), 400},
+        });
+        remarkLayout->addWidget(new QLabel(QStringLiteral("跟踪：")));
+        remarkLayout->addWidget(DBGrid3, 1);
+    } else {
+        remarkLayout->addWidget(m_remark);
+    }
 
     DBGrid2 = new RecordGrid;
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setColumns({
         {QStringLiteral("时间"), QStringLiteral("Time"), 130},
         {QStringLiteral("事件"), QStringLiteral("Event"), 400},
-        {QStringLiteral("来源"), QStringLiteral("User"), 80},
+        {companion ? QStringLiteral("用户") : QStringLiteral("来源"), QStringLiteral("User"), 80},
     });
     auto *logLayout = new QVBoxLayout(pages[3]);
     logLayout->addWidget(DBGrid2);
 
     BitBtn3 = button(this, "BitBtn3", QStringLiteral("保存[&S]"));
-    BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消[&C]"));
-    // Kept from the form, hidden: nothing shows them.
+    BitBtn2 = button(this, "BitBtn2",
+                     companion ? QStringLiteral("关闭[&C]") : QStringLiteral("取消[&C]"));
+    // Kept from the form; only the companion shows them. 打印 prints nothing in either.
     m_codeButton = button(this, "BitBtn1", QStringLiteral("源码[&C]"));
-    m_codeButton->hide();
+    m_codeButton->setVisible(companion);
     m_printButton = button(this, "BitBtn4", QStringLiteral("打印[&P]"));
-    m_printButton->hide();
+    m_printButton->setVisible(companion);
     for (QPushButton *each : {BitBtn3, BitBtn2})
         each->installEventFilter(this);
 
@@ -243,6 +260,8 @@ void TForm_tradedetail::buildUi()
 
     InstallPickBoxes(this, TradeDetailPickBoxes());
     bindEnterChain();
+    if (companion)
+        buildCompanionParts();
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
             Guarded(this, &TForm_tradedetail::pageShown));
@@ -262,67 +281,112 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
         return [o, member]() -> QString & { return o->*member; };
     };
 
-    auto *grid = new QGridLayout;
-    tradedetailui_detail::FieldRows rows(grid);
+    struct Place
+    {
+        QString caption;
+        QWidget *field;
+        int places = 1;
+    };
+    QList<Place> placed;
+    auto place = [&placed](const QString &caption, QWidget *field, int places = 1) {
+        placed.append({caption, field, places});
+    };
     m_tradeNo = addEdit("DBEdit1", Kind::Text, field(&TradeDetailOrder::TradeNO));
-    rows.add(QStringLiteral("交易编号："), m_tradeNo);
+    place(QStringLiteral("交易编号："), m_tradeNo);
     QLineEdit *tradeTime = addEdit("DBEdit2", Kind::DateTime, field(&TradeDetailOrder::TradeTime));
-    rows.add(QStringLiteral("成交日期："), tradeTime);
-    rows.add(QStringLiteral("原单号："),
+    place(QStringLiteral("成交日期："), tradeTime);
+    place(QStringLiteral("原单号："),
              addEdit("DBEdit3", Kind::Text, field(&TradeDetailOrder::sTradeNO)));
     OrderPickBox *shop = addBox("suiDBComboBox2", field(&TradeDetailOrder::Shop));
-    rows.add(QStringLiteral("交易店铺："), shop);
+    place(QStringLiteral("交易店铺："), shop);
     QLineEdit *needs = addEdit("DBEdit4", Kind::Text, field(&TradeDetailOrder::CustomerNeeds));
-    rows.add(QStringLiteral("附加要求："), needs, 2);
-    rows.add(QStringLiteral("关联套餐："),
+    place(QStringLiteral("附加要求："), needs, 2);
+    place(QStringLiteral("关联套餐："),
              addEdit("DBEdit5", Kind::Text, field(&TradeDetailOrder::actionURL)));
     m_goodsAmount = addEdit("suitempDBEdit5", Kind::Number, field(&TradeDetailOrder::Total));
-    rows.add(QStringLiteral("应收货款："), m_goodsAmount);
+    place(QStringLiteral("应收货款："), m_goodsAmount);
     m_postage = addEdit("suitempDBEdit4", Kind::Number, field(&TradeDetailOrder::PostFee));
-    rows.add(QStringLiteral("应收邮资："), m_postage);
+    place(QStringLiteral("应收邮资："), m_postage);
     QLineEdit *tradeValue =
         addEdit("suitempDBEdit6", Kind::Number, field(&TradeDetailOrder::TradeValue));
-    rows.add(QStringLiteral("合计应收："), tradeValue);
-    rows.add(QStringLiteral("付款时间："),
+    place(QStringLiteral("合计应收："), tradeValue);
+    place(QStringLiteral("付款时间："),
              addEdit("DBEdit6", Kind::DateTime, field(&TradeDetailOrder::PayTime)));
     QLineEdit *otherFee =
         addEdit("suitempDBEdit7", Kind::Number, field(&TradeDetailOrder::otherFee));
-    rows.add(QStringLiteral("其他费用："), otherFee);
+    place(QStringLiteral("其他费用："), otherFee);
     QLineEdit *rcvTime = addEdit("suitempDBEdit8", Kind::Text, field(&TradeDetailOrder::RcvTime));
-    rows.add(QStringLiteral("结算日期："), rcvTime);
+    place(QStringLiteral("结算日期："), rcvTime);
     m_chargeType =
         addBox("suiDBComboBox1", field(&TradeDetailOrder::ChargeType), ChargeType::all());
-    rows.add(QStringLiteral("结算方式："), m_chargeType);
+    place(QStringLiteral("结算方式："), m_chargeType);
     m_receivedValue = addEdit("suitempDBEdit9", Kind::Number, field(&TradeDetailOrder::RcvValue));
-    rows.add(QStringLiteral("结算金额："), m_receivedValue);
+    place(QStringLiteral("结算金额："), m_receivedValue);
     QLineEdit *rcvId = addEdit("suitempDBEdit10", Kind::Text, field(&TradeDetailOrder::RcvID));
     // The payment's transaction number and the waybill number show whole.
     orderwindow::fitToSample(rcvId, QStringLiteral("RcvID"));
-    rows.add(QStringLiteral("支付交易号："), rcvId);
+    place(QStringLiteral("支付交易号："), rcvId);
     OrderPickBox *sndStyle = addBox("suiDBComboBox4", field(&TradeDetailOrder::sndStyle));
-    rows.add(QStringLiteral("发货方式："), sndStyle);
+    place(QStringLiteral("发货方式："), sndStyle);
     QLineEdit *postFee2 =
         addEdit("suitempDBEdit11", Kind::Number, field(&TradeDetailOrder::PostFee2));
-    rows.add(QStringLiteral("实际邮资："), postFee2);
+    place(QStringLiteral("实际邮资："), postFee2);
     QLineEdit *sndTime = addEdit("suitempDBEdit12", Kind::Text, field(&TradeDetailOrder::sndTime));
-    rows.add(QStringLiteral("发货日期："), sndTime);
+    place(QStringLiteral("发货日期："), sndTime);
     QLineEdit *postId = addEdit("suitempDBEdit13", Kind::Text, field(&TradeDetailOrder::PostID));
     orderwindow::fitToSample(postId, QStringLiteral("PostID"));
-    rows.add(QStringLiteral("货运单号："), postId);
+    place(QStringLiteral("货运单号："), postId);
     QLineEdit *weight = addEdit("suitempDBEdit14", Kind::Number, field(&TradeDetailOrder::weight));
-    rows.add(QStringLiteral("货品重量："), weight);
-    rows.add(QStringLiteral("包裹重量："),
+    place(QStringLiteral("货品重量："), weight);
+    place(QStringLiteral("包裹重量："),
              addEdit("DBEdit7", Kind::Number, field(&TradeDetailOrder::weight2)));
     OrderPickBox *packaging = addBox("suiDBComboBox24", field(&TradeDetailOrder::packaging));
-    rows.add(QStringLiteral("包装："), packaging);
+    place(QStringLiteral("包装："), packaging);
     QLineEdit *drawback =
         addEdit("suitempDBEdit15", Kind::Number, field(&TradeDetailOrder::drawbackValue));
-    rows.add(QStringLiteral("退款金额："), drawback);
+    place(QStringLiteral("退款金额："), drawback);
 
     // 原单号, 关联套餐, 付款时间 and 包裹重量 stay out of the locks: always editable.
     m_orderFields = {tradeTime,    shop,     needs,   m_goodsAmount, m_postage, tradeValue,
                      m_chargeType, sndStyle, sndTime, postId,        weight,    packaging};
     m_settlementFields = {m_receivedValue, rcvTime, rcvId, postFee2, otherFee, drawback};
+
+    auto *grid = new QGridLayout;
+    tradedetailui_detail::FieldRows rows(grid);
+    if (m_program == ProgramKind::Companion) {
+        OrderPickBox *currency = addBox("suiDBComboBox11", field(&TradeDetailOrder::Currency));
+        OrderPickBox *account = addBox("suiDBComboBox3", field(&TradeDetailOrder::RcvStyle));
+        m_settlementFields << currency << account;
+        // The order's days stand beside its date.
+        m_days = new QLabel;
+        m_days->setObjectName(QStringLiteral("Days"));
+        auto *dated = new QWidget(this);
+        auto *datedLayout = new QHBoxLayout(dated);
+        datedLayout->setContentsMargins(0, 0, 0, 0);
+        datedLayout->addWidget(tradeTime, 1);
+        datedLayout->addWidget(m_days);
+        QHash<QWidget *, Place> byField;
+        for (const Place &each : std::as_const(placed))
+            byField.insert(each.field, each);
+        byField[tradeTime].field = dated;
+        byField[m_receivedValue].caption = QStringLiteral("实际收款：");
+        byField.insert(currency, {QStringLiteral("结算币种："), currency});
+        byField.insert(account, {QStringLiteral("收款帐户："), account});
+        const QStringList order{
+            "DBEdit1",         "DBEdit2",         "DBEdit3",         "suiDBComboBox2",
+            "DBEdit4",         "DBEdit5",         "suitempDBEdit5",  "suitempDBEdit4",
+            "suitempDBEdit6",  "suitempDBEdit9",  "suiDBComboBox11", "suitempDBEdit8",
+            "suiDBComboBox1",  "suiDBComboBox3",  "suitempDBEdit10", "DBEdit6",
+            "suitempDBEdit11", "suitempDBEdit7",  "suitempDBEdit13", "suiDBComboBox4",
+            "suitempDBEdit12", "suiDBComboBox24", "suitempDBEdit14", "DBEdit7",
+            "suitempDBEdit15",
+        };
+        placed.clear();
+        for (const QString &name : order)
+            placed.append(byField.value(findChild<QWidget *>(name)));
+    }
+    for (const Place &each : std::as_const(placed))
+        rows.add(each.caption, each.field, each.places);
 
     DBGrid1 = new RecordGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -348,11 +412,24 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     auto *flags = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_flags[i] = new QCheckBox(flagCaptions[i]);
+        // The companion's form shows them disabled.
+        m_flags[i]->setEnabled(m_program == ProgramKind::Kelvo);
         m_flags[i]->setObjectName(QString::fromLatin1(flagNames[i]));
         // They only show the order's flags.
         m_flags[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_flags[i]->setFocusPolicy(Qt::NoFocus);
         flags->addWidget(m_flags[i]);
+    }
+    if (m_program == ProgramKind::Companion) {
+        flags->addWidget(addFlag("DBCheckBox4", QStringLiteral("确认到货"), &TradeDetailOrder::bReach));
+        flags->addWidget(
+            addFlag("DBCheckBox5", QStringLiteral("收到好评"), &TradeDetailOrder::bEvaluate_Get));
+        flags->addWidget(
+            addFlag("DBCheckBox6", QStringLiteral("做出好评"), &TradeDetailOrder::bEvaluate_Post));
+        flags->addWidget(
+            addFlag("DBCheckBox7", QStringLiteral("退货处理"), &TradeDetailOrder::bDrawback));
+        flags->addWidget(
+            addFlag("DBCheckBox8", QStringLiteral("交易纠纷"), &TradeDetailOrder::bTrouble));
     }
     flags->addStretch(1);
 
@@ -386,13 +463,18 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
         addBox("suiDBComboBox15", orderField(&TradeDetailOrder::Area)),
         addEdit("DBEdit11", Kind::Text, orderField(&TradeDetailOrder::Adr)),
     };
-    const QString receiverCaptions[] = {
+    QStringList receiverCaptions{
         QStringLiteral("收货人："), QStringLiteral("电话："),  QStringLiteral("邮编："),
         QStringLiteral("省/州："),  QStringLiteral("市/县："), QStringLiteral("区/镇："),
         QStringLiteral("地址："),
     };
-    for (int i = 0; i < 7; ++i)
-        receiverRows.add(receiverCaptions[i], m_receiverFields.at(i), i == 6 ? 3 : 1);
+    if (m_program == ProgramKind::Companion) {
+        m_receiverFields.insert(2, addBox("suiDBComboBox12", orderField(&TradeDetailOrder::Country)));
+        receiverCaptions.insert(2, QStringLiteral("国家："));
+    }
+    for (int i = 0; i < m_receiverFields.size(); ++i)
+        receiverRows.add(receiverCaptions.at(i), m_receiverFields.at(i),
+                         i == m_receiverFields.size() - 1 ? 3 : 1);
 
     auto *copyDown = new QToolButton;
     copyDown->setObjectName(QStringLiteral("SpeedButton1"));
@@ -419,12 +501,13 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
     auto *customer = new QGroupBox(QStringLiteral("客户"));
     auto *customerGrid = new QGridLayout(customer);
     tradedetailui_detail::FieldRows customerRows(customerGrid);
-    const struct
+    struct CustomerPlace
     {
         QString caption;
         QWidget *field;
         int places;
-    } customerPlaces[] = {
+    };
+    QList<CustomerPlace> customerPlaces{
         {QStringLiteral("网名："),
          addEdit("DBEdit12", Kind::Text, orderField(&TradeDetailOrder::CustomerID)), 1},
         {QStringLiteral("姓名："),
@@ -463,6 +546,11 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
         {QStringLiteral("客户印象："),
          addBox("suiDBComboBox10", customerField(&TradeDetailCustomer::feelings), feelings), 1},
     };
+    if (m_program == ProgramKind::Companion)
+        customerPlaces.insert(4, {QStringLiteral("国家："),
+                                  addBox("suiDBComboBox16",
+                                         customerField(&TradeDetailCustomer::Country)),
+                                  1});
     for (const auto &place : customerPlaces) {
         customerRows.add(place.caption, place.field, place.places);
         m_customerFields.append(place.field);

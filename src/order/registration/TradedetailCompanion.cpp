@@ -1,0 +1,160 @@
+// The companion's order detail window: its own lists, Enter steps, change marks and closing.
+
+#include "core/AppGlobals.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/OrderPickLists.h"
+#include "order/registration/Tradedetail.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/RecordGrid.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlRecord>
+
+namespace tradedetailcompanion_detail {
+
+const QString homeCountry = QStringLiteral("中国");
+
+QStringList firstColumn(const QString &sql)
+{
+    QStringList items;
+    for (const QSqlRecord &row : Db::select(MainConnStr, sql))
+        items.append(row.value(0).toString());
+    return items;
+}
+
+// Where Enter moves the focus in the companion's form, over the chains both windows share.
+const char *const enterSteps[][2] = {
+    {"DBEdit5", "suitempDBEdit5"},          // 关联套餐 -> 应收货款
+    {"suiDBComboBox1", "suiDBComboBox3"},   // 结算方式 -> 收款帐户
+    {"suiDBComboBox3", "suitempDBEdit10"},  // 收款帐户 -> 支付交易号
+    {"suiDBComboBox11", "suitempDBEdit12"}, // 结算币种 -> 发货日期
+    {"suiDBComboBox24", "suitempDBEdit12"}, // 包装 -> 发货日期
+    {"DBEdit9", "suiDBComboBox12"},         // 电话 -> 国家
+    {"suiDBComboBox12", "suiDBComboBox13"}, // 国家 -> 省/州
+    {"DBEdit14", "suiDBComboBox16"},        // 客户电话 -> 国家
+    {"suiDBComboBox16", "suiDBComboBox17"}, // 客户国家 -> 省/州
+};
+
+// Boxes whose changes mark nothing: the order's numbers, its shop and the receiver's country.
+const char *const unmarked[] = {"DBEdit1", "DBEdit3", "suiDBComboBox2", "suiDBComboBox12"};
+
+QStringList CountryPickList()
+{
+    using namespace tradedetailcompanion_detail;
+    // "中国" leads even when the table lists it as well.
+    return QStringList{homeCountry} +
+           firstColumn(QStringLiteral("SELECT Country FROM zt_P_Country ORDER BY rowid"));
+}
+
+QStringList ProvincePickListFor(const QString &country)
+{
+    if (!country.isEmpty() && country != homeCountry)
+        return {};
+    return LoadPickList(PickList::Province);
+}
+
+QStringList ReceivingAccountPickList()
+{
+    QStringList accounts = firstColumn(
+        QStringLiteral("SELECT Name FROM zt_Accounts ORDER BY RecID"));
+    if (!accounts.isEmpty())
+        accounts.append(QStringLiteral("客户预存款"));
+    return accounts;
+}
+
+QStringList CurrencyPickList()
+{
+    return firstColumn(
+        QStringLiteral("SELECT currency FROM zt_currency ORDER BY rowid"));
+}
+
+} // namespace tradedetailcompanion_detail
+
+QCheckBox *TForm_tradedetail::addFlag(const char *name, const QString &caption,
+                                      QString TradeDetailOrder::*flag)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(QString::fromLatin1(name));
+    connect(box, &QCheckBox::toggled, this, [this, flag](bool checked) {
+        if (!m_showingValues)
+            m_order.*flag = checked ? QStringLiteral("1") : QStringLiteral("0");
+    });
+    m_editableFlags.append({box, flag});
+    return box;
+}
+
+void TForm_tradedetail::buildCompanionParts()
+{
+    using namespace tradedetailcompanion_detail;
+    using Trigger = OrderPickBox::Trigger;
+    using Rule = OrderPickBox::Rule;
+    auto box = [this](const char *name) {
+        return findChild<OrderPickBox *>(QString::fromLatin1(name));
+    };
+    for (const auto &[country, province] : {std::pair{"suiDBComboBox12", "suiDBComboBox13"},
+                                            std::pair{"suiDBComboBox16", "suiDBComboBox17"}}) {
+        OrderPickBox *countryBox = box(country);
+        countryBox->setSource(Trigger::DropDown, Rule::Rebuild, &CountryPickList);
+        // Filled once: a list of provinces stays whatever the country becomes later.
+        box(province)->setSource(Trigger::DropDown, Rule::Once, [countryBox] {
+            return ProvincePickListFor(countryBox->text());
+        });
+    }
+    box("suiDBComboBox3")->setSource(Trigger::DropDown, Rule::Once, &ReceivingAccountPickList);
+    box("suiDBComboBox11")->setSource(Trigger::DropDown, Rule::Once, &CurrencyPickList);
+
+    for (const auto &[from, to] : enterSteps)
+        m_enterChain.insert(findChild<QWidget *>(QString::fromLatin1(from)),
+                            findChild<QWidget *>(QString::fromLatin1(to)));
+    watchChanges();
+}
+
+void TForm_tradedetail::watchChanges()
+{
+    QList<QWidget *> none;
+    for (const char *name : tradedetailcompanion_detail::unmarked)
+        none.append(findChild<QWidget *>(QString::fromLatin1(name)));
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        QWidget *field = binding.widget;
+        if (none.contains(field))
+            continue;
+        // Every change counts, the window's own filling included; the show clears the marks.
+        quint8 *mark = m_receiverFields.contains(field) || m_customerFields.contains(field)
+                           ? &CustomerEdited
+                           : &TradeEdited;
+        auto setMark = [mark] { *mark = 1; };
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            connect(edit, &QLineEdit::textChanged, this, setMark);
+        else if (auto *pick = qobject_cast<OrderPickBox *>(field))
+            connect(pick, &QComboBox::currentTextChanged, this, setMark);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+            connect(memo, &QPlainTextEdit::textChanged, this, setMark);
+    }
+}
+
+void TForm_tradedetail::TabSheet3Show()
+{
+    if (m_followUpRead || !DBGrid3)
+        return;
+    m_followUpRead = true;
+    DBGrid3->setRows(Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT * FROM zt_TradeExchange WHERE TradeID = ? ORDER BY RecID"),
+        {TradeID}));
+}
+
+void TForm_tradedetail::companionClose()
+{
+    if (!ViewOnly && (TradeEdited || CustomerEdited) &&
+        dialogs().ask(QStringLiteral("交易内容已经改变，保存更改吗？"), QStringLiteral("请确认"),
+                      UserDialogs::Buttons::OkCancel) == UserDialogs::Answer::Ok) {
+        // The save closes the window; a value it refuses keeps it open with the changes.
+        suitempBitBtn3Click();
+        return;
+    }
+    reject();
+}

@@ -1,0 +1,443 @@
+#include "catalogue/ShowTradeList.h"
+#include "companion/CompanionTradeDetail.h"
+#include "core/AppGlobals.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/Tradedetail.h"
+#include "platform/db/Database.h"
+#include "shell/LoginPassword.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "ui/Openers.h"
+#include "ui/RecordGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+template <typename T = QWidget> T *child(const QWidget *window, const QString &name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        throw std::logic_error(name.toStdString());
+    return found;
+}
+
+OrderPickBox *box(const QWidget *window, const char *name)
+{
+    return child<OrderPickBox>(window, QString::fromLatin1(name));
+}
+
+void activate(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window);
+}
+
+// Replaces the text of a line box as the user does.
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    testkit::typeText(edit, text);
+}
+
+// Runs `check` on the order detail window the next modal run shows, made the active window.
+void onDetailWindow(std::function<void(TForm_tradedetail &)> check, bool *seen)
+{
+    testkit::onNextDialog<TForm_tradedetail>([check, seen](TForm_tradedetail &window) {
+        *seen = true;
+        activate(&window);
+        check(window);
+    });
+}
+
+class CompanionTradeDetailTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetCompanionTradeDetailLogin();
+        rows::customer("buyer").name("李四").tel("0571-1").set("Country", "中国").add();
+        rows::order("T1")
+            .number("JY-1")
+            .customer("buyer")
+            .stage("确认订单")
+            .receiver("王五")
+            .phone("139")
+            .total(100)
+            .postage(10)
+            .tradeValue(110)
+            .line(rows::line("G1", 2).price(30))
+            .add();
+        rows::province("33", "浙江").city("3301", "杭州", {"西湖区"}).add();
+    }
+
+    void TearDown() override
+    {
+        Openers::tradeDetail().uninstall();
+        ResetCompanionTradeDetailLogin();
+    }
+
+    static std::unique_ptr<TForm_tradedetail> shown(const QString &tradeId)
+    {
+        auto window = std::make_unique<TForm_tradedetail>(nullptr, ProgramKind::Companion);
+        window->TradeID = tradeId;
+        activate(window.get());
+        return window;
+    }
+
+    int questions()
+    {
+        int count = 0;
+        for (const ScriptedDialogs::Shown &each : folder.dialogs().shown())
+            count += each.kind == ScriptedDialogs::Kind::Ask ? 1 : 0;
+        return count;
+    }
+
+    static QStringList orderSnapshot()
+    {
+        const QSqlRecord row = rows::record("zt_Trade", "ID", "T1");
+        QStringList values;
+        for (int i = 0; i < row.count(); ++i)
+            values.append(row.value(i).toString());
+        const QSqlRecord customer = rows::record("zt_Customer", "customerID", "buyer");
+        for (int i = 0; i < customer.count(); ++i)
+            values.append(customer.value(i).toString());
+        return values;
+    }
+
+    TestProgramFolder folder;
+};
+
+TEST_F(CompanionTradeDetailTest, EveryStageGetsTheSameFieldRule)
+{
+    for (const char *stage : {"确认订单", "交易完成", "发货出库"}) {
+        SCOPED_TRACE(stage);
+        Db::exec(MainConnStr, "update zt_Trade set TradeStatus = ? where ID = 'T1'",
+                 {QString::fromUtf8(stage)});
+        auto window = shown("T1");
+        window->StageName = QString::fromUtf8(stage);
+        window->FormShow();
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+            if (qobject_cast<OrderPickBox *>(edit->parentWidget()))
+                continue;
+            EXPECT_EQ(edit->isReadOnly(), edit->objectName() == "DBEdit1")
+                << edit->objectName().toStdString();
+        }
+        for (OrderPickBox *pick : window->findChildren<OrderPickBox *>())
+            EXPECT_FALSE(pick->isReadOnly()) << pick->objectName().toStdString();
+        // The whole form on a 1366x768 screen.
+        EXPECT_LE(window->frameGeometry().width(), 1366);
+        EXPECT_LE(window->frameGeometry().height(), 740);
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_EQ(child<QCheckBox>(window.get(), QStringLiteral("DBCheckBox%1").arg(i))
+                          ->isEnabled(),
+                      i > 3)
+                << i;
+    }
+}
+
+TEST_F(CompanionTradeDetailTest, ListsOfCountriesProvincesAccountsAndCurrencies)
+{
+    Db::exec(MainConnStr, "insert into zt_P_Country (Country) values ('中国'), ('日本')");
+    Db::exec(MainConnStr, "insert into zt_currency (currency) values ('RMB'), ('USD')");
+    auto window = shown("T1");
+    OrderPickBox *country = box(window.get(), "suiDBComboBox12");
+    country->fill();
+    EXPECT_EQ(country->items(), QStringList({"中国", "中国", "日本"}));
+    box(window.get(), "suiDBComboBox11")->fill();
+    EXPECT_EQ(box(window.get(), "suiDBComboBox11")->items(), QStringList({"RMB", "USD"}));
+
+    // Accounts: nothing, not even the pre-deposit, while the table is empty.
+    OrderPickBox *account = box(window.get(), "suiDBComboBox3");
+    account->fill();
+    EXPECT_TRUE(account->items().isEmpty());
+    Db::exec(MainConnStr, "insert into zt_Accounts (Name) values ('A'), ('B')");
+    account->fill();
+    EXPECT_EQ(account->items(), QStringList({"A", "B", "客户预存款"}));
+
+    const struct
+    {
+        const char *countryBefore;
+        const char *countryAfter;
+        bool domestic;
+    } cases[] = {
+        {"", "日本", true},    // filled while empty, kept after the country changes
+        {"中国", "", true},
+        {"日本", "日本", false}, // foreign: empty
+        {"日本", "", true},    // filled once the country is emptied
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.countryBefore);
+        auto each = shown("T1");
+        for (const auto &[countryName, provinceName] :
+             {std::pair{"suiDBComboBox12", "suiDBComboBox13"},
+              std::pair{"suiDBComboBox16", "suiDBComboBox17"}}) {
+            OrderPickBox *countryBox = box(each.get(), countryName);
+            OrderPickBox *provinceBox = box(each.get(), provinceName);
+            countryBox->setText(QString::fromUtf8(c.countryBefore));
+            provinceBox->fill();
+            countryBox->setText(QString::fromUtf8(c.countryAfter));
+            provinceBox->fill();
+            EXPECT_EQ(provinceBox->items().contains("浙江"), c.domestic) << provinceName;
+            EXPECT_EQ(provinceBox->items().isEmpty(), !c.domestic) << provinceName;
+        }
+    }
+
+    // A province typed by hand that the address tables do not know: no cities, no areas.
+    box(window.get(), "suiDBComboBox12")->setText("日本");
+    box(window.get(), "suiDBComboBox13")->setText("Tokyo");
+    box(window.get(), "suiDBComboBox14")->setText("Shinjuku");
+    for (const char *name : {"suiDBComboBox13", "suiDBComboBox14", "suiDBComboBox15"}) {
+        box(window.get(), name)->fill();
+        EXPECT_TRUE(box(window.get(), name)->items().isEmpty()) << name;
+    }
+}
+
+// What 关闭[&C] asks after one change, and that Cancel stores nothing.
+TEST_F(CompanionTradeDetailTest, CloseAsksOnlyAfterAMarkedChange)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(TForm_tradedetail &)> change;
+        bool asks;
+    } cases[] = {
+        {"nothing", [](TForm_tradedetail &) {}, false},
+        {"customer page shown",
+         [](TForm_tradedetail &w) { w.PageControl1->setCurrentIndex(1); }, false},
+        {"receiver country",
+         [](TForm_tradedetail &w) { box(&w, "suiDBComboBox12")->setText("日本"); }, false},
+        {"shop", [](TForm_tradedetail &w) { box(&w, "suiDBComboBox2")->setText("别店"); }, false},
+        {"platform number",
+         [](TForm_tradedetail &w) { typeInto(child<QLineEdit>(&w, "DBEdit3"), "P9"); }, false},
+        {"flag", [](TForm_tradedetail &w) { child<QCheckBox>(&w, "DBCheckBox4")->click(); },
+         false},
+        {"received",
+         [](TForm_tradedetail &w) { typeInto(child<QLineEdit>(&w, "suitempDBEdit9"), "99"); },
+         true},
+        {"charge type",
+         [](TForm_tradedetail &w) { box(&w, "suiDBComboBox1")->setText("现金收款"); }, true},
+        {"customer country",
+         [](TForm_tradedetail &w) {
+             w.PageControl1->setCurrentIndex(1);
+             box(&w, "suiDBComboBox16")->setText("日本");
+         },
+         true},
+        {"copy to customer",
+         [](TForm_tradedetail &w) {
+             w.PageControl1->setCurrentIndex(1);
+             w.SpeedButton1Click();
+         },
+         true},
+        {"copy to receiver",
+         [](TForm_tradedetail &w) {
+             w.PageControl1->setCurrentIndex(1);
+             w.SpeedButton3Click();
+         },
+         true},
+    };
+    const QStringList before = orderSnapshot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.dialogs().clear();
+        auto window = shown("T1");
+        c.change(*window);
+        folder.dialogs().answer(UserDialogs::Answer::Cancel);
+        QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(questions(), c.asks ? 1 : 0);
+        if (c.asks)
+            EXPECT_EQ(folder.dialogs().lastText(), "交易内容已经改变，保存更改吗？");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(orderSnapshot(), before);
+        EXPECT_TRUE(rows::tradeLog("T1").isEmpty());
+    }
+}
+
+TEST_F(CompanionTradeDetailTest, OkStoresTheOrderWithTheCompanionsLogEntry)
+{
+    bool seen = false;
+    onDetailWindow(
+        [&](TForm_tradedetail &window) {
+            EXPECT_EQ(window.BitBtn2->text(), "关闭[&C]");
+            typeInto(child<QLineEdit>(&window, "suitempDBEdit9"), "99");
+            window.PageControl1->setCurrentIndex(1);
+            typeInto(box(&window, "suiDBComboBox12")->lineEdit(), "日本");
+            folder.dialogs().answer(UserDialogs::Answer::Ok);
+            QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+            EXPECT_FALSE(window.isVisible());
+        },
+        &seen);
+    OpenCompanionTradeDetail(nullptr, "T1");
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(rows::orderValue("T1", "RcvValue").toDouble(), 99);
+    EXPECT_EQ(rows::orderValue("T1", "Country").toString(), "日本");
+    const QSqlRecord entry = rows::record("zt_TradeLog", "TradeID", "T1");
+    EXPECT_EQ(entry.value("Event").toString(), "修改订单");
+    EXPECT_EQ(entry.value("User").toString(), "");
+    EXPECT_EQ(entry.value("Time").toString(), "10:00:00");
+}
+
+TEST_F(CompanionTradeDetailTest, AFailedOrderUpdateLeavesNoLogEntry)
+{
+    Db::exec(MainConnStr, "create trigger refuse before update on zt_Trade begin "
+                          "select raise(abort, 'order row locked'); end");
+    auto window = shown("T1");
+    typeInto(child<QLineEdit>(window.get(), "suitempDBEdit9"), "99");
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(rows::tradeLog("T1").isEmpty());
+    Db::exec(MainConnStr, "drop trigger refuse");
+}
+
+// Kelvo's login password guards the companion's detail window, asked once a run.
+TEST_F(CompanionTradeDetailTest, ALoginPasswordIsAskedBeforeChangesAreAllowed)
+{
+    ASSERT_EQ(ChangeLoginPassword(QString(), "pw", "pw"), PasswordChange::Changed);
+    const struct
+    {
+        const char *typed; // null: cancelled
+        bool editable;
+    } cases[] = {{"wrong", false}, {nullptr, false}, {"pw", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancelled");
+        ResetCompanionTradeDetailLogin();
+        folder.dialogs().clear();
+        if (c.typed)
+            folder.dialogs().answerText(QString::fromUtf8(c.typed));
+        else
+            folder.dialogs().answerCancel();
+        for (int run = 0; run < 2; ++run) {
+            bool seen = false;
+            onDetailWindow(
+                [&](TForm_tradedetail &window) {
+                    EXPECT_EQ(window.ViewOnly, c.editable ? 0 : 1);
+                    EXPECT_EQ(window.BitBtn3->isEnabled(), c.editable);
+                    typeInto(child<QLineEdit>(&window, "suitempDBEdit9"), "77");
+                    QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+                },
+                &seen);
+            OpenCompanionTradeDetail(nullptr, "T1");
+            ASSERT_TRUE(seen);
+        }
+        // One password question for both windows; a view-only window closes without asking.
+        ASSERT_FALSE(folder.dialogs().shown().isEmpty());
+        EXPECT_EQ(folder.dialogs().shown().first().kind, ScriptedDialogs::Kind::Input);
+        EXPECT_EQ(folder.dialogs().shown().size(), c.editable ? 3 : 1);
+        EXPECT_DOUBLE_EQ(rows::orderValue("T1", "RcvValue").toDouble(), 0);
+    }
+}
+
+class CompanionTradeListTest : public CompanionTradeDetailTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanionTradeDetailTest::SetUp();
+        rows::order("T2")
+            .number("JY-2")
+            .customer("buyer")
+            .stage("确认订单")
+            .received(5)
+            .line(rows::line("G7", 1))
+            .line(rows::line("G8", 1))
+            .add();
+        Db::exec(MainConnStr, "insert into zt_TradeExchange (TradeID, summary, Remark) values "
+                              "('T1', 'a1', 'r1'), ('T2', 'b1', 'r2'), ('T2', 'b2', 'r3')");
+        Db::exec(MainConnStr, "insert into zt_TradeLog (TradeID, Event) values "
+                              "('T2', '第一'), ('T2', '第二')");
+    }
+
+    static QStringList column(const RecordGrid *grid, const QString &field)
+    {
+        QStringList values;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            values.append(grid->records()->value(row, field).toString());
+        return values;
+    }
+
+    static std::unique_ptr<TForm_ShowTradeList> list(const QString &customer)
+    {
+        auto window = std::make_unique<TForm_ShowTradeList>(nullptr, ProgramKind::Companion);
+        window->TradeListCustomerID = customer;
+        activate(window.get());
+        return window;
+    }
+};
+
+TEST_F(CompanionTradeListTest, TheActiveTabFollowsTheCurrentOrder)
+{
+    auto window = list("buyer");
+    EXPECT_EQ(window->panelText(0), "总记录：2条");
+    EXPECT_EQ(window->DBGrid1->contextMenuPolicy(), Qt::NoContextMenu);
+    const QStringList tabs{window->PageControl1->tabText(0), window->PageControl1->tabText(1),
+                           window->PageControl1->tabText(2)};
+    EXPECT_EQ(tabs, QStringList({"货品", "跟踪", "日志"}));
+    EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"G1"}));
+
+    window->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(column(window->DBGrid4, "summary"), QStringList({"a1"}));
+    EXPECT_EQ(window->Memo2->toPlainText(), "r1");
+    EXPECT_TRUE(window->Memo2->isReadOnly());
+    window->DBGrid1->setCurrentIndex(window->DBGrid1->model()->index(1, 0));
+    EXPECT_EQ(window->panelText(1), "当前第：2条");
+    EXPECT_EQ(column(window->DBGrid4, "summary"), QStringList({"b1", "b2"}));
+    // The goods tab kept A's lines until it is chosen.
+    EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"G1"}));
+    window->PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(column(window->DBGrid2, "GoodsNO"), QStringList({"G7", "G8"}));
+    window->PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(column(window->DBGrid3, "Event"), QStringList({"第一", "第二"}));
+}
+
+TEST_F(CompanionTradeListTest, ACustomerWithoutOrdersListsNothingAndOpensNothing)
+{
+    int opened = 0;
+    Openers::tradeDetail().install(
+        [&](QWidget *, const Openers::TradeDetailRequest &) { ++opened; });
+    auto window = list("nobody");
+    EXPECT_EQ(window->panelText(0), "总记录：0条");
+    window->DBGrid1DblClick();
+    window->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(window->DBGrid4->isEmpty());
+}
+
+TEST_F(CompanionTradeListTest, TheListKeepsItsValuesAfterTheDetailStoredAChange)
+{
+    Openers::tradeDetail().install([](QWidget *owner, const Openers::TradeDetailRequest &request) {
+        OpenCompanionTradeDetail(owner, request.tradeId);
+    });
+    auto window = list("buyer");
+    bool seen = false;
+    onDetailWindow(
+        [&](TForm_tradedetail &detail) {
+            EXPECT_EQ(detail.parentWidget(), window.get());
+            typeInto(child<QLineEdit>(&detail, "suitempDBEdit9"), "88");
+            QTest::mouseClick(detail.BitBtn3, Qt::LeftButton);
+        },
+        &seen);
+    window->DBGrid1DblClick();
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(rows::orderValue("T1", "RcvValue").toDouble(), 88);
+    EXPECT_EQ(column(window->DBGrid1, "RcvValue").first().toDouble(), 0);
+}
+
+} // namespace
