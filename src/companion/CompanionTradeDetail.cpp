@@ -1,5 +1,6 @@
 #include "companion/CompanionTradeDetail.h"
 
+#include "companion/RegSave.h"
 #include "core/AppGlobals.h"
 #include "order/registration/Tradedetail.h"
 #include "platform/datetime/Clock.h"
@@ -29,15 +30,6 @@ bool mayEdit()
     return *editable;
 }
 
-void writeLogEntry(const QString &tradeId, const QString &event)
-{
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeLog"),
-                  {{"TradeID", tradeId},
-                   {"Time", Clock::timeText(Clock::now().time())},
-                   {"User", QString()},
-                   {"Event", event}});
-}
-
 } // namespace companiontradedetail_detail
 
 void OpenCompanionTradeDetail(QWidget *owner, const QString &tradeId)
@@ -47,7 +39,7 @@ void OpenCompanionTradeDetail(QWidget *owner, const QString &tradeId)
     request.tradeId = tradeId;
     if (!mayEdit())
         request = Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Disabled);
-    OpenTradeDetailAs(owner, request, {ProgramKind::Companion, &writeLogEntry});
+    OpenTradeDetailAs(owner, request, {ProgramKind::Companion, &WriteTradeLogRow});
 }
 
 void ResetCompanionTradeDetailLogin()

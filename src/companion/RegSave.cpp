@@ -2,6 +2,7 @@
 
 #include "companion/CompanionStartup.h"
 #include "companion/RegChecks.h"
+#include "core/AppGlobals.h"
 #include "core/CompanionText.h"
 #include "order/registration/OrderTextValues.h"
 #include "operations/Staging.h"

@@ -292,7 +292,7 @@ TEST_F(CompanionTradeDetailTest, OkStoresTheOrderWithTheCompanionsLogEntry)
     const QSqlRecord entry = rows::record("zt_TradeLog", "TradeID", "T1");
     EXPECT_EQ(entry.value("Event").toString(), "修改订单");
     EXPECT_EQ(entry.value("User").toString(), "");
-    EXPECT_EQ(entry.value("Time").toString(), "10:00:00");
+    EXPECT_EQ(entry.value("Time").toString(), "2012-03-19 10:00:00");
 }
 
 TEST_F(CompanionTradeDetailTest, AFailedOrderUpdateLeavesNoLogEntry)
