@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -9,6 +10,7 @@
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
 #include "ui/Guarded.h"
+#include "ui/Openers.h"
 #include "ui/Waiting.h"
 
 #include <QAction>
@@ -161,6 +163,10 @@ void TForm_main::FormShow()
     if (Form_waiting)
         Form_waiting->hide();
 
+    RunGuarded([this] {
+        if (!ReadBaseInfo().upgrade)
+            Openers::upgradeFrom21().open(this);
+    });
     RunGuarded([this] {
         OpenNavigationPage(this);
         AddChildTab();

@@ -12,6 +12,8 @@
 #include "system/DefineTradeFlag.h"
 #include "system/Init.h"
 #include "system/InputAccess.h"
+#include "system/Upgrade.h"
+#include "ui/Openers.h"
 
 #include <QDialog>
 
@@ -50,6 +52,10 @@ void RegisterSystemCommands(TForm_main &main)
         systemcommands_detail::runModal(*owner, QStringLiteral(" 导入个人版数据"),
                                         [owner] { return new TForm_InputAccess(owner); });
     });
+    // 系统 > 导入2.1个人版数据: the command runs its own sequence; the start-up offers the same
+    // window while the upgrade is not done.
+    main.bindAction(QStringLiteral("N191"), [owner](QObject *) { RunUpgradeCommand(owner); });
+    Openers::upgradeFrom21().install(&OfferUpgradeAtStart);
     // 表格布局配置: no menu item opens it, so the command runs its own sequence.
     main.bindAction(QStringLiteral("N83"), [owner](QObject *) {
         systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),

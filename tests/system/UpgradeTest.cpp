@@ -2,13 +2,25 @@
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
 #include "shell/LoginPassword.h"
+#include "platform/settings/Settings.h"
+#include "shell/Main.h"
+#include "support/MainWindowScope.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "system/InputAccess.h"
+#include "system/SystemCommands.h"
+#include "system/Upgrade.h"
+#include "ui/Openers.h"
 #include "system/UpgradeMap.h"
 #include "system/UpgradeRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -396,6 +408,167 @@ TEST_F(UpgradeRunTest, AFailedRunLeavesTheCurrentDataAsItWas)
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(QFileInfo::exists(newPicture("a.jpg")));
         EXPECT_FALSE(Db::inTransaction(MainConnStr));
+    }
+}
+
+// The 2.1 edition's entry as its installer wrote it; nullopt writes none.
+void writeOlderEditionEntry(const QString &path, const QString &version)
+{
+    QSettings key(QDir(Settings::folder())
+                      .filePath(QStringLiteral("Tessaly软件/")
+                                + QString::fromUtf8(OlderEditionApplication)
+                                + QStringLiteral(".ini")),
+                  QSettings::IniFormat);
+    key.setValue(QStringLiteral("Path"), path);
+    key.setValue(QStringLiteral("Ver"), version);
+    key.sync();
+}
+
+// The window's tests read the old database through a fake and put the reader back after.
+class UpgradeWindowTest : public UpgradeRunTest
+{
+protected:
+    UpgradeWindowTest()
+    {
+        previous = TForm_upgrade::installSourceOpener([this](const QString &file) {
+            openedFiles.append(file);
+            return std::make_unique<FakeOldSource>(source);
+        });
+    }
+    ~UpgradeWindowTest() override
+    {
+        TForm_upgrade::installSourceOpener(previous);
+        Openers::upgradeFrom21().uninstall();
+    }
+
+    int upgradeMark() const { return first("SELECT upgrade FROM zt_baseInfo").toInt(); }
+
+    QStringList shownMessages()
+    {
+        QStringList texts;
+        for (const ScriptedDialogs::Shown &shown : folder.dialogs().shown()) {
+            if (shown.kind == ScriptedDialogs::Kind::Message)
+                texts.append(shown.text);
+        }
+        return texts;
+    }
+
+    TForm_upgrade::SourceOpener previous;
+    QStringList openedFiles;
+};
+
+TEST_F(UpgradeWindowTest, OpensReadyAndCancelWritesNothing)
+{
+    const QString before = snapshot();
+    TForm_upgrade window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbin个人版2.1－2.3升级数据"));
+    EXPECT_EQ(window.size(), QSize(479, 137));
+    EXPECT_EQ(window.state(), TForm_upgrade::State::Ready);
+    EXPECT_TRUE(window.Edit1->text().isEmpty());
+    EXPECT_TRUE(window.BitBtn1->isEnabled());
+    EXPECT_TRUE(window.BitBtn2->isEnabled());
+    EXPECT_EQ(window.Label1->text(), QStringLiteral("升级的同时会清空系统中的残余数据。"));
+    window.BitBtn2->click();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UpgradeWindowTest, WithoutTheEditionOnlyTheMarkIsSet)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET upgrade = 0");
+    Db::exec(MainConnStr, "INSERT INTO zt_Goods (GoodsNO) VALUES ('CURRENT')");
+    for (const char *version : {"", "2.0"}) {
+        SCOPED_TRACE(version);
+        if (*version)
+            writeOlderEditionEntry(oldFolder + QStringLiteral("shop.exe"), version);
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET upgrade = 0");
+        TForm_upgrade window;
+        window.BitBtn1->click();
+        EXPECT_EQ(window.state(), TForm_upgrade::State::Done);
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(upgradeMark(), 1);
+        EXPECT_EQ(rowsIn("zt_Goods"), 1);
+        EXPECT_TRUE(openedFiles.isEmpty());
+        EXPECT_TRUE(shownMessages().isEmpty());
+    }
+}
+
+TEST_F(UpgradeWindowTest, RunsForTheEditionsEntryAndMarksTheUpgrade)
+{
+    writeOlderEditionEntry(oldFolder + QStringLiteral("shop.exe"), QStringLiteral("2.1"));
+    writeOldPicture("a.jpg", "a");
+    source.addRow("zt_Pic_Path", {{"GoodsNO", "G1"}, {"PicIndex", "a.jpg"}});
+    source.addRow("zt_baseInfo", {{"flag", "F"}});
+    TForm_upgrade window;
+    window.BitBtn1->click();
+    EXPECT_EQ(openedFiles, QStringList{oldFolder + QStringLiteral("db21.mdb")});
+    EXPECT_EQ(window.state(), TForm_upgrade::State::Done);
+    EXPECT_EQ(window.Edit1->text(), QStringLiteral("拷贝图片..."));
+    EXPECT_EQ(window.ProgressBar1->maximum(), 1);
+    EXPECT_EQ(window.ProgressBar1->value(), 1);
+    EXPECT_TRUE(QFileInfo::exists(newPicture("a.jpg")));
+    EXPECT_EQ(upgradeMark(), 1);
+    EXPECT_EQ(first("SELECT flag FROM zt_baseInfo").toString(), QStringLiteral("F"));
+}
+
+TEST_F(UpgradeWindowTest, AFailedRunStaysOpenWithOnlyCancel)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET upgrade = 0");
+    source.addRow("zt_Trade", {{"ID", "T1"}, {"Total", "abc"}});
+    const QString before = snapshot();
+    TForm_upgrade window;
+    window.OldFolder = QDir::cleanPath(oldFolder);
+    window.BitBtn1->click();
+    EXPECT_EQ(window.state(), TForm_upgrade::State::Failed);
+    EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("升级过程发生异常,升级失败,请联系我们!")});
+    EXPECT_FALSE(window.BitBtn1->isEnabled());
+    EXPECT_TRUE(window.BitBtn2->isEnabled());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(upgradeMark(), 0);
+}
+
+TEST_F(UpgradeWindowTest, TheMenuCommandAsksForTheFolderWhenNoEntryExists)
+{
+    testkit::MainWindowScope shell;
+    RegisterSystemCommands(shell.window);
+    QFile database(oldFolder + QStringLiteral("db21.mdb"));
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.close();
+    const QString chosen = QDir::cleanPath(oldFolder);
+    const QString missing = QStringLiteral("没有监测到旧版本的数据！");
+    const struct
+    {
+        const char *what;
+        bool confirm;
+        QString folder;    // empty: the choice is cancelled
+        bool opens;
+        QStringList messages;
+    } cases[] = {
+        {"declined", false, chosen, false, {}},
+        {"folder with db21.mdb", true, chosen, true, {}},
+        {"cancelled choice", true, QString(), false, {missing}},
+        {"folder without it", true, folder.path(), false, {missing}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.dialogs().clear();
+        folder.dialogs().answer(c.confirm ? UserDialogs::Answer::Ok : UserDialogs::Answer::Cancel);
+        if (c.folder.isEmpty())
+            folder.dialogs().answerCancel();
+        else
+            folder.dialogs().answerText(c.folder);
+        QString opened;
+        bool shown = false;
+        testkit::whenShown<TForm_upgrade>([&](TForm_upgrade *window) {
+            shown = true;
+            opened = window->OldFolder;
+        });
+        shell.window.runMenuCommand(QStringLiteral("N191"));
+        QApplication::processEvents();
+        EXPECT_EQ(shown, c.opens);
+        if (c.opens)
+            EXPECT_EQ(opened, chosen);
+        EXPECT_EQ(shownMessages(), c.messages);
     }
 }
 
