@@ -1,5 +1,6 @@
 #include "system/Upgrade.h"
 
+#include "platform/access/AccessDatabase.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
 #include "system/InputAccess.h"
@@ -22,10 +23,62 @@
 
 namespace upgrade_detail {
 
+// The older edition's database as the Access file it is.
+class AccessOldEdition : public OldEditionSource
+{
+public:
+    explicit AccessOldEdition(const QString &file)
+        : m_database(Access::Database::open(file))
+        , m_tables(m_database->tables())
+    {
+    }
+
+    bool hasTable(const QString &table) const override
+    {
+        return m_tables.contains(table, Qt::CaseInsensitive);
+    }
+
+    QList<Column> columns(const QString &table) const override
+    {
+        QList<Column> columns;
+        for (const Access::Column &column : m_database->columns(table))
+            columns.append({column.name, kindOf(column.kind)});
+        return columns;
+    }
+
+    void forEachRow(const QString &table,
+                    const std::function<void(const QVariantList &)> &row) const override
+    {
+        m_database->forEachRow(table, row);
+    }
+
+private:
+    static UpgradeKind kindOf(Access::Kind kind)
+    {
+        switch (kind) {
+        case Access::Kind::YesNo:
+            return UpgradeKind::YesNo;
+        case Access::Kind::Integer:
+            return UpgradeKind::Integer;
+        case Access::Kind::Currency:
+        case Access::Kind::Number:
+            return UpgradeKind::Currency;
+        case Access::Kind::DateTime:
+            return UpgradeKind::DateTime;
+        default:
+            return UpgradeKind::Text;
+        }
+    }
+
+    std::unique_ptr<Access::Database> m_database;
+    QStringList m_tables;
+};
+
 TForm_upgrade::SourceOpener &sourceOpener()
 {
-    static TForm_upgrade::SourceOpener opener = [](const QString &) -> std::unique_ptr<OldEditionSource> {
-        throw UpgradeError(QStringLiteral("没有可用的旧版数据读取器"));
+    static TForm_upgrade::SourceOpener opener =
+        [](const QString &file) -> std::unique_ptr<OldEditionSource> {
+        return std::make_unique<AccessOldEdition>(file);
     };
     return opener;
 }

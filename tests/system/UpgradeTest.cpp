@@ -5,6 +5,7 @@
 #include "platform/settings/Settings.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
+#include "support/OtherProgram.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "system/InputAccess.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 
 namespace upgrade_run_test {
@@ -409,6 +411,40 @@ TEST_F(UpgradeRunTest, AFailedRunLeavesTheCurrentDataAsItWas)
         EXPECT_FALSE(QFileInfo::exists(newPicture("a.jpg")));
         EXPECT_FALSE(Db::inTransaction(MainConnStr));
     }
+}
+
+// The other program runs an upgrade and is killed while it writes the order lines.
+const OtherProgramDeed upgradeKilled("upgrade-killed-in-order-lines", [](const QStringList &args) {
+    FakeOldSource source;
+    source.addRow("zt_Goods", {{"GoodsNO", "G1"}});
+    source.addRow("zt_Trade", {{"ID", "T1"}});
+    source.addRow("zt_TradeGoods", {{"TradeID", "T1"}, {"GoodsNO", "G1"}});
+    source.addRow("zt_TradeGoods", {{"TradeID", "T1"}, {"GoodsNO", "G2"}});
+    source.addRow("zt_Pic_Path", {{"GoodsNO", "G1"}, {"PicIndex", "a.jpg"}});
+    bool inLines = false;
+    int rows = 0;
+    UpgradeProgress progress;
+    progress.showLabel = [&](const QString &label) {
+        inLines = label == QStringLiteral("升级订单货品明细...");
+    };
+    progress.beforeRow = [&] {
+        if (inLines && ++rows == 2)
+            std::raise(SIGKILL);
+    };
+    UpgradeFrom21(source, args.value(0), progress);
+});
+
+TEST_F(UpgradeRunTest, AProgramKilledHalfWayLeavesTheDataAsItWas)
+{
+    writeOldPicture("a.jpg", "a");
+    Db::exec(MainConnStr, "INSERT INTO zt_Goods (GoodsNO) VALUES ('CURRENT')");
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET upgrade = 0");
+    const QString before = snapshot();
+    const QString outcome = RunOtherProgram(MainDbPath, "upgrade-killed-in-order-lines", {oldFolder});
+    // Killed, not ended by an error of its own.
+    EXPECT_EQ(outcome, QStringLiteral(" (exit 9)"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(newPicture("a.jpg")));
 }
 
 // The 2.1 edition's entry as its installer wrote it; nullopt writes none.
