@@ -140,6 +140,7 @@ void TForm_main::FormShow()
         Form_waiting->showText();
 
     bool bHotKey = false;
+    bool offerUpgrade = false;
     try {
         if (!LoadSettingsAtShow(&bHotKey)) {
             dialogs().message(QStringLiteral("基本信息获取失败"));
@@ -147,6 +148,7 @@ void TForm_main::FormShow()
         }
         if (BaseSettings.nPageSize == 0)
             BaseSettings.nPageSize = 30;
+        offerUpgrade = !ReadBaseInfo().upgrade;
         showWelcomeStatus();
     } catch (const std::exception &) {
         dialogs().message(QStringLiteral("出现异常，请备份好数据！"));
@@ -163,10 +165,8 @@ void TForm_main::FormShow()
     if (Form_waiting)
         Form_waiting->hide();
 
-    RunGuarded([this] {
-        if (!ReadBaseInfo().upgrade)
-            Openers::upgradeFrom21().open(this);
-    });
+    if (offerUpgrade)
+        RunGuarded([this] { Openers::upgradeFrom21().open(this); });
     RunGuarded([this] {
         OpenNavigationPage(this);
         AddChildTab();
