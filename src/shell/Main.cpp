@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -9,6 +10,7 @@
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
 #include "ui/Guarded.h"
+#include "ui/Openers.h"
 #include "ui/Waiting.h"
 
 #include <QAction>
@@ -138,6 +140,7 @@ void TForm_main::FormShow()
         Form_waiting->showText();
 
     bool bHotKey = false;
+    bool offerUpgrade = false;
     try {
         if (!LoadSettingsAtShow(&bHotKey)) {
             dialogs().message(QStringLiteral("基本信息获取失败"));
@@ -145,6 +148,7 @@ void TForm_main::FormShow()
         }
         if (BaseSettings.nPageSize == 0)
             BaseSettings.nPageSize = 30;
+        offerUpgrade = !ReadBaseInfo().upgrade;
         showWelcomeStatus();
     } catch (const std::exception &) {
         dialogs().message(QStringLiteral("出现异常，请备份好数据！"));
@@ -161,6 +165,8 @@ void TForm_main::FormShow()
     if (Form_waiting)
         Form_waiting->hide();
 
+    if (offerUpgrade)
+        RunGuarded([this] { Openers::upgradeFrom21().open(this); });
     RunGuarded([this] {
         OpenNavigationPage(this);
         AddChildTab();

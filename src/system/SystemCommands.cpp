@@ -15,6 +15,8 @@
 #include "system/InputAccess.h"
 #include "system/InputGoods.h"
 #include "system/InputdataCustomer.h"
+#include "system/Upgrade.h"
+#include "ui/Openers.h"
 
 #include <QDialog>
 
@@ -79,6 +81,10 @@ void RegisterSystemCommands(TForm_main &main)
     });
     // 系统 > 从Excel导入数据: the start dialog, then the import window of the kind chosen.
     main.bindAction(QStringLiteral("Excel2"), [owner](QObject *) { RunExcelImport(*owner); });
+    // 系统 > 导入2.1个人版数据: the command runs its own sequence; the start-up offers the same
+    // window while the upgrade is not done.
+    main.bindAction(QStringLiteral("N191"), [owner](QObject *) { RunUpgradeCommand(owner); });
+    Openers::upgradeFrom21().install(&OfferUpgradeAtStart);
     // 表格布局配置: no menu item opens it, so the command runs its own sequence.
     main.bindAction(QStringLiteral("N83"), [owner](QObject *) {
         systemcommands_detail::runModal(*owner, QStringLiteral(" 显示表格布局"),

@@ -27,6 +27,12 @@ const QList<InitGroupTables> &InitGroupsInOrder();
 // Db::SqlError when the deletion fails.
 void EmptyTable(const QString &table);
 
+namespace systeminit_detail {
+// Copies the data file into a new keep, as a restore keeps it; empty with the message when none
+// could be made.
+QString keepData(QString *error);
+} // namespace systeminit_detail
+
 struct InitChoice
 {
     bool closeStock = false;  // the stock-management switch as ticked

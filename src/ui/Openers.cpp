@@ -86,5 +86,10 @@ Opener<QWidget *, const QString &> &tradeChargeAR()
     return opener;
 }
 
+Opener<QWidget *> &upgradeFrom21()
+{
+    static Opener<QWidget *> opener;
+    return opener;
+}
 
 } // namespace Openers

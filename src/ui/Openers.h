@@ -228,4 +228,7 @@ Opener<QWidget *, TradeReturnMoney &> &tradeReturnMoney();
 // its buttons write the order themselves and nothing is read back.
 Opener<QWidget *, const QString &> &tradeChargeAR();
 
+// The 2.1 edition's upgrade window, offered by the start-up while the upgrade is not done.
+Opener<QWidget *> &upgradeFrom21();
+
 } // namespace Openers

@@ -82,6 +82,7 @@ void uninstallOpeners()
     Openers::tradeReturnGoods().uninstall();
     Openers::tradeReturnMoney().uninstall();
     Openers::tradeChargeAR().uninstall();
+    Openers::upgradeFrom21().uninstall();
     InstallAdvancedBillSearch(StockBillKind::In, {});
     InstallAdvancedBillSearch(StockBillKind::Out, {});
     for (CustomerFileCommand command :
@@ -123,6 +124,8 @@ ShopWindows::ShopWindows()
     RegisterStagedOrderCommands(*m_main);
     RegisterStatisticsCommands(*m_main);
     RegisterSystemCommands(*m_main);
+    // The generated shop was never upgraded; its start must not stop at the upgrade window.
+    Openers::upgradeFrom21().uninstall();
     m_main->resize(1366, 768);
     m_main->show();
     settle();

@@ -3,6 +3,7 @@
 #include "support/MainWindowScope.h"
 #include "support/TestProgramFolder.h"
 #include "system/SystemCommands.h"
+#include "ui/Openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,8 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
                  {"N57", "其它", " 界面布局"},
                  {"N223", "货运单货品项", " 货运单货品项"}};
     RegisterSystemCommands(main);
+    // The start-up's upgrade offer stays with this test.
+    struct Uninstall { ~Uninstall() { Openers::upgradeFrom21().uninstall(); } } uninstall;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         // The grid layouts have no menu item; a hidden item cannot be enabled.
@@ -66,6 +69,8 @@ TEST(SystemCommandsTest, OlderEditionWindowNeedsTheSuperUser)
     testkit::MainWindowScope shell;
     TForm_main &main = shell.window;
     RegisterSystemCommands(main);
+    // The start-up's upgrade offer stays with this test.
+    struct Uninstall { ~Uninstall() { Openers::upgradeFrom21().uninstall(); } } uninstall;
     const QString savedRole = CurrentRole;
     const struct
     {

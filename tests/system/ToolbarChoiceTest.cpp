@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
+#include "ui/Openers.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "system/DefineToolbar.h"
@@ -45,6 +46,7 @@ protected:
         RegisterSystemCommands(main);
         main.BuildToolbar();
     }
+    ~ToolbarDesignerTest() override { Openers::upgradeFrom21().uninstall(); }
 
     std::unique_ptr<TForm_DefineToolbar> open()
     {
