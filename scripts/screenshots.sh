@@ -48,6 +48,10 @@ cp -r "$build/bin" "$work/program"
 cp -r "$build/bin" "$work/orders"
 "$build/bench/make_shop" --replace --orders 2000 --lines 6000 --customers 500 --goods 300 \
     "$work/orders" >"$work/make_shop.log" 2>&1
+# The first start's offer to bring in the 2.1 edition's data is not part of these shots.
+for folder in "$work/program" "$work/orders"; do
+    sqlite3 "$folder/db23.db" "UPDATE zt_baseInfo SET upgrade = 1"
+done
 sqlite3 "$work/program/db23.db" <<'SQL'
 INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('杭州旗舰店', '淘宝网', '张三', '0571-88886666', 1);
 INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('上海小铺', '拍拍网', '李四', '021-55552222', 0);
