@@ -5,6 +5,7 @@
 #include "companion/RegChecks.h"
 #include "companion/RegSave.h"
 #include "companion/ShipStyleMatch.h"
+#include "companion/PaipaiTradePage.h"
 #include "companion/TaobaoTradePage.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -185,6 +186,8 @@ void TForm_Reg::ParseClipboardPage()
     PageKind = RecogniseCompanionPage(PageText);
     if (PageKind == CompanionPageKind::Taobao)
         ApplyParsedPage(ParseTaobaoTradePage(PageText));
+    else if (PageKind == CompanionPageKind::Paipai)
+        ApplyParsedPage(ParsePaipaiTradePage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();
