@@ -6,6 +6,7 @@
 #include "companion/RegSave.h"
 #include "companion/ShipStyleMatch.h"
 #include "companion/PaipaiTradePage.h"
+#include "companion/PurchaseOrderPage.h"
 #include "companion/TaobaoTradePage.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -188,6 +189,8 @@ void TForm_Reg::ParseClipboardPage()
         ApplyParsedPage(ParseTaobaoTradePage(PageText));
     else if (PageKind == CompanionPageKind::Paipai)
         ApplyParsedPage(ParsePaipaiTradePage(PageText));
+    else if (PageKind == CompanionPageKind::PurchaseOrder)
+        ApplyParsedPage(ParsePurchaseOrderPage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();
