@@ -1,6 +1,7 @@
 #include "companion/Reg.h"
 
 #include "companion/Config.h"
+#include "companion/DangdangPage.h"
 #include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
 #include "companion/RegSave.h"
@@ -191,6 +192,8 @@ void TForm_Reg::ParseClipboardPage()
         ApplyParsedPage(ParsePaipaiTradePage(PageText));
     else if (PageKind == CompanionPageKind::PurchaseOrder)
         ApplyParsedPage(ParsePurchaseOrderPage(PageText));
+    else if (PageKind == CompanionPageKind::Dangdang)
+        ApplyParsedPage(ParseDangdangPage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();
