@@ -2,6 +2,7 @@
 
 #include "companion/Config.h"
 #include "companion/DangdangPage.h"
+#include "companion/JapanOrderPage.h"
 #include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
 #include "companion/RegSave.h"
@@ -194,6 +195,8 @@ void TForm_Reg::ParseClipboardPage()
         ApplyParsedPage(ParsePurchaseOrderPage(PageText));
     else if (PageKind == CompanionPageKind::Dangdang)
         ApplyParsedPage(ParseDangdangPage(PageText));
+    else if (PageKind == CompanionPageKind::Japan)
+        ApplyParsedPage(ParseJapanOrderPage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();
