@@ -14,19 +14,6 @@ QString cut(const QString &text, const QString &start, const QString &end, int n
     return ExtractBetweenMarkers(n, text, start, 0, end);
 }
 
-// Cuts from the old form of the page, and from the page as given when the old form has no
-// such piece.
-struct PageCutter
-{
-    QString older;
-    QString given;
-    QString operator()(const QString &start, const QString &end, int n = 0) const
-    {
-        const QString value = cut(older, start, end, n);
-        return value.contains(unknown) ? cut(given, start, end, n) : value;
-    }
-};
-
 // The value of an input element, which writes "type=text" before its name or not at all.
 QString inputValue(const QString &piece, const QString &typeEnd, const QString &nameEnd)
 {
@@ -40,13 +27,7 @@ void readLine(const QString &row, ParsedPage &parsed)
                                        QStringLiteral(" "));
     tradeName.remove(u'"').remove(u'\'');
     const QString goodsNo = cut(row, "<TD>", "<BR>");
-    QString spec = cut(row, "<BR>[", "]</TD>", 1);
-    if (spec == unknown) {
-        spec.clear();
-    } else {
-        spec = ReplaceAllText(spec, QStringLiteral("</SPAN>"), QStringLiteral(" "));
-        spec = ExtractPropValues(ReplaceAllText(spec, QStringLiteral("<SPAN>"), QStringLiteral(" ")));
-    }
+    const QString spec = SpecValues(cut(row, "<BR>[", "]</TD>", 1), QStringLiteral("<SPAN>"), QStringLiteral("</SPAN>"));
     const QString quantityCell = cut(row, "align=right", "/TD>", 3);
     const int quantity = PageQuantity(ExtractBetweenMarkersDropTail(0, quantityCell, ">", 0, "<"));
     const double price =

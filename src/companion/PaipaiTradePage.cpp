@@ -14,19 +14,6 @@ QString cut(const QString &text, const QString &start, const QString &end, int n
     return ExtractBetweenMarkers(n, text, start, 0, end);
 }
 
-// Cuts from the old form of the page, and from the page as given when the old form has no
-// such piece.
-struct PageCutter
-{
-    QString older;
-    QString given;
-    QString operator()(const QString &start, const QString &end, int n = 0) const
-    {
-        const QString value = cut(older, start, end, n);
-        return value.contains(unknown) ? cut(given, start, end, n) : value;
-    }
-};
-
 QString emptyWhenUnknown(const QString &value)
 {
     return value == unknown ? QString() : value;

@@ -13,30 +13,11 @@ QString cut(const QString &text, const QString &start, const QString &end, int n
     return ExtractBetweenMarkers(n, text, start, 0, end);
 }
 
-// Cuts from the old form of the page, and from the page as given when the old form has no
-// such piece.
-struct PageCutter
-{
-    QString older;
-    QString given;
-    QString operator()(const QString &start, const QString &end, int n = 0) const
-    {
-        const QString value = cut(older, start, end, n);
-        return value.contains(unknown) ? cut(given, start, end, n) : value;
-    }
-};
-
 void readLine(const QString &row, double share, ParsedPage &parsed)
 {
     QString tradeName = cut(row, "IMG title=", "alt=");
     tradeName.remove(u'"').remove(u'\'');
-    QString spec = cut(row, "</A><BR>", "&nbsp");
-    if (spec == unknown) {
-        spec.clear();
-    } else {
-        spec = ReplaceAllText(spec, QStringLiteral("</SPAN>"), QStringLiteral(" "));
-        spec = ExtractPropValues(ReplaceAllText(spec, QStringLiteral("<SPAN>"), QStringLiteral(" ")));
-    }
+    const QString spec = SpecValues(cut(row, "</A><BR>", "&nbsp"), QStringLiteral("<SPAN>"), QStringLiteral("</SPAN>"));
     const int quantity = PageQuantity(cut(row, "class=num>", "</LI>"));
     const double price = PageAmount(cut(row, "class=purchase>", "</LI>"));
     parsed.lines.append(
