@@ -1,6 +1,7 @@
 #include "companion/PaipaiTradePage.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
+#include "PageForms.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "platform/db/Database.h"
@@ -16,19 +17,9 @@
 
 namespace paipaitradepagetest {
 
-// Today's browsers write lower-case tags and quote every attribute value.
-QString asToday(QString page)
+QString asToday(const QString &page)
 {
-    for (const char *tag : {"DIV", "SPAN", "TD", "TR", "LI", "A", "BR"}) {
-        page.replace(QString("<%1").arg(tag), QString("<%1").arg(QString(tag).toLower()));
-        page.replace(QString("</%1").arg(tag), QString("</%1").arg(QString(tag).toLower()));
-    }
-    for (const char *value : {"m950", "freight", "price", "name", "recvinfo", "copyadd",
-                              "deal_info_value_tr", "transport_desc", "_blank", "middle", "x"}) {
-        page.replace(QString("=%1>").arg(value), QString("=\"%1\">").arg(value));
-        page.replace(QString("=%1 ").arg(value), QString("=\"%1\" ").arg(value));
-    }
-    return page;
+    return AsTodaysBrowserWrites(page);
 }
 
 struct PurchasePage

@@ -1,5 +1,6 @@
 #include "companion/PurchaseOrderPage.h"
 #include "companion/Reg.h"
+#include "PageForms.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "support/RowBuilders.h"
@@ -8,30 +9,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace purchaseorderpagetest {
 
-// Today's browsers write lower-case tags and attribute names and quote every value.
-QString asToday(QString page)
+QString asToday(const QString &page)
 {
-    static const QRegularExpression tag("<(/?)([A-Za-z]+)");
-    static const QRegularExpression value("([A-Za-z]+)=([^\\s>\"]+)(?=[\\s>])");
-    QString out;
-    qsizetype last = 0;
-    for (auto it = tag.globalMatch(page); it.hasNext();) {
-        const auto m = it.next();
-        out += page.mid(last, m.capturedStart() - last) + "<" + m.captured(1) +
-               m.captured(2).toLower();
-        last = m.capturedEnd();
-    }
-    out += page.mid(last);
-    out.replace(value, "\\1=\"\\2\"");
-    out.replace("colSpan=", "colspan=");
-    return out;
+    return AsTodaysBrowserWrites(page);
 }
 
 struct Line
