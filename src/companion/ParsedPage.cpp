@@ -109,3 +109,18 @@ QStringList PiecesAfterEach(const QString &page, const QString &startMarker,
     }
     return pieces;
 }
+
+QString PageCutter::operator()(const QString &start, const QString &end, int n) const
+{
+    const QString value = ExtractBetweenMarkers(n, older, start, 0, end);
+    return value.contains(QStringLiteral("未知")) ? ExtractBetweenMarkers(n, given, start, 0, end)
+                                                  : value;
+}
+
+QString SpecValues(const QString &spec, const QString &spanOpen, const QString &spanClose)
+{
+    if (spec == QStringLiteral("未知"))
+        return QString();
+    const QString blank = QStringLiteral(" ");
+    return ExtractPropValues(ReplaceAllText(ReplaceAllText(spec, spanClose, blank), spanOpen, blank));
+}

@@ -82,3 +82,18 @@ QString PackageNoticeOf(const QString &row);
 // piece is longer than 100000 bytes. One pass over the page, whatever its size.
 QStringList PiecesAfterEach(const QString &page, const QString &startMarker,
                             const QString &endMarker);
+
+// Cuts a value (ExtractBetweenMarkers, occurrence n) from `older`, the page in its old form,
+// and from `given`, the page as it came, when the old form gives "未知": the markers were
+// written for the old form, and a page of today's browsers that the old form does not mend
+// may still hold them as given.
+struct PageCutter
+{
+    QString older;
+    QString given;
+    QString operator()(const QString &start, const QString &end, int n = 0) const;
+};
+
+// The values of a cut spec of name:value pairs, each pair framed by `spanOpen` and
+// `spanClose`; empty when the spec was not found.
+QString SpecValues(const QString &spec, const QString &spanOpen, const QString &spanClose);

@@ -1,10 +1,14 @@
 #include "companion/Reg.h"
 
 #include "companion/Config.h"
+#include "companion/DangdangPage.h"
+#include "companion/JapanOrderPage.h"
 #include "companion/ParsedGoodsLines.h"
 #include "companion/RegChecks.h"
 #include "companion/RegSave.h"
 #include "companion/ShipStyleMatch.h"
+#include "companion/PaipaiTradePage.h"
+#include "companion/PurchaseOrderPage.h"
 #include "companion/TaobaoTradePage.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -185,6 +189,14 @@ void TForm_Reg::ParseClipboardPage()
     PageKind = RecogniseCompanionPage(PageText);
     if (PageKind == CompanionPageKind::Taobao)
         ApplyParsedPage(ParseTaobaoTradePage(PageText));
+    else if (PageKind == CompanionPageKind::Paipai)
+        ApplyParsedPage(ParsePaipaiTradePage(PageText));
+    else if (PageKind == CompanionPageKind::PurchaseOrder)
+        ApplyParsedPage(ParsePurchaseOrderPage(PageText));
+    else if (PageKind == CompanionPageKind::Dangdang)
+        ApplyParsedPage(ParseDangdangPage(PageText));
+    else if (PageKind == CompanionPageKind::Japan)
+        ApplyParsedPage(ParseJapanOrderPage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
     OrderGoodsGridModel *lines = StringGrid1->lines();

@@ -68,13 +68,7 @@ void readLine(const QString &row, const LineMarkers &m, ParsedPage &page)
 {
     QString tradeName = cut(row, m.name, m.nameEnd);
     tradeName.remove(u'"').remove(u'\'');
-    QString spec = cut(row, m.props, m.propsEnd);
-    if (spec == unknown) {
-        spec.clear();
-    } else {
-        spec = ReplaceAllText(spec, m.spanClose, QStringLiteral(" "));
-        spec = ExtractPropValues(ReplaceAllText(spec, m.spanOpen, QStringLiteral(" ")));
-    }
+    const QString spec = SpecValues(cut(row, m.props, m.propsEnd), m.spanOpen, m.spanClose);
     const QString quantityText = cut(row, m.num, m.cellEnd);
     const QString priceText = cut(row, m.price, m.cellEnd);
     const QString status = cut(row, m.status, m.statusEnd);

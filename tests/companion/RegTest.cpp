@@ -63,7 +63,8 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
 {
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET GoodsNOTagHead = '[', GoodsNOTagTail = ']', "
                           "bSearchGoodsNO = 1, bTradeNameAsGoodsName = 0");
-    QGuiApplication::clipboard()->setText("<P>腾讯旗下网站</P>\n<P>受注情報</P>");
+    // A page of no known kind: the window keeps what its first show put in.
+    QGuiApplication::clipboard()->setText("<P>订单</P>\n<P>详情</P>");
 
     auto window = open();
     EXPECT_EQ(window->windowTitle(), "订单登记 浏览器插件 Zorbin2.3个人版");
@@ -76,8 +77,8 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_TRUE(window->Tags.bSearchGoodsNO);
     EXPECT_FALSE(window->Tags.bTradeNameAsGoodsName);
     EXPECT_TRUE(window->PageRead);
-    EXPECT_EQ(window->PageKind, CompanionPageKind::Paipai);
-    EXPECT_EQ(window->Memo2->toPlainText(), "<P>腾讯旗下网站</P>\n<P>受注情報</P>");
+    EXPECT_EQ(window->PageKind, CompanionPageKind::None);
+    EXPECT_EQ(window->Memo2->toPlainText(), "<P>订单</P>\n<P>详情</P>");
     EXPECT_FALSE(window->Memo2->isVisible());
 
     const Grid *lines = window->StringGrid1->lines();
@@ -107,7 +108,7 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     // Showing again (as 作废 does) does not read the clipboard again.
     QGuiApplication::clipboard()->setText("尽享淘宝乐趣");
     window->FormShow();
-    EXPECT_EQ(window->PageKind, CompanionPageKind::Paipai);
+    EXPECT_EQ(window->PageKind, CompanionPageKind::None);
 }
 
 TEST_F(RegTest, TheDateIsWrittenTheSameWayWhateverTheLocale)

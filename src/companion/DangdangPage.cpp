@@ -1,0 +1,78 @@
+#include "companion/DangdangPage.h"
+
+#include "core/TextHelpers.h"
+#include "platform/text/TextUtil.h"
+
+namespace dangdangpage_detail {
+
+const QString unknown = QStringLiteral("未知");
+const QString comma = QStringLiteral("，");
+
+QString cut(const QString &text, const QString &start, const QString &end, int n = 0)
+{
+    return ExtractBetweenMarkers(n, text, start, 0, end);
+}
+
+// The page writes its line breaks as the letters of "\r\n"; cleaning leaves "rn" behind.
+QString withoutLineBreakLetters(QString text)
+{
+    return text.remove(QStringLiteral("rn"));
+}
+
+ParsedPage parse(const QString &page)
+{
+    const PageCutter from{OldFormPage(page), page};
+    ParsedPage parsed;
+
+    // Only the first goods of the page are read.
+    const QString goods = from("商品清单", "商品金额合计");
+    const QString tradeName = cut(cut(goods, "merch_name", "href"), "\"", "\"");
+    const QString goodsNo = cut(goods, "price_gray>", "</TD>");
+    const int quantity = PageQuantity(cut(goods, "<SPAN class=space_3>", "</SPAN>"));
+    const double price = PageAmount(cut(goods, "￥", "("));
+    parsed.lines.append({goodsNo, tradeName, QString(), price, double(quantity), 1.0});
+    parsed.linesFirst = true;
+
+    const QString account = from("买家账户：", "</DIV>");
+    const QString postageText = CleanCellText(cut(from("运费：", "</TR>"), "￥", "</TD>"));
+    const QString section = from("收货人信息", "送货方式");
+    const QString name =
+        withoutLineBreakLetters(CleanCellText(Text::trim(cut(section, "收 货 人：", "LI"))));
+    const QString phone = CleanCellText(cut(section, "联系电话：", "</"));
+    QString address = withoutLineBreakLetters(CleanCellText(cut(section, "收货地址：", "LI")));
+    const QString remark = CleanCellText(from("\"w_text\">", "</textarea>"));
+
+    QString postcode = CleanCellText(Text::trim(cut(address + QStringLiteral("xx"), comma, "xx", 3)));
+    if (postcode.contains(comma)) {
+        // One comma more inside the street: the postcode is the last field of the section.
+        postcode = CleanCellText(cut(section, comma, "</TD>", 4));
+        address = CleanCellText(cut(section, comma, comma + postcode, 2));
+    }
+    const qsizetype firstComma = address.indexOf(comma);
+    const QString province = firstComma < 0 ? QString() : CleanCellText(address.left(firstComma));
+    const QString city = CleanCellText(cut(address, comma, comma));
+    const QString area = CleanCellText(cut(address, city + comma, comma));
+
+    parsed.orderNo = from("订单号：", "&nbsp");
+    parsed.payNo = QString();
+    parsed.nickname = account;
+    parsed.postage = ShortestDecimalText(PageAmount(postageText));
+    parsed.name = name;
+    parsed.phone = phone;
+    parsed.email = account.contains(u'@') ? account : QString();
+    parsed.province = province;
+    parsed.city = city;
+    parsed.area = area;
+    parsed.address = address;
+    parsed.postcode = postcode;
+    parsed.shipText = QString();
+    parsed.message = remark == unknown ? QString() : remark;
+    return parsed;
+}
+
+} // namespace dangdangpage_detail
+
+ParsedPage ParseDangdangPage(const QString &page)
+{
+    return dangdangpage_detail::parse(page);
+}

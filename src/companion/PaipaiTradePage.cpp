@@ -1,0 +1,156 @@
+#include "companion/PaipaiTradePage.h"
+
+#include "core/TextHelpers.h"
+#include "intake/capture/CollectorRun.h"
+#include "platform/text/TextUtil.h"
+
+namespace paipaitradepage_detail {
+
+const QString unknown = QStringLiteral("未知");
+const QString comma = QStringLiteral("，");
+
+QString cut(const QString &text, const QString &start, const QString &end, int n = 0)
+{
+    return ExtractBetweenMarkers(n, text, start, 0, end);
+}
+
+QString emptyWhenUnknown(const QString &value)
+{
+    return value == unknown ? QString() : value;
+}
+
+// The remark the buyer wrote between square brackets.
+QString bracketedRemark(const QString &message)
+{
+    if (message == unknown)
+        return QString();
+    const qsizetype close = message.indexOf(u']');
+    if (close < 0)
+        return QString();
+    const qsizetype open = message.indexOf(u'[');
+    if (open < 0)
+        return message.left(close);
+    if (close < open)
+        return QString();
+    return message.mid(open + 1, close - open - 1);
+}
+
+struct PaipaiValues
+{
+    QString nickname, qq, postageText, priceText, quantityText, tradeName;
+    QString name, phone, mobile, postcode, address, message, email, shipText, payNo, orderNo,
+        time;
+};
+
+PaipaiValues readPurchaseLayout(const PageCutter &from)
+{
+    PaipaiValues v;
+    v.qq = Text::trim(CleanCellText(from("uin=\"", "\"")));
+    v.nickname = cut(from("买家昵称：</SPAN><A", "/A>("), ">", "<");
+    v.postageText = from("=freight>", "<");
+    v.priceText = from("price>", "<");
+    v.quantityText = from("×", "</TD>");
+    v.tradeName = cut(from("class=name><", "</SPAN>"), ">", "</A>");
+    const QString block = from("收货信息", "class=copyadd");
+    v.name = CleanCellText(cut(block, "recvinfo>", comma));
+    v.mobile = cut(block, comma, comma, 0);
+    v.phone = cut(block, comma, comma, 1);
+    v.address = cut(block, comma, comma, 2);
+    v.postcode = cut(block, comma, "</SP", 3);
+    v.message = emptyWhenUnknown(Text::trim(from("附言：</SPAN>", "<LI>")));
+    v.payNo = from("财付通订单号：</SPAN>", "</LI>");
+    v.orderNo = Text::trim(from("订单编号：</SPAN>", "<"));
+    v.time = Text::trim(from("下单时间：</SPAN>", "<LI>"));
+    return v;
+}
+
+PaipaiValues readDealLayout(const PageCutter &from)
+{
+    PaipaiValues v;
+    v.nickname = cut(from("买家信息", "("), "_blank>", "</A>");
+    v.email = from("email = \"", "\"");
+    const QString goods = from("deal_info_value_tr", "transport_desc");
+    v.postageText = cut(goods, "+", "<SPAN");
+    v.priceText = cut(goods, "middle>", "</TD>");
+    v.quantityText = cut(goods, "×", "</TD>");
+    v.tradeName = cut(from("商品名称</TD>", "</TD>"), "blank>", "</A>");
+    const QString row = from("收货信息</TD>", "</TR>");
+    v.name = CollectorRun::LastWord(row);
+    v.phone = cut(row, "电话:", "</SPAN>");
+    v.mobile = cut(row, "手机:", " ");
+    if (v.phone == unknown && v.mobile == unknown)
+        v.mobile = cut(row, "手机:", "</SPAN>");
+    v.postcode = cut(row, "(", ")");
+    v.message = bracketedRemark(from("填写购买留言：", "</SPAN>"));
+    const bool noPostcode = v.postcode.isEmpty() || v.postcode == unknown;
+    v.address = CleanCellText(cut(row, v.name, noPostcode ? "<BR>" : "("));
+    v.shipText = CleanCellText(from("transport_desc>(", ")"));
+    v.qq = from("showUinInfo(", ",");
+    v.payNo = from("该笔交易订单号为：", "。");
+    v.orderNo = v.payNo;
+    return v;
+}
+
+ParsedPage parse(const QString &page)
+{
+    const bool purchaseLayout = page.contains(QStringLiteral("商品列表")) &&
+                                page.contains(QStringLiteral("买家购买信息"));
+    PaipaiValues v;
+    if (purchaseLayout) {
+        v = readPurchaseLayout({OldFormPage(page), page});
+    } else {
+        const QString older = CollectorRun::CutDealBlock(OldFormPage(page));
+        v = readDealLayout({older, CollectorRun::CutDealBlock(page)});
+    }
+
+    // One attempt: the first text that is no number ends it, leaving the rest 0.
+    double postage = 0;
+    double price = 0;
+    int quantity = 0;
+    bool ok = false;
+    postage = v.postageText.trimmed().toDouble(&ok);
+    if (!ok)
+        postage = 0;
+    if (ok) {
+        price = v.priceText.trimmed().toDouble(&ok);
+        if (!ok)
+            price = 0;
+    }
+    if (ok) {
+        quantity = v.quantityText.trimmed().toInt(&ok);
+        if (!ok)
+            quantity = 0;
+    }
+
+    QString phone = v.phone;
+    if (!v.mobile.isEmpty())
+        phone = phone.isEmpty() ? v.mobile : phone + QStringLiteral(" ") + v.mobile;
+    const AddressParts parts = SplitAddressByBlanks(v.address);
+
+    ParsedPage parsed;
+    parsed.orderNo = Text::trim(v.orderNo);
+    parsed.payNo = Text::trim(v.payNo);
+    parsed.time = Text::trim(v.time);
+    parsed.nickname = Text::trim(v.nickname + QStringLiteral("(") + v.qq + QStringLiteral(")"));
+    parsed.name = Text::trim(v.name);
+    parsed.phone = Text::trim(phone);
+    parsed.email = Text::trim(v.email);
+    parsed.province = Text::trim(parts.province);
+    parsed.postage = ShortestDecimalText(postage);
+    parsed.city = Text::trim(parts.city);
+    parsed.area = Text::trim(parts.area);
+    parsed.address = Text::trim(v.address);
+    parsed.postcode = Text::trim(v.postcode);
+    parsed.shipText = Text::trim(v.shipText);
+    parsed.message = Text::trim(v.message);
+    parsed.lines.append({QString(), v.tradeName, QString(), price, double(quantity), 1.0});
+    parsed.linesFirst = false;
+    return parsed;
+}
+
+} // namespace paipaitradepage_detail
+
+ParsedPage ParsePaipaiTradePage(const QString &page)
+{
+    return paipaitradepage_detail::parse(page);
+}
