@@ -211,3 +211,20 @@ QString ExcelColumnName(int n)
         return QString(letter(n));
     return QString(letter((n - 1) / 26)) + letter((n - 1) % 26 + 1);
 }
+
+bool IsNumberValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}

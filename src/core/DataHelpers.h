@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 // Some SQL together with the values bound to its "?" placeholders, in order. Paged
@@ -58,6 +59,10 @@ int LoadStyleValue(const QString &key, int defaultValue);
 // True when an edit box's text is a number as the system accepts it: digits with at most one
 // point (not first) and an optional leading minus, 1 to 9 characters in all.
 bool IsNumericText(const QString &text);
+
+// Whether a value read from a database or a sheet holds a number (any integer or floating type),
+// as opposed to text that may look like one.
+bool IsNumberValue(const QVariant &value);
 
 // Excel column letters for column `n` from 1: A ... Z, AA ... ZZ.
 QString ExcelColumnName(int n);

@@ -1,6 +1,7 @@
 #include "system/UpgradeRun.h"
 
 #include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
@@ -66,23 +67,6 @@ QString textForm(const QVariant &value)
     }
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The number a value stands for; nullopt for an empty one. Throws for text that is none.
 std::optional<double> numberOf(const QVariant &value, const QString &where)
 {
@@ -90,7 +74,7 @@ std::optional<double> numberOf(const QVariant &value, const QString &where)
         return std::nullopt;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1.0 : 0.0;
-    if (isNumber(value))
+    if (IsNumberValue(value))
         return value.toDouble();
     const QString text = value.toString().trimmed();
     if (text.isEmpty())

@@ -1,5 +1,6 @@
 #include "ui/ExportGridToExcel.h"
 
+#include "core/DataHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetWriter.h"
@@ -65,23 +66,6 @@ QList<ExportColumn> gridColumns(const QAbstractItemModel *dataSet, const QTableV
         columns.append(column);
     }
     return columns;
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString valueText(const QVariant &value)
@@ -200,7 +184,7 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
                 value = cell.data(GridCellTextRole);
             if (column.asText)
                 book.writeText(row + 1, c, valueText(value), text);
-            else if (isNumber(value))
+            else if (IsNumberValue(value))
                 book.writeNumber(row + 1, c, value.toDouble(), plain);
             else
                 book.writeText(row + 1, c, valueText(value), plain);
@@ -280,7 +264,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
             }
             bool isNumberText = false;
             const double number = shown.toDouble(&isNumberText);
-            if (isNumber(cell.data()) || isNumberText)
+            if (IsNumberValue(cell.data()) || isNumberText)
                 book.writeNumber(row + 1, visual, isNumberText ? number : cell.data().toDouble(),
                                  plain);
             else
