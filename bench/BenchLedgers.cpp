@@ -5,6 +5,7 @@
 #include "stock/GoodsViews.h"
 #include "stock/StockLedgers.h"
 #include "Timing.h"
+#include "ui/RecordGrid.h"
 
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,8 @@
 namespace benchledgers_detail {
 
 constexpr double ReadMark = 1.5;
+// What a window may take to show its first rows.
+constexpr double FirstRowsMs = 50;
 
 // What a hand-written read keeps of its rows: the first column of each row (to compare) and
 // every cell as text.
@@ -54,22 +57,60 @@ QStringList firstColumn(const Db::RowSet &rows)
     return values;
 }
 
-// One ledger query as the window runs it against the same statement prepared once by hand.
+// The ledger's statement as it read every row before it showed any, written by hand: the
+// reference the parted statement must give the same rows as.
+std::string wholeLedgerStatement(StockBillKind kind, const StockLedgerFilter &filter,
+                                 QVariantList &values)
+{
+    const StockBillProfile &bills = StockBillProfileOf(kind);
+    std::string sql = "SELECT h.BillID FROM " + bills.headerTable.toStdString() + " h JOIN " +
+                      bills.lineTable.toStdString() + " l ON l.ID = h.ID WHERE h." +
+                      bills.statusColumn.toStdString() + " = ?";
+    values = {QStringLiteral("已审核")};
+    if (filter.dateOn) {
+        sql += " AND h.\"Date\" >= ? AND h.\"Date\" < ?";
+        values << Clock::dateText(filter.from) << Clock::dateText(filter.to.addDays(1));
+    }
+    if (filter.goodsOn) {
+        sql += " AND l.GoodsNO = ?";
+        values << filter.goodsNo;
+    }
+    if (filter.classOn) {
+        sql += " AND l.GoodsNO IN (SELECT GoodsNO FROM zt_Goods WHERE coalesce(Class, '') = ?)";
+        values << filter.classPath;
+    }
+    return sql + " ORDER BY h.RecID, l.RecID";
+}
+
+// One ledger query as the window shows it, its first rows (RecordGrid::fillInParts: the first
+// part at once, the rest while the window is idle) against the same first part prepared once
+// by hand. The whole result must be the rows the statement of old read before it showed any.
 BenchRow benchLedger(sqlite3 *db, const QString &path, StockBillKind kind,
                      const StockLedgerFilter &filter, const BenchOptions &options)
 {
-    const BoundSql statement = StockLedgerStatement(kind, filter);
-    Bare::Statement bare(db, statement.sql.toStdString());
+    const PartedQuery query = StockLedgerQuery(kind, filter);
+    const BoundSql whole = OrderedPartedQuery(query);
+    QVariantList wholeValues;
+    Bare::Statement reference(db, wholeLedgerStatement(kind, filter, wholeValues));
+    const QStringList found = firstColumn(ReadStockLedger(kind, filter));
+    checkSame(found, bareRead(reference, wholeValues), path);
+
+    RecordGrid grid;
+    grid.fillInParts(MainConnStr, query);
+    const int shown = grid.records()->rowCount();
+    Bare::Statement bare(db, (whole.sql + QStringLiteral(" LIMIT %1").arg(shown)).toStdString());
+    checkSame(found.mid(0, shown), bareRead(bare, whole.values), path + QStringLiteral(", first"));
+
     BenchRow row;
     row.path = path;
     row.ratioMark = ReadMark;
-    const QStringList found = firstColumn(ReadStockLedger(kind, filter));
-    checkSame(found, bareRead(bare, statement.values), path);
-    row.note = QStringLiteral("%1 lines").arg(found.size());
+    row.msMark = FirstRowsMs;
+    row.note = QStringLiteral("%1 of %2 lines first").arg(shown).arg(found.size());
     for (int r = 0; r < options.repeats; ++r) {
-        row.function.add(Timing::measure([&] { ReadStockLedger(kind, filter); }));
-        row.bare.add(Timing::measure([&] { bareRead(bare, statement.values); }));
+        row.function.add(Timing::measure([&] { grid.fillInParts(MainConnStr, query); }));
+        row.bare.add(Timing::measure([&] { bareRead(bare, whole.values); }));
     }
+    grid.finishFill();
     return row;
 }
 
@@ -86,12 +127,13 @@ BenchRow benchGoodsSales(sqlite3 *db, const BenchOptions &options)
             "t.CustomerID AS CustomerID, l.GoodsNO AS GoodsNO, l.GoodsName AS GoodsName, "
             "l.Spec AS Spec, l.Unit AS Unit, l.Price AS Price, l.\"Count\" AS \"Count\", "
             "l.Dis AS Dis, l.Total AS Total, l.Remark AS Remark "
-            "FROM zt_Trade t JOIN zt_TradeGoods l ON l.TradeID = t.ID "
-            "WHERE t.TradeStatus = ? AND l.GoodsNO = ? ORDER BY t.RecID, l.RecID");
-    const QVariantList values = {QStringLiteral("交易完成"), goodsNo};
+            "FROM zt_TradeGoods l JOIN zt_Trade t ON t.ID = l.TradeID "
+            "WHERE l.GoodsNO = ? AND +t.TradeStatus = ? ORDER BY t.RecID, l.RecID");
+    const QVariantList values = {goodsNo, QStringLiteral("交易完成")};
     BenchRow row;
     row.path = QStringLiteral("goods sales detail, goods ") + goodsNo;
     row.ratioMark = ReadMark;
+    row.msMark = FirstRowsMs;
     const QStringList found = firstColumn(ReadGoodsSales(goodsNo));
     checkSame(found, bareRead(bare, values), row.path);
     row.note = QStringLiteral("%1 lines").arg(found.size());
@@ -210,6 +252,7 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     BenchRow invalid;
     invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
     invalid.ratioMark = ReadMark;
+    invalid.msMark = FirstRowsMs;
     QStringList found;
     for (const InvalidGoodsRow &goodsRow : ReadInvalidGoods())
         found << goodsRow.goodsNo;

@@ -15,6 +15,8 @@ namespace benchpaging_detail {
 
 constexpr int PageSize = 30;
 constexpr double FirstPageMark = 1.5;
+// What a window may take to show its first rows.
+constexpr double FirstRowsMs = 50;
 
 // One list as a window pages it: the kit's table and field list, and the table the bare
 // statement reads the same rows from.
@@ -174,8 +176,15 @@ QList<BenchRow> BenchPagedBills(const BenchOptions &options)
          inGoods.condition},
     };
     QList<BenchRow> rows;
-    for (const List &list : lists)
-        rows += benchList(list, options, !list.condition.isEmpty());
+    for (const List &list : lists) {
+        QList<BenchRow> listRows = benchList(list, options, !list.condition.isEmpty());
+        // The goods searches open on their first page: a window's first rows.
+        for (BenchRow &row : listRows) {
+            if (!list.condition.isEmpty() && row.path.startsWith(QStringLiteral("page first")))
+                row.msMark = FirstRowsMs;
+        }
+        rows += listRows;
+    }
     return rows;
 }
 

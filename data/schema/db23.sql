@@ -1287,6 +1287,8 @@ CREATE INDEX zt_TradeLog_TradeID ON zt_TradeLog (TradeID);
 CREATE INDEX zt_TradeExchange_TradeID ON zt_TradeExchange (TradeID);
 CREATE INDEX zt_Goods_GoodsNO ON zt_Goods (GoodsNO);
 CREATE INDEX zt_Goods_barCode ON zt_Goods (barCode);
+-- The ledgers and the sales detail filter lines by the goods of one class.
+CREATE INDEX zt_Goods_Class ON zt_Goods (Class);
 CREATE INDEX zt_GoodsFit_GoodsNO ON zt_GoodsFit (GoodsNO);
 CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
@@ -1515,4 +1517,38 @@ ON zt_Customer BEGIN
         (rowid, customerID, Name, py, Tel, cellphone, eMail, memberID, QQ)
     VALUES (new.RecID, new.customerID, new.Name, new.py, new.Tel, new.cellphone, new.eMail,
         new.memberID, new.QQ);
+END;
+
+-- Stock bill lines: the goods number, which the bill browsers' goods searches look into.
+CREATE VIRTUAL TABLE zt_StockOut_Detail_search USING fts5(GoodsNO, tokenize = 'trigram');
+INSERT INTO zt_StockOut_Detail_search (rowid, GoodsNO)
+SELECT RecID, GoodsNO FROM zt_StockOut_Detail WHERE GoodsNO IS NOT NULL AND GoodsNO <> '';
+CREATE TRIGGER zt_StockOut_Detail_search_insert AFTER INSERT ON zt_StockOut_Detail
+WHEN new.GoodsNO IS NOT NULL AND new.GoodsNO <> '' BEGIN
+    INSERT INTO zt_StockOut_Detail_search (rowid, GoodsNO) VALUES (new.RecID, new.GoodsNO);
+END;
+CREATE TRIGGER zt_StockOut_Detail_search_delete AFTER DELETE ON zt_StockOut_Detail
+WHEN old.GoodsNO IS NOT NULL AND old.GoodsNO <> '' BEGIN
+    DELETE FROM zt_StockOut_Detail_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_search_update AFTER UPDATE OF RecID, GoodsNO ON zt_StockOut_Detail BEGIN
+    DELETE FROM zt_StockOut_Detail_search WHERE rowid = old.RecID;
+    INSERT INTO zt_StockOut_Detail_search (rowid, GoodsNO)
+    SELECT new.RecID, new.GoodsNO WHERE new.GoodsNO IS NOT NULL AND new.GoodsNO <> '';
+END;
+CREATE VIRTUAL TABLE zt_StockIN_Detail_search USING fts5(GoodsNO, tokenize = 'trigram');
+INSERT INTO zt_StockIN_Detail_search (rowid, GoodsNO)
+SELECT RecID, GoodsNO FROM zt_StockIN_Detail WHERE GoodsNO IS NOT NULL AND GoodsNO <> '';
+CREATE TRIGGER zt_StockIN_Detail_search_insert AFTER INSERT ON zt_StockIN_Detail
+WHEN new.GoodsNO IS NOT NULL AND new.GoodsNO <> '' BEGIN
+    INSERT INTO zt_StockIN_Detail_search (rowid, GoodsNO) VALUES (new.RecID, new.GoodsNO);
+END;
+CREATE TRIGGER zt_StockIN_Detail_search_delete AFTER DELETE ON zt_StockIN_Detail
+WHEN old.GoodsNO IS NOT NULL AND old.GoodsNO <> '' BEGIN
+    DELETE FROM zt_StockIN_Detail_search WHERE rowid = old.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_search_update AFTER UPDATE OF RecID, GoodsNO ON zt_StockIN_Detail BEGIN
+    DELETE FROM zt_StockIN_Detail_search WHERE rowid = old.RecID;
+    INSERT INTO zt_StockIN_Detail_search (rowid, GoodsNO)
+    SELECT new.RecID, new.GoodsNO WHERE new.GoodsNO IS NOT NULL AND new.GoodsNO <> '';
 END;

@@ -94,6 +94,14 @@ const QList<TextIndex> &TextIndexes()
           QStringLiteral("Tel"), QStringLiteral("cellphone"), QStringLiteral("eMail"),
           QStringLiteral("memberID"), QStringLiteral("QQ")},
          QString()},
+        {QStringLiteral("zt_StockOut_Detail_search"),
+         {QStringLiteral("zt_StockOut_Detail")},
+         {QStringLiteral("GoodsNO")},
+         QString()},
+        {QStringLiteral("zt_StockIN_Detail_search"),
+         {QStringLiteral("zt_StockIN_Detail")},
+         {QStringLiteral("GoodsNO")},
+         QString()},
     };
     return indexes;
 }

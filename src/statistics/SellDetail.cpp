@@ -28,8 +28,13 @@ BoundSql lineConditions(const SellDetailFilter &f, const QString &line)
     BoundSql c;
     if (f.goodsOn)
         add(c, line + QStringLiteral("GoodsNO = ?"), {f.goodsNo});
+    // The goods of the class come from the class index and each line is tested against them;
+    // driving the read from them (without the +) would sort all their lines of every date
+    // before the first row.
     if (f.classOn)
-        add(c, line + QStringLiteral("GoodsNO IN (SELECT GoodsNO FROM zt_Goods WHERE Class = ?)"),
+        add(c,
+            u'+' + line +
+                QStringLiteral("GoodsNO IN (SELECT GoodsNO FROM zt_Goods WHERE Class = ?)"),
             {f.classPath});
     return c;
 }

@@ -110,6 +110,8 @@ GoodsStockSaveOutcome SaveGoodsStockDetail(const GoodsStockEdits &edits, bool mo
 
 Db::RowSet ReadGoodsSales(const QString &goodsNo)
 {
+    // The goods' lines through the goods number index, each order by its key; the stage is
+    // tested on the order found (+), never walked: almost every order is complete.
     return Db::selectRows(
         MainConnStr,
         QStringLiteral("SELECT t.TradeNO AS TradeNO, t.Shop AS Shop, t.TradeTime AS TradeTime, "
@@ -117,7 +119,7 @@ Db::RowSet ReadGoodsSales(const QString &goodsNo)
                        "l.GoodsName AS GoodsName, l.Spec AS Spec, l.Unit AS Unit, "
                        "l.Price AS Price, l.\"Count\" AS \"Count\", l.Dis AS Dis, "
                        "l.Total AS Total, l.Remark AS Remark "
-                       "FROM zt_Trade t JOIN zt_TradeGoods l ON l.TradeID = t.ID "
-                       "WHERE t.TradeStatus = ? AND l.GoodsNO = ? ORDER BY t.RecID, l.RecID"),
-        {QStringLiteral("交易完成"), goodsNo});
+                       "FROM zt_TradeGoods l JOIN zt_Trade t ON t.ID = l.TradeID "
+                       "WHERE l.GoodsNO = ? AND +t.TradeStatus = ? ORDER BY t.RecID, l.RecID"),
+        {goodsNo, QStringLiteral("交易完成")});
 }

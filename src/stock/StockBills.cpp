@@ -1,6 +1,7 @@
 #include "stock/StockBills.h"
 
 #include "core/AppGlobals.h"
+#include "core/TextIndexes.h"
 #include "operations/GoodsLookups.h"
 #include "operations/StockPostings.h"
 #include "platform/db/Database.h"
@@ -55,6 +56,23 @@ BoundSql inBillLinesContain(const QString &column, const QString &text)
                            "AND d.") +
                 Db::quoteName(column) + QStringLiteral(" LIKE ? ESCAPE '\\')"),
             {u'%' + Db::escapeLike(text) + u'%'}};
+}
+
+// The bills (by their key ID) with a line whose goods number contains the text, through the
+// lines' text index: it gives the candidate lines, the LIKE test keeps its rows. None when the
+// text is too short for the index or the file lacks it; the lines are then tested one by one.
+std::optional<BoundSql> billsWithGoodsNumber(const StockBillProfile &profile, const QString &text)
+{
+    const TextIndex *index = FindTextIndex(profile.lineTable, {QStringLiteral("GoodsNO")});
+    if (!index || !TextIndexFinds(text) || !Db::tableExists(MainConnStr, index->name))
+        return std::nullopt;
+    const QString name = Db::quoteName(index->name);
+    return BoundSql{QStringLiteral("ID IN (SELECT d.ID FROM ") + Db::quoteName(profile.lineTable) +
+                        QStringLiteral(" d WHERE d.RecID IN (SELECT rowid FROM ") + name +
+                        QStringLiteral(" WHERE ") + name +
+                        QStringLiteral(" MATCH ?) AND +d.GoodsNO LIKE ? ESCAPE '\\')"),
+                    {TextIndexMatch(*index, {QStringLiteral("GoodsNO")}, text),
+                     u'%' + Db::escapeLike(text) + u'%'}};
 }
 
 bool isPosted(const QString &status)
@@ -126,10 +144,19 @@ StockBillSearch StockBillSearchCondition(StockBillKind kind, int mode, const QSt
     case BillSearchRemarkOrProvider:
         return {ContainsAnyCondition({in ? QStringLiteral("Provider") : QStringLiteral("Remark")},
                                      text)};
-    case BillSearchGoodsNumber:
+    case BillSearchGoodsNumber: {
+        const std::optional<BoundSql> bills = billsWithGoodsNumber(StockBillProfileOf(kind), text);
         if (in)
-            return {inBillLinesContain(QStringLiteral("GoodsNO"), text)};
-        return {ContainsAnyCondition({QStringLiteral("GoodsNO")}, text), true};
+            return {bills ? *bills : inBillLinesContain(QStringLiteral("GoodsNO"), text)};
+        // The goods view has a row per line: of the bills with a matching line, the matching
+        // lines.
+        BoundSql condition = ContainsAnyCondition({QStringLiteral("GoodsNO")}, text);
+        if (bills) {
+            condition.sql = u'(' + bills->sql + QStringLiteral(") AND (") + condition.sql + u')';
+            condition.values = bills->values + condition.values;
+        }
+        return {condition, true};
+    }
     case BillSearchGoodsName:
         if (in)
             return {inBillLinesContain(QStringLiteral("Name"), text)};

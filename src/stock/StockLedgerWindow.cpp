@@ -1,6 +1,7 @@
 #include "stock/StockLedgerWindow.h"
 
 #include "catalogue/Provide.h"
+#include "core/AppGlobals.h"
 #include "catalogue/SelGoods.h"
 #include "goods/SelGoodsClass.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -174,7 +175,7 @@ void StockLedgerWindow::suiButton2Click()
             control->setFocus();
         return;
     }
-    showRows(ReadStockLedger(m_profile.kind, f));
+    fillRows(MainConnStr, StockLedgerQuery(m_profile.kind, f));
     if (DBGrid2->isEmpty())
         dialogs().info(m_profile.emptyResult);
 }

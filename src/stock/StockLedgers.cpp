@@ -66,11 +66,12 @@ std::optional<StockLedgerProblem> CheckStockLedgerFilter(StockBillKind kind,
     return std::nullopt;
 }
 
-BoundSql StockLedgerStatement(StockBillKind kind, const StockLedgerFilter &filter)
+PartedQuery StockLedgerQuery(StockBillKind kind, const StockLedgerFilter &filter)
 {
     using namespace stockledgers_detail;
     const StockBillProfile &bills = StockBillProfileOf(kind);
     const StockLedgerProfile &profile = StockLedgerProfileOf(kind);
+    const QString header = Db::quoteName(bills.headerTable);
     QStringList fields;
     const auto field = [&fields](const char *table, const QString &name) {
         const QString quoted = Db::quoteName(name);
@@ -82,11 +83,13 @@ BoundSql StockLedgerStatement(StockBillKind kind, const StockLedgerFilter &filte
         field("h", QStringLiteral("Provider"));
     for (const QString &name : profile.lineFields)
         field("l", name);
+    fields << QStringLiteral("h.RecID AS BillRecID") << QStringLiteral("l.RecID AS LineRecID");
 
-    BoundSql statement;
+    PartedQuery query;
+    query.keys = QStringList{QStringLiteral("BillRecID"), QStringLiteral("LineRecID")};
+    BoundSql &statement = query.statement;
     statement.sql = QStringLiteral("SELECT ") + fields.join(u',') + QStringLiteral(" FROM ") +
-                    Db::quoteName(bills.headerTable) + QStringLiteral(" h JOIN ") +
-                    Db::quoteName(bills.lineTable) +
+                    header + QStringLiteral(" h JOIN ") + Db::quoteName(bills.lineTable) +
                     QStringLiteral(" l ON l.ID = h.ID WHERE h.") +
                     Db::quoteName(bills.statusColumn) + QStringLiteral(" = ?");
     statement.values << Approved;
@@ -94,28 +97,51 @@ BoundSql StockLedgerStatement(StockBillKind kind, const StockLedgerFilter &filte
         statement.sql += QStringLiteral(" AND ") + condition;
         statement.values += values;
     };
-    if (filter.dateOn)
-        add(QStringLiteral("h.\"Date\" >= ? AND h.\"Date\" < ?"),
-            {periodOf(filter).startText(), periodOf(filter).endText()});
+    // One goods is found through the lines' goods number index, and its few lines sorted.
+    // Otherwise the bills are read in key order, each with its lines (which the line index
+    // by bill keeps in their order), so the first rows come without reading the rest: a
+    // period bounds the keys read by those of its bills (the date index), and a later part
+    // starts at its first bill.
+    const bool oneGoods = filter.goodsOn;
+    query.boundFirstKey = !oneGoods;
+    if (filter.dateOn) {
+        const QVariantList period = {periodOf(filter).startText(), periodOf(filter).endText()};
+        add(QStringLiteral("h.\"Date\" >= ? AND h.\"Date\" < ?"), period);
+        if (!oneGoods) {
+            const QString keys = QStringLiteral(" FROM ") + header +
+                                 QStringLiteral(" WHERE \"Date\" >= ? AND \"Date\" < ?)");
+            add(QStringLiteral("h.RecID BETWEEN (SELECT min(RecID)") + keys +
+                    QStringLiteral(" AND (SELECT max(RecID)") + keys,
+                period + period);
+        }
+    }
     if (filter.reasonOn)
         add(QStringLiteral("h.Reason = ?"), {filter.reason});
-    if (filter.goodsOn)
+    if (oneGoods)
         add(QStringLiteral("l.GoodsNO = ?"), {filter.goodsNo});
     if (profile.supplierFilter && filter.supplierOn)
         add(QStringLiteral("h.Provider = ?"), {filter.supplier});
-    // A goods without a class may hold NULL or the empty text; both are "no class".
-    if (filter.classOn)
-        add(QStringLiteral("l.GoodsNO IN (SELECT GoodsNO FROM zt_Goods "
-                           "WHERE coalesce(Class, '') = ?)"),
-            {filter.classPath.isNull() ? QStringLiteral("") : filter.classPath});
-    statement.sql += QStringLiteral(" ORDER BY h.RecID, l.RecID");
-    return statement;
+    // The goods of the class come from the class index; each line is tested against them
+    // (the + keeps them from driving the read, which would sort all their lines first). A
+    // goods without a class may hold NULL or the empty text; both are "no class". The path is
+    // matched exactly, letter case included.
+    if (filter.classOn) {
+        if (filter.classPath.isEmpty())
+            add(QStringLiteral("+l.GoodsNO IN (SELECT GoodsNO FROM zt_Goods "
+                               "WHERE Class = '' OR Class IS NULL)"),
+                {});
+        else
+            add(QStringLiteral("+l.GoodsNO IN (SELECT GoodsNO FROM zt_Goods "
+                               "WHERE Class = ? AND Class = ? COLLATE BINARY)"),
+                {filter.classPath, filter.classPath});
+    }
+    return query;
 }
 
 Db::RowSet ReadStockLedger(StockBillKind kind, const StockLedgerFilter &filter)
 {
-    const BoundSql statement = StockLedgerStatement(kind, filter);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    const BoundSql whole = OrderedPartedQuery(StockLedgerQuery(kind, filter));
+    return Db::selectRows(MainConnStr, whole.sql, whole.values);
 }
 
 QStringList StockLedgerReasons(StockBillKind kind)

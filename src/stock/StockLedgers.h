@@ -3,6 +3,7 @@
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 #include "stock/StockBills.h"
+#include "ui/PartFill.h"
 
 #include <QDate>
 #include <QString>
@@ -58,11 +59,12 @@ struct StockLedgerProblem
 std::optional<StockLedgerProblem> CheckStockLedgerFilter(StockBillKind kind,
                                                          const StockLedgerFilter &filter);
 
-// The statement of the ledger for `filter`, every value bound: the bills' number, date,
-// reason (and supplier), the lines' goods columns, in bill and line order.
-BoundSql StockLedgerStatement(StockBillKind kind, const StockLedgerFilter &filter);
+// The ledger's statement for `filter`, every value bound: the bills' number, date, reason (and
+// supplier), the lines' goods columns, read in parts in bill and line order (the keys
+// BillRecID, LineRecID).
+PartedQuery StockLedgerQuery(StockBillKind kind, const StockLedgerFilter &filter);
 
-// The rows of StockLedgerStatement, fully read.
+// The rows of StockLedgerQuery, fully read, in bill and line order.
 Db::RowSet ReadStockLedger(StockBillKind kind, const StockLedgerFilter &filter);
 
 // The reasons the ledger's reason box offers: the reason table's causes in the order read; the

@@ -96,6 +96,10 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
     layout->addWidget(StatusBar1);
 
     connect(m_grid, &RecordGrid::rowMoved, this, &LedgerFrame::rowMoved);
+    connect(m_grid, &RecordGrid::filled, this, [this] {
+        if (m_countWhenFilled)
+            showRecordCount(m_grid->records()->rowCount());
+    });
 }
 
 void LedgerFrame::showEvent(QShowEvent *event)
@@ -143,8 +147,21 @@ bool LedgerFrame::checkPeriod(const QString &message, bool lastDayCompared)
 
 void LedgerFrame::showRows(const Db::RowSet &rows)
 {
+    m_countWhenFilled = false;
     m_grid->setRowSet(rows);
     showRecordCount(m_grid->records()->rowCount());
+}
+
+void LedgerFrame::fillRows(const QString &connName, const PartedQuery &query)
+{
+    m_countWhenFilled = true;
+    m_grid->fillInParts(connName, query);
+    if (m_grid->isFilling()) {
+        if (m_counters)
+            m_panels[0]->setText(RowCountText(std::nullopt));
+    } else {
+        showRecordCount(m_grid->records()->rowCount());
+    }
 }
 
 void LedgerFrame::showRecordCount(int count)
@@ -162,5 +179,6 @@ void LedgerFrame::rowMoved(int row)
 
 void LedgerFrame::exportGrid()
 {
+    m_grid->finishFill();
     ExportGridToExcel(nullptr, m_grid);
 }

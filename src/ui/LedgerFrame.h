@@ -2,6 +2,7 @@
 
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
+#include "ui/PartFill.h"
 #include "ui/RecordTableModel.h"
 
 #include <QList>
@@ -36,10 +37,11 @@ struct LedgerFrameSpec
 };
 
 // The frame of the ledger windows: a filter panel (left or on top) whose controls the window
-// lays out, the period pickers, a read-only grid of whole rows read in one go, and the status
-// bar whose first panel counts the rows ("总记录：…条") and whose second follows the current
-// row ("当前第：…条"). The window fills the filter panel and states its query; the frame shows
-// the rows, counts, sorts, scrolls and exports them. FormShow runs once, on the first show.
+// lays out, the period pickers, a read-only grid of whole rows (a long result filled in parts),
+// and the status bar whose first panel counts the rows ("总记录：…条") and whose second follows
+// the current row ("当前第：…条"). The window fills the filter panel and states its query; the
+// frame shows the rows, counts, sorts, scrolls and exports them. FormShow runs once, on the first
+// show.
 class LedgerFrame : public QWidget
 {
     Q_OBJECT
@@ -75,9 +77,14 @@ protected:
                      bool lastDayCompared = false);
     // Loads the rows and counts them; the first row becomes current.
     void showRows(const Db::RowSet &rows);
+    // A long result: the first rows at once (the first current), the rest part by part while
+    // the window is idle (RecordGrid::fillInParts); the counter shows the count once the last
+    // part is in.
+    void fillRows(const QString &connName, const PartedQuery &query);
     // The counter of a result the grid does not hold whole yet.
     void showRecordCount(int count);
-    // 导出: the rows as the grid shows them, after asking.
+    // 导出: the rows as the grid shows them (all of them: a fill still under way is finished
+    // first), after asking.
     void exportGrid();
 
 private:
@@ -87,6 +94,8 @@ private:
     RecordGrid *m_grid = nullptr;
     QList<QLabel *> m_panels;
     bool m_counters = true;
+    // The rows in the grid are counted when its fill ends.
+    bool m_countWhenFilled = false;
     bool m_shown = false;
 };
 

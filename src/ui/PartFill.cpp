@@ -58,7 +58,13 @@ Db::RowSet PartFiller::readAfter(int limit) const
             keys << Db::quoteName(key);
             marks << QStringLiteral("?");
         }
-        sql += QStringLiteral(" WHERE ") + rowValue(keys) +
+        sql += QStringLiteral(" WHERE ");
+        if (m_query.boundFirstKey && keys.size() > 1) {
+            sql += keys.first() + (m_query.descending ? QStringLiteral(" <= ? AND ")
+                                                      : QStringLiteral(" >= ? AND "));
+            values << m_lastKey.first();
+        }
+        sql += rowValue(keys) +
                (m_query.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
                rowValue(marks);
         values += m_lastKey;

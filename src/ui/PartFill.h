@@ -18,6 +18,10 @@ struct PartedQuery
     // Result columns that tell the rows apart together and give their order.
     QStringList keys;
     bool descending = false;
+    // Later parts also bound the first key on its own (what the comparison of the whole key
+    // implies), so that SQLite can start reading a part at it where the statement walks the
+    // first key's index (a rowid) in order.
+    bool boundFirstKey = false;
 };
 
 // Reads a PartedQuery in parts: the first part at once, the next ones one by one while the
@@ -35,8 +39,8 @@ public:
 
     // Reads the first part of `query` on `connName` (at most `firstPart` rows) and answers it;
     // when it is full, later parts of `nextPart` rows follow to `more`.
-    Db::RowSet start(const QString &connName, const PartedQuery &query, int firstPart,
-                     int nextPart, Sink more);
+    Db::RowSet start(const QString &connName, const PartedQuery &query, int firstPart, int nextPart,
+                     Sink more);
     // Reads at once what is left, into the sink.
     void finish();
     // Drops what is left.

@@ -121,6 +121,63 @@ TEST(StockBillsTest, SearchModesFindTheirBillsWithTheTextTakenLiterally)
     }
 }
 
+// The goods-number searches find through the lines' text index exactly the rows of the plain
+// LIKE test: an exact number, a prefix, a part inside, ASCII letters in either case (other
+// letters as typed), a short text tested line by line, and lines written or changed after the
+// index was filled.
+TEST(StockBillsTest, GoodsNumberSearchesFindTheRowsOfThePlainTest)
+{
+    TestProgramFolder folder;
+    rows::stockBill("RK1").line("AB-100", 1).line("XAB-1009", 1).add();
+    rows::stockBill("RK2").line("ab-200", 1).add();
+    rows::stockBill("RK3").line("ÄB-300", 1).line("", 1).add();
+    rows::stockBill("CK1", rows::StockBill::Out).line("AB-100", 1).line("ab-100", 2).add();
+    rows::stockBill("CK2", rows::StockBill::Out).line("XAB-1009", 1).line("CD-1", 1).add();
+    rows::stockBill("CK3", rows::StockBill::Out).line("äb-300", 1).add();
+    // Written after the index: a changed number, a removed line, a new line.
+    Db::exec(MainConnStr, "UPDATE zt_StockIN_Detail SET GoodsNO = 'CD-100' WHERE GoodsNO = 'ab-200'");
+    Db::exec(MainConnStr, "DELETE FROM zt_StockOut_Detail WHERE GoodsNO = 'CD-1'");
+    rows::stockBill("CK4", rows::StockBill::Out).line("EF-AB-1", 1).add();
+
+    const struct
+    {
+        const char *what;
+        QString text;
+        QStringList in;  // bills found, oldest first
+        QStringList out; // one per matching line
+    } cases[] = {
+        {"exact number", "AB-100", {"RK1"}, {"CK1", "CK1", "CK2"}},
+        {"prefix", "XAB", {"RK1"}, {"CK2"}},
+        {"part inside", "B-10", {"RK1"}, {"CK1", "CK1", "CK2"}},
+        {"ASCII letters in either case", "xab-1009", {"RK1"}, {"CK2"}},
+        {"other letters as typed", "äb-3", {}, {"CK3"}},
+        {"a changed number", "CD-10", {"RK2"}, {}},
+        {"a removed line", "CD-1", {"RK2"}, {}},
+        {"a new line", "EF-A", {}, {"CK4"}},
+        {"short text", "Ab", {"RK1"}, {"CK1", "CK1", "CK2", "CK4"}},
+        {"% is literal", "B-%", {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const StockBillKind kind : {In, Out}) {
+            const StockBillProfile &profile = StockBillProfileOf(kind);
+            const StockBillSearch search =
+                StockBillSearchCondition(kind, BillSearchGoodsNumber, c.text);
+            const QString table = search.goodsView ? profile.goodsView : profile.headerTable;
+            const QStringList found = rows::keysFound(table, "BillID", search.condition);
+            EXPECT_EQ(found, kind == In ? c.in : c.out);
+            // The plain test, line by line.
+            const BoundSql plain =
+                kind == In ? BoundSql{"EXISTS (SELECT 1 FROM zt_StockIN_Detail d WHERE d.ID = "
+                                      "zt_StockIN.ID AND d.GoodsNO LIKE ? ESCAPE '\\')",
+                                      {'%' + Db::escapeLike(c.text) + '%'}}
+                           : BoundSql{"GoodsNO LIKE ? ESCAPE '\\'",
+                                      {'%' + Db::escapeLike(c.text) + '%'}};
+            EXPECT_EQ(rows::keysFound(table, "BillID", plain), found);
+        }
+    }
+}
+
 // A posted in-bill of two lines: both stocks lowered, a "减少" row each, header and lines gone.
 // A failure at the second line leaves everything as it was.
 TEST(StockBillsTest, DeletingAPostedInBillTakesItsGoodsOutInOneTransaction)

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -442,6 +443,71 @@ TEST(StockLedgerTest, ExportWritesTheColumnsShown)
                            "规格", "单位", "进货单价", "数量", "总金额"}));
     ASSERT_EQ(table.rowCount(), 1);
     EXPECT_EQ(table.rows.at(0).mid(3, 3), QStringList({"甲厂", "007", "袜子"}));
+}
+
+// A month of 3,300 lines shows its first rows at once and the rest while the window is idle,
+// part by part in bill and line order, with a class filter tested line by line; once filled,
+// the grid holds the rows and totals of a whole read and the counter their number. Bills of
+// other days, of another class and not approved stay out.
+TEST(StockLedgerTest, ALongLedgerFillsInPartsToTheRowsOfAWholeRead)
+{
+    TestProgramFolder folder;
+    rows::goods("G1").className("服装>>上衣").add();
+    rows::goods("G2").className("服装>>上衣").add();
+    rows::goods("G3").className("服装>>裤子").add();
+    // Bill i is dated in March except every tenth (February); every seventh is not approved.
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1400) "
+             "INSERT INTO zt_StockOut (ID, BillID, \"Date\", Reason, Status) "
+             "SELECT 'K' || i, 'CK' || i, "
+             "CASE WHEN i % 10 = 0 THEN '2012-02-20' ELSE '2012-03-' || printf('%02d', 1 + i % 19) "
+             "END, '出售', CASE WHEN i % 7 = 0 THEN '待审核' ELSE '已审核' END FROM n");
+    Db::exec(MainConnStr,
+             "INSERT INTO zt_StockOut_Detail (ID, GoodsNO, \"Count\", Price, Total) "
+             "SELECT h.ID, 'G' || k.j, k.j, 2.5, k.j * 2.5 + h.RecID FROM zt_StockOut h, "
+             "(SELECT 1 AS j UNION ALL SELECT 2 UNION ALL SELECT 3) k ORDER BY h.RecID DESC, k.j");
+    auto window = open<TForm_Stock_Out_List>();
+    window->suiCheckBox4->setChecked(true);
+    window->suiEdit2->setText("服装>>上衣");
+    window->suiButton2->click();
+    RecordGrid *grid = window->DBGrid2;
+    EXPECT_TRUE(grid->isFilling());
+    EXPECT_LT(grid->records()->rowCount(), 100);
+    EXPECT_EQ(window->panelText(0), "总记录：…条");
+
+    const Db::RowSet whole = ReadStockLedger(StockBillKind::Out, window->filter());
+    ASSERT_GT(whole.rowCount(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->panelText(0),
+                              QStringLiteral("总记录：%1条").arg(whole.rowCount()), 10000);
+    EXPECT_FALSE(grid->isFilling());
+    double wholeTotal = 0;
+    double gridTotal = 0;
+    for (int row = 0; row < whole.rowCount(); ++row) {
+        wholeTotal += whole.value(row, "Total").toDouble();
+        gridTotal += grid->records()->value(row, "Total").toDouble();
+    }
+    EXPECT_EQ(gridTotal, wholeTotal);
+    QStringList wholeLines;
+    for (int row = 0; row < whole.rowCount(); ++row)
+        wholeLines << whole.value(row, "BillID").toString() + ':' +
+                          whole.value(row, "GoodsNO").toString();
+    QStringList gridLines;
+    for (int row = 0; row < grid->records()->rowCount(); ++row)
+        gridLines << grid->records()->text(row, "BillID") + ':' +
+                         grid->records()->text(row, "GoodsNO");
+    EXPECT_EQ(gridLines, wholeLines);
+    // The statement of old, every row read at once, finds the same lines.
+    QStringList before;
+    for (const QSqlRecord &row : Db::select(
+             MainConnStr,
+             "SELECT h.BillID, l.GoodsNO FROM zt_StockOut h JOIN zt_StockOut_Detail l "
+             "ON l.ID = h.ID WHERE h.Status = '已审核' AND h.\"Date\" >= ? AND h.\"Date\" < ? "
+             "AND l.GoodsNO IN (SELECT GoodsNO FROM zt_Goods WHERE coalesce(Class, '') = ?) "
+             "ORDER BY h.RecID, l.RecID",
+             {"2012-03-01", "2012-03-20", "服装>>上衣"}))
+        before << row.value(0).toString() + ':' + row.value(1).toString();
+    EXPECT_EQ(wholeLines, before);
+    EXPECT_EQ(wholeLines.size(), 2 * (1400 - 140 - 200 + 20));
 }
 
 } // namespace stockledgertest
