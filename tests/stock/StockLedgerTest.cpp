@@ -181,6 +181,7 @@ TEST(StockLedgerTest, FiltersMatchExactlyOnApprovedBillsOnly)
     rows::goods("B").className("服装").add();
     rows::goods("C").className("").add();
     rows::goods("D").set("Class", QVariant()).add();
+    rows::goods("E").className("Tops").add();
     const auto in = [](const QString &id, const QString &status) {
         return rows::stockBill(id).date("2012-03-05").set("curStatus", status);
     };
@@ -189,6 +190,7 @@ TEST(StockLedgerTest, FiltersMatchExactlyOnApprovedBillsOnly)
     in("R3", "待审核").reason("采购入库").provider("O'Neil").line("A", 1).add();
     in("R4", "被取消").reason("采购入库").provider("O'Neil").line("A", 1).add();
     in("R5", "已审核").reason("采购入库").provider("o'neil").line("D", 1).add();
+    in("R6", "已审核").reason("获赠").provider("x").line("e", 1).add();
     rows::stockBill("C1", Kind::Out).date("2012-03-05").set("Status", "已审核").reason("出售")
         .line("A", 1)
         .add();
@@ -208,7 +210,7 @@ TEST(StockLedgerTest, FiltersMatchExactlyOnApprovedBillsOnly)
         StockLedgerFilter filter;
         QStringList lines; // bill:goods
     } cases[] = {
-        {"all", StockBillKind::In, noFilter(), {"R1:A", "R1:B", "R2:C", "R5:D"}},
+        {"all", StockBillKind::In, noFilter(), {"R1:A", "R1:B", "R2:C", "R5:D", "R6:e"}},
         {"out, approved only", StockBillKind::Out, noFilter(), {"C1:A"}},
         {"reason", StockBillKind::In, with([](auto &f) {
              f.reasonOn = true;
@@ -232,8 +234,19 @@ TEST(StockLedgerTest, FiltersMatchExactlyOnApprovedBillsOnly)
          {"R1:B"}},
         {"no class", StockBillKind::In, with([](auto &f) { f.classOn = true; }),
          {"R2:C", "R5:D"}},
+        {"class path in its letter case, goods number in any", StockBillKind::In,
+         with([](auto &f) {
+             f.classOn = true;
+             f.classPath = "Tops";
+         }),
+         {"R6:e"}},
+        {"class path in another letter case", StockBillKind::In, with([](auto &f) {
+             f.classOn = true;
+             f.classPath = "tops";
+         }),
+         {}},
         {"supplier not ticked", StockBillKind::In, with([](auto &f) { f.supplier = "nobody"; }),
-         {"R1:A", "R1:B", "R2:C", "R5:D"}},
+         {"R1:A", "R1:B", "R2:C", "R5:D", "R6:e"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
