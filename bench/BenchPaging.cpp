@@ -3,12 +3,17 @@
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
+#include "stock/BillSh.h"
+#include "stock/Bill_IN.h"
 #include "stock/StockBills.h"
 #include "Timing.h"
 #include "ui/PagedList.h"
+#include "ui/RecordGrid.h"
+#include "ui/RecordTableModel.h"
 
 #include <QVariant>
 
+#include <memory>
 #include <stdexcept>
 
 namespace benchpaging_detail {
@@ -110,6 +115,41 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
     return rows;
 }
 
+// A bill browser opened as the seller opens it: made and shown with page 1 of every bill (the
+// count follows in the background), against page 1 by hand, prepared once.
+template <typename W> BenchRow benchBillBrowser(const QString &path, const BenchOptions &options)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    BenchRow row;
+    row.path = path;
+    row.msMark = FirstRowsMs;
+    std::unique_ptr<BarePager> bare;
+    int shown = 0;
+    int total = 0;
+    for (int r = 0; r < options.repeats; ++r) {
+        std::unique_ptr<W> window;
+        row.function.add(Timing::measure([&] {
+            window = std::make_unique<W>();
+            window->show(); // the first show lists page 1
+        }));
+        shown = window->DBGrid1->records()->rowCount();
+        total = window->list().totalRows(); // the count in before the next round
+        if (!bare)
+            bare = std::make_unique<BarePager>(db, QStringLiteral("*"), window->list().table(),
+                                               QString(), QVariantList(),
+                                               window->list().pageSize());
+        std::vector<BarePager::Row> read;
+        row.bare.add(Timing::measure([&] { read = bare->page(1); }));
+        if (int(read.size()) != shown || shown == 0 ||
+            std::get<std::int64_t>(read.front().front()) !=
+                window->DBGrid1->records()->value(0, QStringLiteral("RecID")).toLongLong())
+            throw std::runtime_error("the window lists other bills: " + path.toStdString());
+        window.reset();
+    }
+    row.note = QStringLiteral("page 1 shown, count in the background; %1 bills").arg(total);
+    return row;
+}
+
 } // namespace benchpaging_detail
 
 QList<BenchRow> BenchPagedOrders(const BenchOptions &options)
@@ -176,6 +216,8 @@ QList<BenchRow> BenchPagedBills(const BenchOptions &options)
          inGoods.condition},
     };
     QList<BenchRow> rows;
+    rows << benchBillBrowser<TForm_billSh>(QStringLiteral("open, 出库单 (all out-bills)"), options);
+    rows << benchBillBrowser<TForm_bill_IN>(QStringLiteral("open, 入库单 (all in-bills)"), options);
     for (const List &list : lists) {
         QList<BenchRow> listRows = benchList(list, options, !list.condition.isEmpty());
         // The goods searches open on their first page: a window's first rows.

@@ -4,9 +4,14 @@
 #include "platform/db/Database.h"
 #include "stock/StockActions.h"
 #include "stock/StockRecords.h"
+#include "stock/Stock_IN_OUT.h"
 #include "Timing.h"
 #include "ui/PagedList.h"
+#include "ui/RecordGrid.h"
 
+#include <QTabWidget>
+
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 namespace benchstockrecords_detail {
 
 constexpr double ReadMark = 1.5;
+constexpr double OpenMarkMs = 50.0;
 
 // The first column of every row a hand-written read returns, every other cell read as text.
 std::vector<std::string> bareRead(Bare::Statement &statement, const QVariantList &values)
@@ -83,6 +89,75 @@ QList<BenchRow> benchRecordList(sqlite3 *db, StockRecordKind kind, const QString
     return {firstRow, lastRow};
 }
 
+// Page 1 of `kind`'s list of `goodsNo` by hand, prepared once.
+class BareFirstPage
+{
+public:
+    BareFirstPage(sqlite3 *db, StockRecordKind kind, const QString &goodsNo, int pageSize)
+        : m_goodsNo(goodsNo)
+        , m_statement(db, "SELECT " + StockRecordListOf(kind).fields.toStdString() + " FROM " +
+                              StockRecordListOf(kind).view.toStdString() +
+                              " WHERE GoodsNO = ? ORDER BY RecID DESC LIMIT " +
+                              std::to_string(pageSize))
+    {}
+    std::vector<std::string> read() { return bareRead(m_statement, {m_goodsNo}); }
+
+private:
+    QString m_goodsNo;
+    Bare::Statement m_statement;
+};
+
+// The records window as the goods windows open it: made and shown with page 1 of the stock-in
+// lines of `inGoods` (the count follows in the background); then, on a window opened for
+// `outGoods`, its stock-out tab chosen. Each against page 1 by hand.
+QList<BenchRow> benchRecordsWindow(sqlite3 *db, const QString &inGoods, const QString &outGoods,
+                                   const BenchOptions &options)
+{
+    const int pageSize = PagedList::configuredPageSize();
+    BareFirstPage bareIn(db, StockRecordKind::In, inGoods, pageSize);
+    BareFirstPage bareOut(db, StockRecordKind::Out, outGoods, pageSize);
+    BenchRow open;
+    open.path = QStringLiteral("open, 出入库记录 (stock-in tab)");
+    open.msMark = OpenMarkMs;
+    BenchRow tab;
+    tab.path = QStringLiteral("tab, 出入库记录 stock-out");
+    tab.msMark = OpenMarkMs;
+    int inLines = 0;
+    int outLines = 0;
+    for (int r = 0; r < options.repeats; ++r) {
+        std::unique_ptr<TForm_Stock_IN_OUT> window;
+        open.function.add(Timing::measure([&] {
+            window = std::make_unique<TForm_Stock_IN_OUT>();
+            window->GoodsNumber = inGoods;
+            window->show(); // the first show lists the stock-in tab's page 1
+        }));
+        const TForm_Stock_IN_OUT::RecordTab &in = window->recordTab(StockRecordKind::In);
+        inLines = in.list->totalRows();
+        std::vector<std::string> read;
+        open.bare.add(Timing::measure([&] { read = bareIn.read(); }));
+        checkSame(in.list->page(), read, open.path);
+        window.reset();
+
+        window = std::make_unique<TForm_Stock_IN_OUT>();
+        window->GoodsNumber = outGoods;
+        window->show();
+        (void)window->recordTab(StockRecordKind::In).list->totalRows();
+        tab.function.add(Timing::measure([&] { window->PageControl2->setCurrentWidget(window->TabSheet5); }));
+        const TForm_Stock_IN_OUT::RecordTab &out = window->recordTab(StockRecordKind::Out);
+        outLines = out.list->totalRows();
+        tab.bare.add(Timing::measure([&] { read = bareOut.read(); }));
+        checkSame(out.list->page(), read, tab.path);
+        window.reset();
+    }
+    open.note = QStringLiteral("page 1 shown, count in the background; %1 lines, goods %2")
+                    .arg(inLines)
+                    .arg(inGoods);
+    tab.note = QStringLiteral("page 1 shown, count in the background; %1 lines, goods %2")
+                   .arg(outLines)
+                   .arg(outGoods);
+    return {open, tab};
+}
+
 // The goods of the most lines in `table`.
 QString busiestGoods(const QString &table)
 {
@@ -100,10 +175,12 @@ QList<BenchRow> BenchStockRecords(const BenchOptions &options)
     using namespace benchstockrecords_detail;
     sqlite3 *db = Bare::handleOf(MainConnStr);
     QList<BenchRow> rows;
-    rows += benchRecordList(db, StockRecordKind::Out, QStringLiteral("stock-out"),
-                            busiestGoods(QStringLiteral("zt_StockOut_Detail")), options);
-    rows += benchRecordList(db, StockRecordKind::In, QStringLiteral("stock-in"),
-                            busiestGoods(QStringLiteral("zt_StockIN_Detail")), options);
+    const QString outGoods = busiestGoods(QStringLiteral("zt_StockOut_Detail"));
+    const QString inGoods = busiestGoods(QStringLiteral("zt_StockIN_Detail"));
+    rows += benchRecordsWindow(db, inGoods, outGoods, options);
+    rows += benchRecordList(db, StockRecordKind::Out, QStringLiteral("stock-out"), outGoods,
+                            options);
+    rows += benchRecordList(db, StockRecordKind::In, QStringLiteral("stock-in"), inGoods, options);
     const QString counted = busiestGoods(QStringLiteral("zt_StockCheck_Detail"));
     if (!counted.isEmpty())
         rows += benchRecordList(db, StockRecordKind::Check, QStringLiteral("counts"), counted,

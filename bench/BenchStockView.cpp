@@ -3,10 +3,17 @@
 #include "core/DataHelpers.h"
 #include "goods/GoodsListData.h"
 #include "platform/db/Database.h"
+#include "stock/Viewstock.h"
 #include "stock/ViewstockData.h"
 #include "Timing.h"
+#include "ui/LayoutList.h"
+#include "ui/ListFigures.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace benchstockview_detail {
@@ -61,6 +68,89 @@ bool same(double a, double b)
     return std::fabs(a - b) < 0.01 + std::fabs(b) * 1e-9;
 }
 
+constexpr double OpenMarkMs = 50.0;
+
+// Page 1 of the stock list under `filter` by hand: the list's fields in goods number order,
+// prepared once.
+class BareFirstPage
+{
+public:
+    BareFirstPage(sqlite3 *db, const QString &fields, const Filter &filter, int pageSize)
+        : m_values(filter.bareValues)
+        , m_statement(db, "SELECT " + fields.toStdString() + " FROM zt_Goods" +
+                              (filter.bareWhere.empty() ? "" : " WHERE " + filter.bareWhere) +
+                              " ORDER BY GoodsNO, RecID LIMIT " + std::to_string(pageSize))
+    {}
+    // The rows read.
+    int read()
+    {
+        int index = 0;
+        for (const QString &value : m_values)
+            m_statement.bind(++index, value);
+        Bare::keepCells(m_statement, m_cells);
+        return m_statement.columnCount() > 0 ? int(m_cells.size()) / m_statement.columnCount()
+                                             : 0;
+    }
+
+private:
+    QStringList m_values;
+    Bare::Statement m_statement;
+    std::vector<std::string> m_cells;
+};
+
+// The current stock window opened as the seller opens it (made and shown: the class tree, page
+// 1 of every goods; the count and the figures following), then the filters given by its
+// controls: each until page 1 is on show, against page 1 by hand. The figures are in before the
+// next round.
+QList<BenchRow> benchWindow(const QList<Filter> &filters,
+                            const QList<std::function<void(TForm_viewstock &)>> &opens,
+                            const BenchOptions &options)
+{
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    QList<BenchRow> rows;
+    for (int f = 0; f < filters.size(); ++f) {
+        const Filter &filter = filters.at(f);
+        BenchRow row;
+        row.path = f == 0 ? QStringLiteral("open, 当前库存 (all goods)")
+                          : QStringLiteral("filter, 当前库存 ") + filter.name;
+        row.msMark = OpenMarkMs;
+        std::unique_ptr<TForm_viewstock> window;
+        std::unique_ptr<BareFirstPage> bare;
+        int total = 0;
+        for (int r = 0; r < options.repeats; ++r) {
+            if (f == 0) {
+                row.function.add(Timing::measure([&] {
+                    window = std::make_unique<TForm_viewstock>();
+                    window->resize(1200, 700);
+                    window->show();
+                }));
+            } else {
+                if (!window) {
+                    window = std::make_unique<TForm_viewstock>();
+                    window->show();
+                }
+                row.function.add(Timing::measure([&] { opens.at(f)(*window); }));
+            }
+            (void)window->stockFigures()->values();
+            total = window->ListView1->RecordCount();
+            if (!bare)
+                bare = std::make_unique<BareFirstPage>(db, window->ListView1->SelectFields(),
+                                                       filter, window->ListView1->pageSize());
+            int read = 0;
+            row.bare.add(Timing::measure([&] { read = bare->read(); }));
+            if (read != window->ListView1->records()->rowCount() ||
+                (f > 0 && total != windowTotals(filter).count))
+                throw std::runtime_error("the window lists other goods: " + row.path.toStdString());
+            if (f == 0)
+                window.reset();
+        }
+        row.note =
+            QStringLiteral("page 1 shown, count and figures in the background; %1 goods").arg(total);
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace benchstockview_detail
 
 QList<BenchRow> BenchStockView(const BenchOptions &options)
@@ -98,7 +188,32 @@ QList<BenchRow> BenchStockView(const BenchOptions &options)
         {QStringLiteral("fuzzy ") + word, BuildStockQuery(StockFuzzy, word).condition, fuzzy,
          fuzzyValues},
     };
-    QList<BenchRow> rows;
+    // What the seller does for each filter: opens the window, clicks the class, chooses the mode,
+    // searches.
+    const QList<std::function<void(TForm_viewstock &)>> opens = {
+        {},
+        [&topClass](TForm_viewstock &window) {
+            QTreeWidgetItem *all = window.TreeView1->topLevelItem(0);
+            for (int i = 0; i < all->childCount(); ++i) {
+                if (all->child(i)->text(0) == topClass) {
+                    window.TreeView1->setCurrentItem(all->child(i));
+                    window.TreeView1Click();
+                    return;
+                }
+            }
+            throw std::runtime_error("the class tree lacks the first class");
+        },
+        [](TForm_viewstock &window) {
+            window.ComboBox1->setCurrentIndex(StockBelowWarning);
+            window.ComboBox1Change();
+        },
+        [&word](TForm_viewstock &window) {
+            window.ComboBox1->setCurrentIndex(StockFuzzy);
+            window.Edit_Find->setEditText(word);
+            window.SpeedButton1Click();
+        },
+    };
+    QList<BenchRow> rows = benchWindow(filters, opens, options);
     for (const Filter &filter : filters) {
         BenchRow row;
         row.path = QStringLiteral("stock count and totals, ") + filter.name;

@@ -10,6 +10,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
+#include "ui/ListFigures.h"
 #include "ui/PagedListBar.h"
 #include "ui/SearchBox.h"
 #include "ui/ShowMemo.h"
@@ -63,6 +64,7 @@ void showMemo(QWidget *owner, const QString &text)
 
 TForm_viewstock::TForm_viewstock(QWidget *parent)
     : QWidget(parent)
+    , m_figures(new ListFigures(this))
 {
     setObjectName(QStringLiteral("Form_viewstock"));
     setWindowTitle(viewstock_detail::Caption);
@@ -138,6 +140,7 @@ void TForm_viewstock::buildUi()
             [this] { Guarded(this, &TForm_viewstock::Splitter2Moved)(); });
     Memo1->viewport()->installEventFilter(this);
     Memo2->viewport()->installEventFilter(this);
+    connect(m_figures, &ListFigures::in, this, [this] { RunGuarded([this] { showTotals(); }); });
 }
 
 QWidget *TForm_viewstock::buildTopBar()
@@ -306,22 +309,23 @@ QString TForm_viewstock::ClassPathOfNode(QTreeWidgetItem *node) const
 
 void TForm_viewstock::OpenStockPage(const BoundSql &condition)
 {
-    // The count and the totals come from one pass over the goods; ShowStockTotals takes the
-    // totals when it follows for the same filter.
-    const StockFigures figures = ReadStockFigures(condition);
-    m_openedTotals = OpenedTotals{condition, figures.totals};
-    ListView1->ApplyFilter(condition, figures.count);
+    ListView1->ApplyFilter(condition);
 }
 
 void TForm_viewstock::ShowStockTotals(const BoundSql &condition)
 {
-    std::optional<OpenedTotals> opened;
-    std::swap(opened, m_openedTotals);
-    const StockTotals totals =
-        opened && opened->condition.sql == condition.sql &&
-                opened->condition.values == condition.values
-            ? opened->totals
-            : ReadStockFigures(condition).totals;
+    m_figures->start(StockFiguresSql(condition));
+    if (m_figures->isIn()) {
+        showTotals();
+        return;
+    }
+    StatusPanel3->setText(QStringLiteral("库存总价值：…"));
+    StatusPanel4->setText(QStringLiteral("库存总量：…"));
+}
+
+void TForm_viewstock::showTotals()
+{
+    const StockTotals totals = StockFiguresOf(m_figures->values()).totals;
     StatusPanel3->setText(QStringLiteral("库存总价值：") + Text::generalNumber(totals.value));
     StatusPanel4->setText(QStringLiteral("库存总量：") + Text::generalNumber(totals.quantity));
 }
@@ -374,7 +378,7 @@ void TForm_viewstock::SpeedButton1Click()
         break;
     }
     OpenStockPage(query.condition);
-    if (ListView1->RecordCount() > 0)
+    if (!ListView1->isEmpty())
         ShowStockTotals(query.condition);
     else
         dialogs().message(QStringLiteral("无此记录，请重新输入！"));

@@ -5,9 +5,8 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class LayoutList;
+class ListFigures;
 class PagedListBar;
 class PicturePane;
 class QAction;
@@ -53,10 +52,15 @@ public:
     void OpenClassNode(QTreeWidgetItem *node);
     // The class path of a class node ("服装>>T恤"); a root node has none.
     QString ClassPathOfNode(QTreeWidgetItem *node) const;
-    // Makes `condition` the filter, counts its rows and shows page 1.
+    // Makes `condition` the filter and shows page 1; its count follows (at once when it is
+    // quick, else from the background).
     void OpenStockPage(const BoundSql &condition);
-    // Panels 3 and 4: the value and quantity of the goods of `condition`.
+    // Panels 3 and 4: the value and quantity of the goods of `condition`, read after the page
+    // is on show, at once when quick, else in the background ("…" until they are in). A newer
+    // call drops the figures an older one still waits for.
     void ShowStockTotals(const BoundSql &condition);
+    // The figures ShowStockTotals reads (their in() tells when background figures are shown).
+    ListFigures *stockFigures() const { return m_figures; }
 
     // --- the goods panel
 
@@ -138,15 +142,10 @@ private:
     // The goods number of the selected row; empty when none is selected.
     QString selectedGoodsNo() const;
 
-    // The totals OpenStockPage read with the count of its filter, until ShowStockTotals takes
-    // them.
-    struct OpenedTotals
-    {
-        BoundSql condition;
-        StockTotals totals;
-    };
-    std::optional<OpenedTotals> m_openedTotals;
+    // Panels 3 and 4 from the figures in.
+    void showTotals();
 
+    ListFigures *m_figures = nullptr;
     QTreeWidgetItem *m_allNode = nullptr;
     QTreeWidgetItem *m_unclassifiedNode = nullptr;
     bool m_shown = false;

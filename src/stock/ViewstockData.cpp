@@ -197,22 +197,33 @@ LayoutRowColours StockRowColours(const StockRowValues &values)
     return colours;
 }
 
-StockFigures ReadStockFigures(const BoundSql &condition)
+BoundSql StockFiguresSql(const BoundSql &condition)
 {
     // The window shows the count and the totals of every filter it opens: one pass gives both.
     const QString where =
         condition.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.sql + u')';
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT count(*), SUM(IFNULL(Price_aver, 0) * IFNULL(Stock, 0)), "
-                       "SUM(IFNULL(Stock, 0)) FROM zt_Goods") +
-            where,
-        condition.values);
+    return {QStringLiteral("SELECT count(*), SUM(IFNULL(Price_aver, 0) * IFNULL(Stock, 0)), "
+                           "SUM(IFNULL(Stock, 0)) FROM zt_Goods") +
+                where,
+            condition.values};
+}
+
+StockFigures StockFiguresOf(const QVariantList &row)
+{
+    if (row.isEmpty())
+        return {};
+    return {row.value(0).toInt(),
+            {Db::ToCurrency(row.value(1).toDouble()), Db::ToCurrency(row.value(2).toDouble())}};
+}
+
+StockFigures ReadStockFigures(const BoundSql &condition)
+{
+    const BoundSql query = StockFiguresSql(condition);
+    const Db::Rows rows = Db::select(MainConnStr, query.sql, query.values);
     if (rows.isEmpty())
         return {};
     const QSqlRecord &row = rows.first();
-    return {row.value(0).toInt(),
-            {Db::ToCurrency(row.value(1).toDouble()), Db::ToCurrency(row.value(2).toDouble())}};
+    return StockFiguresOf({row.value(0), row.value(1), row.value(2)});
 }
 
 double StockRowValue(const QString &stock, const QString &averageCost)

@@ -93,6 +93,10 @@ struct StockFigures
     StockTotals totals;
 };
 StockFigures ReadStockFigures(const BoundSql &condition);
+// The statement ReadStockFigures runs (one row: the count, the value, the quantity), for a
+// window that reads it in the background, and the figures of its row.
+BoundSql StockFiguresSql(const BoundSql &condition);
+StockFigures StockFiguresOf(const QVariantList &row);
 // "当前货品价值：" of a row: stock × average cost, empty values counting as 0.
 double StockRowValue(const QString &stock, const QString &averageCost);
 

@@ -143,9 +143,6 @@ public:
     // the count or the count is quick, else in the background; filterCounted() brings the count,
     // and PageCount(), RecordCount() and the page links wait for it.
     void ApplyFilter(const BoundSql &condition);
-    // The same for a window that counted the rows itself (with other figures of the filter in
-    // the same pass): `recordCount` is the count of `condition`.
-    void ApplyFilter(const BoundSql &condition, int recordCount);
     // Runs PageSql again and shows its rows, under the progress window; the first row is
     // selected.
     void LoadPage();

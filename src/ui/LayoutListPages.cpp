@@ -28,12 +28,6 @@ void LayoutList::ApplyFilter(const BoundSql &condition)
         takeCount();
 }
 
-void LayoutList::ApplyFilter(const BoundSql &condition, int recordCount)
-{
-    m_bar->loadFirstPage(condition, recordCount);
-    takeCount();
-}
-
 void LayoutList::takeCount()
 {
     emit filterCounted(m_pages->totalRows());

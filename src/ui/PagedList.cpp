@@ -143,7 +143,7 @@ void PagedList::setLinkRules(PageLinkRules rules)
         m_buttonsFollowCount = true;
 }
 
-void PagedList::setCondition(const BoundSql &condition, std::optional<int> knownCount)
+void PagedList::setCondition(const BoundSql &condition)
 {
     m_condition = condition;
     m_currentPage = 1;
@@ -155,9 +155,8 @@ void PagedList::setCondition(const BoundSql &condition, std::optional<int> known
     if (m_linkRules == PageLinkRules::ByPageCount)
         m_buttons = {false, false, full, full}; // until the count is in
     // Page 1 holds all the rows when it is not full.
-    if (!knownCount && !full)
-        knownCount = m_page.rowCount();
-    m_count->start(m_table, m_condition, knownCount);
+    m_count->start(m_table, m_condition,
+                   full ? std::nullopt : std::optional<int>(m_page.rowCount()));
     if (m_count->isCounted())
         followCount();
 }

@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class RowCount;
 
@@ -94,9 +93,7 @@ public:
     // Makes `condition` (empty: all rows) current, loads page 1, counts its rows and works out
     // the number of pages (see above). The button states are left as they are, unless
     // setButtonsFollowCount() asks otherwise.
-    // A window that counted the rows itself (with other figures in the same pass) gives
-    // `knownCount`.
-    void setCondition(const BoundSql &condition, std::optional<int> knownCount = std::nullopt);
+    void setCondition(const BoundSql &condition);
     // Whether each new condition, once counted, sets the buttons for page 1 of its page count:
     // 首页 and 上一页 off, 下一页 and 尾页 on when there is more than one page.
     void setButtonsFollowCount(bool on) { m_buttonsFollowCount = on; }

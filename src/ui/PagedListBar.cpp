@@ -80,10 +80,10 @@ void PagedListBar::setPageLabelVisible(bool visible)
     Label5->setVisible(visible);
 }
 
-void PagedListBar::loadFirstPage(const BoundSql &condition, std::optional<int> knownCount)
+void PagedListBar::loadFirstPage(const BoundSql &condition)
 {
     holdPageButtons(false);
-    m_list->setCondition(condition, knownCount);
+    m_list->setCondition(condition);
     if (m_list->linkRules() != PageLinkRules::Catalogue ||
         (m_list->buttonsFollowCount() && m_list->isCounted()))
         showButtonStates();

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class PagedList;
 class QHBoxLayout;
 class QLabel;
@@ -34,8 +32,7 @@ public:
 
     // Loads page 1 of `condition` (empty: every row) and shows the row count in the first
     // panel. The button states stay as they are, unless the list's follow its count.
-    // A window that counted the rows itself gives `knownCount`.
-    void loadFirstPage(const BoundSql &condition, std::optional<int> knownCount = std::nullopt);
+    void loadFirstPage(const BoundSql &condition);
 
     // All five page buttons enabled, as some windows want them at each new condition and after
     // "全部"; buttons held for a count come back enabled.

@@ -5,12 +5,9 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
-namespace Db {
-class BackgroundScalar;
-}
+class ListFigures;
 
 // The row count of a list's condition on MainConnStr, taken after its first page is on show:
 // known at once when the page held every row or the count is quick, else counted on a
@@ -27,7 +24,7 @@ public:
     // Counts the rows of `table` under `condition`; `known` is the count when the first page
     // already tells it. A count of an earlier start still running is dropped.
     void start(const QString &table, const BoundSql &condition, std::optional<int> known);
-    bool isCounted() const { return m_counted; }
+    bool isCounted() const;
     // The count, waiting for it (or counting here, where a failure reaches the user) when it is
     // not in yet.
     int rows() const;
@@ -36,14 +33,5 @@ signals:
     void counted();
 
 private:
-    void set(int rows);
-    // Takes the background count in, waiting for it when `wait`; false when it is not there.
-    bool take(bool wait);
-
-    QString m_table;
-    BoundSql m_condition;
-    int m_rows = 0;
-    bool m_counted = true;
-    int m_round = 0;
-    std::unique_ptr<Db::BackgroundScalar> m_counting;
+    ListFigures *m_figures;
 };

@@ -306,6 +306,14 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     EXPECT_EQ(Db::scalarWithin(MainConnStr, slow, {100}, 100000), QVariant(100));
     EXPECT_EQ(Db::scalarWithin(MainConnStr, slow, {10000000}, 100000), std::nullopt);
     EXPECT_EQ(Db::scalar(MainConnStr, slow, {1000}).toInt(), 1000); // the connection goes on
+    // A count with sums of the same pass keeps its whole row, at once and in the background.
+    const QString figures = QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+        "SELECT count(*), sum(x), 'done' FROM n");
+    EXPECT_EQ(Db::firstRowWithin(MainConnStr, figures, {100}, 100000),
+              (QVariantList{100, 5050, "done"}));
+    EXPECT_EQ(Db::firstRowWithin(MainConnStr, figures, {10000000}, 100000), std::nullopt);
+    EXPECT_EQ(Db::firstRowWithin(MainConnStr, "SELECT 1 WHERE 0", {}, 100000), QVariantList());
 
     QObject context;
     int done = 0;
@@ -313,6 +321,8 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     EXPECT_EQ(count.wait(), QVariant(200000));
     EXPECT_TRUE(count.isFinished());
     QTRY_COMPARE_WITH_TIMEOUT(done, 1, 5000);
+    Db::BackgroundScalar sums(MainDbPath, figures, {200000}, &context, [] {});
+    EXPECT_EQ(sums.waitRow(), (QVariantList{200000, qlonglong(200000) * 200001 / 2, "done"}));
 
     Db::BackgroundScalar failing(MainDbPath, "SELECT count(*) FROM nowhere", {}, &context, [] {});
     EXPECT_EQ(failing.wait(), std::nullopt);

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlField>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -306,6 +307,48 @@ TEST_F(StockRecordsWindowTest, StockOutLinesPageNewestFirstAndAllListsThemAll)
     EXPECT_EQ(shownColumn(in.grid, "BillID"), QStringList{"IN1"});
     window->PageControl2->setCurrentWidget(window->TabSheet4);
     EXPECT_EQ(in.pager->Label5->text(), "总1页，当前第1页");
+}
+
+// Many lines of one goods: the window shows page 1 at once and the count follows from the
+// background; a tab chosen while another tab's count is under way gets its own count, and each
+// tab keeps its own.
+TEST_F(StockRecordsWindowTest, PageOneComesBeforeTheCount)
+{
+    BaseSettings.nPageSize = 30;
+    Db::exec(MainConnStr, "INSERT INTO zt_StockIN (ID, BillID) VALUES ('IN-KEY', 'IN1')");
+    Db::exec(MainConnStr, "INSERT INTO zt_StockOut (ID, BillID) VALUES ('OUT-KEY', 'OUT1')");
+    for (const auto &[table, key, lines] : {std::tuple{"zt_StockIN_Detail", "IN-KEY", 30000},
+                                            std::tuple{"zt_StockOut_Detail", "OUT-KEY", 20000}})
+        Db::exec(MainConnStr,
+                 QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                "WHERE x < ?) INSERT INTO %1 (ID, GoodsNO, \"Count\") "
+                                "SELECT ?, 'G1', x FROM n")
+                     .arg(table),
+                 {lines, key});
+    TForm_Stock_IN_OUT window;
+    window.GoodsNumber = "G1";
+    const auto &in = window.recordTab(StockRecordKind::In);
+    const auto &out = window.recordTab(StockRecordKind::Out);
+    QSignalSpy inCounted(in.list, &PagedList::counted);
+    QSignalSpy outCounted(out.list, &PagedList::counted);
+    window.show(); // no event runs before the checks of page 1
+    EXPECT_EQ(shownColumn(in.grid, "Count").size(), 30);
+    EXPECT_EQ(shownColumn(in.grid, "Count").first(), "30000");
+    EXPECT_FALSE(in.list->isCounted());
+    EXPECT_EQ(in.pager->panelText(0), "总记录：…条");
+    EXPECT_EQ(buttons(in), "00001");
+
+    window.PageControl2->setCurrentWidget(window.TabSheet5);
+    EXPECT_EQ(shownColumn(out.grid, "Count").first(), "20000");
+    EXPECT_FALSE(out.list->isCounted());
+    EXPECT_TRUE(inCounted.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!inCounted.isEmpty() && !outCounted.isEmpty(), 10000);
+    EXPECT_EQ(in.pager->panelText(0), "总记录：30000条");
+    EXPECT_EQ(in.pager->Label5->text(), "总1000页，当前第1页");
+    EXPECT_EQ(buttons(in), "00111");
+    EXPECT_EQ(out.pager->panelText(0), "总记录：20000条");
+    EXPECT_EQ(out.pager->Label5->text(), "总667页，当前第1页");
+    EXPECT_EQ(buttons(out), "00111");
 }
 
 TEST_F(StockRecordsWindowTest, TabsWithoutLinesAndExactlyOnePage)

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -92,6 +93,60 @@ TEST(StockBillBrowserTest, EmptyTablesShowNothingAndThePagerStops)
 
 // Pages of ten, newest first; "全部" from page 3 of 5 lists every bill as page 1 and numbers
 // them from 1; a new search leaves the buttons paging disabled as they were.
+// A large bill table shows page 1 at once, before its count; the count follows from the
+// background, and a search made while an older count is under way shows its own count only.
+TEST(StockBillBrowserTest, PageOneComesBeforeTheCount)
+{
+    TestProgramFolder folder;
+    for (const char *table : {"zt_StockOut", "zt_StockIN"})
+        Db::exec(MainConnStr,
+                 QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                "WHERE x < 30000) INSERT INTO %1 (ID, BillID, \"Date\", Reason) "
+                                "SELECT 'K' || x, 'B' || x, '2012-01-01', "
+                                "CASE WHEN x % 3 = 0 THEN '退货' ELSE '调拨' END FROM n")
+                     .arg(table));
+    BaseSettings.nPageSize = 30;
+    const auto check = [](StockBillBrowser &window) {
+        QSignalSpy counted(&window.list(), &PagedList::counted);
+        window.show(); // no event runs before the checks of page 1
+        EXPECT_EQ(billNumbers(window).size(), 30);
+        EXPECT_EQ(billNumbers(window).first(), "B30000");
+        EXPECT_FALSE(window.list().isCounted());
+        EXPECT_EQ(window.PageBar->panelText(0), "总记录：…条");
+        EXPECT_FALSE(window.PageBar->SpeedButton21->isEnabled());
+        ASSERT_TRUE(counted.wait(10000));
+        EXPECT_EQ(window.PageBar->panelText(0), "总记录：30000条");
+        EXPECT_EQ(window.PageBar->Label5->text(), "总1000页，当前第1页");
+        EXPECT_TRUE(window.PageBar->SpeedButton21->isEnabled());
+
+        // 退货 (10,000 bills), then bill numbers with 7 before 退货 is counted.
+        counted.clear();
+        search(window, BillSearchReason, "退货");
+        EXPECT_EQ(billNumbers(window).first(), "B30000");
+        EXPECT_FALSE(window.list().isCounted());
+        search(window, BillSearchNumber, "7");
+        EXPECT_EQ(billNumbers(window).first(), "B29997");
+        EXPECT_EQ(window.PageBar->panelText(0), "总记录：…条");
+        ASSERT_TRUE(counted.isEmpty());
+        ASSERT_TRUE(counted.wait(10000));
+        const int sevens = CountRows(window.list().table(), window.ListCondition());
+        EXPECT_EQ(window.PageBar->panelText(0), QStringLiteral("总记录：%1条").arg(sevens));
+        QApplication::processEvents();
+        EXPECT_EQ(counted.size(), 1);
+        EXPECT_EQ(window.list().totalRows(), sevens);
+    };
+    {
+        SCOPED_TRACE("out-bills");
+        TForm_billSh window;
+        check(window);
+    }
+    {
+        SCOPED_TRACE("in-bills");
+        TForm_bill_IN window;
+        check(window);
+    }
+}
+
 TEST(StockBillBrowserTest, PagesNewestFirstAndAllFromAnyPage)
 {
     TestProgramFolder folder;

@@ -16,7 +16,9 @@
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
 #include "support/WindowTest.h"
+#include "platform/text/TextUtil.h"
 #include "ui/LayoutList.h"
+#include "ui/ListFigures.h"
 #include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 #include "ui/ShowMemo.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -274,6 +277,67 @@ TEST_F(ViewstockWindowTest, QueriesListMessageAndKeepTotals)
     window->Edit_Find->setEditText("red");
     QTest::keyClick(window->Edit_Find->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(numbers(*window), QStringList{"A3"});
+}
+
+// On a large catalogue page 1 shows first; the count, the stock value and the quantity follow
+// from the background, and a filter opened while an older one's figures are under way shows
+// only its own.
+TEST_F(ViewstockWindowTest, PageOneComesBeforeTheFigures)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
+             "INSERT INTO zt_Goods (GoodsNO, Name, Stock, Price_aver) "
+             "SELECT printf('G%05d', x), CASE WHEN x % 3 = 0 THEN '羊毛' || x ELSE '棉' || x END, "
+             "x % 7, 1.5 FROM n");
+    const auto totalsText = [](const StockFigures &figures) {
+        return QStringList{"库存总价值：" + Text::generalNumber(figures.totals.value),
+                           "库存总量：" + Text::generalNumber(figures.totals.quantity)};
+    };
+    const auto shownTotals = [](const TForm_viewstock &window) {
+        return QStringList{window.panelText(3), window.panelText(4)};
+    };
+    const StockFigures all = ReadStockFigures({});
+    const BoundSql cotton = BuildStockQuery(StockByName, "棉").condition;
+    const StockFigures cottonFigures = ReadStockFigures(cotton);
+    ASSERT_EQ(all.count, 30000);
+    ASSERT_EQ(cottonFigures.count, 20000);
+
+    // Shown without waiting for anything: the figures cannot have come in yet.
+    TForm_viewstock window;
+    window.resize(1200, 700);
+    window.show();
+    EXPECT_EQ(numbers(window).size(), 30);
+    EXPECT_EQ(numbers(window).first(), "G00001");
+    EXPECT_FALSE(window.stockFigures()->isIn());
+    EXPECT_EQ(shownTotals(window), (QStringList{"库存总价值：…", "库存总量：…"}));
+    EXPECT_EQ(window.panelText(0), "总记录：…条");
+    QSignalSpy figuresIn(window.stockFigures(), &ListFigures::in);
+    ASSERT_TRUE(figuresIn.wait(10000));
+    EXPECT_EQ(shownTotals(window), totalsText(all));
+    QTRY_COMPARE_WITH_TIMEOUT(window.panelText(0), QStringLiteral("总记录：30000条"), 10000);
+
+    // Wool, then cotton before wool's figures are in (the handlers run one after the other,
+    // no event in between): cotton's figures alone arrive.
+    figuresIn.clear();
+    const auto query = [&window](int mode, const QString &text) {
+        window.ComboBox1->setCurrentIndex(mode);
+        window.Edit_Find->setEditText(text);
+        window.SpeedButton1Click();
+    };
+    query(StockFuzzy, "羊毛");
+    EXPECT_EQ(numbers(window).first(), "G00003");
+    EXPECT_FALSE(window.stockFigures()->isIn());
+    query(StockByName, "棉");
+    EXPECT_EQ(numbers(window).first(), "G00001");
+    EXPECT_EQ(shownTotals(window), (QStringList{"库存总价值：…", "库存总量：…"}));
+    ASSERT_TRUE(figuresIn.isEmpty());
+    ASSERT_TRUE(figuresIn.wait(10000));
+    EXPECT_EQ(shownTotals(window), totalsText(cottonFigures));
+    QTRY_COMPARE_WITH_TIMEOUT(window.panelText(0), QStringLiteral("总记录：20000条"), 10000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(figuresIn.size(), 1);
+    EXPECT_EQ(shownTotals(window), totalsText(cottonFigures));
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 TEST_F(ViewstockWindowTest, PagesOfTheConditionAndTheirLinks)

@@ -20,7 +20,7 @@ struct BackgroundScalar::State
     std::mutex mutex;
     std::condition_variable finishedChanged;
     bool finished = false;
-    std::optional<QVariant> value;
+    std::optional<QVariantList> row;
     QString error;
     std::thread thread;
 };
@@ -32,7 +32,7 @@ int stopWhenCancelled(void *state)
     return static_cast<BackgroundScalar::State *>(state)->cancelled ? 1 : 0;
 }
 
-std::optional<QVariant> runQuery(BackgroundScalar::State &state, const QString &filePath,
+std::optional<QVariantList> runQuery(BackgroundScalar::State &state, const QString &filePath,
                                  const QString &sql, const QVariantList &values, QString *error)
 {
     sqlite3 *handle = nullptr;
@@ -55,7 +55,13 @@ std::optional<QVariant> runQuery(BackgroundScalar::State &state, const QString &
         }
         detail::Run run(handle, sql);
         run.bind(values);
-        return run.step() ? run.value(0) : QVariant();
+        QVariantList row;
+        if (run.step()) {
+            const int columns = sqlite3_column_count(run.statement());
+            for (int c = 0; c < columns; ++c)
+                row.append(run.value(c));
+        }
+        return row;
     } catch (const SqlError &e) {
         *error = e.driverMessage();
         return std::nullopt;
@@ -72,11 +78,11 @@ BackgroundScalar::BackgroundScalar(const QString &filePath, const QString &sql,
     m_state->thread = std::thread(
         [state = m_state.get(), filePath, sql, values, receiver = context, done = std::move(done)] {
             QString error;
-            std::optional<QVariant> value =
+            std::optional<QVariantList> row =
                 backgroundquery_detail::runQuery(*state, filePath, sql, values, &error);
             {
                 std::lock_guard lock(state->mutex);
-                state->value = std::move(value);
+                state->row = std::move(row);
                 state->error = error;
                 state->finished = true;
             }
@@ -102,9 +108,17 @@ bool BackgroundScalar::isFinished() const
 
 std::optional<QVariant> BackgroundScalar::wait()
 {
+    const std::optional<QVariantList> row = waitRow();
+    if (!row)
+        return std::nullopt;
+    return row->value(0);
+}
+
+std::optional<QVariantList> BackgroundScalar::waitRow()
+{
     std::unique_lock lock(m_state->mutex);
     m_state->finishedChanged.wait(lock, [this] { return m_state->finished; });
-    return m_state->value;
+    return m_state->row;
 }
 
 QString BackgroundScalar::error() const

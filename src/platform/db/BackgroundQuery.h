@@ -10,9 +10,9 @@
 
 namespace Db {
 
-// One read-only query that may take long (the count of a large list), run on a connection of
-// its own in a thread of its own so that the window stays responsive. It sees the committed
-// data of the file, as the other program would.
+// One read-only query that may take long (the count of a large list, or its count with sums),
+// run on a connection of its own in a thread of its own so that the window stays responsive. It
+// keeps the first row. It sees the committed data of the file, as the other program would.
 class BackgroundScalar
 {
 public:
@@ -29,6 +29,8 @@ public:
     // Waits for the end: the first column of the first row (invalid when there is no row), or
     // nothing when the query failed; error() then says why.
     std::optional<QVariant> wait();
+    // The same for every column of the first row (an empty list when there is no row).
+    std::optional<QVariantList> waitRow();
     QString error() const;
 
     struct State;

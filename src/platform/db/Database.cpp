@@ -40,6 +40,17 @@ QVariant firstValue(Run &run)
     return run.step() ? run.value(0) : QVariant();
 }
 
+QVariantList firstRow(Run &run)
+{
+    QVariantList row;
+    if (!run.step())
+        return row;
+    const int columns = sqlite3_column_count(run.statement());
+    for (int c = 0; c < columns; ++c)
+        row.append(run.value(c));
+    return row;
+}
+
 Rows readAll(Run &run)
 {
     Rows rows;
@@ -194,6 +205,15 @@ QVariant scalar(const QString &connName, const QString &sql, const Named &values
 std::optional<QVariant> scalarWithin(const QString &connName, const QString &sql,
                                      const QVariantList &values, int steps)
 {
+    const std::optional<QVariantList> row = firstRowWithin(connName, sql, values, steps);
+    if (!row)
+        return std::nullopt;
+    return row->value(0);
+}
+
+std::optional<QVariantList> firstRowWithin(const QString &connName, const QString &sql,
+                                           const QVariantList &values, int steps)
+{
     constexpr int StepsPerCall = 1000;
     database_detail::Run run(detail::connection(connName), sql);
     run.bind(values);
@@ -205,7 +225,7 @@ std::optional<QVariant> scalarWithin(const QString &connName, const QString &sql
         ~Unset() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
     } unset{run.handle()};
     try {
-        return database_detail::firstValue(run);
+        return database_detail::firstRow(run);
     } catch (const SqlError &) {
         if (budget.left < 0 && sqlite3_errcode(run.handle()) == SQLITE_INTERRUPT)
             return std::nullopt;

@@ -117,6 +117,10 @@ QVariant scalar(const QString &connName, const QString &sql, const Named &values
 // each) and returns nothing, so that a caller can hand a long count to the background.
 std::optional<QVariant> scalarWithin(const QString &connName, const QString &sql,
                                      const QVariantList &values, int steps);
+// The same for every column of the first row (an empty list when there is no row): the count of
+// a list with other figures of the same pass.
+std::optional<QVariantList> firstRowWithin(const QString &connName, const QString &sql,
+                                           const QVariantList &values, int steps);
 
 // True when the query returns at least one row.
 bool exists(const QString &connName, const QString &sql, const QVariantList &values = {});
