@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 #include "stock/CountConfirmation.h"
+#include "stock/CountSheetCells.h"
+#include "stock/PD.h"
 #include "Timing.h"
 
 #include <stdexcept>
@@ -82,24 +84,46 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
          "FROM zt_Goods WHERE Name LIKE ?1 ESCAPE '\\' ORDER BY GoodsNO, RecID",
          QStringLiteral("%衬衫%")},
     };
+    // The window lists the first goods at once and the rest part by part while it is idle:
+    // its first rows against the same first rows by hand, then the whole sheet, filled,
+    // against the whole select by hand.
+    TForm_PD window;
     for (const auto &listing : listings) {
         BenchRow row;
         row.path = listing.path;
         row.ratioMark = 1.5;
-        Bare::Statement select(db, listing.bare);
-        qsizetype mine = 0;
-        qsizetype bare = 0;
+        row.msMark = 50;
+        Bare::Statement first(db, std::string(listing.bare) + " LIMIT ?2");
+        Bare::Statement whole(db, listing.bare);
+        int shown = 0;
+        qsizetype total = 0;
         for (int i = 0; i < options.repeats; ++i) {
-            row.function.add(Timing::measure([&] { mine = ReadCountSheet(listing.sql).size(); }));
+            row.function.add(Timing::measure([&] { window.LoadCountSheet(listing.sql); }));
+            shown = window.cells()->listedCount();
+            QList<CountSheetRow> bareFirst;
             row.bare.add(Timing::measure([&] {
                 if (!listing.bound.isEmpty())
-                    select.bind(1, listing.bound);
-                bare = bareSheet(select).size();
+                    first.bind(1, listing.bound);
+                first.bind(2, shown);
+                bareFirst = bareSheet(first);
             }));
+            window.FinishCountSheet();
+            if (!listing.bound.isEmpty())
+                whole.bind(1, listing.bound);
+            const QList<CountSheetRow> bareWhole = bareSheet(whole);
+            const QList<CountSheetRow> mine = window.cells()->rows();
+            total = mine.size();
+            bool same = shown > 0 && bareFirst.size() == shown && bareWhole.size() == total;
+            for (qsizetype r = 0; same && r < total; ++r)
+                same = mine.at(r).RecID == bareWhole.at(r).RecID &&
+                       mine.at(r).StockCheck == bareWhole.at(r).StockCheck &&
+                       mine.at(r).Price_aver == bareWhole.at(r).Price_aver;
+            if (!same)
+                throw std::runtime_error("the count sheet and the bare select differ");
         }
-        if (mine != bare)
-            throw std::runtime_error("the count sheet and the bare select differ");
-        row.note = QStringLiteral("%1 goods").arg(mine);
+        row.note = QStringLiteral("%1 goods shown first of %2; bare: the same first rows")
+                       .arg(shown)
+                       .arg(total);
         result.append(row);
     }
 

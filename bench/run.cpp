@@ -1,6 +1,7 @@
 #include "BareSqlite.h"
 #include "QuietDialogs.h"
 #include "core/AppGlobals.h"
+#include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "Timing.h"
@@ -145,6 +146,8 @@ int main(int argc, char *argv[])
     CurrentOperator = QStringLiteral("管理员");
     try {
         Db::openConnection(MainConnStr, file);
+        // The plain indexes a shop made before them lacks, as the program makes them at start.
+        EnsureSchemaIndexes(MainConnStr);
         // The windows timed read their layouts and remembered values from the other two files,
         // copied with the shop's file.
         for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},
