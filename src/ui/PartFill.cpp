@@ -24,20 +24,18 @@ QString rowValue(const QStringList &items)
 }
 
 // The rows after `last` in the order of the keys, written out key by key, for a last row with
-// a missing value: a row value holding NULL compares as unknown, yet NULL sorts first.
+// a missing value: a row value holding NULL compares as unknown, yet NULL sorts first. (A
+// descending order keys on values never missing: a missing value would come last.)
 QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantList &values)
 {
     QString condition;
     for (qsizetype i = query.keys.size() - 1; i >= 0; --i) {
         const QString key = Db::quoteName(query.keys.at(i));
         QString after;
-        if (last.at(i).isNull()) {
+        if (last.at(i).isNull())
             after = query.descending ? QStringLiteral("0") : key + QStringLiteral(" IS NOT NULL");
-        } else {
-            after = query.descending ? u'(' + key + QStringLiteral(" < ? OR ") + key +
-                                           QStringLiteral(" IS NULL)")
-                                     : key + QStringLiteral(" > ?");
-        }
+        else
+            after = key + (query.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
         condition = condition.isEmpty()
                         ? after
                         : u'(' + after + QStringLiteral(" OR (") + key + QStringLiteral(" IS ? AND ") +
