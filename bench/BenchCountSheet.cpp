@@ -7,6 +7,7 @@
 #include "stock/CountConfirmation.h"
 #include "stock/CountSheetCells.h"
 #include "stock/PD.h"
+#include "ui/PartFill.h"
 #include "Timing.h"
 
 #include <stdexcept>
@@ -14,6 +15,8 @@
 namespace benchcountsheet_detail {
 
 constexpr int SheetGoods = 20;
+// The rows the sheet shows at once.
+constexpr int FirstRows = 40;
 
 // The sheet's texts read by hand: the same select, each value as the sheet shows it.
 QList<CountSheetRow> bareSheet(Bare::Statement &select)
@@ -97,9 +100,19 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
         Bare::Statement whole(db, listing.bare);
         int shown = 0;
         qsizetype total = 0;
+        PartFiller filler;
         for (int i = 0; i < options.repeats; ++i) {
-            row.function.add(Timing::measure([&] { window.LoadCountSheet(listing.sql); }));
+            // The first part as the window reads it into the sheet's texts.
+            QList<CountSheetRow> mineFirst;
+            row.function.add(Timing::measure([&] {
+                mineFirst = CountSheetRows(
+                    filler.start(MainConnStr, listing.sql.parted(), FirstRows, FirstRows, {}));
+            }));
+            filler.stop();
+            window.LoadCountSheet(listing.sql);
             shown = window.cells()->listedCount();
+            if (mineFirst.size() != shown)
+                throw std::runtime_error("the count sheet shows other first rows");
             QList<CountSheetRow> bareFirst;
             row.bare.add(Timing::measure([&] {
                 if (!listing.bound.isEmpty())

@@ -67,12 +67,22 @@ BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
     RecordGrid grid;
     int total = 0;
     int shown = 0;
+    PartFiller filler;
     for (int i = 0; i < repeats; ++i) {
+        // The first part as the list reads it.
+        int mine = 0;
         row.function.add(Timing::measure([&] {
-            grid.fillInParts(MainConnStr,
-                             WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers));
+            mine = filler
+                       .start(MainConnStr,
+                              WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers), 40, 40,
+                              {})
+                       .rowCount();
         }));
+        filler.stop();
+        grid.fillInParts(MainConnStr, WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers));
         shown = grid.records()->rowCount();
+        if (mine != shown)
+            throw std::runtime_error("the selection list shows other first rows");
         std::vector<std::int64_t> first;
         row.bare.add(Timing::measure([&] {
             bareFirst.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)),
