@@ -98,9 +98,21 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
         row.msMark = 50;
         Bare::Statement first(db, std::string(listing.bare) + " LIMIT ?2");
         Bare::Statement whole(db, listing.bare);
-        int shown = 0;
-        qsizetype total = 0;
+        const auto bind = [&listing](Bare::Statement &select) {
+            if (!listing.bound.isEmpty())
+                select.bind(1, listing.bound);
+        };
         PartFiller filler;
+        const auto sameRows = [](const QList<CountSheetRow> &a, const QList<CountSheetRow> &b) {
+            if (a.size() != b.size() || a.isEmpty())
+                return false;
+            for (qsizetype r = 0; r < a.size(); ++r) {
+                if (a.at(r).RecID != b.at(r).RecID || a.at(r).StockCheck != b.at(r).StockCheck ||
+                    a.at(r).Price_aver != b.at(r).Price_aver)
+                    return false;
+            }
+            return true;
+        };
         for (int i = 0; i < options.repeats; ++i) {
             // The first part as the window reads it into the sheet's texts.
             QList<CountSheetRow> mineFirst;
@@ -109,34 +121,26 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
                     filler.start(MainConnStr, listing.sql.parted(), FirstRows, FirstRows, {}));
             }));
             filler.stop();
-            window.LoadCountSheet(listing.sql);
-            shown = window.cells()->listedCount();
-            if (mineFirst.size() != shown)
-                throw std::runtime_error("the count sheet shows other first rows");
             QList<CountSheetRow> bareFirst;
             row.bare.add(Timing::measure([&] {
-                if (!listing.bound.isEmpty())
-                    first.bind(1, listing.bound);
-                first.bind(2, shown);
+                bind(first);
+                first.bind(2, FirstRows);
                 bareFirst = bareSheet(first);
             }));
-            window.FinishCountSheet();
-            if (!listing.bound.isEmpty())
-                whole.bind(1, listing.bound);
-            const QList<CountSheetRow> bareWhole = bareSheet(whole);
-            const QList<CountSheetRow> mine = window.cells()->rows();
-            total = mine.size();
-            bool same = shown > 0 && bareFirst.size() == shown && bareWhole.size() == total;
-            for (qsizetype r = 0; same && r < total; ++r)
-                same = mine.at(r).RecID == bareWhole.at(r).RecID &&
-                       mine.at(r).StockCheck == bareWhole.at(r).StockCheck &&
-                       mine.at(r).Price_aver == bareWhole.at(r).Price_aver;
-            if (!same)
-                throw std::runtime_error("the count sheet and the bare select differ");
+            if (!sameRows(mineFirst, bareFirst))
+                throw std::runtime_error("the count sheet shows other first rows");
         }
+        // The window's sheet, filled, is the whole select.
+        window.LoadCountSheet(listing.sql);
+        const int shown = window.cells()->listedCount();
+        window.FinishCountSheet();
+        bind(whole);
+        const QList<CountSheetRow> mine = window.cells()->rows();
+        if (shown != FirstRows || !sameRows(mine, bareSheet(whole)))
+            throw std::runtime_error("the count sheet and the bare select differ");
         row.note = QStringLiteral("%1 goods shown first of %2; bare: the same first rows")
                        .arg(shown)
-                       .arg(total);
+                       .arg(mine.size());
         result.append(row);
     }
 

@@ -7,6 +7,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "ui/PartFill.h"
 #include "ui/RecordGrid.h"
 #include "Timing.h"
 
@@ -14,6 +15,9 @@
 #include <stdexcept>
 
 namespace benchsettlements_detail {
+
+// The rows a list shows at once (RecordGrid::fillInParts).
+constexpr int FirstRows = 40;
 
 // The generated shop ships orders without money states: the shipped cash-on-delivery orders
 // become "to be collected" and every shipped order's postage "owed", as the shipping of
@@ -64,42 +68,45 @@ BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
     row.path = QStringLiteral("selection list 180 days, ") + kind.caption;
     row.ratioMark = 1.5;
     row.msMark = 50;
-    RecordGrid grid;
-    int total = 0;
-    int shown = 0;
+    const PartedQuery query = WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers);
+    const auto bindDates = [&](Bare::Statement &bare) {
+        bare.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)));
+    };
     PartFiller filler;
     for (int i = 0; i < repeats; ++i) {
         // The first part as the list reads it.
-        int mine = 0;
+        Db::RowSet mine;
         row.function.add(Timing::measure([&] {
-            mine = filler
-                       .start(MainConnStr,
-                              WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers), 40, 40,
-                              {})
-                       .rowCount();
+            mine = filler.start(MainConnStr,
+                                WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers),
+                                FirstRows, FirstRows, {});
         }));
         filler.stop();
-        grid.fillInParts(MainConnStr, WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers));
-        shown = grid.records()->rowCount();
-        if (mine != shown)
-            throw std::runtime_error("the selection list shows other first rows");
         std::vector<std::int64_t> first;
         row.bare.add(Timing::measure([&] {
-            bareFirst.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)),
-                              shown);
+            bindDates(bareFirst);
+            bareFirst.bind(4, FirstRows);
             first = readAll(bareFirst);
         }));
-        grid.finishFill();
-        bareWhole.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)));
-        const std::vector<std::int64_t> whole = readAll(bareWhole);
-        total = grid.records()->rowCount();
-        bool same = shown > 0 && int(first.size()) == shown && int(whole.size()) == total;
-        for (int r = 0; same && r < total; ++r)
-            same = grid.records()->value(r, QStringLiteral("RecID")).toLongLong() ==
-                   whole[size_t(r)];
+        bool same = mine.rowCount() == FirstRows && int(first.size()) == FirstRows;
+        for (int r = 0; same && r < FirstRows; ++r)
+            same = mine.value(r, 0).toLongLong() == first[size_t(r)];
         if (!same)
-            throw std::runtime_error("the selection lists differ or are empty");
+            throw std::runtime_error("the selection list shows other first rows");
     }
+    // The list, filled, is the whole statement in its order.
+    RecordGrid grid;
+    grid.fillInParts(MainConnStr, query);
+    const int shown = grid.records()->rowCount();
+    grid.finishFill();
+    bindDates(bareWhole);
+    const std::vector<std::int64_t> whole = readAll(bareWhole);
+    const int total = grid.records()->rowCount();
+    bool same = shown == FirstRows && int(whole.size()) == total;
+    for (int r = 0; same && r < total; ++r)
+        same = grid.records()->value(r, QStringLiteral("RecID")).toLongLong() == whole[size_t(r)];
+    if (!same)
+        throw std::runtime_error("the selection lists differ or are empty");
     row.note = QStringLiteral("%1 rows shown first of %2; bare: the same first rows").arg(shown).arg(
         total);
     return row;
