@@ -186,6 +186,14 @@ TEST_F(CountSheetWindowTest, ASheetListedInPartsEndsAsTheWholeListingWithWhatWas
     EXPECT_EQ(rows::goodsValue("G120", "StockCheck").toString(), "1");
     EXPECT_EQ(cell(*window, 120, Cells::CountColumn), "1");
     EXPECT_EQ(window->cells()->listedCount(), 130);
+
+    // A confirmation takes them too: the count of goods still to come becomes their stock.
+    window->LoadCountSheet({});
+    ASSERT_TRUE(window->isFilling());
+    confirm(*window, "");
+    EXPECT_EQ(rows::goodsValue("G120", "Stock").toDouble(), 1);
+    EXPECT_EQ(rows::goodsValue("G003", "Stock").toDouble(), 7);
+    EXPECT_EQ(rows::countRows("zt_StockCheck_Detail"), 2);
 }
 
 TEST_F(CountSheetWindowTest, EmptyListingShowsOneEmptyRowThatWritesNothing)
