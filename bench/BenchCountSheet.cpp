@@ -5,6 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 #include "stock/CountConfirmation.h"
+#include "stock/CountSheetCells.h"
+#include "stock/PD.h"
+#include "ui/PartFill.h"
 #include "Timing.h"
 
 #include <stdexcept>
@@ -12,6 +15,8 @@
 namespace benchcountsheet_detail {
 
 constexpr int SheetGoods = 20;
+// The rows the sheet shows at once.
+constexpr int FirstRows = 40;
 
 // The sheet's texts read by hand: the same select, each value as the sheet shows it.
 QList<CountSheetRow> bareSheet(Bare::Statement &select)
@@ -82,24 +87,60 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
          "FROM zt_Goods WHERE Name LIKE ?1 ESCAPE '\\' ORDER BY GoodsNO, RecID",
          QStringLiteral("%衬衫%")},
     };
+    // The window lists the first goods at once and the rest part by part while it is idle:
+    // its first rows against the same first rows by hand, then the whole sheet, filled,
+    // against the whole select by hand.
+    TForm_PD window;
     for (const auto &listing : listings) {
         BenchRow row;
         row.path = listing.path;
         row.ratioMark = 1.5;
-        Bare::Statement select(db, listing.bare);
-        qsizetype mine = 0;
-        qsizetype bare = 0;
+        row.msMark = 50;
+        Bare::Statement first(db, std::string(listing.bare) + " LIMIT ?2");
+        Bare::Statement whole(db, listing.bare);
+        const auto bind = [&listing](Bare::Statement &select) {
+            if (!listing.bound.isEmpty())
+                select.bind(1, listing.bound);
+        };
+        PartFiller filler;
+        const auto sameRows = [](const QList<CountSheetRow> &a, const QList<CountSheetRow> &b) {
+            if (a.size() != b.size() || a.isEmpty())
+                return false;
+            for (qsizetype r = 0; r < a.size(); ++r) {
+                if (a.at(r).RecID != b.at(r).RecID || a.at(r).StockCheck != b.at(r).StockCheck ||
+                    a.at(r).Price_aver != b.at(r).Price_aver)
+                    return false;
+            }
+            return true;
+        };
         for (int i = 0; i < options.repeats; ++i) {
-            row.function.add(Timing::measure([&] { mine = ReadCountSheet(listing.sql).size(); }));
-            row.bare.add(Timing::measure([&] {
-                if (!listing.bound.isEmpty())
-                    select.bind(1, listing.bound);
-                bare = bareSheet(select).size();
+            // The first part as the window reads it into the sheet's texts.
+            QList<CountSheetRow> mineFirst;
+            row.function.add(Timing::measure([&] {
+                mineFirst = CountSheetRows(
+                    filler.start(MainConnStr, listing.sql.parted(), FirstRows, FirstRows, {}));
             }));
+            filler.stop();
+            QList<CountSheetRow> bareFirst;
+            row.bare.add(Timing::measure([&] {
+                bind(first);
+                first.bind(2, FirstRows);
+                bareFirst = bareSheet(first);
+            }));
+            if (!sameRows(mineFirst, bareFirst))
+                throw std::runtime_error("the count sheet shows other first rows");
         }
-        if (mine != bare)
+        // The window's sheet, filled, is the whole select.
+        window.LoadCountSheet(listing.sql);
+        const int shown = window.cells()->listedCount();
+        window.FinishCountSheet();
+        bind(whole);
+        const QList<CountSheetRow> mine = window.cells()->rows();
+        if (shown != FirstRows || !sameRows(mine, bareSheet(whole)))
             throw std::runtime_error("the count sheet and the bare select differ");
-        row.note = QStringLiteral("%1 goods").arg(mine);
+        row.note = QStringLiteral("%1 goods shown first of %2; bare: the same first rows")
+                       .arg(shown)
+                       .arg(mine.size());
         result.append(row);
     }
 

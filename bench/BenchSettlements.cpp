@@ -6,12 +6,18 @@
 #include "core/TextHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
+#include "ui/PartFill.h"
+#include "ui/RecordGrid.h"
 #include "Timing.h"
 
 #include <cstdint>
 #include <stdexcept>
 
 namespace benchsettlements_detail {
+
+// The rows a list shows at once (RecordGrid::fillInParts).
+constexpr int FirstRows = 40;
 
 // The generated shop ships orders without money states: the shipped cash-on-delivery orders
 // become "to be collected" and every shipped order's postage "owed", as the shipping of
@@ -33,40 +39,76 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-// The selection list of the last 180 days, all couriers, as the window loads it.
+// The selection list of the last 180 days, all couriers, as the window shows it: its first
+// rows (the rest follows part by part while the window is idle) against the same first rows by
+// hand, newest first through the state's index; then the whole list, filled, against the whole
+// statement by hand.
 BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
 {
     const QDate to = Clock::today();
     const QDate from = to.addDays(-180);
-    Bare::Statement bare(db, utf8(QStringLiteral("SELECT RecID, ID, sndTime, PostID, ") +
-                                  kind.amountColumn +
-                                  QStringLiteral(", province, City, Area, Adr, CustomerID, SndTo, "
-                                                 "sndStyle FROM zt_Trade WHERE ") +
-                                  kind.statusColumn + QStringLiteral(" = ?1") + conditionOf(kind) +
-                                  QStringLiteral(" AND sndTime >= ?2 AND sndTime < ?3 ORDER BY "
-                                                 "RecID DESC")));
+    const std::string select = utf8(
+        QStringLiteral("SELECT RecID, ID, sndTime, PostID, ") + kind.amountColumn +
+        QStringLiteral(", province, City, Area, Adr, CustomerID, SndTo, sndStyle FROM zt_Trade "
+                       "WHERE ") +
+        kind.statusColumn + QStringLiteral(" = ?1") + conditionOf(kind) +
+        QStringLiteral(" AND +sndTime >= ?2 AND +sndTime < ?3 ORDER BY RecID DESC"));
+    Bare::Statement bareFirst(db, select + " LIMIT ?4");
+    Bare::Statement bareWhole(db, select);
+    const auto readAll = [&](Bare::Statement &bare) {
+        std::vector<std::int64_t> keys;
+        while (bare.step()) {
+            keys.push_back(bare.integer(0));
+            for (int column = 1; column < bare.columnCount(); ++column)
+                bare.qtext(column);
+        }
+        return keys;
+    };
     BenchRow row;
     row.path = QStringLiteral("selection list 180 days, ") + kind.caption;
     row.ratioMark = 1.5;
-    int functionRows = 0;
-    int bareRows = 0;
+    row.msMark = 50;
+    const PartedQuery query = WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers);
+    const auto bindDates = [&](Bare::Statement &bare) {
+        bare.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)));
+    };
+    PartFiller filler;
     for (int i = 0; i < repeats; ++i) {
+        // The first part as the list reads it.
+        Db::RowSet mine;
         row.function.add(Timing::measure([&] {
-            functionRows = WaitingOrders(kind, from, to.addDays(1), AllCouriers).rowCount();
+            mine = filler.start(MainConnStr,
+                                WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers),
+                                FirstRows, FirstRows, {});
         }));
+        filler.stop();
+        std::vector<std::int64_t> first;
         row.bare.add(Timing::measure([&] {
-            bareRows = 0;
-            bare.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)));
-            while (bare.step()) {
-                for (int column = 0; column < bare.columnCount(); ++column)
-                    bare.qtext(column);
-                ++bareRows;
-            }
+            bindDates(bareFirst);
+            bareFirst.bind(4, FirstRows);
+            first = readAll(bareFirst);
         }));
+        bool same = mine.rowCount() == FirstRows && int(first.size()) == FirstRows;
+        for (int r = 0; same && r < FirstRows; ++r)
+            same = mine.value(r, 0).toLongLong() == first[size_t(r)];
+        if (!same)
+            throw std::runtime_error("the selection list shows other first rows");
     }
-    if (functionRows != bareRows || functionRows == 0)
+    // The list, filled, is the whole statement in its order.
+    RecordGrid grid;
+    grid.fillInParts(MainConnStr, query);
+    const int shown = grid.records()->rowCount();
+    grid.finishFill();
+    bindDates(bareWhole);
+    const std::vector<std::int64_t> whole = readAll(bareWhole);
+    const int total = grid.records()->rowCount();
+    bool same = shown == FirstRows && int(whole.size()) == total;
+    for (int r = 0; same && r < total; ++r)
+        same = grid.records()->value(r, QStringLiteral("RecID")).toLongLong() == whole[size_t(r)];
+    if (!same)
         throw std::runtime_error("the selection lists differ or are empty");
-    row.note = QStringLiteral("%1 rows").arg(functionRows);
+    row.note = QStringLiteral("%1 rows shown first of %2; bare: the same first rows").arg(shown).arg(
+        total);
     return row;
 }
 
@@ -164,9 +206,11 @@ BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<
     };
     for (int b = 0; b < bills && next + 2 * perBill <= orders.size(); ++b) {
         selectNext();
+        // What the sum box shows: the settlement checks that the selection still sums to it.
+        const QString due = Text::generalNumber(SelectedSum(kind));
         SettlementResult result = SettlementResult::NotANumber;
         row.function.add(Timing::measure(
-            [&] { result = SettleSelection(kind, QStringLiteral("100"), entry).result; }));
+            [&] { result = SettleSelection(kind, due, entry).result; }));
         if (result != SettlementResult::Settled)
             throw std::runtime_error("the settlement was refused");
 

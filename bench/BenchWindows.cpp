@@ -124,6 +124,7 @@ BenchRow benchPickingSummary(const BenchOptions &options)
     BenchRow row;
     row.path = QStringLiteral("picking summary, every mark");
     row.ratioMark = ReadRatioMark;
+    row.msMark = OpenMarkMs;
     int shown = 0;
     const int repeats = qMax(3, options.repeats / 3);
     for (int r = 0; r < repeats; ++r) {

@@ -1275,9 +1275,10 @@ CREATE INDEX zt_Trade_RcvTime ON zt_Trade (RcvTime);
 CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
 CREATE INDEX zt_Trade_overTime ON zt_Trade (overTime);
 -- The collection and postage settlements find their open selection by these states, and
--- the orders waiting in a state by their shipping dates (most shipped orders share one state).
-CREATE INDEX zt_Trade_CashStatus ON zt_Trade (CashStatus, sndTime);
-CREATE INDEX zt_Trade_PostStatus ON zt_Trade (PostStatus, sndTime);
+-- list the orders waiting in a state newest first, their shipping dates tested in the index
+-- (most shipped orders share one state).
+CREATE INDEX zt_Trade_CashStatus_RecID ON zt_Trade (CashStatus, RecID, sndTime);
+CREATE INDEX zt_Trade_PostStatus_RecID ON zt_Trade (PostStatus, RecID, sndTime);
 -- The bill searches list and put back the orders of one collection or postage bill.
 CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
 CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);

@@ -200,22 +200,24 @@ QStringList CourierStyles()
     return styles;
 }
 
-Db::RowSet WaitingOrders(const SettlementKind &kind, const QDate &from, const QDate &toExclusive,
-                         const QString &courier)
+PartedQuery WaitingOrdersQuery(const SettlementKind &kind, const QDate &from,
+                               const QDate &toExclusive, const QString &courier)
 {
     using namespace moneysettlement_detail;
     QString sql =
-        listSelect(kind) + inState(kind) + QStringLiteral(" and sndTime>=? and sndTime<?");
+        // The dates stay out of the index choice: the state's index gives the orders newest
+        // first and tests their dates itself, so the first rows come without a sort.
+        listSelect(kind) + inState(kind) + QStringLiteral(" and +sndTime>=? and +sndTime<?");
     QVariantList values = stateValues(kind, kind.waiting);
     values << Clock::dateText(from) << Clock::dateText(toExclusive);
     if (courier != AllCouriers) {
         sql += QStringLiteral(" and sndStyle=?");
         values << courier;
     }
-    return Db::selectRows(MainConnStr, sql + QStringLiteral(" order by RecID desc"), values);
+    return {{sql, values}, {QStringLiteral("RecID")}, true};
 }
 
-Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text)
+PartedQuery WaitingOrdersHoldingQuery(const SettlementKind &kind, const QString &text)
 {
     using namespace moneysettlement_detail;
     const QString pattern = u'%' + Db::escapeLike(text) + u'%';
@@ -233,10 +235,22 @@ Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text)
         tests += field + QStringLiteral(" like ? escape '\\'");
         values << pattern;
     }
-    return Db::selectRows(MainConnStr,
-                          listSelect(kind) + inState(kind) + QStringLiteral(" and (") + tests +
-                              QStringLiteral(") order by RecID desc"),
-                          values);
+    return {{listSelect(kind) + inState(kind) + QStringLiteral(" and (") + tests + u')', values},
+            {QStringLiteral("RecID")},
+            true};
+}
+
+Db::RowSet WaitingOrders(const SettlementKind &kind, const QDate &from, const QDate &toExclusive,
+                         const QString &courier)
+{
+    const BoundSql whole = OrderedPartedQuery(WaitingOrdersQuery(kind, from, toExclusive, courier));
+    return Db::selectRows(MainConnStr, whole.sql, whole.values);
+}
+
+Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text)
+{
+    const BoundSql whole = OrderedPartedQuery(WaitingOrdersHoldingQuery(kind, text));
+    return Db::selectRows(MainConnStr, whole.sql, whole.values);
 }
 
 int ReleaseSelection(const SettlementKind &kind)

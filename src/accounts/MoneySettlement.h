@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "ui/PartFill.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -84,11 +85,16 @@ inline const QString AllCouriers = QStringLiteral("全部");
 // province, City, Area, Adr, CustomerID, SndTo and sndStyle. Newest first.
 
 // The waiting orders shipped from `from` up to before `toExclusive` (the day after the last
-// day), of the courier `courier` unless it is AllCouriers.
-Db::RowSet WaitingOrders(const SettlementKind &kind, const QDate &from, const QDate &toExclusive,
-                         const QString &courier);
+// day), of the courier `courier` unless it is AllCouriers; as a list read in parts, newest
+// first by RecID.
+PartedQuery WaitingOrdersQuery(const SettlementKind &kind, const QDate &from,
+                               const QDate &toExclusive, const QString &courier);
 // The waiting orders of any courier and date whose city, province, district, address,
 // waybill, amount (as the list shows it: 12.5, 100), buyer or receiver holds `text` as typed.
+PartedQuery WaitingOrdersHoldingQuery(const SettlementKind &kind, const QString &text);
+// The same, every row read.
+Db::RowSet WaitingOrders(const SettlementKind &kind, const QDate &from, const QDate &toExclusive,
+                         const QString &courier);
 Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text);
 
 // Releases every order of the selection back to waiting; answers how many.

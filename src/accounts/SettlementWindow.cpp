@@ -1,5 +1,6 @@
 #include "accounts/SettlementWindow.h"
 
+#include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -246,7 +247,7 @@ void SettlementWindow::BitBtn1Click()
         ComboBox1->setFocus();
         return;
     }
-    LoadResultList(WaitingOrders(m_kind, from, to, courier));
+    LoadResultList(WaitingOrdersQuery(m_kind, from, to, courier));
 }
 
 void SettlementWindow::suiEdit2Change()
@@ -256,12 +257,12 @@ void SettlementWindow::suiEdit2Change()
         BitBtn1Click();
         return;
     }
-    LoadResultList(WaitingOrdersHolding(m_kind, text));
+    LoadResultList(WaitingOrdersHoldingQuery(m_kind, text));
 }
 
-void SettlementWindow::LoadResultList(const Db::RowSet &rows)
+void SettlementWindow::LoadResultList(const PartedQuery &query)
 {
-    ListView2->setRowSet(rows);
+    ListView2->fillInParts(MainConnStr, query);
 }
 
 void SettlementWindow::RefreshSelectedSum()
@@ -309,6 +310,8 @@ void SettlementWindow::ListView1DblClick()
     const int row = ListView1->selectedRow();
     if (row < 0)
         return;
+    // The order goes back after the whole list, as a later part would list it again.
+    ListView2->finishFill();
     const qint64 recId = settlementwindow_detail::recIdOf(ListView1, row).toLongLong();
     if (!OrderRowExists(recId)) {
         ListView1->records()->removeRecord(row);
@@ -335,6 +338,7 @@ void SettlementWindow::SpeedButton1Click()
         dialogs().message(QStringLiteral("没有内容可选!"));
         return;
     }
+    ListView2->finishFill();
     // The rows as they stand now: the progress lets other events in between rows.
     QList<qint64> recIds;
     for (int row = 0; row < ListView2->records()->rowCount(); ++row)
@@ -371,6 +375,7 @@ void SettlementWindow::suiButton4Click()
 {
     suiButton4->setEnabled(false);
     const auto enable = qScopeGuard([this] { suiButton4->setEnabled(true); });
+    ListView2->finishFill();
     const bool releaseFirst = m_kind.clearOrder == ClearSelectionOrder::ReleaseThenLastToFirst;
     if (releaseFirst)
         ReleaseSelection(m_kind);
@@ -449,6 +454,7 @@ void SettlementWindow::exportList(RecordGrid *list)
 
 void SettlementWindow::suiButton5Click()
 {
+    ListView2->finishFill();
     exportList(ListView2);
 }
 

@@ -49,8 +49,10 @@ public:
     void suiButton4Click();          // 清空选择
     void suiButton3Click();          // 导出Excel: the selection list
 
-    // Replaces the result list with `rows`.
-    void LoadResultList(const Db::RowSet &rows);
+    // Replaces the result list with the orders of `query`: the newest at once, the others part
+    // by part while the window is idle. What works over the whole list, or puts rows back into
+    // it, takes the rest first.
+    void LoadResultList(const PartedQuery &query);
     void RefreshSelectedSum();
 
     DropDownComboBox *ComboBox1 = nullptr;

@@ -60,13 +60,17 @@ bool isCountText(const QString &text)
 
 BoundSql CountSheetSql::statement() const
 {
+    return OrderedPartedQuery(parted());
+}
+
+PartedQuery CountSheetSql::parted() const
+{
     BoundSql select{countsheet_detail::SheetColumns, condition.values};
     if (!condition.isEmpty())
         select.sql += QStringLiteral(" WHERE ") + condition.sql;
-    select.sql += order == CountSheetOrder::StockPlace
-                      ? QStringLiteral(" ORDER BY Stock_Place, RecID")
-                      : QStringLiteral(" ORDER BY GoodsNO, RecID");
-    return select;
+    const QString first = order == CountSheetOrder::StockPlace ? QStringLiteral("Stock_Place")
+                                                                : QStringLiteral("GoodsNO");
+    return {select, {first, QStringLiteral("RecID")}, false};
 }
 
 QStringList CountSearchModes()
@@ -102,9 +106,13 @@ BoundSql IssuedTodayCondition()
 
 QList<CountSheetRow> ReadCountSheet(const CountSheetSql &sql)
 {
-    using countsheet_detail::shownText;
     const BoundSql select = sql.statement();
-    const Db::RowSet rows = Db::selectRows(MainConnStr, select.sql, select.values);
+    return CountSheetRows(Db::selectRows(MainConnStr, select.sql, select.values));
+}
+
+QList<CountSheetRow> CountSheetRows(const Db::RowSet &rows)
+{
+    using countsheet_detail::shownText;
     QList<CountSheetRow> sheet;
     sheet.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "platform/db/Database.h"
+#include "ui/PartFill.h"
 
 #include <QList>
 #include <QString>
@@ -25,8 +27,11 @@ struct CountSheetSql
     BoundSql condition;
     CountSheetOrder order = CountSheetOrder::GoodsNO;
 
-    // The select of the listed goods' sheet columns.
+    // The select of the listed goods' sheet columns, in the sheet's order.
     BoundSql statement() const;
+    // The same select as a list read in parts: the goods in the sheet's order, each part from
+    // the last goods' order value and RecID on (on the goods number's index).
+    PartedQuery parted() const;
 };
 
 // The kinds of search of the sheet, in the order of its box.
@@ -63,6 +68,8 @@ struct CountSheetRow
 };
 
 QList<CountSheetRow> ReadCountSheet(const CountSheetSql &sql);
+// Rows of the sheet's select (statement() or a part of parted()) as the sheet shows them.
+QList<CountSheetRow> CountSheetRows(const Db::RowSet &rows);
 
 // What the user typed into one row since it was listed: only the cells typed into are set, so
 // a cost or place that changed meanwhile elsewhere is not written over.

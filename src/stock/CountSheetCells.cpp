@@ -32,7 +32,9 @@ CountSheetCells::CountSheetCells(QObject *parent)
     m_column = CountColumn;
 }
 
-void CountSheetCells::setRows(const QList<CountSheetRow> &rows)
+namespace countsheetcells_detail {
+
+QList<QStringList> linesOf(const QList<CountSheetRow> &rows)
 {
     QList<QStringList> lines;
     lines.reserve(rows.size());
@@ -40,10 +42,30 @@ void CountSheetCells::setRows(const QList<CountSheetRow> &rows)
         lines.append({u' ' + row.GoodsNO, row.Name, row.Spec, row.Stock, row.StockCheck,
                       row.Stock_Place, row.Price_aver, row.RecID, row.barCode});
     }
+    return lines;
+}
+
+} // namespace countsheetcells_detail
+
+void CountSheetCells::setRows(const QList<CountSheetRow> &rows)
+{
     m_listed = int(rows.size());
     EditedRow = 0;
     m_typed.clear();
-    setLines(lines);
+    setLines(countsheetcells_detail::linesOf(rows));
+}
+
+void CountSheetCells::appendRows(const QList<CountSheetRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (m_listed == 0) {
+        // The empty line of an empty sheet gives way.
+        setRows(rows);
+        return;
+    }
+    m_listed += int(rows.size());
+    appendLines(countsheetcells_detail::linesOf(rows));
 }
 
 QList<CountSheetRow> CountSheetCells::rows() const

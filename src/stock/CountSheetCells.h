@@ -32,6 +32,8 @@ public:
     // The listed goods; one empty line when there are none. The current cell goes to row 1
     // in 实际库存 and no row is marked as edited.
     void setRows(const QList<CountSheetRow> &rows);
+    // More listed goods after the others (a sheet listed in parts); what was typed stays.
+    void appendRows(const QList<CountSheetRow> &rows);
     // The listed goods as the cells hold them now (the goods number without its leading
     // blank); the empty line of an empty sheet is left out.
     QList<CountSheetRow> rows() const;

@@ -14,6 +14,8 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/ListCounts.h"
+#include "ui/PartFill.h"
+#include "ui/RowCount.h"
 #include "ui/SearchBox.h"
 #include "ui/StringGridView.h"
 
@@ -35,10 +37,13 @@
 
 TForm_PD::TForm_PD(QWidget *parent)
     : QWidget(parent)
+    , m_filler(new PartFiller(this))
+    , m_count(new RowCount(this))
 {
     setObjectName(QStringLiteral("Form_PD"));
     setWindowTitle(QStringLiteral("库存盘点"));
     buildUi();
+    connect(m_count, &RowCount::counted, this, [this] { RunGuarded([this] { showRowCount(); }); });
 }
 
 void TForm_PD::buildUi()
@@ -212,19 +217,41 @@ int TForm_PD::CurrentRow() const
 
 void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
 {
+    // A screenful at once; larger parts after it keep the idle steps few.
+    constexpr int FirstPart = 40;
+    constexpr int NextPart = 5000;
     SheetSql = sql;
     // A listing that fails leaves the sheet empty.
+    m_filler->stop();
     m_cells->setRows({});
     SetPanelText(StatusBar1, 0, QStringLiteral("总记录：0条"));
-    {
-        const auto progress = ShowImportProgress(this, 0);
-        const QList<CountSheetRow> rows = ReadCountSheet(sql);
-        m_cells->setRows(rows);
-        SetPanelText(StatusBar1, 0, RowCountText(rows.size()));
-    }
+    const Db::RowSet first = m_filler->start(
+        MainConnStr, sql.parted(), FirstPart, NextPart, [this](const Db::RowSet &part) {
+            m_cells->appendRows(CountSheetRows(part));
+        });
+    m_cells->setRows(CountSheetRows(first));
+    m_count->start(QStringLiteral("zt_Goods"), sql.condition,
+                   m_filler->isFilling() ? std::nullopt : std::optional<int>(first.rowCount()));
+    if (m_count->isCounted())
+        showRowCount();
     StringGrid1->setFocus();
     StringGrid1->selectCell(1, CountSheetCells::CountColumn);
     StringGrid1->viewport()->update();
+}
+
+void TForm_PD::FinishCountSheet()
+{
+    m_filler->finish();
+}
+
+bool TForm_PD::isFilling() const
+{
+    return m_filler->isFilling();
+}
+
+void TForm_PD::showRowCount()
+{
+    SetPanelText(StatusBar1, 0, RowCountText(m_count->rows()));
 }
 
 void TForm_PD::cellSelected(int row)
@@ -319,6 +346,7 @@ void TForm_PD::suiEdit1KeyPress()
         return;
     // What was typed into the sheet is kept before the scan marks its own row.
     SaveCountSheetEdits();
+    FinishCountSheet();
     QStringList barcodes;
     for (int row = 1; row <= m_cells->listedCount(); ++row)
         barcodes.append(m_cells->cell(row, CountSheetCells::BarcodeColumn));
@@ -406,6 +434,7 @@ void TForm_PD::suiButton2Click()
     const QString path = ChooseExportFile();
     if (path.isEmpty())
         return;
+    FinishCountSheet();
     const QList<QStringList> rows = m_cells->shownRows();
     QString error;
     bool saved = false;
@@ -430,6 +459,7 @@ void TForm_PD::suiButton1Click()
         date = info.CountDate;
         remark = info.CountRemark;
     }
+    FinishCountSheet();
     const QList<CountSheetRow> rows = m_cells->rows();
     CountConfirmOutcome outcome;
     {

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class CountSheetCells;
+class PartFiller;
+class RowCount;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -30,8 +32,13 @@ public:
     CountSheetSql SheetSql;
     int CurrentRow() const;
 
-    // Lists the goods of `sql` under the progress window and remembers it as SheetSql.
+    // Lists the goods of `sql` and remembers it as SheetSql: the first goods at once, the
+    // others part by part while the window is idle (what is typed meanwhile stays), the count
+    // in the background.
     void LoadCountSheet(const CountSheetSql &sql);
+    // Lists at once the goods still to come, for what works over every row.
+    void FinishCountSheet();
+    bool isFilling() const;
     // Writes the typed cells of the edited row back to its goods, if a row is edited.
     void SaveCountSheetEdits();
     // Empties the counted quantities of the listed goods, and reloads.
@@ -86,6 +93,10 @@ private:
     // Runs an import wizard of type W with its caption and mode; reloads when it imported.
     template <typename W> void runImport(const QString &caption, const QString &mode);
 
+    void showRowCount();
+
     CountSheetCells *m_cells = nullptr;
+    PartFiller *m_filler = nullptr;
+    RowCount *m_count = nullptr;
     bool m_shown = false;
 };

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace partfill_detail {
@@ -20,6 +21,34 @@ QString orderBy(const PartedQuery &query)
 QString rowValue(const QStringList &items)
 {
     return items.size() == 1 ? items.first() : u'(' + items.join(QStringLiteral(", ")) + u')';
+}
+
+// The rows after `last` in the order of the keys, written out key by key, for a last row with
+// a missing value: a row value holding NULL compares as unknown, yet NULL sorts first. (A
+// descending order keys on values never missing: a missing value would come last.)
+QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantList &values)
+{
+    QString condition;
+    for (qsizetype i = query.keys.size() - 1; i >= 0; --i) {
+        const QString key = Db::quoteName(query.keys.at(i));
+        QString after;
+        if (last.at(i).isNull())
+            after = query.descending ? QStringLiteral("0") : key + QStringLiteral(" IS NOT NULL");
+        else
+            after = key + (query.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+        condition = condition.isEmpty()
+                        ? after
+                        : u'(' + after + QStringLiteral(" OR (") + key + QStringLiteral(" IS ? AND ") +
+                              condition + QStringLiteral("))");
+    }
+    // The marks run key by key: each key's "after" value, then its "same" value.
+    for (qsizetype i = 0; i < query.keys.size(); ++i) {
+        if (!last.at(i).isNull())
+            values << last.at(i);
+        if (i + 1 < query.keys.size())
+            values << last.at(i);
+    }
+    return condition;
 }
 
 } // namespace partfill_detail
@@ -51,7 +80,11 @@ Db::RowSet PartFiller::readAfter(int limit) const
     QString sql = QStringLiteral("SELECT * FROM (") + m_query.statement.sql +
                   QStringLiteral(") AS parted");
     QVariantList values = m_query.statement.values;
-    if (!m_lastKey.isEmpty()) {
+    const bool lastHoldsNull =
+        std::any_of(m_lastKey.cbegin(), m_lastKey.cend(), [](const QVariant &v) { return v.isNull(); });
+    if (lastHoldsNull) {
+        sql += QStringLiteral(" WHERE ") + afterNulls(m_query, m_lastKey, values);
+    } else if (!m_lastKey.isEmpty()) {
         QStringList keys;
         QStringList marks;
         for (const QString &key : m_query.keys) {

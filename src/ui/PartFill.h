@@ -15,7 +15,8 @@ struct PartedQuery
 {
     // A select without an ordering or a limit of its own; its rows carry the key columns.
     BoundSql statement;
-    // Result columns that tell the rows apart together and give their order.
+    // Result columns that tell the rows apart together and give their order. In an ascending
+    // order a key may be missing (NULL, which sorts first); a descending one keeps them all.
     QStringList keys;
     bool descending = false;
     // Later parts also bound the first key on its own (what the comparison of the whole key

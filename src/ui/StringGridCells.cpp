@@ -66,6 +66,25 @@ void StringGridCells::setLines(const QList<QStringList> &lines)
     emit lineCountChanged();
 }
 
+void StringGridCells::appendLines(const QList<QStringList> &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int first = rowCount();
+    emit linesAboutToBeAppended(first, first + int(lines.size()) - 1);
+    m_lineRows += int(lines.size());
+    m_cells.resize(rowCount());
+    for (int row = first; row < rowCount(); ++row) {
+        QStringList &cells = m_cells[row];
+        cells.reserve(columnCount());
+        cells.append(QString::number(row));
+        const QStringList &given = lines.at(row - first);
+        for (int column = 1; column < columnCount(); ++column)
+            cells.append(given.value(column - 1));
+    }
+    emit linesAppended();
+}
+
 QColor StringGridCells::cellBackground(int /*row*/, int /*column*/) const
 {
     return QColor();

@@ -44,6 +44,9 @@ public:
     // and at least one, for a grid that holds exactly the rows it lists. A current cell beyond
     // the new lines moves to row 1.
     void setLines(const QList<QStringList> &lines);
+    // Adds `lines` after the last line of such a grid (a list read in parts), leaving the
+    // lines above, the current cell and the editor as they are.
+    void appendLines(const QList<QStringList> &lines);
 
     // Lines are the rows whose first column (the goods number) is filled.
     bool isLine(int row) const { return !cell(row, 1).isEmpty(); }
@@ -80,6 +83,10 @@ signals:
     // The number of lines is about to change, and has changed (setLines).
     void lineCountAboutToChange();
     void lineCountChanged();
+    // Lines `first` to `last` are about to be added after the others, and have been
+    // (appendLines).
+    void linesAboutToBeAppended(int first, int last);
+    void linesAppended();
     void currentCellChanged(int row, int column);
     // The editor or a widget over the current cell changed.
     void overlaysChanged();

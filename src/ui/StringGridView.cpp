@@ -28,6 +28,13 @@ public:
                          [this] { beginResetModel(); });
         QObject::connect(cells, &StringGridCells::lineCountChanged, this,
                          [this] { endResetModel(); });
+        // Model rows start at the first line (row 1 of the cells).
+        QObject::connect(cells, &StringGridCells::linesAboutToBeAppended, this,
+                         [this](int first, int last) {
+                             beginInsertRows(QModelIndex(), first - 1, last - 1);
+                         });
+        QObject::connect(cells, &StringGridCells::linesAppended, this,
+                         [this] { endInsertRows(); });
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override

@@ -85,6 +85,53 @@ QStringList questionsAsked(const ScriptedDialogs &dialogs)
 class CodChargeWindowTest : public testkit::WindowTest<TForm_CODCharge>
 {};
 
+// A list longer than its first part: the newest orders at once, the others while the window
+// is idle. Orders move in while it fills, one moved back goes after the whole list, the filled
+// list is the whole read less the orders taken, and the sum and the settlement's check stay on
+// what the selection holds.
+TEST_F(CodChargeWindowTest, AListFilledInPartsEndsAsTheWholeReadWhileOrdersMove)
+{
+    rows::courier("顺丰", false);
+    for (int i = 1; i <= 130; ++i)
+        codOrder(QStringLiteral("O%1").arg(i, 3, 10, QLatin1Char('0')), i)
+            .waybill(QStringLiteral("W%1").arg(i))
+            .add();
+    const QStringList whole = idsOf(WaitingOrders(CodCollection(), QDate(2012, 3, 1),
+                                                  QDate(2012, 3, 20), AllCouriers));
+    ASSERT_EQ(whole.size(), 130);
+
+    auto window = open();
+    ASSERT_TRUE(window->ListView2->isFilling());
+    EXPECT_EQ(idsIn(window->ListView2), whole.mid(0, 40));
+    doubleClick(window->ListView2, "O125");
+    doubleClick(window->ListView2, "O120");
+    scan(*window, "W10");
+    EXPECT_EQ(window->Edit1->text(), QString::number(125 + 120 + 10));
+
+    QStringList expected = whole;
+    for (const char *id : {"O125", "O120", "O010"})
+        expected.removeOne(id);
+    while (window->ListView2->isFilling())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(idsIn(window->ListView2), expected);
+
+    // Moved back while a list still fills, an order goes after the whole list.
+    window->BitBtn1->click();
+    ASSERT_TRUE(window->ListView2->isFilling());
+    doubleClick(window->ListView1, "O120");
+    EXPECT_FALSE(window->ListView2->isFilling());
+    expected.removeOne("O120");
+    EXPECT_EQ(idsIn(window->ListView2), expected + QStringList{"O120"});
+    EXPECT_EQ(window->Edit1->text(), QString::number(125 + 10));
+
+    // The sum shown is what the settlement checks against.
+    confirmAmount<TForm_RecMoney>("顺丰", "135");
+    window->suiButton1->click();
+    EXPECT_EQ(state(CodCollection(), "O125"), "收款完毕");
+    EXPECT_EQ(state(CodCollection(), "O010"), "收款完毕");
+    EXPECT_EQ(state(CodCollection(), "O120"), "待收款");
+}
+
 TEST_F(CodChargeWindowTest, CollectingTwoOrdersBooksOneBillWithTheirSharesAndLogs)
 {
     rows::courier("顺丰", false);

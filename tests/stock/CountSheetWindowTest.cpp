@@ -134,6 +134,68 @@ TEST_F(CountSheetWindowTest, OpensWithEveryGoodsByNumber)
               window->cells()->cellBackground(1, Cells::CostColumn));
 }
 
+// A sheet longer than its first part: the first goods at once, the others while the window is
+// idle. What is typed meanwhile stays, a scan finds goods still to come, and the filled sheet
+// is the whole listing, by number and by place (many goods without one).
+TEST_F(CountSheetWindowTest, ASheetListedInPartsEndsAsTheWholeListingWithWhatWasTyped)
+{
+    for (int i = 1; i <= 130; ++i) {
+        rows::goods(QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')))
+            .stock(i)
+            .place(i % 4 == 0 ? QString() : QStringLiteral("P%1").arg(i % 7))
+            .barcode(QStringLiteral("69%1").arg(i))
+            .add();
+    }
+    Db::exec(MainConnStr, "UPDATE zt_Goods SET Stock_Place = NULL WHERE Stock_Place = ''");
+    const auto texts = [](const QList<CountSheetRow> &rows) {
+        QStringList all;
+        for (const CountSheetRow &row : rows)
+            all << QStringList{row.GoodsNO, row.Stock, row.StockCheck, row.Stock_Place, row.RecID}
+                       .join(u'|');
+        return all;
+    };
+    const auto waitFilled = [](TForm_PD &window) {
+        while (window.isFilling())
+            QCoreApplication::processEvents();
+    };
+
+    auto window = open();
+    ASSERT_TRUE(window->isFilling());
+    EXPECT_EQ(window->cells()->listedCount(), 40);
+    type(*window, 3, Cells::CountColumn, "7");
+    waitFilled(*window);
+    EXPECT_EQ(panel(*window, 0), "总记录：130条");
+    EXPECT_EQ(cell(*window, 3, Cells::CountColumn), "7");
+    EXPECT_TRUE(window->StringGrid1->InplaceEditor->isVisible());
+    window->StringGrid1->selectCell(1, Cells::CountColumn);
+    EXPECT_EQ(rows::goodsValue("G003", "StockCheck").toString(), "7");
+    EXPECT_EQ(texts(window->cells()->rows()), texts(ReadCountSheet({})));
+
+    chooseSort(*window, "按仓位");
+    ASSERT_TRUE(window->isFilling());
+    waitFilled(*window);
+    const QList<CountSheetRow> byPlace = ReadCountSheet({{}, CountSheetOrder::StockPlace});
+    EXPECT_EQ(byPlace.first().Stock_Place, "");
+    EXPECT_EQ(texts(window->cells()->rows()), texts(byPlace));
+
+    // A scan takes the goods still to come first.
+    window->LoadCountSheet({});
+    ASSERT_TRUE(window->isFilling());
+    scan(*window, "69120");
+    EXPECT_FALSE(window->isFilling());
+    EXPECT_EQ(rows::goodsValue("G120", "StockCheck").toString(), "1");
+    EXPECT_EQ(cell(*window, 120, Cells::CountColumn), "1");
+    EXPECT_EQ(window->cells()->listedCount(), 130);
+
+    // A confirmation takes them too: the count of goods still to come becomes their stock.
+    window->LoadCountSheet({});
+    ASSERT_TRUE(window->isFilling());
+    confirm(*window, "");
+    EXPECT_EQ(rows::goodsValue("G120", "Stock").toDouble(), 1);
+    EXPECT_EQ(rows::goodsValue("G003", "Stock").toDouble(), 7);
+    EXPECT_EQ(rows::countRows("zt_StockCheck_Detail"), 2);
+}
+
 TEST_F(CountSheetWindowTest, EmptyListingShowsOneEmptyRowThatWritesNothing)
 {
     auto window = open();

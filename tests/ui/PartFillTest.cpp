@@ -84,3 +84,35 @@ TEST(PartFillTest, GridFillsEveryRowOnceInKeyOrder)
 }
 
 } // namespace partfilltest
+
+namespace partfilltest {
+
+// A key that is missing on some rows (NULL sorts first) in an ascending order: every row comes
+// once, in the order of the whole statement, also across parts that end on a missing key.
+TEST(PartFillTest, MissingKeysKeepTheirPlaceAcrossParts)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+             "INSERT INTO zt_Shop (Name) SELECT CASE WHEN i % 3 = 0 THEN NULL ELSE 'S' || (i % 5) "
+             "END FROM n");
+    for (const char *name : {"Name", "nullif(Name, 'S1')"}) {
+        SCOPED_TRACE(name);
+        const PartedQuery query{
+            {QStringLiteral("SELECT RecID, %1 AS Name FROM zt_Shop").arg(QLatin1String(name)), {}},
+            {"Name", "RecID"},
+            false};
+        const BoundSql whole = OrderedPartedQuery(query);
+        const Db::RowSet expected = Db::selectRows(MainConnStr, whole.sql, whole.values);
+        RecordGrid grid;
+        grid.setColumns({{"名称", "Name", 80}});
+        QSignalSpy filled(&grid, &RecordGrid::filled);
+        grid.fillInParts(MainConnStr, query);
+        ASSERT_TRUE(filled.wait(10000));
+        ASSERT_EQ(grid.records()->rowCount(), expected.rowCount());
+        for (int row = 0; row < expected.rowCount(); ++row)
+            ASSERT_EQ(grid.records()->value(row, "RecID"), expected.value(row, 0)) << row;
+    }
+}
+
+} // namespace partfilltest
