@@ -4,6 +4,7 @@
 #include "platform/db/Statements.h"
 #include "support/TestProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -318,16 +319,17 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     EXPECT_EQ(failing.wait(), std::nullopt);
     EXPECT_TRUE(failing.error().contains("nowhere"));
 
-    // Going away stops a query that would run for minutes, and nothing is delivered after.
+    // Going away stops a query that would run for minutes, and nothing is delivered after:
+    // its thread has ended, so whatever it sent is already waiting in the event queue.
     QElapsedTimer timer;
     timer.start();
     {
         Db::BackgroundScalar endless(MainDbPath, slow, {qlonglong(1) << 40}, &context,
                                      [&] { ++done; });
-        QTest::qWait(20);
+        EXPECT_FALSE(endless.isFinished());
     }
     EXPECT_LT(timer.elapsed(), 3000);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(done, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTest>
@@ -230,7 +231,8 @@ TEST(TextSearchTest, PageOneComesBeforeALongCount)
     EXPECT_EQ(list.currentPage(), 334);
     EXPECT_EQ(list.rows().size(), 10);
     EXPECT_EQ(list.rows().last().value("customerID").toString(), "c3");
-    QTest::qWait(50);
+    // The background count has gone with its thread; what it sent before is delivered now.
+    QCoreApplication::processEvents();
     EXPECT_EQ(list.totalRows(), expected);
 
     // Inside a writing group the count is made at once: a connection of its own would not see
@@ -266,6 +268,7 @@ TEST(TextSearchTest, PageOneComesBeforeALongCount)
     bar.loadFirstPage(condition);
     bar.loadFirstPage(ContainsAnyCondition({"Name"}, "李"));
     QTRY_COMPARE_WITH_TIMEOUT(bar.panelText(0), QStringLiteral("总记录：20000条"), 10000);
-    QTest::qWait(50);
+    // The old count was sent, if at all, before the new one: nothing of it is left to come.
+    QCoreApplication::processEvents();
     EXPECT_EQ(bar.panelText(0), "总记录：20000条");
 }
