@@ -313,7 +313,7 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     Db::BackgroundScalar count(MainDbPath, slow, {200000}, &context, [&] { ++done; });
     EXPECT_EQ(count.wait(), QVariant(200000));
     EXPECT_TRUE(count.isFinished());
-    QTRY_COMPARE_WITH_TIMEOUT(done, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done == 1; }, 5000));
 
     Db::BackgroundScalar failing(MainDbPath, "SELECT count(*) FROM nowhere", {}, &context, [] {});
     EXPECT_EQ(failing.wait(), std::nullopt);
