@@ -115,14 +115,7 @@ public:
                         {"--gtest_filter=TwoProgramsHelperProcess.Runs"});
     }
 
-    void waitUntilReady()
-    {
-        ASSERT_TRUE(m_process.waitForStarted(10000));
-        while (!m_output.contains("READY")) {
-            ASSERT_TRUE(m_process.waitForReadyRead(10000));
-            m_output += m_process.readAllStandardOutput();
-        }
-    }
+    void waitUntilReady() { ASSERT_TRUE(helperlines::waitForWord(m_process, m_output, "READY")); }
 
     void go() { ASSERT_TRUE(helperlines::say(m_process, "go")); }
 

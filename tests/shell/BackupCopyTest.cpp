@@ -108,14 +108,9 @@ TEST(BackupCopyTest, CopiesTakenWhileTheOtherProgramWritesRestoreConsistently)
     writer.setProcessEnvironment(env);
     writer.start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=BackupCopyHelperProcess.Writes"});
-    ASSERT_TRUE(writer.waitForStarted(10000));
     QByteArray output;
     const auto waitFor = [&](const QByteArray &word) {
-        while (!output.contains(word)) {
-            ASSERT_TRUE(writer.waitForReadyRead(20000)) << word.constData();
-            output += writer.readAllStandardOutput();
-        }
-        output.remove(0, output.indexOf(word) + word.size());
+        ASSERT_TRUE(helperlines::waitForWord(writer, output, word)) << word.constData();
     };
     ASSERT_TRUE(helperlines::say(writer, "orders 31"));
     waitFor("WROTE");

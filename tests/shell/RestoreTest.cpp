@@ -102,16 +102,9 @@ public:
         }
     }
 
-    // Waits for the helper's next `word`, and takes what it wrote up to it.
     void waitFor(const QByteArray &word)
     {
-        ASSERT_TRUE(m_process.waitForStarted(10000));
-        m_output += m_process.readAllStandardOutput();
-        while (!m_output.contains(word)) {
-            ASSERT_TRUE(m_process.waitForReadyRead(10000)) << word.constData();
-            m_output += m_process.readAllStandardOutput();
-        }
-        m_output.remove(0, m_output.indexOf(word) + word.size());
+        ASSERT_TRUE(helperlines::waitForWord(m_process, m_output, word)) << word.constData();
     }
     void say(const QByteArray &line) { ASSERT_TRUE(helperlines::say(m_process, line)); }
     bool finish()

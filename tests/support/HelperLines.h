@@ -28,4 +28,20 @@ inline bool say(QProcess &helper, const QByteArray &line)
     return helper.waitForBytesWritten(10000);
 }
 
+// The test's side: waits for the helper's next `word`, gathering what it writes in `output`
+// and taking it up to the word. False when the helper fell silent or ended first.
+inline bool waitForWord(QProcess &helper, QByteArray &output, const QByteArray &word)
+{
+    if (!helper.waitForStarted(10000))
+        return false;
+    output += helper.readAllStandardOutput();
+    while (!output.contains(word)) {
+        if (!helper.waitForReadyRead(20000))
+            return false;
+        output += helper.readAllStandardOutput();
+    }
+    output.remove(0, output.indexOf(word) + word.size());
+    return true;
+}
+
 } // namespace helperlines
