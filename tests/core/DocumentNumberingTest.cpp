@@ -2,13 +2,12 @@
 #include "core/DocumentNumbering.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "support/HelperLines.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -199,15 +198,13 @@ QStringList takeNumbers()
 TEST(DocumentNumberingHelperProcess, TakesNumbers)
 {
     const QString dbFile = qEnvironmentVariable("ZORBIN_NUMBERING_DB");
-    const QString goFile = qEnvironmentVariable("ZORBIN_NUMBERING_GO");
     if (dbFile.isEmpty())
         GTEST_SKIP() << "runs as a helper of DocumentNumberingTest.TwoProgramsNeverShareANumber";
 
     Db::openConnection(MainConnStr, dbFile);
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
     std::cout << "READY" << std::endl;
-    for (int wait = 0; !QFile::exists(goFile) && wait < 2000; ++wait)
-        QThread::msleep(5);
+    helperlines::nextLine(); // go
     for (const QString &number : documentnumberingtest_detail::takeNumbers())
         std::cout << "NO:" << number.toStdString() << std::endl;
     Db::closeConnection(MainConnStr);
@@ -218,14 +215,12 @@ TEST(DocumentNumberingTest, TwoProgramsNeverShareANumber)
 {
     TestProgramFolder folder;
     addPlan("CKD", false, "CK", 5, 0);
-    const QString goFile = folder.filePath("go");
 
     std::vector<std::unique_ptr<QProcess>> helpers;
     for (int i = 0; i < documentnumberingtest_detail::HelperProcesses; ++i) {
         auto helper = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZORBIN_NUMBERING_DB", folder.filePath("db23.db"));
-        env.insert("ZORBIN_NUMBERING_GO", goFile);
         helper->setProcessEnvironment(env);
         helper->start(QCoreApplication::applicationFilePath(),
                       {"--gtest_filter=DocumentNumberingHelperProcess.TakesNumbers"});
@@ -236,9 +231,8 @@ TEST(DocumentNumberingTest, TwoProgramsNeverShareANumber)
         while (!helper->readAllStandardOutput().contains("READY"))
             ASSERT_TRUE(helper->waitForReadyRead(10000));
     }
-    QFile go(goFile);
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
+    for (auto &helper : helpers)
+        ASSERT_TRUE(helperlines::say(*helper, "go"));
 
     QStringList numbers = documentnumberingtest_detail::takeNumbers();
     for (auto &helper : helpers) {

@@ -311,17 +311,18 @@ TEST_F(CellPhoneListTest, ClosingEndsTheSendingAtOnce)
     addMsRow("b", "乙", "13900000002");
     addMsRow("c", "丙", "13900000003");
     int calls = 0;
+    auto window = openWindow();
     server.setHandler([&](const LocalHttpServer::Request &) {
         LocalHttpServer::Reply reply{200, "1"};
         if (++calls == 2) {
             reply.body = QByteArray(500, '1');
             reply.dripMs = 20;
+            // Closed while this answer drips.
+            QTimer::singleShot(0, window.get(), [&window] { window->close(); });
         }
         return reply;
     });
-    auto window = openWindow();
     window->Memo1->setPlainText("hello");
-    QTimer::singleShot(200, window.get(), [&window] { window->close(); });
     QElapsedTimer clock;
     clock.start();
     window->N4->trigger();

@@ -203,7 +203,13 @@ TEST_F(SmsWindowTest, ADrippingGatewayEndsInTimeAndOnClosing)
 
     // Closed while the gateway drips, with the default limit of minutes: at once, and quietly.
     folder.dialogs().clear();
-    QTimer::singleShot(100, window.get(), [&window] { window->close(); });
+    server.setHandler([&window](const LocalHttpServer::Request &) {
+        QTimer::singleShot(0, window.get(), [&window] { window->close(); });
+        LocalHttpServer::Reply drip;
+        drip.body = QByteArray(500, '1');
+        drip.dripMs = 20;
+        return drip;
+    });
     clock.restart();
     window->SpeedButton5->click();
     EXPECT_LT(clock.elapsed(), 3000);

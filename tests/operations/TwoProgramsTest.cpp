@@ -7,14 +7,13 @@
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "support/HelperLines.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,7 @@
 #include <memory>
 
 // Kelvo and Quilldesk write the same file at the same time. The helper is this test program run
-// again with the environment below; it and the test itself start together on a "go" file.
+// again with the environment below; it and the test itself start together on the test's "go".
 namespace twoprograms_detail {
 
 constexpr int Orders = 300;
@@ -37,12 +36,6 @@ QString platformNo(int i)
 QString orderId(int i)
 {
     return QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
-}
-
-void waitForGo(const QString &goFile)
-{
-    for (int wait = 0; !QFile::exists(goFile) && wait < 2000; ++wait)
-        QThread::msleep(5);
 }
 
 // Each role counts the calls that failed; both must finish without one.
@@ -112,25 +105,19 @@ int shipAll(const QString &who)
 class Helper
 {
 public:
-    Helper(const QString &role, const QString &dbFile, const QString &goFile)
+    Helper(const QString &role, const QString &dbFile)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZORBIN_TWO_ROLE", role);
         env.insert("ZORBIN_TWO_DB", dbFile);
-        env.insert("ZORBIN_TWO_GO", goFile);
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(),
                         {"--gtest_filter=TwoProgramsHelperProcess.Runs"});
     }
 
-    void waitUntilReady()
-    {
-        ASSERT_TRUE(m_process.waitForStarted(10000));
-        while (!m_output.contains("READY")) {
-            ASSERT_TRUE(m_process.waitForReadyRead(10000));
-            m_output += m_process.readAllStandardOutput();
-        }
-    }
+    void waitUntilReady() { ASSERT_TRUE(helperlines::waitForWord(m_process, m_output, "READY")); }
+
+    void go() { ASSERT_TRUE(helperlines::say(m_process, "go")); }
 
     // The number of failed calls the helper reported; -1 when it did not finish.
     int failures()
@@ -147,12 +134,6 @@ private:
     QProcess m_process;
     QByteArray m_output;
 };
-
-void startTogether(const QString &goFile)
-{
-    QFile go(goFile);
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-}
 
 double number(const QString &sql, const QVariantList &values = {})
 {
@@ -171,7 +152,7 @@ TEST(TwoProgramsHelperProcess, Runs)
     Db::openConnection(MainConnStr, qEnvironmentVariable("ZORBIN_TWO_DB"));
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
     std::cout << "READY" << std::endl;
-    waitForGo(qEnvironmentVariable("ZORBIN_TWO_GO"));
+    helperlines::nextLine(); // go
     const int failures = role == "stockin" ? postStockIn() : shipAll(QStringLiteral("B"));
     std::cout << "FAILURES:" << failures << std::endl;
     Db::closeConnection(MainConnStr);
@@ -194,10 +175,9 @@ TEST(TwoProgramsTest, SettlingWhileTheOtherPostsStockIn)
                 .add();
         tx.commit();
     }
-    const QString goFile = folder.filePath("go");
-    Helper stockIn("stockin", folder.filePath("db23.db"), goFile);
+    Helper stockIn("stockin", folder.filePath("db23.db"));
     stockIn.waitUntilReady();
-    startTogether(goFile);
+    stockIn.go();
 
     EXPECT_EQ(settleAndReopen(), 0);
     EXPECT_EQ(stockIn.failures(), 0);
@@ -233,10 +213,9 @@ TEST(TwoProgramsTest, AnOrderShipsOnceWhenBothProgramsShipIt)
             .add();
         Db::insertRow(MainConnStr, "qv_TradeLog", {{"TradeNO", platformNo(i)}, {"PostStatus", 1}});
     }
-    const QString goFile = folder.filePath("go");
-    Helper other("ship", folder.filePath("db23.db"), goFile);
+    Helper other("ship", folder.filePath("db23.db"));
     other.waitUntilReady();
-    startTogether(goFile);
+    other.go();
 
     EXPECT_EQ(shipAll(QStringLiteral("A")), 0);
     EXPECT_EQ(other.failures(), 0);

@@ -297,11 +297,14 @@ TEST(HttpClientTest, EveryExchangeEndsWithinItsLimits)
 TEST(HttpClientTest, AStoppedRunEndsItsExchangesAtOnce)
 {
     LocalHttpServer server;
-    server.setReply(dripping());
     Http::Client client;
     {
         Http::Run run;
-        QTimer::singleShot(100, [&run] { run.stop(); });
+        // Stopped once the server has the request and begins its slow answer.
+        server.setHandler([&run](const LocalHttpServer::Request &) {
+            QTimer::singleShot(0, [&run] { run.stop(); });
+            return dripping();
+        });
         QElapsedTimer clock;
         clock.start();
         Http::Response response = client.get(QUrl(server.baseUrl() + "/drip"));
@@ -325,7 +328,6 @@ TEST(HttpClientTest, AStoppedRunEndsItsExchangesAtOnce)
 TEST(HttpClientTest, WhileWaitingInputIsDroppedButADialogMayClose)
 {
     LocalHttpServer server;
-    server.setReply(dripping());
     QPushButton button;
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
@@ -334,8 +336,12 @@ TEST(HttpClientTest, WhileWaitingInputIsDroppedButADialogMayClose)
     dialog.show();
     Http::Run run;
     QObject::connect(&dialog, &QDialog::rejected, [&run] { run.stop(); });
-    QTimer::singleShot(50, &button, [&button] { QTest::mouseClick(&button, Qt::LeftButton); });
-    QTimer::singleShot(100, &dialog, [&dialog] { dialog.close(); });
+    // Once the exchange is under way: a click, then the dialog closed.
+    server.setHandler([&](const LocalHttpServer::Request &) {
+        QTimer::singleShot(0, &button, [&button] { QTest::mouseClick(&button, Qt::LeftButton); });
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+        return dripping();
+    });
 
     Http::Client client;
     const Http::Response response = client.get(QUrl(server.baseUrl() + "/drip"));

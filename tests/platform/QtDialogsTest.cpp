@@ -168,8 +168,8 @@ TEST_F(QtDialogsTest, FileListColumnsFollowTheProgramsLocale)
             const auto *tree = dialog->findChild<QTreeView *>("treeView");
             ASSERT_NE(tree, nullptr);
             // The file system model reads the folder in a thread of its own.
-            for (int i = 0; i < 100 && shown->rowCount(tree->rootIndex()) < 2; ++i)
-                QTest::qWait(20);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return shown->rowCount(tree->rootIndex()) >= 2; }, 10000));
             for (int column = 0; column < 4; ++column)
                 headers << shown->headerData(column, Qt::Horizontal).toString();
             dateWidth = tree->columnWidth(3);

@@ -4,6 +4,7 @@
 #include "platform/db/Statements.h"
 #include "support/TestProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -320,7 +321,7 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     Db::BackgroundScalar count(MainDbPath, slow, {200000}, &context, [&] { ++done; });
     EXPECT_EQ(count.wait(), QVariant(200000));
     EXPECT_TRUE(count.isFinished());
-    QTRY_COMPARE_WITH_TIMEOUT(done, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done == 1; }, 5000));
     Db::BackgroundScalar sums(MainDbPath, figures, {200000}, &context, [] {});
     EXPECT_EQ(sums.waitRow(), (QVariantList{200000, qlonglong(200000) * 200001 / 2, "done"}));
 
@@ -328,16 +329,17 @@ TEST(StatementCacheTest, LongCountsGoToTheBackground)
     EXPECT_EQ(failing.wait(), std::nullopt);
     EXPECT_TRUE(failing.error().contains("nowhere"));
 
-    // Going away stops a query that would run for minutes, and nothing is delivered after.
+    // Going away stops a query that would run for minutes, and nothing is delivered after:
+    // its thread has ended, so whatever it sent is already waiting in the event queue.
     QElapsedTimer timer;
     timer.start();
     {
         Db::BackgroundScalar endless(MainDbPath, slow, {qlonglong(1) << 40}, &context,
                                      [&] { ++done; });
-        QTest::qWait(20);
+        EXPECT_FALSE(endless.isFinished());
     }
     EXPECT_LT(timer.elapsed(), 3000);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(done, 1);
 }
 

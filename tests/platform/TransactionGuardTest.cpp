@@ -1,8 +1,7 @@
 #include "platform/db/Database.h"
+#include "support/LockWaits.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -34,35 +33,42 @@ protected:
 
 using transactionguard_detail::TransactionGuardTest;
 
-// The other program holds the write lock for a while; a group that reads and then writes waits
-// for it instead of failing with "database is locked".
+// The other program holds the write lock; a group that reads and then writes waits for it
+// instead of failing with "database is locked". The other commits only once the group is
+// waiting, so the group must have waited to get through.
 TEST_F(TransactionGuardTest, AWritingGroupWaitsForTheOtherWriter)
 {
+    // The group's connection is opened again under the watch, which sees its waits.
+    Db::closeConnection("guard");
+    LockWaitWatch watch;
+    Db::openConnection("guard", path);
+
     std::atomic<bool> holding = false;
+    std::atomic<bool> groupEnded = false;
     std::thread other([&] {
         Db::openConnection("other", path);
         {
             Db::Transaction tx("other");
             Db::exec("other", "UPDATE t SET n = n + 100");
             holding = true;
-            QThread::msleep(300);
+            while (watch.waits() == 0 && !groupEnded)
+                std::this_thread::yield();
             tx.commit();
         }
         Db::closeConnection("other");
     });
     while (!holding)
-        QThread::msleep(1);
+        std::this_thread::yield();
 
-    QElapsedTimer waited;
-    waited.start();
     EXPECT_NO_THROW({
         Db::Transaction tx("guard");
         const int before = n();
         Db::exec("guard", "UPDATE t SET n = ? WHERE k = 'a'", {before + 1});
         tx.commit();
     });
+    groupEnded = true;
     other.join();
-    EXPECT_GE(waited.elapsed(), 200);
+    EXPECT_GT(watch.waits(), 0);
     EXPECT_EQ(n(), 101); // read after the other's commit, so nothing of it was lost
 }
 

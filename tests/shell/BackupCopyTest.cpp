@@ -4,6 +4,8 @@
 #include "platform/db/Database.h"
 #include "shell/Backup.h"
 #include "shell/BackupFiles.h"
+#include "support/HelperLines.h"
+#include "support/LockWaits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,10 @@
 // while the other program writes documents with their lines.
 namespace backupcopytest_detail {
 
-// The helper: writes orders with their lines, one transaction each, until told to stop.
-void writeOrders(const QString &stopFile)
+// One order with its lines, in one transaction.
+void writeOrder(int i)
 {
-    for (int i = 0; !QFile::exists(stopFile) && i < 100000; ++i) {
+    {
         Db::Transaction tx(MainConnStr);
         const QString id = QStringLiteral("W%1").arg(i);
         double total = 0;
@@ -38,9 +39,27 @@ void writeOrders(const QString &stopFile)
         }
         rows::order(id).customerName(QStringLiteral("写入者%1").arg(i)).total(total).add();
         tx.commit();
-        if (i == 30)
+    }
+}
+
+// The helper writes orders as the test asks: "orders N" writes N of them; "run" writes one after
+// the other, saying so after the first, until the stop file is there.
+void writeOrders(const QString &stopFile)
+{
+    int i = 0;
+    for (std::string line = helperlines::nextLine(); !line.empty() && line != "end";
+         line = helperlines::nextLine()) {
+        if (line == "run") {
+            writeOrder(i++);
+            std::cout << "RUNNING" << std::endl;
+            while (!QFile::exists(stopFile))
+                writeOrder(i++);
+            std::cout << "STOPPED" << std::endl;
+        } else if (line.rfind("orders ", 0) == 0) {
+            for (int n = std::stoi(line.substr(7)); n > 0; --n)
+                writeOrder(i++);
             std::cout << "WROTE" << std::endl;
-        QThread::msleep(2);
+        }
     }
 }
 
@@ -89,16 +108,31 @@ TEST(BackupCopyTest, CopiesTakenWhileTheOtherProgramWritesRestoreConsistently)
     writer.setProcessEnvironment(env);
     writer.start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=BackupCopyHelperProcess.Writes"});
-    ASSERT_TRUE(writer.waitForStarted(10000));
     QByteArray output;
-    while (!output.contains("WROTE")) {
-        ASSERT_TRUE(writer.waitForReadyRead(20000));
-        output += writer.readAllStandardOutput();
-    }
+    const auto waitFor = [&](const QByteArray &word) {
+        ASSERT_TRUE(helperlines::waitForWord(writer, output, word)) << word.constData();
+    };
+    ASSERT_TRUE(helperlines::say(writer, "orders 31"));
+    waitFor("WROTE");
 
+    // Every other copy is taken while the other program writes one order after the other, from
+    // before the copy begins until it has ended; the others of a file at rest.
+    const QString stop = QDir(AppDir).filePath("stop");
+    const auto startWriting = [&] {
+        QFile::remove(stop);
+        ASSERT_TRUE(helperlines::say(writer, "run"));
+        waitFor("RUNNING");
+    };
+    const auto stopWriting = [&] {
+        QFile(stop).open(QIODevice::WriteOnly);
+        waitFor("STOPPED");
+    };
     QStringList copies;
     int inBlocks = 0;
     for (int i = 0; i < 6; ++i) {
+        const bool whileWriting = i % 2 == 1;
+        if (whileWriting)
+            startWriting();
         const QString copy = folder.filePath(QStringLiteral("copy%1.db").arg(i));
         QFile::remove(copy);
         QString error;
@@ -108,14 +142,23 @@ TEST(BackupCopyTest, CopiesTakenWhileTheOtherProgramWritesRestoreConsistently)
         ASSERT_TRUE(BackupFiles::copyDatabase(MainDbPath, part, &error, &blocks))
             << error.toStdString();
         ASSERT_TRUE(BackupFiles::replaceFile(part, copy, &error));
+        if (whileWriting)
+            stopWriting();
         inBlocks += blocks ? 1 : 0;
         copies << copy;
-        QThread::msleep(15);
     }
-    // The day's backup on exit goes the same way.
-    ASSERT_TRUE(AutoBackupOnExit());
+    // The day's backup on exit goes the same way; the other program stops when the backup
+    // waits to note itself in the log (the main connection is opened again to be watched).
+    Db::closeConnection(MainConnStr);
+    {
+        LockWaitWatch watch([&] { QFile(stop).open(QIODevice::WriteOnly); });
+        Db::openConnection(MainConnStr, MainDbPath);
+        startWriting();
+        ASSERT_TRUE(AutoBackupOnExit());
+        stopWriting();
+    }
     copies << AutoBackupTarget();
-    QFile(QDir(AppDir).filePath("stop")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(helperlines::say(writer, "end"));
     ASSERT_TRUE(writer.waitForFinished(30000));
     EXPECT_EQ(writer.exitCode(), 0);
     EXPECT_GT(inBlocks, 0) << "every copy fell back to the page-by-page backup";

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -118,6 +117,7 @@ TEST(BackupTest, CopyTakenWhileWritingRestoresConsistently)
     Db::exec(MainConnStr, "CREATE TABLE pairs (a INTEGER, b INTEGER)");
     const QString dbPath = MainDbPath;
     std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
     // A second program writes pairs of rows in transactions while the copy is made.
     std::thread writer([&] {
         const QString conn = "writer";
@@ -127,10 +127,13 @@ TEST(BackupTest, CopyTakenWhileWritingRestoresConsistently)
             Db::exec(conn, "INSERT INTO pairs VALUES (?, 1)", {i});
             Db::exec(conn, "INSERT INTO pairs VALUES (?, 2)", {i});
             tx.commit();
+            ++written;
         }
         Db::closeConnection(conn);
     });
-    QThread::msleep(20);
+    // The copy begins once the writer is well under way.
+    while (written < 20)
+        std::this_thread::yield();
     const QString copy = folder.filePath("copy.db");
     QString error;
     const bool ok = CopyDatabaseFile(dbPath, copy, &error);

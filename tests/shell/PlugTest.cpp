@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -124,16 +123,18 @@ void writeFakeCompanion(const QString &programDir, const QString &record)
 {
     QFile script(QDir(programDir).filePath("quilldesk"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\n").arg(record).toUtf8());
+    // Written beside and renamed, so the record appears whole.
+    script.write(QString("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\n")
+                     .arg(record)
+                     .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
 }
 
 QByteArray waitForFile(const QString &path)
 {
-    for (int i = 0; i < 100 && !QFile::exists(path); ++i)
-        QThread::msleep(50);
-    QThread::msleep(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000))
+        << "the companion was not started";
     return readFile(path);
 }
 

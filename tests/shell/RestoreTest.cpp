@@ -4,18 +4,21 @@
 #include "platform/db/Database.h"
 #include "shell/Backup.h"
 #include "shell/Main.h"
+#include "support/HelperLines.h"
+#include "support/LockWaits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,12 +85,11 @@ bool hasCustomer(const QString &conn, const QString &id)
 class Helper
 {
 public:
-    Helper(const QString &role, const QString &signalFile)
+    explicit Helper(const QString &role)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZORBIN_RESTORE_ROLE", role);
         env.insert("ZORBIN_RESTORE_APPDIR", AppDir);
-        env.insert("ZORBIN_RESTORE_SIGNAL", signalFile);
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(),
                         {"--gtest_filter=RestoreHelperProcess.Runs"});
@@ -102,12 +104,9 @@ public:
 
     void waitFor(const QByteArray &word)
     {
-        ASSERT_TRUE(m_process.waitForStarted(10000));
-        while (!m_output.contains(word)) {
-            ASSERT_TRUE(m_process.waitForReadyRead(10000)) << word.constData();
-            m_output += m_process.readAllStandardOutput();
-        }
+        ASSERT_TRUE(helperlines::waitForWord(m_process, m_output, word)) << word.constData();
     }
+    void say(const QByteArray &line) { ASSERT_TRUE(helperlines::say(m_process, line)); }
     bool finish()
     {
         const bool done = m_process.waitForFinished(30000) && m_process.exitCode() == 0;
@@ -133,27 +132,42 @@ void touch(const QString &path)
 }
 
 // The helper's roles, each on the program folder's main file as Quilldesk would open it.
-void holdTheWriteLock(const QString &signal)
+void holdTheWriteLock()
 {
     Db::Transaction tx(MainConnStr);
     Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "held"}, {"Value", "1"}});
     std::cout << "HOLDING" << std::endl;
-    for (int wait = 0; !QFile::exists(signal) && wait < 3000; ++wait)
-        QThread::msleep(5);
+    helperlines::nextLine(); // release
     tx.commit();
 }
 
-void writePairs(const QString &signal)
+// Postings of two rows each, as the test asks: "pairs N" posts N of them one after the other;
+// "half" stops inside a posting, one row written, until the test's next line.
+void writePairs()
 {
-    std::cout << "WRITING" << std::endl;
-    for (int i = 0; !QFile::exists(signal) && i < 100000; ++i) {
+    int posted = 0;
+    const auto post = [&posted](const std::function<void()> &between) {
         Db::Transaction tx(MainConnStr);
-        Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "pair"}, {"Value", i}});
-        Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "pair"}, {"Value", i}});
+        Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "pair"}, {"Value", posted}});
+        if (between)
+            between();
+        Db::insertRow(MainConnStr, "zt_SysCfg", {{"Key", "pair"}, {"Value", posted}});
         tx.commit();
-        if (i == 20)
+        ++posted;
+    };
+    for (std::string line = helperlines::nextLine(); !line.empty() && line != "end";
+         line = helperlines::nextLine()) {
+        if (line == "half") {
+            post([] {
+                std::cout << "HALF" << std::endl;
+                helperlines::nextLine(); // go on
+            });
+            std::cout << "WHOLE" << std::endl;
+        } else if (line.rfind("pairs ", 0) == 0) {
+            for (int n = std::stoi(line.substr(6)); n > 0; --n)
+                post({});
             std::cout << "WROTE" << std::endl;
-        QThread::msleep(3); // a program between two postings
+        }
     }
 }
 
@@ -183,11 +197,10 @@ TEST(RestoreHelperProcess, Runs)
     MainDbPath = QDir(AppDir).filePath("db23.db");
     Db::openConnection(MainConnStr, MainDbPath);
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 0, 0)));
-    const QString signal = qEnvironmentVariable("ZORBIN_RESTORE_SIGNAL");
     if (role == "hold")
-        holdTheWriteLock(signal);
+        holdTheWriteLock();
     else if (role == "write")
-        writePairs(signal);
+        writePairs();
     else if (role == "backup")
         backUpAgainAndAgain();
     Db::closeConnection(MainConnStr);
@@ -239,15 +252,24 @@ TEST(RestoreTest, EachFileIsRefusedOrRestoredWhole)
         file.seek(3 * 4096);
         file.write(QByteArray(4096, '\x5a'));
     }
-    // A copy taken while the other program writes.
+    // A copy taken while the other program is inside a posting, after many.
     QString whileWriting;
     {
-        Helper writer("write", folder.filePath("stop-writing"));
+        Helper writer("write");
+        writer.say("pairs 21");
         writer.waitFor("WROTE");
+        writer.say("half");
+        writer.waitFor("HALF");
         whileWriting = makeCopy(folder.filePath("busy.db"), "busy");
-        touch(folder.filePath("stop-writing"));
+        writer.say("go on");
+        writer.waitFor("WHOLE");
+        writer.say("end");
         ASSERT_TRUE(writer.finish());
     }
+    EXPECT_EQ(countsOfFile(whileWriting).value("zt_SysCfg") -
+                  countsOf(MainConnStr).value("zt_SysCfg"),
+              -2)
+        << "the copy holds the postings made before it, and nothing of the one under way";
 
     const struct
     {
@@ -350,9 +372,8 @@ TEST(RestoreTest, WaitingForTheOtherProgramIsBounded)
     TestProgramFolder folder;
     const QString copy = makeCopy(folder.filePath("copy.db"), "copied");
     const Counts before = countsOf(MainConnStr);
-    const QString release = folder.filePath("release");
 
-    Helper holder("hold", release);
+    Helper holder("hold");
     holder.waitFor("HOLDING");
     QElapsedTimer timer;
     timer.start();
@@ -363,7 +384,7 @@ TEST(RestoreTest, WaitingForTheOtherProgramIsBounded)
     EXPECT_TRUE(keeps(folder.filePath("databak")).isEmpty());
     EXPECT_EQ(countsOf(MainConnStr), before);
 
-    touch(release);
+    holder.say("release");
     ASSERT_TRUE(holder.finish());
     ASSERT_TRUE(RestoreDatabaseFrom(copy, &error)) << error.toStdString();
     EXPECT_TRUE(hasCustomer(MainConnStr, "copied"));
@@ -380,23 +401,44 @@ TEST(RestoreTest, RestoringWhileTheOtherProgramWrites)
 {
     TestProgramFolder folder;
     const QString copy = makeCopy(folder.filePath("copy.db"), "copied");
-    Helper writer("write", folder.filePath("stop"));
+    Helper writer("write");
+    writer.say("pairs 21");
     writer.waitFor("WROTE");
+    // The restore begins while the other program is inside a posting; the posting is finished
+    // once the restore waits for it.
+    writer.say("half");
+    writer.waitFor("HALF");
+    bool finishing = false;
+    const auto finishThePosting = [&] {
+        if (!finishing) {
+            finishing = true;
+            writer.say("go on");
+        }
+    };
     QString error;
-    const bool restored = RestoreDatabaseFrom(copy, &error);
-    touch(folder.filePath("stop"));
+    bool restored = false;
+    {
+        LockWaitWatch watch(finishThePosting);
+        restored = RestoreDatabaseFrom(copy, &error);
+        EXPECT_GT(watch.waits(), 0) << "the restore did not wait for the posting under way";
+    }
+    finishThePosting();
+    writer.waitFor("WHOLE");
+    // The other program goes on writing into the restored data.
+    writer.say("pairs 5");
+    writer.waitFor("WROTE");
+    writer.say("end");
     ASSERT_TRUE(writer.finish());
     ASSERT_TRUE(restored) << error.toStdString();
 
-    // The copy's rows, and the other program's pairs only whole.
+    // The copy's rows and the pairs written after; the keep has every pair, the last whole.
     EXPECT_EQ(integrity(), "ok");
     EXPECT_TRUE(hasCustomer(MainConnStr, "copied"));
-    EXPECT_EQ(pairs(MainConnStr) % 2, 0);
+    EXPECT_EQ(pairs(MainConnStr), 2 * 5);
     const QStringList kept = keeps(folder.filePath("databak"));
     ASSERT_EQ(kept.size(), 1);
     Db::openConnection("kept", QDir(folder.filePath("databak")).filePath(kept.first()));
-    EXPECT_GT(pairs("kept"), 0);
-    EXPECT_EQ(pairs("kept") % 2, 0);
+    EXPECT_EQ(pairs("kept"), 2 * 22);
     Db::closeConnection("kept");
 }
 
@@ -481,12 +523,33 @@ TEST(RestoreTest, AKilledBackupLeavesTheDaysCopy)
     TestProgramFolder folder;
     rows::customer("saved").add();
     const QString target = AutoBackupTarget();
+    const QString part = target + ".part";
+    // Killed while a new copy is being written, or just after it took the day's copy's place.
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        Helper backup("backup", QString());
+        const bool whileCopying = round % 2 == 0;
+        Helper backup("backup");
         backup.waitFor("FIRST");
-        QThread::msleep(QRandomGenerator::global()->bounded(5, 60));
-        backup.kill();
+        QFileSystemWatcher watcher({QFileInfo(target).absolutePath()});
+        QEventLoop loop;
+        bool sawPart = false;
+        bool killed = false;
+        const auto killAtThePoint = [&] {
+            const bool copying = QFile::exists(part);
+            sawPart = sawPart || copying;
+            if (killed || (whileCopying ? !copying : !sawPart || copying))
+                return;
+            backup.kill();
+            killed = true;
+            loop.quit();
+        };
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, killAtThePoint);
+        // A bound for a backup that never comes to the point; not a wait.
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        killAtThePoint();
+        if (!killed)
+            loop.exec();
+        ASSERT_TRUE(killed) << "no copy was seen under way";
         ASSERT_TRUE(QFile::exists(target));
         Db::openConnection("copy", target);
         EXPECT_EQ(Db::scalar("copy", "PRAGMA integrity_check").toString(), "ok");

@@ -231,7 +231,8 @@ TEST(SellDetailTest, ALargeShopShowsItsFirstRowsAtOnce)
     EXPECT_LT(grid->records()->rowCount(), Lines) << "the whole result was read before showing";
     EXPECT_TRUE(grid->isFilling());
     EXPECT_LT(shown, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->panelText(0), QStringLiteral("总记录：200000条"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->panelText(0) == "总记录：200000条"; }, 10000))
+        << window->panelText(0).toStdString();
 
     grid->finishFill();
     ASSERT_EQ(grid->records()->rowCount(), Lines);
@@ -272,7 +273,8 @@ TEST(SellDetailTest, CommandsAndExport)
     auto window = open();
     window->SpeedButton1->click();
     EXPECT_TRUE(window->DBGrid2->isFilling());
-    QTRY_COMPARE_WITH_TIMEOUT(window->panelText(0), QStringLiteral("总记录：100条"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->panelText(0) == "总记录：100条"; }, 10000))
+        << window->panelText(0).toStdString();
 
     OpenedFiles opened;
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "ui/PagedListBar.h"
 #include "ui/RecordGrid.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTest>
@@ -230,7 +231,8 @@ TEST(TextSearchTest, PageOneComesBeforeALongCount)
     EXPECT_EQ(list.currentPage(), 334);
     EXPECT_EQ(list.rows().size(), 10);
     EXPECT_EQ(list.rows().last().value("customerID").toString(), "c3");
-    QTest::qWait(50);
+    // The background count has gone with its thread; what it sent before is delivered now.
+    QCoreApplication::processEvents();
     EXPECT_EQ(list.totalRows(), expected);
 
     // Inside a writing group the count is made at once: a connection of its own would not see
@@ -255,7 +257,8 @@ TEST(TextSearchTest, PageOneComesBeforeALongCount)
     EXPECT_EQ(bar.panelText(0), "总记录：…条");
     EXPECT_FALSE(bar.SpeedButton20->isEnabled());
     EXPECT_FALSE(bar.SpeedButton21->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(bar.panelText(0), QStringLiteral("总记录：10000条"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.panelText(0) == "总记录：10000条"; }, 10000))
+        << bar.panelText(0).toStdString();
     EXPECT_EQ(bar.Label5->text(), "总334页，当前第1页");
     EXPECT_FALSE(bar.SpeedButton15->isEnabled());
     EXPECT_TRUE(bar.SpeedButton20->isEnabled());
@@ -265,7 +268,9 @@ TEST(TextSearchTest, PageOneComesBeforeALongCount)
     // A new condition before the count is in: the old count is dropped, the new one shown.
     bar.loadFirstPage(condition);
     bar.loadFirstPage(ContainsAnyCondition({"Name"}, "李"));
-    QTRY_COMPARE_WITH_TIMEOUT(bar.panelText(0), QStringLiteral("总记录：20000条"), 10000);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.panelText(0) == "总记录：20000条"; }, 10000))
+        << bar.panelText(0).toStdString();
+    // The old count was sent, if at all, before the new one: nothing of it is left to come.
+    QCoreApplication::processEvents();
     EXPECT_EQ(bar.panelText(0), "总记录：20000条");
 }

@@ -295,14 +295,15 @@ TEST_F(DownloadRunTest, ADrippingPeerNeitherHangsTheRunNorItsClosing)
     EXPECT_EQ(rows::countRows("qv_TradeLog"), 0);
     EXPECT_FALSE(events().contains("抓单结束"));
 
-    answer([](const QByteArray &, int) {
+    // Closed while the first list drips in.
+    answer([this](const QByteArray &, int) {
+        QTimer::singleShot(0, window.get(), [this] { window->close(); });
         Reply drip = xmlReply(tradesReply(1, {{{"tid", "9001"}}}));
         drip.dripMs = 20;
         return drip;
     });
     window = taobaoWindow(kShop, false);
     server.clearRequests();
-    QTimer::singleShot(100, window.get(), [this] { window->close(); });
     clock.restart();
     runWindow();
     EXPECT_LT(clock.elapsed(), 3000);

@@ -519,7 +519,7 @@ TEST_F(QuilldeskTest, MenuOpensOneWindowWithItsTab)
     // Closing frees the window; the menu then opens a fresh one.
     window->ComboBox1->setText("临时");
     window->close();
-    QTRY_VERIFY(main.findChildren<TForm_Quilldesk *>().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.findChildren<TForm_Quilldesk *>().isEmpty(); }));
     main.runMenuCommand("N21");
     window = qobject_cast<TForm_Quilldesk *>(main.activeChild());
     ASSERT_NE(window, nullptr);

@@ -544,7 +544,7 @@ TEST_F(SellTest, MenuCommandOpensOneCashSaleWindow)
     main.runMenuCommand("N161");
     EXPECT_EQ(main.findChildren<TForm_sell *>().size(), 1);
     window->close();
-    QTRY_VERIFY(main.findChildren<TForm_sell *>().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.findChildren<TForm_sell *>().isEmpty(); }));
     Openers::tradeDetail().uninstall();
 }
 

@@ -398,7 +398,8 @@ TEST_F(SearchListTest, AQuickSearchShowsPageOneBeforeItsCount)
     EXPECT_EQ(list.rows()->rowCount(), 30);
     EXPECT_EQ(list.rows()->key(0), QStringLiteral("O30000"));
     EXPECT_EQ(bar.panelText(0), QStringLiteral("总记录：…条"));
-    QTRY_COMPARE_WITH_TIMEOUT(list.totalText(), QStringLiteral("总记录：10000条"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.totalText() == "总记录：10000条"; }, 10000))
+        << list.totalText().toStdString();
     EXPECT_EQ(bar.panelText(0), QStringLiteral("总记录：10000条"));
     EXPECT_EQ(bar.Label5->text(), QStringLiteral("总334页，当前第1页"));
 

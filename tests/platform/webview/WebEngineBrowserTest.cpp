@@ -60,9 +60,7 @@ TEST(WebEngineBrowserTest, ReadsTheBodyAndSubmitsTheBuyerQuery)
         body = html;
         answered = true;
     });
-    for (int i = 0; i < 300 && !answered; ++i)
-        QTest::qWait(100);
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
     EXPECT_TRUE(body.contains(QStringLiteral("已卖出的宝贝 &amp; more&nbsp;")))
         << body.toStdString();
 
@@ -95,8 +93,7 @@ QString bodyOf(EmbeddedBrowser &browser)
         body = html;
         answered = true;
     });
-    for (int i = 0; i < 300 && !answered; ++i)
-        QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000)) << "the engine did not answer";
     return body;
 }
 

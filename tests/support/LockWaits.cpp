@@ -1,0 +1,82 @@
+#include "support/LockWaits.h"
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+
+#include <sqlite3.h>
+
+namespace lockwaits_detail {
+
+struct Watching
+{
+    std::mutex mutex;
+    std::function<void()> onWait;
+    std::atomic<int> waits = 0;
+    sqlite3_vfs *original = nullptr;
+    // The default layer with its sleep replaced. It stays alive after the watch: a connection
+    // opened under it keeps using it until it closes.
+    sqlite3_vfs layer = {};
+    bool active = false;
+};
+
+Watching &watching()
+{
+    static Watching state;
+    return state;
+}
+
+int sleepCounted(sqlite3_vfs *vfs, int microseconds)
+{
+    Watching &state = watching();
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(state.mutex);
+        ++state.waits;
+        hook = state.onWait;
+    }
+    if (hook)
+        hook();
+    return state.original->xSleep(vfs, microseconds);
+}
+
+const char *const LayerName = "zorbin-lock-wait-watch";
+
+} // namespace lockwaits_detail
+
+LockWaitWatch::LockWaitWatch(std::function<void()> onWait)
+{
+    using namespace lockwaits_detail;
+    Watching &state = watching();
+    std::lock_guard lock(state.mutex);
+    if (state.active)
+        throw std::logic_error("one lock wait watch at a time");
+    if (!state.original) {
+        state.original = sqlite3_vfs_find(nullptr);
+        state.layer = *state.original;
+        state.layer.zName = LayerName;
+        state.layer.xSleep = sleepCounted;
+    }
+    state.onWait = std::move(onWait);
+    state.waits = 0;
+    state.active = true;
+    sqlite3_vfs_register(&state.layer, 1);
+}
+
+LockWaitWatch::~LockWaitWatch()
+{
+    using namespace lockwaits_detail;
+    Watching &state = watching();
+    std::lock_guard lock(state.mutex);
+    // The original becomes the default again; connections still open on the layer go on
+    // through it, without a hook.
+    sqlite3_vfs_register(state.original, 1);
+    sqlite3_vfs_unregister(&state.layer);
+    state.onWait = nullptr;
+    state.active = false;
+}
+
+int LockWaitWatch::waits() const
+{
+    return lockwaits_detail::watching().waits;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+// Tells a test the moment a connection of this process starts waiting for a lock that another
+// connection (or the other program) holds, so the test can let the holder go on exactly then
+// instead of guessing how long the waiting side needs to get there.
+//
+// SQLite's busy time-out sleeps between its tries through the file system layer of the
+// connection; while a watch lives, connections opened after it get a layer over the default
+// one that counts those sleeps and calls the watch's hook at each. Connections opened before it
+// are not watched.
+//
+//     LockWaitWatch watch([&] { holder.say("commit"); });  // runs in the waiting thread
+class LockWaitWatch
+{
+public:
+    // `onWait` runs in the waiting connection's thread each time it is about to sleep.
+    explicit LockWaitWatch(std::function<void()> onWait = {});
+    ~LockWaitWatch();
+    LockWaitWatch(const LockWaitWatch &) = delete;
+    LockWaitWatch &operator=(const LockWaitWatch &) = delete;
+
+    // How often a watched connection has slept waiting for a lock so far.
+    int waits() const;
+};
