@@ -342,7 +342,7 @@ TEST_F(StockRecordsWindowTest, PageOneComesBeforeTheCount)
     EXPECT_EQ(shownColumn(out.grid, "Count").first(), "20000");
     EXPECT_FALSE(out.list->isCounted());
     EXPECT_TRUE(inCounted.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!inCounted.isEmpty() && !outCounted.isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inCounted.isEmpty() && !outCounted.isEmpty(); }, 10000));
     EXPECT_EQ(in.pager->panelText(0), "总记录：30000条");
     EXPECT_EQ(in.pager->Label5->text(), "总1000页，当前第1页");
     EXPECT_EQ(buttons(in), "00111");

@@ -490,8 +490,9 @@ TEST(StockLedgerTest, ALongLedgerFillsInPartsToTheRowsOfAWholeRead)
 
     const Db::RowSet whole = ReadStockLedger(StockBillKind::Out, window->filter());
     ASSERT_GT(whole.rowCount(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->panelText(0),
-                              QStringLiteral("总记录：%1条").arg(whole.rowCount()), 10000);
+    const QString counted = QStringLiteral("总记录：%1条").arg(whole.rowCount());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->panelText(0) == counted; }, 10000))
+        << window->panelText(0).toStdString();
     EXPECT_FALSE(grid->isFilling());
     double wholeTotal = 0;
     double gridTotal = 0;

@@ -314,7 +314,8 @@ TEST_F(ViewstockWindowTest, PageOneComesBeforeTheFigures)
     QSignalSpy figuresIn(window.stockFigures(), &ListFigures::in);
     ASSERT_TRUE(figuresIn.wait(10000));
     EXPECT_EQ(shownTotals(window), totalsText(all));
-    QTRY_COMPARE_WITH_TIMEOUT(window.panelText(0), QStringLiteral("总记录：30000条"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.panelText(0) == "总记录：30000条"; }, 10000))
+        << window.panelText(0).toStdString();
 
     // Wool, then cotton before wool's figures are in (the handlers run one after the other,
     // no event in between): cotton's figures alone arrive.
@@ -333,7 +334,8 @@ TEST_F(ViewstockWindowTest, PageOneComesBeforeTheFigures)
     ASSERT_TRUE(figuresIn.isEmpty());
     ASSERT_TRUE(figuresIn.wait(10000));
     EXPECT_EQ(shownTotals(window), totalsText(cottonFigures));
-    QTRY_COMPARE_WITH_TIMEOUT(window.panelText(0), QStringLiteral("总记录：20000条"), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.panelText(0) == "总记录：20000条"; }, 10000))
+        << window.panelText(0).toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(figuresIn.size(), 1);
     EXPECT_EQ(shownTotals(window), totalsText(cottonFigures));
