@@ -400,6 +400,7 @@ QList<BenchRow> apiOrderPages(const BenchOptions &options)
             throw std::runtime_error("the API order list pages differ");
         if (page == 1)
             row.ratioMark = 1.5;
+        row.msMark = Timing::FirstRowsMarkMs;
         rows << row;
     }
     return rows;
@@ -442,6 +443,7 @@ QList<BenchRow> BenchCapture(const BenchOptions &options)
     BenchRow list;
     list.path = QStringLiteral("staging list, ready orders");
     list.ratioMark = 1.5;
+    list.msMark = Timing::FirstRowsMarkMs;
     Db::RowSet listed;
     // The bare side keeps every row it reads, as the list must: the cells' texts as SQLite
     // gives them, row by row.

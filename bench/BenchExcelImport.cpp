@@ -246,6 +246,7 @@ QList<BenchRow> BenchExcelImport(const BenchOptions &options)
     BenchRow list;
     list.path = QStringLiteral("Excel import list, all staged");
     list.ratioMark = 1.5;
+    list.msMark = Timing::FirstRowsMarkMs;
     Db::RowSet listed;
     std::vector<std::string> bareCells;
     for (int i = 0; i < options.repeats; ++i) {

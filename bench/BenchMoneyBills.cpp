@@ -62,6 +62,7 @@ BenchRow firstPage(sqlite3 *db, const MoneyBillKind &kind, int repeats)
     BenchRow row;
     row.path = QStringLiteral("bill list page 1, ") + kind.caption;
     row.ratioMark = 1.5;
+    row.msMark = Timing::FirstRowsMarkMs;
     int bareRows = 0;
     for (int i = 0; i < repeats; ++i) {
         row.function.add(Timing::measure([&] { list.firstPage(); }));
@@ -93,7 +94,7 @@ BenchRow waybillSearch(sqlite3 *db, const MoneyBillKind &kind, const QString &wa
     list.setPageSize(PageSize);
     BenchRow row;
     row.path = QStringLiteral("bill search by waybill, ") + kind.caption;
-    row.msMark = 50;
+    row.msMark = Timing::FirstRowsMarkMs;
     int counted = 0;
     std::int64_t bareCounted = 0;
     for (int i = 0; i < repeats; ++i) {
@@ -126,6 +127,7 @@ BenchRow billOrders(sqlite3 *db, const MoneyBillKind &kind, const QList<BillRef>
     BenchRow row;
     row.path = QStringLiteral("orders of a bill, ") + kind.caption;
     row.ratioMark = 1.5;
+    row.msMark = Timing::FirstRowsMarkMs;
     for (int i = 0; i < repeats; ++i) {
         const QString key = found.at(i % found.size()).key;
         int functionRows = 0;

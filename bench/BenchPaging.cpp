@@ -103,6 +103,7 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
         }
         if (page == 1)
             row.ratioMark = FirstPageMark;
+        row.msMark = Timing::FirstRowsMarkMs; // every page a window shows
         rows << row;
     }
     return rows;

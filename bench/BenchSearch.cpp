@@ -12,7 +12,6 @@
 namespace benchsearch_detail {
 
 constexpr int PageSize = 30;
-constexpr double OpenMarkMs = 50.0;
 constexpr double IndexedPageMark = 1.5;
 
 struct Search
@@ -65,7 +64,7 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
     BarePager bare = barePagerOf(db, search);
     BenchRow open;
     open.path = QStringLiteral("open, ") + search.name;
-    open.msMark = OpenMarkMs;
+    open.msMark = Timing::FirstRowsMarkMs;
     BenchRow countIn;
     countIn.path = QStringLiteral("count in, ") + search.name;
     int total = 0;
@@ -105,6 +104,7 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
         // up with the bare statements.
         if (search.condition.sql.contains(QLatin1String(" MATCH ")))
             row.ratioMark = IndexedPageMark;
+        row.msMark = Timing::FirstRowsMarkMs;
         row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
         if (keysOf(kitPage(search, page)) != bare.keys(page))
             throw std::runtime_error("the pages differ: " + row.path.toStdString());

@@ -19,7 +19,6 @@
 
 namespace benchwindows_detail {
 
-constexpr double OpenMarkMs = 50.0;
 // A whole read shown in a window against the same rows read by hand.
 constexpr double ReadRatioMark = 1.5;
 
@@ -58,7 +57,7 @@ template <typename W> BenchRow benchStageWindow(const QString &path, const Bench
     sqlite3 *db = Bare::handleOf(MainConnStr);
     BenchRow row;
     row.path = path;
-    row.msMark = OpenMarkMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     int shown = 0;
     int total = 0;
     std::unique_ptr<BareRows> bare;
@@ -97,7 +96,7 @@ BenchRow benchLayoutSearch(LayoutList *list, const QString &path, const BoundSql
                    list->pageSize());
     BenchRow row;
     row.path = path;
-    row.msMark = OpenMarkMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     int total = 0;
     for (int r = 0; r < options.repeats; ++r) {
         row.function.add(Timing::measure([&] { list->ApplyFilter(condition); }));
