@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 #include "Timing.h"
 
 #include <cstdint>
@@ -164,18 +165,21 @@ BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<
     };
     for (int b = 0; b < bills && next + 2 * perBill <= orders.size(); ++b) {
         selectNext();
+        // The sum box shows the selection's sum, which the settlement checks again.
+        const QString due = Text::generalNumber(SelectedSum(kind));
         SettlementResult result = SettlementResult::NotANumber;
-        row.function.add(Timing::measure(
-            [&] { result = SettleSelection(kind, QStringLiteral("100"), entry).result; }));
+        row.function.add(
+            Timing::measure([&] { result = SettleSelection(kind, due, entry).result; }));
         if (result != SettlementResult::Settled)
             throw std::runtime_error("the settlement was refused");
 
         selectNext();
+        const double bareDue = SelectedSum(kind);
         row.bare.add(Timing::measure([&] {
             begin.run();
             const std::string number = numbers.next();
             const QString key = QString::fromStdString(number) + NewUniqueId();
-            bill.run(number, dayText, key, 100.0, entry.FreightCorp, 90.0, QString());
+            bill.run(number, dayText, key, bareDue, entry.FreightCorp, 90.0, QString());
             const QString event = kind.logText + QString::fromStdString(number) +
                                   QStringLiteral(" 。");
             const QString now = Clock::dateTimeText(Clock::now());
