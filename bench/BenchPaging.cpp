@@ -27,8 +27,6 @@ struct List
     BoundSql condition;
 };
 
-using Cell = BarePager::Cell;
-
 BarePager barePagerOf(sqlite3 *db, const List &list)
 {
     return BarePager(db, list.fields, list.bareTable, list.condition.sql, list.condition.values,
@@ -44,14 +42,14 @@ Db::RowSet kitPage(const List &list, int page)
 }
 
 // Both sides must return the same rows, or the comparison means nothing.
-void checkSameRows(const Db::RowSet &kit, const std::vector<std::vector<Cell>> &bare,
-                   const QString &what)
+void checkSameRows(const Db::RowSet &kit, BarePager &bare, int page, const QString &what)
 {
+    bare.page(page);
+    const std::vector<std::int64_t> bareKeys = bare.keysRead();
     const int key = kit.columnIndex(QStringLiteral("RecID"));
-    const size_t bareKey = 0;
-    bool same = key >= 0 && kit.rowCount() == int(bare.size());
+    bool same = key >= 0 && kit.rowCount() == int(bareKeys.size());
     for (int i = 0; same && i < kit.rowCount(); ++i)
-        same = kit.value(i, key).toLongLong() == std::get<std::int64_t>(bare[size_t(i)][bareKey]);
+        same = kit.value(i, key).toLongLong() == bareKeys[size_t(i)];
     if (!same)
         throw std::runtime_error("the two sides return different rows: " + what.toStdString());
 }
@@ -90,12 +88,12 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
         BenchRow row;
         row.path = QStringLiteral("page %1, %2").arg(which, list.name);
         row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
-        checkSameRows(kitPage(list, page), bare.page(page), row.path);
+        checkSameRows(kitPage(list, page), bare, page, row.path);
         for (int r = 0; r < options.repeats; ++r) {
             if (page == 1) {
                 // The page button itself.
                 row.function.add(Timing::measure([&] { paged.firstPage(); }));
-                checkSameRows(paged.page(), bare.page(1), row.path);
+                checkSameRows(paged.page(), bare, 1, row.path);
             } else {
                 row.function.add(Timing::measure([&] { kitPage(list, page); }));
             }
