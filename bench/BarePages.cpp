@@ -47,33 +47,20 @@ Bare::Statement &BarePager::run(int page)
     return m_later;
 }
 
-std::vector<BarePager::Row> BarePager::page(int page)
+const Bare::Cells &BarePager::page(int page)
 {
     Bare::Statement &statement = run(page);
-    std::vector<Row> rows;
-    while (statement.step()) {
-        Row row;
-        const int columns = statement.columnCount();
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(statement.handle(), c)) {
-            case SQLITE_INTEGER:
-                row.emplace_back(statement.integer(c));
-                break;
-            case SQLITE_FLOAT:
-                row.emplace_back(statement.real(c));
-                break;
-            case SQLITE_NULL:
-                row.emplace_back(std::monostate());
-                break;
-            default:
-                row.emplace_back(std::string(statement.text(c)));
-                break;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    m_columns = statement.columnCount();
+    Bare::keepCells(statement, m_cells);
+    return m_cells;
+}
+
+std::vector<std::int64_t> BarePager::keysRead() const
+{
+    std::vector<std::int64_t> keys;
+    for (size_t i = 0; m_columns > 0 && i < m_cells.size(); i += size_t(m_columns))
+        keys.push_back(m_cells.integer(i));
+    return keys;
 }
 
 std::vector<std::int64_t> BarePager::keys(int page)

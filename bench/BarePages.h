@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 // The pages of a list read by hand, newest first, as a careful engineer writes them: the
@@ -16,16 +15,15 @@
 class BarePager
 {
 public:
-    using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
-    using Row = std::vector<Cell>;
-
     // `condition` with its values is the WHERE test; empty for all rows.
     BarePager(sqlite3 *db, const QString &fields, const QString &table, const QString &condition,
               const QVariantList &values, int pageSize);
 
-    // The rows of page `page` (from 1), every column read as a caller would keep it; RecID must
-    // come first in `fields`.
-    std::vector<Row> page(int page);
+    // The rows of page `page` (from 1), every column kept as a list keeps it (valid until the
+    // next page is read); RecID must come first in `fields`.
+    const Bare::Cells &page(int page);
+    // The keys (RecID) of the page page() read last.
+    std::vector<std::int64_t> keysRead() const;
     // Only the keys of page `page`, the other columns read as text.
     std::vector<std::int64_t> keys(int page);
     std::int64_t count();
@@ -39,4 +37,6 @@ private:
     Bare::Statement m_first;
     Bare::Statement m_later;
     Bare::Statement m_count;
+    Bare::Cells m_cells;
+    int m_columns = 0;
 };

@@ -104,13 +104,51 @@ QString Statement::qtext(int column) const
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
-void keepCells(Statement &statement, std::vector<std::string> &cells)
+std::string Cells::text(size_t i) const
 {
-    cells.clear();
-    cells.shrink_to_fit();
+    const Cell &cell = m_cells.at(i);
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        return std::to_string(cell.integer);
+    case SQLITE_FLOAT:
+        return std::to_string(cell.real);
+    case SQLITE_NULL:
+        return std::string();
+    default:
+        return m_bytes.substr(cell.offset, cell.size);
+    }
+}
+
+void keepCells(Statement &statement, Cells &cells)
+{
+    cells.m_cells.clear();
+    cells.m_bytes.clear();
+    sqlite3_stmt *handle = statement.handle();
     while (statement.step()) {
-        for (int c = 0; c < statement.columnCount(); ++c)
-            cells.emplace_back(statement.text(c));
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            Cells::Cell &cell = cells.m_cells.emplace_back();
+            cell.type = sqlite3_column_type(handle, c);
+            switch (cell.type) {
+            case SQLITE_INTEGER:
+                cell.integer = sqlite3_column_int64(handle, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.real = sqlite3_column_double(handle, c);
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                const auto *bytes = static_cast<const char *>(
+                    cell.type == SQLITE_BLOB ? sqlite3_column_blob(handle, c)
+                                             : static_cast<const void *>(
+                                                   sqlite3_column_text(handle, c)));
+                cell.offset = cells.m_bytes.size();
+                cell.size = size_t(sqlite3_column_bytes(handle, c));
+                cells.m_bytes.append(bytes ? bytes : "", cell.size);
+                break;
+            }
+            }
+        }
     }
 }
 

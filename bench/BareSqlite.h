@@ -70,9 +70,34 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-// Reads every row of `statement` into `cells` (emptied first): the cells' texts as SQLite gives
-// them, row by row, as a list must keep what it reads.
-void keepCells(Statement &statement, std::vector<std::string> &cells);
+// Rows kept as a list must keep what it reads, the way a careful hand keeps them: each cell
+// typed (an integer or a real as itself, a text's bytes in one buffer), row by row, and the
+// buffers kept from one read to the next (as the project's row sets keep their spare blocks).
+class Cells
+{
+public:
+    size_t size() const { return m_cells.size(); }
+    // The text of cell `i` (row by row) as SQLite gives it.
+    std::string text(size_t i) const;
+    // Cell `i` as an integer (0 for a cell of another type).
+    std::int64_t integer(size_t i) const { return m_cells.at(i).integer; }
+
+private:
+    friend void keepCells(Statement &statement, Cells &cells);
+    struct Cell
+    {
+        int type = SQLITE_NULL;
+        std::int64_t integer = 0;
+        double real = 0;
+        size_t offset = 0; // texts and bytes: where they are in m_bytes
+        size_t size = 0;
+    };
+    std::vector<Cell> m_cells;
+    std::string m_bytes;
+};
+
+// Reads every row of `statement` into `cells`, in place of what they held.
+void keepCells(Statement &statement, Cells &cells);
 
 // Runs statements without values (pragmas, BEGIN, COMMIT).
 void exec(sqlite3 *db, const char *sql);

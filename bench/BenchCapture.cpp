@@ -350,19 +350,11 @@ QList<BenchRow> apiOrderPages(const BenchOptions &options)
     Bare::Statement bare(db, "SELECT " + fields.toStdString() +
                                  " FROM qv_TradeLog WHERE GetStatus = 4 AND PostStatus = 0 "
                                  "AND sFlag = 1 ORDER BY TradeTime, RecID LIMIT ? OFFSET ?");
-    std::vector<std::string> bareCells;
-    std::vector<std::int64_t> bareKeys;
+    Bare::Cells bareCells;
     const auto readBare = [&](int page) {
-        bareCells.clear();
-        bareKeys.clear();
         bare.bind(1, pageSize);
         bare.bind(2, std::int64_t(pageSize) * (page - 1));
-        while (bare.step()) {
-            bareKeys.push_back(bare.integer(0));
-            for (int c = 0; c < bare.columnCount(); ++c)
-                bareCells.emplace_back(bare.text(c));
-        }
-        bare.reset();
+        Bare::keepCells(bare, bareCells);
     };
 
     const int last = qMax(1, pages.pageCount());
@@ -393,13 +385,15 @@ QList<BenchRow> apiOrderPages(const BenchOptions &options)
                                                fields, page, false, QStringLiteral("TradeTime"),
                                                QStringLiteral("RecID"), pageSize);
         const Db::RowSet kit = Db::selectRows(MainConnStr, sql.sql, sql.values);
-        bool same = kit.rowCount() == int(bareKeys.size());
+        const size_t columns = size_t(bare.columnCount());
+        bool same = size_t(kit.rowCount()) * columns == bareCells.size();
         for (int i = 0; same && i < kit.rowCount(); ++i)
-            same = kit.value(i, 0).toLongLong() == bareKeys[size_t(i)];
+            same = kit.value(i, 0).toLongLong() == bareCells.integer(size_t(i) * columns);
         if (!same)
             throw std::runtime_error("the API order list pages differ");
         if (page == 1)
             row.ratioMark = 1.5;
+        row.msMark = Timing::FirstRowsMarkMs;
         rows << row;
     }
     return rows;
@@ -442,10 +436,10 @@ QList<BenchRow> BenchCapture(const BenchOptions &options)
     BenchRow list;
     list.path = QStringLiteral("staging list, ready orders");
     list.ratioMark = 1.5;
+    list.msMark = Timing::FirstRowsMarkMs;
     Db::RowSet listed;
-    // The bare side keeps every row it reads, as the list must: the cells' texts as SQLite
-    // gives them, row by row.
-    std::vector<std::string> bareCells;
+    // The bare side keeps every row it reads, as the list must.
+    Bare::Cells bareCells;
     for (int i = 0; i < options.repeats; ++i) {
         list.function.add(Timing::measure(
             [&] { listed = Db::selectRows(MainConnStr, query.sql, query.values); }));

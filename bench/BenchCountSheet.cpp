@@ -95,7 +95,7 @@ QList<BenchRow> BenchCountSheet(const BenchOptions &options)
         BenchRow row;
         row.path = listing.path;
         row.ratioMark = 1.5;
-        row.msMark = 50;
+        row.msMark = Timing::FirstRowsMarkMs;
         Bare::Statement first(db, std::string(listing.bare) + " LIMIT ?2");
         Bare::Statement whole(db, listing.bare);
         const auto bind = [&listing](Bare::Statement &select) {

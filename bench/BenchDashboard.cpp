@@ -196,7 +196,7 @@ QList<BenchRow> BenchDashboard(const BenchOptions &options)
     Bare::Statement bare(db, "SELECT TradeNO, TradeValue, PostFee2, Profit, RecID, ID FROM "
                              "zt_Trade WHERE +TradeStatus = '交易完成' AND overTime >= ?1 AND "
                              "overTime < ?2 ORDER BY PostFee2 DESC, RecID");
-    std::vector<std::string> cells;
+    Bare::Cells cells;
     const auto bareRanking = [&] {
         bare.bindAll(year.startText(), year.endText());
         Bare::keepCells(bare, cells);
@@ -208,7 +208,7 @@ QList<BenchRow> BenchDashboard(const BenchOptions &options)
     bareRanking();
     if (size_t(listed.rowCount()) * 6 != cells.size() ||
         (listed.rowCount() > 0 &&
-         listed.value(0, QStringLiteral("ID")).toString() != QString::fromStdString(cells[5])))
+         listed.value(0, QStringLiteral("ID")).toString() != QString::fromStdString(cells.text(5))))
         throw std::runtime_error("the two sides give different rows: order ranking");
     ranking.note = QStringLiteral("%1 orders").arg(listed.rowCount());
     for (int r = 0; r < qMin(options.repeats, 5); ++r) {

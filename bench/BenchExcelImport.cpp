@@ -246,8 +246,9 @@ QList<BenchRow> BenchExcelImport(const BenchOptions &options)
     BenchRow list;
     list.path = QStringLiteral("Excel import list, all staged");
     list.ratioMark = 1.5;
+    list.msMark = Timing::FirstRowsMarkMs;
     Db::RowSet listed;
-    std::vector<std::string> bareCells;
+    Bare::Cells bareCells;
     for (int i = 0; i < options.repeats; ++i) {
         list.function.add(Timing::measure([&] { listed = ExcelStagingListRows(); }));
         list.bare.add(Timing::measure([&] { Bare::keepCells(bareList, bareCells); }));

@@ -14,8 +14,6 @@
 namespace benchledgers_detail {
 
 constexpr double ReadMark = 1.5;
-// What a window may take to show its first rows.
-constexpr double FirstRowsMs = 50;
 
 // What a hand-written read keeps of its rows: the first column of each row (to compare) and
 // every cell as text.
@@ -104,7 +102,7 @@ BenchRow benchLedger(sqlite3 *db, const QString &path, StockBillKind kind,
     BenchRow row;
     row.path = path;
     row.ratioMark = ReadMark;
-    row.msMark = FirstRowsMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     row.note = QStringLiteral("%1 of %2 lines first").arg(shown).arg(found.size());
     for (int r = 0; r < options.repeats; ++r) {
         row.function.add(Timing::measure([&] { grid.fillInParts(MainConnStr, query); }));
@@ -133,7 +131,7 @@ BenchRow benchGoodsSales(sqlite3 *db, const BenchOptions &options)
     BenchRow row;
     row.path = QStringLiteral("goods sales detail, goods ") + goodsNo;
     row.ratioMark = ReadMark;
-    row.msMark = FirstRowsMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     const QStringList found = firstColumn(ReadGoodsSales(goodsNo));
     checkSame(found, bareRead(bare, values), row.path);
     row.note = QStringLiteral("%1 lines").arg(found.size());
@@ -252,7 +250,7 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     BenchRow invalid;
     invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
     invalid.ratioMark = ReadMark;
-    invalid.msMark = FirstRowsMs;
+    invalid.msMark = Timing::FirstRowsMarkMs;
     QStringList found;
     for (const InvalidGoodsRow &goodsRow : ReadInvalidGoods())
         found << goodsRow.goodsNo;

@@ -17,16 +17,12 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-// Reads every cell of every row, as a caller keeping the rows would; answers the row count.
-int readAll(Bare::Statement &statement)
+// Reads every cell of every row into `cells`, as a caller keeping the rows would; answers the
+// row count.
+int readAll(Bare::Statement &statement, Bare::Cells &cells)
 {
-    int rows = 0;
-    while (statement.step()) {
-        for (int column = 0; column < statement.columnCount(); ++column)
-            statement.qtext(column);
-        ++rows;
-    }
-    return rows;
+    Bare::keepCells(statement, cells);
+    return int(cells.size()) / statement.columnCount();
 }
 
 struct BillRef
@@ -59,15 +55,17 @@ BenchRow firstPage(sqlite3 *db, const MoneyBillKind &kind, int repeats)
     list.setCondition({});
     Bare::Statement bare(db, utf8(QStringLiteral("SELECT * FROM ") + bills.billTable +
                                   QStringLiteral(" ORDER BY RecID DESC LIMIT ?1")));
+    Bare::Cells cells;
     BenchRow row;
     row.path = QStringLiteral("bill list page 1, ") + kind.caption;
     row.ratioMark = 1.5;
+    row.msMark = Timing::FirstRowsMarkMs;
     int bareRows = 0;
     for (int i = 0; i < repeats; ++i) {
         row.function.add(Timing::measure([&] { list.firstPage(); }));
         row.bare.add(Timing::measure([&] {
             bare.bind(1, PageSize);
-            bareRows = readAll(bare);
+            bareRows = readAll(bare, cells);
         }));
     }
     if (list.page().rowCount() != bareRows)
@@ -91,9 +89,10 @@ BenchRow waybillSearch(sqlite3 *db, const MoneyBillKind &kind, const QString &wa
     const QString pattern = condition.values.value(0).toString();
     PagedList list(bills.billTable, QStringLiteral("*"));
     list.setPageSize(PageSize);
+    Bare::Cells cells;
     BenchRow row;
     row.path = QStringLiteral("bill search by waybill, ") + kind.caption;
-    row.msMark = 50;
+    row.msMark = Timing::FirstRowsMarkMs;
     int counted = 0;
     std::int64_t bareCounted = 0;
     for (int i = 0; i < repeats; ++i) {
@@ -107,7 +106,7 @@ BenchRow waybillSearch(sqlite3 *db, const MoneyBillKind &kind, const QString &wa
             bareCounted = bareCount.integer(0);
             bareCount.reset();
             barePage.bindAll(pattern, PageSize);
-            readAll(barePage);
+            readAll(barePage, cells);
         }));
     }
     if (counted != bareCounted || counted == 0)
@@ -123,18 +122,20 @@ BenchRow billOrders(sqlite3 *db, const MoneyBillKind &kind, const QList<BillRef>
     const SettlementKind &bills = *kind.settlement;
     Bare::Statement bare(db, utf8(QStringLiteral("SELECT * FROM zt_Trade WHERE ") +
                                   bills.keyColumn + QStringLiteral(" = ?1 ORDER BY RecID")));
+    Bare::Cells cells;
     BenchRow row;
     row.path = QStringLiteral("orders of a bill, ") + kind.caption;
     row.ratioMark = 1.5;
+    row.msMark = Timing::FirstRowsMarkMs;
     for (int i = 0; i < repeats; ++i) {
         const QString key = found.at(i % found.size()).key;
         int functionRows = 0;
         int bareRows = 0;
         row.function.add(
-            Timing::measure([&] { functionRows = int(MoneyBillOrders(kind, key).size()); }));
+            Timing::measure([&] { functionRows = MoneyBillOrders(kind, key).rowCount(); }));
         row.bare.add(Timing::measure([&] {
             bare.bind(1, key);
-            bareRows = readAll(bare);
+            bareRows = readAll(bare, cells);
         }));
         if (functionRows != bareRows || functionRows == 0)
             throw std::runtime_error("the orders of a bill differ");

@@ -12,7 +12,6 @@ namespace benchnotes_detail {
 
 // A notepad kept for years: a note or two a day.
 constexpr int NoteCount = 5000;
-constexpr double OpenMarkMs = 50.0;
 const QString Keyword = QStringLiteral("补货50%");
 
 // Adds the notes; answers the key of the first one. Every 40th note holds the keyword.
@@ -84,7 +83,7 @@ QList<BenchRow> BenchNotes(const BenchOptions &options)
             keyword.isEmpty() ? QString() : u'%' + Db::escapeLike(keyword) + u'%';
         BenchRow row;
         row.path = path;
-        row.msMark = OpenMarkMs;
+        row.msMark = Timing::FirstRowsMarkMs;
         notes.load(ReadNotes(keyword));
         checkSame(notes, bareRead(db, pattern), path);
         row.note = QStringLiteral("%1 notes").arg(notes.count());

@@ -20,8 +20,6 @@ namespace benchpaging_detail {
 
 constexpr int PageSize = 30;
 constexpr double FirstPageMark = 1.5;
-// What a window may take to show its first rows.
-constexpr double FirstRowsMs = 50;
 
 // One list as a window pages it: the kit's table and field list, and the table the bare
 // statement reads the same rows from.
@@ -33,8 +31,6 @@ struct List
     QString bareTable;
     BoundSql condition;
 };
-
-using Cell = BarePager::Cell;
 
 BarePager barePagerOf(sqlite3 *db, const List &list)
 {
@@ -51,14 +47,14 @@ Db::RowSet kitPage(const List &list, int page)
 }
 
 // Both sides must return the same rows, or the comparison means nothing.
-void checkSameRows(const Db::RowSet &kit, const std::vector<std::vector<Cell>> &bare,
-                   const QString &what)
+void checkSameRows(const Db::RowSet &kit, BarePager &bare, int page, const QString &what)
 {
+    bare.page(page);
+    const std::vector<std::int64_t> bareKeys = bare.keysRead();
     const int key = kit.columnIndex(QStringLiteral("RecID"));
-    const size_t bareKey = 0;
-    bool same = key >= 0 && kit.rowCount() == int(bare.size());
+    bool same = key >= 0 && kit.rowCount() == int(bareKeys.size());
     for (int i = 0; same && i < kit.rowCount(); ++i)
-        same = kit.value(i, key).toLongLong() == std::get<std::int64_t>(bare[size_t(i)][bareKey]);
+        same = kit.value(i, key).toLongLong() == bareKeys[size_t(i)];
     if (!same)
         throw std::runtime_error("the two sides return different rows: " + what.toStdString());
 }
@@ -97,19 +93,22 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
         BenchRow row;
         row.path = QStringLiteral("page %1, %2").arg(which, list.name);
         row.note = QStringLiteral("page %1 of %2").arg(page).arg(pages);
-        checkSameRows(kitPage(list, page), bare.page(page), row.path);
+        checkSameRows(kitPage(list, page), bare, page, row.path);
         for (int r = 0; r < options.repeats; ++r) {
             if (page == 1) {
                 // The page button itself.
                 row.function.add(Timing::measure([&] { paged.firstPage(); }));
-                checkSameRows(paged.page(), bare.page(1), row.path);
+                checkSameRows(paged.page(), bare, 1, row.path);
             } else {
                 row.function.add(Timing::measure([&] { kitPage(list, page); }));
             }
             row.bare.add(Timing::measure([&] { bare.page(page); }));
         }
-        if (page == 1)
+        // Page 1 is what the window shows first; a later page's time is printed only.
+        if (page == 1) {
             row.ratioMark = FirstPageMark;
+            row.msMark = Timing::FirstRowsMarkMs;
+        }
         rows << row;
     }
     return rows;
@@ -122,7 +121,7 @@ template <typename W> BenchRow benchBillBrowser(const QString &path, const Bench
     sqlite3 *db = Bare::handleOf(MainConnStr);
     BenchRow row;
     row.path = path;
-    row.msMark = FirstRowsMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     std::unique_ptr<BarePager> bare;
     int shown = 0;
     int total = 0;
@@ -218,15 +217,8 @@ QList<BenchRow> BenchPagedBills(const BenchOptions &options)
     QList<BenchRow> rows;
     rows << benchBillBrowser<TForm_billSh>(QStringLiteral("open, 出库单 (all out-bills)"), options);
     rows << benchBillBrowser<TForm_bill_IN>(QStringLiteral("open, 入库单 (all in-bills)"), options);
-    for (const List &list : lists) {
-        QList<BenchRow> listRows = benchList(list, options, !list.condition.isEmpty());
-        // The goods searches open on their first page: a window's first rows.
-        for (BenchRow &row : listRows) {
-            if (!list.condition.isEmpty() && row.path.startsWith(QStringLiteral("page first")))
-                row.msMark = FirstRowsMs;
-        }
-        rows += listRows;
-    }
+    for (const List &list : lists)
+        rows += benchList(list, options, !list.condition.isEmpty());
     return rows;
 }
 

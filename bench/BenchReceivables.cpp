@@ -54,7 +54,7 @@ BenchRow preDepositBookings(sqlite3 *db, int operations)
                                "?, ?)");
     Bare::Statement settle(db, "UPDATE zt_Trade SET TradeStatus = '收款发货', bRcv = 1, "
                                "RcvValue = ?, RcvTime = ?, ChargeType = '客户预存款' WHERE ID = ? "
-                               "AND TradeStatus = '确认订单'");
+                               "AND +TradeStatus = '确认订单'");
     Bare::Statement log(db, "INSERT INTO zt_TradeLog (TradeID, \"Time\", \"User\", Event) "
                             "VALUES (?, ?, ?, '收款结算')");
     const QString day = Clock::dateText(Clock::today());

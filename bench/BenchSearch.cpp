@@ -12,7 +12,6 @@
 namespace benchsearch_detail {
 
 constexpr int PageSize = 30;
-constexpr double OpenMarkMs = 50.0;
 constexpr double IndexedPageMark = 1.5;
 
 struct Search
@@ -65,7 +64,7 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
     BarePager bare = barePagerOf(db, search);
     BenchRow open;
     open.path = QStringLiteral("open, ") + search.name;
-    open.msMark = OpenMarkMs;
+    open.msMark = Timing::FirstRowsMarkMs;
     BenchRow countIn;
     countIn.path = QStringLiteral("count in, ") + search.name;
     int total = 0;
@@ -77,15 +76,13 @@ QList<BenchRow> benchSearch(const Search &search, const BenchOptions &options)
             total = list.totalRows();
         });
         countIn.function.add(all);
-        // Before: the count, then page 1.
-        std::int64_t bareTotal = 0;
+        // The list shows page 1 first: by hand, that page alone; the count by hand follows.
         std::vector<std::int64_t> first;
-        const double before = Timing::measure([&] {
-            bareTotal = bare.count();
-            first = bare.keys(1);
-        });
-        open.bare.add(before);
-        countIn.bare.add(before);
+        const double page = Timing::measure([&] { first = bare.keys(1); });
+        std::int64_t bareTotal = 0;
+        const double count = Timing::measure([&] { bareTotal = bare.count(); });
+        open.bare.add(page);
+        countIn.bare.add(page + count);
         if (bareTotal != total || keysOf(list.page()) != first)
             throw std::runtime_error("the search finds other rows: " + search.name.toStdString());
     }

@@ -67,7 +67,7 @@ BenchRow selectionList(sqlite3 *db, const SettlementKind &kind, int repeats)
     BenchRow row;
     row.path = QStringLiteral("selection list 180 days, ") + kind.caption;
     row.ratioMark = 1.5;
-    row.msMark = 50;
+    row.msMark = Timing::FirstRowsMarkMs;
     const PartedQuery query = WaitingOrdersQuery(kind, from, to.addDays(1), AllCouriers);
     const auto bindDates = [&](Bare::Statement &bare) {
         bare.bindAll(kind.waiting, Clock::dateText(from), Clock::dateText(to.addDays(1)));
@@ -215,11 +215,12 @@ BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<
             throw std::runtime_error("the settlement was refused");
 
         selectNext();
+        const double bareDue = SelectedSum(kind);
         row.bare.add(Timing::measure([&] {
             begin.run();
             const std::string number = numbers.next();
             const QString key = QString::fromStdString(number) + NewUniqueId();
-            bill.run(number, dayText, key, 100.0, entry.FreightCorp, 90.0, QString());
+            bill.run(number, dayText, key, bareDue, entry.FreightCorp, 90.0, QString());
             const QString event = kind.logText + QString::fromStdString(number) +
                                   QStringLiteral(" 。");
             const QString now = Clock::dateTimeText(Clock::now());

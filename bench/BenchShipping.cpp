@@ -225,11 +225,14 @@ private:
     Bare::Statement m_customer;
 };
 
+// Paid orders not shipped yet, and without a stock-out of their own (the `shipping` path of the
+// same run posts stock-outs for the oldest of them).
 QStringList ordersToShip(sqlite3 *db, int count)
 {
     QStringList orders;
-    Bare::Statement open(db, "SELECT ID FROM zt_Trade WHERE TradeStatus = '收款发货' AND bSnd = 0 "
-                             "AND bRcv <> 0 ORDER BY RecID LIMIT ?");
+    Bare::Statement open(db, "SELECT ID FROM zt_Trade t WHERE TradeStatus = '收款发货' "
+                             "AND bSnd = 0 AND bRcv <> 0 AND NOT EXISTS (SELECT 1 FROM "
+                             "zt_StockOut s WHERE s.TradeID = t.ID) ORDER BY RecID LIMIT ?");
     open.bind(1, count);
     while (open.step())
         orders << open.qtext(0);

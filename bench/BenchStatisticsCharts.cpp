@@ -126,8 +126,8 @@ QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options)
     rows << benchChart(
         db, QStringLiteral("chart, delivery cost, one year"),
         [&] { return ReadDeliveryCosts(std::nullopt, shippedFirst, shippedLast); },
-        "SELECT sndStyle, sum(PostFee2) FROM zt_Trade WHERE sndTime >= ?1 AND sndTime < ?2 "
-        "GROUP BY sndStyle",
+        "SELECT coalesce(sndStyle, '') COLLATE NOCASE, sum(PostFee2) FROM zt_Trade "
+        "WHERE sndTime >= ?1 AND sndTime < ?2 GROUP BY 1",
         {Clock::dateText(shippedFirst), Clock::dateText(shippedLast.addDays(1))}, options);
 
     const QDate outLast = newestDate(QStringLiteral("SELECT max(\"Date\") FROM zt_StockOut"));

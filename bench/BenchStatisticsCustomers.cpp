@@ -35,7 +35,7 @@ int bareRanking(Bare::Statement &ranked, sqlite3 *local, Bare::Statement &clear,
 // The bare lost-customer list: its one statement read by hand into kept cells, as a list must
 // keep what it reads; answers the rows read.
 int bareLostCustomers(Bare::Statement &statement, const QString &cutOff,
-                      std::vector<std::string> &cells)
+                      Bare::Cells &cells)
 {
     statement.bind(1, cutOff);
     Bare::keepCells(statement, cells);
@@ -87,7 +87,7 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
         const BoundSql statement = LostCustomersStatement(120);
         Bare::Statement bare(main, statement.sql.toStdString());
         const QString cutOff = statement.values.first().toString();
-        std::vector<std::string> cells;
+        Bare::Cells cells;
         BenchRow row;
         row.path = QStringLiteral("lost customers, 120 days");
         row.ratioMark = CustomerMark;

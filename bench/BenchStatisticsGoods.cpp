@@ -35,12 +35,16 @@ QList<BenchRow> BenchStatisticsGoods(const BenchOptions &options)
         "SELECT p.Name, g.Stock, g.Total, s.Sale, s.Profit FROM zt_Provider p "
         "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS Total "
         "FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
-        "LEFT JOIN (SELECT v.Provider AS Provider, sum(a.Total) AS Sale, sum(a.Profit) AS Profit "
+        // The lines summed by goods first, then the goods' suppliers joined (a few thousand
+        // rows, not every line); the stage kept out of the index choice, so the year's dates
+        // are walked, not the whole stage.
+        "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Sale) AS Sale, sum(l.Profit) AS Profit "
+        "FROM (SELECT a.GoodsNO AS GoodsNO, sum(a.Total) AS Sale, sum(a.Profit) AS Profit "
         "FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID "
-        "JOIN (SELECT DISTINCT Provider, GoodsNO FROM zt_Goods) v ON v.GoodsNO = a.GoodsNO "
-        "WHERE t.TradeStatus = '交易完成' AND t.overTime >= ? AND t.overTime < ? "
+        "WHERE +t.TradeStatus = ? AND t.overTime >= ? AND t.overTime < ? GROUP BY a.GoodsNO) l "
+        "JOIN (SELECT DISTINCT Provider, GoodsNO FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO "
         "GROUP BY v.Provider) s ON p.Name = s.Provider",
-        period, 3, options);
+        QVariantList{QStringLiteral("交易完成")} + period, 3, options);
 
     // The shop performance of a year of shipping dates.
     rows << benchRun(

@@ -19,7 +19,6 @@
 namespace benchstockrecords_detail {
 
 constexpr double ReadMark = 1.5;
-constexpr double OpenMarkMs = 50.0;
 
 // The first column of every row a hand-written read returns, every other cell read as text.
 std::vector<std::string> bareRead(Bare::Statement &statement, const QVariantList &values)
@@ -118,10 +117,10 @@ QList<BenchRow> benchRecordsWindow(sqlite3 *db, const QString &inGoods, const QS
     BareFirstPage bareOut(db, StockRecordKind::Out, outGoods, pageSize);
     BenchRow open;
     open.path = QStringLiteral("open, 出入库记录 (stock-in tab)");
-    open.msMark = OpenMarkMs;
+    open.msMark = Timing::FirstRowsMarkMs;
     BenchRow tab;
     tab.path = QStringLiteral("tab, 出入库记录 stock-out");
-    tab.msMark = OpenMarkMs;
+    tab.msMark = Timing::FirstRowsMarkMs;
     int inLines = 0;
     int outLines = 0;
     for (int r = 0; r < options.repeats; ++r) {

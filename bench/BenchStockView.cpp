@@ -68,7 +68,6 @@ bool same(double a, double b)
     return std::fabs(a - b) < 0.01 + std::fabs(b) * 1e-9;
 }
 
-constexpr double OpenMarkMs = 50.0;
 
 // Page 1 of the stock list under `filter` by hand: the list's fields in goods number order,
 // prepared once.
@@ -113,7 +112,7 @@ QList<BenchRow> benchWindow(const QList<Filter> &filters,
         BenchRow row;
         row.path = f == 0 ? QStringLiteral("open, 当前库存 (all goods)")
                           : QStringLiteral("filter, 当前库存 ") + filter.name;
-        row.msMark = OpenMarkMs;
+        row.msMark = Timing::FirstRowsMarkMs;
         std::unique_ptr<TForm_viewstock> window;
         std::unique_ptr<BareFirstPage> bare;
         int total = 0;

@@ -19,7 +19,6 @@
 
 namespace benchwindows_detail {
 
-constexpr double OpenMarkMs = 50.0;
 // A whole read shown in a window against the same rows read by hand.
 constexpr double ReadRatioMark = 1.5;
 
@@ -51,17 +50,19 @@ private:
     Bare::Statement m_statement;
 };
 
-// A stage window opened and shown with its first orders, against its stage's statement read
-// whole by hand (the window's own statement, prepared once).
+// A stage window opened and shown with its first orders, against the same first orders read by
+// hand through the window's own statement (prepared once); the whole stage must be what the
+// window holds once it is filled.
 template <typename W> BenchRow benchStageWindow(const QString &path, const BenchOptions &options)
 {
     sqlite3 *db = Bare::handleOf(MainConnStr);
     BenchRow row;
     row.path = path;
-    row.msMark = OpenMarkMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     int shown = 0;
     int total = 0;
     std::unique_ptr<BareRows> bare;
+    std::unique_ptr<BareRows> wholeStage;
     const int repeats = qMax(3, options.repeats / 3);
     for (int r = 0; r < repeats; ++r) {
         std::unique_ptr<W> window;
@@ -74,16 +75,19 @@ template <typename W> BenchRow benchStageWindow(const QString &path, const Bench
         total = window->ListView2->rows()->rowCount();
         if (shown == 0 || window->ListView2->PageSql().sql.isEmpty())
             throw std::runtime_error("the window lists no orders: " + path.toStdString());
-        if (!bare)
-            bare = std::make_unique<BareRows>(db, window->ListView2->PageSql());
+        if (!bare) {
+            const BoundSql stage = window->ListView2->PageSql();
+            wholeStage = std::make_unique<BareRows>(db, stage);
+            bare = std::make_unique<BareRows>(
+                db, BoundSql{stage.sql + QStringLiteral(" LIMIT %1").arg(shown), stage.values});
+        }
         std::int64_t read = 0;
         row.bare.add(Timing::measure([&] { read = bare->readAll(); }));
-        if (read != total || shown == 0)
+        if (read != shown || wholeStage->readAll() != total)
             throw std::runtime_error("the window lists other orders: " + path.toStdString());
         window.reset();
     }
-    row.note = QStringLiteral("%1 orders shown first of %2; bare: the whole stage").arg(shown).arg(
-        total);
+    row.note = QStringLiteral("%1 orders shown first of %2").arg(shown).arg(total);
     return row;
 }
 
@@ -97,7 +101,7 @@ BenchRow benchLayoutSearch(LayoutList *list, const QString &path, const BoundSql
                    list->pageSize());
     BenchRow row;
     row.path = path;
-    row.msMark = OpenMarkMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     int total = 0;
     for (int r = 0; r < options.repeats; ++r) {
         row.function.add(Timing::measure([&] { list->ApplyFilter(condition); }));
@@ -124,7 +128,7 @@ BenchRow benchPickingSummary(const BenchOptions &options)
     BenchRow row;
     row.path = QStringLiteral("picking summary, every mark");
     row.ratioMark = ReadRatioMark;
-    row.msMark = OpenMarkMs;
+    row.msMark = Timing::FirstRowsMarkMs;
     int shown = 0;
     const int repeats = qMax(3, options.repeats / 3);
     for (int r = 0; r < repeats; ++r) {

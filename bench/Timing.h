@@ -56,6 +56,9 @@ private:
     std::vector<double> m_ms;
 };
 
+// What a window path may take on the default shop before its first rows show (BenchRow::msMark).
+constexpr double FirstRowsMarkMs = 50.0;
+
 // Milliseconds that `work` takes.
 template <typename Work> double measure(Work &&work)
 {
@@ -68,7 +71,7 @@ template <typename Work> double measure(Work &&work)
 } // namespace Timing
 
 // One line of the report: the project's function against the bare statement doing the same,
-// with the mark it must meet where it has one.
+// with the marks it must meet where it has them.
 struct BenchRow
 {
     QString path;
@@ -76,14 +79,16 @@ struct BenchRow
     Timing::Samples bare;
     QString note;
     double ratioMark = 0; // the ratio must not exceed this (0: no mark)
-    double msMark = 0;    // the function's median must stay under this many ms (0: no mark)
+    // The function's median must stay under this many ms (0: no mark). A window path carries
+    // it: its function is what the seller waits on before the window shows its first rows.
+    double msMark = 0;
 
     bool hasMark() const { return ratioMark > 0 || msMark > 0; }
-    bool meetsMark() const
-    {
-        return (ratioMark <= 0 || ratio() <= ratioMark) &&
-               (msMark <= 0 || function.median() < msMark);
-    }
+    bool isWindowPath() const { return msMark > 0; }
+    bool meetsRatioMark() const { return ratioMark <= 0 || ratio() <= ratioMark; }
+    bool meetsMsMark() const { return msMark <= 0 || function.median() < msMark; }
+    // Met only when every mark the row carries is.
+    bool meetsMark() const { return meetsRatioMark() && meetsMsMark(); }
 
     double ratio() const
     {

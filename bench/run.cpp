@@ -18,13 +18,14 @@
 
 namespace benchrun_detail {
 
-constexpr double SlowPageMs = 50.0;
 constexpr double HighRatio = 2.0;
 
 struct Tally
 {
     int marked = 0;
     int met = 0;
+    int windows = 0;      // window paths (rows with a first-rows mark)
+    int windowsInTime = 0; // of them, first rows under the mark
 };
 
 // Pads to `width` columns as a terminal shows them (a Chinese character takes two).
@@ -36,26 +37,41 @@ QString padded(const QString &text, int width)
     return text + QString(qMax(0, width - columns), u' ');
 }
 
+QString verdict(bool met)
+{
+    return met ? QStringLiteral(" ok") : QStringLiteral(" MISSED");
+}
+
+// Every mark of the row with its own verdict: "<=1.5x ok, <50ms MISSED".
+QString marksOf(const BenchRow &row)
+{
+    QStringList marks;
+    if (row.ratioMark > 0)
+        marks << QStringLiteral("<=%1x").arg(row.ratioMark) + verdict(row.meetsRatioMark());
+    if (row.msMark > 0)
+        marks << QStringLiteral("<%1ms").arg(row.msMark) + verdict(row.meetsMsMark());
+    return marks.join(QStringLiteral(", "));
+}
+
 void printRow(const BenchRow &row, Tally &tally)
 {
     const double function = row.function.median();
     const double ratio = row.ratio();
-    const bool page = row.path.startsWith(QLatin1String("page"));
     QString flags;
+    if (row.isWindowPath())
+        flags += u'W';
     if (ratio > HighRatio)
         flags += u'R';
-    if (page && function > SlowPageMs)
-        flags += u'S';
-    QString mark;
     if (row.hasMark()) {
-        mark = row.ratioMark > 0 ? QStringLiteral("<=%1x").arg(row.ratioMark)
-                                 : QStringLiteral("<%1ms").arg(row.msMark);
-        mark += row.meetsMark() ? QStringLiteral(" ok") : QStringLiteral(" MISSED");
         ++tally.marked;
         tally.met += row.meetsMark() ? 1 : 0;
     }
-    std::printf("%s %10.4f %10.4f %7.2f %-2s %-13s %s\n", qPrintable(padded(row.path, 44)),
-                function, row.bare.median(), ratio, qPrintable(flags), qPrintable(mark),
+    if (row.isWindowPath()) {
+        ++tally.windows;
+        tally.windowsInTime += row.meetsMsMark() ? 1 : 0;
+    }
+    std::printf("%s %10.4f %10.4f %7.2f %-2s %-26s %s\n", qPrintable(padded(row.path, 44)),
+                function, row.bare.median(), ratio, qPrintable(flags), qPrintable(marksOf(row)),
                 qPrintable(row.note));
     std::fflush(stdout);
 }
@@ -193,10 +209,10 @@ int main(int argc, char *argv[])
                        {QStringLiteral("returns"), BenchReturns},
                        {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup}};
-        std::printf("%s %10s %10s %7s    %-13s (median ms; R: ratio above %.0f, S: page above "
-                    "%.0f ms)\n",
+        std::printf("%s %10s %10s %7s    %-26s (median ms; W: a window path, its function "
+                    "time is the wait for its first rows; R: ratio above %.0f)\n",
                     qPrintable(padded(QStringLiteral("path"), 44)), "function", "bare", "ratio",
-                    "mark", HighRatio, SlowPageMs);
+                    "mark", HighRatio);
         Tally tally;
         for (const auto &[name, bench] : benches) {
             if (!paths.contains(name))
@@ -207,7 +223,10 @@ int main(int argc, char *argv[])
                 printRow(row, tally);
             std::printf("  (%s: %.1f s)\n", qPrintable(name), double(timer.elapsed()) / 1000.0);
         }
-        std::printf("marks met: %d of %d\n", tally.met, tally.marked);
+        std::printf("marks met: %d of %d (a row with two marks counts as met when both are)\n",
+                    tally.met, tally.marked);
+        std::printf("window paths with their first rows in time: %d of %d\n",
+                    tally.windowsInTime, tally.windows);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "run: %s\n", e.what());
         Db::closeAllConnections();

@@ -119,7 +119,7 @@ void MoneyBillSearchWindow::billMoved(int row)
         DBGrid2->setRows({});
         return;
     }
-    DBGrid2->setRows(MoneyBillOrders(
+    DBGrid2->setRowSet(MoneyBillOrders(
         m_kind, DBGrid1->currentValue(m_kind.settlement->billKeyColumn).toString()));
 }
 

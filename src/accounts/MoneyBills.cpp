@@ -93,11 +93,11 @@ BoundSql MoneyBillSearchCondition(const MoneyBillKind &kind, int mode, const QSt
     }
 }
 
-Db::Rows MoneyBillOrders(const MoneyBillKind &kind, const QString &billKey)
+Db::RowSet MoneyBillOrders(const MoneyBillKind &kind, const QString &billKey)
 {
     if (billKey.isEmpty())
         return {};
-    return Db::select(MainConnStr,
+    return Db::selectRows(MainConnStr,
                       QStringLiteral("SELECT * FROM zt_Trade WHERE ") + kind.settlement->keyColumn +
                           QStringLiteral(" = ? ORDER BY RecID"),
                       {billKey});

@@ -51,8 +51,9 @@ enum MoneyBillSearchMode {
 // column, "%" and "_" as themselves. Empty (every bill) for MoneyBillAll.
 BoundSql MoneyBillSearchCondition(const MoneyBillKind &kind, int mode, const QString &text);
 
-// The orders the bill with the key `billKey` settled, in stored order; none for an empty key.
-Db::Rows MoneyBillOrders(const MoneyBillKind &kind, const QString &billKey);
+// The orders the bill with the key `billKey` settled, in stored order, as the bill's order grid
+// shows them (read at every move of the bill grid); none for an empty key.
+Db::RowSet MoneyBillOrders(const MoneyBillKind &kind, const QString &billKey);
 
 // What a delete did: whether the bill went, and the message to show (empty for none).
 struct MoneyBillDeleteOutcome

@@ -89,7 +89,13 @@ TEST(MoneyBillsTest, SearchModesFindPostageBills)
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.text);
         EXPECT_EQ(found(kind, c.mode, c.text), c.found);
     }
-    EXPECT_EQ(MoneyBillOrders(kind, keyOf("YZYJ-1")).size(), 1);
+    postagePaidOrder("B", "YZYJ-2", 6, "YT78");
+    postagePaidOrder("C", "YZYJ-1", 5, "YT79");
+    const Db::RowSet orders = MoneyBillOrders(kind, keyOf("YZYJ-1"));
+    ASSERT_EQ(orders.rowCount(), 2);
+    EXPECT_EQ(orders.value(0, QStringLiteral("ID")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(orders.value(1, QStringLiteral("ID")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(orders.value(1, QStringLiteral("PostID")).toString(), QStringLiteral("YT79"));
     EXPECT_TRUE(MoneyBillOrders(kind, QString()).isEmpty());
 }
 
