@@ -15,12 +15,12 @@ namespace benchledgers_detail {
 
 constexpr double ReadMark = 1.5;
 
-// What a hand-written read keeps of its rows: the first column of each row (to compare) and
-// every cell as text.
+// What a hand-written read keeps of its rows: every cell as a list keeps it, and the first
+// column of each row as text (to compare).
 struct BareRows
 {
+    Bare::Cells cells;
     std::vector<std::string> first;
-    std::vector<std::string> cells;
 };
 
 BareRows bareRead(Bare::Statement &statement, const QVariantList &values)
@@ -29,12 +29,10 @@ BareRows bareRead(Bare::Statement &statement, const QVariantList &values)
     for (const QVariant &value : values)
         statement.bind(++index, value.toString());
     BareRows rows;
-    const int columns = statement.columnCount();
-    while (statement.step()) {
-        rows.first.emplace_back(statement.text(0));
-        for (int c = 1; c < columns; ++c)
-            rows.cells.emplace_back(statement.text(c));
-    }
+    Bare::keepCells(statement, rows.cells);
+    const size_t columns = size_t(statement.columnCount());
+    for (size_t i = 0; columns > 0 && i < rows.cells.size(); i += columns)
+        rows.first.emplace_back(rows.cells.text(i));
     return rows;
 }
 

@@ -137,10 +137,10 @@ template <typename W> BenchRow benchBillBrowser(const QString &path, const Bench
             bare = std::make_unique<BarePager>(db, QStringLiteral("*"), window->list().table(),
                                                QString(), QVariantList(),
                                                window->list().pageSize());
-        std::vector<BarePager::Row> read;
-        row.bare.add(Timing::measure([&] { read = bare->page(1); }));
+        row.bare.add(Timing::measure([&] { bare->page(1); }));
+        const std::vector<std::int64_t> read = bare->keysRead();
         if (int(read.size()) != shown || shown == 0 ||
-            std::get<std::int64_t>(read.front().front()) !=
+            read.front() !=
                 window->DBGrid1->records()->value(0, QStringLiteral("RecID")).toLongLong())
             throw std::runtime_error("the window lists other bills: " + path.toStdString());
         window.reset();

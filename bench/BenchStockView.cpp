@@ -94,7 +94,7 @@ public:
 private:
     QStringList m_values;
     Bare::Statement m_statement;
-    std::vector<std::string> m_cells;
+    Bare::Cells m_cells;
 };
 
 // The current stock window opened as the seller opens it (made and shown: the class tree, page
