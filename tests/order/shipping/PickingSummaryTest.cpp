@@ -28,7 +28,8 @@ QStringList gridRows(const TForm_StockConfig &window)
     return rows;
 }
 
-class PickingSummaryTest : public ShippingWindowTest
+// The setting the picking summary orders by goes back to none after each test.
+class PickingWindowTest : public ShippingWindowTest
 {
 protected:
     void TearDown() override
@@ -36,9 +37,14 @@ protected:
         ShippingWindowTest::TearDown();
         BaseSettings.SndBillOrder.clear();
     }
+};
+
+class PickingSummaryTest : public PickingWindowTest
+{
+protected:
     void SetUp() override
     {
-        ShippingWindowTest::SetUp();
+        PickingWindowTest::SetUp();
         Db::insertRow(MainConnStr, "zt_TradeFlag", {{"sFlag", "加急"}});
         Db::insertRow(MainConnStr, "zt_TradeFlag", {{"sFlag", ""}});
         Db::insertRow(MainConnStr, "zt_TradeFlag", {{"sFlag", "O'Neil"}});
@@ -165,21 +171,16 @@ QString exactRow(const QVariantList &cells)
     return texts.join('|');
 }
 
-class PickingSummaryPartsTest : public ShippingWindowTest
+class PickingSummaryPartsTest : public PickingWindowTest
 {
 protected:
-    void TearDown() override
-    {
-        ShippingWindowTest::TearDown();
-        BaseSettings.SndBillOrder.clear();
-    }
     // More groups than the first two parts hold; every fourth has no bin (some at the end of a
     // part); their lines spread over unshipped orders of two marks, an empty and a missing one,
     // with case variants of the goods number, the name and the bin; each goods also has lines
     // in finished, cancelled, shipped and waiting orders.
     void SetUp() override
     {
-        ShippingWindowTest::SetUp();
+        PickingWindowTest::SetUp();
         constexpr int Orders = 60;
         constexpr int Groups = 2200;
         Db::Transaction tx(MainConnStr);
