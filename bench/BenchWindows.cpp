@@ -116,30 +116,71 @@ BenchRow benchLayoutSearch(LayoutList *list, const QString &path, const BoundSql
     return row;
 }
 
-// The picking summary of every order waiting to be shipped, as its 确定 button shows it, against
-// its statement read whole by hand (prepared once).
+// The picking summary as it read every group before it showed any: the reference its parts
+// must come to.
+const char *const PickingSummaryOfOld =
+    "SELECT GoodsNO, GoodsName, Spec, Stock_Place, sum(\"Count\") AS \"Count\" FROM zt_TradeGoods "
+    "WHERE TradeID IN (SELECT ID FROM zt_Trade WHERE zt_Trade.TradeStatus = ? AND "
+    "zt_Trade.bSnd = 0) GROUP BY GoodsNO, GoodsName, Spec, Stock_Place";
+
+// A picking summary row as one text: the four group columns (a missing place told from an empty
+// one) and the quantity.
+QString pickingRowText(const QStringList &texts, bool placeMissing, double count)
+{
+    return texts.join(u'|') + (placeMissing ? QStringLiteral("|<null>|") : QStringLiteral("||")) +
+           QString::number(count, 'g', 15);
+}
+
+// The picking summary of every order waiting to be shipped, as its 确定 button shows it (the
+// first groups at once, the rest while the window is idle), against the same first part
+// prepared once by hand; the whole list filled must be the statement of old, row for row.
 BenchRow benchPickingSummary(const BenchOptions &options)
 {
+    sqlite3 *db = Bare::handleOf(MainConnStr);
     const QString anyMark = PickingMarkChoices().constLast(); // "不限"
-    const BoundSql sql = PickingSummarySql(anyMark, BaseSettings.SndBillOrder);
-    BareRows bare(Bare::handleOf(MainConnStr), sql);
+    const BoundSql whole = OrderedPartedQuery(PickingSummaryQuery(anyMark, BaseSettings.SndBillOrder));
     TForm_StockConfig window;
     window.show();
+    window.LoadPickingSummary(anyMark);
+    const int shown = window.DBGrid1->records()->rowCount();
+    BareRows bare(db, {whole.sql + QStringLiteral(" LIMIT %1").arg(shown), whole.values});
     BenchRow row;
     row.path = QStringLiteral("picking summary, every mark");
     row.ratioMark = ReadRatioMark;
     row.msMark = Timing::FirstRowsMarkMs;
-    int shown = 0;
-    const int repeats = qMax(3, options.repeats / 3);
-    for (int r = 0; r < repeats; ++r) {
+    for (int r = 0; r < options.repeats; ++r) {
         row.function.add(Timing::measure([&] { window.LoadPickingSummary(anyMark); }));
-        shown = window.DBGrid1->records()->rowCount();
         std::int64_t read = 0;
         row.bare.add(Timing::measure([&] { read = bare.readAll(); }));
-        if (read != shown || shown == 0)
-            throw std::runtime_error("the picking summary shows other rows");
+        if (read != window.DBGrid1->records()->rowCount() || read == 0)
+            throw std::runtime_error("the picking summary shows other first rows");
     }
-    row.note = QStringLiteral("%1 goods rows").arg(shown);
+
+    window.DBGrid1->finishFill();
+    const RecordTableModel *rows = window.DBGrid1->records();
+    QStringList filled;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        QStringList texts;
+        for (const char *field : {"GoodsNO", "GoodsName", "Spec", "Stock_Place"})
+            texts << rows->value(r, QLatin1String(field)).toString();
+        filled << pickingRowText(texts, rows->value(r, QStringLiteral("Stock_Place")).isNull(),
+                                 rows->value(r, QStringLiteral("Count")).toDouble());
+    }
+    std::string old = PickingSummaryOfOld;
+    if (BaseSettings.SndBillOrder == QStringLiteral("货品仓位"))
+        old += " ORDER BY Stock_Place";
+    else if (BaseSettings.SndBillOrder == QStringLiteral("货品编号"))
+        old += " ORDER BY GoodsNO";
+    Bare::Statement reference(db, old);
+    reference.bind(1, QStringLiteral("收款发货"));
+    QStringList read;
+    while (reference.step())
+        read << pickingRowText({reference.qtext(0), reference.qtext(1), reference.qtext(2),
+                                reference.qtext(3)},
+                               reference.isNull(3), reference.real(4));
+    if (filled != read)
+        throw std::runtime_error("the picking summary filled in parts is not the whole statement");
+    row.note = QStringLiteral("%1 of %2 goods rows first").arg(shown).arg(filled.size());
     return row;
 }
 

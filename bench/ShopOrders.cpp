@@ -425,7 +425,8 @@ void ShopBuilder::writeOrder(Order &order)
         m_insertLine->run(order.id, ++recNo, *no, *name, *spec, *unit, double(line.count),
                           money(line.priceCents), line.discountPercent / 100.0,
                           money(line.totalCents), line.bundle ? 1 : 0, order.tradeNo,
-                          money(lineProfit), *place, shop);
+                          money(lineProfit), *place, shop,
+                          order.shipped ? 1 : 0); // a finished order's lines, as FinishTrade marks them
         if (order.open) {
             if (line.bundle) {
                 ShopModel::Bundle &b = m_bundles[line.item];
@@ -498,8 +499,8 @@ void ShopBuilder::simulateOrders()
     m_insertTrade = std::make_unique<Bare::Statement>(m_db, tradeColumns);
     m_insertLine = std::make_unique<Bare::Statement>(
         m_db, "INSERT INTO zt_TradeGoods (TradeID, RecNO, GoodsNO, GoodsName, Spec, Unit, "
-              "\"Count\", Price, Dis, Total, bFitGoods, TradeNO, Profit, Stock_Place, ShopName) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+              "\"Count\", Price, Dis, Total, bFitGoods, TradeNO, Profit, Stock_Place, ShopName, "
+              "bOver) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     m_insertOutBill = std::make_unique<Bare::Statement>(
         m_db, "INSERT INTO zt_StockOut (ID, BillID, TradeID, \"Date\", Reason, Remark, Status) "
               "VALUES (?, ?, ?, ?, ?, ?, ?)");

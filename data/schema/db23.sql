@@ -1284,6 +1284,10 @@ CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
 CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);
 CREATE INDEX zt_TradeGoods_TradeID ON zt_TradeGoods (TradeID);
 CREATE INDEX zt_TradeGoods_GoodsNO ON zt_TradeGoods (GoodsNO);
+-- The picking summary walks the lines of unfinished orders (a finished order's lines are
+-- marked bOver) in the order of its groups, by goods or by place, without a sort.
+CREATE INDEX zt_TradeGoods_open_GoodsNO ON zt_TradeGoods (GoodsNO, GoodsName, Spec, Stock_Place, TradeID, "Count") WHERE bOver = 0;
+CREATE INDEX zt_TradeGoods_open_Stock_Place ON zt_TradeGoods (Stock_Place, GoodsNO, GoodsName, Spec, TradeID, "Count") WHERE bOver = 0;
 CREATE INDEX zt_TradeLog_TradeID ON zt_TradeLog (TradeID);
 CREATE INDEX zt_TradeExchange_TradeID ON zt_TradeExchange (TradeID);
 CREATE INDEX zt_Goods_GoodsNO ON zt_Goods (GoodsNO);

@@ -74,16 +74,12 @@ Db::RowSet PartFiller::start(const QString &connName, const PartedQuery &query, 
 Db::RowSet PartFiller::readAfter(int limit) const
 {
     using namespace partfill_detail;
-    // The statement stays whole inside; SQLite carries the key condition and the order into
-    // it, so a part is read from its first row by the key's index, not counted off from the
-    // start.
-    QString sql = QStringLiteral("SELECT * FROM (") + m_query.statement.sql +
-                  QStringLiteral(") AS parted");
     QVariantList values = m_query.statement.values;
+    QString after;
     const bool lastHoldsNull =
         std::any_of(m_lastKey.cbegin(), m_lastKey.cend(), [](const QVariant &v) { return v.isNull(); });
     if (lastHoldsNull) {
-        sql += QStringLiteral(" WHERE ") + afterNulls(m_query, m_lastKey, values);
+        after = afterNulls(m_query, m_lastKey, values);
     } else if (!m_lastKey.isEmpty()) {
         QStringList keys;
         QStringList marks;
@@ -91,16 +87,30 @@ Db::RowSet PartFiller::readAfter(int limit) const
             keys << Db::quoteName(key);
             marks << QStringLiteral("?");
         }
-        sql += QStringLiteral(" WHERE ");
         if (m_query.boundFirstKey && keys.size() > 1) {
-            sql += keys.first() + (m_query.descending ? QStringLiteral(" <= ? AND ")
-                                                      : QStringLiteral(" >= ? AND "));
+            after = keys.first() + (m_query.descending ? QStringLiteral(" <= ? AND ")
+                                                       : QStringLiteral(" >= ? AND "));
             values << m_lastKey.first();
         }
-        sql += rowValue(keys) +
-               (m_query.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
-               rowValue(marks);
+        after += rowValue(keys) +
+                 (m_query.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+                 rowValue(marks);
         values += m_lastKey;
+    }
+    QString sql;
+    if (m_query.groupedByKeys) {
+        sql = m_query.statement.sql;
+        if (!after.isEmpty())
+            sql += QStringLiteral(" AND ") + after;
+        sql += QStringLiteral(" GROUP BY ") + orderBy(m_query);
+    } else {
+        // The statement stays whole inside; SQLite carries the key condition and the order into
+        // it, so a part is read from its first row by the key's index, not counted off from the
+        // start.
+        sql = QStringLiteral("SELECT * FROM (") + m_query.statement.sql +
+              QStringLiteral(") AS parted");
+        if (!after.isEmpty())
+            sql += QStringLiteral(" WHERE ") + after;
     }
     sql += QStringLiteral(" ORDER BY ") + orderBy(m_query) + QStringLiteral(" LIMIT ?");
     values << limit;
@@ -153,6 +163,10 @@ void PartFiller::stop()
 
 BoundSql OrderedPartedQuery(const PartedQuery &query)
 {
+    if (query.groupedByKeys)
+        return {query.statement.sql + QStringLiteral(" GROUP BY ") + partfill_detail::orderBy(query) +
+                    QStringLiteral(" ORDER BY ") + partfill_detail::orderBy(query),
+                query.statement.values};
     return {QStringLiteral("SELECT * FROM (") + query.statement.sql +
                 QStringLiteral(") AS parted ORDER BY ") + partfill_detail::orderBy(query),
             query.statement.values};

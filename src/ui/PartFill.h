@@ -23,6 +23,10 @@ struct PartedQuery
     // implies), so that SQLite can start reading a part at it where the statement walks the
     // first key's index (a rowid) in order.
     bool boundFirstKey = false;
+    // The statement is grouped by the keys: it ends in its own WHERE clause, and the part's key
+    // condition, the grouping by the keys and their order are added to it rather than around it
+    // (SQLite reads a grouped select used as a table whole before it orders or limits it).
+    bool groupedByKeys = false;
 };
 
 // Reads a PartedQuery in parts: the first part at once, the next ones one by one while the

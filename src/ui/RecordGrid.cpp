@@ -141,12 +141,11 @@ void RecordGrid::setRowSet(const Db::RowSet &rows)
     makeFirstRowCurrent(blocker);
 }
 
-void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query)
+void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query, int rowsInPart)
 {
     // A screenful at once; larger parts after it keep the idle steps few.
     constexpr int FirstPart = 40;
-    constexpr int NextPart = 2000;
-    const Db::RowSet first = m_filler->start(connName, query, FirstPart, NextPart,
+    const Db::RowSet first = m_filler->start(connName, query, FirstPart, rowsInPart,
                                              [this](const Db::RowSet &part) {
                                                  m_model->appendRowSet(part);
                                              });

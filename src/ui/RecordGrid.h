@@ -41,8 +41,12 @@ public:
     // A long list: shows the first rows of `query` on `connName` at once (the first current)
     // and appends the others part by part while the window is idle, each part read from the
     // last row's key on (PartFiller). A title sort, finishFill() and a new load take what is
-    // left first or drop it; filled() tells when the last part is in.
-    void fillInParts(const QString &connName, const PartedQuery &query);
+    // left first or drop it; filled() tells when the last part is in. A statement whose rows
+    // cost much each (groups over many lines) takes fewer rows in a part, so that no idle step
+    // holds the window long.
+    static constexpr int RowsInPart = 2000;
+    void fillInParts(const QString &connName, const PartedQuery &query,
+                     int rowsInPart = RowsInPart);
     void finishFill();
     bool isFilling() const;
 

@@ -52,29 +52,47 @@ QStringList PickingMarkChoices()
     return choices;
 }
 
-BoundSql PickingSummarySql(const QString &mark, const QString &sndBillOrder)
+PartedQuery PickingSummaryQuery(const QString &mark, const QString &sndBillOrder)
 {
     using namespace stockconfig_detail;
+    const bool byPlace = sndBillOrder == QStringLiteral("货品仓位");
+    QStringList keys{QStringLiteral("GoodsNO"), QStringLiteral("GoodsName"), QStringLiteral("Spec"),
+                     QStringLiteral("Stock_Place")};
+    // By place, the goods of one place keep the order of the groups.
+    if (byPlace)
+        keys.move(3, 0);
+    const QString columns = QStringLiteral(
+        "SELECT GoodsNO, GoodsName, Spec, Stock_Place, sum(\"Count\") AS \"Count\" FROM zt_TradeGoods");
     QVariantList values{ShippingStage};
-    QString condition;
-    if (mark == NoMark) {
-        // The mark box stores "无" for an order without a mark; older orders hold nothing.
-        condition = QStringLiteral(" AND coalesce(zt_Trade.flag, '') IN ('', ?)");
-        values << NoMark;
-    } else if (mark != AnyMark) {
-        condition = QStringLiteral(" AND zt_Trade.flag = ?");
+    QString sql;
+    if (mark != AnyMark && mark != NoMark) {
+        // The orders of one mark are few: their lines are read by their orders' keys and sorted.
+        sql = columns + QStringLiteral(" WHERE TradeID IN (SELECT ID FROM zt_Trade WHERE "
+                                       "zt_Trade.TradeStatus = ? AND zt_Trade.bSnd = 0 AND "
+                                       "zt_Trade.flag = ?)");
         values << mark;
+    } else {
+        // Only the lines of unfinished orders are in the partial indexes (a finished order's
+        // lines are marked bOver), walked in the order of the groups, so the first groups need
+        // no more than their own lines; each line's order is found by its key (its stage and
+        // shipped flag are not to pick the stage's index instead).
+        QString condition;
+        if (mark == NoMark) {
+            // The mark box stores "无" for an order without a mark; older orders hold nothing.
+            condition = QStringLiteral(" AND coalesce(zt_Trade.flag, '') IN ('', ?)");
+            values << NoMark;
+        }
+        sql = columns + QStringLiteral(" INDEXED BY ") +
+              (byPlace ? QStringLiteral("zt_TradeGoods_open_Stock_Place")
+                       : QStringLiteral("zt_TradeGoods_open_GoodsNO")) +
+              QStringLiteral(" WHERE bOver = 0 AND EXISTS (SELECT 1 FROM zt_Trade WHERE "
+                             "zt_Trade.ID = zt_TradeGoods.TradeID AND +zt_Trade.TradeStatus = ? "
+                             "AND +zt_Trade.bSnd = 0") +
+              condition + u')';
     }
-    QString sql =
-        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Stock_Place, sum(\"Count\") AS \"Count\" "
-                       "FROM zt_TradeGoods WHERE TradeID IN (SELECT ID FROM zt_Trade WHERE "
-                       "zt_Trade.TradeStatus = ? AND zt_Trade.bSnd = 0") +
-        condition + QStringLiteral(") GROUP BY GoodsNO, GoodsName, Spec, Stock_Place");
-    if (sndBillOrder == QStringLiteral("货品仓位"))
-        sql += QStringLiteral(" ORDER BY Stock_Place");
-    else if (sndBillOrder == QStringLiteral("货品编号"))
-        sql += QStringLiteral(" ORDER BY GoodsNO");
-    return {sql, values};
+    PartedQuery query{{sql, values}, keys, false, true};
+    query.groupedByKeys = true;
+    return query;
 }
 
 TForm_StockConfig::TForm_StockConfig(QWidget *owner)
@@ -141,11 +159,15 @@ void TForm_StockConfig::BitBtn1Click()
 
 void TForm_StockConfig::LoadPickingSummary(const QString &mark)
 {
-    const BoundSql sql = PickingSummarySql(mark, BaseSettings.SndBillOrder);
-    DBGrid1->setRows(Db::select(MainConnStr, sql.sql, sql.values));
+    // A group costs the look-up of every open line of it and of its order: parts of a few
+    // hundred groups keep each idle step within a few tens of milliseconds.
+    constexpr int GroupsInPart = 250;
+    DBGrid1->fillInParts(MainConnStr, PickingSummaryQuery(mark, BaseSettings.SndBillOrder),
+                         GroupsInPart);
 }
 
 void TForm_StockConfig::SpeedButton3Click()
 {
+    DBGrid1->finishFill();
     ExportGridToExcel(nullptr, DBGrid1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataHelpers.h"
+#include "ui/PartFill.h"
 
 #include <QDialog>
 
@@ -13,11 +13,12 @@ class RecordGrid;
 // (orders without a mark) and "不限" (every order).
 QStringList PickingMarkChoices();
 
-// The picking summary's statement: the goods lines, as stored, of the orders of stage
+// The picking summary's rows, read in parts: the goods lines, as stored, of the orders of stage
 // "收款发货" not yet shipped, summed per goods number, name, spec and bin; only orders with the
-// mark `mark` ("无": without a mark, "不限": any), sorted as `sndBillOrder` says ("货品仓位" by
-// bin, "货品编号" by goods number, else as read).
-BoundSql PickingSummarySql(const QString &mark, const QString &sndBillOrder);
+// mark `mark` ("无": without a mark, "不限": any), in the order of the groups, or by bin first
+// when `sndBillOrder` says "货品仓位" (a bin's goods in the order of the groups). Every part is
+// read by key: a large list shows its first groups at once.
+PartedQuery PickingSummaryQuery(const QString &mark, const QString &sndBillOrder);
 
 // "仓库配货": the total of every goods item that waits for shipping, over all settled orders
 // not yet shipped (optionally of one mark), exportable to a workbook. Independent of the
