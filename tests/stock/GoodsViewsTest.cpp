@@ -98,6 +98,50 @@ TEST(GoodsViewsTest, InvalidGoodsExamineTheOrdersNotYetShipped)
     EXPECT_EQ(invalidRows(ReadInvalidGoods()), expected);
 }
 
+// The cases where reading the open orders' lines and looking their numbers up could part from
+// finding the unknown numbers first: NULL and empty numbers, numbers of shipped orders, case
+// variants (the catalogue matches any case, the list keeps each spelling), a bundle's own number.
+TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
+{
+    TestProgramFolder folder;
+    rows::goods("K1").add();
+    rows::bundle("TZ1").part("K1", 2).add();
+    rows::order("OPEN").stage("收款发货").add();
+    rows::order("DONE").stage("交易完成").add();
+    const struct
+    {
+        const char *goodsNo; // nullptr: NULL
+        const char *name;
+        const char *spec;
+        bool shipped;
+        bool bundle;
+    } lines[] = {
+        {"", "散货", "红", false, false},    {nullptr, "散货", "红", false, false},
+        {nullptr, "散货", "蓝", false, false}, {nullptr, "旧货", "", true, false},
+        {"S1", "只在已发", "", true, false},  {"U1", "未发", "", false, false},
+        {"B1", "两边", "", false, false},     {"B1", "两边", "", true, false},
+        {"U2", "双规格", "大", false, false}, {"U2", "双规格", "小", false, false},
+        {"U2", "改名", "大", false, false},   {"k1", "小写已知", "", false, false},
+        {"K1", "已知", "任意", false, false}, {"U3", "大写", "", false, false},
+        {"u3", "小写", "", false, false},     {"u3", "小写", "", true, false},
+        {"TZ1", "套装", "", false, true},
+    };
+    for (const auto &l : lines) {
+        const qint64 recId = rows::line(QString::fromUtf8(l.goodsNo ? l.goodsNo : ""), 1)
+                                 .name(QString::fromUtf8(l.name))
+                                 .spec(QString::fromUtf8(l.spec))
+                                 .bundle(l.bundle)
+                                 .addTo(l.shipped ? "DONE" : "OPEN");
+        if (!l.goodsNo)
+            Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET GoodsNO = NULL WHERE RecID = ?",
+                     {recId});
+    }
+    EXPECT_EQ(invalidRows(ReadInvalidGoods()),
+              QStringList({"0::散货:红", "0::散货:蓝", "1:B1:两边:", "1:TZ1:套装:", "1:U1:未发:",
+                           "1:U2:双规格:大", "1:U2:改名:大", "1:U2:双规格:小", "1:U3:大写:",
+                           "1:u3:小写:"}));
+}
+
 // The window: a row per invalid goods with its mark, the number-less ones ticked, the count
 // in the label; built again at each showing.
 TEST(GoodsViewsTest, InvalidGoodsWindowMarksTicksAndCounts)
