@@ -240,14 +240,11 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     rows << benchLedger(db, QStringLiteral("ledger, stock-out, one month, one class"),
                         StockBillKind::Out, byClass, options);
 
-    // The invalid goods of the orders not yet shipped, against the same statement by hand.
+    // The invalid goods of the orders not yet shipped, against the statement of the way the
+    // function picks for this shop, prepared once.
     const QStringList stages = InvalidGoodsStages();
-    Bare::Statement bare(db,
-                         "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
-                         "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
-                         "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
-                         "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
-                         "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    const InvalidGoodsPlan plan = ChooseInvalidGoodsPlan();
+    Bare::Statement bare(db, InvalidGoodsSql(plan).toStdString());
     const QVariantList values = {stages.at(0), stages.at(1), stages.at(2)};
     BenchRow invalid;
     invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
@@ -257,7 +254,10 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     for (const InvalidGoodsRow &goodsRow : ReadInvalidGoods())
         found << goodsRow.goodsNo;
     checkSame(found, bareRead(bare, values), invalid.path);
-    invalid.note = QStringLiteral("%1 rows").arg(found.size());
+    const QString way = plan == InvalidGoodsPlan::OpenLines
+                            ? QStringLiteral("open lines")
+                            : QStringLiteral("unknown numbers first");
+    invalid.note = QStringLiteral("%1 rows, %2").arg(found.size()).arg(way);
     for (int r = 0; r < options.repeats; ++r) {
         invalid.function.add(Timing::measure([&] { ReadInvalidGoods(); }));
         invalid.bare.add(Timing::measure([&] { bareRead(bare, values); }));

@@ -27,19 +27,59 @@ QStringList InvalidGoodsStages()
     return {QStringLiteral("确认订单"), QStringLiteral("收款结算"), QStringLiteral("收款发货")};
 }
 
-QList<InvalidGoodsRow> ReadInvalidGoods()
+InvalidGoodsPlan ChooseInvalidGoodsPlan()
 {
+    // Measured on generated shops: walking the numbers costs about what reading the lines of
+    // one to two open orders per number saves. The count stops as soon as it decides.
+    const qint64 goods =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT coalesce(max(RecID), 0) FROM zt_Goods"))
+            .toLongLong();
     const QStringList stages = InvalidGoodsStages();
-    // One pass over the distinct lines: the existence test is part of the statement.
-    const Db::RowSet rows = Db::selectRows(
-        MainConnStr,
-        QStringLiteral(
+    const qint64 open =
+        Db::scalar(MainConnStr,
+                   QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM zt_Trade "
+                                  "WHERE TradeStatus IN (?, ?, ?) LIMIT ?)"),
+                   {stages.at(0), stages.at(1), stages.at(2), goods + 1})
+            .toLongLong();
+    return open > goods ? InvalidGoodsPlan::UnknownNumbersFirst : InvalidGoodsPlan::OpenLines;
+}
+
+QString InvalidGoodsSql(InvalidGoodsPlan plan)
+{
+    // Both compare numbers as the columns do, in any letter case, and group the spellings apart.
+    if (plan == InvalidGoodsPlan::OpenLines)
+        return QStringLiteral(
             "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
             "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
             "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
             "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
-            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
-        {stages.at(0), stages.at(1), stages.at(2)});
+            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    // The distinct numbers by stepping through the lines' number index from each to the next;
+    // the empty number is left to the test of each line, NULL sorting below it.
+    return QStringLiteral(
+        "WITH RECURSIVE sold(no) AS ("
+        "SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE GoodsNO > '' ORDER BY GoodsNO LIMIT 1) "
+        "UNION ALL SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE GoodsNO > sold.no "
+        "ORDER BY GoodsNO LIMIT 1) FROM sold WHERE sold.no IS NOT NULL), "
+        "unknown(no) AS MATERIALIZED (SELECT no FROM sold WHERE no IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = sold.no)) "
+        "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
+        "coalesce(v.GoodsName, '') AS GoodsName FROM zt_Trade t "
+        "CROSS JOIN zt_TradeGoods v ON v.TradeID = t.ID WHERE t.TradeStatus IN (?, ?, ?) "
+        "AND (coalesce(v.GoodsNO, '') = '' OR v.GoodsNO IN unknown) "
+        "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+}
+
+QList<InvalidGoodsRow> ReadInvalidGoods()
+{
+    return ReadInvalidGoods(ChooseInvalidGoodsPlan());
+}
+
+QList<InvalidGoodsRow> ReadInvalidGoods(InvalidGoodsPlan plan)
+{
+    const QStringList stages = InvalidGoodsStages();
+    const Db::RowSet rows = Db::selectRows(MainConnStr, InvalidGoodsSql(plan),
+                                           {stages.at(0), stages.at(1), stages.at(2)});
     QList<InvalidGoodsRow> found;
     found.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {

@@ -136,10 +136,27 @@ TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
             Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET GoodsNO = NULL WHERE RecID = ?",
                      {recId});
     }
-    EXPECT_EQ(invalidRows(ReadInvalidGoods()),
-              QStringList({"0::散货:红", "0::散货:蓝", "1:B1:两边:", "1:TZ1:套装:", "1:U1:未发:",
-                           "1:U2:双规格:大", "1:U2:改名:大", "1:U2:双规格:小", "1:U3:大写:",
-                           "1:u3:小写:"}));
+    const QStringList expected = {"0::散货:红",     "0::散货:蓝",     "1:B1:两边:",
+                                  "1:TZ1:套装:",    "1:U1:未发:",     "1:U2:双规格:大",
+                                  "1:U2:改名:大",   "1:U2:双规格:小", "1:U3:大写:",
+                                  "1:u3:小写:"};
+    for (const InvalidGoodsPlan plan :
+         {InvalidGoodsPlan::OpenLines, InvalidGoodsPlan::UnknownNumbersFirst})
+        EXPECT_EQ(invalidRows(ReadInvalidGoods(plan)), expected) << int(plan);
+}
+
+// The numbers are walked first only once the open orders outnumber the catalogue's goods.
+TEST(GoodsViewsTest, InvalidGoodsPlanFollowsTheOpenOrdersAgainstTheCatalogue)
+{
+    TestProgramFolder folder;
+    rows::goods("K1").add();
+    rows::goods("K2").add();
+    rows::order("A").stage("确认订单").add();
+    rows::order("B").stage("收款结算").add();
+    rows::order("C").stage("交易完成").add();
+    EXPECT_EQ(ChooseInvalidGoodsPlan(), InvalidGoodsPlan::OpenLines);
+    rows::order("D").stage("收款发货").add();
+    EXPECT_EQ(ChooseInvalidGoodsPlan(), InvalidGoodsPlan::UnknownNumbersFirst);
 }
 
 // The window: a row per invalid goods with its mark, the number-less ones ticked, the count
