@@ -30,16 +30,20 @@ QStringList InvalidGoodsStages()
 QString InvalidGoodsSql()
 {
     // Only the lines of orders not yet finished (bOver = 0) are in the open lines' partial index,
-    // so its distinct numbers are few and are checked against the catalogue one by one. The
-    // unknown ones, and the lines without a number, are then read from the same index, and the
-    // stage is tested against the orders of the stages (the newest few, read through the stage
-    // index) rather than by a seek into the orders per line. The number comparisons follow the
-    // columns (any letter case); the grouping keeps each spelling apart.
+    // so its distinct numbers are few: they are walked from each to the next (the step compares
+    // as the column does, in any letter case, so it stands on one spelling of each number) and
+    // checked against the catalogue one by one. The unknown ones' lines, and the lines without a
+    // number (NULL sorts below the walk's start, the empty number is added to the unknown), are
+    // then read from the same index, and the stage is tested against the orders of the stages
+    // (the newest few, read through the stage index) rather than by a seek into the orders per
+    // line. The grouping keeps each spelling apart.
     return QStringLiteral(
-        "WITH unknown(no) AS MATERIALIZED ("
-        "SELECT DISTINCT l.GoodsNO FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO "
-        "WHERE l.bOver = 0 AND l.GoodsNO > '' "
-        "AND NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = l.GoodsNO) "
+        "WITH RECURSIVE walk(no) AS (SELECT (SELECT GoodsNO FROM zt_TradeGoods "
+        "WHERE bOver = 0 AND GoodsNO > '' ORDER BY GoodsNO LIMIT 1) "
+        "UNION ALL SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE bOver = 0 AND GoodsNO > walk.no "
+        "ORDER BY GoodsNO LIMIT 1) FROM walk WHERE walk.no IS NOT NULL), "
+        "unknown(no) AS MATERIALIZED (SELECT no FROM walk WHERE no IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = walk.no) "
         "UNION ALL SELECT ''), "
         "open(id) AS MATERIALIZED (SELECT ID FROM zt_Trade WHERE TradeStatus IN (?, ?, ?)), "
         "lines AS (SELECT l.GoodsNO, l.Spec, l.GoodsName, l.TradeID FROM unknown u "
