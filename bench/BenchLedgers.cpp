@@ -236,11 +236,10 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     rows << benchLedger(db, QStringLiteral("ledger, stock-out, one month, one class"),
                         StockBillKind::Out, byClass, options);
 
-    // The invalid goods of the orders not yet shipped, against the statement of the way the
-    // function picks for this shop, prepared once.
+    // The invalid goods of the orders not yet shipped, against the function's statement prepared
+    // once.
     const QStringList stages = InvalidGoodsStages();
-    const InvalidGoodsPlan plan = ChooseInvalidGoodsPlan();
-    Bare::Statement bare(db, InvalidGoodsSql(plan).toStdString());
+    Bare::Statement bare(db, InvalidGoodsSql().toStdString());
     const QVariantList values = {stages.at(0), stages.at(1), stages.at(2)};
     BenchRow invalid;
     invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
@@ -250,10 +249,7 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     for (const InvalidGoodsRow &goodsRow : ReadInvalidGoods())
         found << goodsRow.goodsNo;
     checkSame(found, bareRead(bare, values), invalid.path);
-    const QString way = plan == InvalidGoodsPlan::OpenLines
-                            ? QStringLiteral("open lines")
-                            : QStringLiteral("unknown numbers first");
-    invalid.note = QStringLiteral("%1 rows, %2").arg(found.size()).arg(way);
+    invalid.note = QStringLiteral("%1 rows").arg(found.size());
     for (int r = 0; r < options.repeats; ++r) {
         invalid.function.add(Timing::measure([&] { ReadInvalidGoods(); }));
         invalid.bare.add(Timing::measure([&] { bareRead(bare, values); }));

@@ -27,59 +27,41 @@ QStringList InvalidGoodsStages()
     return {QStringLiteral("确认订单"), QStringLiteral("收款结算"), QStringLiteral("收款发货")};
 }
 
-InvalidGoodsPlan ChooseInvalidGoodsPlan()
+QString InvalidGoodsSql()
 {
-    // Measured on generated shops: walking the numbers costs about what reading the lines of
-    // one to two open orders per number saves. The count stops as soon as it decides.
-    const qint64 goods =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT coalesce(max(RecID), 0) FROM zt_Goods"))
-            .toLongLong();
-    const QStringList stages = InvalidGoodsStages();
-    const qint64 open =
-        Db::scalar(MainConnStr,
-                   QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM zt_Trade "
-                                  "WHERE TradeStatus IN (?, ?, ?) LIMIT ?)"),
-                   {stages.at(0), stages.at(1), stages.at(2), goods + 1})
-            .toLongLong();
-    return open > goods ? InvalidGoodsPlan::UnknownNumbersFirst : InvalidGoodsPlan::OpenLines;
-}
-
-QString InvalidGoodsSql(InvalidGoodsPlan plan)
-{
-    // Both compare numbers as the columns do, in any letter case, and group the spellings apart.
-    if (plan == InvalidGoodsPlan::OpenLines)
-        return QStringLiteral(
-            "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
-            "coalesce(v.GoodsName, '') AS GoodsName FROM V_TradeGoodsList v "
-            "WHERE v.TradeStatus IN (?, ?, ?) AND (coalesce(v.GoodsNO, '') = '' "
-            "OR NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = v.GoodsNO)) "
-            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
-    // The distinct numbers by stepping through the lines' number index from each to the next;
-    // the empty number is left to the test of each line, NULL sorting below it.
+    // Only the lines of orders not yet finished (bOver = 0) are in the open lines' partial index,
+    // so its distinct numbers are few: they are walked from each to the next (the step compares
+    // as the column does, in any letter case, so it stands on one spelling of each number) and
+    // checked against the catalogue one by one. The unknown ones' lines, and the lines without a
+    // number (NULL sorts below the walk's start, the empty number is added to the unknown), are
+    // then read from the same index, and the stage is tested against the orders of the stages
+    // (the newest few, read through the stage index) rather than by a seek into the orders per
+    // line. The grouping keeps each spelling apart.
     return QStringLiteral(
-        "WITH RECURSIVE sold(no) AS ("
-        "SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE GoodsNO > '' ORDER BY GoodsNO LIMIT 1) "
-        "UNION ALL SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE GoodsNO > sold.no "
-        "ORDER BY GoodsNO LIMIT 1) FROM sold WHERE sold.no IS NOT NULL), "
-        "unknown(no) AS MATERIALIZED (SELECT no FROM sold WHERE no IS NOT NULL "
-        "AND NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = sold.no)) "
-        "SELECT coalesce(v.GoodsNO, '') AS GoodsNO, coalesce(v.Spec, '') AS Spec, "
-        "coalesce(v.GoodsName, '') AS GoodsName FROM zt_Trade t "
-        "CROSS JOIN zt_TradeGoods v ON v.TradeID = t.ID WHERE t.TradeStatus IN (?, ?, ?) "
-        "AND (coalesce(v.GoodsNO, '') = '' OR v.GoodsNO IN unknown) "
+        "WITH RECURSIVE walk(no) AS (SELECT (SELECT GoodsNO FROM zt_TradeGoods "
+        "WHERE bOver = 0 AND GoodsNO > '' ORDER BY GoodsNO LIMIT 1) "
+        "UNION ALL SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE bOver = 0 AND GoodsNO > walk.no "
+        "ORDER BY GoodsNO LIMIT 1) FROM walk WHERE walk.no IS NOT NULL), "
+        "unknown(no) AS MATERIALIZED (SELECT no FROM walk WHERE no IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = walk.no) "
+        "UNION ALL SELECT ''), "
+        "open(id) AS MATERIALIZED (SELECT ID FROM zt_Trade WHERE TradeStatus IN (?, ?, ?)), "
+        "lines AS (SELECT l.GoodsNO, l.Spec, l.GoodsName, l.TradeID FROM unknown u "
+        "CROSS JOIN zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO "
+        "ON l.GoodsNO = u.no AND l.bOver = 0 "
+        "UNION ALL SELECT l.GoodsNO, l.Spec, l.GoodsName, l.TradeID "
+        "FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO "
+        "WHERE l.bOver = 0 AND l.GoodsNO IS NULL) "
+        "SELECT coalesce(GoodsNO, '') AS GoodsNO, coalesce(Spec, '') AS Spec, "
+        "coalesce(GoodsName, '') AS GoodsName FROM lines WHERE TradeID IN open "
         "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
 }
 
 QList<InvalidGoodsRow> ReadInvalidGoods()
 {
-    return ReadInvalidGoods(ChooseInvalidGoodsPlan());
-}
-
-QList<InvalidGoodsRow> ReadInvalidGoods(InvalidGoodsPlan plan)
-{
     const QStringList stages = InvalidGoodsStages();
-    const Db::RowSet rows = Db::selectRows(MainConnStr, InvalidGoodsSql(plan),
-                                           {stages.at(0), stages.at(1), stages.at(2)});
+    const Db::RowSet rows =
+        Db::selectRows(MainConnStr, InvalidGoodsSql(), {stages.at(0), stages.at(1), stages.at(2)});
     QList<InvalidGoodsRow> found;
     found.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -87,8 +69,8 @@ QList<InvalidGoodsRow> ReadInvalidGoods(InvalidGoodsPlan plan)
         goods.goodsNo = rows.value(row, 0).toString();
         goods.spec = rows.value(row, 1).toString();
         goods.name = rows.value(row, 2).toString();
-        goods.mark = goods.goodsNo.isEmpty() ? InvalidGoodsMark::NoNumber
-                                             : InvalidGoodsMark::UnknownNumber;
+        goods.mark =
+            goods.goodsNo.isEmpty() ? InvalidGoodsMark::NoNumber : InvalidGoodsMark::UnknownNumber;
         found.append(goods);
     }
     return found;

@@ -28,22 +28,12 @@ QStringList InvalidGoodsStages();
 
 // One row per distinct (number, spec, name) of the lines of orders in InvalidGoodsStages()
 // whose goods number is empty (NULL counts as empty) or carried by no zt_Goods row, ordered by
-// number, spec and name; read the way ChooseInvalidGoodsPlan() picks.
+// number, spec and name.
 QList<InvalidGoodsRow> ReadInvalidGoods();
 
-// Two ways to the same rows. OpenLines reads every line of the orders not yet shipped and looks
-// its number up in the catalogue: its cost grows with the open lines. UnknownNumbersFirst walks
-// the distinct numbers ever sold once, keeps those the catalogue lacks, and tests the open lines
-// against those few: cheaper by line, but it pays for every number sold first.
-enum class InvalidGoodsPlan { OpenLines, UnknownNumbersFirst };
-
-// UnknownNumbersFirst once the orders not yet shipped outnumber the goods of the catalogue.
-InvalidGoodsPlan ChooseInvalidGoodsPlan();
-
-// The plan's statement, binding the three InvalidGoodsStages().
-QString InvalidGoodsSql(InvalidGoodsPlan plan);
-
-QList<InvalidGoodsRow> ReadInvalidGoods(InvalidGoodsPlan plan);
+// ReadInvalidGoods()'s statement, binding the three InvalidGoodsStages(). It reads only the open
+// lines' partial index (the lines of orders not yet finished), never a finished order's line.
+QString InvalidGoodsSql();
 
 // The stock data of one goods as the stock detail shows it: every value as text, numbers in
 // their general form.

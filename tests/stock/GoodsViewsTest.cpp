@@ -98,9 +98,9 @@ TEST(GoodsViewsTest, InvalidGoodsExamineTheOrdersNotYetShipped)
     EXPECT_EQ(invalidRows(ReadInvalidGoods()), expected);
 }
 
-// The cases where reading the open orders' lines and looking their numbers up could part from
-// finding the unknown numbers first: NULL and empty numbers, numbers of shipped orders, case
-// variants (the catalogue matches any case, the list keeps each spelling), a bundle's own number.
+// The cases where finding the unknown numbers first could part from looking up each open line's
+// number: NULL and empty numbers, numbers of shipped orders, case variants (the catalogue matches
+// any case, the list keeps each spelling), a bundle's own number.
 TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
 {
     TestProgramFolder folder;
@@ -140,23 +140,7 @@ TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
                                   "1:TZ1:套装:",    "1:U1:未发:",     "1:U2:双规格:大",
                                   "1:U2:改名:大",   "1:U2:双规格:小", "1:U3:大写:",
                                   "1:u3:小写:"};
-    for (const InvalidGoodsPlan plan :
-         {InvalidGoodsPlan::OpenLines, InvalidGoodsPlan::UnknownNumbersFirst})
-        EXPECT_EQ(invalidRows(ReadInvalidGoods(plan)), expected) << int(plan);
-}
-
-// The numbers are walked first only once the open orders outnumber the catalogue's goods.
-TEST(GoodsViewsTest, InvalidGoodsPlanFollowsTheOpenOrdersAgainstTheCatalogue)
-{
-    TestProgramFolder folder;
-    rows::goods("K1").add();
-    rows::goods("K2").add();
-    rows::order("A").stage("确认订单").add();
-    rows::order("B").stage("收款结算").add();
-    rows::order("C").stage("交易完成").add();
-    EXPECT_EQ(ChooseInvalidGoodsPlan(), InvalidGoodsPlan::OpenLines);
-    rows::order("D").stage("收款发货").add();
-    EXPECT_EQ(ChooseInvalidGoodsPlan(), InvalidGoodsPlan::UnknownNumbersFirst);
+    EXPECT_EQ(invalidRows(ReadInvalidGoods()), expected);
 }
 
 // The window: a row per invalid goods with its mark, the number-less ones ticked, the count
