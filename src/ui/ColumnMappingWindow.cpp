@@ -15,6 +15,22 @@
 
 #include <stdexcept>
 
+QWidget *NewGeneratedNumberField(QComboBox *box, QCheckBox *&check, QWidget *parent)
+{
+    check = new QCheckBox(parent);
+    check->setObjectName(QStringLiteral("suiCheckBox1"));
+    auto *red = new QLabel(QStringLiteral("系统自动生成"), parent);
+    red->setBuddy(check);
+    red->setStyleSheet(QStringLiteral("color: red;"));
+    auto *field = new QWidget(parent);
+    auto *row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 1);
+    row->addWidget(check);
+    row->addWidget(red);
+    return field;
+}
+
 ColumnMappingWindow::ColumnMappingWindow(const QString &name, const QString &caption,
                                          const QString &hint, const QList<MappingBox> &boxes,
                                          const QString &note, QWidget *owner)
@@ -39,17 +55,7 @@ ColumnMappingWindow::ColumnMappingWindow(const QString &name, const QString &cap
         QWidget *field = box;
         if (i == 0) {
             label->setStyleSheet(QStringLiteral("color: red;"));
-            suiCheckBox1 = new QCheckBox(this);
-            suiCheckBox1->setObjectName(QStringLiteral("suiCheckBox1"));
-            auto *red = new QLabel(QStringLiteral("系统自动生成"), this);
-            red->setBuddy(suiCheckBox1);
-            red->setStyleSheet(QStringLiteral("color: red;"));
-            field = new QWidget(this);
-            auto *row = new QHBoxLayout(field);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(box, 1);
-            row->addWidget(suiCheckBox1);
-            row->addWidget(red);
+            field = NewGeneratedNumberField(box, suiCheckBox1, this);
         }
         forms[i < half ? 0 : 1]->addRow(label, field);
     }

@@ -17,6 +17,10 @@ Sheet::Table ReadSheetIntoBoxes(const QString &excelConnStr, const QString &shee
                                 const QList<QComboBox *> &boxes);
 
 // One box of a mapping window: its label and its object name.
+// The box of a number the system can make itself, with its "系统自动生成" tick beside it (made
+// into `check`): the field to put in the form.
+QWidget *NewGeneratedNumberField(QComboBox *box, QCheckBox *&check, QWidget *parent);
+
 struct MappingBox
 {
     QString label;

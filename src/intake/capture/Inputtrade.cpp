@@ -50,17 +50,7 @@ void TForm_InputTrade::buildUi()
         label->setBuddy(box);
         QWidget *field = box;
         if (info.field == ExcelField::CustomerID) {
-            suiCheckBox1 = new QCheckBox(this);
-            suiCheckBox1->setObjectName(QStringLiteral("suiCheckBox1"));
-            auto *red = new QLabel(QStringLiteral("系统自动生成"), this);
-            red->setBuddy(suiCheckBox1);
-            red->setStyleSheet(QStringLiteral("color: red;"));
-            field = new QWidget(this);
-            auto *row = new QHBoxLayout(field);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(box, 1);
-            row->addWidget(suiCheckBox1);
-            row->addWidget(red);
+            field = NewGeneratedNumberField(box, suiCheckBox1, this);
         } else if (info.field == ExcelField::GoodsName) {
             field = new QWidget(this);
             auto *row = new QHBoxLayout(field);
