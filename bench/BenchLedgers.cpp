@@ -238,9 +238,7 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
 
     // The invalid goods of the orders not yet shipped, against the function's statement prepared
     // once.
-    const QStringList stages = InvalidGoodsStages();
     Bare::Statement bare(db, InvalidGoodsSql().toStdString());
-    const QVariantList values = {stages.at(0), stages.at(1), stages.at(2)};
     BenchRow invalid;
     invalid.path = QStringLiteral("invalid goods, orders not yet shipped");
     invalid.ratioMark = ReadMark;
@@ -248,11 +246,11 @@ QList<BenchRow> BenchLedgers(const BenchOptions &options)
     QStringList found;
     for (const InvalidGoodsRow &goodsRow : ReadInvalidGoods())
         found << goodsRow.goodsNo;
-    checkSame(found, bareRead(bare, values), invalid.path);
+    checkSame(found, bareRead(bare, {}), invalid.path);
     invalid.note = QStringLiteral("%1 rows").arg(found.size());
     for (int r = 0; r < options.repeats; ++r) {
         invalid.function.add(Timing::measure([&] { ReadInvalidGoods(); }));
-        invalid.bare.add(Timing::measure([&] { bareRead(bare, values); }));
+        invalid.bare.add(Timing::measure([&] { bareRead(bare, {}); }));
     }
     rows << invalid;
 

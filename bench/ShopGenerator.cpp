@@ -63,18 +63,18 @@ ShopSummary MakeShop(const QString &dataDir, const QString &programDir, const Sh
         orders.reset();
     }
 
-    // The text indexes are made once at the end, as start-up makes them for an older file,
-    // rather than row by row through their triggers.
-    for (const TextIndex &index : TextIndexes()) {
+    // The trigger-kept tables (the text indexes among them) are made once at the end, as
+    // start-up makes them for an older file, rather than row by row through their triggers.
+    for (const QString &table : TriggerKeptTables()) {
         std::vector<std::string> triggers;
         Bare::Statement own(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
                                 "name LIKE ?1 || '\\_%' ESCAPE '\\'");
-        own.bind(1, index.name);
+        own.bind(1, table);
         while (own.step())
             triggers.emplace_back(own.text(0));
         for (const std::string &trigger : triggers)
             Bare::exec(db, ("DROP TRIGGER \"" + trigger + "\"").c_str());
-        Bare::exec(db, ("DROP TABLE IF EXISTS \"" + index.name.toStdString() + "\"").c_str());
+        Bare::exec(db, ("DROP TABLE IF EXISTS \"" + table.toStdString() + "\"").c_str());
     }
 
     // Nothing here needs to survive a crash: a broken run is simply made again.
@@ -96,7 +96,7 @@ ShopSummary MakeShop(const QString &dataDir, const QString &programDir, const Sh
         const QString conn = QStringLiteral("makeShopIndexes");
         Db::openConnection(conn, QFile::decodeName(path));
         try {
-            EnsureTextIndexes(conn);
+            EnsureKeptTables(conn);
         } catch (...) {
             Db::closeConnection(conn);
             throw;

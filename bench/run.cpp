@@ -164,7 +164,7 @@ int main(int argc, char *argv[])
         Db::openConnection(MainConnStr, file);
         // The indexes the program makes at start for a file older than them.
         EnsureSchemaIndexes(MainConnStr);
-        EnsureTextIndexes(MainConnStr);
+        EnsureKeptTables(MainConnStr);
         // The windows timed read their layouts and remembered values from the other two files,
         // copied with the shop's file.
         for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},

@@ -1282,6 +1282,9 @@ CREATE INDEX zt_Trade_PostStatus_RecID ON zt_Trade (PostStatus, RecID, sndTime);
 -- The bill searches list and put back the orders of one collection or postage bill.
 CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
 CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);
+-- The orders not yet shipped, for the list of the goods their lines name that the catalogue
+-- lacks. A statement must repeat the condition as it stands here to use it.
+CREATE INDEX zt_Trade_unshipped_ID ON zt_Trade (ID) WHERE TradeStatus IN ('确认订单', '收款结算', '收款发货');
 CREATE INDEX zt_TradeGoods_TradeID ON zt_TradeGoods (TradeID);
 CREATE INDEX zt_TradeGoods_GoodsNO ON zt_TradeGoods (GoodsNO);
 -- The picking summary walks the lines of unfinished orders (a finished order's lines are
@@ -1556,4 +1559,34 @@ CREATE TRIGGER zt_StockIN_Detail_search_update AFTER UPDATE OF RecID, GoodsNO ON
     DELETE FROM zt_StockIN_Detail_search WHERE rowid = old.RecID;
     INSERT INTO zt_StockIN_Detail_search (rowid, GoodsNO)
     SELECT new.RecID, new.GoodsNO WHERE new.GoodsNO IS NOT NULL AND new.GoodsNO <> '';
+END;
+
+-- The goods numbers of the unfinished orders' lines (bOver = 0; NULL and the empty number left
+-- out), one row per number in any letter case with the number of its lines, so the numbers the
+-- catalogue lacks are found without reading every open line.
+CREATE TABLE zt_TradeGoods_open_numbers (
+    GoodsNO TEXT COLLATE NOCASE PRIMARY KEY,
+    Lines INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO zt_TradeGoods_open_numbers (GoodsNO, Lines)
+SELECT GoodsNO, count(*) FROM zt_TradeGoods WHERE bOver = 0 AND GoodsNO > '' GROUP BY GoodsNO;
+CREATE TRIGGER zt_TradeGoods_open_numbers_insert AFTER INSERT ON zt_TradeGoods
+WHEN new.bOver = 0 AND new.GoodsNO > '' BEGIN
+    INSERT INTO zt_TradeGoods_open_numbers (GoodsNO, Lines) VALUES (new.GoodsNO, 1)
+    ON CONFLICT (GoodsNO) DO UPDATE SET Lines = Lines + 1;
+END;
+CREATE TRIGGER zt_TradeGoods_open_numbers_delete AFTER DELETE ON zt_TradeGoods
+WHEN old.bOver = 0 AND old.GoodsNO > '' BEGIN
+    UPDATE zt_TradeGoods_open_numbers SET Lines = Lines - 1 WHERE GoodsNO = old.GoodsNO;
+    DELETE FROM zt_TradeGoods_open_numbers WHERE GoodsNO = old.GoodsNO AND Lines <= 0;
+END;
+CREATE TRIGGER zt_TradeGoods_open_numbers_update AFTER UPDATE OF GoodsNO, bOver ON zt_TradeGoods
+WHEN (old.bOver = 0 AND old.GoodsNO > '') OR (new.bOver = 0 AND new.GoodsNO > '') BEGIN
+    UPDATE zt_TradeGoods_open_numbers SET Lines = Lines - 1
+    WHERE old.bOver = 0 AND old.GoodsNO > '' AND GoodsNO = old.GoodsNO;
+    DELETE FROM zt_TradeGoods_open_numbers
+    WHERE old.bOver = 0 AND old.GoodsNO > '' AND GoodsNO = old.GoodsNO AND Lines <= 0;
+    INSERT INTO zt_TradeGoods_open_numbers (GoodsNO, Lines)
+    SELECT new.GoodsNO, 1 WHERE new.bOver = 0 AND new.GoodsNO > ''
+    ON CONFLICT (GoodsNO) DO UPDATE SET Lines = Lines + 1;
 END;

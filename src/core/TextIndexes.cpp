@@ -28,14 +28,14 @@ QStringList schemaStatements()
     return statements;
 }
 
-// The schema's statements that make `index`: the index table, the INSERT that fills it and
-// the triggers named after it, in the schema's order.
-QStringList statementsOf(const TextIndex &index)
+// The schema's statements that make the trigger-kept table `table`: the table, the INSERT that
+// fills it and the triggers named after it, in the schema's order.
+QStringList statementsOf(const QString &table)
 {
     static const QStringList all = schemaStatements();
-    const QString name = QRegularExpression::escape(index.name);
+    const QString name = QRegularExpression::escape(table);
     const QRegularExpression own(
-        QStringLiteral("^(CREATE\\s+VIRTUAL\\s+TABLE\\s+%1\\s|INSERT\\s+INTO\\s+%1\\s"
+        QStringLiteral("^(CREATE\\s+(VIRTUAL\\s+)?TABLE\\s+%1\\s|INSERT\\s+INTO\\s+%1\\s"
                        "|CREATE\\s+TRIGGER\\s+%1_\\w+\\s)")
             .arg(name),
         QRegularExpression::CaseInsensitiveOption);
@@ -60,9 +60,9 @@ QStringList triggerNames(const QStringList &statements)
     return names;
 }
 
-bool isComplete(const QString &connName, const TextIndex &index, const QStringList &triggers)
+bool isComplete(const QString &connName, const QString &table, const QStringList &triggers)
 {
-    if (!Db::tableExists(connName, index.name))
+    if (!Db::tableExists(connName, table))
         return false;
     for (const QString &trigger : triggers) {
         if (!Db::exists(connName,
@@ -155,19 +155,28 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
     return u'{' + names.join(u' ') + QStringLiteral("} : \"") + phrase + u'"';
 }
 
-void EnsureTextIndexes(const QString &connName)
+QStringList TriggerKeptTables()
+{
+    QStringList tables;
+    for (const TextIndex &index : TextIndexes())
+        tables.append(index.name);
+    tables.append(QStringLiteral("zt_TradeGoods_open_numbers"));
+    return tables;
+}
+
+void EnsureKeptTables(const QString &connName)
 {
     using namespace textindexes_detail;
-    for (const TextIndex &index : TextIndexes()) {
-        const QStringList statements = statementsOf(index);
+    for (const QString &table : TriggerKeptTables()) {
+        const QStringList statements = statementsOf(table);
         const QStringList triggers = triggerNames(statements);
-        if (statements.isEmpty() || isComplete(connName, index, triggers))
+        if (statements.isEmpty() || isComplete(connName, table, triggers))
             continue;
         // Whatever part of it is there goes, and the whole is made again.
         Db::Transaction tx(connName);
         for (const QString &trigger : triggers)
             Db::exec(connName, QStringLiteral("DROP TRIGGER IF EXISTS ") + Db::quoteName(trigger));
-        Db::exec(connName, QStringLiteral("DROP TABLE IF EXISTS ") + Db::quoteName(index.name));
+        Db::exec(connName, QStringLiteral("DROP TABLE IF EXISTS ") + Db::quoteName(table));
         for (const QString &statement : statements)
             Db::exec(connName, statement);
         tx.commit();

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The trigram text indexes of the main data file (defined in data/schema/db23.sql, kept
-// current by triggers there): what each covers, and bringing an older file up to date.
+// The trigram text indexes of the main data file and its other tables kept current by triggers
+// (defined in data/schema/db23.sql): what each index covers, and bringing an older file up to
+// date.
 struct TextIndex
 {
     QString name;        // the index table; its rowid is the RecID of the indexed row
@@ -31,10 +32,14 @@ bool TextIndexFinds(const QString &text);
 // phrase of those columns.
 QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const QString &text);
 
-// Makes the text indexes the file `connName` lacks (with their triggers) and fills them, each
-// in one transaction. A file made from the shipped schema has them all; an older one gets them
-// at start-up. Throws on failure.
-void EnsureTextIndexes(const QString &connName);
+// Every table the main schema keeps current by triggers: the text indexes, and the goods
+// numbers of the unfinished orders' lines (zt_TradeGoods_open_numbers).
+QStringList TriggerKeptTables();
+
+// Makes the trigger-kept tables the file `connName` lacks (with their triggers) and fills them,
+// each in one transaction. A file made from the shipped schema has them all; an older one gets
+// them at start-up. Throws on failure.
+void EnsureKeptTables(const QString &connName);
 
 // Makes the plain indexes of the shipped schema that the file `connName` lacks, so an older file
 // finds its rows as fast as a new one.

@@ -85,7 +85,7 @@ void ApplySchemaPatches(const QString &connName)
         PatchSchema111031(connName);
     try {
         EnsureSchemaIndexes(mainsetup_detail::connOrMain(connName));
-        EnsureTextIndexes(mainsetup_detail::connOrMain(connName));
+        EnsureKeptTables(mainsetup_detail::connOrMain(connName));
     } catch (const std::exception &) {
         // Searches read the rows meanwhile; the indexes are tried again at the next start.
     }

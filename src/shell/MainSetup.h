@@ -18,7 +18,7 @@ void PatchSchema110727(const QString &connName = QString());
 // Adds zt_Shop.Ssession and zt_Shop.Sgettime and sets the level 111031; errors as above.
 void PatchSchema111031(const QString &connName = QString());
 // Runs the patches the stored level still lacks, in order, then makes the indexes and the text
-// indexes the file lacks (EnsureSchemaIndexes, EnsureTextIndexes: a file older than them gets
+// indexes the file lacks (EnsureSchemaIndexes, EnsureKeptTables: a file older than them gets
 // them once, which takes a while on a large shop); errors as above.
 void ApplySchemaPatches(const QString &connName = QString());
 

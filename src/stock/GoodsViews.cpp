@@ -22,46 +22,47 @@ QString bindable(const QString &text)
 
 } // namespace goodsviews_detail
 
-QStringList InvalidGoodsStages()
-{
-    return {QStringLiteral("确认订单"), QStringLiteral("收款结算"), QStringLiteral("收款发货")};
-}
-
 QString InvalidGoodsSql()
 {
-    // Only the lines of orders not yet finished (bOver = 0) are in the open lines' partial index,
-    // so its distinct numbers are few: they are walked from each to the next (the step compares
-    // as the column does, in any letter case, so it stands on one spelling of each number) and
-    // checked against the catalogue one by one. The unknown ones' lines, and the lines without a
-    // number (NULL sorts below the walk's start, the empty number is added to the unknown), are
-    // then read from the same index, and the stage is tested against the orders of the stages
-    // (the newest few, read through the stage index) rather than by a seek into the orders per
-    // line. The grouping keeps each spelling apart.
+    // The numbers of the unfinished orders' lines that the catalogue lacks: the kept table of
+    // those numbers against the catalogue's, both walked in order and compared as the columns
+    // do (in any letter case). Their open lines are grouped in the index's order, and a group is
+    // kept when one of its lines belongs to an order in the stages, looked for newest order
+    // first (an order's key begins with its date, and the stages hold the newest orders): a
+    // look-up or two per group in the partial index of those orders rather than one per line. The
+    // number-less lines (NULL or empty) are each tested. The stages are written out as in that
+    // index's condition, or SQLite cannot use it.
+    const QString stage =
+        QStringLiteral("CROSS JOIN zt_Trade t INDEXED BY zt_Trade_unshipped_ID ON t.ID = l.TradeID "
+                       "AND t.TradeStatus IN ('确认订单', '收款结算', '收款发货') ");
     return QStringLiteral(
-        "WITH RECURSIVE walk(no) AS (SELECT (SELECT GoodsNO FROM zt_TradeGoods "
-        "WHERE bOver = 0 AND GoodsNO > '' ORDER BY GoodsNO LIMIT 1) "
-        "UNION ALL SELECT (SELECT GoodsNO FROM zt_TradeGoods WHERE bOver = 0 AND GoodsNO > walk.no "
-        "ORDER BY GoodsNO LIMIT 1) FROM walk WHERE walk.no IS NOT NULL), "
-        "unknown(no) AS MATERIALIZED (SELECT no FROM walk WHERE no IS NOT NULL "
-        "AND NOT EXISTS (SELECT 1 FROM zt_Goods g WHERE g.GoodsNO = walk.no) "
-        "UNION ALL SELECT ''), "
-        "open(id) AS MATERIALIZED (SELECT ID FROM zt_Trade WHERE TradeStatus IN (?, ?, ?)), "
-        "lines AS (SELECT l.GoodsNO, l.Spec, l.GoodsName, l.TradeID FROM unknown u "
-        "CROSS JOIN zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO "
-        "ON l.GoodsNO = u.no AND l.bOver = 0 "
-        "UNION ALL SELECT l.GoodsNO, l.Spec, l.GoodsName, l.TradeID "
-        "FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO "
-        "WHERE l.bOver = 0 AND l.GoodsNO IS NULL) "
-        "SELECT coalesce(GoodsNO, '') AS GoodsNO, coalesce(Spec, '') AS Spec, "
-        "coalesce(GoodsName, '') AS GoodsName FROM lines WHERE TradeID IN open "
-        "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+               "WITH unknown(no) AS (SELECT GoodsNO FROM zt_TradeGoods_open_numbers "
+               "EXCEPT SELECT GoodsNO FROM zt_Goods WHERE GoodsNO > '' ORDER BY 1), "
+               "numbered AS (SELECT l.GoodsNO AS no, l.GoodsName AS name, l.Spec AS spec "
+               "FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO "
+               "WHERE l.GoodsNO IN unknown AND l.bOver = 0 "
+               "GROUP BY l.GoodsNO, l.GoodsName, l.Spec), "
+               "found AS (SELECT no, name, spec FROM numbered g WHERE (SELECT 1 "
+               "FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO %1"
+               "WHERE l.GoodsNO = g.no AND l.GoodsName IS g.name AND l.Spec IS g.spec "
+               "AND l.bOver = 0 ORDER BY l.GoodsNO DESC, l.GoodsName DESC, l.Spec DESC, "
+               "l.Stock_Place DESC, l.TradeID DESC LIMIT 1) IS NOT NULL "
+               "UNION ALL SELECT NULL, l.GoodsName, l.Spec "
+               "FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO %1"
+               "WHERE l.bOver = 0 AND l.GoodsNO IS NULL "
+               "UNION ALL SELECT NULL, l.GoodsName, l.Spec "
+               "FROM zt_TradeGoods l INDEXED BY zt_TradeGoods_open_GoodsNO %1"
+               "WHERE l.bOver = 0 AND l.GoodsNO = '') "
+               "SELECT coalesce(no, '') COLLATE NOCASE AS GoodsNO, "
+               "coalesce(spec, '') COLLATE NOCASE AS Spec, "
+               "coalesce(name, '') COLLATE NOCASE AS GoodsName FROM found "
+               "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3")
+        .arg(stage);
 }
 
 QList<InvalidGoodsRow> ReadInvalidGoods()
 {
-    const QStringList stages = InvalidGoodsStages();
-    const Db::RowSet rows =
-        Db::selectRows(MainConnStr, InvalidGoodsSql(), {stages.at(0), stages.at(1), stages.at(2)});
+    const Db::RowSet rows = Db::selectRows(MainConnStr, InvalidGoodsSql());
     QList<InvalidGoodsRow> found;
     found.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {

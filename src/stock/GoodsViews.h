@@ -23,16 +23,14 @@ struct InvalidGoodsRow
     QString spec;
 };
 
-// The order stages whose lines are examined: the orders not yet shipped.
-QStringList InvalidGoodsStages();
-
-// One row per distinct (number, spec, name) of the lines of orders in InvalidGoodsStages()
-// whose goods number is empty (NULL counts as empty) or carried by no zt_Goods row, ordered by
-// number, spec and name.
+// One row per distinct (number, spec, name) of the lines of the orders not yet shipped (确认订单,
+// 收款结算, 收款发货) whose goods number is empty (NULL counts as empty) or carried by no
+// zt_Goods row, ordered by number, spec and name; texts compare as the columns do, in any
+// letter case.
 QList<InvalidGoodsRow> ReadInvalidGoods();
 
-// ReadInvalidGoods()'s statement, binding the three InvalidGoodsStages(). It reads only the open
-// lines' partial index (the lines of orders not yet finished), never a finished order's line.
+// ReadInvalidGoods()'s statement, without values. It reads only the unfinished orders' lines
+// (through their partial index and the kept table of their numbers), never a finished one.
 QString InvalidGoodsSql();
 
 // The stock data of one goods as the stock detail shows it: every value as text, numbers in

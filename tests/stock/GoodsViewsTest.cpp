@@ -1,4 +1,5 @@
 #include "catalogue/BaseInfo.h"
+#include "core/TextIndexes.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
@@ -100,11 +101,13 @@ TEST(GoodsViewsTest, InvalidGoodsExamineTheOrdersNotYetShipped)
 
 // The cases where finding the unknown numbers first could part from looking up each open line's
 // number: NULL and empty numbers, numbers of shipped orders, case variants (the catalogue matches
-// any case, the list keeps each spelling), a bundle's own number.
+// any case; a letter beyond ASCII is not folded), a bundle's own number, a number with a quote
+// and a backslash.
 TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
 {
     TestProgramFolder folder;
     rows::goods("K1").add();
+    rows::goods("ä7").add();
     rows::bundle("TZ1").part("K1", 2).add();
     rows::order("OPEN").stage("收款发货").add();
     rows::order("DONE").stage("交易完成").add();
@@ -116,15 +119,16 @@ TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
         bool shipped;
         bool bundle;
     } lines[] = {
-        {"", "散货", "红", false, false},    {nullptr, "散货", "红", false, false},
+        {"", "散货", "红", false, false},      {nullptr, "散货", "红", false, false},
         {nullptr, "散货", "蓝", false, false}, {nullptr, "旧货", "", true, false},
-        {"S1", "只在已发", "", true, false},  {"U1", "未发", "", false, false},
-        {"B1", "两边", "", false, false},     {"B1", "两边", "", true, false},
-        {"U2", "双规格", "大", false, false}, {"U2", "双规格", "小", false, false},
-        {"U2", "改名", "大", false, false},   {"k1", "小写已知", "", false, false},
-        {"K1", "已知", "任意", false, false}, {"U3", "大写", "", false, false},
-        {"u3", "小写", "", false, false},     {"u3", "小写", "", true, false},
-        {"TZ1", "套装", "", false, true},
+        {"S1", "只在已发", "", true, false},   {"U1", "未发", "", false, false},
+        {"B1", "两边", "", false, false},      {"B1", "两边", "", true, false},
+        {"U2", "双规格", "大", false, false},  {"U2", "双规格", "小", false, false},
+        {"U2", "改名", "大", false, false},    {"k1", "小写已知", "", false, false},
+        {"K1", "已知", "任意", false, false},  {"U3", "大写", "", false, false},
+        {"u3", "小写", "", false, false},      {"u3", "小写", "", true, false},
+        {"TZ1", "套装", "", false, true},      {"Ä7", "变音", "", false, false},
+        {"ä7", "变音已知", "", false, false},  {"Q\"1\\", "引号", "", false, false},
     };
     for (const auto &l : lines) {
         const qint64 recId = rows::line(QString::fromUtf8(l.goodsNo ? l.goodsNo : ""), 1)
@@ -136,11 +140,95 @@ TEST(GoodsViewsTest, InvalidGoodsTableOfNumbers)
             Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET GoodsNO = NULL WHERE RecID = ?",
                      {recId});
     }
-    const QStringList expected = {"0::散货:红",     "0::散货:蓝",     "1:B1:两边:",
-                                  "1:TZ1:套装:",    "1:U1:未发:",     "1:U2:双规格:大",
-                                  "1:U2:改名:大",   "1:U2:双规格:小", "1:U3:大写:",
-                                  "1:u3:小写:"};
+    const QStringList expected = {
+        "0::散货:红",     "0::散货:蓝", "1:B1:两边:",     "1:Q\"1\\:引号:",
+        "1:TZ1:套装:",    "1:U1:未发:", "1:U2:双规格:大", "1:U2:改名:大",
+        "1:U2:双规格:小", "1:U3:大写:", "1:u3:小写:",     "1:Ä7:变音:"};
     EXPECT_EQ(invalidRows(ReadInvalidGoods()), expected);
+}
+
+// Lines that differ only in the letter case of number, name and spec are one goods, as the
+// columns compare; a group of them is listed when any of its lines is in an open order.
+TEST(GoodsViewsTest, InvalidGoodsGroupInAnyLetterCase)
+{
+    TestProgramFolder folder;
+    rows::order("OPEN").stage("确认订单").add();
+    rows::order("DONE").stage("交易完成").add();
+    rows::line("V1", 1).name("Cap").spec("Red").addTo("DONE");
+    rows::line("v1", 1).name("CAP").spec("red").addTo("OPEN");
+    rows::line("V1", 1).name("cap").spec("RED").addTo("DONE");
+    const QList<InvalidGoodsRow> found = ReadInvalidGoods();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.at(0).mark, InvalidGoodsMark::UnknownNumber);
+    EXPECT_EQ(found.at(0).goodsNo.toLower(), "v1");
+    EXPECT_EQ(found.at(0).name.toLower(), "cap");
+    EXPECT_EQ(found.at(0).spec.toLower(), "red");
+}
+
+// The kept numbers of the unfinished orders' lines follow every write of the lines, and a file
+// without them gets them whole at start-up.
+TEST(GoodsViewsTest, OpenNumbersFollowTheLines)
+{
+    TestProgramFolder folder;
+    // "number:lines" per kept row, letters folded; and the same counted from the lines.
+    const auto kept = [] {
+        QStringList texts;
+        for (const QSqlRecord &row :
+             Db::select(MainConnStr, "SELECT lower(GoodsNO), Lines FROM zt_TradeGoods_open_numbers "
+                                     "ORDER BY 1"))
+            texts << row.value(0).toString() + ":" + row.value(1).toString();
+        return texts;
+    };
+    const auto counted = [] {
+        QStringList texts;
+        for (const QSqlRecord &row : Db::select(
+                 MainConnStr, "SELECT lower(GoodsNO), count(*) FROM zt_TradeGoods "
+                              "WHERE bOver = 0 AND GoodsNO > '' GROUP BY GoodsNO ORDER BY 1"))
+            texts << row.value(0).toString() + ":" + row.value(1).toString();
+        return texts;
+    };
+    const struct
+    {
+        const char *write;
+        const char *expected; // the kept rows after it
+    } steps[] = {
+        {"INSERT INTO zt_TradeGoods (TradeID, GoodsNO, bOver) VALUES "
+         "('T1', 'A1', 0), ('T1', 'a1', 0), ('T1', 'B2', 1), ('T1', NULL, 0), ('T1', '', 0)",
+         "a1:2"},
+        {"UPDATE zt_TradeGoods SET bOver = 0 WHERE GoodsNO = 'B2'", "a1:2 b2:1"},
+        {"UPDATE zt_TradeGoods SET GoodsNO = 'C3' WHERE GoodsNO = 'A1' COLLATE BINARY",
+         "a1:1 b2:1 c3:1"},
+        {"UPDATE zt_TradeGoods SET GoodsNO = 'A1' WHERE GoodsNO = 'a1' COLLATE BINARY",
+         "a1:1 b2:1 c3:1"},
+        {"UPDATE zt_TradeGoods SET bOver = 1 WHERE TradeID = 'T1'", ""},
+        {"UPDATE zt_TradeGoods SET bOver = 0 WHERE TradeID = 'T1'", "a1:1 b2:1 c3:1"},
+        {"UPDATE zt_TradeGoods SET GoodsNO = NULL WHERE GoodsNO = 'B2'", "a1:1 c3:1"},
+        {"UPDATE zt_TradeGoods SET GoodsNO = 'D4' WHERE GoodsNO IS NULL", "a1:1 c3:1 d4:2"},
+        {"UPDATE zt_TradeGoods SET Remark = 'x'", "a1:1 c3:1 d4:2"},
+        {"DELETE FROM zt_TradeGoods WHERE GoodsNO = 'D4'", "a1:1 c3:1"},
+        {"DELETE FROM zt_TradeGoods", ""},
+    };
+    for (const auto &step : steps) {
+        Db::exec(MainConnStr, step.write);
+        const QStringList expected =
+            QString::fromUtf8(step.expected).split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(kept(), expected) << step.write;
+        EXPECT_EQ(counted(), expected) << step.write;
+    }
+
+    rows::order("OPEN")
+        .stage("确认订单")
+        .line(rows::line("X1", 1))
+        .line(rows::line("x1", 2))
+        .line(rows::line("Y2", 1))
+        .add();
+    Db::exec(MainConnStr, "DROP TRIGGER zt_TradeGoods_open_numbers_update");
+    Db::exec(MainConnStr, "DELETE FROM zt_TradeGoods_open_numbers");
+    EnsureKeptTables(MainConnStr);
+    EXPECT_EQ(kept(), QStringList({"x1:2", "y2:1"}));
+    Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET bOver = 1 WHERE GoodsNO = 'Y2'");
+    EXPECT_EQ(kept(), QStringList({"x1:2"}));
+    EXPECT_EQ(invalidRows(ReadInvalidGoods()), QStringList({"1:X1:X1品名:"}));
 }
 
 // The window: a row per invalid goods with its mark, the number-less ones ticked, the count

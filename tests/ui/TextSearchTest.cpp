@@ -181,7 +181,7 @@ TEST(TextSearchTest, TheIndexesFollowEveryWriteAndComeToOlderFiles)
     Db::exec(MainConnStr, "DROP TRIGGER zt_Customer_search_update");
     EXPECT_FALSE(TextSearchCondition("V_Trade", {"SndTo"}, "王小明").sql.contains("MATCH"));
     same("王小明");
-    EnsureTextIndexes(MainConnStr);
+    EnsureKeptTables(MainConnStr);
     EXPECT_TRUE(TextSearchCondition("V_Trade", {"SndTo"}, "王小明").sql.contains("MATCH"));
     EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' "
                                         "AND name = 'zt_Customer_search_update'"));
@@ -192,7 +192,7 @@ TEST(TextSearchTest, TheIndexesFollowEveryWriteAndComeToOlderFiles)
     const int triggers =
         Db::scalar(MainConnStr, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")
             .toInt();
-    EnsureTextIndexes(MainConnStr); // a complete file is left alone
+    EnsureKeptTables(MainConnStr); // a complete file is left alone
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")
                   .toInt(),
               triggers);
