@@ -2,6 +2,7 @@
 #include "companion/Reg.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
+#include "PageForms.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -13,18 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace dangdangpagetest {
-
-// Today's browsers write lower-case tags and quote every attribute value.
-QString asToday(QString page)
-{
-    for (const char *tag : {"DIV", "SPAN", "TD", "TR", "LI", "UL", "A", "TABLE"}) {
-        page.replace(QString("<%1").arg(tag), QString("<%1").arg(QString(tag).toLower()));
-        page.replace(QString("</%1").arg(tag), QString("</%1").arg(QString(tag).toLower()));
-    }
-    for (const char *value : {"merch_name", "price_gray", "space_3", "x"})
-        page.replace(QString("=%1").arg(value), QString("=\"%1\"").arg(value));
-    return page;
-}
 
 struct Page
 {
@@ -59,7 +48,7 @@ TEST(DangdangPageTest, ReadsEveryValueOfBothGenerationsAndTheFirstGoods)
     Page order;
     for (const QString &marker : {"我的当当", "B2C平台商家管理系统"}) {
         order.marker = marker;
-        for (const QString &page : {order.older(), asToday(order.older())}) {
+        for (const QString &page : {order.older(), AsTodaysBrowserWrites(order.older())}) {
             SCOPED_TRACE(page.toStdString());
             const ParsedPage parsed = ParseDangdangPage(page);
             EXPECT_EQ(parsed.orderNo, "DD001");
@@ -126,22 +115,14 @@ TEST(DangdangPageTest, AccountReceiverAndAddressRules)
     EXPECT_EQ(none.postcode, "未知");
 }
 
-class DangdangWindowTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { QGuiApplication::clipboard()->clear(); }
-    TestProgramFolder folder;
-};
+using DangdangWindowTest = PageWindowTest;
 
 TEST_F(DangdangWindowTest, ThePageFillsTheWindowOverTheStoredCustomer)
 {
     rows::customer("buyer_01").email("old@example.com").add();
     Page order;
     order.account = "buyer_01";
-    QGuiApplication::clipboard()->setText(asToday(order.older()));
-    auto window = std::make_unique<TForm_Reg>();
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto window = openOn(AsTodaysBrowserWrites(order.older()));
     EXPECT_EQ(window->PageKind, CompanionPageKind::Dangdang);
     EXPECT_EQ(window->Edit6->text(), "buyer_01");
     EXPECT_EQ(window->Edit9->text(), "");

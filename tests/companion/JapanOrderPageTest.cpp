@@ -2,6 +2,7 @@
 #include "companion/Reg.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
+#include "PageForms.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -13,17 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace japanorderpagetest {
-
-// Today's browsers write lower-case tags.
-QString asToday(QString page)
-{
-    for (const char *tag : {"TABLE", "TR", "TH", "TD", "B", "BR", "A", "SPAN", "INPUT"}) {
-        page.replace(QString("<%1>").arg(tag), QString("<%1>").arg(QString(tag).toLower()));
-        page.replace(QString("<%1 ").arg(tag), QString("<%1 ").arg(QString(tag).toLower()));
-        page.replace(QString("</%1>").arg(tag), QString("</%1>").arg(QString(tag).toLower()));
-    }
-    return page;
-}
 
 struct Line
 {
@@ -66,7 +56,7 @@ struct Page
 TEST(JapanOrderPageTest, ReadsEveryValueOfBothGenerations)
 {
     const Page order;
-    for (const QString &page : {order.older(), asToday(order.older())}) {
+    for (const QString &page : {order.older(), AsTodaysBrowserWrites(order.older())}) {
         SCOPED_TRACE(page.toStdString());
         const ParsedPage parsed = ParseJapanOrderPage(page);
         EXPECT_EQ(parsed.orderNo, "J001");
@@ -138,20 +128,12 @@ TEST(JapanOrderPageTest, LineAndPostageRules)
     EXPECT_TRUE(none.lines.isEmpty());
 }
 
-class JapanOrderWindowTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { QGuiApplication::clipboard()->clear(); }
-    TestProgramFolder folder;
-};
+using JapanOrderWindowTest = PageWindowTest;
 
 TEST_F(JapanOrderWindowTest, ThePageFillsTheWindowAndKeepsTheStoredPostcode)
 {
     rows::customer("C001").set("province", "东京").set("Zip", "1050001").add();
-    QGuiApplication::clipboard()->setText(asToday(Page().older()));
-    auto window = std::make_unique<TForm_Reg>();
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto window = openOn(AsTodaysBrowserWrites(Page().older()));
     EXPECT_EQ(window->PageKind, CompanionPageKind::Japan);
     EXPECT_EQ(window->Edit6->text(), "C001");
     EXPECT_EQ(window->Edit15->text(), "1050001");

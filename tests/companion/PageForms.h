@@ -1,7 +1,17 @@
 #pragma once
 
+#include "companion/Reg.h"
+#include "support/TestProgramFolder.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 // A test page written in the old browser's form as today's browsers write it: lower-case tag
 // names and every plain attribute value quoted.
@@ -22,3 +32,22 @@ inline QString AsTodaysBrowserWrites(const QString &page)
     out.replace("colSpan=", "colspan=");
     return out;
 }
+
+// The companion's window opened over a page on the clipboard, as the seller opens it after
+// copying the page; the clipboard is emptied after each test.
+class PageWindowTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+    std::unique_ptr<TForm_Reg> openOn(const QString &page)
+    {
+        QGuiApplication::clipboard()->setText(page);
+        auto window = std::make_unique<TForm_Reg>();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    TestProgramFolder folder;
+};

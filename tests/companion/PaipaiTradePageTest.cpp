@@ -1,9 +1,9 @@
 #include "companion/PaipaiTradePage.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
-#include "PageForms.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
+#include "PageForms.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -16,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace paipaitradepagetest {
-
-QString asToday(const QString &page)
-{
-    return AsTodaysBrowserWrites(page);
-}
 
 struct PurchasePage
 {
@@ -82,7 +77,7 @@ void expectLine(const ParsedPage &page, const QString &name, double price, doubl
 TEST(PaipaiTradePageTest, PurchaseLayoutOfBothGenerations)
 {
     const PurchasePage purchase;
-    for (const QString &page : {purchase.older(), asToday(purchase.older())}) {
+    for (const QString &page : {purchase.older(), AsTodaysBrowserWrites(purchase.older())}) {
         SCOPED_TRACE(page.toStdString());
         const ParsedPage parsed = ParsePaipaiTradePage(page);
         EXPECT_EQ(parsed.orderNo, "PP001");
@@ -108,7 +103,7 @@ TEST(PaipaiTradePageTest, PurchaseLayoutOfBothGenerations)
 TEST(PaipaiTradePageTest, DealLayoutOfBothGenerations)
 {
     const DealPage deal;
-    for (const QString &page : {deal.older(), asToday(deal.older())}) {
+    for (const QString &page : {deal.older(), AsTodaysBrowserWrites(deal.older())}) {
         SCOPED_TRACE(page.toStdString());
         const ParsedPage parsed = ParsePaipaiTradePage(page);
         EXPECT_EQ(parsed.orderNo, "DEAL001");
@@ -188,28 +183,13 @@ TEST(PaipaiTradePageTest, MessageAndNicknameRules)
     expectLine(empty, "未知", 0, 0);
 }
 
-class PaipaiPageWindowTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { QGuiApplication::clipboard()->clear(); }
-
-    std::unique_ptr<TForm_Reg> openOn(const QString &page)
-    {
-        QGuiApplication::clipboard()->setText(page);
-        auto window = std::make_unique<TForm_Reg>();
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return window;
-    }
-
-    TestProgramFolder folder;
-};
+using PaipaiPageWindowTest = PageWindowTest;
 
 TEST_F(PaipaiPageWindowTest, BothLayoutsFillTheWindow)
 {
     // The look-up fills the e-mail; the purchase layout empties it again.
     rows::customer("小李(12345)").email("old@example.com").add();
-    auto purchase = openOn(asToday(PurchasePage().older()));
+    auto purchase = openOn(AsTodaysBrowserWrites(PurchasePage().older()));
     EXPECT_EQ(purchase->PageKind, CompanionPageKind::Paipai);
     EXPECT_EQ(purchase->suiEdit11->text(), "PP001");
     EXPECT_EQ(purchase->Edit6->text(), "小李(12345)");

@@ -1,8 +1,8 @@
 #include "companion/PurchaseOrderPage.h"
 #include "companion/Reg.h"
-#include "PageForms.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
+#include "PageForms.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -14,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace purchaseorderpagetest {
-
-QString asToday(const QString &page)
-{
-    return AsTodaysBrowserWrites(page);
-}
 
 struct Line
 {
@@ -67,9 +62,10 @@ struct Page
 TEST(PurchaseOrderPageTest, ReadsEveryValueOfBothGenerations)
 {
     const Page order;
-    ASSERT_TRUE(asToday(order.older()).contains("<td colspan=\"3\">"));
-    ASSERT_TRUE(asToday(order.older()).contains("<li class=\"pic\"><a><img title=\"T恤\""));
-    for (const QString &page : {order.older(), asToday(order.older())}) {
+    ASSERT_TRUE(AsTodaysBrowserWrites(order.older()).contains("<td colspan=\"3\">"));
+    ASSERT_TRUE(
+        AsTodaysBrowserWrites(order.older()).contains("<li class=\"pic\"><a><img title=\"T恤\""));
+    for (const QString &page : {order.older(), AsTodaysBrowserWrites(order.older())}) {
         SCOPED_TRACE(page.toStdString());
         const ParsedPage parsed = ParsePurchaseOrderPage(page);
         EXPECT_EQ(parsed.orderNo, "PO001 <EM>折扣：10</EM>");
@@ -147,19 +143,11 @@ TEST(PurchaseOrderPageTest, DiscountQuantityAndPostageRules)
     EXPECT_EQ(none.orderNo, "未知");
 }
 
-class PurchaseOrderWindowTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { QGuiApplication::clipboard()->clear(); }
-    TestProgramFolder folder;
-};
+using PurchaseOrderWindowTest = PageWindowTest;
 
 TEST_F(PurchaseOrderWindowTest, ThePageFillsTheWindow)
 {
-    QGuiApplication::clipboard()->setText(asToday(Page().older()));
-    auto window = std::make_unique<TForm_Reg>();
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto window = openOn(AsTodaysBrowserWrites(Page().older()));
     EXPECT_EQ(window->PageKind, CompanionPageKind::PurchaseOrder);
     EXPECT_EQ(window->Edit6->text(), "分销小王");
     EXPECT_EQ(window->Edit7->text(), "张三");

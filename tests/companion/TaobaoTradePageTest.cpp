@@ -4,6 +4,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "order/registration/OrderPickBox.h"
+#include "PageForms.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -298,22 +299,7 @@ TEST(TaobaoTradePageTest, MissingMarkersNeverStopThePage)
     EXPECT_EQ(flood.lines.size(), 50000);
 }
 
-class TaobaoPageWindowTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { QGuiApplication::clipboard()->clear(); }
-
-    std::unique_ptr<TForm_Reg> openOn(const QString &page)
-    {
-        QGuiApplication::clipboard()->setText(page);
-        auto window = std::make_unique<TForm_Reg>();
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return window;
-    }
-
-    TestProgramFolder folder;
-};
+using TaobaoPageWindowTest = PageWindowTest;
 
 TEST_F(TaobaoPageWindowTest, ThePageFillsTheWindowOverTheStoredCustomer)
 {
