@@ -170,22 +170,19 @@ TEST(GoodsViewsTest, InvalidGoodsGroupInAnyLetterCase)
 TEST(GoodsViewsTest, OpenNumbersFollowTheLines)
 {
     TestProgramFolder folder;
-    // "number:lines" per kept row, letters folded; and the same counted from the lines.
-    const auto kept = [] {
+    // "number:lines" per row of `sql`, letters folded.
+    const auto numbers = [](const char *sql) {
         QStringList texts;
-        for (const QSqlRecord &row :
-             Db::select(MainConnStr, "SELECT lower(GoodsNO), Lines FROM zt_TradeGoods_open_numbers "
-                                     "ORDER BY 1"))
+        for (const QSqlRecord &row : Db::select(MainConnStr, sql))
             texts << row.value(0).toString() + ":" + row.value(1).toString();
         return texts;
     };
-    const auto counted = [] {
-        QStringList texts;
-        for (const QSqlRecord &row : Db::select(
-                 MainConnStr, "SELECT lower(GoodsNO), count(*) FROM zt_TradeGoods "
-                              "WHERE bOver = 0 AND GoodsNO > '' GROUP BY GoodsNO ORDER BY 1"))
-            texts << row.value(0).toString() + ":" + row.value(1).toString();
-        return texts;
+    const auto kept = [&] {
+        return numbers("SELECT lower(GoodsNO), Lines FROM zt_TradeGoods_open_numbers ORDER BY 1");
+    };
+    const auto counted = [&] {
+        return numbers("SELECT lower(GoodsNO), count(*) FROM zt_TradeGoods "
+                       "WHERE bOver = 0 AND GoodsNO > '' GROUP BY GoodsNO ORDER BY 1");
     };
     const struct
     {
