@@ -11,7 +11,6 @@
 #include "stock/Stock_detail.h"
 #include "ui/Importprocess.h"
 #include "ui/LayoutList.h"
-#include "ui/PagedListBar.h"
 #include "ui/Openers.h"
 
 #include <QAction>

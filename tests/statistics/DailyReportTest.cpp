@@ -1,3 +1,4 @@
+#include "ScratchTableTexts.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
@@ -27,15 +28,7 @@ using billlist::column;
 // written.
 QStringList tableRows()
 {
-    const Db::RowSet rows = ReadScratchTable(OperationLedger());
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells{rows.value(row, "Date").toString()};
-        for (const QString &measure : OperationLedger().measures)
-            cells << QString::number(rows.value(row, measure).toDouble());
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return scratchtest::tableTexts(OperationLedger());
 }
 
 // Each column counts the orders of its own date: registrations not cancelled by TradeTime

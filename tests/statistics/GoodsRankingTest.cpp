@@ -1,3 +1,4 @@
+#include "ScratchTableTexts.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
@@ -42,16 +43,7 @@ void finishedSale(const QString &id, const QString &finished, const QString &goo
 // sta_GoodsRank as "GoodsNO|Name|Count|Total|Profit|ProfitMargin" per row, as shown.
 QStringList rankRows()
 {
-    const Db::RowSet rows = ReadScratchTable(GoodsRankLedger());
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells{rows.value(row, "GoodsNO").toString(), rows.value(row, "Name").toString()};
-        for (const char *measure : {"Count", "Total", "Profit"})
-            cells << QString::number(rows.value(row, measure).toDouble());
-        cells << rows.value(row, "ProfitMargin").toString();
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return scratchtest::tableTexts(GoodsRankLedger());
 }
 
 TEST(GoodsRankingTest, ProfitMarginDividesByTheAmountOrByOne)

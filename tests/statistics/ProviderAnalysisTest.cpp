@@ -1,3 +1,4 @@
+#include "ScratchTableTexts.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
@@ -52,15 +53,7 @@ void sale(const QString &id, const QString &stage, const QString &finished,
 // sta_Provider as "Name|Stock|Total|Sale|Profit" per row, as shown.
 QStringList providerRows()
 {
-    const Db::RowSet rows = ReadScratchTable(ProviderLedger());
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells{rows.value(row, "Name").toString()};
-        for (const char *measure : {"Stock", "Total", "Sale", "Profit"})
-            cells << QString::number(rows.value(row, measure).toDouble());
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return scratchtest::tableTexts(ProviderLedger());
 }
 
 // The shared shop of these tests: three suppliers (one named twice, one with a quote, one

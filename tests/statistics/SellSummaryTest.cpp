@@ -1,3 +1,4 @@
+#include "ScratchTableTexts.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "statistics/ScratchLedger.h"
@@ -27,16 +28,7 @@ rows::Line soldLine(const QString &goodsNo, double count, double total, double p
 // The scratch table as "key|name|measures…" per row, in the order written.
 QStringList tableRows(const ScratchLedger &ledger = SellGoodsLedger())
 {
-    const Db::RowSet rows = ReadScratchTable(ledger);
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells{rows.value(row, "GoodsNO").toString(),
-                          rows.value(row, "Name").toString()};
-        for (const QString &measure : ledger.measures)
-            cells << QString::number(rows.value(row, measure).toDouble());
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return scratchtest::tableTexts(ledger);
 }
 
 // Which orders count: shipped from the first day up to the last day whole, not cancelled,

@@ -1,3 +1,4 @@
+#include "ScratchTableTexts.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
@@ -30,15 +31,7 @@ const LedgerPeriod March{QDate(2012, 3, 1), QDate(2012, 3, 19)};
 // sta_Shop as "Name|Order|Turnover|Profit" per row, in the order written.
 QStringList shopRows()
 {
-    const Db::RowSet rows = ReadScratchTable(ShopPerformanceLedger());
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells{rows.value(row, "Name").toString()};
-        for (const char *measure : {"Order", "Turnover", "Profit"})
-            cells << QString::number(rows.value(row, measure).toDouble());
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return scratchtest::tableTexts(ShopPerformanceLedger());
 }
 
 // An order of `shop` shipped on `shipped`, with what was received, refunded and earned.

@@ -1,3 +1,4 @@
+#include "ScratchTableTexts.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "statistics/ScratchLedger.h"
@@ -38,15 +39,7 @@ void addBill(Kind kind, const QString &id, const QString &date, const QString &r
 // The scratch table as "key|name|count|total" per row, in the order written.
 QStringList tableRows()
 {
-    const Db::RowSet rows = ReadScratchTable(StockSummaryLedger());
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        texts << QStringList{rows.value(row, "GoodsNO").toString(),
-                             rows.value(row, "Name").toString(),
-                             QString::number(rows.value(row, "Count").toDouble()),
-                             QString::number(rows.value(row, "Total").toDouble())}
-                     .join(u'|');
-    return texts;
+    return scratchtest::tableTexts(StockSummaryLedger());
 }
 
 // Approved bills dated in the period count, the last day whole; a goods item on several bills

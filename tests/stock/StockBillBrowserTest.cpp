@@ -91,8 +91,6 @@ TEST(StockBillBrowserTest, EmptyTablesShowNothingAndThePagerStops)
     }
 }
 
-// Pages of ten, newest first; "全部" from page 3 of 5 lists every bill as page 1 and numbers
-// them from 1; a new search leaves the buttons paging disabled as they were.
 // A large bill table shows page 1 at once, before its count; the count follows from the
 // background, and a search made while an older count is under way shows its own count only.
 TEST(StockBillBrowserTest, PageOneComesBeforeTheCount)
@@ -147,6 +145,8 @@ TEST(StockBillBrowserTest, PageOneComesBeforeTheCount)
     }
 }
 
+// Pages of ten, newest first; "全部" from page 3 of 5 lists every bill as page 1 and numbers
+// them from 1; a new search leaves the buttons paging disabled as they were.
 TEST(StockBillBrowserTest, PagesNewestFirstAndAllFromAnyPage)
 {
     TestProgramFolder folder;

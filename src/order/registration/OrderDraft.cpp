@@ -92,26 +92,26 @@ CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineR
 {
     using namespace orderdraft_detail;
     StockCheck stock(available);
-    const bool registration = rules == DraftLineRules::Registration;
+    // All but the amendment want 编号 and take every number in the one pass row by row.
+    const bool rowByRow = rules != DraftLineRules::Amendment;
     const bool numbersOnly = rules == DraftLineRules::GoodsNumbers;
     CheckedDraftLines checked;
     for (const OrderDraftLine &line : lines) {
         if (!isUsed(line))
             continue;
-        if ((registration || numbersOnly) && line.goodsNO.isEmpty())
+        if (rowByRow && line.goodsNO.isEmpty())
             return faultAt(
                 QStringLiteral("第%1行【%2】的编号不能为空！").arg(line.row).arg(line.name));
         DraftLineNumbers numbers;
-        std::optional<QString> fault =
-            cellFault(line, !numbersOnly, registration || numbersOnly, &numbers);
+        std::optional<QString> fault = cellFault(line, !numbersOnly, rowByRow, &numbers);
         if (!fault && !numbersOnly)
             fault = stock.fault(line);
         if (fault)
             return faultAt(*fault);
-        if (registration || numbersOnly)
+        if (rowByRow)
             checked.lines.append({line, numbers});
     }
-    if (registration || numbersOnly)
+    if (rowByRow)
         return checked;
     for (const OrderDraftLine &line : lines) {
         if (!isUsed(line))

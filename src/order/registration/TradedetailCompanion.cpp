@@ -1,6 +1,7 @@
 // The companion's order detail window: its own lists, Enter steps, change marks and closing.
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickLists.h"
 #include "order/registration/Tradedetail.h"
@@ -12,19 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlRecord>
 
 namespace tradedetailcompanion_detail {
 
 const QString homeCountry = QStringLiteral("中国");
-
-QStringList firstColumn(const QString &sql)
-{
-    QStringList items;
-    for (const QSqlRecord &row : Db::select(MainConnStr, sql))
-        items.append(row.value(0).toString());
-    return items;
-}
 
 // Where Enter moves the focus in the companion's form, over the chains both windows share.
 const char *const enterSteps[][2] = {
@@ -47,7 +39,8 @@ QStringList CountryPickList()
     using namespace tradedetailcompanion_detail;
     // "中国" leads even when the table lists it as well.
     return QStringList{homeCountry} +
-           firstColumn(QStringLiteral("SELECT Country FROM zt_P_Country ORDER BY rowid"));
+           FirstColumnTexts(Db::select(
+               MainConnStr, QStringLiteral("SELECT Country FROM zt_P_Country ORDER BY rowid")));
 }
 
 QStringList ProvincePickListFor(const QString &country)
@@ -59,8 +52,8 @@ QStringList ProvincePickListFor(const QString &country)
 
 QStringList ReceivingAccountPickList()
 {
-    QStringList accounts = firstColumn(
-        QStringLiteral("SELECT Name FROM zt_Accounts ORDER BY RecID"));
+    QStringList accounts = FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Accounts ORDER BY RecID")));
     if (!accounts.isEmpty())
         accounts.append(QStringLiteral("客户预存款"));
     return accounts;
@@ -68,8 +61,8 @@ QStringList ReceivingAccountPickList()
 
 QStringList CurrencyPickList()
 {
-    return firstColumn(
-        QStringLiteral("SELECT currency FROM zt_currency ORDER BY rowid"));
+    return FirstColumnTexts(
+        Db::select(MainConnStr, QStringLiteral("SELECT currency FROM zt_currency ORDER BY rowid")));
 }
 
 } // namespace tradedetailcompanion_detail
