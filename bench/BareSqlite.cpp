@@ -71,6 +71,20 @@ void Statement::reset()
     sqlite3_reset(m_stmt);
 }
 
+void Statement::bindTexts(const QVariantList &values)
+{
+    int index = 0;
+    for (const QVariant &value : values)
+        bind(++index, value.toString());
+}
+
+void Statement::bindTexts(const QStringList &values)
+{
+    int index = 0;
+    for (const QString &value : values)
+        bind(++index, value);
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <stdexcept>
@@ -44,6 +46,9 @@ public:
         int index = 0;
         (bind(++index, values), ...);
     }
+    // Binds each of the values, as its text, to ?1, ?2, ... in order.
+    void bindTexts(const QVariantList &values);
+    void bindTexts(const QStringList &values);
 
     // Next row: true while there is one. The statement resets itself after the last row.
     bool step();
