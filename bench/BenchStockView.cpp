@@ -82,9 +82,7 @@ public:
     int read()
     {
         m_statement.bindTexts(m_values);
-        Bare::keepCells(m_statement, m_cells);
-        return m_statement.columnCount() > 0 ? int(m_cells.size()) / m_statement.columnCount()
-                                             : 0;
+        return Bare::keepCells(m_statement, m_cells);
     }
 
 private:
