@@ -71,6 +71,20 @@ void Statement::reset()
     sqlite3_reset(m_stmt);
 }
 
+void Statement::bindTexts(const QVariantList &values)
+{
+    int index = 0;
+    for (const QVariant &value : values)
+        bind(++index, value.toString());
+}
+
+void Statement::bindTexts(const QStringList &values)
+{
+    int index = 0;
+    for (const QString &value : values)
+        bind(++index, value);
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(m_stmt);
@@ -119,12 +133,14 @@ std::string Cells::text(size_t i) const
     }
 }
 
-void keepCells(Statement &statement, Cells &cells)
+int keepCells(Statement &statement, Cells &cells)
 {
     cells.m_cells.clear();
     cells.m_bytes.clear();
     sqlite3_stmt *handle = statement.handle();
+    int rows = 0;
     while (statement.step()) {
+        ++rows;
         for (int c = 0; c < statement.columnCount(); ++c) {
             Cells::Cell &cell = cells.m_cells.emplace_back();
             cell.type = sqlite3_column_type(handle, c);
@@ -150,6 +166,7 @@ void keepCells(Statement &statement, Cells &cells)
             }
         }
     }
+    return rows;
 }
 
 void exec(sqlite3 *db, const char *sql)

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <cstdint>
 #include <stdexcept>
@@ -44,6 +46,9 @@ public:
         int index = 0;
         (bind(++index, values), ...);
     }
+    // Binds each of the values, as its text, to ?1, ?2, ... in order.
+    void bindTexts(const QVariantList &values);
+    void bindTexts(const QStringList &values);
 
     // Next row: true while there is one. The statement resets itself after the last row.
     bool step();
@@ -83,7 +88,7 @@ public:
     std::int64_t integer(size_t i) const { return m_cells.at(i).integer; }
 
 private:
-    friend void keepCells(Statement &statement, Cells &cells);
+    friend int keepCells(Statement &statement, Cells &cells);
     struct Cell
     {
         int type = SQLITE_NULL;
@@ -96,8 +101,8 @@ private:
     std::string m_bytes;
 };
 
-// Reads every row of `statement` into `cells`, in place of what they held.
-void keepCells(Statement &statement, Cells &cells);
+// Reads every row of `statement` into `cells`, in place of what they held; answers the rows read.
+int keepCells(Statement &statement, Cells &cells);
 
 // Runs statements without values (pragmas, BEGIN, COMMIT).
 void exec(sqlite3 *db, const char *sql);

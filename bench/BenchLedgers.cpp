@@ -25,9 +25,7 @@ struct BareRows
 
 BareRows bareRead(Bare::Statement &statement, const QVariantList &values)
 {
-    int index = 0;
-    for (const QVariant &value : values)
-        statement.bind(++index, value.toString());
+    statement.bindTexts(values);
     BareRows rows;
     Bare::keepCells(statement, rows.cells);
     const size_t columns = size_t(statement.columnCount());

@@ -17,14 +17,6 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-// Reads every cell of every row into `cells`, as a caller keeping the rows would; answers the
-// row count.
-int readAll(Bare::Statement &statement, Bare::Cells &cells)
-{
-    Bare::keepCells(statement, cells);
-    return int(cells.size()) / statement.columnCount();
-}
-
 struct BillRef
 {
     qint64 recId = 0;
@@ -65,7 +57,7 @@ BenchRow firstPage(sqlite3 *db, const MoneyBillKind &kind, int repeats)
         row.function.add(Timing::measure([&] { list.firstPage(); }));
         row.bare.add(Timing::measure([&] {
             bare.bind(1, PageSize);
-            bareRows = readAll(bare, cells);
+            bareRows = Bare::keepCells(bare, cells);
         }));
     }
     if (list.page().rowCount() != bareRows)
@@ -106,7 +98,7 @@ BenchRow waybillSearch(sqlite3 *db, const MoneyBillKind &kind, const QString &wa
             bareCounted = bareCount.integer(0);
             bareCount.reset();
             barePage.bindAll(pattern, PageSize);
-            readAll(barePage, cells);
+            Bare::keepCells(barePage, cells);
         }));
     }
     if (counted != bareCounted || counted == 0)
@@ -135,7 +127,7 @@ BenchRow billOrders(sqlite3 *db, const MoneyBillKind &kind, const QList<BillRef>
             Timing::measure([&] { functionRows = MoneyBillOrders(kind, key).rowCount(); }));
         row.bare.add(Timing::measure([&] {
             bare.bind(1, key);
-            bareRows = readAll(bare, cells);
+            bareRows = Bare::keepCells(bare, cells);
         }));
         if (functionRows != bareRows || functionRows == 0)
             throw std::runtime_error("the orders of a bill differ");

@@ -23,9 +23,7 @@ using Figures = QHash<QString, double>;
 
 Figures bareFigures(Bare::Statement &statement, const QVariantList &values)
 {
-    int index = 0;
-    for (const QVariant &value : values)
-        statement.bind(++index, value.toString());
+    statement.bindTexts(values);
     Figures figures;
     while (statement.step())
         figures[statement.qtext(0).toLower()] += statement.isNull(1) ? 0 : statement.real(1);
@@ -74,9 +72,7 @@ using MonthFigures = QHash<QString, QList<double>>;
 
 MonthFigures bareMonths(Bare::Statement &statement, const QVariantList &values)
 {
-    int index = 0;
-    for (const QVariant &value : values)
-        statement.bind(++index, value.toString());
+    statement.bindTexts(values);
     MonthFigures figures;
     while (statement.step()) {
         QList<double> &month = figures[statement.qtext(0)];

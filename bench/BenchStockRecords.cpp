@@ -23,9 +23,7 @@ constexpr double ReadMark = 1.5;
 // The first column of every row a hand-written read returns, every other cell read as text.
 std::vector<std::string> bareRead(Bare::Statement &statement, const QVariantList &values)
 {
-    int index = 0;
-    for (const QVariant &value : values)
-        statement.bind(++index, value.toString());
+    statement.bindTexts(values);
     std::vector<std::string> first;
     const int columns = statement.columnCount();
     while (statement.step()) {

@@ -47,9 +47,7 @@ std::string bareSql(const Filter &filter)
 
 Totals bareTotals(Bare::Statement &statement, const Filter &filter)
 {
-    int index = 0;
-    for (const QString &value : filter.bareValues)
-        statement.bind(++index, value);
+    statement.bindTexts(filter.bareValues);
     statement.step();
     const Totals totals{statement.integer(0), statement.real(1), statement.real(2)};
     statement.reset();
@@ -83,12 +81,8 @@ public:
     // The rows read.
     int read()
     {
-        int index = 0;
-        for (const QString &value : m_values)
-            m_statement.bind(++index, value);
-        Bare::keepCells(m_statement, m_cells);
-        return m_statement.columnCount() > 0 ? int(m_cells.size()) / m_statement.columnCount()
-                                             : 0;
+        m_statement.bindTexts(m_values);
+        return Bare::keepCells(m_statement, m_cells);
     }
 
 private:

@@ -33,9 +33,7 @@ public:
 
     std::int64_t readAll()
     {
-        int index = 0;
-        for (const QVariant &value : m_values)
-            m_statement.bind(++index, value.toString());
+        m_statement.bindTexts(m_values);
         std::int64_t rows = 0;
         while (m_statement.step()) {
             ++rows;

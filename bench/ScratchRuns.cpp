@@ -9,9 +9,7 @@ namespace ScratchRuns {
 
 BareFigures bareFigures(Bare::Statement &statement, const QVariantList &values, int measure)
 {
-    int index = 0;
-    for (const QVariant &value : values)
-        statement.bind(++index, value.toString());
+    statement.bindTexts(values);
     BareFigures figures;
     const int columns = statement.columnCount();
     while (statement.step()) {

@@ -16,11 +16,11 @@ class QPushButton;
 Sheet::Table ReadSheetIntoBoxes(const QString &excelConnStr, const QString &sheetName,
                                 const QList<QComboBox *> &boxes);
 
-// One box of a mapping window: its label and its object name.
 // The box of a number the system can make itself, with its "系统自动生成" tick beside it (made
 // into `check`): the field to put in the form.
 QWidget *NewGeneratedNumberField(QComboBox *box, QCheckBox *&check, QWidget *parent);
 
+// One box of a mapping window: its label and its object name.
 struct MappingBox
 {
     QString label;

@@ -226,19 +226,18 @@ TEST(DocumentNumberingTest, TwoProgramsNeverShareANumber)
                       {"--gtest_filter=DocumentNumberingHelperProcess.TakesNumbers"});
         helpers.push_back(std::move(helper));
     }
-    for (auto &helper : helpers) {
-        ASSERT_TRUE(helper->waitForStarted(10000));
-        while (!helper->readAllStandardOutput().contains("READY"))
-            ASSERT_TRUE(helper->waitForReadyRead(10000));
-    }
+    std::vector<QByteArray> outputs(helpers.size());
+    for (size_t i = 0; i < helpers.size(); ++i)
+        ASSERT_TRUE(helperlines::waitForWord(*helpers[i], outputs[i], "READY"));
     for (auto &helper : helpers)
         ASSERT_TRUE(helperlines::say(*helper, "go"));
 
     QStringList numbers = documentnumberingtest_detail::takeNumbers();
-    for (auto &helper : helpers) {
-        ASSERT_TRUE(helper->waitForFinished(60000));
-        EXPECT_EQ(helper->exitCode(), 0) << helper->readAllStandardError().toStdString();
-        for (const QByteArray &line : helper->readAllStandardOutput().split('\n')) {
+    for (size_t i = 0; i < helpers.size(); ++i) {
+        QProcess &helper = *helpers[i];
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        for (const QByteArray &line : (outputs[i] + helper.readAllStandardOutput()).split('\n')) {
             if (line.startsWith("NO:"))
                 numbers << QString::fromUtf8(line.mid(3));
         }

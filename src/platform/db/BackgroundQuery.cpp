@@ -55,13 +55,7 @@ std::optional<QVariantList> runQuery(BackgroundScalar::State &state, const QStri
         }
         detail::Run run(handle, sql);
         run.bind(values);
-        QVariantList row;
-        if (run.step()) {
-            const int columns = sqlite3_column_count(run.statement());
-            for (int c = 0; c < columns; ++c)
-                row.append(run.value(c));
-        }
-        return row;
+        return run.step() ? run.values() : QVariantList();
     } catch (const SqlError &e) {
         *error = e.driverMessage();
         return std::nullopt;

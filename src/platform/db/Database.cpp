@@ -42,13 +42,7 @@ QVariant firstValue(Run &run)
 
 QVariantList firstRow(Run &run)
 {
-    QVariantList row;
-    if (!run.step())
-        return row;
-    const int columns = sqlite3_column_count(run.statement());
-    for (int c = 0; c < columns; ++c)
-        row.append(run.value(c));
-    return row;
+    return run.step() ? run.values() : QVariantList();
 }
 
 Rows readAll(Run &run)

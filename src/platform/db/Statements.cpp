@@ -419,6 +419,16 @@ QVariant Run::value(int column) const
     return columnValue(m_stmt, column);
 }
 
+QVariantList Run::values() const
+{
+    QVariantList row;
+    const int columns = sqlite3_column_count(m_stmt);
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        row.append(columnValue(m_stmt, i));
+    return row;
+}
+
 QVariant columnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {

@@ -99,6 +99,8 @@ public:
     // The current row as the Qt driver gives it.
     QSqlRecord record();
     QVariant value(int column) const;
+    // Every column of the current row, in order.
+    QVariantList values() const;
 
 private:
     void prepare();
