@@ -1,17 +1,10 @@
 #include "companion/DangdangPage.h"
 
-#include "core/TextHelpers.h"
 #include "platform/text/TextUtil.h"
 
 namespace dangdangpage_detail {
 
-const QString unknown = QStringLiteral("未知");
 const QString comma = QStringLiteral("，");
-
-QString cut(const QString &text, const QString &start, const QString &end, int n = 0)
-{
-    return ExtractBetweenMarkers(n, text, start, 0, end);
-}
 
 // The page writes its line breaks as the letters of "\r\n"; cleaning leaves "rn" behind.
 QString withoutLineBreakLetters(QString text)
@@ -26,32 +19,34 @@ ParsedPage parse(const QString &page)
 
     // Only the first goods of the page are read.
     const QString goods = from("商品清单", "商品金额合计");
-    const QString tradeName = cut(cut(goods, "merch_name", "href"), "\"", "\"");
-    const QString goodsNo = cut(goods, "price_gray>", "</TD>");
-    const int quantity = PageQuantity(cut(goods, "<SPAN class=space_3>", "</SPAN>"));
-    const double price = PageAmount(cut(goods, "￥", "("));
+    const QString tradeName = CutBetween(CutBetween(goods, "merch_name", "href"), "\"", "\"");
+    const QString goodsNo = CutBetween(goods, "price_gray>", "</TD>");
+    const int quantity = PageQuantity(CutBetween(goods, "<SPAN class=space_3>", "</SPAN>"));
+    const double price = PageAmount(CutBetween(goods, "￥", "("));
     parsed.lines.append({goodsNo, tradeName, QString(), price, double(quantity), 1.0});
     parsed.linesFirst = true;
 
     const QString account = from("买家账户：", "</DIV>");
-    const QString postageText = CleanCellText(cut(from("运费：", "</TR>"), "￥", "</TD>"));
+    const QString postageText = CleanCellText(CutBetween(from("运费：", "</TR>"), "￥", "</TD>"));
     const QString section = from("收货人信息", "送货方式");
     const QString name =
-        withoutLineBreakLetters(CleanCellText(Text::trim(cut(section, "收 货 人：", "LI"))));
-    const QString phone = CleanCellText(cut(section, "联系电话：", "</"));
-    QString address = withoutLineBreakLetters(CleanCellText(cut(section, "收货地址：", "LI")));
+        withoutLineBreakLetters(CleanCellText(Text::trim(CutBetween(section, "收 货 人：", "LI"))));
+    const QString phone = CleanCellText(CutBetween(section, "联系电话：", "</"));
+    QString address =
+        withoutLineBreakLetters(CleanCellText(CutBetween(section, "收货地址：", "LI")));
     const QString remark = CleanCellText(from("\"w_text\">", "</textarea>"));
 
-    QString postcode = CleanCellText(Text::trim(cut(address + QStringLiteral("xx"), comma, "xx", 3)));
+    QString postcode =
+        CleanCellText(Text::trim(CutBetween(address + QStringLiteral("xx"), comma, "xx", 3)));
     if (postcode.contains(comma)) {
         // One comma more inside the street: the postcode is the last field of the section.
-        postcode = CleanCellText(cut(section, comma, "</TD>", 4));
-        address = CleanCellText(cut(section, comma, comma + postcode, 2));
+        postcode = CleanCellText(CutBetween(section, comma, "</TD>", 4));
+        address = CleanCellText(CutBetween(section, comma, comma + postcode, 2));
     }
     const qsizetype firstComma = address.indexOf(comma);
     const QString province = firstComma < 0 ? QString() : CleanCellText(address.left(firstComma));
-    const QString city = CleanCellText(cut(address, comma, comma));
-    const QString area = CleanCellText(cut(address, city + comma, comma));
+    const QString city = CleanCellText(CutBetween(address, comma, comma));
+    const QString area = CleanCellText(CutBetween(address, city + comma, comma));
 
     parsed.orderNo = from("订单号：", "&nbsp");
     parsed.payNo = QString();
@@ -66,7 +61,7 @@ ParsedPage parse(const QString &page)
     parsed.address = address;
     parsed.postcode = postcode;
     parsed.shipText = QString();
-    parsed.message = remark == unknown ? QString() : remark;
+    parsed.message = EmptyWhenNotFound(remark);
     return parsed;
 }
 

@@ -2,37 +2,33 @@
 
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
+#include "order/registration/OrderTextValues.h"
 
 namespace japanorderpage_detail {
 
-const QString unknown = QStringLiteral("未知");
 // Every line of this page is registered at this fixed factor, whatever discount its row shows.
 constexpr double lineFactor = 1.05;
-
-QString cut(const QString &text, const QString &start, const QString &end, int n = 0)
-{
-    return ExtractBetweenMarkers(n, text, start, 0, end);
-}
 
 // The value of an input element, which writes "type=text" before its name or not at all.
 QString inputValue(const QString &piece, const QString &typeEnd, const QString &nameEnd)
 {
-    return piece.contains(QStringLiteral("type=text")) ? cut(piece, "value=", typeEnd)
-                                                       : cut(piece, "value=", nameEnd);
+    return piece.contains(QStringLiteral("type=text")) ? CutBetween(piece, "value=", typeEnd)
+                                                       : CutBetween(piece, "value=", nameEnd);
 }
 
 void readLine(const QString &row, ParsedPage &parsed)
 {
-    QString tradeName = ReplaceAllText(cut(row, ">", "</TD>"), QStringLiteral("</B><BR>"),
+    QString tradeName = ReplaceAllText(CutBetween(row, ">", "</TD>"), QStringLiteral("</B><BR>"),
                                        QStringLiteral(" "));
     tradeName.remove(u'"').remove(u'\'');
-    const QString goodsNo = cut(row, "<TD>", "<BR>");
-    const QString spec = SpecValues(cut(row, "<BR>[", "]</TD>", 1), QStringLiteral("<SPAN>"), QStringLiteral("</SPAN>"));
-    const QString quantityCell = cut(row, "align=right", "/TD>", 3);
+    const QString goodsNo = CutBetween(row, "<TD>", "<BR>");
+    const QString spec = SpecValues(CutBetween(row, "<BR>[", "]</TD>", 1), QStringLiteral("<SPAN>"),
+                                    QStringLiteral("</SPAN>"));
+    const QString quantityCell = CutBetween(row, "align=right", "/TD>", 3);
     const int quantity = PageQuantity(ExtractBetweenMarkersDropTail(0, quantityCell, ">", 0, "<"));
-    const double price =
-        PageAmount(inputValue(cut(row, "align-r required number", "円", 1), " type=text", " name="));
-    const QString status = cut(row, "class=status>", "<");
+    const double price = PageAmount(
+        inputValue(CutBetween(row, "align-r required number", "円", 1), " type=text", " name="));
+    const QString status = CutBetween(row, "class=status>", "<");
     const QString notice = PackageNoticeOf(row);
     if (!notice.isEmpty())
         parsed.notices.append(notice);
@@ -52,30 +48,30 @@ ParsedPage parse(const QString &page)
     const QStringList rows = PiecesAfterEach(goodsPage, QStringLiteral("<TR>\r\n<TD><B"),
                                              QStringLiteral("<TR>"));
     for (int i = 0; i < count; ++i)
-        readLine(i < rows.size() ? rows.at(i) : unknown, parsed);
+        readLine(i < rows.size() ? rows.at(i) : NotFoundText, parsed);
     parsed.linesFirst = true;
 
-    QString name = cut(from("配送先担当名</TH>\r\n", "/TD>"), "value=", " name=");
+    QString name = CutBetween(from("配送先担当名</TH>\r\n", "/TD>"), "value=", " name=");
     // The old form quotes a value that is not plain ASCII; the quotes are no part of it.
     name.remove(QStringLiteral(" type=text")).remove(u'"');
-    const QString message = cut(from("連絡事項</TH>", "/TD>"), ">", "<");
+    const QString message = CutBetween(from("連絡事項</TH>", "/TD>"), ">", "<");
 
-    parsed.orderNo = cut(from("注文番号</TH>\r\n", "/TD>"), ">", "<");
+    parsed.orderNo = CutBetween(from("注文番号</TH>\r\n", "/TD>"), ">", "<");
     parsed.payNo = CleanCellText(from("alilay-num>", "</SPAN>"));
-    parsed.time = CleanCellText(cut(from("注文日時</TH>\r\n<TD", "/TD>"), ">", "<"));
+    parsed.time = CleanCellText(CutBetween(from("注文日時</TH>\r\n<TD", "/TD>"), ">", "<"));
     parsed.nickname = from("cusId=", "\">");
     parsed.postage = ShortestDecimalText(
         PageAmount(CleanCellText(inputValue(from("送料</TD>", "円 </TD>"), "type=text", "name="))));
     parsed.name = name;
-    parsed.phone = cut(from("電話番号", "/TD>"), "<TD>", "<");
+    parsed.phone = CutBetween(from("電話番号", "/TD>"), "<TD>", "<");
     parsed.email = from("href=\"mailto:", "\">");
     parsed.province = QString();
     parsed.city = QString();
     parsed.area = QString();
-    parsed.address = cut(from("住所</TH>\r\n", "/TD>"), ">", " <");
+    parsed.address = CutBetween(from("住所</TH>\r\n", "/TD>"), ">", " <");
     parsed.shipText =
-        cut(from("配送先会社名</TH>\r\n<TD", "</TD>"), "value=", " name=").remove(u'"');
-    parsed.message = message == unknown ? QString() : message;
+        CutBetween(from("配送先会社名</TH>\r\n<TD", "</TD>"), "value=", " name=").remove(u'"');
+    parsed.message = EmptyWhenNotFound(message);
     return parsed;
 }
 

@@ -1,28 +1,17 @@
 #include "companion/PaipaiTradePage.h"
 
-#include "core/TextHelpers.h"
 #include "intake/capture/CollectorRun.h"
+#include "order/registration/OrderTextValues.h"
 #include "platform/text/TextUtil.h"
 
 namespace paipaitradepage_detail {
 
-const QString unknown = QStringLiteral("未知");
 const QString comma = QStringLiteral("，");
-
-QString cut(const QString &text, const QString &start, const QString &end, int n = 0)
-{
-    return ExtractBetweenMarkers(n, text, start, 0, end);
-}
-
-QString emptyWhenUnknown(const QString &value)
-{
-    return value == unknown ? QString() : value;
-}
 
 // The remark the buyer wrote between square brackets.
 QString bracketedRemark(const QString &message)
 {
-    if (message == unknown)
+    if (message == NotFoundText)
         return QString();
     const qsizetype close = message.indexOf(u']');
     if (close < 0)
@@ -46,18 +35,18 @@ PaipaiValues readPurchaseLayout(const PageCutter &from)
 {
     PaipaiValues v;
     v.qq = Text::trim(CleanCellText(from("uin=\"", "\"")));
-    v.nickname = cut(from("买家昵称：</SPAN><A", "/A>("), ">", "<");
+    v.nickname = CutBetween(from("买家昵称：</SPAN><A", "/A>("), ">", "<");
     v.postageText = from("=freight>", "<");
     v.priceText = from("price>", "<");
     v.quantityText = from("×", "</TD>");
-    v.tradeName = cut(from("class=name><", "</SPAN>"), ">", "</A>");
+    v.tradeName = CutBetween(from("class=name><", "</SPAN>"), ">", "</A>");
     const QString block = from("收货信息", "class=copyadd");
-    v.name = CleanCellText(cut(block, "recvinfo>", comma));
-    v.mobile = cut(block, comma, comma, 0);
-    v.phone = cut(block, comma, comma, 1);
-    v.address = cut(block, comma, comma, 2);
-    v.postcode = cut(block, comma, "</SP", 3);
-    v.message = emptyWhenUnknown(Text::trim(from("附言：</SPAN>", "<LI>")));
+    v.name = CleanCellText(CutBetween(block, "recvinfo>", comma));
+    v.mobile = CutBetween(block, comma, comma, 0);
+    v.phone = CutBetween(block, comma, comma, 1);
+    v.address = CutBetween(block, comma, comma, 2);
+    v.postcode = CutBetween(block, comma, "</SP", 3);
+    v.message = EmptyWhenNotFound(Text::trim(from("附言：</SPAN>", "<LI>")));
     v.payNo = from("财付通订单号：</SPAN>", "</LI>");
     v.orderNo = Text::trim(from("订单编号：</SPAN>", "<"));
     v.time = Text::trim(from("下单时间：</SPAN>", "<LI>"));
@@ -67,23 +56,23 @@ PaipaiValues readPurchaseLayout(const PageCutter &from)
 PaipaiValues readDealLayout(const PageCutter &from)
 {
     PaipaiValues v;
-    v.nickname = cut(from("买家信息", "("), "_blank>", "</A>");
+    v.nickname = CutBetween(from("买家信息", "("), "_blank>", "</A>");
     v.email = from("email = \"", "\"");
     const QString goods = from("deal_info_value_tr", "transport_desc");
-    v.postageText = cut(goods, "+", "<SPAN");
-    v.priceText = cut(goods, "middle>", "</TD>");
-    v.quantityText = cut(goods, "×", "</TD>");
-    v.tradeName = cut(from("商品名称</TD>", "</TD>"), "blank>", "</A>");
+    v.postageText = CutBetween(goods, "+", "<SPAN");
+    v.priceText = CutBetween(goods, "middle>", "</TD>");
+    v.quantityText = CutBetween(goods, "×", "</TD>");
+    v.tradeName = CutBetween(from("商品名称</TD>", "</TD>"), "blank>", "</A>");
     const QString row = from("收货信息</TD>", "</TR>");
     v.name = CollectorRun::LastWord(row);
-    v.phone = cut(row, "电话:", "</SPAN>");
-    v.mobile = cut(row, "手机:", " ");
-    if (v.phone == unknown && v.mobile == unknown)
-        v.mobile = cut(row, "手机:", "</SPAN>");
-    v.postcode = cut(row, "(", ")");
+    v.phone = CutBetween(row, "电话:", "</SPAN>");
+    v.mobile = CutBetween(row, "手机:", " ");
+    if (v.phone == NotFoundText && v.mobile == NotFoundText)
+        v.mobile = CutBetween(row, "手机:", "</SPAN>");
+    v.postcode = CutBetween(row, "(", ")");
     v.message = bracketedRemark(from("填写购买留言：", "</SPAN>"));
-    const bool noPostcode = v.postcode.isEmpty() || v.postcode == unknown;
-    v.address = CleanCellText(cut(row, v.name, noPostcode ? "<BR>" : "("));
+    const bool noPostcode = v.postcode.isEmpty() || v.postcode == NotFoundText;
+    v.address = CleanCellText(CutBetween(row, v.name, noPostcode ? "<BR>" : "("));
     v.shipText = CleanCellText(from("transport_desc>(", ")"));
     v.qq = from("showUinInfo(", ",");
     v.payNo = from("该笔交易订单号为：", "。");

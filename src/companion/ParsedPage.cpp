@@ -3,16 +3,8 @@
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
 #include "intake/capture/PageText.h"
+#include "order/registration/OrderTextValues.h"
 #include "platform/text/TextUtil.h"
-
-namespace {
-
-const QString unknownText()
-{
-    return QStringLiteral("未知");
-}
-
-} // namespace
 
 QString OldFormPage(const QString &page)
 {
@@ -77,7 +69,7 @@ QString PackageNoticeOf(const QString &row)
 {
     const QString package = ExtractBetweenMarkers(0, row, QStringLiteral("套餐："), 0,
                                                   QStringLiteral("<"));
-    if (package == unknownText() || package.isEmpty())
+    if (package == NotFoundText || package.isEmpty())
         return QString();
     return QStringLiteral("注意套餐信息：") + package;
 }
@@ -101,25 +93,34 @@ QStringList PiecesAfterEach(const QString &page, const QString &startMarker,
         }
         // A character is at least one byte: a longer stretch is over the limit uncopied.
         if (!endsLeft || end - from > 100000) {
-            pieces.append(unknownText());
+            pieces.append(NotFoundText);
             continue;
         }
         const QString piece = page.mid(from, end - from);
-        pieces.append(Text::gbkLength(piece) > 100000 ? unknownText() : Text::trim(piece));
+        pieces.append(Text::gbkLength(piece) > 100000 ? NotFoundText : Text::trim(piece));
     }
     return pieces;
 }
 
+QString CutBetween(const QString &text, const QString &start, const QString &end, int n)
+{
+    return ExtractBetweenMarkers(n, text, start, 0, end);
+}
+
+QString EmptyWhenNotFound(const QString &value)
+{
+    return value == NotFoundText ? QString() : value;
+}
+
 QString PageCutter::operator()(const QString &start, const QString &end, int n) const
 {
-    const QString value = ExtractBetweenMarkers(n, older, start, 0, end);
-    return value.contains(QStringLiteral("未知")) ? ExtractBetweenMarkers(n, given, start, 0, end)
-                                                  : value;
+    const QString value = CutBetween(older, start, end, n);
+    return value.contains(NotFoundText) ? CutBetween(given, start, end, n) : value;
 }
 
 QString SpecValues(const QString &spec, const QString &spanOpen, const QString &spanClose)
 {
-    if (spec == QStringLiteral("未知"))
+    if (spec == NotFoundText)
         return QString();
     const QString blank = QStringLiteral(" ");
     return ExtractPropValues(ReplaceAllText(ReplaceAllText(spec, spanClose, blank), spanOpen, blank));

@@ -94,6 +94,13 @@ struct PageCutter
     QString operator()(const QString &start, const QString &end, int n = 0) const;
 };
 
+// A value of a page piece: the text after occurrence `n` of `start` up to the next `end`
+// (ExtractBetweenMarkers), NotFoundText when a marker is missing.
+QString CutBetween(const QString &text, const QString &start, const QString &end, int n = 0);
+
+// The empty text for a value the page did not give (NotFoundText), else the value.
+QString EmptyWhenNotFound(const QString &value);
+
 // The values of a cut spec of name:value pairs, each pair framed by `spanOpen` and
 // `spanClose`; empty when the spec was not found.
 QString SpecValues(const QString &spec, const QString &spanOpen, const QString &spanClose);

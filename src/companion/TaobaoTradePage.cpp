@@ -2,29 +2,19 @@
 
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
+#include "order/registration/OrderTextValues.h"
 #include "platform/text/TextUtil.h"
 
 namespace {
 
-const QString unknown = QStringLiteral("未知");
 const QString comma = QStringLiteral("，");
-
-QString cut(const QString &text, const QString &start, const QString &end, int n = 0)
-{
-    return ExtractBetweenMarkers(n, text, start, 0, end);
-}
 
 // The older page's value, or the newer page's when the older one was not found.
 template <typename OlderCut, typename NewerCut>
 QString eitherGeneration(OlderCut older, NewerCut newer)
 {
     const QString value = older();
-    return value.contains(unknown) ? newer() : value;
-}
-
-QString emptyWhenUnknown(const QString &value)
-{
-    return value == unknown ? QString() : value;
+    return value.contains(NotFoundText) ? newer() : value;
 }
 
 // The discount amount text the line's discount text names.
@@ -34,10 +24,11 @@ QString discountAmountText(const QString &discount)
     const QString minus = QStringLiteral("减");
     const QString yuan = QStringLiteral("元");
     if (discount.contains(other))
-        return discount.contains(minus) ? CleanCellText(cut(discount, minus, yuan)) : discount;
+        return discount.contains(minus) ? CleanCellText(CutBetween(discount, minus, yuan))
+                                        : discount;
     for (const QString &word : {QStringLiteral("省"), QStringLiteral("优惠"), minus}) {
         if (discount.contains(word))
-            return CleanCellText(cut(discount, word, yuan));
+            return CleanCellText(CutBetween(discount, word, yuan));
     }
     return discount;
 }
@@ -66,13 +57,13 @@ const LineMarkers newerLine{"<span class=\"name\"><a title=\"",
 
 void readLine(const QString &row, const LineMarkers &m, ParsedPage &page)
 {
-    QString tradeName = cut(row, m.name, m.nameEnd);
+    QString tradeName = CutBetween(row, m.name, m.nameEnd);
     tradeName.remove(u'"').remove(u'\'');
-    const QString spec = SpecValues(cut(row, m.props, m.propsEnd), m.spanOpen, m.spanClose);
-    const QString quantityText = cut(row, m.num, m.cellEnd);
-    const QString priceText = cut(row, m.price, m.cellEnd);
-    const QString status = cut(row, m.status, m.statusEnd);
-    const QString discount = cut(row, m.discount, m.cellEnd);
+    const QString spec = SpecValues(CutBetween(row, m.props, m.propsEnd), m.spanOpen, m.spanClose);
+    const QString quantityText = CutBetween(row, m.num, m.cellEnd);
+    const QString priceText = CutBetween(row, m.price, m.cellEnd);
+    const QString status = CutBetween(row, m.status, m.statusEnd);
+    const QString discount = CutBetween(row, m.discount, m.cellEnd);
 
     const QString notice = PackageNoticeOf(row);
     if (!notice.isEmpty())
@@ -84,7 +75,8 @@ void readLine(const QString &row, const LineMarkers &m, ParsedPage &page)
     if (discount != QStringLiteral("无优惠")) {
         QString amountText = discountAmountText(discount);
         if (amountText.contains(QStringLiteral("抵价券")))
-            amountText = CleanCellText(cut(amountText, QStringLiteral("alt="), QStringLiteral("元")));
+            amountText =
+                CleanCellText(CutBetween(amountText, QStringLiteral("alt="), QStringLiteral("元")));
         bool converts = false;
         const double amount = amountText.trimmed().toDouble(&converts);
         if (converts)
@@ -99,8 +91,8 @@ struct AddressRow
     QString name, f2, f3, f4, f5;
     bool anyUnknown() const
     {
-        return name.contains(unknown) || f2.contains(unknown) || f3.contains(unknown) ||
-               f4.contains(unknown) || f5.contains(unknown);
+        return name.contains(NotFoundText) || f2.contains(NotFoundText) ||
+               f3.contains(NotFoundText) || f4.contains(NotFoundText) || f5.contains(NotFoundText);
     }
 };
 
@@ -109,7 +101,7 @@ struct AddressRow
 AddressRow readAddressRow(const QString &row, const QString &cellOpen, const QString &cellEnd)
 {
     AddressRow fields;
-    fields.name = cut(row, cellOpen, comma);
+    fields.name = CutBetween(row, cellOpen, comma);
     fields.f2 = CleanCellText(ExtractBetweenMarkers(0, row, comma, 0, comma));
     fields.f3 = CleanCellText(ExtractBetweenMarkers(1, row, comma, 0, comma));
     fields.f4 = CleanCellText(ExtractBetweenMarkers(2, row, comma, 0, comma));
@@ -139,48 +131,48 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
             readLine(row, olderLine, parsed);
     }
 
-    parsed.nickname = eitherGeneration(
-        [&] { return cut(older, "class=nickname>", "</SPAN>"); },
-        [&] { return cut(page, "class=\"nickname\">", "</span>"); });
-    parsed.email = eitherGeneration([&] { return cut(older, "mailto:", "\""); },
-                                    [&] { return cut(page, "mailto:", "\""); });
+    parsed.nickname =
+        eitherGeneration([&] { return CutBetween(older, "class=nickname>", "</SPAN>"); },
+                         [&] { return CutBetween(page, "class=\"nickname\">", "</span>"); });
+    parsed.email = eitherGeneration([&] { return CutBetween(older, "mailto:", "\""); },
+                                    [&] { return CutBetween(page, "mailto:", "\""); });
     const QString postageText = eitherGeneration(
         [&] {
             const QString cell = ExtractBetweenMarkers(1, older, "class=post-fee", 0, "</TD>");
-            return CleanCellText(cut(cell, "<SPAN>", "</SPAN>"));
+            return CleanCellText(CutBetween(cell, "<SPAN>", "</SPAN>"));
         },
         [&] {
-            const QString cell = cut(page, "td class=\"post-fee\"", "</td>");
-            return CleanCellText(cut(cell, "<span>", "</span>"));
+            const QString cell = CutBetween(page, "td class=\"post-fee\"", "</td>");
+            return CleanCellText(CutBetween(cell, "<span>", "</span>"));
         });
     parsed.postage = ShortestDecimalText(PageAmount(postageText));
-    parsed.message = emptyWhenUnknown(eitherGeneration(
-        [&] { return CleanCellText(cut(older, "买家留言：</TH>\r\n<TD", "</TD>")); },
-        [&] { return CleanCellText(cut(page, "买家留言：</th>\r\n<td>", "</td>")); }));
-    parsed.memo = emptyWhenUnknown(eitherGeneration(
-        [&] { return CleanCellText(cut(older, "备忘：<BR>", "</DIV>")); },
-        [&] { return CleanCellText(cut(page, "备忘</a>", "</span>")); }));
+    parsed.message = EmptyWhenNotFound(eitherGeneration(
+        [&] { return CleanCellText(CutBetween(older, "买家留言：</TH>\r\n<TD", "</TD>")); },
+        [&] { return CleanCellText(CutBetween(page, "买家留言：</th>\r\n<td>", "</td>")); }));
+    parsed.memo = EmptyWhenNotFound(
+        eitherGeneration([&] { return CleanCellText(CutBetween(older, "备忘：<BR>", "</DIV>")); },
+                         [&] { return CleanCellText(CutBetween(page, "备忘</a>", "</span>")); }));
     parsed.shipText = eitherGeneration(
-        [&] { return CleanCellText(cut(older, "运送方式：</TH>\r\n<TD>", "</TD>")); },
+        [&] { return CleanCellText(CutBetween(older, "运送方式：</TH>\r\n<TD>", "</TD>")); },
         [&] {
-            QString text = CleanCellText(cut(page, "运送方式：</th>", "</td>"));
+            QString text = CleanCellText(CutBetween(page, "运送方式：</th>", "</td>"));
             text.replace(QStringLiteral("td"), QStringLiteral(" ")).replace(u'\t', u' ');
             return Text::trim(text);
         });
     parsed.payNo = eitherGeneration(
-        [&] { return CleanCellText(cut(older, "alilay-num>", "</SPAN>")); },
-        [&] { return CleanCellText(cut(page, "class=\"alilay-num\">", "</span>")); });
+        [&] { return CleanCellText(CutBetween(older, "alilay-num>", "</SPAN>")); },
+        [&] { return CleanCellText(CutBetween(page, "class=\"alilay-num\">", "</span>")); });
     parsed.time = eitherGeneration(
-        [&] { return CleanCellText(cut(older, "class=trade-time>", "</SPAN>")); },
-        [&] { return CleanCellText(cut(page, "<span class=\"trade-time\">", "</span>")); });
-    parsed.orderNo = eitherGeneration(
-        [&] { return cut(older, "order-num>", "</SPAN>"); },
-        [&] { return cut(page, "trade_id=", "\" target=\"_blank\">"); });
+        [&] { return CleanCellText(CutBetween(older, "class=trade-time>", "</SPAN>")); },
+        [&] { return CleanCellText(CutBetween(page, "<span class=\"trade-time\">", "</span>")); });
+    parsed.orderNo =
+        eitherGeneration([&] { return CutBetween(older, "order-num>", "</SPAN>"); },
+                         [&] { return CutBetween(page, "trade_id=", "\" target=\"_blank\">"); });
 
     AddressRow address =
-        readAddressRow(cut(older, "收货地址：</TH>\r\n", "</TR>"), "<TD>", "</TD>");
+        readAddressRow(CutBetween(older, "收货地址：</TH>\r\n", "</TR>"), "<TD>", "</TD>");
     if (address.anyUnknown())
-        address = readAddressRow(cut(page, "收货地址：</th>", "</tr>"), "<td>", "</td>");
+        address = readAddressRow(CutBetween(page, "收货地址：</th>", "</tr>"), "<td>", "</td>");
     const AddressParts parts = SplitAddressByBlanks(address.f4);
     parsed.name = address.name;
     parsed.phone = address.f3.isEmpty()   ? address.f2
@@ -201,7 +193,7 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
             const QStringList rows = PiecesAfterEach(
                 page, QStringLiteral("<img alt=\"查看宝贝详情\""), QStringLiteral("</tr>"));
             for (int i = 0; i < newerCount; ++i)
-                readLine(i < rows.size() ? rows.at(i) : unknown, newerLine, parsed);
+                readLine(i < rows.size() ? rows.at(i) : NotFoundText, newerLine, parsed);
         }
     }
     return parsed;
