@@ -111,9 +111,6 @@ ParsedPage parse(const QString &page)
             quantity = 0;
     }
 
-    QString phone = v.phone;
-    if (!v.mobile.isEmpty())
-        phone = phone.isEmpty() ? v.mobile : phone + QStringLiteral(" ") + v.mobile;
     const AddressParts parts = SplitAddressByBlanks(v.address);
 
     ParsedPage parsed;
@@ -122,7 +119,7 @@ ParsedPage parse(const QString &page)
     parsed.time = Text::trim(v.time);
     parsed.nickname = Text::trim(v.nickname + QStringLiteral("(") + v.qq + QStringLiteral(")"));
     parsed.name = Text::trim(v.name);
-    parsed.phone = Text::trim(phone);
+    parsed.phone = Text::trim(JoinPhones(v.phone, v.mobile));
     parsed.email = Text::trim(v.email);
     parsed.province = Text::trim(parts.province);
     parsed.postage = ShortestDecimalText(postage);

@@ -175,9 +175,7 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
         address = readAddressRow(CutBetween(page, "收货地址：</th>", "</tr>"), "<td>", "</td>");
     const AddressParts parts = SplitAddressByBlanks(address.f4);
     parsed.name = address.name;
-    parsed.phone = address.f3.isEmpty()   ? address.f2
-                   : address.f2.isEmpty() ? address.f3
-                                          : JoinPhones(address.f2, address.f3);
+    parsed.phone = JoinPhones(address.f2, address.f3);
     parsed.province = parts.province;
     parsed.city = parts.city;
     parsed.area = parts.area;
