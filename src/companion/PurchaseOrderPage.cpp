@@ -20,8 +20,7 @@ void readLine(const QString &row, double share, ParsedPage &parsed)
 
 ParsedPage parse(const QString &page)
 {
-    const QString older = OldFormPage(page);
-    const PageCutter from{older, page};
+    const PageCutter from{OldFormPage(page), page};
     ParsedPage parsed;
 
     const QString orderNoText = CutBetween(from("采购单编号：", "</TR>"), "colSpan=3>", "</TD>");
@@ -30,10 +29,7 @@ ParsedPage parse(const QString &page)
                                 ? discountText.toDouble()
                                 : 0;
 
-    // The goods part of whichever form holds it.
-    QString goods = CutBetween(older, "class=item", "分销商信息");
-    if (goods.contains(NotFoundText))
-        goods = CutBetween(page, "class=item", "分销商信息");
+    const QString goods = from("class=item", "分销商信息");
     const int count = CountOccurrences(goods, QStringLiteral("class=price"));
     if (count > 0) {
         const double share = discount / count;

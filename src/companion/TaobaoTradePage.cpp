@@ -134,8 +134,7 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
     parsed.nickname =
         eitherGeneration([&] { return CutBetween(older, "class=nickname>", "</SPAN>"); },
                          [&] { return CutBetween(page, "class=\"nickname\">", "</span>"); });
-    parsed.email = eitherGeneration([&] { return CutBetween(older, "mailto:", "\""); },
-                                    [&] { return CutBetween(page, "mailto:", "\""); });
+    parsed.email = PageCutter{older, page}("mailto:", "\"");
     const QString postageText = eitherGeneration(
         [&] {
             const QString cell = ExtractBetweenMarkers(1, older, "class=post-fee", 0, "</TD>");
