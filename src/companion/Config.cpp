@@ -126,6 +126,13 @@ void TForm_Config::buildUi()
     outer->addLayout(NewRightAlignedRow({BitBtn1, BitBtn2}));
 }
 
+std::array<TForm_Config::RuleBoxes, 3> TForm_Config::ruleBoxes() const
+{
+    return {{{DBEdit13, DBComboBox1, DBComboBox4},
+             {DBEdit15, DBComboBox3, DBComboBox5},
+             {DBEdit14, DBComboBox2, DBComboBox6}}};
+}
+
 void TForm_Config::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -144,13 +151,11 @@ void TForm_Config::FormShow()
     suiDBEdit19->setText(values.GoodsNOTagHead);
     suiDBEdit23->setText(values.GoodsNOTagTail);
     suiDBCheckBox7->setChecked(values.bTradeNameAsGoodsName);
-    QLineEdit *const shops[] = {DBEdit13, DBEdit15, DBEdit14};
-    QComboBox *const types[] = {DBComboBox1, DBComboBox3, DBComboBox2};
-    QComboBox *const softs[] = {DBComboBox4, DBComboBox5, DBComboBox6};
+    const std::array<RuleBoxes, 3> rules = ruleBoxes();
     for (int rule = 0; rule < 3; ++rule) {
-        shops[rule]->setText(values.SndStyleShop[rule]);
-        types[rule]->setEditText(values.SndStyleType[rule]);
-        softs[rule]->setEditText(values.SndStyleSoft[rule]);
+        rules[rule].shop->setText(values.SndStyleShop[rule]);
+        rules[rule].type->setEditText(values.SndStyleType[rule]);
+        rules[rule].soft->setEditText(values.SndStyleSoft[rule]);
     }
 }
 
@@ -161,13 +166,11 @@ void TForm_Config::BitBtn1Click()
     values.GoodsNOTagHead = suiDBEdit19->text();
     values.GoodsNOTagTail = suiDBEdit23->text();
     values.bTradeNameAsGoodsName = suiDBCheckBox7->isChecked();
-    const QLineEdit *const shops[] = {DBEdit13, DBEdit15, DBEdit14};
-    const QComboBox *const types[] = {DBComboBox1, DBComboBox3, DBComboBox2};
-    const QComboBox *const softs[] = {DBComboBox4, DBComboBox5, DBComboBox6};
+    const std::array<RuleBoxes, 3> rules = ruleBoxes();
     for (int rule = 0; rule < 3; ++rule) {
-        values.SndStyleShop[rule] = shops[rule]->text();
-        values.SndStyleType[rule] = types[rule]->currentText();
-        values.SndStyleSoft[rule] = softs[rule]->currentText();
+        values.SndStyleShop[rule] = rules[rule].shop->text();
+        values.SndStyleType[rule] = rules[rule].type->currentText();
+        values.SndStyleSoft[rule] = rules[rule].soft->currentText();
     }
     SaveMatchingSettings(m_stored, values);
     accept();

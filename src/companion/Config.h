@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -50,6 +52,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The boxes of one shipping-style rule, in the settings row's order of the rules.
+    struct RuleBoxes
+    {
+        QLineEdit *shop;
+        QComboBox *type;
+        QComboBox *soft;
+    };
+    std::array<RuleBoxes, 3> ruleBoxes() const;
+
     void buildUi();
     static void fillStylesOnce(QComboBox *box);
 
