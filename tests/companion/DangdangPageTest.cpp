@@ -4,12 +4,8 @@
 #include "order/registration/OrderGoodsGridModel.h"
 #include "PageForms.h"
 #include "support/RowBuilders.h"
-#include "support/TestProgramFolder.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
-#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,11 @@
 #include "companion/PaipaiTradePage.h"
 #include "companion/Reg.h"
-#include "core/AppGlobals.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "PageForms.h"
-#include "platform/db/Database.h"
 #include "support/RowBuilders.h"
-#include "support/TestProgramFolder.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
-#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,8 @@
 #include "PageForms.h"
 #include "platform/db/Database.h"
 #include "support/RowBuilders.h"
-#include "support/TestProgramFolder.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
