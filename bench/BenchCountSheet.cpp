@@ -16,7 +16,7 @@ namespace benchcountsheet_detail {
 
 constexpr int SheetGoods = 20;
 // The rows the sheet shows at once.
-constexpr int FirstRows = 40;
+constexpr int FirstRows = PartFiller::FirstPart;
 
 // The sheet's texts read by hand: the same select, each value as the sheet shows it.
 QList<CountSheetRow> bareSheet(Bare::Statement &select)

@@ -17,7 +17,7 @@
 namespace benchsettlements_detail {
 
 // The rows a list shows at once.
-constexpr int FirstRows = RecordGrid::FirstPart;
+constexpr int FirstRows = PartFiller::FirstPart;
 
 // The generated shop ships orders without money states: the shipped cash-on-delivery orders
 // become "to be collected" and every shipped order's postage "owed", as the shipping of

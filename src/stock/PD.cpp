@@ -218,7 +218,6 @@ int TForm_PD::CurrentRow() const
 void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
 {
     // A screenful at once; larger parts after it keep the idle steps few.
-    constexpr int FirstPart = 40;
     constexpr int NextPart = 5000;
     SheetSql = sql;
     // A listing that fails leaves the sheet empty.
@@ -226,7 +225,7 @@ void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
     m_cells->setRows({});
     SetPanelText(StatusBar1, 0, QStringLiteral("总记录：0条"));
     const Db::RowSet first = m_filler->start(
-        MainConnStr, sql.parted(), FirstPart, NextPart, [this](const Db::RowSet &part) {
+        MainConnStr, sql.parted(), PartFiller::FirstPart, NextPart, [this](const Db::RowSet &part) {
             m_cells->appendRows(CountSheetRows(part));
         });
     m_cells->setRows(CountSheetRows(first));

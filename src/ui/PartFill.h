@@ -40,6 +40,9 @@ class PartFiller : public QObject
 public:
     using Sink = std::function<void(const Db::RowSet &part)>;
 
+    // The first part a list shows at once: a screenful.
+    static constexpr int FirstPart = 40;
+
     explicit PartFiller(QObject *parent = nullptr);
 
     // Reads the first part of `query` on `connName` (at most `firstPart` rows) and answers it;

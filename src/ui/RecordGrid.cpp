@@ -144,7 +144,7 @@ void RecordGrid::setRowSet(const Db::RowSet &rows)
 void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query, int rowsInPart)
 {
     // A screenful at once; larger parts after it keep the idle steps few.
-    const Db::RowSet first = m_filler->start(connName, query, FirstPart, rowsInPart,
+    const Db::RowSet first = m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart,
                                              [this](const Db::RowSet &part) {
                                                  m_model->appendRowSet(part);
                                              });

@@ -43,8 +43,7 @@ public:
     // last row's key on (PartFiller). A title sort, finishFill() and a new load take what is
     // left first or drop it; filled() tells when the last part is in. A statement whose rows
     // cost much each (groups over many lines) takes fewer rows in a part, so that no idle step
-    // holds the window long. The first part is a screenful.
-    static constexpr int FirstPart = 40;
+    // holds the window long. The first part is a screenful (PartFiller::FirstPart).
     static constexpr int RowsInPart = 2000;
     void fillInParts(const QString &connName, const PartedQuery &query,
                      int rowsInPart = RowsInPart);

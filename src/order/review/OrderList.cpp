@@ -22,7 +22,6 @@
 namespace orderlist_detail {
 
 // A whole stage comes in parts: the first at once, the others while the window is free.
-constexpr int FirstPart = 40; // a screenful
 constexpr int NextPart = 1000;
 
 } // namespace orderlist_detail
@@ -176,7 +175,7 @@ void OrderList::LoadListRows()
         showRecords(Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values));
         return;
     }
-    showRecords(m_filler->start(MainConnStr, *parted, FirstPart, NextPart,
+    showRecords(m_filler->start(MainConnStr, *parted, PartFiller::FirstPart, NextPart,
                                 [this](const Db::RowSet &part) {
                                     m_model->appendRecords(part, Clock::now());
                                 }));
