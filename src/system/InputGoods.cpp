@@ -7,6 +7,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 
@@ -42,18 +43,6 @@ bool isNumberColumn(const Sheet::Table &table, int column)
             return false;
     }
     return true;
-}
-
-// Blanks and control characters off both ends, as the goods number is compared.
-QString trimmedKey(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= ' ')
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= ' ')
-        --to;
-    return text.mid(from, to - from);
 }
 
 QString nonNullText(const QString &text)
@@ -259,7 +248,7 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
         if (columnOf[0] >= 0) {
             key = table.rows.cell(row, columnOf[0]);
             if (kind.trimKey)
-                key = trimmedKey(key);
+                key = Text::trim(key);
         } else {
             key = GetNextDocumentNo(kind.numberType, true);
         }
