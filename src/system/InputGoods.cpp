@@ -4,6 +4,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerRow.h"
+#include "operations/StockPostings.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -129,7 +130,7 @@ const SheetImportKind &GoodsImportKind()
         true,
         QStringLiteral("pyCode"),
         false,
-        [](const QString &key) { return !key.isEmpty() && !GoodsNoExists(key); },
+        [](const QString &key) { return !key.isEmpty() && !GoodsExists(key); },
         [](const QList<QPair<QString, QVariant>> &row) {
             Db::Named named;
             for (const auto &[column, value] : row)
@@ -171,14 +172,6 @@ const SheetImportKind &CustomerImportKind()
         [](const QString &key) { return IsNewCustomerId(key); },
         &appendCustomer};
     return kind;
-}
-
-bool GoodsNoExists(const QString &goodsNo)
-{
-    if (goodsNo.isEmpty())
-        return false;
-    return Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_Goods WHERE GoodsNO = ?"),
-                      {goodsNo});
 }
 
 bool IsNewCustomerId(const QString &key)

@@ -65,8 +65,6 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
                               const SheetImportRequest &request, int fromRow,
                               const std::function<void()> &stepped = {});
 
-// Whether a goods row carries `goodsNo` (letter case ignored); false for an empty number.
-bool GoodsNoExists(const QString &goodsNo);
 // Whether `key` is a customer key no row carries yet; false for an empty key.
 bool IsNewCustomerId(const QString &key);
 
