@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
@@ -391,12 +392,9 @@ QString UpgradeFrom21(const OldEditionSource &source, const QString &oldFolder,
 void MarkUpgradeDone()
 {
     Db::Transaction transaction(MainConnStr);
-    const QVariant first =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT min(rowid) FROM zt_baseInfo"));
-    if (first.isNull())
-        Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_baseInfo (upgrade) VALUES (1)"));
-    else
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_baseInfo SET upgrade = 1 WHERE rowid = ?"),
-                 {first});
+    const BaseInfoRecord before = ReadBaseInfo();
+    BaseInfoRecord after = before;
+    after.upgrade = true;
+    WriteBaseInfo(before, after);
     transaction.commit();
 }
