@@ -50,11 +50,6 @@ TForm_dataInput::TForm_dataInput(QWidget *owner)
     setMinimumWidth(447);
 }
 
-void TForm_dataInput::FormShow()
-{
-    ImportKind = QStringLiteral("0");
-}
-
 bool TForm_dataInput::checkOwnChoice()
 {
     if (RadioButton1->isChecked() || RadioButton2->isChecked())

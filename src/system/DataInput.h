@@ -14,8 +14,6 @@ class TForm_dataInput : public WorkbookChooser
 public:
     explicit TForm_dataInput(QWidget *owner = nullptr);
 
-    void FormShow();
-
     QString ExcelConnStr;
     QString ImportKind;
 

@@ -173,10 +173,6 @@ TForm_upgrade::TForm_upgrade(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_upgrade::BitBtn2Click);
 }
 
-void TForm_upgrade::FormShow()
-{
-}
-
 void TForm_upgrade::reject()
 {
     // Escape must not close the window while a run is under way.

@@ -11,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class TForm_main;
 
 // "Zorbin个人版2.1－2.3升级数据": brings the data of an installed 2.1 edition into the current
 // database (the run is UpgradeFrom21 of UpgradeRun.h; the window shows its steps).
@@ -31,7 +30,6 @@ public:
     // own entry.
     QString OldFolder;
 
-    void FormShow();
     void BitBtn1Click();
     void BitBtn2Click();
     // Reads the old database beside `Path` (a program file) and copies it in.
