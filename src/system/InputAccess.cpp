@@ -15,16 +15,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+QString OlderEditionFolder(const QString &programPath)
+{
+    const int cut = int(qMax(programPath.lastIndexOf(u'\\'), programPath.lastIndexOf(u'/')));
+    return cut < 0 ? QString() : programPath.left(cut + 1);
+}
+
 QString OlderEditionDatabasePath(const QString &programPath)
 {
-    const QString file = QStringLiteral("db21.mdb");
-    const int back = int(programPath.lastIndexOf(u'\\'));
-    const int forward = int(programPath.lastIndexOf(u'/'));
-    const int cut = qMax(back, forward);
-    if (cut < 0)
-        return file;
-    const QChar separator = back > forward ? u'\\' : u'/';
-    return programPath.left(cut) + separator + file;
+    return OlderEditionFolder(programPath) + QStringLiteral("db21.mdb");
 }
 
 QString LocateOlderEditionDatabase()

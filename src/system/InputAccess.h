@@ -10,6 +10,9 @@ class QToolButton;
 // The application key under which the personal edition 2.1 recorded its program file.
 inline constexpr const char *OlderEditionApplication = "Zorbin(个人版)2.1";
 
+// The folder part of the older edition's program path, up to and including its last
+// separator ("\" or "/"); empty when the path names no folder.
+QString OlderEditionFolder(const QString &programPath);
 // The database beside the older edition's program file `programPath`: its folder and
 // "db21.mdb", joined with the separator the path itself uses. A value without a folder gives
 // the bare file name.

@@ -342,12 +342,6 @@ void copyPictures(const QList<Picture> &pictures, const QString &oldFolder,
 
 } // namespace upgraderun_detail
 
-QString OlderEditionFolder(const QString &programPath)
-{
-    const int cut = int(qMax(programPath.lastIndexOf(u'\\'), programPath.lastIndexOf(u'/')));
-    return cut < 0 ? QString() : programPath.left(cut + 1);
-}
-
 bool IsPlainPictureName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\')

@@ -53,10 +53,6 @@ struct UpgradeProgress
     std::function<void()> pictureDone;                      // the bar advances
 };
 
-// The folder part of the older edition's program path, up to and including its last
-// separator ("\" or "/"); empty when the path names no folder.
-QString OlderEditionFolder(const QString &programPath);
-
 // True for a picture name that names a file inside the picture folder itself.
 bool IsPlainPictureName(const QString &name);
 
