@@ -191,7 +191,8 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
         run.refusal = kind.keyRequired;
         return run;
     }
-    // Each mapped field: its sheet column, and whether that column holds numbers only.
+    // Each mapped field: its sheet column, and for a number field whether that column holds
+    // numbers only.
     QList<int> columnOf;
     QList<bool> numeric;
     for (int f = 0; f < kind.fields.size(); ++f) {
@@ -202,7 +203,8 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
             return run;
         }
         columnOf.append(column);
-        numeric.append(column >= 0 && isNumberColumn(table, column));
+        numeric.append(column >= 0 && kind.fields[f].as == Cell::Number &&
+                       isNumberColumn(table, column));
     }
     // The value of field f on a row; nullopt when the cell cannot be read.
     auto valueOf = [&](int f, int row) -> std::optional<QVariant> {
