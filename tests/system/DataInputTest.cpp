@@ -1,3 +1,5 @@
+#include "SystemCommandsScope.h"
+
 #include "platform/sheet/SheetWriter.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
@@ -143,7 +145,7 @@ TEST(DataInputTest, MenuCommandOpensTheStartDialog)
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
     TForm_main &main = shell.window;
-    RegisterSystemCommands(main);
+    const system_test::SystemCommandsScope commands(main);
     EXPECT_TRUE(main.commandReady("Excel2"));
     QString title;
     QTimer::singleShot(0, [&] {

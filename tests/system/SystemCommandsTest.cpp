@@ -1,9 +1,9 @@
+#include "SystemCommandsScope.h"
+
 #include "core/AppGlobals.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
 #include "support/TestProgramFolder.h"
-#include "system/SystemCommands.h"
-#include "ui/Openers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,9 +33,7 @@ TEST(SystemCommandsTest, SystemMenuCommandsOpenTheirModalWindows)
                  {"N193", "自定义字段", " 自定义字段"},
                  {"N57", "其它", " 界面布局"},
                  {"N223", "货运单货品项", " 货运单货品项"}};
-    RegisterSystemCommands(main);
-    // The start-up's upgrade offer stays with this test.
-    struct Uninstall { ~Uninstall() { Openers::upgradeFrom21().uninstall(); } } uninstall;
+    const system_test::SystemCommandsScope commands(main);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         // The grid layouts have no menu item; a hidden item cannot be enabled.
@@ -68,9 +66,7 @@ TEST(SystemCommandsTest, OlderEditionWindowNeedsTheSuperUser)
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
     TForm_main &main = shell.window;
-    RegisterSystemCommands(main);
-    // The start-up's upgrade offer stays with this test.
-    struct Uninstall { ~Uninstall() { Openers::upgradeFrom21().uninstall(); } } uninstall;
+    const system_test::SystemCommandsScope commands(main);
     const QString savedRole = CurrentRole;
     const struct
     {

@@ -1,12 +1,12 @@
+#include "SystemCommandsScope.h"
+
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
-#include "ui/Openers.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "system/DefineToolbar.h"
-#include "system/SystemCommands.h"
 #include "system/ToolbarChoice.h"
 
 #include <QAction>
@@ -41,12 +41,7 @@ TEST(SeparatorSlotTest, TheDrawWhenFreeElseTheFirstFreeSlot)
 class ToolbarDesignerTest : public ::testing::Test
 {
 protected:
-    ToolbarDesignerTest()
-    {
-        RegisterSystemCommands(main);
-        main.BuildToolbar();
-    }
-    ~ToolbarDesignerTest() override { Openers::upgradeFrom21().uninstall(); }
+    ToolbarDesignerTest() { main.BuildToolbar(); }
 
     std::unique_ptr<TForm_DefineToolbar> open()
     {
@@ -82,6 +77,7 @@ protected:
     TestProgramFolder folder;
     testkit::MainWindowScope shell;
     TForm_main &main = shell.window;
+    const system_test::SystemCommandsScope commands{main};
 };
 
 TEST_F(ToolbarDesignerTest, OfferedRowsComeFromTheDefaultsWhenTheOperatorHasNone)

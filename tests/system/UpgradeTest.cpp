@@ -1,3 +1,5 @@
+#include "SystemCommandsScope.h"
+
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/secrets/Secrets.h"
@@ -9,9 +11,7 @@
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "system/InputAccess.h"
-#include "system/SystemCommands.h"
 #include "system/Upgrade.h"
-#include "ui/Openers.h"
 #include "system/UpgradeMap.h"
 #include "system/UpgradeRun.h"
 
@@ -471,11 +471,7 @@ protected:
             return std::make_unique<FakeOldSource>(source);
         });
     }
-    ~UpgradeWindowTest() override
-    {
-        TForm_upgrade::installSourceOpener(previous);
-        Openers::upgradeFrom21().uninstall();
-    }
+    ~UpgradeWindowTest() override { TForm_upgrade::installSourceOpener(previous); }
 
     int upgradeMark() const { return first("SELECT upgrade FROM zt_baseInfo").toInt(); }
 
@@ -566,7 +562,7 @@ TEST_F(UpgradeWindowTest, AFailedRunStaysOpenWithOnlyCancel)
 TEST_F(UpgradeWindowTest, TheMenuCommandAsksForTheFolderWhenNoEntryExists)
 {
     testkit::MainWindowScope shell;
-    RegisterSystemCommands(shell.window);
+    const system_test::SystemCommandsScope commands(shell.window);
     QFile database(oldFolder + QStringLiteral("db21.mdb"));
     ASSERT_TRUE(database.open(QIODevice::WriteOnly));
     database.close();
