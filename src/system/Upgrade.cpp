@@ -85,8 +85,9 @@ TForm_upgrade::SourceOpener &sourceOpener()
 
 struct OlderEdition
 {
-    bool found = false;
-    QString folder; // with its trailing separator
+    bool entry = false; // the edition left its entry
+    bool found = false; // and the entry is that of edition "2.1"
+    QString folder;     // with its trailing separator
 };
 
 // The 2.1 edition by its own entry: found only for edition "2.1".
@@ -94,9 +95,11 @@ OlderEdition olderEditionEntry()
 {
     const std::unique_ptr<const QSettings> key =
         Settings::openApplication(QString::fromUtf8(OlderEditionApplication));
-    if (!key || key->value(QStringLiteral("Ver")).toString() != QLatin1String("2.1"))
+    if (!key)
         return {};
-    return {true, OlderEditionFolder(key->value(QStringLiteral("Path")).toString())};
+    if (key->value(QStringLiteral("Ver")).toString() != QLatin1String("2.1"))
+        return {true, false, QString()};
+    return {true, true, OlderEditionFolder(key->value(QStringLiteral("Path")).toString())};
 }
 
 QString withSeparator(const QString &folder)
@@ -251,10 +254,8 @@ void RunUpgradeCommand(QWidget *owner)
                       QStringLiteral("提示"), UserDialogs::Buttons::OkCancel)
         != UserDialogs::Answer::Ok)
         return;
-    const std::unique_ptr<const QSettings> key =
-        Settings::openApplication(QString::fromUtf8(OlderEditionApplication));
-    if (key) {
-        const OlderEdition entry = olderEditionEntry();
+    const OlderEdition entry = olderEditionEntry();
+    if (entry.entry) {
         if (entry.found && holdsOldDatabase(entry.folder))
             openWindow(owner, QString());
         else
