@@ -225,9 +225,8 @@ void TForm_PD::LoadCountSheet(const CountSheetSql &sql)
     m_cells->setRows({});
     SetPanelText(StatusBar1, 0, QStringLiteral("总记录：0条"));
     const Db::RowSet first = m_filler->start(
-        MainConnStr, sql.parted(), PartFiller::FirstPart, NextPart, [this](const Db::RowSet &part) {
-            m_cells->appendRows(CountSheetRows(part));
-        });
+        MainConnStr, sql.parted(), PartFiller::FirstPart, NextPart,
+        [this](const Db::RowSet &part) { m_cells->appendRows(CountSheetRows(part)); });
     m_cells->setRows(CountSheetRows(first));
     m_count->start(QStringLiteral("zt_Goods"), sql.condition,
                    m_filler->isFilling() ? std::nullopt : std::optional<int>(first.rowCount()));

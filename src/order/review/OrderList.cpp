@@ -175,10 +175,9 @@ void OrderList::LoadListRows()
         showRecords(Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values));
         return;
     }
-    showRecords(m_filler->start(MainConnStr, *parted, PartFiller::FirstPart, NextPart,
-                                [this](const Db::RowSet &part) {
-                                    m_model->appendRecords(part, Clock::now());
-                                }));
+    showRecords(m_filler->start(
+        MainConnStr, *parted, PartFiller::FirstPart, NextPart,
+        [this](const Db::RowSet &part) { m_model->appendRecords(part, Clock::now()); }));
 }
 
 void OrderList::finishFill()
