@@ -121,6 +121,8 @@ QList<BenchRow> BenchRegistration(const BenchOptions &options);
 // picking summary.
 QList<BenchRow> BenchWindows(const BenchOptions &options);
 QList<BenchRow> BenchStockIn(const BenchOptions &options);
+// The companion's page parse on Chromium-written pages grown up to 50 MB.
+QList<BenchRow> BenchPages(const BenchOptions &options);
 // Captured platform orders staged as the web collector stages them, and the staging window's list.
 QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);

@@ -121,12 +121,12 @@ int main(int argc, char *argv[])
                        "shipping, windows, shiporder, registration, stockin, stockout, "
                        "receivables, returns, settlements, countimport, countsheet, notes, "
                        "staging, capture, excelimport, stagedsubmit, stockview, stockrecords, "
-                       "backup."),
+                       "backup, pages."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,statistics,search,numbers,shipping,windows,"
                        "shiporder,registration,stockin,stockout,receivables,returns,settlements,"
                        "countimport,countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
-                       "stockrecords,backup"));
+                       "stockrecords,backup,pages"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     parser.addOptions({repeats, operations, backups, only, inPlace});
@@ -208,7 +208,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("receivables"), BenchReceivables},
                        {QStringLiteral("returns"), BenchReturns},
                        {QStringLiteral("settlements"), BenchSettlements},
-                       {QStringLiteral("backup"), BenchBackup}};
+                       {QStringLiteral("backup"), BenchBackup},
+                       {QStringLiteral("pages"), BenchPages}};
         std::printf("%s %10s %10s %7s    %-26s (median ms; W: a window path, its function "
                     "time is the wait for its first rows; R: ratio above %.0f)\n",
                     qPrintable(padded(QStringLiteral("path"), 44)), "function", "bare", "ratio",

@@ -43,10 +43,7 @@ ParsedPage parse(const QString &page)
         postcode = CleanCellText(CutBetween(section, comma, "</TD>", 4));
         address = CleanCellText(CutBetween(section, comma, comma + postcode, 2));
     }
-    const qsizetype firstComma = address.indexOf(comma);
-    const QString province = firstComma < 0 ? QString() : CleanCellText(address.left(firstComma));
-    const QString city = CleanCellText(CutBetween(address, comma, comma));
-    const QString area = CleanCellText(CutBetween(address, city + comma, comma));
+    const AddressParts parts = SplitAddressAt(address, comma);
 
     parsed.orderNo = from("订单号：", "&nbsp");
     parsed.payNo = QString();
@@ -55,9 +52,9 @@ ParsedPage parse(const QString &page)
     parsed.name = name;
     parsed.phone = phone;
     parsed.email = account.contains(u'@') ? account : QString();
-    parsed.province = province;
-    parsed.city = city;
-    parsed.area = area;
+    parsed.province = parts.province;
+    parsed.city = parts.city;
+    parsed.area = parts.area;
     parsed.address = address;
     parsed.postcode = postcode;
     parsed.shipText = QString();
@@ -69,5 +66,5 @@ ParsedPage parse(const QString &page)
 
 ParsedPage ParseDangdangPage(const QString &page)
 {
-    return dangdangpage_detail::parse(page);
+    return ValuesAsTheReaderSees(dangdangpage_detail::parse(page));
 }

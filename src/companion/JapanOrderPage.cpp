@@ -58,7 +58,7 @@ ParsedPage parse(const QString &page)
 
     parsed.orderNo = CutBetween(from("注文番号</TH>\r\n", "/TD>"), ">", "<");
     parsed.payNo = CleanCellText(from("alilay-num>", "</SPAN>"));
-    parsed.time = CleanCellText(CutBetween(from("注文日時</TH>\r\n<TD", "/TD>"), ">", "<"));
+    parsed.time = PageTimeText(CutBetween(from("注文日時</TH>\r\n<TD", "/TD>"), ">", "<"));
     parsed.nickname = from("cusId=", "\">");
     parsed.postage = ShortestDecimalText(
         PageAmount(CleanCellText(inputValue(from("送料</TD>", "円 </TD>"), "type=text", "name="))));
@@ -79,5 +79,5 @@ ParsedPage parse(const QString &page)
 
 ParsedPage ParseJapanOrderPage(const QString &page)
 {
-    return japanorderpage_detail::parse(page);
+    return ValuesAsTheReaderSees(japanorderpage_detail::parse(page));
 }

@@ -138,5 +138,5 @@ ParsedPage parse(const QString &page)
 
 ParsedPage ParsePaipaiTradePage(const QString &page)
 {
-    return paipaitradepage_detail::parse(page);
+    return ValuesAsTheReaderSees(paipaitradepage_detail::parse(page));
 }

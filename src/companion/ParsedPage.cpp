@@ -16,7 +16,45 @@ QString OldFormPage(const QString &page)
 
 QString CleanCellText(const QString &cell)
 {
-    return CutCellText(cell, CellMarkup::AlsoLowerCase);
+    return CutCellText(WithoutTags(cell), CellMarkup::AlsoLowerCase);
+}
+
+QString PageTimeText(const QString &cut)
+{
+    return TrimSpacesAndFullWidth(cut);
+}
+
+namespace parsedpage_detail {
+
+QString readerText(const QString &value)
+{
+    return Text::trim(DecodeCharacterReferences(WithoutTags(value)));
+}
+
+void readerText(std::optional<QString> &value)
+{
+    if (value)
+        value = readerText(*value);
+}
+
+} // namespace parsedpage_detail
+
+ParsedPage ValuesAsTheReaderSees(ParsedPage page)
+{
+    using parsedpage_detail::readerText;
+    for (std::optional<QString> *value :
+         {&page.orderNo, &page.payNo, &page.time, &page.nickname, &page.postage, &page.name,
+          &page.phone, &page.email, &page.province, &page.city, &page.area, &page.address,
+          &page.postcode, &page.shipText, &page.message, &page.memo})
+        readerText(*value);
+    for (ParsedGoodsLine &line : page.lines) {
+        line.goodsNO = readerText(line.goodsNO);
+        line.tradeName = readerText(line.tradeName);
+        line.spec = readerText(line.spec);
+    }
+    for (QString &notice : page.notices)
+        notice = readerText(notice);
+    return page;
 }
 
 double PageAmount(const QString &text)
@@ -44,16 +82,24 @@ double DiscountFactor(double amount, int quantity, double price)
     return total > 0 ? 1 - amount / total : 1.0;
 }
 
+AddressParts SplitAddressAt(const QString &address, const QString &separator)
+{
+    AddressParts parts;
+    const qsizetype first = address.indexOf(separator);
+    if (first >= 0)
+        parts.province = CleanCellText(address.left(first));
+    parts.city = CleanCellText(ExtractBetweenMarkers(0, address, separator, 0, separator));
+    // Behind the province: where province and city are one name, the first "上海市 " is the
+    // province's.
+    const QString behindProvince = first < 0 ? address : address.mid(first + separator.size());
+    parts.area = CleanCellText(
+        ExtractBetweenMarkers(0, behindProvince, parts.city + separator, 0, separator));
+    return parts;
+}
+
 AddressParts SplitAddressByBlanks(const QString &address)
 {
-    const QString blank = QStringLiteral(" ");
-    AddressParts parts;
-    const qsizetype firstBlank = address.indexOf(blank);
-    if (firstBlank >= 0)
-        parts.province = CleanCellText(address.left(firstBlank));
-    parts.city = CleanCellText(ExtractBetweenMarkers(0, address, blank, 0, blank));
-    parts.area = CleanCellText(ExtractBetweenMarkers(0, address, parts.city + blank, 0, blank));
-    return parts;
+    return SplitAddressAt(address, QStringLiteral(" "));
 }
 
 QString JoinPhones(const QString &first, const QString &second)

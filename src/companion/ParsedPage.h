@@ -44,10 +44,20 @@ struct ParsedPage
 // page as given, for which the newer markers were written.
 QString OldFormPage(const QString &page);
 
-// The text of a cut cell: the cell, price and link markup of both page generations, quotes,
-// "=", "http://", angle brackets, backslashes and slashes removed, blanks and full-width blanks
-// trimmed. Names of other tags stay as plain text (a bold 5 reads b5b).
+// The text of a cut cell: its tags left out (WithoutTags: a bold 5 reads 5, "快递</LI>" reads
+// 快递), then quotes, "=", "http://", angle brackets, backslashes and slashes removed, blanks
+// and full-width blanks trimmed. Character references are decoded later, with every value
+// (ValuesAsTheReaderSees), so a "&lt;" the page wrote stays a "<".
 QString CleanCellText(const QString &cell);
+
+// A time as the page writes it, trimmed of blanks and full-width blanks: its "/" and ":" stay
+// (the cell cleaner would make "2026/12/15" read 20261215, which no check takes for a date).
+QString PageTimeText(const QString &cut);
+
+// Every text of a parsed page as a reader of the page sees it: tags left out, character
+// references decoded, trimmed. Each parser hands its values through this once, at its end, so
+// no box or goods line holds markup ("</LI>", "<EM>") or a reference ("&amp;", "&lt;").
+ParsedPage ValuesAsTheReaderSees(ParsedPage page);
 
 // A page's amount as a number; 0 when the text is none.
 double PageAmount(const QString &text);
@@ -61,7 +71,8 @@ double DiscountFactor(double amount, int quantity, double price);
 
 // An address written "province city area street": the province up to the first blank (empty
 // without a blank), the city up to the second, the area after the city; "未知" where a blank
-// is missing. Each part cleaned.
+// is missing. Each part cleaned. The city is sought behind the province, so a municipality
+// written "上海市 上海市 浦东新区 …" gives the area 浦东新区.
 struct AddressParts
 {
     QString province;
@@ -69,6 +80,8 @@ struct AddressParts
     QString area;
 };
 AddressParts SplitAddressByBlanks(const QString &address);
+// The same split at another separator (the Dangdang page's full-width comma "，").
+AddressParts SplitAddressAt(const QString &address, const QString &separator);
 
 // Two phone numbers joined by a blank, or the one that is not empty.
 QString JoinPhones(const QString &first, const QString &second);

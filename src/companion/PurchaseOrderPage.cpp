@@ -49,10 +49,11 @@ ParsedPage parse(const QString &page)
         CleanCellText(CutBetween(from("我的备注：", "</LI>"), "_fms.s._0.s>", "</TEXTAREA>"));
     const AddressParts parts = SplitAddressByBlanks(address);
 
-    parsed.orderNo = orderNoText;
+    // The number is what stands before the discount's element, which the cell also holds.
+    parsed.orderNo = orderNoText.left(orderNoText.indexOf(QStringLiteral("<EM>")));
     parsed.payNo =
         CleanCellText(CutBetween(from("支付宝交易号：", "</TR>"), "colSpan=3>", "</TD>"));
-    parsed.time = CleanCellText(CutBetween(from("成交时间：", "</TR>"), "colSpan=3>", "</TD>"));
+    parsed.time = PageTimeText(CutBetween(from("成交时间：", "</TR>"), "colSpan=3>", "</TD>"));
     parsed.nickname = CutBetween(from("分销商商名称：", "<SPAN"), "<EM>", "</EM>");
     parsed.postage = ShortestDecimalText(PageAmount(postageText));
     parsed.name = CutBetween(CutBetween(buyer, "联系人姓名：", "收货地址："), "<TD>", "</TD>");
@@ -75,5 +76,5 @@ ParsedPage parse(const QString &page)
 
 ParsedPage ParsePurchaseOrderPage(const QString &page)
 {
-    return purchaseorderpage_detail::parse(page);
+    return ValuesAsTheReaderSees(purchaseorderpage_detail::parse(page));
 }

@@ -5,7 +5,7 @@
 #include "order/registration/OrderTextValues.h"
 #include "platform/text/TextUtil.h"
 
-namespace {
+namespace taobaotradepage_detail {
 
 const QString comma = QStringLiteral("，");
 
@@ -116,9 +116,7 @@ AddressRow readAddressRow(const QString &row, const QString &cellOpen, const QSt
     return fields;
 }
 
-} // namespace
-
-ParsedPage ParseTaobaoTradePage(const QString &page)
+ParsedPage parse(const QString &page)
 {
     ParsedPage parsed;
     const QString older = OldFormPage(page);
@@ -162,8 +160,8 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
         [&] { return CleanCellText(CutBetween(older, "alilay-num>", "</SPAN>")); },
         [&] { return CleanCellText(CutBetween(page, "class=\"alilay-num\">", "</span>")); });
     parsed.time = eitherGeneration(
-        [&] { return CleanCellText(CutBetween(older, "class=trade-time>", "</SPAN>")); },
-        [&] { return CleanCellText(CutBetween(page, "<span class=\"trade-time\">", "</span>")); });
+        [&] { return PageTimeText(CutBetween(older, "class=trade-time>", "</SPAN>")); },
+        [&] { return PageTimeText(CutBetween(page, "<span class=\"trade-time\">", "</span>")); });
     parsed.orderNo =
         eitherGeneration([&] { return CutBetween(older, "order-num>", "</SPAN>"); },
                          [&] { return CutBetween(page, "trade_id=", "\" target=\"_blank\">"); });
@@ -194,4 +192,11 @@ ParsedPage ParseTaobaoTradePage(const QString &page)
         }
     }
     return parsed;
+}
+
+} // namespace taobaotradepage_detail
+
+ParsedPage ParseTaobaoTradePage(const QString &page)
+{
+    return ValuesAsTheReaderSees(taobaotradepage_detail::parse(page));
 }

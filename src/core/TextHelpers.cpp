@@ -209,6 +209,10 @@ std::optional<QString> pieceBetweenMarkers(int n, const QString &text, const QSt
     if (endAt < 0)
         return std::nullopt;
     skip = qMax(0, skip);
+    // A character is at least one byte: a stretch this long is over every caller's limit of
+    // 100000 bytes, answered without copying or counting it (a page's far end marker).
+    if (endAt - from - skip > 100000)
+        return std::nullopt;
     const QString before = text.mid(from, endAt - from);
     const int endByte = Text::gbkLength(before);
     if (endByte < skip)
@@ -243,20 +247,41 @@ QString ExtractBetweenMarkersDropTail(int n, const QString &text, const QString 
 
 QString ReplaceAllText(const QString &text, const QString &searchText, const QString &replacement)
 {
-    if (searchText.isEmpty())
+    if (searchText.isEmpty() || !text.contains(searchText))
         return text;
-    QString result = text;
+    // One pass: the text read so far holds no occurrence, so the leftmost occurrence left is
+    // the first one completed by reading on, and an occurrence can only be completed by the
+    // search text's last character. A replacement that contains the search text is kept as
+    // it is (no occurrence may begin inside or before it); any other replacement is read again
+    // with what follows, so that an occurrence it completes, or a removal brings together,
+    // goes as well.
     const bool selfContaining = replacement.contains(searchText);
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = result.indexOf(searchText, from);
-        if (at < 0)
-            break;
-        result.replace(at, searchText.size(), replacement);
-        // Searching again from the start would find nothing before the join, so the search
-        // resumes where a match across the join could begin.
-        from = selfContaining ? at + replacement.size()
-                              : qMax<qsizetype>(0, at - searchText.size() + 1);
+    const QChar last = searchText.back();
+    QString result;
+    result.reserve(text.size());
+    qsizetype kept = 0; // no occurrence begins before this point of the result
+    QString again;      // a replacement still to be read, before the rest of the text
+    qsizetype againAt = 0;
+    qsizetype at = 0;
+    while (againAt < again.size() || at < text.size()) {
+        const bool fromAgain = againAt < again.size();
+        const QStringView source =
+            fromAgain ? QStringView(again).mid(againAt) : QStringView(text).mid(at);
+        const qsizetype hit = source.indexOf(last);
+        const qsizetype take = hit < 0 ? source.size() : hit + 1;
+        result.append(source.left(take));
+        (fromAgain ? againAt : at) += take;
+        if (hit < 0 || result.size() - searchText.size() < kept ||
+            !QStringView(result).endsWith(searchText))
+            continue;
+        result.chop(searchText.size());
+        if (selfContaining) {
+            result.append(replacement);
+            kept = result.size();
+        } else if (!replacement.isEmpty()) {
+            again = replacement + QStringView(again).mid(againAt);
+            againAt = 0;
+        }
     }
     return result;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "companion/Reg.h"
+#include "order/registration/OrderTextExtraction.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
@@ -31,6 +33,22 @@ inline QString AsTodaysBrowserWrites(const QString &page)
     out.replace(value, "\\1=\"\\2\"");
     out.replace("colSpan=", "colspan=");
     return out;
+}
+
+// A page of tests/companion/pages: NAME.html as the old browser gave it, or NAME.chromium.html,
+// what Chromium's document element wrote for it (scripts/chromium-pages.sh), its line ends made
+// CR LF as the clipboard reading makes them. Empty when the file is missing.
+enum class PageForm { OldBrowser, Chromium };
+inline QString TestPage(const QString &name, PageForm form)
+{
+    const QString file = QStringLiteral(COMPANION_TEST_PAGES "/") + name +
+                         (form == PageForm::Chromium ? QStringLiteral(".chromium.html")
+                                                     : QStringLiteral(".html"));
+    QFile page(file);
+    if (!page.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromUtf8(page.readAll());
+    return form == PageForm::Chromium ? ToCrLfLineEnds(text) : text;
 }
 
 // The companion's window opened over a page on the clipboard, as the seller opens it after

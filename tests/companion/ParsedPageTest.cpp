@@ -38,11 +38,17 @@ TEST(CleanCellTextTest, RemovesTheMarkupOfBothGenerationsInOrder)
         {"<td class=\"fontSize14\">a=b</td>", "ab"},
         {"<TD class=fontSize14>a=b</TD>", "ab"},
         {"td classfontSize14 7", "7"},
-        {"<b>5</b>", "b5b"},
-        {"<A href=\"http://shop/x\">店</A>", "shopx店A"},
+        // Tags go whole: a reader sees 5, not b5b.
+        {"<b>5</b>", "5"},
+        {"<A href=\"http://shop/x\">店</A>", "店"},
+        {"快递</LI>", "快递"},
+        {"100020</LI></UL>", "100020"},
         {"It's \"so\" \\ fine/", "Its so  fine"},
+        // References stay for the reader's pass; a "<" that opens no tag is removed.
+        {"a &amp; b &lt;c&gt;", "a &amp; b &lt;c&gt;"},
+        {"尺码<S<M", "尺码SM"},
         // A character outside GBK stays.
-        {"<SPAN>好😀</SPAN>", "SPAN好😀"},
+        {"<SPAN>好😀</SPAN>", "好😀"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CleanCellText(c.cell), c.clean) << c.cell.toStdString();
@@ -105,6 +111,10 @@ TEST(AddressSplitTest, SplitsByBlanks)
         {"文三路1号", "", "未知", "未知"},
         {"浙江省 杭州市", "浙江省", "未知", "未知"},
         {"未知", "", "未知", "未知"},
+        // Municipalities: the area is what follows the city, not the province.
+        {"上海市 上海市 浦东新区 世纪大道1号", "上海市", "上海市", "浦东新区"},
+        {"北京市 北京市 朝阳区", "北京市", "北京市", "朝阳区"},
+        {"吉林省 吉林市 船营区 路1号", "吉林省", "吉林市", "船营区"},
     };
     for (const Case &c : cases) {
         const AddressParts parts = SplitAddressByBlanks(c.address);
@@ -112,6 +122,34 @@ TEST(AddressSplitTest, SplitsByBlanks)
         EXPECT_EQ(parts.city, c.city) << c.address.toStdString();
         EXPECT_EQ(parts.area, c.area) << c.address.toStdString();
     }
+    const AddressParts commas = SplitAddressAt("北京市，北京市，朝阳区，建国路1号，100020", "，");
+    EXPECT_EQ(commas.province, "北京市");
+    EXPECT_EQ(commas.city, "北京市");
+    EXPECT_EQ(commas.area, "朝阳区");
+}
+
+TEST(ReaderValuesTest, EveryTextAsTheReaderSeesIt)
+{
+    ParsedPage page;
+    page.orderNo = "PP001</LI>";
+    page.name = "O'Brien\"&lt;i&gt;";
+    page.message = " 周末送货</LI>\r\n";
+    page.memo = "&amp;lt;";
+    page.address = "a&nbsp;b";
+    page.lines = {{"G1<BR>", "连衣裙 &amp; 腰带", "红&#x4E00;&#20108;", 1, 1, 1}};
+    page.notices = {"注意套餐信息：甲&amp;乙"};
+    const ParsedPage read = ValuesAsTheReaderSees(page);
+    EXPECT_EQ(read.orderNo, "PP001");
+    EXPECT_EQ(read.name, "O'Brien\"<i>");
+    EXPECT_EQ(read.message, "周末送货");
+    // Decoded once: the page wrote the text "&lt;".
+    EXPECT_EQ(read.memo, "&lt;");
+    EXPECT_EQ(read.address, "a b");
+    EXPECT_FALSE(read.payNo);
+    EXPECT_EQ(read.lines.first().goodsNO, "G1");
+    EXPECT_EQ(read.lines.first().tradeName, "连衣裙 & 腰带");
+    EXPECT_EQ(read.lines.first().spec, "红一二");
+    EXPECT_EQ(read.notices, QStringList{"注意套餐信息：甲&乙"});
 }
 
 TEST(PageLinesTest, PhonesNoticesAndPieces)

@@ -64,7 +64,7 @@ TEST(PurchaseOrderPageTest, ReadsEveryValueOfBothGenerations)
     for (const QString &page : {order.older(), AsTodaysBrowserWrites(order.older())}) {
         SCOPED_TRACE(page.toStdString());
         const ParsedPage parsed = ParsePurchaseOrderPage(page);
-        EXPECT_EQ(parsed.orderNo, "PO001 <EM>折扣：10</EM>");
+        EXPECT_EQ(parsed.orderNo, "PO001");
         EXPECT_EQ(parsed.payNo, "2012000111");
         EXPECT_EQ(parsed.time, "2012-03-19 10:00");
         EXPECT_EQ(parsed.nickname, "分销小王");

@@ -124,6 +124,11 @@ TEST(TextHelpersTest, TrimSpacesAndFullWidth)
     for (const auto &c : cases)
         EXPECT_EQ(TrimSpacesAndFullWidth(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected))
             << c.text;
+
+    // One pass, however many occurrences: a cut piece of a page may be full of them.
+    const QString many = QString("<'=a").repeated(250'000);
+    EXPECT_EQ(ReplaceAllText(ReplaceAllText(many, "'", ""), "<", ""), QString("=a").repeated(250'000));
+    EXPECT_EQ(ReplaceAllText(many, "<'", " "), QString(" =a").repeated(250'000));
 }
 
 TEST(TextHelpersTest, ExtractBetweenMarkers)
@@ -182,6 +187,12 @@ TEST(TextHelpersTest, ReplaceAllText)
         {"备注：{.备注.}", "{.备注.}", "见{.备注.}", "备注：见{.备注.}"},
         {"aaa", "a", "b", "bbb"},
         {"Hello", "h", "j", "Hello"},
+        // A removal that brings an occurrence together removes it too; so does a replacement
+        // that completes one.
+        {"aaabbb", "ab", "", ""},
+        {"aab", "ab", "a", "aa"},
+        {"xaab", "ab", "b", "xb"},
+        {"<SPAN>a</SPAN><SPAN>", "<SPAN>", " ", " a</SPAN> "},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReplaceAllText(QString::fromUtf8(c.text), QString::fromUtf8(c.search),

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace pagetext_detail {
 
 // Attributes the old browser knew; any other attribute is the page's own.
@@ -60,6 +62,11 @@ bool isNameChar(QChar c)
            c != u'<';
 }
 
+bool endsUnquotedValue(QChar c)
+{
+    return c.isSpace() || c == u'>' || c == u'<';
+}
+
 class Rewriter
 {
 public:
@@ -74,32 +81,30 @@ public:
     {
         while (m_at < m_in.size()) {
             const QChar c = m_in.at(m_at);
-            if (c == u'<' && startsComment()) {
+            const qsizetype end = c == u'<' ? TagEnd(m_in, m_at) : -1;
+            if (c == u'<' && StartsComment(m_in, m_at)) {
                 copyUpTo(QStringLiteral("-->"));
-            } else if (c == u'<' && startsTag()) {
-                const QString name = tag();
+            } else if (end > m_at) {
+                const QString name = tag(end);
                 if (name == QLatin1String("SCRIPT") || name == QLatin1String("STYLE"))
                     copyRawUntilEndOf(name);
                 else if (m_options.crLfBetweenElements)
                     lineBreakBeforeNextTag();
-            } else {
+            } else if (c == u'<') {
+                // A "<" that opens no whole tag is text (a remark's "尺码<S<M").
                 m_out.append(c);
                 ++m_at;
+            } else {
+                const qsizetype next = m_in.indexOf(u'<', m_at);
+                const qsizetype stop = next < 0 ? m_in.size() : next;
+                m_out.append(QStringView(m_in).mid(m_at, stop - m_at));
+                m_at = stop;
             }
         }
         return m_out;
     }
 
 private:
-    bool startsComment() const { return m_in.mid(m_at, 4) == QLatin1String("<!--"); }
-
-    bool startsTag() const
-    {
-        const QChar next = m_at + 1 < m_in.size() ? m_in.at(m_at + 1) : QChar();
-        if (next == u'/')
-            return m_at + 2 < m_in.size() && m_in.at(m_at + 2).isLetter();
-        return next.isLetter();
-    }
 
     void copyUpTo(const QString &end)
     {
@@ -148,8 +153,9 @@ private:
         return m_in.mid(from, m_at - from);
     }
 
-    // Rewrites one tag from its "<"; answers its name in capitals (opening tags only).
-    QString tag()
+    // Rewrites the tag from its "<" up to `end`, just behind its ">" (TagEnd); answers its
+    // name in capitals (opening tags only).
+    QString tag(qsizetype end)
     {
         ++m_at; // <
         const bool closing = m_in.at(m_at) == u'/';
@@ -158,21 +164,22 @@ private:
         const QString name = word().toUpper();
         m_out.append(closing ? QStringLiteral("</") : QStringLiteral("<"));
         m_out.append(name);
-        while (m_at < m_in.size()) {
+        while (m_at < end) {
             skipSpaces();
-            if (m_at >= m_in.size())
+            if (m_at >= end)
                 break;
             const QChar c = m_in.at(m_at);
             if (c == u'>') {
                 ++m_at;
                 break;
             }
-            if (c == u'/' || c == u'"' || c == u'\'' || c == u'=') {
+            if (!isNameChar(c)) {
                 ++m_at; // a self-closing slash or a stray character
                 continue;
             }
             attribute();
         }
+        m_at = end;
         m_out.append(u'>');
         return closing ? QString() : name;
     }
@@ -222,7 +229,7 @@ private:
             return value;
         }
         const qsizetype from = m_at;
-        while (m_at < m_in.size() && !m_in.at(m_at).isSpace() && m_in.at(m_at) != u'>')
+        while (m_at < m_in.size() && !endsUnquotedValue(m_in.at(m_at)))
             ++m_at;
         return m_in.mid(from, m_at - from);
     }
@@ -244,4 +251,162 @@ QString PageTextOfBody(const QString &html)
 {
     QString text = ReplaceAllText(NormaliseBodyHtml(html), QStringLiteral("amp;"), QString());
     return ReplaceAllText(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
+}
+
+bool StartsComment(const QString &html, qsizetype at)
+{
+    return QStringView(html).mid(at, 4) == QLatin1String("<!--");
+}
+
+qsizetype TagEnd(const QString &html, qsizetype at)
+{
+    using pagetext_detail::endsUnquotedValue;
+    using pagetext_detail::isNameChar;
+    const qsizetype size = html.size();
+    qsizetype i = at + 1;
+    if (i < size && html.at(i) == u'/')
+        ++i;
+    if (i >= size || !html.at(i).isLetter())
+        return -1;
+    // Every step below moves `i` on by at least one character, or ends.
+    while (i < size && isNameChar(html.at(i)))
+        ++i;
+    while (true) {
+        while (i < size && html.at(i).isSpace())
+            ++i;
+        if (i >= size)
+            return -1;
+        const QChar c = html.at(i);
+        if (c == u'>')
+            return i + 1;
+        if (c == u'<')
+            return -1;
+        if (!isNameChar(c)) {
+            ++i;
+            continue;
+        }
+        while (i < size && isNameChar(html.at(i)))
+            ++i;
+        while (i < size && html.at(i).isSpace())
+            ++i;
+        if (i >= size || html.at(i) != u'=')
+            continue;
+        ++i;
+        while (i < size && html.at(i).isSpace())
+            ++i;
+        if (i < size && (html.at(i) == u'"' || html.at(i) == u'\'')) {
+            const qsizetype close = html.indexOf(html.at(i), i + 1);
+            if (close < 0)
+                return -1;
+            i = close + 1;
+        } else {
+            while (i < size && !endsUnquotedValue(html.at(i)))
+                ++i;
+        }
+    }
+}
+
+QString WithoutTags(const QString &html)
+{
+    if (!html.contains(u'<'))
+        return html;
+    QString text;
+    text.reserve(html.size());
+    qsizetype at = 0;
+    while (at < html.size()) {
+        const qsizetype open = html.indexOf(u'<', at);
+        if (open < 0) {
+            text.append(QStringView(html).mid(at));
+            break;
+        }
+        text.append(QStringView(html).mid(at, open - at));
+        if (StartsComment(html, open)) {
+            const qsizetype close = html.indexOf(QStringLiteral("-->"), open + 4);
+            at = close < 0 ? html.size() : close + 3;
+            continue;
+        }
+        const qsizetype end = TagEnd(html, open);
+        if (end > open) {
+            at = end;
+        } else {
+            text.append(u'<');
+            at = open + 1;
+        }
+    }
+    return text;
+}
+
+namespace pagetext_detail {
+
+// The named references a seller's page writes; the browsers write only the first five and
+// "nbsp".
+const QHash<QString, QString> &namedReferences()
+{
+    static const QHash<QString, QString> references = {
+        {"amp", "&"},     {"lt", "<"},      {"gt", ">"},      {"quot", "\""},   {"apos", "'"},
+        {"nbsp", " "},    {"yen", "¥"},     {"copy", "©"},    {"reg", "®"},      {"middot", "·"},
+        {"times", "×"},   {"divide", "÷"},  {"ndash", "–"},   {"mdash", "—"},    {"lsquo", "‘"},
+        {"rsquo", "’"},   {"ldquo", "“"},   {"rdquo", "”"},   {"hellip", "…"},   {"laquo", "«"},
+        {"raquo", "»"}};
+    return references;
+}
+
+// The character of a numeric reference's digits ("#65", "#x41"), or nothing.
+std::optional<QString> numericReference(QStringView digits)
+{
+    const bool hex = digits.size() > 1 && (digits.at(1) == u'x' || digits.at(1) == u'X');
+    const QStringView number = digits.mid(hex ? 2 : 1);
+    if (number.isEmpty() || number.size() > 8)
+        return std::nullopt;
+    bool ok = false;
+    const uint code = number.toUInt(&ok, hex ? 16 : 10);
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    const char32_t character = code;
+    return QString::fromUcs4(&character, 1);
+}
+
+} // namespace pagetext_detail
+
+QString DecodeCharacterReferences(const QString &text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    // The longest reference the table or a number can give, "&#x10FFFF;" included.
+    constexpr qsizetype longest = 10;
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype amp = text.indexOf(u'&', at);
+        if (amp < 0) {
+            decoded.append(QStringView(text).mid(at));
+            break;
+        }
+        decoded.append(QStringView(text).mid(at, amp - at));
+        at = amp + 1;
+        const qsizetype found = QStringView(text).mid(at, longest + 1).indexOf(u';');
+        if (found < 0) {
+            decoded.append(u'&');
+            continue;
+        }
+        const qsizetype semicolon = at + found;
+        const QStringView name = QStringView(text).mid(at, found);
+        std::optional<QString> character;
+        if (name.startsWith(u'#')) {
+            character = pagetext_detail::numericReference(name);
+        } else {
+            const auto &named = pagetext_detail::namedReferences();
+            const auto known = named.constFind(name.toString());
+            if (known != named.constEnd())
+                character = known.value();
+        }
+        if (!character) {
+            decoded.append(u'&');
+            continue;
+        }
+        decoded.append(*character);
+        at = semicolon + 1;
+    }
+    return decoded;
 }

@@ -23,3 +23,20 @@ QString NormaliseBodyHtml(const QString &html, const OldFormOptions &options = {
 // The page text the markers are sought in: the normalised body with every "amp;" removed (so
 // "&amp;" reads "&") and every "&nbsp;" a blank. Its length counts GBK bytes (Text::gbkLength).
 QString PageTextOfBody(const QString &html);
+
+// Where the tag whose "<" stands at `at` ends: just behind its ">", or -1 when the "<" opens no
+// whole tag. A tag is "<" or "</" and a letter, its name and attributes, quoted values free to
+// hold any character; a "<" outside quotes before the ">", or the end of the text, makes the
+// first "<" plain text (a remark's "尺码<S<M", an unclosed "<td class=x <span>").
+qsizetype TagEnd(const QString &html, qsizetype at);
+// Whether a comment "<!--" begins at `at`.
+bool StartsComment(const QString &html, qsizetype at);
+
+// A piece of page HTML without its tags and comments, as a reader of the page sees its text;
+// a "<" that opens no whole tag (TagEnd) stays, character references stay as written.
+QString WithoutTags(const QString &html);
+
+// The text with its character references decoded: "&amp;" "&lt;" "&gt;" "&quot;" "&apos;" and
+// a few other named ones, "&#NN;" and "&#xHH;"; "&nbsp;" becomes a blank, as the markers read
+// it. A reference the table does not know, or a number that is no character, stays as written.
+QString DecodeCharacterReferences(const QString &text);
