@@ -1,6 +1,7 @@
 #include "companion/PaipaiTradePage.h"
 
 #include "intake/capture/CollectorRun.h"
+#include "intake/capture/PageText.h"
 #include "order/registration/OrderTextValues.h"
 #include "platform/text/TextUtil.h"
 
@@ -64,7 +65,8 @@ PaipaiValues readDealLayout(const PageCutter &from)
     v.quantityText = CutBetween(goods, "×", "</TD>");
     v.tradeName = CutBetween(from("商品名称</TD>", "</TD>"), "blank>", "</A>");
     const QString row = from("收货信息</TD>", "</TR>");
-    v.name = CollectorRun::LastWord(row);
+    // The last word the reader sees: Chromium closes the cell the old page left open.
+    v.name = CollectorRun::LastWord(WithoutTags(row));
     v.phone = CutBetween(row, "电话:", "</SPAN>");
     v.mobile = CutBetween(row, "手机:", " ");
     if (v.phone == NotFoundText && v.mobile == NotFoundText)

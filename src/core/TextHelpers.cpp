@@ -279,7 +279,7 @@ QString ReplaceAllText(const QString &text, const QString &searchText, const QSt
             result.append(replacement);
             kept = result.size();
         } else if (!replacement.isEmpty()) {
-            again = replacement + QStringView(again).mid(againAt);
+            again = replacement + again.mid(againAt);
             againAt = 0;
         }
     }

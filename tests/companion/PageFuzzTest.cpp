@@ -212,9 +212,9 @@ TEST(PageFuzzTest, MutatedPagesAreReadInTime)
     EXPECT_EQ(pages, 420);
 }
 
-// Pages of tens of megabytes: every cut searches the whole page, so a parser that searched
-// it once per line, or copied a far piece, would take minutes here.
-TEST(PageFuzzTest, PagesOfFiftyMegabytesAreReadInTime)
+// Pages of megabytes: every cut searches the whole page, so a parser that searched it once per
+// line, or copied a far piece, would take minutes here.
+TEST(PageFuzzTest, LargePagesAreReadInTime)
 {
     Watchdog watchdog;
     const auto readAsTheWindowDoes = [](const QString &page) {
@@ -235,10 +235,12 @@ TEST(PageFuzzTest, PagesOfFiftyMegabytesAreReadInTime)
     readTimed(watchdog, "a taobao page of 50 MB", grown, milliseconds(120'000),
               +readAsTheWindowDoes);
 
-    // Text the normaliser could take for tags, and starts of cuts without their ends.
-    const QString unit = "a<b<c <td class=x <span>尺码<S<M<a b=\"x class=order-item ";
-    const QString flood = "尽享淘宝乐趣" + unit.repeated(49'000'000 / unit.size());
-    readTimed(watchdog, "a flood of 50 MB", flood, milliseconds(120'000), +readAsTheWindowDoes);
+    // Text the normaliser could take for tags, and starts of cuts without their ends, read by
+    // every parser.
+    const QString unit = "a<b<c <td class=x <span>尺码<S<M<a b=\"x class=order-item <TR>\r\n"
+                         "<TD><B class=pic class=price ，<LI>×<BR>[ align=right ";
+    const QString flood = "尽享淘宝乐趣" + unit.repeated(5'000'000 / unit.size());
+    readTimed(watchdog, "a flood of 5 MB", flood, milliseconds(60'000));
 }
 
 TEST(PageHangsTest, ALessThanSignThatOpensNoTagIsText)

@@ -79,48 +79,50 @@ public:
 
     QString run()
     {
-        while (m_at < m_in.size()) {
-            const QChar c = m_in.at(m_at);
-            const qsizetype end = c == u'<' ? TagEnd(m_in, m_at) : -1;
-            if (c == u'<' && StartsComment(m_in, m_at)) {
-                copyUpTo(QStringLiteral("-->"));
-            } else if (end > m_at) {
-                const QString name = tag(end);
-                if (name == QLatin1String("SCRIPT") || name == QLatin1String("STYLE"))
-                    copyRawUntilEndOf(name);
-                else if (m_options.crLfBetweenElements)
-                    lineBreakBeforeNextTag();
-            } else if (c == u'<') {
-                // A "<" that opens no whole tag is text (a remark's "尺码<S<M").
-                m_out.append(c);
+        // Text goes out in whole runs up to the next tag rewritten: comments, script bodies and
+        // a "<" that opens no whole tag (a remark's "尺码<S<M") stay in the run as they are.
+        qsizetype text = 0;
+        while (true) {
+            const qsizetype open = m_in.indexOf(u'<', m_at);
+            if (open < 0)
+                break;
+            m_at = open;
+            if (StartsComment(m_in, m_at)) {
+                skipPast(QStringLiteral("-->"));
+                continue;
+            }
+            const qsizetype end = TagEnd(m_in, m_at);
+            if (end < 0) {
                 ++m_at;
+                continue;
+            }
+            m_out.append(QStringView(m_in).mid(text, m_at - text));
+            const QString name = tag(end);
+            if (name == QLatin1String("SCRIPT") || name == QLatin1String("STYLE")) {
+                text = m_at;
+                skipRawUntilEndOf(name);
             } else {
-                const qsizetype next = m_in.indexOf(u'<', m_at);
-                const qsizetype stop = next < 0 ? m_in.size() : next;
-                m_out.append(QStringView(m_in).mid(m_at, stop - m_at));
-                m_at = stop;
+                if (m_options.crLfBetweenElements)
+                    lineBreakBeforeNextTag();
+                text = m_at;
             }
         }
+        m_out.append(QStringView(m_in).mid(text));
         return m_out;
     }
 
 private:
-
-    void copyUpTo(const QString &end)
+    void skipPast(const QString &end)
     {
         const qsizetype found = m_in.indexOf(end, m_at);
-        const qsizetype stop = found < 0 ? m_in.size() : found + end.size();
-        m_out.append(QStringView(m_in).mid(m_at, stop - m_at));
-        m_at = stop;
+        m_at = found < 0 ? m_in.size() : found + end.size();
     }
 
-    void copyRawUntilEndOf(const QString &name)
+    void skipRawUntilEndOf(const QString &name)
     {
         const qsizetype found =
             m_in.indexOf(QStringLiteral("</") + name, m_at, Qt::CaseInsensitive);
-        const qsizetype stop = found < 0 ? m_in.size() : found;
-        m_out.append(QStringView(m_in).mid(m_at, stop - m_at));
-        m_at = stop;
+        m_at = found < 0 ? m_in.size() : found;
     }
 
     // Blanks and line breaks alone between two tags, with a line break among them, become
@@ -312,27 +314,27 @@ QString WithoutTags(const QString &html)
         return html;
     QString text;
     text.reserve(html.size());
+    qsizetype from = 0; // the text not yet kept begins here and runs up to `at`
     qsizetype at = 0;
-    while (at < html.size()) {
+    while (true) {
         const qsizetype open = html.indexOf(u'<', at);
-        if (open < 0) {
-            text.append(QStringView(html).mid(at));
+        if (open < 0)
             break;
-        }
-        text.append(QStringView(html).mid(at, open - at));
+        qsizetype end = -1;
         if (StartsComment(html, open)) {
             const qsizetype close = html.indexOf(QStringLiteral("-->"), open + 4);
-            at = close < 0 ? html.size() : close + 3;
+            end = close < 0 ? html.size() : close + 3;
+        } else {
+            end = TagEnd(html, open);
+        }
+        if (end < 0) {
+            at = open + 1; // a "<" that opens no whole tag is text
             continue;
         }
-        const qsizetype end = TagEnd(html, open);
-        if (end > open) {
-            at = end;
-        } else {
-            text.append(u'<');
-            at = open + 1;
-        }
+        text.append(QStringView(html).mid(from, open - from));
+        from = at = end;
     }
+    text.append(QStringView(html).mid(from));
     return text;
 }
 
