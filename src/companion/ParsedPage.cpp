@@ -143,7 +143,7 @@ QStringList PiecesAfterEach(const QString &page, const QString &startMarker,
             continue;
         }
         const QString piece = page.mid(from, end - from);
-        pieces.append(Text::gbkLength(piece) > 100000 ? NotFoundText : Text::trim(piece));
+        pieces.append(IsOverCutLimit(piece) ? NotFoundText : Text::trim(piece));
     }
     return pieces;
 }

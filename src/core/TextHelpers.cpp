@@ -214,20 +214,30 @@ std::optional<QString> pieceBetweenMarkers(int n, const QString &text, const QSt
     if (endAt - from - skip > 100000)
         return std::nullopt;
     const QString before = text.mid(from, endAt - from);
+    if (skip == 0)
+        return before;
     const int endByte = Text::gbkLength(before);
     if (endByte < skip)
         return std::nullopt;
     return Text::gbkMid(before, skip, endByte - skip);
 }
 
+
+
 } // namespace texthelpers_detail
+
+bool IsOverCutLimit(const QString &piece)
+{
+    // A character is one or two GBK bytes: only a piece of more than 50000 is counted.
+    return piece.size() > 50000 && Text::gbkLength(piece) > 100000;
+}
 
 QString ExtractBetweenMarkers(int n, const QString &text, const QString &startMarker, int skip,
                               const QString &endMarker)
 {
     const std::optional<QString> cut =
         texthelpers_detail::pieceBetweenMarkers(n, text, startMarker, skip, endMarker);
-    if (!cut || Text::gbkLength(*cut) > 100000)
+    if (!cut || IsOverCutLimit(*cut))
         return QStringLiteral("未知");
     return Text::trim(*cut);
 }
@@ -237,7 +247,7 @@ QString ExtractBetweenMarkersDropTail(int n, const QString &text, const QString 
 {
     const std::optional<QString> cut =
         texthelpers_detail::pieceBetweenMarkers(n, text, startMarker, skip, endMarker);
-    if (!cut || Text::gbkLength(*cut) > 100000)
+    if (!cut || IsOverCutLimit(*cut))
         return QStringLiteral("未知");
     const int bytes = Text::gbkLength(*cut);
     if (bytes <= 2)

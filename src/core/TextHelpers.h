@@ -23,6 +23,9 @@ int RandomBelow(int n);
 // stay.
 QString TrimSpacesAndFullWidth(const QString &text);
 
+// Whether a cut piece is longer than the cuts' limit of 100000 GBK bytes.
+bool IsOverCutLimit(const QString &piece);
+
 // Cuts one value out of a page or reply: the text after the (n+1)-th `startMarker`, from byte
 // `skip` on, up to the next `endMarker`, with control characters and blanks trimmed; "未知"
 // when a marker is missing or the value is longer than 100000 bytes.

@@ -4,6 +4,7 @@
 #include "companion/PaipaiTradePage.h"
 #include "companion/PurchaseOrderPage.h"
 #include "companion/TaobaoTradePage.h"
+#include "core/AppGlobals.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderGoodsGridModel.h"
 #include "PageForms.h"

@@ -113,7 +113,7 @@ TEST(AddressSplitTest, SplitsByBlanks)
         {"未知", "", "未知", "未知"},
         // Municipalities: the area is what follows the city, not the province.
         {"上海市 上海市 浦东新区 世纪大道1号", "上海市", "上海市", "浦东新区"},
-        {"北京市 北京市 朝阳区", "北京市", "北京市", "朝阳区"},
+        {"北京市 北京市 朝阳区 建国路1号", "北京市", "北京市", "朝阳区"},
         {"吉林省 吉林市 船营区 路1号", "吉林省", "吉林市", "船营区"},
     };
     for (const Case &c : cases) {
