@@ -87,7 +87,8 @@ void InstallCompanionOpeners()
 
 int RunQuilldesk(const QStringList &arguments, const QString &programFile)
 {
-    if (CompanionFlag(arguments) == 1) {
+    const CompanionClick click = CompanionClickOf(arguments);
+    if (click.flag == 1) {
         dialogs().message(CompanionPrintFlagMessage);
         return 0;
     }
@@ -95,6 +96,7 @@ int RunQuilldesk(const QStringList &arguments, const QString &programFile)
         return 1;
     companionstartup_detail::CompanionOpeners openers;
     TForm_Reg window;
+    window.Click = click;
     window.exec();
     return 0;
 }

@@ -177,7 +177,9 @@ void OrderGoodsGridModel::UpdateWeightTotal()
             quantity = detail::number(count);
         total += quantity * unitWeight;
     }
-    m_host->showWeight(detail::numberText(total));
+    // As the order stores it: a sum of many lines carries the binary fractions' noise
+    // (82.9000000000001), which the stored value has not.
+    m_host->showWeight(detail::numberText(Db::ToCurrency(total)));
 }
 
 // ---- selection, keys and typing

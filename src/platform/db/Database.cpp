@@ -88,10 +88,25 @@ int spendSteps(void *budget)
 } // namespace database_detail
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage)
-    : std::runtime_error((driverMessage + QStringLiteral(" [") + statement + u']').toStdString())
+    : SqlError(statement, driverMessage, false)
+{
+}
+
+SqlError::SqlError(const QString &statement, const QString &driverMessage,
+                   bool otherProgramWriting)
+    : std::runtime_error(
+          (otherProgramWriting ? driverMessage
+                               : driverMessage + QStringLiteral(" [") + statement + u']')
+              .toStdString())
     , m_statement(statement)
     , m_driverMessage(driverMessage)
+    , m_otherProgramWriting(otherProgramWriting)
 {
+}
+
+SqlError SqlError::otherProgramWriting(const QString &statement)
+{
+    return SqlError(statement, OtherProgramWritingMessage, true);
 }
 
 void openConnection(const QString &connName, const QString &filePath)

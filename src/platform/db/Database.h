@@ -24,17 +24,29 @@
 // and InitConnStr hold such names (see core/AppGlobals.h).
 namespace Db {
 
+// What the user is told when the other program (or another connection) held the write lock
+// for longer than the busy time-out: the statement wrote nothing.
+inline const QString OtherProgramWritingMessage =
+    QStringLiteral("另一个程序正在写入数据，请稍后再试。");
+
 class SqlError : public std::runtime_error
 {
 public:
     SqlError(const QString &statement, const QString &driverMessage);
+    // The write lock was held elsewhere: driverMessage() and what() are
+    // OtherProgramWritingMessage alone, without the statement.
+    static SqlError otherProgramWriting(const QString &statement);
 
     const QString &statement() const { return m_statement; }
     const QString &driverMessage() const { return m_driverMessage; }
+    bool isOtherProgramWriting() const { return m_otherProgramWriting; }
 
 private:
+    SqlError(const QString &statement, const QString &driverMessage, bool otherProgramWriting);
+
     QString m_statement;
     QString m_driverMessage;
+    bool m_otherProgramWriting = false;
 };
 
 // Named bound values, in the order they are written (":name" placeholders). A type of its
