@@ -158,10 +158,9 @@ void RecordGrid::setRowSet(const Db::RowSet &rows)
 void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query, int rowsInPart)
 {
     // A screenful at once; larger parts after it keep the idle steps few.
-    const Db::RowSet first = m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart,
-                                             [this](const Db::RowSet &part) {
-                                                 m_model->appendRowSet(part);
-                                             });
+    const Db::RowSet first =
+        m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart,
+                        [this](const Db::RowSet &part) { m_model->appendRowSet(part); });
     QSignalBlocker blocker(selectionModel());
     m_model->setRowSet(first);
     makeFirstRowCurrent(blocker);
@@ -189,32 +188,31 @@ void RecordGrid::fitColumnsToRows()
         sampled << row;
     if (rows > FittedRows)
         sampled << rows - 1;
-    const int cellMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    // Both margins of a cell and a little air.
-    const int padding = 2 * cellMargin + 4;
+    // What the delegate draws a cell with (its font, margins, tick and picture), and a little air.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    constexpr int Air = 4;
     const int leastWords =
-        fontMetrics().horizontalAdvance(QString(LeastWordCharacters, QChar(0x4E2D))) + padding;
+        fontMetrics().horizontalAdvance(QString(LeastWordCharacters, QChar(0x4E2D))) +
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + Air;
 
     QList<int> widths(columns, 0);
     QList<int> floors(columns, 0);
+    QList<int> wholeWords(columns, 0); // what a column of words needs to show every value whole
     for (int column = 0; column < columns; ++column) {
         widths[column] = floors[column] = columnWidth(column);
         // Zero-width columns carry values for the program, not for the eye.
         if (isColumnHidden(column) || columnWidth(column) <= 2)
             continue;
+        // The width the column was made with, not what an earlier fit left.
+        const int made = m_model->columns().value(column).width;
         int widest = 0;
         int widestWhole = 0; // of the values read whole
         bool words = false;
         for (const int row : sampled) {
             const QModelIndex index = m_model->index(row, column);
             const QString shown = shownText(index);
-            const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : this->font());
-            int needed = metrics.horizontalAdvance(shown) + padding;
-            if (index.data(Qt::CheckStateRole).isValid())
-                needed += style()->pixelMetric(QStyle::PM_IndicatorWidth) + 2 * cellMargin;
-            if (!index.data(Qt::DecorationRole).isNull())
-                needed += iconSize().width() + 2 * cellMargin;
+            const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + Air;
             widest = qMax(widest, needed);
             if (isWords(shown))
                 words = true;
@@ -223,8 +221,9 @@ void RecordGrid::fitColumnsToRows()
         }
         const int least = qMax(titleWidth(column), widestWhole);
         if (words) {
-            widths[column] = qMax(least, qMin(columnWidth(column), widest));
+            widths[column] = qMax(least, qMin(made > 0 ? made : columnWidth(column), widest));
             floors[column] = qMin(widths[column], qMax(least, leastWords));
+            wholeWords[column] = widest;
         } else {
             widths[column] = floors[column] = least;
         }
@@ -239,6 +238,14 @@ void RecordGrid::fitColumnsToRows()
     for (int column = 0; column < columns; ++column) {
         if (!isColumnHidden(column))
             excess += widths.at(column);
+    }
+    // Room to spare shows more of the words, column by column.
+    for (int column = 0; column < columns && excess < 0; ++column) {
+        const int more = qMin(-excess, wholeWords.at(column) - widths.at(column));
+        if (more > 0) {
+            widths[column] += more;
+            excess += more;
+        }
     }
     while (excess > 0) {
         int widest = -1;
