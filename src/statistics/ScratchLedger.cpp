@@ -111,7 +111,6 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         measures << rows.columnIndex(measure);
     QList<double> totals(ledger.measures.size(), 0.0);
 
-    OwnScratchTable(ledger.table);
     Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     ClearScratchTable(ledger);
     for (int row = 0; row < rows.rowCount(); ++row) {

@@ -13,8 +13,8 @@
 // that fills them; the last run of any of them is what they hold.
 //
 // Each program has its own rows: the program writes and reads a TEMP copy of the table on its
-// connection (OwnScratchTable), so a second Kelvo or Quilldesk running a report of the same
-// program folder in between never puts its figures into this program's windows.
+// connection (OwnScratchTable), so a second Kelvo of the same program folder running a report
+// in between never puts its figures into this program's windows.
 struct ScratchLedger
 {
     QString table;
