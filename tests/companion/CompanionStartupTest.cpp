@@ -194,6 +194,13 @@ TEST_F(CompanionStartupTest, PageSizeAndChangeQueueFollowTheSettingsRow)
         {QVariant(), false, "http://127.0.0.1/qln", 30, false},
         {12, false, "", 12, false},
         {1, true, " ", 1, true},
+        {9999, false, "", 9999, false},
+        // Beyond 9999, beyond an int (no wrapping round), a fraction and text: 30.
+        {10000, false, "", 30, false},
+        {qlonglong(5000000000), false, "", 30, false},
+        {qlonglong(3000000000), false, "", 30, false},
+        {12.5, false, "", 30, false},
+        {"abc", false, "", 30, false},
     };
     TestProgramFolder folder(notStarted());
     ASSERT_TRUE(StartCompanion(programIn(folder)));

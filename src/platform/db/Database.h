@@ -147,6 +147,13 @@ bool columnExists(const QString &connName, const QString &table, const QString &
 QStringList columnNames(const QString &connName, const QString &table);
 bool tableExists(const QString &connName, const QString &table);
 
+// Gives the connection a TEMP table of its own with the definition of the file's `table`
+// (when it has none yet). Unqualified, the name then means that TEMP table in every statement
+// of the connection: what it writes there is seen by this connection alone, whatever another
+// program does to the file's table, and goes when the connection closes. Throws when the file
+// has no such table.
+void useOwnTempTable(const QString &connName, const QString &table);
+
 // Quotes an identifier for SQL text ("Key" -> "\"Key\""). Only for names the program chose.
 QString quoteName(const QString &name);
 
@@ -182,9 +189,10 @@ double CurrencyArithmetic(double left, QChar operation, double right);
 class Transaction
 {
 public:
-    // The one mode: every writing group takes the write lock at once. Kept so that call sites
-    // that name it read the same.
-    enum class Mode { Immediate };
+    // Immediate: the group takes the write lock when it begins. OwnTempTablesOnly: a group
+    // that writes only the connection's own TEMP tables (useOwnTempTable), which need no lock
+    // of the file, so it never waits for the other program; nothing in it may write the file.
+    enum class Mode { Immediate, OwnTempTablesOnly };
 
     explicit Transaction(const QString &connName, Mode mode = Mode::Immediate);
     ~Transaction();
