@@ -3,209 +3,387 @@
 #include "core/TextHelpers.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <array>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace pagetext_detail {
 
-// Attributes the old browser knew; any other attribute is the page's own.
-const QSet<QString> &ordinaryAttributes()
-{
-    static const QSet<QString> names = {
-        "abbr", "accept", "accesskey", "action", "align", "alink", "alt", "archive", "axis",
-        "background", "bgcolor", "border", "cellpadding", "cellspacing", "char", "charoff",
-        "charset", "checked", "cite", "class", "classid", "clear", "code", "codebase",
-        "codetype", "color", "cols", "colspan", "compact", "content", "coords", "data",
-        "datetime", "declare", "defer", "dir", "disabled", "enctype", "face", "for", "frame",
-        "frameborder", "headers", "height", "href", "hreflang", "hspace", "http-equiv", "id",
-        "ismap", "label", "lang", "language", "link", "longdesc", "marginheight",
-        "marginwidth", "maxlength", "media", "method", "multiple", "name", "nohref",
-        "noresize", "noshade", "nowrap", "object", "onblur", "onchange", "onclick",
-        "ondblclick", "onfocus", "onkeydown", "onkeypress", "onkeyup", "onload",
-        "onmousedown", "onmousemove", "onmouseout", "onmouseover", "onmouseup", "onreset",
-        "onselect", "onsubmit", "onunload", "profile", "readonly", "rel", "rev", "rows",
-        "rowspan", "rules", "scheme", "scope", "scrolling", "selected", "shape", "size",
-        "span", "src", "standby", "start", "style", "summary", "tabindex", "target", "text",
-        "title", "type", "usemap", "valign", "value", "valuetype", "version", "vlink",
-        "vspace", "width", "wrap"};
-    return names;
-}
+using namespace Qt::StringLiterals;
 
-// The page's own attributes the markers name, spelt as the markers spell them.
-const QHash<QString, QString> &ownAttributeSpellings()
+// Attributes the old browser knew; any other attribute is the page's own. Every attribute of
+// a page is looked up, so the names are kept by their first letter.
+bool isOrdinaryAttribute(QStringView name)
 {
-    static const QHash<QString, QString> spellings = {{"sdealid", "sDealId"},
-                                                      {"sitemtitle", "sItemTitle"},
-                                                      {"nbuyeruin", "nBuyerUin"},
-                                                      {"mouseaction", "mouseAction"}};
-    return spellings;
-}
-
-bool isSimpleValue(const QString &value)
-{
-    if (value.isEmpty())
+    static const std::array<std::vector<QStringView>, 26> byFirstLetter = [] {
+        std::array<std::vector<QStringView>, 26> names;
+        for (const QStringView known :
+             {u"abbr", u"accept", u"accesskey", u"action", u"align", u"alink", u"alt",
+              u"archive", u"axis", u"background", u"bgcolor", u"border", u"cellpadding",
+              u"cellspacing", u"char", u"charoff", u"charset", u"checked", u"cite", u"class",
+              u"classid", u"clear", u"code", u"codebase", u"codetype", u"color", u"cols",
+              u"colspan", u"compact", u"content", u"coords", u"data", u"datetime", u"declare",
+              u"defer", u"dir", u"disabled", u"enctype", u"face", u"for", u"frame",
+              u"frameborder", u"headers", u"height", u"href", u"hreflang", u"hspace",
+              u"http-equiv", u"id", u"ismap", u"label", u"lang", u"language", u"link",
+              u"longdesc", u"marginheight", u"marginwidth", u"maxlength", u"media", u"method",
+              u"multiple", u"name", u"nohref", u"noresize", u"noshade", u"nowrap", u"object",
+              u"onblur", u"onchange", u"onclick", u"ondblclick", u"onfocus", u"onkeydown",
+              u"onkeypress", u"onkeyup", u"onload", u"onmousedown", u"onmousemove",
+              u"onmouseout", u"onmouseover", u"onmouseup", u"onreset", u"onselect", u"onsubmit",
+              u"onunload", u"profile", u"readonly", u"rel", u"rev", u"rows", u"rowspan",
+              u"rules", u"scheme", u"scope", u"scrolling", u"selected", u"shape", u"size",
+              u"span", u"src", u"standby", u"start", u"style", u"summary", u"tabindex",
+              u"target", u"text", u"title", u"type", u"usemap", u"valign", u"value",
+              u"valuetype", u"version", u"vlink", u"vspace", u"width", u"wrap"})
+            names[known.front().unicode() - u'a'].push_back(known);
+        return names;
+    }();
+    if (name.isEmpty() || name.front() < u'a' || name.front() > u'z')
         return false;
-    for (const QChar c : value) {
+    for (const QStringView known : byFirstLetter[name.front().unicode() - u'a']) {
+        if (known.size() == name.size() &&
+            std::equal(known.begin(), known.end(), name.begin()))
+            return true;
+    }
+    return false;
+}
+
+// The page's own attributes the markers name, spelt as the markers spell them; the empty text
+// for any other name.
+QStringView ownAttributeSpelling(QStringView name)
+{
+    static const std::pair<QLatin1StringView, QStringView> spellings[] = {
+        {"sdealid"_L1, u"sDealId"},
+        {"sitemtitle"_L1, u"sItemTitle"},
+        {"nbuyeruin"_L1, u"nBuyerUin"},
+        {"mouseaction"_L1, u"mouseAction"}};
+    for (const auto &[lower, spelt] : spellings) {
+        if (name.size() == lower.size() && name == lower)
+            return spelt;
+    }
+    return {};
+}
+
+// What an ASCII character is to the tag reader; every tag is read character by character, so
+// the answers come from a table, and the readers below go through the page's characters by
+// pointer.
+enum CharClass : unsigned char { Space = 1, NameChar = 2, EndsUnquotedValue = 4, Plain = 8 };
+struct AsciiClasses
+{
+    unsigned char of[128];
+};
+constexpr AsciiClasses asciiClasses = [] {
+    AsciiClasses classes{};
+    for (char16_t c = 0; c < 128; ++c) {
+        const bool space = c == u' ' || (c >= u'\t' && c <= u'\r');
+        const bool nameChar = !space && c != u'>' && c != u'/' && c != u'=' && c != u'"' &&
+                              c != u'\'' && c != u'<';
         const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
                            (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.' ||
                            c == u'#';
-        if (!plain)
+        classes.of[c] = (space ? Space : 0) | (nameChar ? NameChar : 0) |
+                     (space || c == u'>' || c == u'<' ? EndsUnquotedValue : 0) |
+                     (plain ? Plain : 0);
+    }
+    return classes;
+}();
+
+inline bool isSpace(char16_t c)
+{
+    return c < 128 ? asciiClasses.of[c] & Space : QChar(c).isSpace();
+}
+
+inline bool isNameChar(char16_t c)
+{
+    return c < 128 ? asciiClasses.of[c] & NameChar : !QChar(c).isSpace();
+}
+
+inline bool endsUnquotedValue(char16_t c)
+{
+    return c < 128 ? asciiClasses.of[c] & EndsUnquotedValue : QChar(c).isSpace();
+}
+
+// A value the old browser wrote without quotes: letters, digits, "-", "_", "." and "#".
+bool isSimpleValue(QStringView value)
+{
+    if (value.isEmpty())
+        return false;
+    const char16_t *const text = value.utf16();
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (text[i] >= 128 || !(asciiClasses.of[text[i]] & Plain))
             return false;
     }
     return true;
 }
 
-bool isNameChar(QChar c)
+// The next "<" at or after `from`, or -1. Tags stand a few characters apart, where a plain loop
+// is quicker than a search call.
+qsizetype nextOpen(QStringView html, qsizetype from)
 {
-    return !c.isSpace() && c != u'>' && c != u'/' && c != u'=' && c != u'"' && c != u'\'' &&
-           c != u'<';
+    const char16_t *const text = html.utf16();
+    const qsizetype size = html.size();
+    for (qsizetype i = from; i < size; ++i) {
+        if (text[i] == u'<')
+            return i;
+    }
+    return -1;
 }
 
-bool endsUnquotedValue(QChar c)
+bool startsComment(QStringView html, qsizetype at)
 {
-    return c.isSpace() || c == u'>' || c == u'<';
+    const char16_t *const text = html.utf16();
+    return at + 3 < html.size() && text[at] == u'<' && text[at + 1] == u'!' &&
+           text[at + 2] == u'-' && text[at + 3] == u'-';
 }
 
-class Rewriter
+// The next place of one character at or after a place, for a reader whose places mostly grow:
+// a search answers every later search from a place up to what it found, and one that found
+// nothing answers every later one, so a run of searches reads the text about once.
+class NextOf
 {
 public:
-    Rewriter(const QString &html, const OldFormOptions &options)
-        : m_in(html)
-        , m_options(options)
-    {
-        m_out.reserve(html.size() + html.size() / 8);
-    }
+    NextOf(QStringView text, QChar c)
+        : m_text(text)
+        , m_c(c)
+    {}
 
-    QString run()
+    qsizetype from(qsizetype at)
     {
-        // Text goes out in whole runs up to the next tag rewritten: comments, script bodies and
-        // a "<" that opens no whole tag (a remark's "尺码<S<M") stay in the run as they are.
-        qsizetype text = 0;
-        while (true) {
-            const qsizetype open = m_in.indexOf(u'<', m_at);
-            if (open < 0)
-                break;
-            m_at = open;
-            if (StartsComment(m_in, m_at)) {
-                skipPast(QStringLiteral("-->"));
-                continue;
-            }
-            const qsizetype end = TagEnd(m_in, m_at);
-            if (end < 0) {
-                ++m_at;
-                continue;
-            }
-            m_out.append(QStringView(m_in).mid(text, m_at - text));
-            const QString name = tag(end);
-            if (name == QLatin1String("SCRIPT") || name == QLatin1String("STYLE")) {
-                text = m_at;
-                skipRawUntilEndOf(name);
-            } else {
-                if (m_options.crLfBetweenElements)
-                    lineBreakBeforeNextTag();
-                text = m_at;
-            }
+        if (m_from < 0 || at < m_from || (m_found >= 0 && at > m_found)) {
+            m_from = at;
+            m_found = m_text.indexOf(m_c, at);
         }
-        m_out.append(QStringView(m_in).mid(text));
-        return m_out;
+        return m_found;
     }
 
 private:
-    void skipPast(const QString &end)
-    {
-        const qsizetype found = m_in.indexOf(end, m_at);
-        m_at = found < 0 ? m_in.size() : found + end.size();
-    }
+    QStringView m_text;
+    QChar m_c;
+    qsizetype m_from = -1;  // where the last search began
+    qsizetype m_found = -1; // what it found: no m_c stands from m_from up to it
+};
 
-    void skipRawUntilEndOf(const QString &name)
-    {
-        const qsizetype found =
-            m_in.indexOf(QStringLiteral("</") + name, m_at, Qt::CaseInsensitive);
-        m_at = found < 0 ? m_in.size() : found;
-    }
+// Reads the tags of one text, for a reader going through the text from its start. A tag is "<"
+// or "</" and a letter, its name and attributes, quoted values free to hold any character; a
+// "<" outside quotes before the ">", or the end of the text, makes the first "<" plain text (a
+// remark's "尺码<S<M", an unclosed "<td class=x <span>"). The reader remembers where quotes
+// close and from which place behind a quote a tag failed, so a page of tags whose quotes close
+// far away, or never, is read once and not once per tag.
+class TagReader
+{
+public:
+    explicit TagReader(QStringView html)
+        : m_html(html)
+        , m_doubleQuotes(html, u'"')
+        , m_singleQuotes(html, u'\'')
+    {}
 
-    // Blanks and line breaks alone between two tags, with a line break among them, become
-    // one CR LF, as the old browser wrote them.
-    void lineBreakBeforeNextTag()
+    // Reads the tag whose "<" stands at `at`, telling `parts` its name (name(name, closing))
+    // and then each attribute (attribute(name, value, hasValue)); answers the place just
+    // behind its ">", or -1 when the "<" opens no whole tag (after which what `parts` was told
+    // is no tag's).
+    template <typename Parts>
+    qsizetype tagEnd(qsizetype at, Parts &parts)
     {
-        qsizetype end = m_at;
-        bool lineBreak = false;
-        while (end < m_in.size() && m_in.at(end).isSpace()) {
-            lineBreak = lineBreak || m_in.at(end) == u'\n' || m_in.at(end) == u'\r';
-            ++end;
-        }
-        if (!lineBreak || end >= m_in.size() || m_in.at(end) != u'<')
-            return;
-        m_out.append(QStringLiteral("\r\n"));
-        m_at = end;
-    }
-
-    void skipSpaces()
-    {
-        while (m_at < m_in.size() && m_in.at(m_at).isSpace())
-            ++m_at;
-    }
-
-    QString word()
-    {
-        const qsizetype from = m_at;
-        while (m_at < m_in.size() && isNameChar(m_in.at(m_at)))
-            ++m_at;
-        return m_in.mid(from, m_at - from);
-    }
-
-    // Rewrites the tag from its "<" up to `end`, just behind its ">" (TagEnd); answers its
-    // name in capitals (opening tags only).
-    QString tag(qsizetype end)
-    {
-        ++m_at; // <
-        const bool closing = m_in.at(m_at) == u'/';
+        const qsizetype size = m_html.size();
+        const char16_t *const html = m_html.utf16();
+        qsizetype i = at + 1;
+        const bool closing = i < size && html[i] == u'/';
         if (closing)
-            ++m_at;
-        const QString name = word().toUpper();
-        m_out.append(closing ? QStringLiteral("</") : QStringLiteral("<"));
-        m_out.append(name);
-        while (m_at < end) {
-            skipSpaces();
-            if (m_at >= end)
-                break;
-            const QChar c = m_in.at(m_at);
-            if (c == u'>') {
-                ++m_at;
-                break;
-            }
+            ++i;
+        if (i >= size || !QChar(html[i]).isLetter())
+            return -1;
+        // Every step below moves `i` on by at least one character, or ends.
+        const qsizetype nameFrom = i;
+        while (i < size && isNameChar(html[i]))
+            ++i;
+        parts.name(m_html.sliced(nameFrom, i - nameFrom), closing);
+        // The rest of a tag behind a quoted value depends on that place alone.
+        qsizetype resumed = -1;
+        const auto fail = [&] {
+            if (resumed >= 0)
+                m_failsBehind = resumed;
+            return qsizetype(-1);
+        };
+        while (true) {
+            while (i < size && isSpace(html[i]))
+                ++i;
+            if (i >= size)
+                return fail();
+            const char16_t c = html[i];
+            if (c == u'>')
+                return i + 1;
+            if (c == u'<')
+                return fail();
             if (!isNameChar(c)) {
-                ++m_at; // a self-closing slash or a stray character
+                ++i; // a self-closing slash or a stray character
                 continue;
             }
-            attribute();
+            const qsizetype attributeFrom = i;
+            while (i < size && isNameChar(html[i]))
+                ++i;
+            const QStringView attribute = m_html.sliced(attributeFrom, i - attributeFrom);
+            while (i < size && isSpace(html[i]))
+                ++i;
+            if (i >= size || html[i] != u'=') {
+                parts.attribute(attribute, QStringView(), false);
+                continue;
+            }
+            ++i;
+            while (i < size && isSpace(html[i]))
+                ++i;
+            if (i < size && (html[i] == u'"' || html[i] == u'\'')) {
+                const qsizetype close =
+                    (html[i] == u'"' ? m_doubleQuotes : m_singleQuotes).from(i + 1);
+                if (close < 0)
+                    return fail();
+                parts.attribute(attribute, m_html.sliced(i + 1, close - i - 1), true);
+                i = close + 1;
+                if (i == m_failsBehind)
+                    return -1;
+                resumed = i;
+            } else {
+                const qsizetype valueFrom = i;
+                while (i < size && !endsUnquotedValue(html[i]))
+                    ++i;
+                parts.attribute(attribute, m_html.sliced(valueFrom, i - valueFrom), true);
+            }
         }
-        m_at = end;
-        m_out.append(u'>');
-        return closing ? QString() : name;
     }
 
-    void attribute()
+private:
+    QStringView m_html;
+    NextOf m_doubleQuotes;
+    NextOf m_singleQuotes;
+    qsizetype m_failsBehind = -1; // a tag read on from here fails
+};
+
+// A tag reader's listener that keeps nothing: where a tag ends is all that is asked.
+struct NoParts
+{
+    void name(QStringView, bool) {}
+    void attribute(QStringView, QStringView, bool) {}
+};
+
+// Text written through a pointer into room made ahead, so the small pieces of a rewritten tag
+// cost no call each.
+class TextWriter
+{
+public:
+    explicit TextWriter(qsizetype expected)
     {
-        const QString name = word().toLower();
-        skipSpaces();
-        QString value;
-        bool hasValue = false;
-        if (m_at < m_in.size() && m_in.at(m_at) == u'=') {
-            ++m_at;
-            skipSpaces();
-            hasValue = true;
-            value = attributeValue();
+        m_text.resize(expected);
+        m_data = m_text.data();
+    }
+
+    void append(QStringView piece)
+    {
+        makeRoom(piece.size());
+        std::memcpy(m_data + m_size, piece.data(), piece.size() * sizeof(QChar));
+        m_size += piece.size();
+    }
+    void append(QChar c)
+    {
+        makeRoom(1);
+        m_data[m_size++] = c;
+    }
+    // Appends `word` in capitals or in small letters.
+    enum class LetterCase { Upper, Lower };
+    void appendInCase(QStringView word, LetterCase letterCase)
+    {
+        makeRoom(word.size());
+        QChar *out = m_data + m_size;
+        const char16_t *const in = word.utf16();
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t c = in[i];
+            if (c >= 0x80) {
+                // Beyond ASCII a letter may change its length in another case.
+                append(letterCase == LetterCase::Upper ? word.toString().toUpper()
+                                                       : word.toString().toLower());
+                return;
+            }
+            const bool change = letterCase == LetterCase::Upper ? (c >= u'a' && c <= u'z')
+                                                                : (c >= u'A' && c <= u'Z');
+            out[i] = QChar(char16_t(change ? c ^ 0x20 : c));
         }
-        if (name.isEmpty())
+        m_size += word.size();
+    }
+
+    qsizetype size() const { return m_size; }
+    void truncate(qsizetype size) { m_size = size; }
+    QStringView writtenFrom(qsizetype at) const { return QStringView(m_data + at, m_size - at); }
+
+    QString take()
+    {
+        m_text.resize(m_size);
+        m_data = nullptr;
+        return std::move(m_text);
+    }
+
+private:
+    void makeRoom(qsizetype count)
+    {
+        if (m_size + count <= m_text.size())
             return;
-        const bool ordinary = ordinaryAttributes().contains(name);
+        QString larger;
+        larger.resize(qMax(m_text.size() * 2, m_size + count));
+        std::copy(m_data, m_data + m_size, larger.data());
+        m_text = std::move(larger);
+        m_data = m_text.data();
+    }
+
+    QString m_text;
+    QChar *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+// Writes each tag the reader reads in the old browser's form.
+class OldFormTag
+{
+public:
+    OldFormTag(TextWriter &out, const OldFormOptions &options)
+        : m_out(out)
+        , m_options(options)
+    {}
+
+    // The end tag that closes the text of the script or style the tag opens, whose text is no
+    // markup; the empty text for any other tag.
+    QLatin1StringView rawEnd;
+
+    void name(QStringView name, bool closing)
+    {
+        m_out.append(u'<');
+        if (closing)
+            m_out.append(u'/');
+        const qsizetype nameAt = m_out.size();
+        m_out.appendInCase(name, TextWriter::LetterCase::Upper);
+        const QStringView written = m_out.writtenFrom(nameAt);
+        rawEnd = {};
+        if (!closing && written.size() == 6 && written == "SCRIPT"_L1)
+            rawEnd = "</SCRIPT"_L1;
+        else if (!closing && written.size() == 5 && written == "STYLE"_L1)
+            rawEnd = "</STYLE"_L1;
+    }
+
+    void attribute(QStringView given, QStringView value, bool hasValue)
+    {
         m_out.append(u' ');
-        if (name == QLatin1String("colspan") && m_options.colSpanSpelt)
-            m_out.append(QStringLiteral("colSpan"));
-        else
-            m_out.append(ordinary ? name : ownAttributeSpellings().value(name, name));
+        const qsizetype nameAt = m_out.size();
+        m_out.appendInCase(given, TextWriter::LetterCase::Lower);
+        const QStringView name = m_out.writtenFrom(nameAt);
+        const bool ordinary = isOrdinaryAttribute(name);
+        QStringView spelt;
+        if (m_options.colSpanSpelt && name.size() == 7 && name == "colspan"_L1)
+            spelt = u"colSpan";
+        else if (!ordinary)
+            spelt = ownAttributeSpelling(name);
+        if (!spelt.isEmpty()) {
+            m_out.truncate(nameAt);
+            m_out.append(spelt);
+        }
         if (!hasValue)
             return;
         m_out.append(u'=');
@@ -218,27 +396,93 @@ private:
         }
     }
 
-    QString attributeValue()
+private:
+    TextWriter &m_out;
+    const OldFormOptions &m_options;
+};
+
+class Rewriter
+{
+public:
+    Rewriter(QStringView html, const OldFormOptions &options)
+        : m_in(html)
+        , m_options(options)
+        , m_tags(html)
+        , m_out(html.size() + html.size() / 4 + 16)
+    {}
+
+    QString run()
     {
-        if (m_at >= m_in.size())
-            return QString();
-        const QChar quote = m_in.at(m_at);
-        if (quote == u'"' || quote == u'\'') {
-            const qsizetype end = m_in.indexOf(quote, m_at + 1);
-            const qsizetype stop = end < 0 ? m_in.size() : end;
-            const QString value = m_in.mid(m_at + 1, stop - m_at - 1);
-            m_at = end < 0 ? m_in.size() : end + 1;
-            return value;
+        // Text goes out in whole runs up to the next tag rewritten: comments, script bodies and
+        // a "<" that opens no whole tag (a remark's "尺码<S<M") stay in the run as they are.
+        OldFormTag tag(m_out, m_options);
+        qsizetype text = 0;
+        while (true) {
+            const qsizetype open = nextOpen(m_in, m_at);
+            if (open < 0)
+                break;
+            m_at = open;
+            if (startsComment(m_in, m_at)) {
+                skipPast(u"-->");
+                continue;
+            }
+            // The tag is written as it is read; one that is none is taken back, its "<" left
+            // to the text.
+            m_out.append(m_in.sliced(text, open - text));
+            text = open;
+            const qsizetype tagAt = m_out.size();
+            const qsizetype end = m_tags.tagEnd(open, tag);
+            if (end < 0) {
+                m_out.truncate(tagAt);
+                ++m_at;
+                continue;
+            }
+            m_out.append(u'>');
+            m_at = text = end;
+            if (!tag.rawEnd.isEmpty())
+                skipRawUntil(tag.rawEnd);
+            else if (m_options.crLfBetweenElements)
+                lineBreakBeforeNextTag(text);
         }
-        const qsizetype from = m_at;
-        while (m_at < m_in.size() && !endsUnquotedValue(m_in.at(m_at)))
-            ++m_at;
-        return m_in.mid(from, m_at - from);
+        m_out.append(m_in.sliced(text));
+        return m_out.take();
     }
 
-    const QString &m_in;
+private:
+    void skipPast(QStringView end)
+    {
+        const qsizetype found = m_in.indexOf(end, m_at);
+        m_at = found < 0 ? m_in.size() : found + end.size();
+    }
+
+    void skipRawUntil(QLatin1StringView endTag)
+    {
+        const qsizetype found = m_in.indexOf(endTag, m_at, Qt::CaseInsensitive);
+        m_at = found < 0 ? m_in.size() : found;
+    }
+
+    // Blanks and line breaks alone between two tags, with a line break among them, become
+    // one CR LF, as the old browser wrote them; `text` moves behind them.
+    void lineBreakBeforeNextTag(qsizetype &text)
+    {
+        const char16_t *const in = m_in.utf16();
+        qsizetype end = m_at;
+        bool lineBreak = false;
+        while (end < m_in.size() && isSpace(in[end])) {
+            lineBreak = lineBreak || in[end] == u'\n' || in[end] == u'\r';
+            ++end;
+        }
+        if (!lineBreak || end >= m_in.size() || in[end] != u'<')
+            return;
+        m_out.append(u'\r');
+        m_out.append(u'\n');
+        m_at = text = end;
+    }
+
+    QStringView m_in;
     const OldFormOptions m_options;
-    QString m_out;
+    TagReader m_tags;
+    TextWriter m_out;
     qsizetype m_at = 0;
 };
 
@@ -255,65 +499,15 @@ QString PageTextOfBody(const QString &html)
     return ReplaceAllText(text, QStringLiteral("&nbsp;"), QStringLiteral(" "));
 }
 
-bool StartsComment(const QString &html, qsizetype at)
-{
-    return QStringView(html).mid(at, 4) == QLatin1String("<!--");
-}
-
-qsizetype TagEnd(const QString &html, qsizetype at)
-{
-    using pagetext_detail::endsUnquotedValue;
-    using pagetext_detail::isNameChar;
-    const qsizetype size = html.size();
-    qsizetype i = at + 1;
-    if (i < size && html.at(i) == u'/')
-        ++i;
-    if (i >= size || !html.at(i).isLetter())
-        return -1;
-    // Every step below moves `i` on by at least one character, or ends.
-    while (i < size && isNameChar(html.at(i)))
-        ++i;
-    while (true) {
-        while (i < size && html.at(i).isSpace())
-            ++i;
-        if (i >= size)
-            return -1;
-        const QChar c = html.at(i);
-        if (c == u'>')
-            return i + 1;
-        if (c == u'<')
-            return -1;
-        if (!isNameChar(c)) {
-            ++i;
-            continue;
-        }
-        while (i < size && isNameChar(html.at(i)))
-            ++i;
-        while (i < size && html.at(i).isSpace())
-            ++i;
-        if (i >= size || html.at(i) != u'=')
-            continue;
-        ++i;
-        while (i < size && html.at(i).isSpace())
-            ++i;
-        if (i < size && (html.at(i) == u'"' || html.at(i) == u'\'')) {
-            const qsizetype close = html.indexOf(html.at(i), i + 1);
-            if (close < 0)
-                return -1;
-            i = close + 1;
-        } else {
-            while (i < size && !endsUnquotedValue(html.at(i)))
-                ++i;
-        }
-    }
-}
-
 QString WithoutTags(const QString &html)
 {
+    using pagetext_detail::startsComment;
     if (!html.contains(u'<'))
         return html;
     QString text;
     text.reserve(html.size());
+    pagetext_detail::TagReader tags(html);
+    pagetext_detail::NoParts parts;
     qsizetype from = 0; // the text not yet kept begins here and runs up to `at`
     qsizetype at = 0;
     while (true) {
@@ -321,11 +515,11 @@ QString WithoutTags(const QString &html)
         if (open < 0)
             break;
         qsizetype end = -1;
-        if (StartsComment(html, open)) {
+        if (startsComment(html, open)) {
             const qsizetype close = html.indexOf(QStringLiteral("-->"), open + 4);
             end = close < 0 ? html.size() : close + 3;
         } else {
-            end = TagEnd(html, open);
+            end = tags.tagEnd(open, parts);
         }
         if (end < 0) {
             at = open + 1; // a "<" that opens no whole tag is text

@@ -24,16 +24,11 @@ QString NormaliseBodyHtml(const QString &html, const OldFormOptions &options = {
 // "&amp;" reads "&") and every "&nbsp;" a blank. Its length counts GBK bytes (Text::gbkLength).
 QString PageTextOfBody(const QString &html);
 
-// Where the tag whose "<" stands at `at` ends: just behind its ">", or -1 when the "<" opens no
-// whole tag. A tag is "<" or "</" and a letter, its name and attributes, quoted values free to
-// hold any character; a "<" outside quotes before the ">", or the end of the text, makes the
-// first "<" plain text (a remark's "尺码<S<M", an unclosed "<td class=x <span>").
-qsizetype TagEnd(const QString &html, qsizetype at);
-// Whether a comment "<!--" begins at `at`.
-bool StartsComment(const QString &html, qsizetype at);
-
-// A piece of page HTML without its tags and comments, as a reader of the page sees its text;
-// a "<" that opens no whole tag (TagEnd) stays, character references stay as written.
+// A piece of page HTML without its tags and comments, as a reader of the page sees its text.
+// A tag is "<" or "</" and a letter, its name and attributes, quoted values free to hold any
+// character; a "<" outside quotes before the ">", or the end of the text, makes the first "<"
+// plain text (a remark's "尺码<S<M", an unclosed "<td class=x <span>"), as it is for
+// NormaliseBodyHtml. Character references stay as written.
 QString WithoutTags(const QString &html);
 
 // The text with its character references decoded: "&amp;" "&lt;" "&gt;" "&quot;" "&apos;" and
