@@ -1,6 +1,7 @@
 #include "intake/capture/PageText.h"
 
 #include "core/TextHelpers.h"
+#include "platform/text/TextUtil.h"
 
 #include <QHash>
 
@@ -275,7 +276,7 @@ class TextWriter
 public:
     explicit TextWriter(qsizetype expected)
     {
-        m_text.resize(expected);
+        Text::resizeForWriting(m_text, expected);
         m_data = m_text.data();
     }
 
@@ -329,7 +330,7 @@ private:
         if (m_size + count <= m_text.size())
             return;
         QString larger;
-        larger.resize(qMax(m_text.size() * 2, m_size + count));
+        Text::resizeForWriting(larger, qMax(m_text.size() * 2, m_size + count));
         std::copy(m_data, m_data + m_size, larger.data());
         m_text = std::move(larger);
         m_data = m_text.data();

@@ -6,6 +6,10 @@
 #include <climits>
 #include <cmath>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace Text {
 
 namespace {
@@ -202,6 +206,21 @@ bool parseNumber(const QString &text, double *value)
     if (ok && value)
         *value = parsed;
     return ok && std::isfinite(parsed);
+}
+
+void resizeForWriting(QString &text, qsizetype size)
+{
+    text.resize(size);
+#ifdef Q_OS_LINUX
+    // Below a few large pages the advice would cover little of the text.
+    constexpr quintptr largePage = 2 * 1024 * 1024;
+    if (size * qsizetype(sizeof(QChar)) < qsizetype(4 * largePage))
+        return;
+    const auto from = (quintptr(text.data()) + largePage - 1) & ~(largePage - 1);
+    const auto to = quintptr(text.data() + size) & ~(largePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 bool isAsciiDigits(const QString &text)

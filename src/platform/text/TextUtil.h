@@ -52,6 +52,12 @@ QString generalNumber(double value);
 // Reads a number the user typed ("12.5", " 3 "); false when it is not one.
 bool parseNumber(const QString &text, double *value);
 
+// Sets the size of a text about to be written whole through its data, a page long: where the
+// system allows it, a large text gets its memory in large pages, which are made ready a
+// thousand times less often than ordinary ones as the text is first written. The characters
+// are not set.
+void resizeForWriting(QString &text, qsizetype size);
+
 // Whether `text` is not empty and holds the ASCII digits 0 to 9 only.
 bool isAsciiDigits(const QString &text);
 
