@@ -237,18 +237,33 @@ bool exists(const QString &connName, const QString &sql, const QVariantList &val
 qint64 insertRow(const QString &connName, const QString &table, const Named &columns)
 {
     QStringList names;
-    QStringList marks;
     QVariantList values;
     for (const auto &[name, value] : columns.values) {
-        names << quoteName(name);
-        marks << QStringLiteral("?");
+        names << name;
         values << value;
     }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(quoteName(table), names.join(u','), marks.join(u','));
-    database_detail::Run run(detail::connection(connName), sql);
+    return RowInserter(connName, table, names).insert(values);
+}
+
+RowInserter::RowInserter(const QString &connName, const QString &table,
+                         const QStringList &columns)
+    : m_connName(connName)
+{
+    if (columns.isEmpty()) {
+        m_sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table));
+        return;
+    }
+    QStringList names;
+    for (const QString &column : columns)
+        names << quoteName(column);
+    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoteName(table), names.join(u','),
+                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}
+
+qint64 RowInserter::insert(const QVariantList &values) const
+{
+    database_detail::Run run(detail::connection(m_connName), m_sql);
     run.bind(values);
     run.step();
     return sqlite3_last_insert_rowid(run.handle());

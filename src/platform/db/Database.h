@@ -129,6 +129,22 @@ bool exists(const QString &connName, const QString &sql, const QVariantList &val
 // Table and column names must come from the program, never from user input.
 qint64 insertRow(const QString &connName, const QString &table, const Named &columns);
 
+// The INSERT of the same named columns for row after row, as an import adds many: its text is
+// made once, and the statement, kept as every statement is, serves each row. Table and column
+// names must come from the program, never from user input.
+class RowInserter
+{
+public:
+    RowInserter(const QString &connName, const QString &table, const QStringList &columns);
+
+    // Adds a row of `values`, in the order of the columns; returns the new rowid.
+    qint64 insert(const QVariantList &values) const;
+
+private:
+    QString m_connName;
+    QString m_sql;
+};
+
 // True when `table` has a column `column` (letter case ignored, as SQLite does).
 bool columnExists(const QString &connName, const QString &table, const QString &column);
 // The columns of a table or view, in table order; empty for an unknown name.
