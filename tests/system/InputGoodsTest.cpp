@@ -334,9 +334,11 @@ TEST(InputGoodsTest, CustomerKeysAreTakenAsTheyStand)
         RunSheetImport(table({"电话"}, {{"1"}, {"2"}}), CustomerImportKind(),
                        request(CustomerImportKind(), {{"ComboBox5", "电话"}}, true), 0);
     EXPECT_EQ(generated.appended, 2);
-    EXPECT_EQ(count("SELECT count(*) FROM zt_Customer WHERE customerID LIKE 'KH%' "
-                    "AND py IS NULL AND RegTime = '2012-03-19'"),
-              2);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT group_concat(customerID || '=' || Tel, ' ') FROM "
+                                      "(SELECT customerID, Tel FROM zt_Customer WHERE py IS NULL "
+                                      "AND RegTime = '2012-03-19' ORDER BY RecID)")
+                  .toString(),
+              "KH-120319-001=1 KH-120319-002=2");
     const SheetImportRun noKey =
         RunSheetImport(table({"电话"}, {{"1"}}), CustomerImportKind(),
                        request(CustomerImportKind(), {{"ComboBox5", "电话"}}), 0);
@@ -391,6 +393,25 @@ TEST(InputGoodsTest, WindowRunsOnceOverTheSheet)
     EXPECT_EQ(count("SELECT count(*) FROM zt_Goods WHERE GoodsNO = '00123' AND Stock = 3"), 1);
 }
 
+// Writes a workbook of the one sheet "货品": `rows` from sheet row `headerRow` (from 0) on, the
+// names first; a cell that reads as a number is written as a number, as a spreadsheet keeps it.
+void writeGoodsBook(const QString &path, int headerRow, const QList<QStringList> &rows)
+{
+    Sheet::WorkbookWriter book(path);
+    book.addSheet("货品");
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            bool number = false;
+            const double value = rows.at(r).at(c).toDouble(&number);
+            if (number)
+                book.writeNumber(headerRow + r, c, value);
+            else
+                book.writeText(headerRow + r, c, rows.at(r).at(c));
+        }
+    }
+    ASSERT_TRUE(book.save());
+}
+
 // Reads the goods workbook `path` in the import window with the boxes `byBox` mapped, and runs
 // it; answers what the window said.
 QStringList importThroughWindow(TestProgramFolder &folder, const QString &path,
@@ -412,19 +433,8 @@ TEST(InputGoodsTest, RefusalNamesTheRowAsTheSpreadsheetShowsIt)
 {
     TestProgramFolder folder;
     const QString path = folder.filePath("goods.xlsx");
-    {
-        Sheet::WorkbookWriter book(path);
-        book.addSheet("货品");
-        // Row 1 is blank, the names stand on row 2 and the faulty cell on row 6.
-        book.writeText(1, 0, "编号");
-        book.writeText(1, 1, "数量");
-        const char *counts[] = {"1", "2", "3", "多"};
-        for (int i = 0; i < 4; ++i) {
-            book.writeText(2 + i, 0, QStringLiteral("G%1").arg(i));
-            book.writeText(2 + i, 1, counts[i]);
-        }
-        ASSERT_TRUE(book.save());
-    }
+    // Row 1 is blank, the names stand on row 2 and the faulty cell on row 6.
+    writeGoodsBook(path, 1, {{"编号", "数量"}, {"G0", "1"}, {"G1", "2"}, {"G2", "3"}, {"G3", "多"}});
     EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {"ComboBox10", "数量"}}),
               QStringList{"第【6】行【数量】的值必须为数字！"});
     EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
@@ -438,18 +448,7 @@ TEST(InputGoodsTest, ImportedGoodsWithoutGradePricesSellAtTheRetailPrice)
     TestProgramFolder folder;
     BaseSettings = TBaseSettings();
     const QString path = folder.filePath("goods.xlsx");
-    {
-        Sheet::WorkbookWriter book(path);
-        book.addSheet("货品");
-        const QStringList names{"编号", "名称", "零售价", "库存"};
-        for (int c = 0; c < names.size(); ++c)
-            book.writeText(0, c, names.at(c));
-        book.writeText(1, 0, "G1");
-        book.writeText(1, 1, "茶杯");
-        book.writeNumber(1, 2, 12.5);
-        book.writeNumber(1, 3, 5);
-        ASSERT_TRUE(book.save());
-    }
+    writeGoodsBook(path, 0, {{"编号", "名称", "零售价", "库存"}, {"G1", "茶杯", "12.5", "5"}});
     EXPECT_EQ(importThroughWindow(folder, path,
                                   {{"ComboBox1", "编号"},
                                    {"ComboBox3", "名称"},
