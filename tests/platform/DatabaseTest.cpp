@@ -35,6 +35,9 @@ TEST(CurrencyTest, RoundsHalfToEvenAtFourDecimals)
         {0.00005, 0.0},     {0.00015, 0.0002},  {0.00025, 0.0002},   {0.00035, 0.0004},
         {10.125, 10.125},   {10.12345, 10.1234}, {10.12355, 10.1236}, {-0.00025, -0.0002},
         {35.5, 35.5},       {1.23456, 1.2346},  {0.0, 0.0},          {123456.78905, 123456.789},
+        // Decimal halves held in binary a little off the half, and amounts far from one.
+        {999.99995, 1000.0},  {123.45675, 123.4568}, {-0.12345, -0.1234},  {59.9, 59.9},
+        {0.00049999, 0.0005}, {-1234567.89, -1234567.89},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Db::ToCurrency(c.in), c.out) << c.in;

@@ -319,6 +319,12 @@ double ToCurrency(double value)
     // more or less) is recognised as an exact half and goes to the even neighbour.
     const double scaled = value * 10000.0;
     const double nearest = std::nearbyint(scaled);
+    // Only a value whose scaled fraction lies next to one half can be a decimal half; the
+    // binary error of the value and of the scaling stays far inside this margin, so any other
+    // value rounds as it stands, without the (slow) text.
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(fraction - 0.5) > 1e-6 + std::fabs(scaled) * 1e-14)
+        return nearest / 10000.0;
     const QString text = QString::number(value, 'f', 12);
     const int dot = text.indexOf(u'.');
     if (dot >= 0 && text.size() > dot + 5) {
