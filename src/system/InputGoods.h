@@ -64,8 +64,8 @@ struct SheetImportRun
 };
 
 // Checks the rows from `fromRow` on, every mapped column named by the sheet and every cell of an
-// amount field a number a currency column holds (a refusal names the row as the spreadsheet
-// numbers it, the header being row 1), then appends each row of a new key within one
+// amount field a number a currency column holds (a refusal names the row by the number the
+// spreadsheet shows beside it), then appends each row of a new key within one
 // transaction, generated numbers included: a failure leaves no row and no spent number, and
 // throws. Every cell is read once. `stepped` is called once per row taken, appended or skipped.
 SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &kind,
