@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace inputgoodstest {
 
 Sheet::Table table(const QStringList &columns, const QList<QStringList> &rows)
@@ -190,14 +192,15 @@ TEST(InputGoodsTest, AmountsBeyondTheCurrencyRangeOrNoNumbersAreRefused)
 TEST(InputGoodsTest, PricesNotGivenStoreNoValue)
 {
     TestProgramFolder folder;
-    RunSheetImport(table({"编号", "零售价", "会员价", "批发价"},
-                         {{"EMPTY", "12", "", ""}, {"ZERO", "12", "0", "0"}, {"SET", "12", "9", "10"}}),
-                   GoodsImportKind(),
-                   request(GoodsImportKind(), {{"ComboBox1", "编号"},
-                                               {"ComboBox6", "零售价"},
-                                               {"ComboBox8", "会员价"},
-                                               {"ComboBox9", "批发价"}}),
-                   0);
+    RunSheetImport(
+        table({"编号", "零售价", "会员价", "批发价"},
+              {{"EMPTY", "12", "", ""}, {"ZERO", "12", "0", "0"}, {"SET", "12", "9", "10"}}),
+        GoodsImportKind(),
+        request(GoodsImportKind(), {{"ComboBox1", "编号"},
+                                    {"ComboBox6", "零售价"},
+                                    {"ComboBox8", "会员价"},
+                                    {"ComboBox9", "批发价"}}),
+        0);
     const auto stored = [](const char *goodsNo, const char *column) {
         const QVariant value = goodsValue(goodsNo, column);
         return value.isNull() ? QStringLiteral("NULL") : value.toString();
@@ -403,7 +406,8 @@ void writeGoodsBook(const QString &path, int headerRow, const QList<QStringList>
         for (int c = 0; c < rows.at(r).size(); ++c) {
             bool number = false;
             const double value = rows.at(r).at(c).toDouble(&number);
-            if (number)
+            // "nan" and "inf" typed into a spreadsheet stay texts.
+            if (number && std::isfinite(value))
                 book.writeNumber(headerRow + r, c, value);
             else
                 book.writeText(headerRow + r, c, rows.at(r).at(c));
@@ -434,10 +438,39 @@ TEST(InputGoodsTest, RefusalNamesTheRowAsTheSpreadsheetShowsIt)
     TestProgramFolder folder;
     const QString path = folder.filePath("goods.xlsx");
     // Row 1 is blank, the names stand on row 2 and the faulty cell on row 6.
-    writeGoodsBook(path, 1, {{"编号", "数量"}, {"G0", "1"}, {"G1", "2"}, {"G2", "3"}, {"G3", "多"}});
+    writeGoodsBook(path, 1,
+                   {{"编号", "数量"}, {"G0", "1"}, {"G1", "2"}, {"G2", "3"}, {"G3", "多"}});
     EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {"ComboBox10", "数量"}}),
               QStringList{"第【6】行【数量】的值必须为数字！"});
     EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+}
+
+// Amounts a currency column cannot hold, as a spreadsheet keeps them (1e308 and 1e20 numbers,
+// nan and inf texts), are refused by row and column through the window, and nothing is written.
+TEST(InputGoodsTest, TheWindowRefusesAmountsNoCurrencyColumnHolds)
+{
+    TestProgramFolder folder;
+    const QString path = folder.filePath("goods.xlsx");
+    const struct
+    {
+        const char *cell;
+        const char *box;
+        const char *message;
+    } cases[] = {
+        {"1e308", "ComboBox10", "第【3】行【金额】的值超出范围！"},
+        {"1e20", "ComboBox6", "第【3】行【金额】的值超出范围！"},
+        {"-1e20", "ComboBox8", "第【3】行【金额】的值超出范围！"},
+        {"nan", "ComboBox10", "第【3】行【金额】的值必须为数字！"},
+        {"inf", "ComboBox6", "第【3】行【金额】的值必须为数字！"},
+        {"-inf", "ComboBox9", "第【3】行【金额】的值必须为数字！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.box);
+        writeGoodsBook(path, 0, {{"编号", "金额"}, {"G1", "12"}, {"G2", c.cell}, {"G3", "3"}});
+        EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {c.box, "金额"}}),
+                  QStringList{c.message});
+        EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+    }
 }
 
 // Goods imported from a sheet without 会员价, 批发价 or custom price columns sell in 订单登记

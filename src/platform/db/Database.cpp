@@ -89,20 +89,17 @@ int spendSteps(void *budget)
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage)
     : SqlError(statement, driverMessage, false)
-{
-}
+{}
 
-SqlError::SqlError(const QString &statement, const QString &driverMessage,
-                   bool otherProgramWriting)
-    : std::runtime_error(
-          (otherProgramWriting ? driverMessage
-                               : driverMessage + QStringLiteral(" [") + statement + u']')
-              .toStdString())
+SqlError::SqlError(const QString &statement, const QString &driverMessage, bool otherProgramWriting)
+    : std::runtime_error((otherProgramWriting
+                              ? driverMessage
+                              : driverMessage + QStringLiteral(" [") + statement + u']')
+                             .toStdString())
     , m_statement(statement)
     , m_driverMessage(driverMessage)
     , m_otherProgramWriting(otherProgramWriting)
-{
-}
+{}
 
 SqlError SqlError::otherProgramWriting(const QString &statement)
 {
@@ -260,8 +257,7 @@ qint64 insertRow(const QString &connName, const QString &table, const Named &col
     return RowInserter(connName, table, names).insert(values);
 }
 
-RowInserter::RowInserter(const QString &connName, const QString &table,
-                         const QStringList &columns)
+RowInserter::RowInserter(const QString &connName, const QString &table, const QStringList &columns)
     : m_connName(connName)
 {
     if (columns.isEmpty()) {
@@ -323,8 +319,8 @@ bool columnExists(const QString &connName, const QString &table, const QString &
 QStringList columnNames(const QString &connName, const QString &table)
 {
     QStringList names;
-    const Rows rows = select(connName, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
-                             {table});
+    const Rows rows =
+        select(connName, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     for (const QSqlRecord &row : rows)
         names.append(row.value(0).toString());
     return names;
@@ -353,16 +349,24 @@ double ToCurrency(double value)
 {
     if (!std::isfinite(value))
         return 0.0;
+    // Only a value whose scaled fraction lies next to one half can be a decimal half; the
+    // binary error of the value and of the scaling stays far inside this margin, so any other
+    // value rounds as it stands, without the (slow) text.
+    const double scaled = value * 10000.0;
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(fraction - 0.5) > 1e-6 + std::fabs(scaled) * 1e-14)
+        return std::nearbyint(scaled) / 10000.0;
+    return ToCurrencyByText(value);
+}
+
+double ToCurrencyByText(double value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
     // Work on the decimal text of the value so that 0.00025 (stored in binary as slightly
     // more or less) is recognised as an exact half and goes to the even neighbour.
     const double scaled = value * 10000.0;
     const double nearest = std::nearbyint(scaled);
-    // Only a value whose scaled fraction lies next to one half can be a decimal half; the
-    // binary error of the value and of the scaling stays far inside this margin, so any other
-    // value rounds as it stands, without the (slow) text.
-    const double fraction = std::fabs(scaled - std::trunc(scaled));
-    if (std::fabs(fraction - 0.5) > 1e-6 + std::fabs(scaled) * 1e-14)
-        return nearest / 10000.0;
     const QString text = QString::number(value, 'f', 12);
     const int dot = text.indexOf(u'.');
     if (dot >= 0 && text.size() > dot + 5) {

@@ -180,6 +180,9 @@ QString escapeLike(const QString &text);
 
 // Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were.
 double ToCurrency(double value);
+// The same rounding always worked out on the decimal text of the value: what ToCurrency gives
+// for every input, slower. ToCurrency takes it only for an amount next to a half.
+double ToCurrencyByText(double value);
 
 // The largest amount a currency column holds (a signed 64-bit count of ten-thousandths).
 constexpr double LargestCurrencyAmount = 922337203685477.0;
