@@ -276,5 +276,5 @@ QList<BenchRow> BenchExcelImport(const BenchOptions &options)
     }
     posting.note = QStringLiteral("%1 orders of 2 lines each side, one in four with a bundle")
                        .arg(posting.function.count());
-    return {list, posting};
+    return QList<BenchRow>{list, posting} + BenchSheetImports(options);
 }

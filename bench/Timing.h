@@ -126,8 +126,11 @@ QList<BenchRow> BenchPages(const BenchOptions &options);
 // Captured platform orders staged as the web collector stages them, and the staging window's list.
 QList<BenchRow> BenchCapture(const BenchOptions &options);
 QList<BenchRow> BenchCountImport(const BenchOptions &options);
-// Staged Excel orders listed as the import list shows them, then submitted as orders.
+// Staged Excel orders listed as the import list shows them, then submitted as orders; then the
+// goods and customer sheet imports (BenchSheetImports).
 QList<BenchRow> BenchExcelImport(const BenchOptions &options);
+// A goods sheet and a customer sheet of 2 × --operations rows imported whole.
+QList<BenchRow> BenchSheetImports(const BenchOptions &options);
 // Ready staged platform orders submitted as orders, two merged into each.
 QList<BenchRow> BenchStagedSubmit(const BenchOptions &options);
 QList<BenchRow> BenchCountSheet(const BenchOptions &options);

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace customerrow_detail {
 
 // The set values as bound columns, in table order. `filledOnly` drops empty texts.
@@ -20,33 +22,65 @@ public:
     void text(const char *column, const std::optional<QString> &value)
     {
         if (value && !(m_filledOnly && value->isEmpty()))
-            m_named.add(QString::fromLatin1(column), *value);
+            add(column, *value);
     }
     void flag(const char *column, const std::optional<bool> &value)
     {
         if (value)
-            m_named.add(QString::fromLatin1(column), *value ? 1 : 0);
+            add(column, *value ? 1 : 0);
     }
     void number(const char *column, const std::optional<int> &value)
     {
         if (value)
-            m_named.add(QString::fromLatin1(column), *value);
+            add(column, *value);
     }
     void amount(const char *column, const std::optional<CustomerAmount> &value)
     {
         if (value)
-            m_named.add(QString::fromLatin1(column),
-                        value->has_value() ? QVariant(Db::ToCurrency(**value)) : QVariant());
+            add(column, value->has_value() ? QVariant(Db::ToCurrency(**value)) : QVariant());
     }
 
-    const Db::Named &named() const { return m_named; }
+    const QList<const char *> &names() const { return m_names; }
+    // Whether these are the columns `names`, compared without making texts.
+    bool hasNames(const QList<const char *> &names) const
+    {
+        if (names.size() != m_names.size())
+            return false;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names.at(i) != m_names.at(i) && std::strcmp(names.at(i), m_names.at(i)) != 0)
+                return false;
+        }
+        return true;
+    }
+    const QVariantList &values() const { return m_values; }
+    QStringList nameTexts() const
+    {
+        QStringList texts;
+        for (const char *name : m_names)
+            texts << QString::fromLatin1(name);
+        return texts;
+    }
+    Db::Named named() const
+    {
+        Db::Named named;
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            named.add(QString::fromLatin1(m_names.at(i)), m_values.at(i));
+        return named;
+    }
 
 private:
+    void add(const char *column, const QVariant &value)
+    {
+        m_names.append(column);
+        m_values.append(value);
+    }
+
     bool m_filledOnly;
-    Db::Named m_named;
+    QList<const char *> m_names;
+    QVariantList m_values;
 };
 
-Db::Named columnsOf(const CustomerValues &v, bool filledOnly)
+Columns columnsOf(const CustomerValues &v, bool filledOnly)
 {
     Columns c(filledOnly);
     c.text("customerID", v.customerID);
@@ -88,12 +122,12 @@ Db::Named columnsOf(const CustomerValues &v, bool filledOnly)
     c.text("LastEditDate", v.LastEditDate);
     c.text("Operator", v.Operator);
     c.text("FX_uID", v.FX_uID);
-    return c.named();
+    return c;
 }
 
 void update(qint64 recId, const CustomerValues &values, bool filledOnly)
 {
-    Db::Named columns = columnsOf(values, filledOnly);
+    Db::Named columns = columnsOf(values, filledOnly).named();
     if (columns.isEmpty())
         return;
     QStringList assignments;
@@ -118,8 +152,21 @@ std::optional<QSqlRecord> FindCustomerByNickname(const QString &nickname)
 
 qint64 InsertCustomer(const CustomerValues &values)
 {
-    return Db::insertRow(MainConnStr, QStringLiteral("zt_Customer"),
-                         customerrow_detail::columnsOf(values, false));
+    return CustomerInserter().insert(values);
+}
+
+CustomerInserter::CustomerInserter() = default;
+CustomerInserter::~CustomerInserter() = default;
+
+qint64 CustomerInserter::insert(const CustomerValues &values)
+{
+    const customerrow_detail::Columns columns = customerrow_detail::columnsOf(values, false);
+    if (!m_inserter || !columns.hasNames(m_columns)) {
+        m_columns = columns.names();
+        m_inserter = std::make_unique<Db::RowInserter>(MainConnStr, QStringLiteral("zt_Customer"),
+                                                       columns.nameTexts());
+    }
+    return m_inserter->insert(columns.values());
 }
 
 void UpdateCustomer(qint64 recId, const CustomerValues &values)

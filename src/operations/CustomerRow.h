@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace Db {
+class RowInserter;
+}
 
 // The one writer of customer rows (zt_Customer). A customer is known to every other table by
 // its nickname (customerID), compared without regard to letter case; registration, the cash
@@ -34,6 +40,23 @@ std::optional<QSqlRecord> FindCustomerByNickname(const QString &nickname);
 
 // Adds a row of the set values (amounts rounded as currency) and answers its RecID.
 qint64 InsertCustomer(const CustomerValues &values);
+
+// Adds rows as InsertCustomer does, many in a row, as an import adds them: the statement is
+// made for the columns a row sets and serves every following row that sets the same ones.
+class CustomerInserter
+{
+public:
+    CustomerInserter();
+    ~CustomerInserter();
+    CustomerInserter(const CustomerInserter &) = delete;
+    CustomerInserter &operator=(const CustomerInserter &) = delete;
+
+    qint64 insert(const CustomerValues &values);
+
+private:
+    QList<const char *> m_columns;
+    std::unique_ptr<Db::RowInserter> m_inserter;
+};
 
 // Writes every set value into the row `recId`, an empty text included.
 void UpdateCustomer(qint64 recId, const CustomerValues &values);

@@ -13,7 +13,6 @@
 #include "ui/Importprocess.h"
 
 #include <QCheckBox>
-#include <QLocale>
 #include <QPushButton>
 
 #include <memory>
@@ -28,28 +27,99 @@ SheetImportField field(const char *label, const char *box, QStringList columns,
     return {{QString::fromUtf8(label), QString::fromUtf8(box)}, std::move(columns), as};
 }
 
-std::optional<double> numberOf(const QString &text)
+// A cell's amount: a finite number a currency column holds.
+struct Amount
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
+    enum class Fault { None, NotANumber, OutOfRange };
+    double value = 0;
+    Fault fault = Fault::None;
+};
 
-// A column of numbers: every filled cell of it reads as a number. A mixed column is text.
-bool isNumberColumn(const Sheet::Table &table, int column)
+Amount amountOf(const QString &text)
 {
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QString cell = table.rows.cell(row, column);
-        if (!cell.isEmpty() && !numberOf(cell))
-            return false;
-    }
-    return true;
+    Amount amount;
+    if (!Text::parseNumber(text, &amount.value))
+        amount.fault = Amount::Fault::NotANumber;
+    else if (!Db::IsCurrencyAmount(amount.value))
+        amount.fault = Amount::Fault::OutOfRange;
+    return amount;
 }
 
 QString nonNullText(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("") : text;
 }
+
+// The first cell a run refuses: its data row (from 0) and its taken field.
+struct CellFault
+{
+    int row = 0;
+    int field = 0;
+    bool outOfRange = false; // a number beyond what a currency column holds, else no number
+
+    bool before(const CellFault &other) const
+    {
+        return row != other.row ? row < other.row : field < other.field;
+    }
+};
+
+// The values of the cells of a run as they are read, and the first cell that cannot be
+// written. An empty cell of a number field gives 0 only in a column of numbers: a column that
+// also holds a text is read as text, where an empty cell is no number either, so such a column
+// refuses its first empty cell as well as its first text.
+class CellChecks
+{
+public:
+    explicit CellChecks(qsizetype fields)
+        : m_fields(fields)
+    {}
+
+    // The value of the cell of taken field `f` on data row `row`.
+    QVariant read(int f, int row, SheetCellAs as, const QString &cell)
+    {
+        if (as == SheetCellAs::Text)
+            return QVariant(nonNullText(cell));
+        FieldFaults &faults = m_fields[f];
+        if (cell.isEmpty()) {
+            if (as != SheetCellAs::Number)
+                return QVariant();
+            if (!faults.firstEmpty)
+                faults.firstEmpty = row;
+            return QVariant(0.0);
+        }
+        const Amount amount = amountOf(cell);
+        if (amount.fault == Amount::Fault::None)
+            return QVariant(Db::ToCurrency(amount.value));
+        if (!faults.first)
+            faults.first = CellFault{row, f, amount.fault == Amount::Fault::OutOfRange};
+        if (amount.fault == Amount::Fault::NotANumber)
+            faults.holdsText = true;
+        return QVariant();
+    }
+
+    std::optional<CellFault> firstFault() const
+    {
+        std::optional<CellFault> first;
+        for (int f = 0; f < m_fields.size(); ++f) {
+            const FieldFaults &faults = m_fields.at(f);
+            std::optional<CellFault> fault = faults.first;
+            if (faults.holdsText && faults.firstEmpty && *faults.firstEmpty < fault->row)
+                fault = CellFault{*faults.firstEmpty, f, false};
+            if (fault && (!first || fault->before(*first)))
+                first = fault;
+        }
+        return first;
+    }
+
+private:
+    struct FieldFaults
+    {
+        std::optional<CellFault> first;
+        std::optional<int> firstEmpty; // of a number field
+        bool holdsText = false;
+    };
+    QList<FieldFaults> m_fields;
+};
 
 // Customer values by column name, for their one writer.
 std::optional<QString> CustomerValues::*customerMember(const QString &column)
@@ -81,16 +151,29 @@ std::optional<QString> CustomerValues::*customerMember(const QString &column)
     return members.value(column, nullptr);
 }
 
-void appendCustomer(const QList<QPair<QString, QVariant>> &row)
+// Customer rows, each of the columns of the run, through the customers' one writer.
+SheetImportKind::RowWriter customerWriter(const QStringList &columns)
 {
-    CustomerValues values;
-    for (const auto &[column, value] : row) {
+    QList<std::optional<QString> CustomerValues::*> members;
+    for (const QString &column : columns) {
         auto member = customerMember(column);
         if (!member)
             throw std::logic_error("customer column without a member: " + column.toStdString());
-        values.*member = value.toString();
+        members.append(member);
     }
-    InsertCustomer(values);
+    auto inserter = std::make_shared<CustomerInserter>();
+    return [members, inserter](const QVariantList &values) {
+        CustomerValues row;
+        for (qsizetype i = 0; i < members.size(); ++i)
+            row.*members.at(i) = values.at(i).toString();
+        inserter->insert(row);
+    };
+}
+
+SheetImportKind::RowWriter goodsWriter(const QStringList &columns)
+{
+    const Db::RowInserter inserter(MainConnStr, QStringLiteral("zt_Goods"), columns);
+    return [inserter](const QVariantList &values) { inserter.insert(values); };
 }
 
 } // namespace inputgoods_detail
@@ -106,11 +189,11 @@ const SheetImportKind &GoodsImportKind()
          field("单位：", "ComboBox5", {"Unit"}),
          field("零售价：", "ComboBox6", {"Price_detail"}, Cell::Money),
          field("进货价：", "ComboBox7", {"Price_cost", "Price_aver"}, Cell::Money),
-         field("会员价：", "ComboBox8", {"Price_member"}, Cell::Money),
-         field("批发价：", "ComboBox9", {"Price_wholesale"}, Cell::Number),
-         field("自定价1：", "ComboBox15", {"price1"}, Cell::Number),
-         field("自定价2：", "ComboBox16", {"price2"}, Cell::Number),
-         field("自定价3：", "ComboBox17", {"price3"}, Cell::Number),
+         field("会员价：", "ComboBox8", {"Price_member"}, Cell::OptionalPrice),
+         field("批发价：", "ComboBox9", {"Price_wholesale"}, Cell::OptionalPrice),
+         field("自定价1：", "ComboBox15", {"price1"}, Cell::OptionalPrice),
+         field("自定价2：", "ComboBox16", {"price2"}, Cell::OptionalPrice),
+         field("自定价3：", "ComboBox17", {"price3"}, Cell::OptionalPrice),
          field("库存量：", "ComboBox10", {"Stock"}, Cell::Number),
          field("警戒库存：", "ComboBox11", {"Stocks_warning"}, Cell::Number),
          field("条形码：", "ComboBox12", {"barCode"}),
@@ -131,12 +214,7 @@ const SheetImportKind &GoodsImportKind()
         QStringLiteral("pyCode"),
         false,
         [](const QString &key) { return !key.isEmpty() && !GoodsExists(key); },
-        [](const QList<QPair<QString, QVariant>> &row) {
-            Db::Named named;
-            for (const auto &[column, value] : row)
-                named.add(column, value);
-            Db::insertRow(MainConnStr, QStringLiteral("zt_Goods"), named);
-        }};
+        &goodsWriter};
     return kind;
 }
 
@@ -170,7 +248,7 @@ const SheetImportKind &CustomerImportKind()
         QStringLiteral("py"),
         true,
         [](const QString &key) { return IsNewCustomerId(key); },
-        &appendCustomer};
+        &customerWriter};
     return kind;
 }
 
@@ -191,10 +269,9 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
         run.refusal = kind.keyRequired;
         return run;
     }
-    // Each mapped field: its sheet column, and for a number field whether that column holds
-    // numbers only.
+    // The fields after the key that the request maps, with their sheet columns.
+    QList<int> taken;
     QList<int> columnOf;
-    QList<bool> numeric;
     for (int f = 0; f < kind.fields.size(); ++f) {
         const QString name = request.columns.value(f);
         const int column = name.isEmpty() ? -1 : table.columnIndex(name);
@@ -203,64 +280,84 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
             return run;
         }
         columnOf.append(column);
-        numeric.append(column >= 0 && kind.fields[f].as == Cell::Number &&
-                       isNumberColumn(table, column));
+        if (f > 0 && column >= 0)
+            taken.append(f);
     }
-    // The value of field f on a row; nullopt when the cell cannot be read.
-    auto valueOf = [&](int f, int row) -> std::optional<QVariant> {
-        const QString cell = table.rows.cell(row, columnOf[f]);
-        switch (kind.fields[f].as) {
-        case Cell::Text:
-            return QVariant(nonNullText(cell));
-        case Cell::Money:
-            if (cell.isEmpty())
-                return QVariant();
-            if (const auto number = numberOf(cell))
-                return QVariant(Db::ToCurrency(*number));
-            return std::nullopt;
-        case Cell::Number:
-            if (cell.isEmpty() && numeric[f])
-                return QVariant(0.0);
-            if (const auto number = numberOf(cell))
-                return QVariant(Db::ToCurrency(*number));
-            return std::nullopt;
+
+    // Every cell of the taken fields read once, row after row, and checked before anything is
+    // written.
+    const int rows = qMax(0, table.rowCount() - fromRow);
+    QVariantList cells;
+    cells.reserve(qsizetype(rows) * taken.size());
+    CellChecks checks(taken.size());
+    for (int row = fromRow; row < table.rowCount(); ++row) {
+        for (int t = 0; t < taken.size(); ++t) {
+            const int f = taken.at(t);
+            cells.append(checks.read(t, row, kind.fields.at(f).as,
+                                     table.rows.cell(row, columnOf.at(f))));
         }
-        return std::nullopt;
-    };
-    for (int row = fromRow; row < table.rowCount(); ++row)
-        for (int f = 1; f < kind.fields.size(); ++f)
-            if (columnOf[f] >= 0 && !valueOf(f, row)) {
-                run.refusal = QStringLiteral("第【%1】行【%2】的值必须为数字！")
-                                  .arg(row + 1)
-                                  .arg(table.columns.at(columnOf[f]));
-                return run;
-            }
+    }
+    if (const std::optional<CellFault> fault = checks.firstFault()) {
+        const QString column = table.columns.at(columnOf.at(taken.at(fault->field)));
+        const int row = table.sheetRowNumber(fault->row);
+        run.refusal = fault->outOfRange
+            ? QStringLiteral("第【%1】行【%2】的值超出范围！").arg(row).arg(column)
+            : QStringLiteral("第【%1】行【%2】的值必须为数字！").arg(row).arg(column);
+        return run;
+    }
+
+    // The columns every row sets: the key, the taken fields, the initials of the name, the
+    // day of registration, and no value for each price left unmapped that orders would
+    // otherwise sell at the column's default of 0.
+    QStringList columns{kind.fields.first().columns.first()};
+    int nameAt = -1;
+    for (int t = 0; t < taken.size(); ++t) {
+        const SheetImportField &mapped = kind.fields.at(taken.at(t));
+        columns += mapped.columns;
+        if (mapped.columns.first() == QStringLiteral("Name"))
+            nameAt = t;
+    }
+    if (nameAt >= 0)
+        columns << kind.pinyinColumn;
+    if (kind.stampRegTime)
+        columns << QStringLiteral("RegTime");
+    int unsetPrices = 0;
+    for (int f = 1; f < kind.fields.size(); ++f) {
+        if (columnOf.at(f) < 0 && kind.fields.at(f).as == Cell::OptionalPrice) {
+            columns += kind.fields.at(f).columns;
+            unsetPrices += int(kind.fields.at(f).columns.size());
+        }
+    }
 
     const QString today = Clock::dateText(Clock::today());
     Db::Transaction transaction(MainConnStr);
+    const SheetImportKind::RowWriter write = kind.writerFor(columns);
+    QVariantList values;
+    values.reserve(columns.size());
     for (int row = fromRow; row < table.rowCount(); ++row) {
         QString key;
-        if (columnOf[0] >= 0) {
-            key = table.rows.cell(row, columnOf[0]);
+        if (columnOf.first() >= 0) {
+            key = table.rows.cell(row, columnOf.first());
             if (kind.trimKey)
                 key = Text::trim(key);
         } else {
             key = GetNextDocumentNo(kind.numberType, true);
         }
         if (kind.isNewKey(key)) {
-            QList<QPair<QString, QVariant>> values{{kind.fields[0].columns.first(), key}};
-            for (int f = 1; f < kind.fields.size(); ++f) {
-                if (columnOf[f] < 0)
-                    continue;
-                const QVariant value = *valueOf(f, row);
-                for (const QString &column : kind.fields[f].columns)
-                    values.append({column, value});
-                if (kind.fields[f].columns.first() == QStringLiteral("Name"))
-                    values.append({kind.pinyinColumn, GetPinyinInitials(value.toString())});
+            const qsizetype first = qsizetype(row - fromRow) * taken.size();
+            values.clear();
+            values << key;
+            for (int t = 0; t < taken.size(); ++t) {
+                for (qsizetype c = 0; c < kind.fields.at(taken.at(t)).columns.size(); ++c)
+                    values << cells.at(first + t);
             }
+            if (nameAt >= 0)
+                values << GetPinyinInitials(cells.at(first + nameAt).toString());
             if (kind.stampRegTime)
-                values.append({QStringLiteral("RegTime"), today});
-            kind.append(values);
+                values << today;
+            for (int p = 0; p < unsetPrices; ++p)
+                values << QVariant();
+            write(values);
             ++run.appended;
         }
         if (stepped)

@@ -3,16 +3,19 @@
 #include "platform/sheet/SheetReader.h"
 #include "ui/ColumnMappingWindow.h"
 
-#include <QPair>
 #include <QVariant>
 
 #include <functional>
 #include <optional>
 
-// How a mapped cell is written.
+// How a mapped cell is written. Every amount must be a finite number a currency column holds.
 enum class SheetCellAs {
     Text,   // as it stands; "" for an empty cell
     Money,  // a decimal amount; an empty cell leaves the column empty (NULL)
+    // A price orders replace by the retail price while it holds no value
+    // (FallsBackToRetailPrice): as Money, and a field left unmapped stores no value too, as the
+    // goods editor stores an empty box; a 0 in the sheet stays 0.
+    OptionalPrice,
     Number, // a decimal amount; an empty cell of a column of numbers gives 0
 };
 
@@ -35,8 +38,11 @@ struct SheetImportKind
     bool stampRegTime = false; // RegTime: today, "yyyy-MM-dd"
     // Whether the key may be appended: not empty and not present yet.
     std::function<bool(const QString &key)> isNewKey;
-    // Appends one row of (column, value) pairs.
-    std::function<void(const QList<QPair<QString, QVariant>> &row)> append;
+    // Appends one row: its values in the order of the columns the writer was made for.
+    using RowWriter = std::function<void(const QVariantList &values)>;
+    // The writer of a run's rows, which all set the same `columns`: made once per run, so
+    // that one statement serves every row.
+    std::function<RowWriter(const QStringList &columns)> writerFor;
 };
 
 const SheetImportKind &GoodsImportKind();
@@ -57,10 +63,11 @@ struct SheetImportRun
     int nextRow = 0; // the first sheet row not taken
 };
 
-// Checks the rows from `fromRow` on, every mapped column named by the sheet and every cell of a
-// money or number field a number, then appends each row of a new key within one transaction,
-// generated numbers included: a failure leaves no row and no spent number, and throws.
-// `stepped` is called once per row taken, appended or skipped.
+// Checks the rows from `fromRow` on, every mapped column named by the sheet and every cell of an
+// amount field a number a currency column holds (a refusal names the row by the number the
+// spreadsheet shows beside it), then appends each row of a new key within one
+// transaction, generated numbers included: a failure leaves no row and no spent number, and
+// throws. Every cell is read once. `stepped` is called once per row taken, appended or skipped.
 SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &kind,
                               const SheetImportRequest &request, int fromRow,
                               const std::function<void()> &stepped = {});

@@ -207,9 +207,12 @@ void TForm_upgrade::BitBtn1Click()
         Edit1->repaint();
         try {
             UpgradeFrom21(folder + QStringLiteral("shop.exe"));
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             m_state = State::Failed;
-            dialogs().message(QStringLiteral("升级过程发生异常,升级失败,请联系我们!"));
+            // The reason (a file that is no Access database, a missing table, ...) tells the
+            // seller what to mend before trying again.
+            dialogs().message(QStringLiteral("升级过程发生异常,升级失败,请联系我们!\n")
+                              + QString::fromUtf8(e.what()));
             BitBtn2->setEnabled(true);
             return;
         }

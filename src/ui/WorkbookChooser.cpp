@@ -5,7 +5,6 @@
 #include "ui/Guarded.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,7 +61,9 @@ WorkbookChooser::WorkbookChooser(const QString &name, const QString &caption, QW
     connect(suiButton1, &QPushButton::clicked, this,
             Guarded(this, &WorkbookChooser::suiButton1Click));
     connect(suiButton2, &QPushButton::clicked, this, &WorkbookChooser::suiButton2Click);
-    suiEdit1->installEventFilter(this);
+    connect(suiEdit1, &QLineEdit::textChanged, this, &WorkbookChooser::suiEdit1Change);
+    connect(suiEdit1, &QLineEdit::editingFinished, this,
+            Guarded(this, &WorkbookChooser::suiEdit1Exit));
 }
 
 void WorkbookChooser::showEvent(QShowEvent *event)
@@ -71,40 +73,58 @@ void WorkbookChooser::showEvent(QShowEvent *event)
         setChosen(false);
 }
 
-bool WorkbookChooser::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == suiEdit1 && event->type() == QEvent::FocusOut)
-        RunGuarded([this] { suiEdit1Exit(); });
-    return QDialog::eventFilter(watched, event);
-}
-
 void WorkbookChooser::SpeedButton1Click()
 {
     const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(),
-                                                QStringLiteral("Excel files (*.xls *.xlsx)"));
+                                                QStringLiteral("Excel files (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
         dialogs().warning(workbookchooser_detail::missingFile);
         return;
     }
-    suiEdit1->setText(path);
+    {
+        const QSignalBlocker quiet(suiEdit1);
+        suiEdit1->setText(path);
+    }
     loadSheetNames(path);
+}
+
+void WorkbookChooser::suiEdit1Change()
+{
+    // A path typed or pasted lists its sheets as soon as it names a file; a file that cannot
+    // be read says so only once the box is left, not at every key.
+    const QString path = suiEdit1->text();
+    if (path == m_readPath || !QFileInfo(path).isFile())
+        return;
+    QString error;
+    const QStringList names = Sheet::sheetNames(path, &error);
+    if (error.isEmpty())
+        showSheetNames(path, names);
 }
 
 void WorkbookChooser::suiEdit1Exit()
 {
-    if (!suiEdit1->text().isEmpty())
+    if (!suiEdit1->text().isEmpty() && suiEdit1->text() != m_readPath)
         loadSheetNames(suiEdit1->text());
 }
 
 void WorkbookChooser::loadSheetNames(const QString &path)
 {
+    // A path is read, or its fault told, once: leaving the box again (for 取消, say) does not
+    // tell the same fault a second time.
+    m_readPath = path;
     QString error;
     const QStringList names = Sheet::sheetNames(path, &error);
     // An unreadable workbook keeps the list of the last one read.
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
+    showSheetNames(path, names);
+}
+
+void WorkbookChooser::showSheetNames(const QString &path, const QStringList &names)
+{
+    m_readPath = path;
     suiComboBox1->clear();
     suiComboBox1->addItems(names);
     suiComboBox1->setCurrentIndex(-1);

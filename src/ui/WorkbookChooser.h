@@ -8,15 +8,18 @@ class QPushButton;
 class QToolButton;
 
 // The dialog an import asks its workbook and sheet with: a file box with "..." browsing for
-// .xls and .xlsx files, a drop-down of the workbook's sheets, "确定[&O]" and "取消[&C]". 确定
-// with a missing file shows "您要导入的数据不存在！", with no sheet "请选择数据表(Sheet)!", and
-// the dialog stays open. Each kind of chooser names itself and keeps its results its own way.
+// .xls, .xlsx and .csv files, a drop-down of the workbook's sheets, "确定[&O]" and "取消[&C]".
+// The sheets are listed for a path browsed to, and for a path typed or pasted once it names a
+// file. 确定 with a missing file shows "您要导入的数据不存在！", with no sheet
+// "请选择数据表(Sheet)!", and the dialog stays open. Each kind of chooser names itself and
+// keeps its results its own way.
 class WorkbookChooser : public QDialog
 {
     Q_OBJECT
 
 public:
     void SpeedButton1Click(); // ...
+    void suiEdit1Change();
     void suiEdit1Exit();
     void suiButton1Click(); // 确定[&O]
     void suiButton2Click(); // 取消[&C]
@@ -41,8 +44,11 @@ protected:
     virtual bool checkOwnChoice() { return true; }
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Lists the sheets of `path`; throws with the reader's message when it cannot be read.
     void loadSheetNames(const QString &path);
+    void showSheetNames(const QString &path, const QStringList &names);
+
+    QString m_readPath; // the path last listed, or whose fault was told
 };

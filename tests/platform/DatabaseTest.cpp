@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QSqlRecord>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,12 +38,89 @@ TEST(CurrencyTest, RoundsHalfToEvenAtFourDecimals)
         double in;
         double out;
     } cases[] = {
-        {0.00005, 0.0},     {0.00015, 0.0002},  {0.00025, 0.0002},   {0.00035, 0.0004},
-        {10.125, 10.125},   {10.12345, 10.1234}, {10.12355, 10.1236}, {-0.00025, -0.0002},
-        {35.5, 35.5},       {1.23456, 1.2346},  {0.0, 0.0},          {123456.78905, 123456.789},
+        {0.00005, 0.0},
+        {0.00015, 0.0002},
+        {0.00025, 0.0002},
+        {0.00035, 0.0004},
+        {10.125, 10.125},
+        {10.12345, 10.1234},
+        {10.12355, 10.1236},
+        {-0.00025, -0.0002},
+        {35.5, 35.5},
+        {1.23456, 1.2346},
+        {0.0, 0.0},
+        {123456.78905, 123456.789},
+        // Decimal halves held in binary a little off the half, and amounts far from one.
+        {999.99995, 1000.0},
+        {123.45675, 123.4568},
+        {-0.12345, -0.1234},
+        {59.9, 59.9},
+        {0.00049999, 0.0005},
+        {-1234567.89, -1234567.89},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Db::ToCurrency(c.in), c.out) << c.in;
+}
+
+// ToCurrency takes its shortcut for amounts far from a half, and must give the same bits as the
+// rounding through the decimal text (the sign of a zero included): special values, decimal halves
+// and their binary neighbours at every magnitude up to and past the currency range, and a
+// spread of ordinary amounts.
+TEST(CurrencyTest, RoundsExactlyAsTheDecimalTextDoes)
+{
+    const auto bitsOf = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    QList<double> inputs{std::numeric_limits<double>::quiet_NaN(),
+                         -std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         0.0,
+                         -0.0,
+                         std::numeric_limits<double>::denorm_min(),
+                         -std::numeric_limits<double>::min(),
+                         std::numeric_limits<double>::max(),
+                         -std::numeric_limits<double>::max(),
+                         1e308,
+                         1e20,
+                         -1e20,
+                         Db::LargestCurrencyAmount,
+                         -Db::LargestCurrencyAmount,
+                         Db::LargestCurrencyAmount + 0.5,
+                         922337203685477.5807,
+                         4503599627370496.5,
+                         0.03125,
+                         -0.03125,
+                         1099511627776.03125};
+    // Decimal halves of the fourth place (k + 0.5 ten-thousandths) at growing magnitudes, each
+    // with its binary neighbours and values just inside and outside the shortcut's margin.
+    for (double magnitude = 1e-4; magnitude < 1e16; magnitude *= 10) {
+        for (int k : {0, 1, 2, 3, 7, 12, 99, 12345}) {
+            const double half = magnitude * k + (k + 0.5) / 10000.0;
+            for (double value : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                                 half + 1e-10, half - 1e-10, half + 2e-10, half - 1e-9, half + 1e-7,
+                                 half * (1 + 1e-14), half * (1 - 1e-14)}) {
+                inputs << value << -value;
+            }
+        }
+    }
+    // Ordinary amounts: every cent and tenth of a cent over a range, and a fixed pseudo-random
+    // spread over the magnitudes.
+    for (int cents = -200000; cents <= 200000; cents += 7)
+        inputs << cents / 100.0 << cents / 1000.0 << cents / 100000.0;
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = double(state >> 11) / double(1ULL << 53);
+        const int exponent = int((state >> 3) % 40) - 20;
+        inputs << (unit - 0.5) * std::pow(10.0, exponent);
+    }
+    int differing = 0;
+    for (const double value : inputs) {
+        if (bitsOf(Db::ToCurrency(value)) != bitsOf(Db::ToCurrencyByText(value)) &&
+            ++differing <= 10)
+            ADD_FAILURE() << std::setprecision(17) << value << ": " << Db::ToCurrency(value)
+                          << " against " << Db::ToCurrencyByText(value);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(CurrencyTest, ArithmeticWorksOnTenThousandths)

@@ -25,15 +25,17 @@ std::optional<QString> ScriptedDialogs::input(const QString &title, const QStrin
     return std::nullopt;
 }
 
-QString ScriptedDialogs::openFileName(const QString &caption, const QString &dir, const QString &)
+QString ScriptedDialogs::openFileName(const QString &caption, const QString &dir,
+                                      const QString &filter)
 {
-    m_shown.append({Kind::OpenFile, caption, caption, Icon::None, dir});
+    m_shown.append({Kind::OpenFile, caption, caption, Icon::None, dir, filter});
     return takeAnswer().toString();
 }
 
-QString ScriptedDialogs::saveFileName(const QString &caption, const QString &dir, const QString &)
+QString ScriptedDialogs::saveFileName(const QString &caption, const QString &dir,
+                                      const QString &filter)
 {
-    m_shown.append({Kind::SaveFile, caption, caption, Icon::None, dir});
+    m_shown.append({Kind::SaveFile, caption, caption, Icon::None, dir, filter});
     return takeAnswer().toString();
 }
 

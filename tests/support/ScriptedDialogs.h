@@ -21,6 +21,7 @@ public:
         // What the box offered to start with: an input's default, a file choice's proposed
         // path, the family of a font choice, the name (#rrggbb) of a colour choice.
         QString initial;
+        QString filter; // the kinds of file a file choice offered
     };
 
     void message(const QString &text, const QString &title, Icon icon) override;

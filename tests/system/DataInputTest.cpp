@@ -139,6 +139,67 @@ TEST(DataInputTest, BrowsingListsTheSheets)
     EXPECT_EQ(dialog.suiComboBox1->count(), 1);
 }
 
+// A path typed or pasted into the file box lists the workbook's sheets as soon as it names a
+// file, so 下一步 finds the sheet chosen from the list; the file choice offers text sheets too.
+TEST(DataInputTest, ATypedPathListsTheSheets)
+{
+    TestProgramFolder folder;
+    const QString book = writeBook(folder, "typed.xlsx", {"商品", "客户"});
+    TForm_dataInput dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.suiEdit1->setFocus();
+    QTest::keyClicks(dialog.suiEdit1, book);
+    ASSERT_EQ(dialog.suiComboBox1->count(), 2);
+    EXPECT_EQ(dialog.suiComboBox1->itemText(1), "客户");
+    EXPECT_EQ(dialog.suiComboBox1->currentText(), "");
+    dialog.suiComboBox1->setCurrentIndex(1);
+    dialog.RadioButton2->setChecked(true);
+    QTest::mouseClick(dialog.suiButton1, Qt::LeftButton);
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty()) << folder.dialogs().lastText().toStdString();
+    EXPECT_EQ(dialog.ImportKind, "2");
+    EXPECT_EQ(dialog.SheetName, "客户");
+    EXPECT_EQ(dialog.ExcelConnStr, ExcelConnectionString(book));
+
+    // Pasted: the text sheet lists itself.
+    TForm_dataInput pasted;
+    pasted.show();
+    pasted.suiEdit1->setText(fixture("goods.csv"));
+    EXPECT_EQ(pasted.suiComboBox1->count(), 1);
+    EXPECT_EQ(pasted.suiComboBox1->itemText(0), "goods.csv");
+    folder.dialogs().answerCancel();
+    QTest::mouseClick(pasted.SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(folder.dialogs().shown().last().filter.contains("*.csv"));
+}
+
+// A workbook that cannot be read says so once: 取消 then closes at the first press, without
+// telling the fault again as the file box loses the focus.
+TEST(DataInputTest, CancelAfterADamagedWorkbookClosesAtOnce)
+{
+    TestProgramFolder folder;
+    const QString junk = folder.filePath("junk.xlsx");
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x7f'));
+    }
+    TForm_dataInput dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.suiEdit1->setFocus();
+    folder.dialogs().answerText(junk);
+    QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);
+    const QStringList told = folder.dialogs().texts(); // the file choice, the reader's message
+    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.suiEdit1);
+    QTest::mouseClick(dialog.suiButton2, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().texts(), told);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.ImportKind, "0");
+}
+
 // 系统 > 从Excel导入数据 opens the start dialog modally.
 TEST(DataInputTest, MenuCommandOpensTheStartDialog)
 {

@@ -1,4 +1,8 @@
 #include "core/AppGlobals.h"
+#include "operations/Prices.h"
+#include "order/registration/OrderGoodsGrid.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/Quilldesk.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetWriter.h"
 #include "support/SourcePaths.h"
@@ -7,12 +11,16 @@
 #include "system/InputdataCustomer.h"
 #include "ui/InputExcel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace inputgoodstest {
 
@@ -42,6 +50,14 @@ QVariant goodsValue(const QString &goodsNo, const QString &column)
     return Db::scalar(MainConnStr,
                       QStringLiteral("SELECT %1 FROM zt_Goods WHERE GoodsNO = ?").arg(column),
                       {goodsNo});
+}
+
+// Every goods row as "number=name", in the order written.
+QString goodsNumbers()
+{
+    return Db::scalar(MainConnStr, "SELECT group_concat(GoodsNO || '=' || Name, ' ') FROM "
+                                   "(SELECT GoodsNO, Name FROM zt_Goods ORDER BY RecID)")
+        .toString();
 }
 
 // The goods number is trimmed, looked up without regard to case and skipped when present;
@@ -100,7 +116,8 @@ TEST(InputGoodsTest, UnreadableCellRefusesTheRunAndWritesNothing)
     const SheetImportRun refused =
         RunSheetImport(table({"名称", "库存"}, rows), GoodsImportKind(), map, 0);
     ASSERT_TRUE(refused.refusal);
-    EXPECT_EQ(*refused.refusal, "第【5】行【库存】的值必须为数字！");
+    // Named as the spreadsheet numbers it: the fifth data row lies under the header, on row 6.
+    EXPECT_EQ(*refused.refusal, "第【6】行【库存】的值必须为数字！");
     EXPECT_EQ(refused.nextRow, 0);
     EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM zt_NO"), numbers);
@@ -109,7 +126,111 @@ TEST(InputGoodsTest, UnreadableCellRefusesTheRunAndWritesNothing)
     const SheetImportRun run =
         RunSheetImport(table({"名称", "库存"}, rows), GoodsImportKind(), map, 0);
     EXPECT_EQ(run.appended, 6);
-    EXPECT_EQ(count("SELECT count(*) FROM zt_Goods WHERE GoodsNO LIKE 'SP-120319-%'"), 6);
+    EXPECT_EQ(goodsNumbers(), "SP-120319-001=货品1 SP-120319-002=货品2 SP-120319-003=货品3 "
+                              "SP-120319-004=货品4 SP-120319-005=货品5 SP-120319-006=货品6");
+}
+
+// A generated number that is already a goods number skips its row and stays spent: the next
+// row takes the number after it.
+TEST(InputGoodsTest, ARowSkippedOnAGeneratedNumberSpendsIt)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "INSERT INTO zt_Goods (GoodsNO, Name) VALUES ('SP-120319-002', '旧')");
+    const SheetImportRun run =
+        RunSheetImport(table({"名称"}, {{"甲"}, {"乙"}, {"丙"}}), GoodsImportKind(),
+                       request(GoodsImportKind(), {{"ComboBox3", "名称"}}, true), 0);
+    EXPECT_EQ(run.appended, 2);
+    EXPECT_EQ(goodsNumbers(), "SP-120319-002=旧 SP-120319-001=甲 SP-120319-003=丙");
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT group_concat(OperationNO, ' ') FROM "
+                                      "(SELECT OperationNO FROM zt_NO ORDER BY rowid)")
+                  .toString(),
+              "SP-120319-001 SP-120319-002 SP-120319-003");
+}
+
+// Every amount must be a number a currency column holds: a cell beyond it or no finite number
+// refuses the run, named by spreadsheet row and column, and nothing is written.
+TEST(InputGoodsTest, AmountsBeyondTheCurrencyRangeOrNoNumbersAreRefused)
+{
+    TestProgramFolder folder;
+    const struct
+    {
+        const char *cell;
+        const char *box;
+        const char *column;
+        const char *message;
+    } cases[] = {
+        {"1e308", "ComboBox10", "库存", "第【3】行【库存】的值超出范围！"},
+        {"1e308", "ComboBox6", "零售价", "第【3】行【零售价】的值超出范围！"},
+        {"-1e20", "ComboBox7", "进货价", "第【3】行【进货价】的值超出范围！"},
+        {"1e20", "ComboBox8", "会员价", "第【3】行【会员价】的值超出范围！"},
+        {"922337203685478", "ComboBox23", "积分", "第【3】行【积分】的值超出范围！"},
+        {"nan", "ComboBox10", "库存", "第【3】行【库存】的值必须为数字！"},
+        {"inf", "ComboBox6", "零售价", "第【3】行【零售价】的值必须为数字！"},
+        {"-inf", "ComboBox9", "批发价", "第【3】行【批发价】的值必须为数字！"},
+        {"NaN", "ComboBox20", "重量", "第【3】行【重量】的值必须为数字！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.column);
+        const SheetImportRun run = RunSheetImport(
+            table({"编号", c.column}, {{"A", "1"}, {"B", c.cell}, {"C", "2"}}), GoodsImportKind(),
+            request(GoodsImportKind(), {{"ComboBox1", "编号"}, {c.box, c.column}}), 0);
+        ASSERT_TRUE(run.refusal);
+        EXPECT_EQ(*run.refusal, c.message);
+        EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+    }
+    // The largest amount a currency column holds goes in as it stands.
+    const SheetImportRun largest = RunSheetImport(
+        table({"编号", "库存"}, {{"A", "-922337203685477"}}), GoodsImportKind(),
+        request(GoodsImportKind(), {{"ComboBox1", "编号"}, {"ComboBox10", "库存"}}), 0);
+    ASSERT_FALSE(largest.refusal) << largest.refusal->toStdString();
+    EXPECT_EQ(goodsValue("A", "Stock").toDouble(), -922337203685477.0);
+}
+
+// A price that orders replace by the retail price while it holds none (会员价, 批发价, the
+// custom prices) stores no value when its column is left unmapped or its cell empty, as the
+// goods editor stores an empty box; a 0 in the sheet stays 0.
+TEST(InputGoodsTest, PricesNotGivenStoreNoValue)
+{
+    TestProgramFolder folder;
+    RunSheetImport(
+        table({"编号", "零售价", "会员价", "批发价"},
+              {{"EMPTY", "12", "", ""}, {"ZERO", "12", "0", "0"}, {"SET", "12", "9", "10"}}),
+        GoodsImportKind(),
+        request(GoodsImportKind(), {{"ComboBox1", "编号"},
+                                    {"ComboBox6", "零售价"},
+                                    {"ComboBox8", "会员价"},
+                                    {"ComboBox9", "批发价"}}),
+        0);
+    const auto stored = [](const char *goodsNo, const char *column) {
+        const QVariant value = goodsValue(goodsNo, column);
+        return value.isNull() ? QStringLiteral("NULL") : value.toString();
+    };
+    const struct
+    {
+        const char *goodsNo;
+        const char *member;
+        const char *wholesale;
+    } rows[] = {{"EMPTY", "NULL", "NULL"}, {"ZERO", "0", "0"}, {"SET", "9", "10"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.goodsNo);
+        EXPECT_EQ(stored(row.goodsNo, "Price_member"), row.member);
+        EXPECT_EQ(stored(row.goodsNo, "Price_wholesale"), row.wholesale);
+        for (const char *custom : {"price1", "price2", "price3"})
+            EXPECT_EQ(stored(row.goodsNo, custom), "NULL") << custom;
+        EXPECT_EQ(stored(row.goodsNo, "Price_detail"), "12");
+    }
+
+    // Without any price column: every price that falls back to the retail price is unset.
+    RunSheetImport(table({"编号"}, {{"BARE"}}), GoodsImportKind(),
+                   request(GoodsImportKind(), {{"ComboBox1", "编号"}}), 0);
+    int fallbacks = 0;
+    for (const QString &column : Db::columnNames(MainConnStr, "zt_Goods")) {
+        if (!FallsBackToRetailPrice(column))
+            continue;
+        ++fallbacks;
+        EXPECT_TRUE(goodsValue("BARE", column).isNull()) << column.toStdString();
+    }
+    EXPECT_EQ(fallbacks, 5);
 }
 
 // The checks before the run, as a table: each refuses with its message and writes nothing.
@@ -117,8 +238,8 @@ TEST(InputGoodsTest, RunChecksTheMappingAndEveryCellFirst)
 {
     TestProgramFolder folder;
     const Sheet::Table sheet =
-        table({"编号", "零售价", "库存", "混合"},
-              {{"A", "1.5", "", "7"}, {"B", "abc", "", "x"}, {"C", "", "3", ""}});
+        table({"编号", "零售价", "库存", "混合", "空在前"},
+              {{"A", "1.5", "", "7", ""}, {"B", "abc", "", "x", "5"}, {"C", "", "3", "", "y"}});
     const struct
     {
         const char *name;
@@ -137,11 +258,15 @@ TEST(InputGoodsTest, RunChecksTheMappingAndEveryCellFirst)
         {"money that is no number",
          {{"ComboBox1", "编号"}, {"ComboBox6", "零售价"}},
          false,
-         "第【2】行【零售价】的值必须为数字！"},
+         "第【3】行【零售价】的值必须为数字！"},
         {"an empty cell of a text column for a number field",
          {{"ComboBox1", "编号"}, {"ComboBox9", "混合"}},
          false,
-         "第【2】行【混合】的值必须为数字！"},
+         "第【3】行【混合】的值必须为数字！"},
+        {"an empty cell above a text of a number field",
+         {{"ComboBox1", "编号"}, {"ComboBox22", "空在前"}},
+         false,
+         "第【2】行【空在前】的值必须为数字！"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,9 +337,11 @@ TEST(InputGoodsTest, CustomerKeysAreTakenAsTheyStand)
         RunSheetImport(table({"电话"}, {{"1"}, {"2"}}), CustomerImportKind(),
                        request(CustomerImportKind(), {{"ComboBox5", "电话"}}, true), 0);
     EXPECT_EQ(generated.appended, 2);
-    EXPECT_EQ(count("SELECT count(*) FROM zt_Customer WHERE customerID LIKE 'KH%' "
-                    "AND py IS NULL AND RegTime = '2012-03-19'"),
-              2);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT group_concat(customerID || '=' || Tel, ' ') FROM "
+                                      "(SELECT customerID, Tel FROM zt_Customer WHERE py IS NULL "
+                                      "AND RegTime = '2012-03-19' ORDER BY RecID)")
+                  .toString(),
+              "KH-120319-001=1 KH-120319-002=2");
     const SheetImportRun noKey =
         RunSheetImport(table({"电话"}, {{"1"}}), CustomerImportKind(),
                        request(CustomerImportKind(), {{"ComboBox5", "电话"}}), 0);
@@ -267,6 +394,112 @@ TEST(InputGoodsTest, WindowRunsOnceOverTheSheet)
         EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), c.rows);
     }
     EXPECT_EQ(count("SELECT count(*) FROM zt_Goods WHERE GoodsNO = '00123' AND Stock = 3"), 1);
+}
+
+// Writes a workbook of the one sheet "货品": `rows` from sheet row `headerRow` (from 0) on, the
+// names first; a cell that reads as a number is written as a number, as a spreadsheet keeps it.
+void writeGoodsBook(const QString &path, int headerRow, const QList<QStringList> &rows)
+{
+    Sheet::WorkbookWriter book(path);
+    book.addSheet("货品");
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            bool number = false;
+            const double value = rows.at(r).at(c).toDouble(&number);
+            // "nan" and "inf" typed into a spreadsheet stay texts.
+            if (number && std::isfinite(value))
+                book.writeNumber(headerRow + r, c, value);
+            else
+                book.writeText(headerRow + r, c, rows.at(r).at(c));
+        }
+    }
+    ASSERT_TRUE(book.save());
+}
+
+// Reads the goods workbook `path` in the import window with the boxes `byBox` mapped, and runs
+// it; answers what the window said.
+QStringList importThroughWindow(TestProgramFolder &folder, const QString &path,
+                                const QHash<QString, QString> &byBox)
+{
+    folder.dialogs().clear();
+    TForm_InputGoods window;
+    window.ExcelConnStr = ExcelConnectionString(path);
+    window.SheetName = "货品";
+    window.show();
+    for (auto mapped = byBox.cbegin(); mapped != byBox.cend(); ++mapped)
+        window.box(mapped.key())->setEditText(mapped.value());
+    QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+    return folder.dialogs().texts();
+}
+
+// A refusal names the row the spreadsheet shows, whatever blank rows stand above the header.
+TEST(InputGoodsTest, RefusalNamesTheRowAsTheSpreadsheetShowsIt)
+{
+    TestProgramFolder folder;
+    const QString path = folder.filePath("goods.xlsx");
+    // Row 1 is blank, the names stand on row 2 and the faulty cell on row 6.
+    writeGoodsBook(path, 1,
+                   {{"编号", "数量"}, {"G0", "1"}, {"G1", "2"}, {"G2", "3"}, {"G3", "多"}});
+    EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {"ComboBox10", "数量"}}),
+              QStringList{"第【6】行【数量】的值必须为数字！"});
+    EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+}
+
+// Amounts a currency column cannot hold, as a spreadsheet keeps them (1e308 and 1e20 numbers,
+// nan and inf texts), are refused by row and column through the window, and nothing is written.
+TEST(InputGoodsTest, TheWindowRefusesAmountsNoCurrencyColumnHolds)
+{
+    TestProgramFolder folder;
+    const QString path = folder.filePath("goods.xlsx");
+    const struct
+    {
+        const char *cell;
+        const char *box;
+        const char *message;
+    } cases[] = {
+        {"1e308", "ComboBox10", "第【3】行【金额】的值超出范围！"},
+        {"1e20", "ComboBox6", "第【3】行【金额】的值超出范围！"},
+        {"-1e20", "ComboBox8", "第【3】行【金额】的值超出范围！"},
+        {"nan", "ComboBox10", "第【3】行【金额】的值必须为数字！"},
+        {"inf", "ComboBox6", "第【3】行【金额】的值必须为数字！"},
+        {"-inf", "ComboBox9", "第【3】行【金额】的值必须为数字！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.box);
+        writeGoodsBook(path, 0, {{"编号", "金额"}, {"G1", "12"}, {"G2", c.cell}, {"G3", "3"}});
+        EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {c.box, "金额"}}),
+                  QStringList{c.message});
+        EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+    }
+}
+
+// Goods imported from a sheet without 会员价, 批发价 or custom price columns sell in 订单登记
+// at their retail price under those price types, as goods the editor saved with the boxes
+// empty.
+TEST(InputGoodsTest, ImportedGoodsWithoutGradePricesSellAtTheRetailPrice)
+{
+    TestProgramFolder folder;
+    BaseSettings = TBaseSettings();
+    const QString path = folder.filePath("goods.xlsx");
+    writeGoodsBook(path, 0, {{"编号", "名称", "零售价", "库存"}, {"G1", "茶杯", "12.5", "5"}});
+    EXPECT_EQ(importThroughWindow(folder, path,
+                                  {{"ComboBox1", "编号"},
+                                   {"ComboBox3", "名称"},
+                                   {"ComboBox6", "零售价"},
+                                   {"ComboBox10", "库存"}}),
+              QStringList{"成功导入：1条记录！"});
+
+    for (const char *priceType : {"会员价", "批发价", "自定价1", "零售价"}) {
+        SCOPED_TRACE(priceType);
+        TForm_Quilldesk window;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.suiComboBox2->setText(priceType);
+        QTest::keyClicks(window.StringGrid1->InplaceEditor, "G1");
+        QTest::keyClick(window.StringGrid1->InplaceEditor, Qt::Key_Return);
+        EXPECT_EQ(window.StringGrid1->lines()->cell(1, OrderGoodsGridModel::PriceColumn), "12.5");
+    }
 }
 
 } // namespace inputgoodstest

@@ -552,9 +552,40 @@ TEST_F(UpgradeWindowTest, AFailedRunStaysOpenWithOnlyCancel)
     window.OldFolder = QDir::cleanPath(oldFolder);
     window.BitBtn1->click();
     EXPECT_EQ(window.state(), TForm_upgrade::State::Failed);
-    EXPECT_EQ(shownMessages(), QStringList{QStringLiteral("升级过程发生异常,升级失败,请联系我们!")});
+    // The fixed text, then the reason.
+    const QStringList shown = shownMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("升级过程发生异常,升级失败,请联系我们!\n")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"abc\" 不是数字")))
+        << shown.first().toStdString();
     EXPECT_FALSE(window.BitBtn1->isEnabled());
     EXPECT_TRUE(window.BitBtn2->isEnabled());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(upgradeMark(), 0);
+}
+
+// A db21.mdb that is no Access database ends the run before anything is written, and the
+// message says why after its fixed text.
+TEST_F(UpgradeWindowTest, AFileThatIsNoAccessDatabaseIsNamed)
+{
+    TForm_upgrade::installSourceOpener(previous);
+    const QString file = oldFolder + QStringLiteral("db21.mdb");
+    {
+        QFile junk(file);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    Db::exec(MainConnStr, "INSERT INTO zt_Goods (GoodsNO) VALUES ('CURRENT')");
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET upgrade = 0");
+    const QString before = snapshot();
+    TForm_upgrade window;
+    window.OldFolder = QDir::cleanPath(oldFolder);
+    window.BitBtn1->click();
+    EXPECT_EQ(window.state(), TForm_upgrade::State::Failed);
+    EXPECT_EQ(shownMessages(),
+              QStringList{QStringLiteral("升级过程发生异常,升级失败,请联系我们!\n%1 不是 Access 数据库文件")
+                              .arg(file)});
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(upgradeMark(), 0);
 }

@@ -129,7 +129,11 @@ TEST(WorkbookChooserTest, SheetPickerTakesTheBoxesAsTheyStand)
     EXPECT_EQ(listed.suiComboBox1->count(), 1);
     EXPECT_EQ(listed.suiComboBox1->currentText(), "");
     listed.suiComboBox1->setCurrentIndex(0);
+    // Another workbook typed into the box lists its own sheets; the sheet box then takes any
+    // name typed.
     listed.suiEdit1->setText(first);
+    EXPECT_EQ(listed.suiComboBox1->count(), 2);
+    listed.suiComboBox1->setEditText("乙");
     QTest::mouseClick(listed.suiButton1, Qt::LeftButton);
     EXPECT_EQ(WorkbookPathOf(listed.ExcelConnStr), first);
     EXPECT_EQ(listed.SheetName, "乙");

@@ -89,20 +89,17 @@ int spendSteps(void *budget)
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage)
     : SqlError(statement, driverMessage, false)
-{
-}
+{}
 
-SqlError::SqlError(const QString &statement, const QString &driverMessage,
-                   bool otherProgramWriting)
-    : std::runtime_error(
-          (otherProgramWriting ? driverMessage
-                               : driverMessage + QStringLiteral(" [") + statement + u']')
-              .toStdString())
+SqlError::SqlError(const QString &statement, const QString &driverMessage, bool otherProgramWriting)
+    : std::runtime_error((otherProgramWriting
+                              ? driverMessage
+                              : driverMessage + QStringLiteral(" [") + statement + u']')
+                             .toStdString())
     , m_statement(statement)
     , m_driverMessage(driverMessage)
     , m_otherProgramWriting(otherProgramWriting)
-{
-}
+{}
 
 SqlError SqlError::otherProgramWriting(const QString &statement)
 {
@@ -252,18 +249,32 @@ bool exists(const QString &connName, const QString &sql, const QVariantList &val
 qint64 insertRow(const QString &connName, const QString &table, const Named &columns)
 {
     QStringList names;
-    QStringList marks;
     QVariantList values;
     for (const auto &[name, value] : columns.values) {
-        names << quoteName(name);
-        marks << QStringLiteral("?");
+        names << name;
         values << value;
     }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(quoteName(table), names.join(u','), marks.join(u','));
-    database_detail::Run run(detail::connection(connName), sql);
+    return RowInserter(connName, table, names).insert(values);
+}
+
+RowInserter::RowInserter(const QString &connName, const QString &table, const QStringList &columns)
+    : m_connName(connName)
+{
+    if (columns.isEmpty()) {
+        m_sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(table));
+        return;
+    }
+    QStringList names;
+    for (const QString &column : columns)
+        names << quoteName(column);
+    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoteName(table), names.join(u','),
+                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}
+
+qint64 RowInserter::insert(const QVariantList &values) const
+{
+    database_detail::Run run(detail::connection(m_connName), m_sql);
     run.bind(values);
     run.step();
     return sqlite3_last_insert_rowid(run.handle());
@@ -308,8 +319,8 @@ bool columnExists(const QString &connName, const QString &table, const QString &
 QStringList columnNames(const QString &connName, const QString &table)
 {
     QStringList names;
-    const Rows rows = select(connName, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
-                             {table});
+    const Rows rows =
+        select(connName, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     for (const QSqlRecord &row : rows)
         names.append(row.value(0).toString());
     return names;
@@ -335,6 +346,20 @@ QString escapeLike(const QString &text)
 }
 
 double ToCurrency(double value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    // Only a value whose scaled fraction lies next to one half can be a decimal half; the
+    // binary error of the value and of the scaling stays far inside this margin, so any other
+    // value rounds as it stands, without the (slow) text.
+    const double scaled = value * 10000.0;
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (std::fabs(fraction - 0.5) > 1e-6 + std::fabs(scaled) * 1e-14)
+        return std::nearbyint(scaled) / 10000.0;
+    return ToCurrencyByText(value);
+}
+
+double ToCurrencyByText(double value)
 {
     if (!std::isfinite(value))
         return 0.0;

@@ -141,6 +141,22 @@ bool exists(const QString &connName, const QString &sql, const QVariantList &val
 // Table and column names must come from the program, never from user input.
 qint64 insertRow(const QString &connName, const QString &table, const Named &columns);
 
+// The INSERT of the same named columns for row after row, as an import adds many: its text is
+// made once, and the statement, kept as every statement is, serves each row. Table and column
+// names must come from the program, never from user input.
+class RowInserter
+{
+public:
+    RowInserter(const QString &connName, const QString &table, const QStringList &columns);
+
+    // Adds a row of `values`, in the order of the columns; returns the new rowid.
+    qint64 insert(const QVariantList &values) const;
+
+private:
+    QString m_connName;
+    QString m_sql;
+};
+
 // True when `table` has a column `column` (letter case ignored, as SQLite does).
 bool columnExists(const QString &connName, const QString &table, const QString &column);
 // The columns of a table or view, in table order; empty for an unknown name.
@@ -164,6 +180,9 @@ QString escapeLike(const QString &text);
 
 // Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were.
 double ToCurrency(double value);
+// The same rounding always worked out on the decimal text of the value: what ToCurrency gives
+// for every input, slower. ToCurrency takes it only for an amount next to a half.
+double ToCurrencyByText(double value);
 
 // The largest amount a currency column holds (a signed 64-bit count of ten-thousandths).
 constexpr double LargestCurrencyAmount = 922337203685477.0;

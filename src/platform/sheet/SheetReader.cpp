@@ -160,6 +160,7 @@ void buildTable(const CellGrid &grid, Table *table)
     }
     if (firstRow < 0)
         return;
+    table->headerRow = firstRow;
     const int width = lastColumn - firstColumn + 1;
 
     auto shifted = [&](const detail::RowCells &cells) {

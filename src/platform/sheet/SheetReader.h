@@ -98,8 +98,13 @@ struct Table
     // ...). Every row reads as exactly columns.size() cells.
     QStringList columns;
     Rows rows;
+    // The sheet row of the column names, from 0 (blank rows above it are not data).
+    int headerRow = 0;
 
     int rowCount() const { return int(rows.size()); }
+    // The number the spreadsheet shows beside data row `row` (from 0): the header's own row
+    // counted, data row 0 of a sheet whose first row holds the names is row 2.
+    int sheetRowNumber(int row) const { return headerRow + row + 2; }
     // Index of the first column of that name, compared without regard to case; -1 when none.
     int columnIndex(const QString &name) const;
     bool hasColumn(const QString &name) const { return columnIndex(name) >= 0; }
