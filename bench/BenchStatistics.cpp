@@ -132,18 +132,15 @@ QList<BenchRow> BenchStatistics(const BenchOptions &options)
     rows.last().note = QStringLiteral("%1 days").arg(sales.from.daysTo(sales.to) + 1);
 
     // The stock movement of a year over the whole catalogue, written to zt_Goods, against the
-    // single statement of its grouped sums; both find the same quantity shipped in all time
-    // for the goods of the catalogue.
-    const BoundSql sums = StockMovementSums(sales, QString());
-    const BoundSql catalogueSums{
-        QStringLiteral("SELECT s.GoodsNO, s.Sales_total FROM (") + sums.sql +
-            QStringLiteral(") s WHERE s.GoodsNO IN (SELECT GoodsNO FROM zt_Goods)"),
-        sums.values};
+    // statement of its figures; both find the same quantity shipped in all time.
+    const BoundSql figures = StockMovementFigures(sales, QString());
     rows << benchReport(
         db, QStringLiteral("stock movement, one year, every goods"),
-        [&] { RunStockMovement(sales, QString()); }, {catalogueSums},
+        [&] { RunStockMovement(sales, QString()); },
+        {BoundSql{QStringLiteral("SELECT RecID, Sales_total FROM (") + figures.sql +
+                      QStringLiteral(")"),
+                  figures.values}},
         [](double shipped) {
-            // Each goods number once in the catalogue: the written figures sum to the same.
             const double written =
                 Db::scalar(MainConnStr, QStringLiteral("SELECT sum(Sales_total) FROM zt_Goods"))
                     .toDouble();

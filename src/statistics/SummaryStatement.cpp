@@ -15,3 +15,30 @@ BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures)
     sql += QStringLiteral(" FROM (") + grouped.sql + QStringLiteral(") s ORDER BY s.GoodsNO");
     return {sql, grouped.values};
 }
+
+QString KeptGoodsNO(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN typeof(%1.GoodsNO) = 'blob' THEN NULL ELSE %1.GoodsNO END "
+                          "COLLATE NOCASE")
+        .arg(alias);
+}
+
+BoundSql KeptDaySums(const QString &table, const QStringList &measures, const LedgerPeriod &period,
+                     const BoundSql &condition)
+{
+    // The table is read whole in its own order, goods number first: the groups come out
+    // without a sort, and the rows of other days are passed over in the same walk.
+    QString sql = QStringLiteral("SELECT ") + KeptGoodsNO(QStringLiteral("k")) +
+                  QStringLiteral(" AS GoodsNO");
+    for (const QString &measure : measures)
+        sql += QStringLiteral(", sum(k.") + Db::quoteName(measure) + QStringLiteral(") AS ") +
+               Db::quoteName(measure);
+    sql += QStringLiteral(" FROM ") + Db::quoteName(table) +
+           QStringLiteral(" k WHERE k.\"Day\" >= ? AND k.\"Day\" < ?");
+    QVariantList values{period.startText(), period.endText()};
+    if (!condition.isEmpty()) {
+        sql += QStringLiteral(" AND ") + condition.sql;
+        values += condition.values;
+    }
+    return {sql + QStringLiteral(" GROUP BY k.GoodsNO"), values};
+}
