@@ -1294,8 +1294,9 @@ CREATE INDEX zt_Trade_TradeTime_figures ON zt_Trade (TradeTime, TradeStatus, Sho
 CREATE INDEX zt_Trade_RcvTime_figures ON zt_Trade (RcvTime, bRcv, Shop, RcvValue, drawbackValue,
     Rate, Profit);
 -- The customer contribution sums the complete orders per buyer, then looks up each buyer's
--- class, grade and city.
-CREATE INDEX zt_Trade_TradeStatus_CustomerID ON zt_Trade (TradeStatus, CustomerID, Profit, RcvValue);
+-- class, grade and city; the dashboard sums what the open orders still owe.
+CREATE INDEX zt_Trade_TradeStatus_figures ON zt_Trade (TradeStatus, CustomerID, Profit, RcvValue,
+    bRcv, TradeValue);
 -- The orders not yet shipped, for the list of the goods their lines name that the catalogue
 -- lacks. A statement must repeat the condition as it stands here to use it.
 CREATE INDEX zt_Trade_unshipped_ID ON zt_Trade (ID) WHERE TradeStatus IN ('确认订单', '收款结算', '收款发货');
@@ -1316,7 +1317,10 @@ CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
 CREATE INDEX zt_Customer_RecID ON zt_Customer (RecID);
 CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
-CREATE INDEX zt_Customer_customerID_groups ON zt_Customer (customerID, Class, memberGrade, City);
+-- The statistics look up a buyer's class, grade, city and name by the id an order or a ledger
+-- row carries.
+CREATE INDEX zt_Customer_customerID_groups ON zt_Customer (customerID, Class, memberGrade, City,
+    Name);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
 CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");
@@ -1723,6 +1727,74 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
     INSERT INTO zt_TradeGoods_snd_days_moves
     SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = new.RecID;
+END;
+
+-- The order lines of every shipped order (bSnd) per goods number, whatever the day: what
+-- the stock movement sold in all time.
+CREATE TABLE zt_TradeGoods_shipped (
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    PRIMARY KEY (GoodsNO)
+) WITHOUT ROWID;
+CREATE VIEW zt_TradeGoods_shipped_parts AS
+SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
+    coalesce(a."Count", 0) AS "Count"
+FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID WHERE t.bSnd = 1;
+CREATE VIEW zt_TradeGoods_shipped_moves AS
+SELECT 0 AS Sign, * FROM zt_TradeGoods_shipped_parts WHERE 0;
+CREATE TRIGGER zt_TradeGoods_shipped_move INSTEAD OF INSERT ON zt_TradeGoods_shipped_moves BEGIN
+    INSERT INTO zt_TradeGoods_shipped (GoodsNO, Lines, "Count")
+    VALUES (new.GoodsNO, new.Sign, new.Sign * new."Count")
+    ON CONFLICT (GoodsNO) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count";
+    DELETE FROM zt_TradeGoods_shipped
+    WHERE GoodsNO = new.GoodsNO AND Lines <= 0;
+END;
+INSERT INTO zt_TradeGoods_shipped
+SELECT GoodsNO, count(*), sum("Count")
+FROM zt_TradeGoods_shipped_parts GROUP BY GoodsNO;
+CREATE TRIGGER zt_TradeGoods_shipped_line_in AFTER INSERT ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_line_out BEFORE DELETE ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_line_old BEFORE UPDATE OF RecID, TradeID, GoodsNO, "Count"
+    ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count" BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_line_new AFTER UPDATE OF RecID, TradeID, GoodsNO, "Count"
+    ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count" BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_in AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_out BEFORE DELETE ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_old BEFORE UPDATE OF RecID, ID, bSnd ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_new AFTER UPDATE OF RecID, ID, bSnd ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = new.RecID;
 END;
 
 -- The order lines per goods number, finish day (the first ten characters of overTime)

@@ -170,7 +170,8 @@ QStringList TriggerKeptTables()
     for (const TextIndex &index : TextIndexes())
         tables.append(index.name);
     tables << QStringLiteral("zt_TradeGoods_open_numbers")
-           << QStringLiteral("zt_TradeGoods_snd_days") << QStringLiteral("zt_TradeGoods_over_days")
+           << QStringLiteral("zt_TradeGoods_snd_days") << QStringLiteral("zt_TradeGoods_shipped")
+           << QStringLiteral("zt_TradeGoods_over_days")
            << QStringLiteral("zt_StockOut_Detail_days") << QStringLiteral("zt_StockIN_Detail_days");
     return tables;
 }

@@ -20,17 +20,17 @@ BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPa
 {
     using namespace stockmovement_detail;
     // Each goods row looks up its own number's kept sums, the days of the period found in
-    // them by their key.
+    // them by their key; what all time sold is kept whole.
     const QString inPeriod = QStringLiteral(" AND k.\"Day\" >= ? AND k.\"Day\" < ?");
     const QString approved = QStringLiteral("k.Approved = 1") + inPeriod;
     const QString shipped = QStringLiteral("k.Shipped = 1");
-    const QString lines = QStringLiteral("zt_TradeGoods_snd_days");
     BoundSql figures{
         QStringLiteral("SELECT g.RecID AS RecID, %1 AS StockIn, %2 AS StockOut, %3 AS Sales_mon, "
                        "%4 AS Sales_total FROM zt_Goods g")
             .arg(quantityOf(KeptBillLineSums(StockBillKind::In), approved),
                  quantityOf(KeptBillLineSums(StockBillKind::Out), approved),
-                 quantityOf(lines, shipped + inPeriod), quantityOf(lines, shipped)),
+                 quantityOf(QStringLiteral("zt_TradeGoods_snd_days"), shipped + inPeriod),
+                 quantityOf(QStringLiteral("zt_TradeGoods_shipped"), QStringLiteral("1"))),
         {}};
     for (int i = 0; i < 3; ++i)
         figures.values << period.startText() << period.endText();

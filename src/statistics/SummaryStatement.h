@@ -17,6 +17,3 @@ BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures)
 // without reading them.
 BoundSql KeptDaySums(const QString &table, const QStringList &measures, const LedgerPeriod &period,
                      const BoundSql &condition = {});
-
-// The goods number of a row of such a table, as the lines hold it (the kept empty blob is NULL).
-QString KeptGoodsNO(const QString &alias);
