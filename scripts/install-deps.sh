@@ -17,6 +17,8 @@ packages=(
     libminizip-dev libzint-dev mdbtools-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils zbar-tools
+    # the browser bookmarklets' script, run as a browser runs it
+    nodejs
     # screenshots under a virtual display (scripts/screenshots.sh)
     xvfb xauth xdotool imagemagick sqlite3
     # running

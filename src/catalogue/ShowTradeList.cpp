@@ -18,9 +18,9 @@
 
 namespace showtradelist_detail {
 
-QList<RecordColumn> orderColumns()
+QList<RecordColumn> orderColumns(ProgramKind program)
 {
-    return {
+    QList<RecordColumn> columns{
         {QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 110},
         {QStringLiteral("交易状态"), QStringLiteral("TradeStatus"), 70},
         {QStringLiteral("客户网名"), QStringLiteral("CustomerID"), 80},
@@ -39,6 +39,10 @@ QList<RecordColumn> orderColumns()
         {QStringLiteral("发货方式"), QStringLiteral("sndStyle"), 70},
         {QStringLiteral("邮包号"), QStringLiteral("PostID"), 100},
     };
+    // The companion's list also shows the receiving account; its title ends in a blank.
+    if (program == ProgramKind::Companion)
+        columns.insert(15, {QStringLiteral("收款方式 "), QStringLiteral("RcvStyle"), 70});
+    return columns;
 }
 
 QList<RecordColumn> lineColumns()
@@ -96,7 +100,7 @@ void TForm_ShowTradeList::buildUi()
     DBGrid1 = new RecordGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setStatusTip(QStringLiteral("双击显示明细"));
-    DBGrid1->setColumns(showtradelist_detail::orderColumns());
+    DBGrid1->setColumns(showtradelist_detail::orderColumns(m_program));
     DBGrid1->setContextMenuPolicy(m_program == ProgramKind::Companion ? Qt::NoContextMenu
                                                                       : Qt::ActionsContextMenu);
     N1 = new QAction(QStringLiteral("导出"), DBGrid1);

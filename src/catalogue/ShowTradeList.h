@@ -16,8 +16,9 @@ class RecordGrid;
 // Openers::tradeDetail, nothing while none is installed). The opener sets the
 // customer and runs it modally.
 //
-// The companion's list (ProgramKind::Companion) adds the tab 跟踪 with the order's follow-up
-// records between 货品 and 日志, and has no context menu.
+// The companion's list (ProgramKind::Companion) adds the column 收款方式 (RcvStyle) after
+// 所在店铺 and the tab 跟踪 with the order's follow-up records between 货品 and 日志, and has
+// no context menu.
 class TForm_ShowTradeList : public QDialog
 {
     Q_OBJECT

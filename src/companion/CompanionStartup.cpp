@@ -3,6 +3,7 @@
 #include "companion/CompanionTradeDetail.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "goods/EditGoods.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -18,8 +19,6 @@
 bool bQLN = false;
 
 namespace companionstartup_detail {
-
-constexpr int DefaultPageSize = 30;
 
 // The openers stay installed while the window runs and are taken away after it.
 class CompanionOpeners
@@ -56,7 +55,6 @@ bool StartCompanion(const QString &programFile)
 
 void LoadCompanionSettings()
 {
-    using namespace companionstartup_detail;
     BaseSettings = TBaseSettings();
     BaseSettings.nPageSize = DefaultPageSize;
     bQLN = false;
@@ -69,9 +67,7 @@ void LoadCompanionSettings()
         return;
     }
     const QSqlRecord &row = rows.first();
-    const int pageSize = row.value(0).toInt();
-    if (pageSize >= 1)
-        BaseSettings.nPageSize = pageSize;
+    BaseSettings.nPageSize = PageSizeOf(row.value(0));
     bQLN = row.value(1).toInt() != 0 && !row.value(2).toString().isEmpty();
 }
 
@@ -87,7 +83,8 @@ void InstallCompanionOpeners()
 
 int RunQuilldesk(const QStringList &arguments, const QString &programFile)
 {
-    if (CompanionFlag(arguments) == 1) {
+    const CompanionClick click = CompanionClickOf(arguments);
+    if (click.flag == 1) {
         dialogs().message(CompanionPrintFlagMessage);
         return 0;
     }
@@ -95,6 +92,7 @@ int RunQuilldesk(const QStringList &arguments, const QString &programFile)
         return 1;
     companionstartup_detail::CompanionOpeners openers;
     TForm_Reg window;
+    window.Click = click;
     window.exec();
     return 0;
 }

@@ -30,7 +30,7 @@ void LoadCompanionSettings();
 // OpenCompanionTradeDetail), whose login question it resets for the run.
 void InstallCompanionOpeners();
 
-// The whole program for its arguments (the browser link's flag, see CompanionFlag): flag 1 tells
-// CompanionPrintFlagMessage and ends; otherwise StartCompanion and the registration window
-// TForm_Reg, run modally. Returns the exit code: 0, or 1 when the start failed.
+// The whole program for its arguments (the bookmarklet's click, see CompanionClickOf): flag 1
+// tells CompanionPrintFlagMessage and ends; otherwise StartCompanion and the registration window
+// TForm_Reg for the click, run modally. Returns the exit code: 0, or 1 when the start failed.
 int RunQuilldesk(const QStringList &arguments, const QString &programFile = QString());

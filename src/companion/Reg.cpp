@@ -17,7 +17,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderPickBoxTables.h"
-#include "order/registration/PastedOrderAnalysis.h"
+#include "order/registration/OrderTextExtraction.h"
 #include "order/registration/PostageSuggestions.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -26,9 +26,10 @@
 #include "ui/Guarded.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -184,7 +185,12 @@ void TForm_Reg::readGoodsNoTags()
 
 void TForm_Reg::ParseClipboardPage()
 {
-    PageText = PasteOrderText(Memo2);
+    // Only the page copied for the click that started the program: a page left on the
+    // clipboard by an earlier click would be registered as the wrong order.
+    const ClickedPage page = TakeClickedPage(QGuiApplication::clipboard()->text(), Click);
+    PageText = ToCrLfLineEnds(page.text);
+    if (!page.refusal.isEmpty())
+        dialogs().message(page.refusal);
     // Each kind of page is filled in by its parser; a kind without one fills nothing.
     PageKind = RecogniseCompanionPage(PageText);
     if (PageKind == CompanionPageKind::Taobao)
@@ -243,8 +249,11 @@ void TForm_Reg::addParsedLines(const ParsedPage &page)
 {
     for (const QString &notice : page.notices)
         dialogs().message(notice);
-    for (const ParsedGoodsLine &line : page.lines)
-        ::AddParsedGoodsLine(*StringGrid1->lines(), line, Tags);
+    // A full grid says so once; the lines after the first refused one would be refused too.
+    for (const ParsedGoodsLine &line : page.lines) {
+        if (!::AddParsedGoodsLine(*StringGrid1->lines(), line, Tags))
+            break;
+    }
 }
 
 QString TForm_Reg::MatchShipStyle(const QString &shippingText) const

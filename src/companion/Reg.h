@@ -4,6 +4,7 @@
 #include "companion/ParsedPage.h"
 #include "operations/GoodsTitleCut.h"
 #include "order/registration/OrderEntryForm.h"
+#include "shell/BrowserLink.h"
 
 #include <QDialog>
 #include <QHash>
@@ -13,7 +14,6 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 
 // "订单登记 浏览器插件 Zorbin2.3个人版": the companion's only window. At its first show it reads
 // the page the browser link put on the clipboard, tells which platform page it is and warns
@@ -21,7 +21,7 @@ class QPlainTextEdit;
 // A fixed-size modal dialog; closing it ends the program, Esc clears it (作废).
 //
 // The controls, their names and the customer, receiver, grade, postage and grid handlers are
-// those of Kelvo's 订单登记 (OrderEntryForm); the window adds the page buffer Memo2, the menu
+// those of Kelvo's 订单登记 (OrderEntryForm); the window adds the page buffer PageText, the menu
 // 设置 > 匹配设置, 其他费用 in place of the barcode box, its own remembered choices and its own
 // Enter path.
 class TForm_Reg : public QDialog, public OrderEntryForm
@@ -37,10 +37,15 @@ public:
     GoodsNoTags Tags;
     // The member grade's discount for new lines, under its name in this window.
     double &DefaultDiscount = GradeDiscount;
+    // The bookmarklet's click that started the program, as its link told it; the page is read
+    // from the clipboard only when it is the one copied for this click. None (started by hand):
+    // the clipboard is not read.
+    CompanionClick Click;
     // Whether the clipboard page has been read; it is read once per window.
     bool PageRead = false;
-    // The page as read from the clipboard, its lines ending CR LF as the page markers expect,
-    // and what it was recognised as.
+    // The page buffer: the page as read from the clipboard, its lines ending CR LF as the page
+    // markers expect, and what it was recognised as. (It is held as text only: a page of
+    // megabytes in a text control would take seconds to load.)
     QString PageText;
     CompanionPageKind PageKind = CompanionPageKind::None;
 
@@ -64,7 +69,8 @@ public:
 
     // The show (and the show again after 作废), in its seven steps.
     void FormShow();
-    // The clipboard page into Memo2, recognised; the duplicate warning and the totals.
+    // The page of the click (see TakeClickedPage) into PageText, recognised, or the reason why
+    // there is none; the duplicate warning and the totals.
     void ParseClipboardPage();
     // The five newest postage amounts and the remembered shop, charge type and shipping style.
     void RestoreRememberedChoices();
@@ -86,7 +92,6 @@ public:
     QMenuBar *MainMenu1 = nullptr;
     QMenu *N1 = nullptr;   // 设置
     QAction *N2 = nullptr; // 匹配设置
-    QPlainTextEdit *Memo2 = nullptr; // the page, never shown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

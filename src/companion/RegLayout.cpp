@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -60,7 +59,6 @@ void TForm_Reg::buildUi()
     suiEdit12->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), suiEdit12));
 
-    Memo2 = hiddenPasteMemo(this, "Memo2");
 
     using namespace reglayout_detail;
     const QSize least = column->minimumSize();

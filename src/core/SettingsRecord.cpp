@@ -5,6 +5,10 @@
 
 #include <QSqlRecord>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace settingsrecord_detail {
 
 // Every column of zt_baseInfo the record carries, with the matching fields of two records
@@ -80,13 +84,30 @@ template <typename A, typename B, typename Visit> void userInfoColumns(A &a, B &
     visit(QStringLiteral("Country"), a.Country, b.Country);
 }
 
+// A stored value that is a whole number (as a number or as text); none for text, a fraction or
+// nothing.
+std::optional<double> wholeNumber(const QVariant &value)
+{
+    bool number = false;
+    const double read = value.toDouble(&number);
+    if (!number || !std::isfinite(read) || read != std::floor(read))
+        return std::nullopt;
+    return read;
+}
+
 void take(const QVariant &value, bool &field)
 {
     field = value.toInt() != 0;
 }
 void take(const QVariant &value, int &field)
 {
-    field = value.toInt();
+    // A whole number beyond an int reads as 0, as text does, instead of wrapping round to a
+    // negative or unrelated number.
+    const std::optional<double> number = wholeNumber(value);
+    field = number && *number >= std::numeric_limits<int>::min() &&
+                    *number <= std::numeric_limits<int>::max()
+                ? int(*number)
+                : 0;
 }
 void take(const QVariant &value, double &field)
 {
@@ -172,11 +193,6 @@ qint64 writeRow(const QString &table, const QString &keyColumn, qint64 key,
     return added;
 }
 
-int pageSizeOf(int stored)
-{
-    return stored < 1 ? 30 : stored;
-}
-
 } // namespace settingsrecord_detail
 
 BaseInfoRecord ReadBaseInfo()
@@ -216,6 +232,12 @@ void SetSmsPassword(BaseInfoRecord &record, const QString &password)
     record.SMSPWD = Secrets::seal(password);
 }
 
+int PageSizeOf(const QVariant &stored)
+{
+    const std::optional<double> size = settingsrecord_detail::wholeNumber(stored);
+    return size && *size >= 1 && *size <= LargestPageSize ? int(*size) : DefaultPageSize;
+}
+
 TBaseSettings BaseSettingsOf(const BaseInfoRecord &record)
 {
     TBaseSettings settings;
@@ -237,7 +259,7 @@ void CopyConfirmedSettings(const BaseInfoRecord &record, TBaseSettings &settings
     settings.bWarningZeroCost = record.bWarningZeroCost;
     settings.bRefuseCreateOrder = record.bRefuseCreateOrder;
     settings.SkipPreView = record.SkipPreView;
-    settings.nPageSize = settingsrecord_detail::pageSizeOf(record.nPageSize);
+    settings.nPageSize = PageSizeOf(record.nPageSize);
     settings.bIE8 = record.bIE8;
     settings.bTradeNameAsGoodsName = record.bTradeNameAsGoodsName;
     settings.bSkipTaobaoCode = record.bSkipTaobaoCode;

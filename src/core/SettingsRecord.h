@@ -88,8 +88,15 @@ QString SmsPasswordOf(const BaseInfoRecord &record);
 // column then keeps its value and is not written).
 void SetSmsPassword(BaseInfoRecord &record, const QString &password);
 
-// The run-time copy the main window loads: the copied columns as they stand, except that a
-// page size below 1 becomes 30 (the column keeps its value).
+// The page size lists use for a stored nPageSize: a whole number from 1 to 9999 as it stands;
+// anything else (0, a negative number, a larger one, text, nothing) gives 30. The column keeps
+// what it holds.
+constexpr int DefaultPageSize = 30;
+constexpr int LargestPageSize = 9999;
+int PageSizeOf(const QVariant &stored);
+
+// The run-time copy the main window loads: the copied columns as they stand, except the page
+// size (PageSizeOf).
 TBaseSettings BaseSettingsOf(const BaseInfoRecord &record);
 
 // What the settings dialog's confirmation refreshes in `settings` at once; the other copies

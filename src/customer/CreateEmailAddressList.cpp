@@ -164,6 +164,7 @@ void TForm_CreateEmailAddressList::FormShow()
 
 void TForm_CreateEmailAddressList::LoadRows(int currentRow)
 {
+    OwnHandOverTables();
     DBGrid1->setRows(Db::select(
         LocalConnStr, QStringLiteral("select rowid as MailRowID, * from mail order by rowid")));
     const int rows = DBGrid1->records()->rowCount();
@@ -245,6 +246,7 @@ void TForm_CreateEmailAddressList::N17Click()
     const int row = DBGrid1->currentRow();
     if (row < 0)
         return;
+    OwnHandOverTables();
     Db::exec(LocalConnStr, QStringLiteral("delete from mail where rowid = ?"),
              {DBGrid1->records()->value(row, QStringLiteral("MailRowID"))});
     LoadRows(row);

@@ -46,6 +46,7 @@ bool desktopHasMailClient()
 
 QList<MailRecipient> ReadMailRecipients()
 {
+    OwnHandOverTables();
     QList<MailRecipient> recipients;
     const Db::Rows rows = Db::select(
         LocalConnStr, QStringLiteral("select rowid as MailRowID, CustomerID, CustomerName, Email "
@@ -63,7 +64,8 @@ QList<MailRecipient> ReadMailRecipients()
 
 int FillMailRecipients(const QList<CustomerContact> &customers)
 {
-    Db::Transaction transaction(LocalConnStr);
+    OwnHandOverTables();
+    Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     Db::exec(LocalConnStr, QStringLiteral("delete from mail"));
     int written = 0;
     for (const CustomerContact &customer : customers) {

@@ -105,9 +105,16 @@ int CountSmsChars(const QString &text)
     return count;
 }
 
+void OwnHandOverTables()
+{
+    Db::useOwnTempTable(LocalConnStr, QStringLiteral("MSList"));
+    Db::useOwnTempTable(LocalConnStr, QStringLiteral("mail"));
+}
+
 int FillSmsRecipientList(const QStringList &nicknames)
 {
-    Db::Transaction transaction(LocalConnStr);
+    OwnHandOverTables();
+    Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     Db::exec(LocalConnStr, QStringLiteral("delete from MSList"));
     int written = 0;
     for (const QString &nickname : nicknames) {
@@ -142,7 +149,8 @@ int FillSmsRecipientList(const QStringList &nicknames)
 
 int FillSmsRecipientsFirstMobile(const QList<CustomerContact> &customers)
 {
-    Db::Transaction transaction(LocalConnStr);
+    OwnHandOverTables();
+    Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     Db::exec(LocalConnStr, QStringLiteral("delete from MSList"));
     int written = 0;
     for (const CustomerContact &customer : customers) {
@@ -165,12 +173,14 @@ int FillSmsRecipientsFirstMobile(const QList<CustomerContact> &customers)
 
 QList<QSqlRecord> ReadSmsRecipientList()
 {
+    OwnHandOverTables();
     return Db::select(LocalConnStr,
                       QStringLiteral("select rowid as MSRowID, * from MSList order by rowid"));
 }
 
 void DeleteSmsRecipient(const QVariant &msRowId)
 {
+    OwnHandOverTables();
     Db::exec(LocalConnStr, QStringLiteral("delete from MSList where rowid = ?"), {msRowId});
 }
 
@@ -178,6 +188,7 @@ void SendToSmsRecipientList(
     const QString &message,
     const std::function<QString(const QString &number, const QString &text)> &send)
 {
+    OwnHandOverTables();
     const Db::Rows rows = Db::select(
         LocalConnStr, QStringLiteral("select rowid as MSRowID, CustomerID, CustomerName, "
                                      "TelNumber from MSList order by rowid"));

@@ -17,6 +17,12 @@ class Client;
 // message rules and the gateway request. The windows that send texts count them with
 // CountSmsChars.
 
+// Makes the hand-over tables MSList and mail of Local.db this program's own, a TEMP copy on its
+// connection (Db::useOwnTempTable): the list one window hands to the next is the list that
+// window shows, whatever a second program of the same folder hands over meanwhile. Every
+// function that touches them calls it first.
+void OwnHandOverTables();
+
 // The length of an SMS text as the SMS windows show it, counted over the GBK bytes: a GB2312
 // character counts 1, a single byte 1, any other double-byte character 2; a lead byte of the
 // GB2312 range at the very end is not counted.

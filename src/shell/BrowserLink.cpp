@@ -1,10 +1,8 @@
 #include "shell/BrowserLink.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -101,6 +99,20 @@ void removeHandlerLines(const QString &fileName)
     file.write(kept.join(u'\n').toUtf8());
 }
 
+// A text as a single-quoted script string in plain ASCII: no bookmark store or URL decoding
+// can spoil it.
+QString scriptText(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == u'\'' || c == u'\\' || c == u'%')
+            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace browserlink_detail
 
 BrowserLinkPlaces DefaultBrowserLinkPlaces()
@@ -159,33 +171,70 @@ bool BrowserLinkInstalled(const BrowserLinkPlaces &places)
 
 QString CompanionBookmarklet(int flag)
 {
-    // execCommand works on plain http pages too, where the async clipboard API is refused.
-    return QStringLiteral("javascript:(function(){var t=document.createElement('textarea');"
-                          "t.value=document.documentElement.innerHTML;document.body.appendChild(t);"
-                          "t.select();document.execCommand('copy');document.body.removeChild(t);"
-                          "location.href='%1:%2';})();")
-        .arg(QLatin1String(CompanionUrlScheme))
-        .arg(flag);
+    // The copy goes through a copy event, which hands the page to the clipboard whole without
+    // putting megabytes into a text box, and works on plain http pages too; the clipboard API
+    // (secure pages only) is the second try. The link opens only after a copy that succeeded,
+    // so Quilldesk is never started over an older clipboard.
+    const char *const lines[] = {
+        "(function(){",
+        "var d=document,n='',r=new Uint8Array(8),i,h,ok=false;",
+        "try{crypto.getRandomValues(r)}catch(e){for(i=0;i<8;i++)r[i]=Math.floor(Math.random()*256)}",
+        "for(i=0;i<8;i++)n+=(256+r[i]).toString(16).slice(1);",
+        "h='@HEAD@ '+n+' '+new Date().toISOString()+' '+location.href+'\\n'+",
+        "d.documentElement.innerHTML;",
+        "function c(e){e.clipboardData.setData('text/plain',h);e.preventDefault();ok=true}",
+        "d.addEventListener('copy',c,true);",
+        "try{ok=d.execCommand('copy')&&ok}catch(e){ok=false}",
+        "d.removeEventListener('copy',c,true);",
+        "function go(){location.href='@SCHEME@:@FLAG@/'+n}",
+        "function no(){alert('@FAILED@')}",
+        "if(ok)go();else if(navigator.clipboard&&navigator.clipboard.writeText)",
+        "navigator.clipboard.writeText(h).then(go,no);else no()",
+        "})();",
+    };
+    QString code = QStringLiteral("javascript:");
+    for (const char *line : lines)
+        code += QString::fromLatin1(line);
+    const QString name = flag == 1 ? QStringLiteral("打印快递单-Zorbin")
+                                   : QStringLiteral("订单登记-Zorbin");
+    code.replace(QStringLiteral("@HEAD@"), QLatin1String(CompanionPageHead));
+    code.replace(QStringLiteral("@SCHEME@"), QLatin1String(CompanionUrlScheme));
+    code.replace(QStringLiteral("@FLAG@"), QString::number(flag));
+    code.replace(QStringLiteral("@FAILED@"),
+                 browserlink_detail::scriptText(
+                     name + QStringLiteral("：没能把这个页面复制到剪贴板，没有打开 Quilldesk。"
+                                           "请再点一次书签。")));
+    return code;
 }
 
-int CompanionFlag(const QStringList &arguments)
+CompanionClick CompanionClickOf(const QStringList &arguments)
 {
     static const QRegularExpression form(
-        QStringLiteral("^(?:%1:(?://)?)?([01])/?$").arg(QLatin1String(CompanionUrlScheme)),
+        QStringLiteral("^(?:%1:(?://)?)?([01])(?:/([0-9a-f]{16}))?/?$")
+            .arg(QLatin1String(CompanionUrlScheme)),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString &argument : arguments) {
         const QRegularExpressionMatch match = form.match(argument.trimmed());
         if (match.hasMatch())
-            return match.captured(1).toInt();
+            return {true, match.captured(1).toInt(), match.captured(2).toLower()};
     }
-    return 0;
+    return {};
 }
 
-QString ReadClipboardPage()
+ClickedPage TakeClickedPage(const QString &clipboardText, const CompanionClick &click)
 {
-    QString text = QGuiApplication::clipboard()->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
+    if (!click.clicked)
+        return {};
+    if (click.nonce.isEmpty())
+        return {QString(), OldBookmarkletMessage};
+    const qsizetype lineEnd = clipboardText.indexOf(u'\n');
+    QString head = clipboardText.left(lineEnd < 0 ? clipboardText.size() : lineEnd);
+    if (head.endsWith(u'\r'))
+        head.chop(1);
+    const QStringList fields = head.split(u' ');
+    if (lineEnd < 0 || fields.size() < 2 || fields.first() != QLatin1String(CompanionPageHead))
+        return {QString(), NoClickedPageMessage};
+    if (fields.at(1).toLower() != click.nonce)
+        return {QString(), StaleClickedPageMessage};
+    return {clipboardText.mid(lineEnd + 1), QString()};
 }

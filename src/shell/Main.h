@@ -127,7 +127,7 @@ public:
     // The button last created for each toolbar key; a button freed by a rebuild reads null.
     QHash<int, QPointer<QToolButton>> ToolButtons;
     // Puts the button of `row` after the last one (a separator for "分隔符"), in the slot of
-    // its key.
+    // its key; a button the slot held goes, so a key never has two buttons.
     QToolButton *addToolbarButton(const ToolbarRow &row);
     // Frees the button in `slot`, if any.
     void freeToolbarButton(int slot);

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace plug_detail {
 
 const char *const TemplateLines[] = {
@@ -89,17 +91,36 @@ QByteArray PlugPage(const QString &appDir, int flag)
     return Text::toGbk(page);
 }
 
+namespace plug_detail {
+
+const struct
+{
+    const char *name;
+    int flag;
+} Pages[] = {{"ExpressPrint.htm", 1}, {"Quilldesk.htm", 0}};
+
+QString pagePath(const QString &appDir, const char *name)
+{
+    return QDir(appDir).filePath(QString::fromLatin1(name));
+}
+
+} // namespace plug_detail
+
 void WritePlugPages(const QString &appDir)
 {
-    const struct
-    {
-        const char *name;
-        int flag;
-    } pages[] = {{"ExpressPrint.htm", 1}, {"Quilldesk.htm", 0}};
-    for (const auto &page : pages) {
-        QFile file(QDir(appDir).filePath(QString::fromLatin1(page.name)));
+    for (const auto &page : plug_detail::Pages) {
+        QFile file(plug_detail::pagePath(appDir, page.name));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(PlugPage(appDir, page.flag));
+    }
+}
+
+void RemovePlugPages(const QString &appDir)
+{
+    for (const auto &page : plug_detail::Pages) {
+        const QString path = plug_detail::pagePath(appDir, page.name);
+        if (QFile::exists(path) && !QFile::remove(path))
+            throw std::runtime_error("cannot remove " + path.toStdString());
     }
 }
 
@@ -221,6 +242,7 @@ void TForm_Plug::suiButton2Click()
 {
     try {
         UninstallBrowserLink(Places);
+        RemovePlugPages(AppDir);
     } catch (const std::exception &) {
         dialogs().error(QStringLiteral("卸载过程出现异常！"));
         return;

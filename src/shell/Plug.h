@@ -22,6 +22,8 @@ QByteArray PlugPage(const QString &appDir, int flag);
 // Writes Quilldesk.htm (flag 0) and ExpressPrint.htm (flag 1) into `appDir`; a page that
 // cannot be written is skipped.
 void WritePlugPages(const QString &appDir);
+// Removes the two pages again (uninstall); throws std::runtime_error when one stays.
+void RemovePlugPages(const QString &appDir);
 
 // The plug-in manager: installs or removes the browser's way into the companion program.
 class TForm_Plug : public QDialog

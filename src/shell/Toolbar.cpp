@@ -113,6 +113,9 @@ void TForm_main::BuildToolbar()
 QToolButton *TForm_main::addToolbarButton(const ToolbarRow &row)
 {
     auto *layout = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    // One button per slot: a row for a slot that has its button already (a command added a
+    // second time) replaces that button instead of leaving it behind without its slot.
+    freeToolbarButton(row.btn_Value);
     auto *button = new QToolButton(ToolBar1);
     // Keys are held in a hash: any number a row carries has its slot.
     ToolButtons.insert(row.btn_Value, button);

@@ -45,6 +45,8 @@ Report::RenderedReport ChartPrintout(const QImage &picture, const QString &name)
     Report::RenderedReport report;
     report.name = name;
     report.paper = QSizeF(PageWidthMm, PageHeightMm);
+    // A printer that keeps a paper of its own still gets the whole chart.
+    report.fitToPaper = true;
     report.pages.append(page);
     return report;
 }

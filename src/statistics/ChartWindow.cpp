@@ -147,6 +147,8 @@ void StatChartWindow::showEvent(QShowEvent *event)
 
 void StatChartWindow::keyPressEvent(QKeyEvent *event)
 {
+    if (PressFocusedButtonOnEnter(this, event))
+        return;
     if (m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         m_defaultButton->click();
         return;

@@ -1,6 +1,7 @@
 #include "statistics/CustomerRanking.h"
 
 #include "core/AppGlobals.h"
+#include "statistics/ScratchLedger.h"
 
 QString CustomerRankColumn(CustomerRankMeasure measure)
 {
@@ -47,7 +48,8 @@ void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> 
     const auto money = [&ranked](int row, int column) {
         return Db::ToCurrency(ranked.value(row, column).toDouble());
     };
-    Db::Transaction transaction(LocalConnStr);
+    OwnScratchTable(QStringLiteral("sta_Customer"));
+    Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM sta_Customer"));
     for (int row = 0; row < ranked.rowCount(); ++row) {
         Db::exec(LocalConnStr, insert,
@@ -62,6 +64,7 @@ void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> 
 
 Db::RowSet ReadRankedCustomers(CustomerRankMeasure measure)
 {
+    OwnScratchTable(QStringLiteral("sta_Customer"));
     return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM sta_Customer ORDER BY "
                                                        "%1 DESC, Rank")
                                             .arg(CustomerRankColumn(measure)));

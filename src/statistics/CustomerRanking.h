@@ -7,7 +7,8 @@
 #include <functional>
 
 // The customer ranking: the customers ordered by one of the lifetime totals kept on their row,
-// numbered 1, 2, 3 … in the scratch table sta_Customer of Local.db, which holds the last run.
+// numbered 1, 2, 3 … in the scratch table sta_Customer of Local.db, which holds the last run
+// (the program's own copy of it, as ScratchLedger.h says).
 
 // What the customers are ranked by, in the order of the window's choices.
 enum class CustomerRankMeasure { Times, Amount, Profit, Score };

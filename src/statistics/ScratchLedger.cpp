@@ -79,8 +79,14 @@ const ScratchLedger &OperationLedger()
     return ledger;
 }
 
+void OwnScratchTable(const QString &table)
+{
+    Db::useOwnTempTable(LocalConnStr, table);
+}
+
 void ClearScratchTable(const ScratchLedger &ledger)
 {
+    OwnScratchTable(ledger.table);
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
 }
 
@@ -105,7 +111,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         measures << rows.columnIndex(measure);
     QList<double> totals(ledger.measures.size(), 0.0);
 
-    Db::Transaction transaction(LocalConnStr);
+    Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     ClearScratchTable(ledger);
     for (int row = 0; row < rows.rowCount(); ++row) {
         QList<double> stored;
@@ -137,6 +143,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
 
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
 {
+    OwnScratchTable(ledger.table);
     return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
                                             Db::quoteName(ledger.table) +
                                             QStringLiteral(" ORDER BY ") + ledger.shownOrder);

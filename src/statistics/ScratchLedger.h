@@ -9,8 +9,12 @@
 
 // A scratch table of Local.db that holds the rows of the last run of a statistics ledger: one
 // row per group (its key, its name, its measures and the columns made from them), then a
-// total row where the report has one. The tables are shared by every window that fills them;
-// the last run of any of them is what they hold.
+// total row where the report has one. The tables are shared by every window of the program
+// that fills them; the last run of any of them is what they hold.
+//
+// Each program has its own rows: the program writes and reads a TEMP copy of the table on its
+// connection (OwnScratchTable), so a second Kelvo of the same program folder running a report
+// in between never puts its figures into this program's windows.
 struct ScratchLedger
 {
     QString table;
@@ -36,14 +40,18 @@ const ScratchLedger &StockSummaryLedger();
 // sta_Operation as the daily report fills it: Date and the day's six figures, then "合计".
 const ScratchLedger &OperationLedger();
 
+// Makes `table` of Local.db this program's own (Db::useOwnTempTable); every function here
+// does so before it touches a table.
+void OwnScratchTable(const QString &table);
+
 // Empties the table, as a window that uses it does when it opens.
 void ClearScratchTable(const ScratchLedger &ledger);
 
 // Replaces the table's rows by `rows` (read by the ledger's column names), in their order,
 // and the total row after them. Each measure is stored as currency (a missing value as 0) and
 // the total is the sum of the stored values, or what the ledger makes of the sums. One
-// transaction: a failure leaves the rows of the previous run. `step` runs after each row of
-// `rows`.
+// transaction (on the program's own copy, so it never waits for another program): a failure
+// leaves the rows of the previous run. `step` runs after each row of `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step = {});
 

@@ -201,6 +201,7 @@ void TForm_sta_SellDetail::SpeedButton1Click()
     }
     m_query = SellDetailQuery(f);
     DBGrid2->fillInParts(MainConnStr, *m_query);
+    DBGrid2->fitColumnsToRows();
     const int shown = DBGrid2->records()->rowCount();
     // A result the first part holds whole is counted; a longer one is counted in the
     // background, and the counter shows it when it is in.

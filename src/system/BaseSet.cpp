@@ -131,8 +131,10 @@ TForm_baseSet::TForm_baseSet(QWidget *parent)
     connect(DBComboBox6, &DropDownComboBox::aboutToDropDown, this,
             Guarded(this, &TForm_baseSet::DBComboBox6DropDown));
 
+    // The size it was drawn at, or the least that shows every control whole; the edits would
+    // ask for room they have no use for (sixteen side by side ask for a window 1110 wide).
     setMinimumWidth(150);
-    setFixedSize(sizeHint().expandedTo(QSize(587, 397)));
+    setFixedSize(minimumSizeHint().expandedTo(QSize(587, 397)));
 }
 
 QCheckBox *TForm_baseSet::newCheck(const QString &column, const QString &caption,

@@ -101,6 +101,9 @@ void TForm_DefineGoodsDesc::InsertPlaceholder(const QString &placeholder)
     QTextCursor cursor = RichEdit1->textCursor();
     cursor.insertText(placeholder);
     HighlightGoodsDescPlaceholders(cursor.position());
+    // Typing goes on in the template after the placeholder, not into the button (a space would
+    // press it again).
+    RichEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_DefineGoodsDesc::HighlightGoodsDescPlaceholders(int caret)

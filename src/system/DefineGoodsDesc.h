@@ -19,7 +19,8 @@ public:
     explicit TForm_DefineGoodsDesc(QWidget *parent = nullptr);
 
     void FormShow();
-    // A placeholder button: replaces the selection, or inserts at the caret.
+    // A placeholder button: replaces the selection, or inserts at the caret; the template then
+    // has the focus with the caret after the placeholder.
     void InsertPlaceholder(const QString &placeholder);
     void SpeedButton1Click() { InsertPlaceholder(QStringLiteral("{.货品编号.}")); }
     void SpeedButton2Click() { InsertPlaceholder(QStringLiteral("{.货品名称.}")); }

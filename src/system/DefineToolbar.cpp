@@ -134,8 +134,14 @@ void TForm_DefineToolbar::BitBtn1Click()
             dialogs().info(QStringLiteral("功能不可用！"));
             return;
         }
-        m_main.addToolbarButton(offered);
-        addItem(ListView2, offered.btn_Name, offered.btn_Value, offered.btn_Value);
+        // A command on the toolbar already (the offered list of an operator without offered
+        // rows lists every command) keeps its one button and its place.
+        if (QTreeWidgetItem *chosen = chosenCommand(offered.btn_Value)) {
+            ListView2->setCurrentItem(chosen);
+        } else {
+            m_main.addToolbarButton(offered);
+            addItem(ListView2, offered.btn_Name, offered.btn_Value, offered.btn_Value);
+        }
         delete item;
     }
     m_changed = true;
@@ -221,6 +227,16 @@ QTreeWidgetItem *TForm_DefineToolbar::addItem(QTreeWidget *list, const QString &
     auto *item = new QTreeWidgetItem(list, {caption, QString::number(value)});
     item->setIcon(0, ToolbarIcon(picture));
     return item;
+}
+
+QTreeWidgetItem *TForm_DefineToolbar::chosenCommand(int key) const
+{
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ListView2->topLevelItem(i);
+        if (item->text(1).toInt() == key && !IsToolbarSeparator({item->text(0), key, i}))
+            return item;
+    }
+    return nullptr;
 }
 
 bool TForm_DefineToolbar::isCommandHidden(int key) const

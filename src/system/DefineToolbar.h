@@ -48,6 +48,8 @@ private:
     static QTreeWidgetItem *addItem(QTreeWidget *list, const QString &caption, int value,
                                     int picture);
     bool isCommandHidden(int key) const;
+    // The entry of command `key` in the chosen list; null when it is not chosen.
+    QTreeWidgetItem *chosenCommand(int key) const;
     // Swaps the selected chosen entry with its neighbour `step` places away (-1 or 1).
     void moveChosen(int step);
 

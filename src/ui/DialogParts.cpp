@@ -119,6 +119,19 @@ bool IsFieldLeft(const QEvent *event)
     return event->type() == QEvent::FocusOut && IsFocusMoveInWindow(event);
 }
 
+bool PressFocusedButtonOnEnter(QWidget *window, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(window->focusWidget());
+    if (!button || !window->isAncestorOf(button) || !button->isEnabled())
+        return false;
+    if (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button))
+        return false;
+    button->click();
+    return true;
+}
+
 bool FocusNextOnEnter(QObject *watched, QEvent *event, const QList<QWidget *> &fields,
                       QWidget *after)
 {

@@ -10,6 +10,7 @@ class QDateEdit;
 class QDialog;
 class QEvent;
 class QGroupBox;
+class QKeyEvent;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -94,6 +95,11 @@ QHBoxLayout *NewRightAlignedRow(const QList<QPushButton *> &buttons);
 bool IsFocusMoveInWindow(const QEvent *event);
 // The same for a field losing the focus.
 bool IsFieldLeft(const QEvent *event);
+
+// For a window's keyPressEvent: Enter or Return that reached `window` from one of its buttons
+// with the focus presses that button (a tool button, and a push button outside a dialog, do not
+// take the key themselves). True when the key was taken.
+bool PressFocusedButtonOnEnter(QWidget *window, const QKeyEvent *event);
 
 // For an event filter: Enter or Return in one of `fields` moves the focus to the next field,
 // from the last one to `after`. True when the key was taken.

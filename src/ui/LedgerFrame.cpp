@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -97,6 +98,8 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
 
     connect(m_grid, &RecordGrid::rowMoved, this, &LedgerFrame::rowMoved);
     connect(m_grid, &RecordGrid::filled, this, [this] {
+        // The later parts of a long result may hold wider figures than the first.
+        m_grid->fitColumnsToRows();
         if (m_countWhenFilled)
             showRecordCount(m_grid->records()->rowCount());
     });
@@ -109,6 +112,13 @@ void LedgerFrame::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     Guarded(this, &LedgerFrame::FormShow)();
+}
+
+void LedgerFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (PressFocusedButtonOnEnter(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 QString LedgerFrame::panelText(int index) const
@@ -149,6 +159,7 @@ void LedgerFrame::showRows(const Db::RowSet &rows)
 {
     m_countWhenFilled = false;
     m_grid->setRowSet(rows);
+    m_grid->fitColumnsToRows();
     showRecordCount(m_grid->records()->rowCount());
 }
 
@@ -156,6 +167,7 @@ void LedgerFrame::fillRows(const QString &connName, const PartedQuery &query)
 {
     m_countWhenFilled = true;
     m_grid->fillInParts(connName, query);
+    m_grid->fitColumnsToRows();
     if (m_grid->isFilling()) {
         if (m_counters)
             m_panels[0]->setText(RowCountText(std::nullopt));

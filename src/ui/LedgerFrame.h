@@ -64,6 +64,8 @@ protected:
     // The window's own first show: its defaults and lists.
     virtual void FormShow() {}
     void showEvent(QShowEvent *event) override;
+    // Enter on a button of the window with the focus (确定, 导出) presses it.
+    void keyPressEvent(QKeyEvent *event) override;
 
     QWidget *filterPanel() const { return m_filters; }
     // The pickers are made before the window's own controls; this puts them after `control`
@@ -75,11 +77,12 @@ protected:
     // false. With `lastDayCompared` a last day before the first is already reversed.
     bool checkPeriod(const QString &message = QStringLiteral("时间不正确！"),
                      bool lastDayCompared = false);
-    // Loads the rows and counts them; the first row becomes current.
+    // Loads the rows and counts them; the first row becomes current, the columns fit the rows
+    // (RecordGrid::fitColumnsToRows).
     void showRows(const Db::RowSet &rows);
     // A long result: the first rows at once (the first current), the rest part by part while
     // the window is idle (RecordGrid::fillInParts); the counter shows the count once the last
-    // part is in.
+    // part is in. The columns fit the first rows, and the rows again once the last part is in.
     void fillRows(const QString &connName, const PartedQuery &query);
     // The counter of a result the grid does not hold whole yet.
     void showRecordCount(int count);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -73,6 +74,19 @@ public:
         }
     }
 };
+
+// Rows a fit looks at besides the last.
+constexpr int FittedRows = 300;
+// Room a column of words keeps when the list is short of it, in characters.
+constexpr int LeastWordCharacters = 6;
+
+// Words a seller reads in part as well: a value with Chinese (or other wide) characters, as
+// names and remarks are. Figures, codes, dates and addresses are read whole.
+bool isWords(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](const QChar c) { return c.unicode() >= 0x2E80; });
+}
 
 } // namespace recordgrid_detail
 
@@ -144,10 +158,9 @@ void RecordGrid::setRowSet(const Db::RowSet &rows)
 void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query, int rowsInPart)
 {
     // A screenful at once; larger parts after it keep the idle steps few.
-    const Db::RowSet first = m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart,
-                                             [this](const Db::RowSet &part) {
-                                                 m_model->appendRowSet(part);
-                                             });
+    const Db::RowSet first =
+        m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart,
+                        [this](const Db::RowSet &part) { m_model->appendRowSet(part); });
     QSignalBlocker blocker(selectionModel());
     m_model->setRowSet(first);
     makeFirstRowCurrent(blocker);
@@ -161,6 +174,102 @@ void RecordGrid::finishFill()
 bool RecordGrid::isFilling() const
 {
     return m_filler->isFilling();
+}
+
+void RecordGrid::fitColumnsToRows()
+{
+    using namespace recordgrid_detail;
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
+    if (rows == 0)
+        return;
+    QList<int> sampled;
+    for (int row = 0; row < qMin(rows, FittedRows); ++row)
+        sampled << row;
+    if (rows > FittedRows)
+        sampled << rows - 1;
+    // What the delegate draws a cell with (its font, margins, tick and picture), and a little air.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    constexpr int Air = 4;
+    const int leastWords =
+        fontMetrics().horizontalAdvance(QString(LeastWordCharacters, QChar(0x4E2D))) +
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + Air;
+
+    QList<int> widths(columns, 0);
+    QList<int> floors(columns, 0);
+    QList<int> wholeWords(columns, 0); // what a column of words needs to show every value whole
+    for (int column = 0; column < columns; ++column) {
+        widths[column] = floors[column] = columnWidth(column);
+        // Zero-width columns carry values for the program, not for the eye.
+        if (isColumnHidden(column) || columnWidth(column) <= 2)
+            continue;
+        // The width the column was made with, not what an earlier fit left.
+        const int made = m_model->columns().value(column).width;
+        int widest = 0;
+        int widestWhole = 0; // of the values read whole
+        bool words = false;
+        for (const int row : sampled) {
+            const QModelIndex index = m_model->index(row, column);
+            const QString shown = shownText(index);
+            const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + Air;
+            widest = qMax(widest, needed);
+            if (isWords(shown))
+                words = true;
+            else
+                widestWhole = qMax(widestWhole, needed);
+        }
+        const int least = qMax(titleWidth(column), widestWhole);
+        if (words) {
+            widths[column] = qMax(least, qMin(made > 0 ? made : columnWidth(column), widest));
+            floors[column] = qMin(widths[column], qMax(least, leastWords));
+            wholeWords[column] = widest;
+        } else {
+            widths[column] = floors[column] = least;
+        }
+    }
+
+    // The room the rows leave beside the vertical scroll bar they will need.
+    int room = viewport()->width();
+    if (!verticalScrollBar()->isVisible() &&
+        rows * verticalHeader()->defaultSectionSize() > viewport()->height())
+        room -= verticalScrollBar()->sizeHint().width();
+    int excess = -room;
+    for (int column = 0; column < columns; ++column) {
+        if (!isColumnHidden(column))
+            excess += widths.at(column);
+    }
+    // Room to spare shows more of the words, column by column.
+    for (int column = 0; column < columns && excess < 0; ++column) {
+        const int more = qMin(-excess, wholeWords.at(column) - widths.at(column));
+        if (more > 0) {
+            widths[column] += more;
+            excess += more;
+        }
+    }
+    while (excess > 0) {
+        int widest = -1;
+        for (int column = 0; column < columns; ++column) {
+            if (widths.at(column) > floors.at(column) &&
+                (widest < 0 || widths.at(column) > widths.at(widest)))
+                widest = column;
+        }
+        if (widest < 0)
+            break;
+        --widths[widest];
+        --excess;
+    }
+    for (int column = 0; column < columns; ++column)
+        setColumnWidth(column, widths.at(column));
+}
+
+QString RecordGrid::shownText(const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    // The delegate writes numbers in their general form, not as the value converts to text.
+    if (auto *delegate = qobject_cast<QStyledItemDelegate *>(itemDelegateForIndex(index)))
+        return delegate->displayText(value, locale());
+    return value.toString();
 }
 
 void RecordGrid::makeFirstRowCurrent(QSignalBlocker &blocker)

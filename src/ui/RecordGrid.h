@@ -50,6 +50,16 @@ public:
     void finishFill();
     bool isFilling() const;
 
+    // Fits the columns to the rows loaded (the first few hundred and the last, where a total row
+    // stands): a column of figures and codes (amounts, counts, dates, numbers, addresses)
+    // becomes as wide as its widest value or its title; a column of words (Chinese names and
+    // remarks) keeps the width it was made with, or less where its values are shorter, but no
+    // less than its widest figure, and more where the list has room to spare. When the columns
+    // are wider than the list, the columns of words give up room, the widest first, down to a
+    // few characters, so that every figure and the last column show. Nothing changes while the
+    // list is empty.
+    void fitColumnsToRows();
+
     // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else
     // the built-in one) that rows of `fields` can fill, with the layout's titles and widths
     // (kept as stored, also when narrower than a title):
@@ -108,6 +118,8 @@ private:
     void applyColumns(const QList<RecordColumn> &columns, bool widenToTitles);
     // The width the title of `column` needs in the header.
     int titleWidth(int column) const;
+    // The text a cell shows.
+    QString shownText(const QModelIndex &index) const;
 
     RecordTableModel *m_model = nullptr;
     PartFiller *m_filler = nullptr;

@@ -54,15 +54,16 @@ ShopSizes smallShop()
     return sizes;
 }
 
-void collect(const QMenu *menu, const TForm_main &main, QList<ShopWindows::Command> &commands)
+void collect(const QMenu *menu, const QString &top, const TForm_main &main,
+             QList<ShopWindows::Command> &commands)
 {
     for (QAction *action : menu->actions()) {
         if (action->menu()) {
-            collect(action->menu(), main, commands);
+            collect(action->menu(), top, main, commands);
             continue;
         }
         if (!action->objectName().isEmpty() && main.commandReady(action->objectName()))
-            commands.append({action->objectName(), action->text()});
+            commands.append({action->objectName(), action->text(), top});
     }
 }
 
@@ -147,7 +148,7 @@ QList<ShopWindows::Command> ShopWindows::commands() const
     QList<Command> commands;
     for (QAction *action : m_main->menuBar()->actions()) {
         if (action->menu())
-            shopwindows_detail::collect(action->menu(), *m_main, commands);
+            shopwindows_detail::collect(action->menu(), action->text(), *m_main, commands);
     }
     return commands;
 }

@@ -28,12 +28,13 @@ public:
     TForm_main &main() { return *m_main; }
     ScriptedDialogs &dialogs() { return m_folder->dialogs(); }
 
-    // The name (N23, Excel1, ...) and the caption of every bound command of the menus, hidden
-    // items included, in menu order.
+    // The name (N23, Excel1, ...), the caption and the menu bar's menu ("统计[&A]", ...) of
+    // every bound command of the menus, hidden items and menus included, in menu order.
     struct Command
     {
         QString name;
         QString caption;
+        QString menu;
     };
     QList<Command> commands() const;
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
@@ -110,6 +111,16 @@ void checkTabs(const QTabBar *tabs, const QString &where, QStringList &cuts)
     }
 }
 
+// The text a cell of `table` shows: as its delegate writes the value (numbers in their general
+// form), not as the value converts to text.
+QString shownText(const QTableView *table, const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (auto *delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegateForIndex(index)))
+        return delegate->displayText(value, table->locale());
+    return value.toString();
+}
+
 void checkTable(const QTableView *table, const QString &where, QStringList &cuts)
 {
     const QAbstractItemModel *model = table->model();
@@ -133,7 +144,7 @@ void checkTable(const QTableView *table, const QString &where, QStringList &cuts
             if (table->isRowHidden(row))
                 continue;
             const QModelIndex index = model->index(row, column);
-            const QString text = index.data(Qt::DisplayRole).toString();
+            const QString text = shownText(table, index);
             if (!IsFigureText(text))
                 continue;
             const QVariant font = index.data(Qt::FontRole);

@@ -1,4 +1,5 @@
 #include "ShopWindows.h"
+#include "StatisticsRuns.h"
 #include "TextFit.h"
 #include "accounts/TradeReturnGoods.h"
 #include "core/AppGlobals.h"
@@ -74,10 +75,30 @@ template <typename W> void showAndCheck(std::unique_ptr<W> window, QStringList &
     cuts << testkit::CutTexts(window.get());
 }
 
+// A statistics window run over the whole shop: its results (a list of them is not empty, and
+// none of its columns lies beyond its right edge), and no message said twice by one run.
+void runStatistics(QWidget *window, testkit::ShopWindows &shop, QStringList &cuts)
+{
+    const int before = int(shop.dialogs().texts().size());
+    if (!testkit::RunStatisticsWindow(window, testkit::WholeShopPeriod()))
+        return;
+    testkit::settle();
+    if (testkit::ListRows(window) == 0)
+        cuts << window->windowTitle() + QStringLiteral(" shows no rows of the shop");
+    cuts << testkit::ColumnsOffScreen(window);
+    const QStringList said = shop.dialogs().texts().mid(before);
+    for (const QString &text : said) {
+        const QString twice = window->windowTitle() + QStringLiteral(" said twice: ") + text;
+        if (said.count(text) > 1 && !cuts.contains(twice))
+            cuts << twice;
+    }
+}
+
 } // namespace
 
 // Every window a seller opens from the menus, over a small shop at 1366×768: no figure, caption
 // or label is cut, no list row is lower than its text, and no window is larger than the screen.
+// The statistics windows are looked at with the results of a run over the whole shop.
 TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
 {
     testkit::ShopWindows shop;
@@ -89,6 +110,8 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
         shop.openEach(command.name, [&](QWidget *window) {
             opened << command.caption + QStringLiteral(" → ") + window->windowTitle();
             fillStockIn(window);
+            if (testkit::IsStatisticsMenu(command.menu))
+                runStatistics(window, shop, cuts);
             cuts << testkit::CutTexts(window);
         });
         // A child window must not stretch the main window beyond the screen.

@@ -1,3 +1,4 @@
+#include "ClickedPages.h"
 #include "companion/CompanionStartup.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
@@ -83,19 +84,17 @@ TEST_F(CompanionStartupTest, TheExpressPrintFlagOnlySaysWhereWaybillsArePrinted)
 TEST_F(CompanionStartupTest, TheLinkOpensTheWindowOnTheClipboardPageAndWritesNoSettings)
 {
     TestProgramFolder folder(notStarted(true, "程序 目录"));
-    QGuiApplication::clipboard()->setText("<html>\n尽享淘宝乐趣\n</html>");
+    QGuiApplication::clipboard()->setText(AsClickedPage("<html>\n尽享淘宝乐趣\n</html>"));
     bool opened = false;
     testkit::whenShown<TForm_Reg>([&](TForm_Reg *window) {
         opened = true;
-        EXPECT_EQ(window->Memo2->toPlainText(), "<html>\n尽享淘宝乐趣\n</html>");
         EXPECT_EQ(window->PageText, "<html>\r\n尽享淘宝乐趣\r\n</html>");
         EXPECT_EQ(window->PageKind, CompanionPageKind::Taobao);
-        EXPECT_FALSE(window->Memo2->isVisible());
         // Its windows reach the goods editor and the order detail window.
         EXPECT_TRUE(Openers::goodsEditor().installed());
         EXPECT_TRUE(Openers::tradeDetail().installed());
     });
-    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:0"}, programIn(folder)), 0);
+    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:0/0123456789abcdef"}, programIn(folder)), 0);
 
     EXPECT_TRUE(opened);
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
@@ -108,6 +107,74 @@ TEST_F(CompanionStartupTest, TheLinkOpensTheWindowOnTheClipboardPageAndWritesNoS
     // The openers go with the window.
     EXPECT_FALSE(Openers::goodsEditor().installed());
     EXPECT_FALSE(Openers::tradeDetail().installed());
+    QGuiApplication::clipboard()->clear();
+}
+
+// Only the page the bookmarklet copied for this very click fills the window: a page left by
+// an earlier click (this click's copy failed), any other clipboard text and the link of an
+// older bookmarklet fill nothing and say why; started by hand, the clipboard is not read.
+TEST_F(CompanionStartupTest, OnlyThePageCopiedForThisClickFillsTheWindow)
+{
+    TestProgramFolder folder(notStarted());
+    const QString page = "<html>\n尽享淘宝乐趣\n</html>";
+    const struct
+    {
+        const char *what;
+        QStringList args;
+        QString clipboard;
+        QString told;
+    } cases[] = {
+        {"this click's page", {"zorbin-quilldesk:0/0123456789abcdef"}, AsClickedPage(page), ""},
+        {"an earlier click's page",
+         {"zorbin-quilldesk:0/0123456789abcdef"},
+         AsClickedPage(page, "89abcdef01234567"),
+         StaleClickedPageMessage},
+        {"a page without the bookmarklet's line",
+         {"zorbin-quilldesk:0/0123456789abcdef"},
+         page,
+         NoClickedPageMessage},
+        {"nothing on the clipboard", {"zorbin-quilldesk:0/0123456789abcdef"}, "",
+         NoClickedPageMessage},
+        {"an older bookmarklet's link", {"zorbin-quilldesk:0"}, page, OldBookmarkletMessage},
+        {"started by hand", {}, AsClickedPage(page), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.dialogs().clear();
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        const bool fills = c.told.isEmpty() && !c.args.isEmpty();
+        bool opened = false;
+        testkit::whenShown<TForm_Reg>([&](TForm_Reg *window) {
+            opened = true;
+            EXPECT_EQ(window->PageKind,
+                      fills ? CompanionPageKind::Taobao : CompanionPageKind::None);
+            EXPECT_EQ(window->PageText, fills ? "<html>\r\n尽享淘宝乐趣\r\n</html>" : "");
+        });
+        EXPECT_EQ(RunQuilldesk(c.args, programIn(folder)), 0);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(folder.dialogs().texts(),
+                  c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// A page of any size a platform serves reaches the window whole.
+TEST_F(CompanionStartupTest, ATenMegabytePageReachesTheWindow)
+{
+    TestProgramFolder folder(notStarted());
+    QString page = "<html><body><p>尽享淘宝乐趣</p><script>var s='";
+    page += QString(10 * 1024 * 1024, u'x');
+    page += "';</script></body></html>";
+    QGuiApplication::clipboard()->setText(AsClickedPage(page));
+    bool opened = false;
+    testkit::whenShown<TForm_Reg>([&](TForm_Reg *window) {
+        opened = true;
+        EXPECT_EQ(window->PageKind, CompanionPageKind::Taobao);
+        EXPECT_EQ(window->PageText, page);
+    });
+    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:0/0123456789abcdef"}, programIn(folder)), 0);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
     QGuiApplication::clipboard()->clear();
 }
 
@@ -127,6 +194,13 @@ TEST_F(CompanionStartupTest, PageSizeAndChangeQueueFollowTheSettingsRow)
         {QVariant(), false, "http://127.0.0.1/qln", 30, false},
         {12, false, "", 12, false},
         {1, true, " ", 1, true},
+        {9999, false, "", 9999, false},
+        // Beyond 9999, beyond an int (no wrapping round), a fraction and text: 30.
+        {10000, false, "", 30, false},
+        {qlonglong(5000000000), false, "", 30, false},
+        {qlonglong(3000000000), false, "", 30, false},
+        {12.5, false, "", 30, false},
+        {"abc", false, "", 30, false},
     };
     TestProgramFolder folder(notStarted());
     ASSERT_TRUE(StartCompanion(programIn(folder)));

@@ -211,36 +211,104 @@ TEST_F(CompanionTradeDetailTest, ListsOfCountriesProvincesAccountsAndCurrencies)
     }
 }
 
-// What 关闭[&C] asks after one change, and that Cancel stores nothing.
-TEST_F(CompanionTradeDetailTest, CloseAsksOnlyAfterAMarkedChange)
+// 关闭[&C] asks exactly when a value the window saves differs from the stored one: after a
+// change of any saved field, whoever made it, and never after filling a list or putting back
+// what was there. Cancel stores nothing.
+TEST_F(CompanionTradeDetailTest, CloseAsksExactlyWhenASavedValueChanged)
 {
+    Db::exec(MainConnStr, "insert into zt_P_Country (Country) values ('日本')");
+    Db::exec(MainConnStr, "insert into zt_currency (currency) values ('RMB'), ('USD')");
+    Db::exec(MainConnStr, "insert into zt_Accounts (Name) values ('A'), ('B')");
+    Db::exec(MainConnStr, "insert into zt_Shop (Name) values ('别店')");
+
+    using Change = std::function<void(TForm_tradedetail &)>;
+    const auto typed = [](const char *name, const char *text, int page = 0) -> Change {
+        return [=](TForm_tradedetail &w) {
+            w.PageControl1->setCurrentIndex(page);
+            QLineEdit *edit = w.findChild<QLineEdit *>(QString::fromLatin1(name));
+            if (auto *pick = w.findChild<OrderPickBox *>(QString::fromLatin1(name)))
+                edit = pick->lineEdit();
+            ASSERT_TRUE(edit) << name;
+            typeInto(edit, QString::fromUtf8(text));
+        };
+    };
+    const auto ticked = [](const char *name) -> Change {
+        return [=](TForm_tradedetail &w) { child<QCheckBox>(&w, QString::fromLatin1(name))->click(); };
+    };
     const struct
     {
         const char *what;
-        std::function<void(TForm_tradedetail &)> change;
+        Change change;
         bool asks;
     } cases[] = {
-        {"nothing", [](TForm_tradedetail &) {}, false},
-        {"customer page shown",
-         [](TForm_tradedetail &w) { w.PageControl1->setCurrentIndex(1); }, false},
-        {"receiver country",
-         [](TForm_tradedetail &w) { box(&w, "suiDBComboBox12")->setText("日本"); }, false},
-        {"shop", [](TForm_tradedetail &w) { box(&w, "suiDBComboBox2")->setText("别店"); }, false},
-        {"platform number",
-         [](TForm_tradedetail &w) { typeInto(child<QLineEdit>(&w, "DBEdit3"), "P9"); }, false},
-        {"flag", [](TForm_tradedetail &w) { child<QCheckBox>(&w, "DBCheckBox4")->click(); },
-         false},
-        {"received",
-         [](TForm_tradedetail &w) { typeInto(child<QLineEdit>(&w, "suitempDBEdit9"), "99"); },
-         true},
-        {"charge type",
-         [](TForm_tradedetail &w) { box(&w, "suiDBComboBox1")->setText("现金收款"); }, true},
-        {"customer country",
+        // Order and charges.
+        {"成交日期", typed("DBEdit2", "2012-03-20 10:00:00"), true},
+        {"原单号", typed("DBEdit3", "P9"), true},
+        {"交易店铺", typed("suiDBComboBox2", "别店"), true},
+        {"附加要求", typed("DBEdit4", "快"), true},
+        {"关联套餐", typed("DBEdit5", "套餐"), true},
+        {"应收货款", typed("suitempDBEdit5", "120"), true},
+        {"应收邮资", typed("suitempDBEdit4", "12"), true},
+        {"合计应收", typed("suitempDBEdit6", "132"), true},
+        {"实际收款", typed("suitempDBEdit9", "99"), true},
+        {"结算币种", typed("suiDBComboBox11", "USD"), true},
+        {"结算日期", typed("suitempDBEdit8", "2012-03-21"), true},
+        {"结算方式", typed("suiDBComboBox1", "现金收款"), true},
+        {"收款帐户", typed("suiDBComboBox3", "A"), true},
+        {"支付交易号", typed("suitempDBEdit10", "PAY1"), true},
+        {"付款时间", typed("DBEdit6", "2012-03-20"), true},
+        {"实际邮资", typed("suitempDBEdit11", "8"), true},
+        {"其他费用", typed("suitempDBEdit7", "3"), true},
+        {"货运单号", typed("suitempDBEdit13", "YT1"), true},
+        {"发货方式", typed("suiDBComboBox4", "圆通"), true},
+        {"发货日期", typed("suitempDBEdit12", "2012-03-22"), true},
+        {"包装", typed("suiDBComboBox24", "纸箱"), true},
+        {"货品重量", typed("suitempDBEdit14", "1.5"), true},
+        {"包裹重量", typed("DBEdit7", "1.6"), true},
+        {"退款金额", typed("suitempDBEdit15", "5"), true},
+        {"确认到货", ticked("DBCheckBox4"), true},
+        {"收到好评", ticked("DBCheckBox5"), true},
+        {"做出好评", ticked("DBCheckBox6"), true},
+        {"退货处理", ticked("DBCheckBox7"), true},
+        {"交易纠纷", ticked("DBCheckBox8"), true},
+        {"备注",
          [](TForm_tradedetail &w) {
-             w.PageControl1->setCurrentIndex(1);
-             box(&w, "suiDBComboBox16")->setText("日本");
+             w.PageControl1->setCurrentIndex(2);
+             auto *memo = child<QPlainTextEdit>(&w, "DBMemo1");
+             memo->setFocus();
+             for (const QChar c : QString("备注"))
+                 QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c),
+                                     Qt::NoModifier);
          },
          true},
+        // The receiver.
+        {"收货人", typed("DBEdit8", "赵六", 1), true},
+        {"收货人电话", typed("DBEdit9", "138", 1), true},
+        {"收货人国家", typed("suiDBComboBox12", "日本", 1), true},
+        {"收货人省", typed("suiDBComboBox13", "浙江", 1), true},
+        {"收货人市", typed("suiDBComboBox14", "杭州", 1), true},
+        {"收货人区", typed("suiDBComboBox15", "西湖区", 1), true},
+        {"收货人地址", typed("DBEdit11", "路1号", 1), true},
+        {"收货人邮编", typed("DBEdit10", "310000", 1), true},
+        // The customer.
+        {"网名", typed("DBEdit12", "buyer2", 1), true},
+        {"姓名", typed("DBEdit13", "李五", 1), true},
+        {"类别", typed("suiDBComboBox5", "老客户", 1), true},
+        {"客户电话", typed("DBEdit14", "0571-2", 1), true},
+        {"客户国家", typed("suiDBComboBox16", "日本", 1), true},
+        {"客户省", typed("suiDBComboBox17", "浙江", 1), true},
+        {"客户市", typed("suiDBComboBox18", "杭州", 1), true},
+        {"客户区", typed("suiDBComboBox19", "西湖区", 1), true},
+        {"客户地址", typed("DBEdit16", "路2号", 1), true},
+        {"客户邮编", typed("DBEdit15", "310001", 1), true},
+        {"Email", typed("DBEdit17", "a@b.c", 1), true},
+        {"QQ", typed("DBEdit18", "10001", 1), true},
+        {"会员等级", typed("suiDBComboBox6", "金卡", 1), true},
+        {"会员编号", typed("DBEdit19", "M1", 1), true},
+        {"风格", typed("suiDBComboBox7", "未知", 1), true},
+        {"购买力", typed("suiDBComboBox8", "强", 1), true},
+        {"价格敏感", typed("suiDBComboBox9", "高", 1), true},
+        {"客户印象", typed("suiDBComboBox10", "好", 1), true},
         {"copy to customer",
          [](TForm_tradedetail &w) {
              w.PageControl1->setCurrentIndex(1);
@@ -253,6 +321,36 @@ TEST_F(CompanionTradeDetailTest, CloseAsksOnlyAfterAMarkedChange)
              w.SpeedButton3Click();
          },
          true},
+        // No change of a saved value.
+        {"nothing", [](TForm_tradedetail &) {}, false},
+        {"every page shown",
+         [](TForm_tradedetail &w) {
+             for (int page : {1, 2, 3, 0})
+                 w.PageControl1->setCurrentIndex(page);
+         },
+         false},
+        {"every list filled",
+         [](TForm_tradedetail &w) {
+             w.PageControl1->setCurrentIndex(1);
+             for (OrderPickBox *pick : w.findChildren<OrderPickBox *>())
+                 pick->fill();
+         },
+         false},
+        {"the same amount typed again", typed("suitempDBEdit6", "110.00"), false},
+        {"a text typed and taken back",
+         [](TForm_tradedetail &w) {
+             typeInto(child<QLineEdit>(&w, "suitempDBEdit10"), "PAY1");
+             typeInto(child<QLineEdit>(&w, "suitempDBEdit10"), "");
+         },
+         false},
+        {"a flag ticked and unticked",
+         [](TForm_tradedetail &w) {
+             child<QCheckBox>(&w, "DBCheckBox5")->click();
+             child<QCheckBox>(&w, "DBCheckBox5")->click();
+         },
+         false},
+        {"the amount due worked out again",
+         [](TForm_tradedetail &w) { w.suitempDBEdit5Exit(); }, false},
     };
     const QStringList before = orderSnapshot();
     for (const auto &c : cases) {

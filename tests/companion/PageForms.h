@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClickedPages.h"
 #include "companion/Reg.h"
 #include "support/TestProgramFolder.h"
 
@@ -33,8 +34,8 @@ inline QString AsTodaysBrowserWrites(const QString &page)
     return out;
 }
 
-// The companion's window opened over a page on the clipboard, as the seller opens it after
-// copying the page; the clipboard is emptied after each test.
+// The companion's window opened over a page on the clipboard, as the bookmarklet's click opens
+// it after copying the page; the clipboard is emptied after each test.
 class PageWindowTest : public ::testing::Test
 {
 protected:
@@ -42,8 +43,9 @@ protected:
 
     std::unique_ptr<TForm_Reg> openOn(const QString &page)
     {
-        QGuiApplication::clipboard()->setText(page);
+        QGuiApplication::clipboard()->setText(AsClickedPage(page));
         auto window = std::make_unique<TForm_Reg>();
+        window->Click = TestClick;
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;

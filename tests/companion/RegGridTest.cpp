@@ -73,6 +73,17 @@ TEST_F(RegGridTest, ANumberTypedIsLookedUpAtEachKeystrokeFillingOnlyEmptyCells)
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
+// The reference weight is shown as the order stores it: a plain sum of many lines would read
+// "0.840000000000001" here.
+TEST_F(RegGridTest, TheReferenceWeightShowsTheWeightTheOrderStores)
+{
+    rows::goods("W3").name("轻").weight(0.03).add();
+    for (int row = 1; row <= 28; ++row)
+        putLine(row, "W3", "1", "1");
+    EXPECT_EQ(host.weight, "0.84");
+    EXPECT_EQ(host.goodsTotal, "28");
+}
+
 TEST_F(RegGridTest, TypedNumbersAreCheckedAndTheAmountGivesTheDiscount)
 {
     putLine(1, "A1", "2", "80");

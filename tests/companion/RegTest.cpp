@@ -1,3 +1,5 @@
+#include "ClickedPages.h"
+#include "catalogue/ShowTradeList.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -5,8 +7,11 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "platform/db/Database.h"
+#include "support/LockWaits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowTest.h"
+#include "ui/RecordGrid.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -37,9 +42,11 @@ protected:
     void SetUp() override { QGuiApplication::clipboard()->setText(QString()); }
     void TearDown() override { QGuiApplication::clipboard()->clear(); }
 
-    std::unique_ptr<TForm_Reg> open()
+    // Started by hand unless a click is given.
+    std::unique_ptr<TForm_Reg> open(const CompanionClick &click = {})
     {
         auto window = std::make_unique<TForm_Reg>();
+        window->Click = click;
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -64,9 +71,9 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET GoodsNOTagHead = '[', GoodsNOTagTail = ']', "
                           "bSearchGoodsNO = 1, bTradeNameAsGoodsName = 0");
     // A page of no known kind: the window keeps what its first show put in.
-    QGuiApplication::clipboard()->setText("<P>订单</P>\n<P>详情</P>");
+    QGuiApplication::clipboard()->setText(AsClickedPage("<P>订单</P>\n<P>详情</P>"));
 
-    auto window = open();
+    auto window = open(TestClick);
     EXPECT_EQ(window->windowTitle(), "订单登记 浏览器插件 Zorbin2.3个人版");
     EXPECT_EQ(window->Edit21->text(), "JY-120319-001");
     EXPECT_EQ(window->suiEdit1->text(), "2012-03-19");
@@ -78,8 +85,7 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_FALSE(window->Tags.bTradeNameAsGoodsName);
     EXPECT_TRUE(window->PageRead);
     EXPECT_EQ(window->PageKind, CompanionPageKind::None);
-    EXPECT_EQ(window->Memo2->toPlainText(), "<P>订单</P>\n<P>详情</P>");
-    EXPECT_FALSE(window->Memo2->isVisible());
+    EXPECT_EQ(window->PageText, "<P>订单</P>\r\n<P>详情</P>");
 
     const Grid *lines = window->StringGrid1->lines();
     EXPECT_EQ(lines->lineRows(), 199);
@@ -106,7 +112,7 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 
     // Showing again (as 作废 does) does not read the clipboard again.
-    QGuiApplication::clipboard()->setText("尽享淘宝乐趣");
+    QGuiApplication::clipboard()->setText(AsClickedPage("尽享淘宝乐趣"));
     window->FormShow();
     EXPECT_EQ(window->PageKind, CompanionPageKind::None);
 }
@@ -297,8 +303,8 @@ TEST_F(RegTest, VoidingClearsTheWindowWithoutReadingThePageAgain)
 {
     LocalMemory::write(Keys::RegShop, "小店");
     LocalMemory::write(Keys::RegSndStyle, "圆通");
-    QGuiApplication::clipboard()->setText("受注情報");
-    auto window = open();
+    QGuiApplication::clipboard()->setText(AsClickedPage("受注情報"));
+    auto window = open(TestClick);
 
     for (QLineEdit *edit : {window->suiEdit11, window->Edit22, window->Edit6, window->Edit7,
                             window->suiEdit9, window->suiEdit6, window->suiEdit4})
@@ -315,7 +321,7 @@ TEST_F(RegTest, VoidingClearsTheWindowWithoutReadingThePageAgain)
     window->DefaultDiscount = 0.5;
     window->PageControl1->setCurrentIndex(1);
     GetNextDocumentNo("JY", true);
-    QGuiApplication::clipboard()->setText("尽享淘宝乐趣");
+    QGuiApplication::clipboard()->setText(AsClickedPage("尽享淘宝乐趣"));
 
     // Esc in 网名 voids the whole entry and asks nothing.
     window->PageControl1->setCurrentIndex(0);
@@ -350,13 +356,100 @@ TEST_F(RegTest, VoidingClearsTheWindowWithoutReadingThePageAgain)
     EXPECT_EQ(lines->currentRow(), 1);
     EXPECT_EQ(lines->currentColumn(), 1);
     // The page stays as first read.
-    EXPECT_EQ(window->Memo2->toPlainText(), "受注情報");
+    EXPECT_EQ(window->PageText, "受注情報");
     EXPECT_EQ(window->PageKind, CompanionPageKind::Japan);
 
     // The close box ends the window.
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+// The other program holds the write lock past the busy time-out: the save says so in plain
+// words, writes nothing (not even the customer) and goes through once the lock is free.
+TEST_F(RegTest, ASaveMeetingTheOtherProgramsWriteLockTellsItAndWritesNothing)
+{
+    rows::goods("G1").stock(10).add();
+    auto window = open();
+    window->Edit6->setText("buyer");
+    window->Edit7->setText("张三");
+    window->suiEdit11->setText("T2012031900001");
+    window->Edit18->setText("5");
+    window->suiEdit2->setText("25");
+    OrderGoodsGridModel *lines = window->StringGrid1->lines();
+    lines->setCell(1, Grid::GoodsNOColumn, "G1");
+    lines->setCell(1, Grid::NameColumn, "G1名");
+    lines->setCell(1, Grid::CountColumn, "2");
+    lines->setCell(1, Grid::PriceColumn, "10");
+    lines->setCell(1, Grid::DisColumn, "1");
+    lines->setCell(1, Grid::TotalColumn, "20");
+
+    // The companion's connection opened again under the watch, which lets the time-out pass at
+    // once.
+    LockWaitWatch watch({}, LockWaitWatch::Sleeps::Skipped);
+    Db::closeConnection(MainConnStr);
+    Db::openConnection(MainConnStr, DbFilePath);
+    Db::openConnection("other", DbFilePath);
+    {
+        Db::Transaction otherProgram("other");
+        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    }
+    Db::closeConnection("other");
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"另一个程序正在写入数据，请稍后再试。"});
+    EXPECT_TRUE(window->isVisible());
+    for (const char *table : {"zt_Trade", "zt_TradeGoods", "zt_Customer", "qv_TradeLog", "zt_NO"})
+        EXPECT_EQ(rows::countRows(QString::fromLatin1(table)), 0) << table;
+
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(folder.dialogs().lastText(), "登记完成！");
+    EXPECT_EQ(rows::countRows("zt_Trade"), 1);
+}
+
+// The order-count button lists the customer's orders with the companion's columns: the
+// receiving account after the shop.
+TEST_F(RegTest, TheOrderCountListsTheCustomersOrdersWithTheCompanionsColumns)
+{
+    rows::customer("buyer").name("张三").add();
+    rows::order("T1").number("JY-1").customer("buyer").stage("确认订单").set("Shop", "小店")
+        .set("RcvStyle", "工行").set("sndStyle", "圆通").add();
+    auto window = open();
+    window->Edit6->setText("buyer");
+    QStringList captions;
+    QStringList row;
+    bool listed = false;
+    testkit::whenShown<TForm_ShowTradeList>([&](TForm_ShowTradeList *list) {
+        listed = true;
+        const QAbstractItemModel *model = list->DBGrid1->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            captions << model->headerData(column, Qt::Horizontal).toString();
+            row << model->index(0, column).data().toString();
+        }
+    });
+    QTest::mouseClick(window->SpeedButton5, Qt::LeftButton);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(captions, QStringList({"交易编号", "交易状态", "客户网名", "客户姓名", "成交日期",
+                                     "收款时间", "发货时间", "应收邮资", "货款合计", "合计应收",
+                                     "实际收款", "实际邮资", "其它费用", "交易方式", "所在店铺",
+                                     "收款方式 ", "发货方式", "邮包号"}));
+    ASSERT_EQ(row.size(), 18);
+    EXPECT_EQ(row.mid(14, 3), QStringList({"小店", "工行", "圆通"}));
+}
+
+// A page with more goods lines than the grid holds fills it and says so once, not once for
+// every line left over.
+TEST_F(RegTest, APageWithMoreLinesThanTheGridSaysOnceThatItIsFull)
+{
+    auto window = open();
+    ParsedPage page;
+    for (int i = 1; i <= 263; ++i)
+        page.lines.append({QString("N%1").arg(i), QString("品%1").arg(i), QString(), 2, 1, 1});
+    window->ApplyParsedPage(page);
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"货品表格已满（最多199行），不能再添加货品！"});
+    const Grid *lines = window->StringGrid1->lines();
+    EXPECT_EQ(lines->cell(1, Grid::GoodsNOColumn), "N1");
+    EXPECT_EQ(lines->cell(199, Grid::GoodsNOColumn), "N199");
+    EXPECT_EQ(window->suiEdit7->text(), "398");
 }
 
 TEST_F(RegTest, ReadingThePageWarnsOfARegisteredOrderAndTotalsTheLines)

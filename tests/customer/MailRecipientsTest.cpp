@@ -47,8 +47,10 @@ public slots:
     void open(const QUrl &url) { links << url; }
 };
 
+// A row of this program's hand-over table.
 void addMailRow(const QString &nickname, const QString &name, const QString &address)
 {
+    OwnHandOverTables();
     Db::exec(LocalConnStr, "insert into mail (CustomerID, CustomerName, Email) values (?, ?, ?)",
              {nickname, name, address});
 }

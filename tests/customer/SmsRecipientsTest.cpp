@@ -37,8 +37,10 @@ struct MsRow
     QString status;
 };
 
+// The rows of this program's hand-over table.
 QList<MsRow> msList()
 {
+    OwnHandOverTables();
     QList<MsRow> rows;
     for (const QSqlRecord &r :
          Db::select(LocalConnStr, "select CustomerID, CustomerName, TelNumber, SndStatus "
@@ -50,6 +52,7 @@ QList<MsRow> msList()
 
 void addMsRow(const QString &nickname, const QString &name, const QString &number)
 {
+    OwnHandOverTables();
     Db::exec(LocalConnStr,
              "insert into MSList (CustomerID, CustomerName, TelNumber) values (?, ?, ?)",
              {nickname, name, number});
@@ -131,7 +134,7 @@ protected:
 
 TEST_F(SmsRecipientsTest, FillsOneRowPerMobileNumberInTheGivenOrder)
 {
-    Db::exec(LocalConnStr, "insert into MSList (CustomerID) values ('left over')");
+    addMsRow("left over", "", "");
     rows::customer("张三").name("张三丰").cellphone("13900000001/13900000002").add();
     rows::customer("王五").name("王五").tel("021-5555").add();
     rows::customer("李四").name("李四").cellphone("15800000003").tel("电话18600000004").add();

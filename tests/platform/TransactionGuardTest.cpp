@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace transactionguard_detail {
@@ -70,6 +72,59 @@ TEST_F(TransactionGuardTest, AWritingGroupWaitsForTheOtherWriter)
     other.join();
     EXPECT_GT(watch.waits(), 0);
     EXPECT_EQ(n(), 101); // read after the other's commit, so nothing of it was lost
+}
+
+// The other program keeps the write lock past the busy time-out: every kind of write says in
+// plain words that another program is writing, and writes nothing.
+TEST_F(TransactionGuardTest, AWriteLockHeldElsewhereIsToldAsTheOtherProgramWriting)
+{
+    Db::closeConnection("guard");
+    LockWaitWatch watch({}, LockWaitWatch::Sleeps::Skipped);
+    Db::openConnection("guard", path);
+    Db::openConnection("other", path);
+    auto holding = std::make_unique<Db::Transaction>("other");
+    Db::exec("other", "UPDATE t SET n = 50");
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> write;
+    } writes[] = {
+        {"statement", [] { Db::exec("guard", "UPDATE t SET n = 1"); }},
+        {"new row", [] { Db::insertRow("guard", "t", {{"k", "b"}, {"n", 2}}); }},
+        {"group",
+         [] {
+             Db::Transaction tx("guard");
+             Db::exec("guard", "UPDATE t SET n = 3");
+             tx.commit();
+         }},
+    };
+    for (const auto &each : writes) {
+        SCOPED_TRACE(each.what);
+        try {
+            each.write();
+            ADD_FAILURE() << "the write went through";
+        } catch (const Db::SqlError &e) {
+            EXPECT_TRUE(e.isOtherProgramWriting());
+            EXPECT_EQ(QString::fromUtf8(e.what()), Db::OtherProgramWritingMessage);
+            EXPECT_EQ(QString::fromUtf8(e.what()), "另一个程序正在写入数据，请稍后再试。");
+        }
+        EXPECT_FALSE(Db::inTransaction("guard"));
+    }
+    EXPECT_GT(watch.waits(), 0);
+    holding.reset();
+    Db::closeConnection("other");
+    EXPECT_EQ(n(), 0);
+    EXPECT_EQ(Db::scalar("guard", "SELECT count(*) FROM t").toInt(), 1);
+    // Other failures keep the database's own words and the statement.
+    try {
+        Db::exec("guard", "UPDATE nowhere SET n = 1");
+        ADD_FAILURE();
+    } catch (const Db::SqlError &e) {
+        EXPECT_FALSE(e.isOtherProgramWriting());
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("no such table"));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("[UPDATE nowhere SET n = 1]"));
+    }
 }
 
 TEST_F(TransactionGuardTest, AReadGroupRefusesWrites)

@@ -2,15 +2,18 @@
 #include "platform/text/TextUtil.h"
 #include "shell/BrowserLink.h"
 #include "shell/Plug.h"
+#include "support/SourcePaths.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -21,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -232,8 +237,10 @@ TEST(PlugTest, InstallThenUninstallLeavesTheDesktopAsBefore)
         EXPECT_EQ(reopened.Label7->text(), "状态：未安装");
 
         EXPECT_EQ(snapshot(desktop.dir.path()), before);
-        // The pages stay in the program folder.
-        EXPECT_TRUE(QFile::exists(folder.filePath("Quilldesk.htm")));
+        // The pages install wrote go with it; the rest of the program folder stays.
+        EXPECT_FALSE(QFile::exists(folder.filePath("Quilldesk.htm")));
+        EXPECT_FALSE(QFile::exists(folder.filePath("ExpressPrint.htm")));
+        EXPECT_TRUE(QFile::exists(folder.filePath("db23.db")));
         // Uninstalling with nothing installed still succeeds.
         QTest::mouseClick(reopened.suiButton2, Qt::LeftButton);
         EXPECT_EQ(folder.dialogs().lastText(), "插件卸载成功！");
@@ -264,9 +271,12 @@ TEST(PlugTest, OpeningTheSchemeUrlStartsTheCompanionWithTheFlag)
     writeFakeCompanion(folder.path(), record);
     InstallBrowserLink(QDir(folder.path()).filePath("quilldesk"), desktop.places);
 
-    EXPECT_EQ(desktop.run("xdg-open", {"zorbin-quilldesk:1"}), 0);
-    EXPECT_EQ(waitForFile(record), "zorbin-quilldesk:1");
-    EXPECT_EQ(CompanionFlag({QString::fromUtf8(readFile(record))}), 1);
+    EXPECT_EQ(desktop.run("xdg-open", {"zorbin-quilldesk:1/0123456789abcdef"}), 0);
+    EXPECT_EQ(waitForFile(record), "zorbin-quilldesk:1/0123456789abcdef");
+    const CompanionClick click = CompanionClickOf({QString::fromUtf8(readFile(record))});
+    EXPECT_TRUE(click.clicked);
+    EXPECT_EQ(click.flag, 1);
+    EXPECT_EQ(click.nonce, "0123456789abcdef");
 }
 
 TEST(PlugTest, QuotedProgramPathsReachTheCompanionThroughGio)
@@ -281,30 +291,66 @@ TEST(PlugTest, QuotedProgramPathsReachTheCompanionThroughGio)
     writeFakeCompanion(folder.path(), record);
     InstallBrowserLink(QDir(folder.path()).filePath("quilldesk"), desktop.places);
 
-    EXPECT_EQ(desktop.run("gio", {"open", "zorbin-quilldesk:0"}), 0);
-    EXPECT_EQ(waitForFile(record), "zorbin-quilldesk:0");
+    EXPECT_EQ(desktop.run("gio", {"open", "zorbin-quilldesk:0/fedcba9876543210"}), 0);
+    EXPECT_EQ(waitForFile(record), "zorbin-quilldesk:0/fedcba9876543210");
 }
 
-TEST(PlugTest, CompanionFlagAndClipboard)
+TEST(PlugTest, TheLinkTellsTheClickAndOnlyItsPageIsTaken)
 {
     const struct
     {
         QStringList args;
+        bool clicked;
         int flag;
-    } cases[] = {
-        {{}, 0},
-        {{"1"}, 1},
-        {{"zorbin-quilldesk:1"}, 1},
-        {{"zorbin-quilldesk://1/"}, 1},
-        {{"zorbin-quilldesk:0"}, 0},
-        {{"zorbin-quilldesk:7"}, 0},
-        {{"--x", "ZORBIN-QUILLDESK:1"}, 1},
+        const char *nonce;
+    } clicks[] = {
+        {{}, false, 0, ""},
+        {{"1"}, true, 1, ""},
+        {{"zorbin-quilldesk:1"}, true, 1, ""},
+        {{"zorbin-quilldesk://1/"}, true, 1, ""},
+        {{"zorbin-quilldesk:0/0123456789abcdef"}, true, 0, "0123456789abcdef"},
+        {{"--x", "ZORBIN-QUILLDESK:1/0123456789ABCDEF"}, true, 1, "0123456789abcdef"},
+        {{"zorbin-quilldesk:7"}, false, 0, ""},
+        {{"zorbin-quilldesk:0/0123"}, false, 0, ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(CompanionFlag(c.args), c.flag) << c.args.join(' ').toStdString();
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CompanionClick click = CompanionClickOf(c.args);
+        EXPECT_EQ(click.clicked, c.clicked);
+        EXPECT_EQ(click.flag, c.flag);
+        EXPECT_EQ(click.nonce, c.nonce);
+    }
 
-    QApplication::clipboard()->setText("<div>\n订单\r\nx\ry</div>");
-    EXPECT_EQ(ReadClipboardPage(), "<div>\r\n订单\r\nx\r\ny</div>");
+    const CompanionClick click{true, 0, "0123456789abcdef"};
+    const QString head = "ZorbinQuilldesk 0123456789abcdef 2012-03-19T02:00:00.000Z "
+                         "https://trade.example.com/detail.htm?id=7";
+    const struct
+    {
+        const char *what;
+        CompanionClick click;
+        QString clipboard;
+        QString page;
+        QString refusal;
+    } pages[] = {
+        {"this click's page", click, head + "\n<p>订单</p>\r\nx", "<p>订单</p>\r\nx", ""},
+        {"its first line ended CR LF", click, head + "\r\n<p>订单</p>", "<p>订单</p>", ""},
+        {"an empty page", click, head + "\n", "", ""},
+        {"an earlier click's page", click,
+         "ZorbinQuilldesk 1111111111111111 2012-03-19T01:00:00.000Z https://x/\n<p>旧</p>", "",
+         StaleClickedPageMessage},
+        {"a page without the first line", click, "<p>尽享淘宝乐趣</p>", "", NoClickedPageMessage},
+        {"the first line alone", click, head, "", NoClickedPageMessage},
+        {"an empty clipboard", click, "", "", NoClickedPageMessage},
+        {"an older bookmarklet's link", {true, 0, ""}, head + "\n<p>订单</p>", "",
+         OldBookmarkletMessage},
+        {"started by hand", {}, head + "\n<p>订单</p>", "", ""},
+    };
+    for (const auto &c : pages) {
+        SCOPED_TRACE(c.what);
+        const ClickedPage page = TakeClickedPage(c.clipboard, c.click);
+        EXPECT_EQ(page.text, c.page);
+        EXPECT_EQ(page.refusal, c.refusal);
+    }
 }
 
 TEST(PlugTest, BookmarkletsCopyThePageAndOpenTheSchemeUrl)
@@ -314,11 +360,13 @@ TEST(PlugTest, BookmarkletsCopyThePageAndOpenTheSchemeUrl)
     for (const int flag : {0, 1}) {
         auto *code = plug.findChild<QLineEdit *>(QString("Bookmarklet%1").arg(flag));
         ASSERT_TRUE(code);
+        EXPECT_EQ(code->text(), CompanionBookmarklet(flag));
         EXPECT_TRUE(code->text().startsWith("javascript:"));
-        EXPECT_TRUE(code->text().contains("document.documentElement.innerHTML"));
-        EXPECT_TRUE(code->text().contains("execCommand('copy')"));
-        EXPECT_TRUE(
-            code->text().contains(QString("location.href='zorbin-quilldesk:%1'").arg(flag)));
+        // Plain ASCII without percent signs: nothing a bookmark store or the URL decoding of a
+        // javascript: URL could change.
+        for (const QChar c : code->text())
+            ASSERT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7f && c != '%' && c != '#')
+                << QString(c).toStdString();
         QTest::mouseClick(plug.findChild<QPushButton *>(QString("CopyBookmarklet%1").arg(flag)),
                           Qt::LeftButton);
         EXPECT_EQ(QApplication::clipboard()->text(), code->text());
@@ -330,6 +378,123 @@ TEST(PlugTest, BookmarkletsCopyThePageAndOpenTheSchemeUrl)
     EXPECT_TRUE(texts.contains("订单登记-Zorbin"));
     EXPECT_TRUE(texts.contains("打印快递单-Zorbin"));
     EXPECT_EQ(plug.windowTitle(), "插件管理");
+}
+
+namespace plugtest_detail {
+
+struct BookmarkletRun
+{
+    QString href; // empty: nothing opened
+    QStringList alerts;
+    std::optional<QString> clipboard;
+    int listeners = 0;
+    int pageLength = 0;
+};
+
+// The bookmarklet text as the window shows it, run under Node.js once for each click
+// ("<scenario>:<page length>") in a page whose clipboard behaves as the scenario says (see
+// BookmarkletHarness.js).
+QList<BookmarkletRun> runBookmarklet(const QString &bookmarklet, const QStringList &clicks)
+{
+    QList<BookmarkletRun> runs;
+    QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty())
+        node = QStandardPaths::findExecutable("nodejs");
+    EXPECT_FALSE(node.isEmpty()) << "Node.js is missing (scripts/install-deps.sh installs it)";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("bookmarklet.txt"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bookmarklet.toUtf8());
+    file.close();
+    QProcess process;
+    process.start(node, QStringList{QString(ZorbinTestSourceDir) + "/shell/BookmarkletHarness.js",
+                                    file.fileName()} +
+                            clicks);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    const QByteArray out = process.readAllStandardOutput();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    for (const QJsonValue each : QJsonDocument::fromJson(out).array()) {
+        const QJsonObject result = each.toObject();
+        BookmarkletRun run;
+        run.href = result.value("href").toString();
+        for (const QJsonValue alert : result.value("alerts").toArray())
+            run.alerts << alert.toString();
+        if (result.value("clipboard").isString())
+            run.clipboard = result.value("clipboard").toString();
+        run.listeners = result.value("listeners").toInt();
+        run.pageLength = result.value("pageLength").toInt();
+        runs << run;
+    }
+    EXPECT_EQ(runs.size(), clicks.size());
+    return runs;
+}
+
+} // namespace plugtest_detail
+
+// The bookmarklet as the window shows it: the link opens only after a copy that succeeded, a
+// failed copy opens nothing and says so, and Quilldesk takes exactly the page of the click.
+TEST(PlugTest, TheBookmarkletOpensTheLinkOnlyAfterItsCopySucceeded)
+{
+    using plugtest_detail::runBookmarklet;
+    TestProgramFolder folder;
+    TForm_Plug plug;
+    const struct
+    {
+        const char *click;
+        bool copied;
+    } cases[] = {
+        {"copy:3000", true},
+        {"copy:10485760", true}, // a page of any size a platform serves
+        {"api-ok:3000", true},
+        {"copy-refused:3000", false},
+        {"copy-throws:3000", false},
+        {"copy-ignored:3000", false},
+        {"api-fails:3000", false},
+    };
+    for (const int flag : {0, 1}) {
+        const QString name = flag == 0 ? "订单登记-Zorbin" : "打印快递单-Zorbin";
+        QStringList clicks;
+        for (const auto &c : cases)
+            clicks << c.click;
+        const auto runs = runBookmarklet(
+            plug.findChild<QLineEdit *>(QString("Bookmarklet%1").arg(flag))->text(), clicks);
+        ASSERT_EQ(runs.size(), clicks.size());
+        for (int i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].click) + " flag " + std::to_string(flag));
+            const auto &run = runs.at(i);
+            EXPECT_EQ(run.listeners, 0);
+            if (!cases[i].copied) {
+                EXPECT_TRUE(run.href.isEmpty()) << run.href.toStdString();
+                ASSERT_EQ(run.alerts.size(), 1);
+                EXPECT_EQ(run.alerts.first(),
+                          name + "：没能把这个页面复制到剪贴板，没有打开 Quilldesk。请再点一次书签。");
+                continue;
+            }
+            EXPECT_TRUE(run.alerts.isEmpty());
+            ASSERT_TRUE(run.clipboard);
+            const CompanionClick click = CompanionClickOf({run.href});
+            EXPECT_TRUE(click.clicked) << run.href.toStdString();
+            EXPECT_EQ(click.flag, flag);
+            EXPECT_EQ(run.href, QString("zorbin-quilldesk:%1/%2").arg(flag).arg(click.nonce));
+            const QStringList head = run.clipboard->section('\n', 0, 0).split(' ');
+            ASSERT_EQ(head.size(), 4);
+            EXPECT_EQ(head.at(0), "ZorbinQuilldesk");
+            EXPECT_TRUE(QDateTime::fromString(head.at(2), Qt::ISODateWithMs).isValid());
+            EXPECT_EQ(head.at(3), "https://trade.example.com/detail.htm?id=7");
+            const ClickedPage page = TakeClickedPage(*run.clipboard, click);
+            EXPECT_EQ(page.refusal, "");
+            EXPECT_EQ(page.text.size(), run.pageLength);
+            EXPECT_TRUE(
+                page.text.startsWith("<head><title>订单</title></head><body><p>尽享淘宝乐趣"));
+            EXPECT_TRUE(page.text.endsWith("</body>"));
+        }
+        // Each click has its own nonce: the page of one click is refused for the next.
+        EXPECT_NE(runs.at(0).href, runs.at(2).href);
+        ASSERT_TRUE(runs.at(0).clipboard);
+        EXPECT_EQ(TakeClickedPage(*runs.at(0).clipboard, CompanionClickOf({runs.at(2).href}))
+                      .refusal,
+                  StaleClickedPageMessage);
+    }
 }
 
 TEST(PlugTest, ExplanationDescribesTheLinkHandlerAndTheBookmarklets)

@@ -9,11 +9,13 @@
 #include "statistics/sta_customerLose.h"
 #include "support/BillListDriving.h"
 #include "support/MainWindowScope.h"
+#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "ui/RecordGrid.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -156,6 +158,71 @@ TEST(LostCustomersTest, WindowHandsTheResultToTheListWindows)
     window->SpeedButton33->click();
     EXPECT_EQ(listed, QStringList());
     EXPECT_TRUE(localColumn("MSList", "CustomerID").isEmpty());
+}
+
+// The other program (a second Kelvo of the same folder) hands its own lists over through the
+// file's tables: one row "他人" in mail and in MSList.
+const OtherProgramDeed othersHandOver("hand-over", [](const QStringList &) {
+    Db::openConnection(LocalConnStr, QDir(AppDir).filePath(QStringLiteral("Local.db")));
+    Db::exec(LocalConnStr, "DELETE FROM mail");
+    Db::exec(LocalConnStr, "INSERT INTO mail (CustomerID, Email) VALUES ('他人', 'x@example.com')");
+    Db::exec(LocalConnStr, "DELETE FROM MSList");
+    Db::exec(LocalConnStr,
+             "INSERT INTO MSList (CustomerID, TelNumber) VALUES ('他人', '13000000000')");
+    Db::closeConnection(LocalConnStr);
+});
+
+// Runs the other program's hand-over as a list window comes up, after this program filled the
+// table and before the window reads it.
+class OthersHandOverAtShow : public QObject
+{
+public:
+    OthersHandOverAtShow() { qApp->installEventFilter(this); }
+    ~OthersHandOverAtShow() override { qApp->removeEventFilter(this); }
+    QStringList failures;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show &&
+            (qobject_cast<TForm_CreateEmailAddressList *>(watched) ||
+             qobject_cast<TForm_CellPhoneList *>(watched))) {
+            const QString failure = RunOtherProgram(MainDbPath, "hand-over");
+            if (!failure.isEmpty())
+                failures << failure;
+        }
+        return false;
+    }
+};
+
+// A second program handing its own lists over between this one's hand-over and the list
+// window's reading: the list windows show this program's customers.
+TEST(LostCustomersTest, TheListWindowsShowThisProgramsHandOver)
+{
+    TestProgramFolder folder;
+    rows::customer("old")
+        .set("LastTradeDate", "2011-01-05")
+        .times(4)
+        .email("old@example.com")
+        .tel("13700000001")
+        .add();
+    auto window = testkit::shownActive(std::make_unique<TForm_sta_customerLose>());
+    window->suiButton1->click();
+    OthersHandOverAtShow other;
+    QStringList mailed;
+    testkit::onNextDialog<TForm_CreateEmailAddressList>(
+        [&](TForm_CreateEmailAddressList &list) { mailed = column(list.DBGrid1, "CustomerID"); });
+    window->SpeedButton19->click();
+    QStringList texted;
+    testkit::onNextDialog<TForm_CellPhoneList>(
+        [&](TForm_CellPhoneList &list) { texted = column(list.DBGrid1, "TelNumber"); });
+    window->SpeedButton33->click();
+    EXPECT_TRUE(other.failures.isEmpty()) << other.failures.join(u'\n').toStdString();
+    EXPECT_EQ(mailed, QStringList({"old"}));
+    EXPECT_EQ(texted, QStringList({"13700000001"}));
+    // The other program's rows went into the file's tables.
+    EXPECT_EQ(Db::scalar(LocalConnStr, "SELECT CustomerID FROM main.mail").toString(), "他人");
+    EXPECT_EQ(Db::scalar(LocalConnStr, "SELECT CustomerID FROM main.MSList").toString(), "他人");
 }
 
 // 流失客户统计 closes the other child windows and opens without a tab.

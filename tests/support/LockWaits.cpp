@@ -13,6 +13,7 @@ struct Watching
     std::mutex mutex;
     std::function<void()> onWait;
     std::atomic<int> waits = 0;
+    bool skipSleeps = false;
     sqlite3_vfs *original = nullptr;
     // The default layer with its sleep replaced. It stays alive after the watch: a connection
     // opened under it keeps using it until it closes.
@@ -30,21 +31,24 @@ int sleepCounted(sqlite3_vfs *vfs, int microseconds)
 {
     Watching &state = watching();
     std::function<void()> hook;
+    bool skip = false;
     {
         std::lock_guard lock(state.mutex);
         ++state.waits;
         hook = state.onWait;
+        skip = state.skipSleeps;
     }
     if (hook)
         hook();
-    return state.original->xSleep(vfs, microseconds);
+    // SQLite counts the time-out by the sleeps it asked for, not by the clock.
+    return skip ? microseconds : state.original->xSleep(vfs, microseconds);
 }
 
 const char *const LayerName = "zorbin-lock-wait-watch";
 
 } // namespace lockwaits_detail
 
-LockWaitWatch::LockWaitWatch(std::function<void()> onWait)
+LockWaitWatch::LockWaitWatch(std::function<void()> onWait, Sleeps sleeps)
 {
     using namespace lockwaits_detail;
     Watching &state = watching();
@@ -58,6 +62,7 @@ LockWaitWatch::LockWaitWatch(std::function<void()> onWait)
         state.layer.xSleep = sleepCounted;
     }
     state.onWait = std::move(onWait);
+    state.skipSleeps = sleeps == Sleeps::Skipped;
     state.waits = 0;
     state.active = true;
     sqlite3_vfs_register(&state.layer, 1);
@@ -73,6 +78,7 @@ LockWaitWatch::~LockWaitWatch()
     sqlite3_vfs_register(state.original, 1);
     sqlite3_vfs_unregister(&state.layer);
     state.onWait = nullptr;
+    state.skipSleeps = false;
     state.active = false;
 }
 

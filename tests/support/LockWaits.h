@@ -15,8 +15,13 @@
 class LockWaitWatch
 {
 public:
+    // Whether a watched connection really sleeps between its tries. Skipped sleeps still count
+    // towards the busy time-out, so a lock that is never let go fails at once, as it would
+    // after the whole time-out.
+    enum class Sleeps { Real, Skipped };
+
     // `onWait` runs in the waiting connection's thread each time it is about to sleep.
-    explicit LockWaitWatch(std::function<void()> onWait = {});
+    explicit LockWaitWatch(std::function<void()> onWait = {}, Sleeps sleeps = Sleeps::Real);
     ~LockWaitWatch();
     LockWaitWatch(const LockWaitWatch &) = delete;
     LockWaitWatch &operator=(const LockWaitWatch &) = delete;

@@ -267,11 +267,14 @@ TEST_F(BaseSetTest, ShippingStyleListsFillOnceFromTheStyles)
     EXPECT_EQ(stored("SndStyle1_Soft").toString(), "手写");
 }
 
+// The dialog opens at the size it was drawn at (587×397), or the least that shows every control
+// whole, not stretched over empty room; every tab shows its controls unclipped.
 TEST_F(BaseSetTest, EveryTabFitsTheSmallestScreenUnclipped)
 {
     auto dialog = open();
-    EXPECT_LE(dialog->width(), 1366);
-    EXPECT_LE(dialog->height(), 768);
+    EXPECT_EQ(dialog->size(), dialog->minimumSizeHint().expandedTo(QSize(587, 397)));
+    EXPECT_LE(dialog->width(), 700);
+    EXPECT_LE(dialog->height(), 500);
     for (int tab = 0; tab < dialog->PageControl1->count(); ++tab) {
         dialog->PageControl1->setCurrentIndex(tab);
         QCoreApplication::processEvents();
@@ -284,6 +287,11 @@ TEST_F(BaseSetTest, EveryTabFitsTheSmallestScreenUnclipped)
         for (QAbstractButton *box : page->findChildren<QAbstractButton *>()) {
             if (box->isVisible())
                 EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+        }
+        for (QWidget *field : page->findChildren<QWidget *>()) {
+            if (field->isVisible())
+                EXPECT_GE(field->width(), field->minimumSizeHint().width())
+                    << field->objectName().toStdString();
         }
     }
 }

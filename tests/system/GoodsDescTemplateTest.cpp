@@ -104,6 +104,23 @@ TEST_F(DefineGoodsDescTest, EditingTheFirstRowOnlyAndCancelKeepsIt)
               "第二行");
 }
 
+// A placeholder button pressed from the keyboard (Tab to it, Space) hands the focus back to
+// the template with the caret after the placeholder: a space typed next goes into the text and
+// does not press the button again.
+TEST_F(DefineGoodsDescTest, ThePlaceholderButtonGivesTheFocusBackToTheTemplate)
+{
+    Db::exec(MainConnStr, "DELETE FROM zt_GoodsDesc");
+    auto window = open();
+    for (const int button : {1, 3}) { // [货品名称], [货品数量]
+        window->placeholderButtons[button]->setFocus();
+        QTest::keyClick(window->placeholderButtons[button], Qt::Key_Space);
+        EXPECT_TRUE(window->RichEdit1->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    EXPECT_EQ(window->RichEdit1->toPlainText(), "{.货品名称.} {.货品数量.} ");
+    EXPECT_EQ(window->RichEdit1->textCursor().position(), 18);
+}
+
 TEST_F(DefineGoodsDescTest, ATickedEmptyTemplateGivesNoGoodsText)
 {
     addLine("A1", "杯子", 2);

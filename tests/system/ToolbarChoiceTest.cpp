@@ -175,6 +175,49 @@ TEST_F(ToolbarDesignerTest, AddingAndRemovingChangeTheToolbarAtOnce)
     EXPECT_EQ(toolbarTexts().size(), 12);
 }
 
+// A command already on the toolbar (offered again when the operator has no offered rows) keeps
+// its one button and its place: adding it makes no second button and no second entry, and
+// removing it then leaves no button behind. A rebuild over two stored rows of one command
+// makes one button too.
+TEST_F(ToolbarDesignerTest, ACommandOnTheToolbarAlreadyKeepsItsOneButton)
+{
+    Db::exec(MainConnStr, "DELETE FROM zt_Toolbar WHERE flag = 0");
+    auto window = open();
+    const QStringList before = toolbarTexts();
+    const int chosen = window->ListView2->topLevelItemCount();
+    const QString caption = captions(window->ListView2).first();
+    const int key = TForm_DefineToolbar::rowsOf(window->ListView2).first().btn_Value;
+    const int offered = window->ListView1->topLevelItemCount();
+
+    select(window->ListView1, caption);
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(toolbarTexts(), before);
+    EXPECT_EQ(window->ListView2->topLevelItemCount(), chosen);
+    EXPECT_EQ(window->ListView2->currentItem()->text(0), caption);
+    EXPECT_FALSE(captions(window->ListView1).contains(caption));
+    EXPECT_EQ(window->ListView1->topLevelItemCount(), offered - 1);
+    EXPECT_EQ(
+        main.ToolBar1->findChildren<QToolButton *>(QStringLiteral("ToolButton%1").arg(key)).size(),
+        1);
+
+    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(main.ToolButtons.value(key));
+    EXPECT_TRUE(main.ToolBar1->findChildren<QToolButton *>(QStringLiteral("ToolButton%1").arg(key))
+                    .isEmpty());
+    EXPECT_EQ(toolbarTexts().size(), before.size() - 1);
+    window->close();
+
+    Db::exec(MainConnStr,
+             "INSERT INTO zt_Toolbar (Operator, btn_Name, btn_Value, btn_Index, flag) "
+             "SELECT Operator, btn_Name, btn_Value, 99, 1 FROM zt_Toolbar "
+             "WHERE flag = 1 AND btn_Value = ?",
+             {key});
+    main.BuildToolbar();
+    EXPECT_EQ(
+        main.ToolBar1->findChildren<QToolButton *>(QStringLiteral("ToolButton%1").arg(key)).size(),
+        1);
+}
+
 TEST_F(ToolbarDesignerTest, MovingSwapsNeighboursInTheListAndOnTheToolbar)
 {
     auto window = open();
@@ -244,8 +287,10 @@ TEST_F(ToolbarDesignerTest, ResetHidesTheBandAndShowsTheMenuItem)
     main.runMenuCommand("N209");
     EXPECT_TRUE(main.CoolBar1->isVisibleTo(&main));
     EXPECT_FALSE(designer->isVisible());
-    // The buttons of before stay until the toolbar is next built.
-    EXPECT_EQ(toolbarTexts().size(), 13);
+    // The buttons of before stay until the toolbar is next built; 退出 among them moves to the
+    // end rather than standing there twice.
+    EXPECT_EQ(toolbarTexts().size(), 12);
+    EXPECT_EQ(toolbarTexts().count("退出"), 1);
     EXPECT_EQ(toolbarTexts().last(), "退出");
     main.BuildToolbar();
     EXPECT_EQ(toolbarTexts(), QStringList({"退出"}));

@@ -177,7 +177,9 @@ void OrderGoodsGridModel::UpdateWeightTotal()
             quantity = detail::number(count);
         total += quantity * unitWeight;
     }
-    m_host->showWeight(detail::numberText(total));
+    // As the order stores it: a sum of many lines carries the binary fractions' noise
+    // (82.9000000000001), which the stored value has not.
+    m_host->showWeight(detail::numberText(Db::ToCurrency(total)));
 }
 
 // ---- selection, keys and typing
@@ -239,8 +241,7 @@ void OrderGoodsGridModel::enterInGoodsNumber()
         return;
     fillFoundGoods(row, found.first(), bundle, goodsNO);
     setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
-    setCell(row, m_traits.stockColumn,
-            detail::numberText(GetAvailableStock(bundle, goodsNO, cell(row, SpecColumn))));
+    showAvailableStock(row, bundle);
     RecalcLine(row);
     StringGrid1SelectCell(row, CountColumn);
 }
@@ -320,9 +321,7 @@ void OrderGoodsGridModel::lookupWhileTyping(int row, const QString &text)
         return;
     fillFoundGoods(row, found.first(), false, text);
     setCell(row, m_traits.fitColumn, Cross);
-    if (m_traits.stockColumn > 0)
-        setCell(row, m_traits.stockColumn,
-                detail::numberText(GetAvailableStock(false, text, cell(row, SpecColumn))));
+    showAvailableStock(row, false);
     RecalcLine(row);
 }
 
@@ -358,15 +357,20 @@ void OrderGoodsGridModel::fillPicked(const PickedGoods &picked)
         setCell(row, PriceColumn,
                 detail::numberText(GetGoodsPrice(bundle, priceType(), picked.goodsNO)));
     setCell(row, DisColumn, discountText());
-    if (m_traits.stockColumn > 0)
-        setCell(row, m_traits.stockColumn,
-                detail::numberText(GetAvailableStock(isBundleLine(row), cell(row, GoodsNOColumn),
-                                                     cell(row, SpecColumn))));
+    showAvailableStock(row, isBundleLine(row));
     RecalcLine(row);
     if (keep)
         StringGrid1SelectCell(row, CountColumn);
     else if (row < lastRow())
         StringGrid1SelectCell(row + 1, m_column);
+}
+
+void OrderGoodsGridModel::showAvailableStock(int row, bool bundle)
+{
+    if (m_traits.stockColumn > 0)
+        setCell(row, m_traits.stockColumn,
+                detail::numberText(
+                    GetAvailableStock(bundle, cell(row, GoodsNOColumn), cell(row, SpecColumn))));
 }
 
 bool OrderGoodsGridModel::raiseCount(int row, double step)
@@ -413,10 +417,11 @@ bool OrderGoodsGridModel::ScanBarcode(const QString &boxText)
     setCell(row, CountColumn, QStringLiteral("1"));
     setCell(row, PriceColumn, detail::numberText(GetGoodsPrice(false, priceType(), goodsNO)));
     setCell(row, DisColumn, discountText());
+    // As for a typed goods number: a goods item (no bundle) with its available stock.
     if (m_traits.giftColumn > 0)
         setCell(row, m_traits.giftColumn, Cross);
-    else
-        setCell(row, m_traits.fitColumn, Cross);
+    setCell(row, m_traits.fitColumn, Cross);
+    showAvailableStock(row, false);
     RecalcLine(row);
     return true;
 }
@@ -456,8 +461,7 @@ void OrderGoodsGridModel::SpeedButton6Click()
         setCell(row, DisColumn, discountText());
         setCell(row, m_traits.giftColumn, line.value("bGift").toBool() ? Tick : Cross);
         setCell(row, m_traits.fitColumn, bundle ? Tick : Cross);
-        setCell(row, m_traits.stockColumn,
-                detail::numberText(GetAvailableStock(bundle, goodsNO, spec)));
+        showAvailableStock(row, bundle);
         RecalcLine(row);
     }
     if (notAdded > 0)

@@ -200,6 +200,9 @@ private:
     // The found goods row (Name, Unit, Spec) into `row`: its name and unit, and its spec, a
     // count of 1, its price and the member discount where those cells are empty.
     void fillFoundGoods(int row, const QSqlRecord &goods, bool bundle, const QString &goodsNO);
+    // 库存 of the row (where the grid has the column): the available stock of its goods item or
+    // bundle and spec.
+    void showAvailableStock(int row, bool bundle);
     // Raises 数量 of the row by `step` when it is a whole number; false when it is not.
     bool raiseCount(int row, double step);
     void fillPicked(const PickedGoods &picked);

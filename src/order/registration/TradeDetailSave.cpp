@@ -141,6 +141,27 @@ QVariant storedValue(const QString &text, Kind kind)
     return text;
 }
 
+// Whether `edited` stores as something else than `loaded`.
+bool differs(const QString &loaded, const QString &edited, Kind kind)
+{
+    if (loaded == edited)
+        return false;
+    if (kind == Kind::Text || !TradeDetailValueProblem(kind, edited).isEmpty() ||
+        !TradeDetailValueProblem(kind, loaded).isEmpty())
+        return true;
+    return storedValue(loaded, kind) != storedValue(edited, kind);
+}
+
+template <typename Row, typename Column, size_t N>
+bool rowDiffers(const Row &loaded, const Row &edited, const Column (&columns)[N])
+{
+    for (const auto &column : columns) {
+        if (differs(loaded.*column.member, edited.*column.member, column.kind))
+            return true;
+    }
+    return false;
+}
+
 template <typename Row, typename Column, size_t N>
 Row readRow(const QSqlRecord &record, const Column (&columns)[N])
 {
@@ -159,7 +180,7 @@ void writeChanges(const char *table, const char *keyColumn, const QVariant &key,
     QStringList assignments;
     Db::Named values;
     for (const auto &column : columns) {
-        if (loaded.*column.member == edited.*column.member)
+        if (!differs(loaded.*column.member, edited.*column.member, column.kind))
             continue;
         const QString name = QString::fromLatin1(column.name);
         assignments.append(Db::quoteName(name) + QStringLiteral(" = :") + name);
@@ -181,7 +202,7 @@ void writeCustomerChanges(const TradeDetailCustomer &loaded, const TradeDetailCu
     CustomerValues values;
     bool changed = false;
     for (const CustomerColumn &column : customerColumns) {
-        if (loaded.*column.member == edited.*column.member)
+        if (!differs(loaded.*column.member, edited.*column.member, column.kind))
             continue;
         values.*column.value = edited.*column.member;
         changed = true;
@@ -244,6 +265,16 @@ QString TradeDetailValueProblem(TradeDetailValueKind kind, const QString &text)
 QString TradeDetailMoneyText(double value)
 {
     return Text::generalNumber(Db::ToCurrency(value));
+}
+
+bool TradeDetailChanged(const TradeDetailEdits &edits)
+{
+    using namespace tradedetailsave_detail;
+    if (!edits.loadedOrder)
+        return false;
+    return rowDiffers(*edits.loadedOrder, edits.order, orderColumns) ||
+           (edits.loadedCustomer &&
+            rowDiffers(*edits.loadedCustomer, edits.customer, customerColumns));
 }
 
 void SaveTradeDetail(const TradeDetailEdits &edits, const TradeLogWriter &writeLog)

@@ -111,9 +111,14 @@ struct TradeDetailEdits
     TradeDetailCustomer customer;
 };
 
+// Whether the save would write a value other than the one stored: a column of the order (a
+// number or date by its value, so "82.90" is no change of 82.9, a text as typed) or, when it
+// was read, of the customer. Nothing without an order.
+bool TradeDetailChanged(const TradeDetailEdits &edits);
+
 // The save of the order detail window. The order's CustomerName becomes the customer's trimmed
 // name when that is not empty, its CustomerID the trimmed nickname when that is not empty; then
-// the columns that differ from the rows as read are written (the order by its ID, the customer
+// the columns that differ from the rows as read (see TradeDetailChanged) are written (the order by its ID, the customer
 // by its RecID), and the trade-log entry "修改订单" is added: all in one transaction, the entry
 // last. The entry is written on every save, also when nothing changed. Without an order nothing
 // is written. Throws on a failure (a value a column refuses, a database error), leaving

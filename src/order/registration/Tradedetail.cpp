@@ -121,9 +121,6 @@ void TForm_tradedetail::FormShow()
     UnlockOrderFields();
     UnlockReceiverFields();
     UnlockSettlementFields();
-    // What the window put into its boxes while loading is no change.
-    TradeEdited = 0;
-    CustomerEdited = 0;
 }
 
 void TForm_tradedetail::pageShown(int index)
@@ -144,7 +141,6 @@ void TForm_tradedetail::TabSheet2Show()
     m_loadedCustomer = ReadTradeDetailCustomer(m_order.CustomerID);
     m_customer = m_loadedCustomer.value_or(TradeDetailCustomer());
     showHeldValues();
-    CustomerEdited = 0;
     if (!m_loadedCustomer) {
         // No record to correct: the group stays empty and takes no typing; 网名 is the
         // order's own.
@@ -354,18 +350,38 @@ void TForm_tradedetail::SpeedButton3Click()
     showHeldValues();
 }
 
-void TForm_tradedetail::suitempBitBtn3Click()
+TradeDetailEdits TForm_tradedetail::heldEdits() const
 {
-    if (!takeAllFields())
-        return;
     TradeDetailEdits edits;
     edits.loadedOrder = m_loadedOrder;
     edits.order = m_order;
     edits.loadedCustomer = m_loadedCustomer;
     edits.customer = m_customer;
+    return edits;
+}
+
+bool TForm_tradedetail::hasChanges()
+{
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (binding.kind == TradeDetailValueKind::Text)
+            continue;
+        const QString shown = shownText(binding);
+        if (shown == binding.value())
+            continue;
+        // A text the column refuses is a change the save will show the user.
+        if (!TradeDetailValueProblem(binding.kind, shown).isEmpty())
+            return true;
+        binding.value() = shown;
+    }
+    return TradeDetailChanged(heldEdits());
+}
+
+void TForm_tradedetail::suitempBitBtn3Click()
+{
+    if (!takeAllFields())
+        return;
     // A failure escapes to the guard, which shows it; the window stays with its changes.
-    SaveTradeDetail(edits, LogWriter);
-    TradeEdited = 0;
+    SaveTradeDetail(heldEdits(), LogWriter);
     accept();
 }
 

@@ -35,8 +35,8 @@ class RecordGrid;
 // The companion's window (ProgramKind::Companion) adds the receiver's and the customer's
 // country, the settlement currency and receiving account, the order's days and five more flags,
 // and the follow-up records on 备注/跟踪; its rule makes everything but 交易编号 editable
-// whatever the stage. It marks what the user (or the window) changed, and its 关闭[&C] asks to
-// save a changed order. Its lists: the countries with "中国" first at every drop-down, the
+// whatever the stage. Its 关闭[&C] asks to save exactly when a value the window would save
+// differs from the stored one (hasChanges), whoever changed it. Its lists: the countries with "中国" first at every drop-down, the
 // domestic provinces only for an empty or domestic country, the accounts ending in "客户预存款".
 class TForm_tradedetail : public QDialog
 {
@@ -53,9 +53,6 @@ public:
     QString StageName;
     // 1 when the opener has disabled or hidden 保存[&S]: the focus never moves to the buttons.
     quint8 ViewOnly = 0;
-    // Companion: 1 after a change of an order field, of a receiver or customer field.
-    quint8 TradeEdited = 0;
-    quint8 CustomerEdited = 0;
     // Writes the save's log entry in place of AddTradeLog when set.
     TradeLogWriter LogWriter;
 
@@ -73,6 +70,10 @@ public:
     void suitempBitBtn3Click(); // 保存[&S]
     void suitempBitBtn2Click(); // 取消[&C]
     void BitBtn1Click();        // 源码[&C] (hidden): the order text window
+
+    // Whether a save would store a value other than the stored one: the held rows, with a
+    // number or date still being typed taken as the save takes it (see TradeDetailChanged).
+    bool hasChanges();
 
     // The rows as the window holds them, pending changes included.
     const TradeDetailOrder &heldOrder() const { return m_order; }
@@ -105,7 +106,7 @@ private:
     void buildCustomerTab(QWidget *page);
     // The companion's own controls, lists, Enter steps and change marks.
     void buildCompanionParts();
-    void watchChanges();
+    TradeDetailEdits heldEdits() const;
     void companionClose();
     QCheckBox *addFlag(const char *name, const QString &caption, QString TradeDetailOrder::*flag);
     QLineEdit *addEdit(const char *name, TradeDetailValueKind kind,

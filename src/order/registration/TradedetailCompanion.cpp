@@ -1,4 +1,4 @@
-// The companion's order detail window: its own lists, Enter steps, change marks and closing.
+// The companion's order detail window: its own lists, Enter steps, flags and closing.
 
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
@@ -7,6 +7,7 @@
 #include "order/registration/Tradedetail.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
 #include "ui/RecordGrid.h"
 
 #include <QCheckBox>
@@ -30,9 +31,6 @@ const char *const enterSteps[][2] = {
     {"DBEdit14", "suiDBComboBox16"},        // 客户电话 -> 国家
     {"suiDBComboBox16", "suiDBComboBox17"}, // 客户国家 -> 省/州
 };
-
-// Boxes whose changes mark nothing: the order's numbers, its shop and the receiver's country.
-const char *const unmarked[] = {"DBEdit1", "DBEdit3", "suiDBComboBox2", "suiDBComboBox12"};
 
 QStringList CountryPickList()
 {
@@ -73,7 +71,13 @@ QCheckBox *TForm_tradedetail::addFlag(const char *name, const QString &caption,
     auto *box = new QCheckBox(caption);
     box->setObjectName(QString::fromLatin1(name));
     connect(box, &QCheckBox::toggled, this, [this, flag](bool checked) {
-        if (!m_showingValues)
+        if (m_showingValues)
+            return;
+        // Ticked back as it was read: the value as read, so a flag read empty stays empty.
+        const QString loaded = m_loadedOrder ? (*m_loadedOrder).*flag : QString();
+        if (checked == (Text::trim(loaded).toDouble() != 0))
+            m_order.*flag = loaded;
+        else
             m_order.*flag = checked ? QStringLiteral("1") : QStringLiteral("0");
     });
     m_editableFlags.append({box, flag});
@@ -103,30 +107,6 @@ void TForm_tradedetail::buildCompanionParts()
     for (const auto &[from, to] : enterSteps)
         m_enterChain.insert(findChild<QWidget *>(QString::fromLatin1(from)),
                             findChild<QWidget *>(QString::fromLatin1(to)));
-    watchChanges();
-}
-
-void TForm_tradedetail::watchChanges()
-{
-    QList<QWidget *> none;
-    for (const char *name : tradedetailcompanion_detail::unmarked)
-        none.append(findChild<QWidget *>(QString::fromLatin1(name)));
-    for (const Binding &binding : std::as_const(m_bindings)) {
-        QWidget *field = binding.widget;
-        if (none.contains(field))
-            continue;
-        // Every change counts, the window's own filling included; the show clears the marks.
-        quint8 *mark = m_receiverFields.contains(field) || m_customerFields.contains(field)
-                           ? &CustomerEdited
-                           : &TradeEdited;
-        auto setMark = [mark] { *mark = 1; };
-        if (auto *edit = qobject_cast<QLineEdit *>(field))
-            connect(edit, &QLineEdit::textChanged, this, setMark);
-        else if (auto *pick = qobject_cast<OrderPickBox *>(field))
-            connect(pick, &QComboBox::currentTextChanged, this, setMark);
-        else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
-            connect(memo, &QPlainTextEdit::textChanged, this, setMark);
-    }
 }
 
 void TForm_tradedetail::TabSheet3Show()
@@ -142,7 +122,7 @@ void TForm_tradedetail::TabSheet3Show()
 
 void TForm_tradedetail::companionClose()
 {
-    if (!ViewOnly && (TradeEdited || CustomerEdited) &&
+    if (!ViewOnly && hasChanges() &&
         dialogs().ask(QStringLiteral("交易内容已经改变，保存更改吗？"), QStringLiteral("请确认"),
                       UserDialogs::Buttons::OkCancel) == UserDialogs::Answer::Ok) {
         // The save closes the window; a value it refuses keeps it open with the changes.

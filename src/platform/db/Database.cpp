@@ -88,10 +88,25 @@ int spendSteps(void *budget)
 } // namespace database_detail
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage)
-    : std::runtime_error((driverMessage + QStringLiteral(" [") + statement + u']').toStdString())
+    : SqlError(statement, driverMessage, false)
+{
+}
+
+SqlError::SqlError(const QString &statement, const QString &driverMessage,
+                   bool otherProgramWriting)
+    : std::runtime_error(
+          (otherProgramWriting ? driverMessage
+                               : driverMessage + QStringLiteral(" [") + statement + u']')
+              .toStdString())
     , m_statement(statement)
     , m_driverMessage(driverMessage)
+    , m_otherProgramWriting(otherProgramWriting)
 {
+}
+
+SqlError SqlError::otherProgramWriting(const QString &statement)
+{
+    return SqlError(statement, OtherProgramWritingMessage, true);
 }
 
 void openConnection(const QString &connName, const QString &filePath)
@@ -266,6 +281,29 @@ bool tableExists(const QString &connName, const QString &table)
                   {table});
 }
 
+void useOwnTempTable(const QString &connName, const QString &table)
+{
+    if (exists(connName,
+               QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' "
+                              "AND name = ? COLLATE NOCASE"),
+               {table}))
+        return;
+    // SQLite keeps a table's definition as written, its first words normalised to
+    // "CREATE TABLE ".
+    const QString definition =
+        scalar(connName,
+               QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' "
+                              "AND name = ? COLLATE NOCASE"),
+               {table})
+            .toString();
+    const QString head = QStringLiteral("CREATE TABLE ");
+    if (!definition.startsWith(head))
+        throw SqlError(QStringLiteral("CREATE TEMP TABLE ") + table,
+                       QStringLiteral("no such table: ") + table);
+    database_detail::execPlain(connName,
+                               QStringLiteral("CREATE TEMP TABLE ") + definition.mid(head.size()));
+}
+
 bool columnExists(const QString &connName, const QString &table, const QString &column)
 {
     return columnNames(connName, table).contains(column, Qt::CaseInsensitive);
@@ -370,15 +408,17 @@ double CurrencyArithmetic(double left, QChar operation, double right)
     return double(qint64(result)) / 10000.0;
 }
 
-Transaction::Transaction(const QString &connName, Mode)
+Transaction::Transaction(const QString &connName, Mode mode)
     : m_connName(connName)
 {
     detail::TransactionState &state = database_detail::transactionState(connName);
+    const QString begin =
+        mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     if (state.depth > 0 && state.readOnly)
-        throw SqlError(QStringLiteral("BEGIN IMMEDIATE"),
+        throw SqlError(begin,
                        QStringLiteral("a writing group cannot begin inside a read-only group"));
     if (state.depth == 0) {
-        database_detail::execPlain(connName, QStringLiteral("BEGIN IMMEDIATE"));
+        database_detail::execPlain(connName, begin);
         state.failed = false;
         state.readOnly = false;
     }

@@ -24,17 +24,29 @@
 // and InitConnStr hold such names (see core/AppGlobals.h).
 namespace Db {
 
+// What the user is told when the other program (or another connection) held the write lock
+// for longer than the busy time-out: the statement wrote nothing.
+inline const QString OtherProgramWritingMessage =
+    QStringLiteral("另一个程序正在写入数据，请稍后再试。");
+
 class SqlError : public std::runtime_error
 {
 public:
     SqlError(const QString &statement, const QString &driverMessage);
+    // The write lock was held elsewhere: driverMessage() and what() are
+    // OtherProgramWritingMessage alone, without the statement.
+    static SqlError otherProgramWriting(const QString &statement);
 
     const QString &statement() const { return m_statement; }
     const QString &driverMessage() const { return m_driverMessage; }
+    bool isOtherProgramWriting() const { return m_otherProgramWriting; }
 
 private:
+    SqlError(const QString &statement, const QString &driverMessage, bool otherProgramWriting);
+
     QString m_statement;
     QString m_driverMessage;
+    bool m_otherProgramWriting = false;
 };
 
 // Named bound values, in the order they are written (":name" placeholders). A type of its
@@ -135,6 +147,13 @@ bool columnExists(const QString &connName, const QString &table, const QString &
 QStringList columnNames(const QString &connName, const QString &table);
 bool tableExists(const QString &connName, const QString &table);
 
+// Gives the connection a TEMP table of its own with the definition of the file's `table`
+// (when it has none yet). Unqualified, the name then means that TEMP table in every statement
+// of the connection: what it writes there is seen by this connection alone, whatever another
+// program does to the file's table, and goes when the connection closes. Throws when the file
+// has no such table.
+void useOwnTempTable(const QString &connName, const QString &table);
+
 // Quotes an identifier for SQL text ("Key" -> "\"Key\""). Only for names the program chose.
 QString quoteName(const QString &name);
 
@@ -170,9 +189,10 @@ double CurrencyArithmetic(double left, QChar operation, double right);
 class Transaction
 {
 public:
-    // The one mode: every writing group takes the write lock at once. Kept so that call sites
-    // that name it read the same.
-    enum class Mode { Immediate };
+    // Immediate: the group takes the write lock when it begins. OwnTempTablesOnly: a group
+    // that writes only the connection's own TEMP tables (useOwnTempTable), which need no lock
+    // of the file, so it never waits for the other program; nothing in it may write the file.
+    enum class Mode { Immediate, OwnTempTablesOnly };
 
     explicit Transaction(const QString &connName, Mode mode = Mode::Immediate);
     ~Transaction();

@@ -46,6 +46,16 @@ QString errorText(sqlite3 *handle, const char *driverText, bool withDatabaseText
     return database.isEmpty() ? ours : database + u' ' + ours;
 }
 
+// The error a failed call of `handle` raises: the write lock held elsewhere past the busy
+// time-out is told as such (nothing was written), every other failure with the database's text.
+SqlError failure(sqlite3 *handle, const QString &sql, const char *driverText,
+                 bool withDatabaseText)
+{
+    if (withDatabaseText && (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_BUSY)
+        return SqlError::otherProgramWriting(sql);
+    return SqlError(sql, errorText(handle, driverText, withDatabaseText));
+}
+
 // A value the driver binds as NULL: no value, or a null text, bytes, date or time.
 bool isNullValue(const QVariant &value)
 {
@@ -314,11 +324,11 @@ void Run::prepare()
     const char *tail = nullptr;
     if (sqlite3_prepare_v3(m_handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                            &m_stmt, &tail) != SQLITE_OK) {
-        const QString message =
-            statements_detail::errorText(m_handle, "Unable to execute statement", true);
+        const SqlError error =
+            statements_detail::failure(m_handle, m_sql, "Unable to execute statement", true);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw SqlError(m_sql, message);
+        throw error;
     }
     const bool moreStatements = tail && !QByteArray(tail).trimmed().isEmpty();
     if (!m_stmt || moreStatements) {
@@ -333,7 +343,7 @@ void Run::prepare()
 
 void Run::fail(const char *driverText, bool withDatabaseText) const
 {
-    throw SqlError(m_sql, statements_detail::errorText(m_handle, driverText, withDatabaseText));
+    throw statements_detail::failure(m_handle, m_sql, driverText, withDatabaseText);
 }
 
 void Run::bind(const QVariantList &values)

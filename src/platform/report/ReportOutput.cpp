@@ -51,8 +51,7 @@ bool QtReportOutput::print(const RenderedReport &report, QWidget *parent)
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
-    setupPrinter(printer, report);
-    return printPages(printer, report);
+    return printReport(printer, report);
 }
 
 bool QtReportOutput::openTemplate(const QString &path)

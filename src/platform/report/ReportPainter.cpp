@@ -27,8 +27,27 @@ QPen pen(double widthMm, double dotsPerMm)
 QPageLayout pageLayout(const RenderedReport &report)
 {
     const QSizeF paper = report.paper.isValid() ? report.paper : QSizeF(210, 297);
-    return QPageLayout(QPageSize(paper, QPageSize::Millimeter), QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // A printer refuses a custom wide size and prints on its own upright page instead, cutting
+    // the right side off; the upright size turned is one it knows.
+    const bool wide = paper.width() > paper.height();
+    return QPageLayout(QPageSize(wide ? paper.transposed() : paper, QPageSize::Millimeter),
+                       wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// Where a page of `report` goes on a device whose whole paper is `paper` (device units) at
+// `dotsPerMm`: the origin to draw from and the units per millimetre.
+QPair<QPointF, double> placement(const RenderedReport &report, const QRectF &paper,
+                                 double dotsPerMm)
+{
+    if (!report.fitToPaper || !report.paper.isValid() || paper.isEmpty())
+        return {QPointF(), dotsPerMm};
+    const double scale =
+        qMin(paper.width() / report.paper.width(), paper.height() / report.paper.height());
+    const QSizeF drawn = report.paper * scale;
+    return {paper.topLeft() +
+                QPointF((paper.width() - drawn.width()) / 2, (paper.height() - drawn.height()) / 2),
+            scale};
 }
 
 } // namespace reportpainter_detail
@@ -92,13 +111,21 @@ bool printPages(QPrinter &printer, const RenderedReport &report)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const double dotsPerMm = printer.resolution() / 25.4;
+    const auto [origin, dotsPerMm] = reportpainter_detail::placement(
+        report, printer.paperRect(QPrinter::DevicePixel), printer.resolution() / 25.4);
+    painter.translate(origin);
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
             printer.newPage();
         paintPage(painter, report.pages.at(i), dotsPerMm);
     }
     return painter.end();
+}
+
+bool printReport(QPrinter &printer, const RenderedReport &report)
+{
+    setupPrinter(printer, report);
+    return printPages(printer, report);
 }
 
 bool writePdf(const RenderedReport &report, const QString &path, QString *error)

@@ -47,6 +47,9 @@ struct RenderedReport
 {
     QString name;
     QSizeF paper; // millimetres
+    // Each page is drawn whole on whatever paper the printer takes, scaled to fit and centred
+    // (a chart); else at its own size from the paper's corner, as forms must be.
+    bool fitToPaper = false;
     QList<RenderedPage> pages;
     // Fields, data sets or pictures the template names that were not there.
     QStringList warnings;

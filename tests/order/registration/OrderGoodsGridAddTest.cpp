@@ -122,6 +122,9 @@ TEST_F(OrderGoodsGridAddTest, PickerKeepsTheDuplicateRuleAndACancelChangesNothin
     }
 }
 
+// A scanned goods item takes the first free row as a typed goods number does, its available
+// stock (7 in stock, 2 held by orders) in 库存 where the grid has the column; scanning it again
+// raises its count.
 TEST_F(OrderGoodsGridAddTest, ScanningRaisesTheLineOrAddsOneInTheFirstFreeRow)
 {
     struct Case
@@ -130,7 +133,7 @@ TEST_F(OrderGoodsGridAddTest, ScanningRaisesTheLineOrAddsOneInTheFirstFreeRow)
         QString row;
     };
     const Case cases[] = {
-        {OrderGridVariant::ManualOrder, "G1|茶杯|大|只|2|19.9|1|39.8|×|||"},
+        {OrderGridVariant::ManualOrder, "G1|茶杯|大|只|2|19.9|1|39.8|×|×||5"},
         {OrderGridVariant::CashSale, "G1|茶杯|大|只|2|19.9|1|39.8|×|"},
     };
     for (const Case &c : cases) {
@@ -148,6 +151,10 @@ TEST_F(OrderGoodsGridAddTest, ScanningRaisesTheLineOrAddsOneInTheFirstFreeRow)
         EXPECT_EQ(lines->cell(1, Grid::CountColumn), "1.5");
         EXPECT_FALSE(lines->isLine(2));
     }
+    // Another goods item: its own available stock (3 in stock, none held by orders).
+    auto lines = grid(OrderGridVariant::ManualOrder);
+    ASSERT_TRUE(lines->ScanBarcode("690002"));
+    EXPECT_EQ(rowText(*lines, 1), "G2|G2名||件|1|8|1|8|×|×||3");
 
     auto amendment = grid(OrderGridVariant::Amendment);
     EXPECT_FALSE(amendment->ScanBarcode("690001"));
