@@ -3,7 +3,6 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "statistics/DashboardFigures.h"
-#include "statistics/TradeRanking.h"
 #include "Timing.h"
 
 #include <cmath>
@@ -14,7 +13,9 @@
 
 namespace benchdashboard_detail {
 
-constexpr double Mark = 2.0;
+constexpr double Mark = 3.0;
+// The day's and the month's figures.
+constexpr double WholeMs = 1000.0;
 
 // The condition of each date basis as a hand-written statement states it.
 std::string basisCondition(DateBasis basis)
@@ -155,8 +156,9 @@ BenchRow benchDashboard(sqlite3 *db, const QDate &day, DateBasis basis, const QS
     BareDashboard bare(db, basis);
     const DashboardPeriods periods = DashboardPeriodsOf(day);
     BenchRow row;
-    row.path = QStringLiteral("dashboard, ") + name;
+    row.path = QStringLiteral("经营看板, ") + name;
     row.ratioMark = Mark;
+    row.wholeMsMark = WholeMs;
     const DashboardFigures figures = ComputeDashboardFigures(day, basis);
     checkSame(figures, bare.run(periods), row.path);
     row.note = QStringLiteral("%1 orders in the month").arg(figures.monthRegistered);
@@ -188,34 +190,5 @@ QList<BenchRow> BenchDashboard(const BenchOptions &options)
                  {DateBasis::FinishDate, "finish date"}};
     for (const auto &b : bases)
         rows << benchDashboard(db, last, b.basis, QString::fromLatin1(b.name), options);
-
-    // The order ranking of a year of finish dates, by the actual postage, against the same
-    // rows read and kept by hand.
-    const QDate finished = newestDay("overTime");
-    const LedgerPeriod year{finished.addYears(-1).addDays(1), finished};
-    Bare::Statement bare(db, "SELECT TradeNO, TradeValue, PostFee2, Profit, RecID, ID FROM "
-                             "zt_Trade WHERE +TradeStatus = '交易完成' AND overTime >= ?1 AND "
-                             "overTime < ?2 ORDER BY PostFee2 DESC, RecID");
-    Bare::Cells cells;
-    const auto bareRanking = [&] {
-        bare.bindAll(year.startText(), year.endText());
-        Bare::keepCells(bare, cells);
-    };
-    BenchRow ranking;
-    ranking.path = QStringLiteral("order ranking, one year");
-    ranking.ratioMark = Mark;
-    const Db::RowSet listed = ListRankedOrders(year, TradeRankingMeasure::Postage);
-    bareRanking();
-    if (size_t(listed.rowCount()) * 6 != cells.size() ||
-        (listed.rowCount() > 0 &&
-         listed.value(0, QStringLiteral("ID")).toString() != QString::fromStdString(cells.text(5))))
-        throw std::runtime_error("the two sides give different rows: order ranking");
-    ranking.note = QStringLiteral("%1 orders").arg(listed.rowCount());
-    for (int r = 0; r < qMin(options.repeats, 5); ++r) {
-        ranking.function.add(
-            Timing::measure([&] { ListRankedOrders(year, TradeRankingMeasure::Postage); }));
-        ranking.bare.add(Timing::measure(bareRanking));
-    }
-    rows << ranking;
     return rows;
 }

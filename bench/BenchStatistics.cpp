@@ -2,14 +2,35 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "ScratchRuns.h"
+#include "statistics/ChartData.h"
+#include "statistics/CustomerLedgers.h"
 #include "statistics/DailyReport.h"
+#include "statistics/GoodsRanking.h"
+#include "statistics/MonthRange.h"
+#include "statistics/PostageProfit.h"
+#include "statistics/ProviderAnalysis.h"
 #include "statistics/ScratchLedger.h"
+#include "statistics/SellDetail.h"
 #include "statistics/SellSummary.h"
+#include "statistics/ShopPerformance.h"
+#include "statistics/StaCustomer.h"
+#include "statistics/StaCustomerIncrease.h"
+#include "statistics/StaCustomer_contribute.h"
+#include "statistics/StaDay.h"
+#include "statistics/StaMonth.h"
+#include "statistics/StaOrderLife.h"
+#include "statistics/Stacustomer_times.h"
 #include "statistics/StockMovement.h"
 #include "statistics/StockSummary.h"
+#include "statistics/TradeRanking.h"
+#include "statistics/sndGoosProclaim.h"
+#include "statistics/sta_PostageMonth.h"
+#include "statistics/sta_StoreSnd.h"
+#include "ui/PartFill.h"
+#include "Timing.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,52 +38,679 @@
 
 namespace benchstatistics_detail {
 
-// A year up to the newest date of `column` in `table`.
-LedgerPeriod yearUpTo(const QString &table, const QString &column)
+constexpr double RatioMark = 3.0;
+// The whole result of a month or a year, and of all time.
+constexpr double PeriodMs = 1000.0;
+constexpr double AllTimeMs = 2000.0;
+
+// The spans a report of a period is timed over, each ending on the shop's last shipping day.
+struct Span
 {
-    const QDate last = Clock::parseDate(
-        Db::scalar(MainConnStr, QStringLiteral("SELECT max(substr(") + Db::quoteName(column) +
-                                    QStringLiteral(", 1, 10)) FROM ") + table)
-            .toString());
-    return {last.addYears(-1).addDays(1), last};
+    QString name;
+    LedgerPeriod period;
+    double wholeMs;
+};
+
+// What a window shows of a span, reduced to one figure both sides must give.
+using Figure = std::function<double(const LedgerPeriod &)>;
+
+// The best statements by hand for the same result: each stepped through, every column read,
+// the rows kept as a list keeps them. The figure is the sum of `column` of the first statement,
+// or of every statement (its rows counted for -1).
+struct BareSide
+{
+    QList<BoundSql> statements;
+    int column = -1;
+    bool everyStatement = false; // the column summed over every statement
+};
+
+struct StatisticsPath
+{
+    QString window;
+    // A month chart shows a range of two months or more: its shortest span is the year.
+    enum Spans { Periods, Months, MonthOnly, Once } spans = Periods;
+    Figure run;
+    std::function<BareSide(const LedgerPeriod &)> bare;
+    QString note; // what a row of the result is
+};
+
+class BareRun
+{
+public:
+    BareRun(sqlite3 *db, const BareSide &side)
+        : m_side(side)
+    {
+        for (const BoundSql &statement : side.statements)
+            m_statements.push_back(std::make_unique<Bare::Statement>(db, statement.sql.toStdString()));
+        m_cells.resize(m_statements.size());
+    }
+
+    // The figure and the rows it stands on.
+    std::pair<double, int> operator()()
+    {
+        double figure = 0;
+        int rows = 0;
+        for (std::size_t i = 0; i < m_statements.size(); ++i) {
+            Bare::Statement &statement = *m_statements[i];
+            statement.bindTexts(m_side.statements.at(int(i)).values);
+            const int read = Bare::keepCells(statement, m_cells[i]);
+            if (i > 0 && !m_side.everyStatement)
+                continue;
+            rows += read;
+            if (m_side.column < 0) {
+                figure += read;
+                continue;
+            }
+            const int columns = statement.columnCount();
+            for (int row = 0; row < read; ++row) {
+                const std::string text = m_cells[i].text(std::size_t(row * columns + m_side.column));
+                figure += text.empty() ? 0.0 : std::stod(text);
+            }
+        }
+        return {figure, rows};
+    }
+
+private:
+    BareSide m_side;
+    std::vector<std::unique_ptr<Bare::Statement>> m_statements;
+    std::vector<Bare::Cells> m_cells;
+};
+
+bool same(double a, double b)
+{
+    return std::abs(a - b) <= 0.01 + 1e-9 * std::abs(b);
 }
 
-// Steps through every row of each statement; the sum of the second column of the first.
-double bareStatements(std::vector<std::unique_ptr<Bare::Statement>> &statements,
-                      const QList<QVariantList> &values)
+BenchRow benchSpan(sqlite3 *db, const StatisticsPath &path, const Span &span,
+                   const BenchOptions &options)
 {
-    double first = 0;
-    for (std::size_t i = 0; i < statements.size(); ++i) {
-        const ScratchRuns::BareFigures figures =
-            ScratchRuns::bareFigures(*statements[i], values.at(int(i)), 1);
-        if (i == 0)
-            first = figures.measure;
-    }
-    return first;
-}
-
-// A report run against the bare grouped statements it stands on; `check` compares the run's
-// result with the first bare statement's sum of its first measure.
-template <typename Run, typename Check>
-BenchRow benchReport(sqlite3 *db, const QString &path, Run run, const QList<BoundSql> &bare,
-                     Check check, const BenchOptions &options)
-{
-    std::vector<std::unique_ptr<Bare::Statement>> statements;
-    QList<QVariantList> values;
-    for (const BoundSql &statement : bare) {
-        statements.push_back(std::make_unique<Bare::Statement>(db, statement.sql.toStdString()));
-        values.append(statement.values);
-    }
+    BareRun bare(db, path.bare(span.period));
     BenchRow row;
-    row.path = path;
-    row.ratioMark = ScratchRuns::RunMark;
-    run();
-    const double first = bareStatements(statements, values);
-    if (!check(first))
-        throw std::runtime_error("the two sides give different figures: " + path.toStdString());
+    row.path = path.window + QStringLiteral(", ") + span.name;
+    row.ratioMark = RatioMark;
+    row.wholeMsMark = span.wholeMs;
+    const double figure = path.run(span.period);
+    const auto [bareFigure, rows] = bare();
+    if (!same(figure, bareFigure))
+        throw std::runtime_error(QStringLiteral("the two sides give different figures: %1 "
+                                                "(%2 against %3)")
+                                     .arg(row.path)
+                                     .arg(figure, 0, 'f', 4)
+                                     .arg(bareFigure, 0, 'f', 4)
+                                     .toStdString());
+    row.note = QStringLiteral("%1 %2").arg(rows).arg(path.note);
+    // A run takes up to seconds on the large shops; a few of them give a steady median.
     for (int r = 0; r < qMin(options.repeats, 5); ++r) {
-        row.function.add(Timing::measure(run));
-        row.bare.add(Timing::measure([&] { bareStatements(statements, values); }));
+        row.function.add(Timing::measure([&] { path.run(span.period); }));
+        row.bare.add(Timing::measure([&] { bare(); }));
+    }
+    return row;
+}
+
+QDate dateOf(const QString &sql)
+{
+    return Clock::parseDate(Db::scalar(MainConnStr, sql).toString().left(10));
+}
+
+// The rows of a scratch table without its total row: the sum of `measure`, or their count.
+double scratchFigure(const ScratchLedger &ledger, const QString &measure = {})
+{
+    const Db::RowSet table = ReadScratchTable(ledger);
+    const QString nameColumn = ledger.nameColumn.isEmpty() ? ledger.keyColumn : ledger.nameColumn;
+    double figure = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (!ledger.totalName.isEmpty() &&
+            table.value(row, nameColumn).toString() == ledger.totalName)
+            continue;
+        figure += measure.isEmpty() ? 1.0 : table.value(row, measure).toDouble();
+    }
+    return figure;
+}
+
+double rowSetSum(const Db::RowSet &rows, const QString &column)
+{
+    double sum = 0;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        sum += rows.value(row, column).toDouble();
+    return sum;
+}
+
+double categorySum(const QList<ChartCategory> &categories)
+{
+    double sum = 0;
+    for (const ChartCategory &category : categories)
+        sum += category.value;
+    return sum;
+}
+
+QList<MonthSpan> monthsOf(const LedgerPeriod &period)
+{
+    return PeriodsOf(MonthsOfRange(
+        {period.from.year(), period.from.month(), period.to.year(), period.to.month()}));
+}
+
+// A statement over a table of line sums kept per goods number and day, with the goods' names.
+BoundSql keptSums(const char *table, const char *sums, const char *condition,
+                  const LedgerPeriod &period, const QVariantList &more = {})
+{
+    return {QStringLiteral("SELECT s.*, (SELECT g.Name FROM zt_Goods g WHERE g.GoodsNO = s.GoodsNO "
+                           "ORDER BY g.RecID LIMIT 1) FROM (SELECT GoodsNO, %1 FROM %2 "
+                           "WHERE %3 AND \"Day\" >= ? AND \"Day\" < ? GROUP BY GoodsNO) s")
+                .arg(QString::fromLatin1(sums), QString::fromLatin1(table),
+                     QString::fromLatin1(condition)),
+            more + QVariantList{period.startText(), period.endText()}};
+}
+
+QVariantList bounds(const LedgerPeriod &period)
+{
+    return {period.startText(), period.endText()};
+}
+
+const QString EveryShop = QStringLiteral("所有");
+
+// The top class of a goods row g: its class path up to the first ">>".
+const QString TopClass = QStringLiteral(
+    "CASE WHEN instr(g.Class, '>>') > 0 THEN substr(g.Class, 1, instr(g.Class, '>>') - 1) "
+    "ELSE g.Class END");
+
+QList<StatisticsPath> paths()
+{
+    const QString firstShop =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID LIMIT 1"))
+            .toString();
+    // The goods bought in most often, for the purchase price chart.
+    const QString boughtMost =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT GoodsNO FROM zt_StockIN_Detail "
+                                               "GROUP BY GoodsNO ORDER BY count(*) DESC LIMIT 1"))
+            .toString();
+    return {
+        {QStringLiteral("销售汇总账"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunSellSummary(p, EveryShop);
+             return scratchFigure(SellGoodsLedger(), QStringLiteral("Count"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{keptSums("zt_TradeGoods_snd_days",
+                                       "sum(\"Count\"), sum(Total), sum(Profit), "
+                                       "sum(Count_sellback), sum(Value_sellback), sum(Net_Count), "
+                                       "sum(Net_Value)",
+                                       "Live = 1", p)},
+                             1};
+         },
+         QStringLiteral("goods")},
+        {QStringLiteral("入库汇总账"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunStockSummary(StockBillKind::In, p, EveryShop);
+             return scratchFigure(StockSummaryLedger(), QStringLiteral("Count"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{keptSums("zt_StockIN_Detail_days", "sum(\"Count\"), sum(Total)",
+                                       "Approved = 1", p)},
+                             1};
+         },
+         QStringLiteral("goods")},
+        {QStringLiteral("出库汇总账"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunStockSummary(StockBillKind::Out, p, EveryShop);
+             return scratchFigure(StockSummaryLedger(), QStringLiteral("Count"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{keptSums("zt_StockOut_Detail_days", "sum(\"Count\"), sum(Total)",
+                                       "Approved = 1", p)},
+                             1};
+         },
+         QStringLiteral("goods")},
+        // Written to the catalogue, then its rows read as the window shows them.
+        {QStringLiteral("进出库报表"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunStockMovement(p, QString());
+             return rowSetSum(ReadStockMovement(QString()), QStringLiteral("Sales_mon"));
+         },
+         [](const LedgerPeriod &p) {
+             const QString inPeriod = QStringLiteral(" AND \"Day\" >= ? AND \"Day\" < ?");
+             return BareSide{
+                 {{QStringLiteral(
+                       "SELECT g.RecID, g.GoodsNO, g.Name, "
+                       "(SELECT sum(\"Count\") FROM zt_StockIN_Detail_days k "
+                       "WHERE k.GoodsNO = g.GoodsNO AND Approved = 1%1), "
+                       "(SELECT sum(\"Count\") FROM zt_StockOut_Detail_days k "
+                       "WHERE k.GoodsNO = g.GoodsNO AND Approved = 1%1), g.Stock, "
+                       "(SELECT sum(\"Count\") FROM zt_TradeGoods_snd_days k "
+                       "WHERE k.GoodsNO = g.GoodsNO AND Shipped = 1%1), "
+                       "(SELECT \"Count\" FROM zt_TradeGoods_shipped k WHERE k.GoodsNO = g.GoodsNO) "
+                       "FROM zt_Goods g ORDER BY g.GoodsNO")
+                       .arg(inPeriod),
+                   bounds(p) + bounds(p) + bounds(p)}},
+                 6};
+         },
+         QStringLiteral("goods")},
+        {QStringLiteral("销售日报表"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunDailyReport(p, EveryShop);
+             return scratchFigure(OperationLedger(), QStringLiteral("Trade"));
+         },
+         [](const LedgerPeriod &p) {
+             const auto byDay = [&p](const char *figures, const char *orders, const char *date) {
+                 return BoundSql{QStringLiteral("SELECT substr(%3, 1, 10), %1 FROM zt_Trade "
+                                                "WHERE %2 AND %3 >= ? AND %3 < ? GROUP BY 1")
+                                     .arg(QString::fromUtf8(figures), QString::fromUtf8(orders),
+                                          QString::fromUtf8(date)),
+                                 bounds(p)};
+             };
+             return BareSide{
+                 {byDay("count(*)", "TradeStatus <> '交易取消'", "TradeTime"),
+                  byDay("sum(RcvValue - drawbackValue), sum(Profit), count(*), sum(PostFee2)",
+                        "bSnd = 1", "sndTime"),
+                  byDay("count(*), sum(RcvValue)", "bRcv = 1", "RcvTime")},
+                 1};
+         },
+         QStringLiteral("days with registrations")},
+        {QStringLiteral("店铺业绩统计"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunShopPerformance(p);
+             return scratchFigure(ShopPerformanceLedger(), QStringLiteral("Turnover"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT Shop, count(*), sum(RcvValue - drawbackValue), "
+                                              "sum(Profit) FROM zt_Trade WHERE bSnd = 1 AND "
+                                              "sndTime >= ? AND sndTime < ? AND Shop IN "
+                                              "(SELECT Name FROM zt_Shop) GROUP BY Shop"),
+                               bounds(p)}},
+                             2};
+         },
+         QStringLiteral("shops")},
+        {QStringLiteral("客单价分析"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunOrderPrice(p);
+             return scratchFigure(OrderPriceLedger(), QStringLiteral("Order"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{
+                 {{QStringLiteral("SELECT Shop, count(*), round(sum((RcvValue - drawbackValue) * "
+                                  "Rate), 4) FROM zt_Trade WHERE TradeStatus <> '交易取消' AND "
+                                  "TradeTime >= ? AND TradeTime < ? AND Shop IN "
+                                  "(SELECT Name FROM zt_Shop) GROUP BY Shop"),
+                   bounds(p)}},
+                 1};
+         },
+         QStringLiteral("shops")},
+        {QStringLiteral("商品排行"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunGoodsRanking(p);
+             return scratchFigure(GoodsRankLedger(), QStringLiteral("Count"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{keptSums("zt_TradeGoods_over_days",
+                                       "sum(\"Count\"), sum(Total), sum(Profit)", "1", p)},
+                             1};
+         },
+         QStringLiteral("goods")},
+        // The window's own thresholds: sold at most 1, more than 0 in stock.
+        {QStringLiteral("滞销商品分析"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunUnsalableAnalysis(p, 1, 0);
+             return scratchFigure(UnsalableGoodsLedger());
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{
+                 {{QStringLiteral(
+                       "SELECT g.GoodsNO, g.Name, s.c, s.t, s.p FROM zt_Goods g LEFT JOIN "
+                       "(SELECT GoodsNO, sum(\"Count\") AS c, sum(Total) AS t, sum(Profit) AS p "
+                       "FROM zt_TradeGoods_over_days WHERE \"Day\" >= ? AND \"Day\" < ? "
+                       "GROUP BY GoodsNO) s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > 0 AND "
+                       "round(coalesce(s.c, 0), 4) <= 1 ORDER BY g.GoodsNO, g.RecID"),
+                   bounds(p)}},
+                 -1};
+         },
+         QStringLiteral("goods")},
+        {QStringLiteral("供应商分析"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             RunProviderAnalysis(p);
+             return scratchFigure(ProviderLedger(), QStringLiteral("Sale"));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{
+                 {{QStringLiteral(
+                       "SELECT p.Name, g.Stock, g.Total, s.Sale, s.Profit FROM zt_Provider p "
+                       "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) "
+                       "AS Total FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
+                       "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.t) AS Sale, "
+                       "sum(l.p) AS Profit FROM (SELECT GoodsNO, sum(Total) AS t, sum(Profit) AS p "
+                       "FROM zt_TradeGoods_over_days WHERE Completed = 1 AND \"Day\" >= ? AND "
+                       "\"Day\" < ? GROUP BY GoodsNO) l JOIN (SELECT DISTINCT Provider, GoodsNO "
+                       "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
+                       "ON p.Name = s.Provider"),
+                   bounds(p)}},
+                 3};
+         },
+         QStringLiteral("suppliers")},
+        {QStringLiteral("业务排行"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             return double(ListRankedOrders(p, TradeRankingMeasure::Postage).rowCount());
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT TradeNO, TradeValue, PostFee2, Profit, RecID, "
+                                              "ID FROM zt_Trade WHERE +TradeStatus = '交易完成' "
+                                              "AND overTime >= ? AND overTime < ? "
+                                              "ORDER BY PostFee2 DESC, RecID"),
+                               bounds(p)}},
+                             -1};
+         },
+         QStringLiteral("orders")},
+        {QStringLiteral("积分增减报表"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             return double(ReadCustomerLedger(CustomerLedgerKind::Score, p).rowCount());
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral(
+                                   "SELECT c.customerID, c.Name, l.\"Date\", l.Score, l.Remark "
+                                   "FROM zt_CustomerScore l JOIN zt_Customer c ON "
+                                   "l.Customer = c.customerID WHERE l.\"Date\" >= ? AND "
+                                   "l.\"Date\" < ? ORDER BY l.RecID DESC"),
+                               bounds(p)}},
+                             -1};
+         },
+         QStringLiteral("rows")},
+        {QStringLiteral("预存款进出报表"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             return double(ReadCustomerLedger(CustomerLedgerKind::PreDeposit, p).rowCount());
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral(
+                                   "SELECT c.customerID, c.Name, l.\"Date\", l.\"Type\", "
+                                   "l.\"Value\", l.remark, l.Remaining FROM zt_preDeposit l "
+                                   "JOIN zt_Customer c ON l.Customer = c.customerID "
+                                   "WHERE l.\"Date\" >= ? AND l.\"Date\" < ? ORDER BY l.RecID DESC"),
+                               bounds(p)}},
+                             -1};
+         },
+         QStringLiteral("rows")},
+        {QStringLiteral("发货公告"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             // The text's lines: a heading and a rule above, a rule below.
+             return double(TForm_sndGoosProclaim::AnnouncementText(p).count(QStringLiteral("\r\n")) - 3);
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT sndTime, CustomerID, sndStyle, PostID "
+                                              "FROM zt_Trade WHERE sndTime >= ? AND sndTime < ? "
+                                              "ORDER BY sndTime, RecID"),
+                               bounds(p)}},
+                             -1};
+         },
+         QStringLiteral("orders")},
+        {QStringLiteral("店铺发货统计"), StatisticsPath::Periods,
+         [firstShop](const LedgerPeriod &p) {
+             return double(TForm_sta_StoreSnd::ShopListText(firstShop, p).count(QStringLiteral("\r\n")) - 3);
+         },
+         [firstShop](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT sndTime, CustomerID, CustomerName, sndStyle, "
+                                              "PostID, PostFee2, RcvValue FROM zt_Trade WHERE "
+                                              "Shop = ? AND sndTime >= ? AND sndTime < ? "
+                                              "ORDER BY sndTime, RecID"),
+                               QVariantList{firstShop} + bounds(p)}},
+                             -1};
+         },
+         QStringLiteral("orders")},
+        {QStringLiteral("配送费用统计"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) { return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to)); },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT sndStyle, sum(PostFee2) FROM zt_Trade "
+                                              "WHERE sndTime >= ? AND sndTime < ? AND sndStyle <> '' "
+                                              "GROUP BY sndStyle"),
+                               bounds(p)}},
+                             1};
+         },
+         QStringLiteral("styles")},
+        {QStringLiteral("邮资收益"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual; },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT round(sum(PostFee2), 4), sum(PostFee) FROM "
+                                              "zt_Trade WHERE sndTime >= ? AND sndTime < ?"),
+                               bounds(p)}},
+                             0};
+         },
+         QStringLiteral("sum")},
+        {QStringLiteral("售出商品分布"), StatisticsPath::Periods,
+         [](const LedgerPeriod &p) {
+             return categorySum(ReadClassDistribution(ClassMeasure::SoldValue, p.from, p.to));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{
+                 {{QStringLiteral("SELECT c.Name, round(sum(t.v), 4) FROM zt_GoodsClass c JOIN "
+                                  "(SELECT %1 AS top, sum(s.v) AS v FROM (SELECT GoodsNO, "
+                                  "sum(\"Value\") AS v FROM zt_StockOut_Detail_days "
+                                  "WHERE \"Day\" >= ? AND \"Day\" < ? GROUP BY GoodsNO) s "
+                                  "JOIN zt_Goods g ON g.GoodsNO = s.GoodsNO GROUP BY 1) t "
+                                  "ON c.Name = t.top WHERE c.\"Level\" = 0 GROUP BY c.RecID")
+                       .arg(TopClass),
+                   bounds(p)}},
+                 1};
+         },
+         QStringLiteral("classes")},
+        {QStringLiteral("月经营历程"), StatisticsPath::Months,
+         [](const LedgerPeriod &p) {
+             const QList<QList<double>> figures = ReadMonthFigures(monthsOf(p));
+             double sum = 0;
+             for (const double month : figures.first())
+                 sum += month;
+             return sum;
+         },
+         [](const LedgerPeriod &p) {
+             const QList<MonthSpan> months = monthsOf(p);
+             const QVariantList span{months.first().start, months.last().end};
+             return BareSide{
+                 {{QStringLiteral("SELECT substr(overTime, 1, 7), round(sum((RcvValue - "
+                                  "drawbackValue) * Rate), 4), sum(Profit) FROM zt_Trade "
+                                  "WHERE +TradeStatus = '交易完成' AND overTime >= ? AND "
+                                  "overTime < ? GROUP BY 1"),
+                   span},
+                  {QStringLiteral("SELECT substr(ChargeDate, 1, 7), sum((Money_IN - Money_OUT + "
+                                  "Postage_IN) * Rate), sum(Profit) FROM zt_ExchangePurchase "
+                                  "WHERE curStatus = '已结算' AND ChargeDate >= ? AND "
+                                  "ChargeDate < ? GROUP BY 1"),
+                   span}},
+                 1, true};
+         },
+         QStringLiteral("months")},
+        {QStringLiteral("订单处理周期"), StatisticsPath::Months,
+         [](const LedgerPeriod &p) {
+             double orders = 0;
+             for (const OrderCycleSums &month : ReadOrderCycles(monthsOf(p)))
+                 orders += double(month.orders);
+             return orders;
+         },
+         [](const LedgerPeriod &p) {
+             const QList<MonthSpan> months = monthsOf(p);
+             return BareSide{
+                 {{QStringLiteral("SELECT substr(overTime, 1, 7), count(*), "
+                                  "sum(julianday(overTime) - julianday(TradeTime)), "
+                                  "sum(julianday(RcvTime) - julianday(TradeTime)), "
+                                  "sum(julianday(sndTime) - julianday(TradeTime)) FROM zt_Trade "
+                                  "WHERE +TradeStatus = '交易完成' AND overTime >= ? AND "
+                                  "overTime < ? GROUP BY 1"),
+                   {months.first().start, months.last().end}}},
+                 1};
+         },
+         QStringLiteral("months")},
+        {QStringLiteral("邮资月度统计"), StatisticsPath::Months,
+         [](const LedgerPeriod &p) {
+             double sum = 0;
+             for (const double month : MonthPostage(monthsOf(p)))
+                 sum += month;
+             return sum;
+         },
+         [](const LedgerPeriod &p) {
+             const QList<MonthSpan> months = monthsOf(p);
+             const QVariantList span{months.first().start, months.last().end};
+             return BareSide{{{QStringLiteral("SELECT substr(sndTime, 1, 7), round(sum(PostFee2), 4) "
+                                              "FROM zt_Trade WHERE bSnd = 1 AND sndTime >= ? AND "
+                                              "sndTime < ? GROUP BY 1"),
+                               span},
+                              {QStringLiteral("SELECT substr(sndDate, 1, 7), sum(PostFee) FROM "
+                                              "zt_ExchangePurchase WHERE sndDate >= ? AND "
+                                              "sndDate < ? GROUP BY 1"),
+                               span}},
+                             1, true};
+         },
+         QStringLiteral("months")},
+        {QStringLiteral("新增客户情况"), StatisticsPath::Months,
+         [](const LedgerPeriod &p) {
+             double sum = 0;
+             for (const double month : ReadNewCustomers(monthsOf(p)))
+                 sum += month;
+             return sum;
+         },
+         [](const LedgerPeriod &p) {
+             const QList<MonthSpan> months = monthsOf(p);
+             return BareSide{{{QStringLiteral("SELECT substr(RegTime, 1, 7), count(*) FROM "
+                                              "zt_Customer WHERE RegTime >= ? AND RegTime < ? "
+                                              "GROUP BY 1"),
+                               {months.first().start, months.last().end}}},
+                             1};
+         },
+         QStringLiteral("months")},
+        {QStringLiteral("货品进价统计"), StatisticsPath::Periods,
+         [boughtMost](const LedgerPeriod &p) {
+             double sum = 0;
+             for (const double price : ReadPurchasePrices(boughtMost, p.from, p.to))
+                 sum += price;
+             return sum;
+         },
+         [boughtMost](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT round(d.Price, 4) FROM zt_StockIN_Detail d "
+                                              "JOIN zt_StockIN s ON s.ID = d.ID WHERE "
+                                              "d.GoodsNO = ? AND s.\"Date\" >= ? AND s.\"Date\" < ? "
+                                              "ORDER BY s.\"Date\", s.RecID, d.RecID"),
+                               QVariantList{boughtMost} + bounds(p)}},
+                             0};
+         },
+         QStringLiteral("prices")},
+        {QStringLiteral("日经营历程"), StatisticsPath::MonthOnly,
+         [](const LedgerPeriod &p) {
+             const QList<QList<double>> figures = ReadDayFigures(p.to.year(), p.to.month());
+             double sum = 0;
+             for (const double day : figures.first())
+                 sum += day;
+             return sum;
+         },
+         [](const LedgerPeriod &p) {
+             const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
+             const QVariantList span{month.start, month.end};
+             return BareSide{
+                 {{QStringLiteral("SELECT overTime, round(sum((RcvValue - drawbackValue) * Rate), 4) "
+                                  "FROM zt_Trade WHERE +TradeStatus = '交易完成' AND "
+                                  "overTime >= ? AND overTime < ? GROUP BY overTime"),
+                   span},
+                  {QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) * "
+                                  "Rate) FROM zt_ExchangePurchase WHERE curStatus = '已结算' AND "
+                                  "ChargeDate >= ? AND ChargeDate < ? GROUP BY ChargeDate"),
+                   span}},
+                 1, true};
+         },
+         QStringLiteral("days")},
+        {QStringLiteral("店铺情况统计"), StatisticsPath::MonthOnly,
+         [](const LedgerPeriod &p) {
+             return categorySum(
+                 ReadShopMonthValues(ShopMeasure::TradeCount, p.to.year(), p.to.month()));
+         },
+         [](const LedgerPeriod &p) {
+             const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
+             return BareSide{{{QStringLiteral("SELECT Shop, count(*) FROM zt_Trade WHERE "
+                                              "+TradeStatus = '交易完成' AND overTime >= ? AND "
+                                              "overTime < ? AND Shop IN (SELECT Name FROM zt_Shop) "
+                                              "GROUP BY Shop"),
+                               {month.start, month.end}}},
+                             1};
+         },
+         QStringLiteral("shops")},
+        {QStringLiteral("客户贡献统计"), StatisticsPath::Once,
+         [](const LedgerPeriod &) {
+             return categorySum(
+                 ReadCustomerContribution(CustomerGrouping::Class, ContributionMeasure::Profit));
+         },
+         [](const LedgerPeriod &) {
+             return BareSide{
+                 {{QStringLiteral("SELECT c.Class, round(sum(b.v), 4) FROM (SELECT CustomerID, "
+                                  "sum(Profit) AS v FROM zt_Trade WHERE TradeStatus = '交易完成' "
+                                  "GROUP BY CustomerID) b JOIN zt_Customer c ON "
+                                  "c.customerID = b.CustomerID WHERE c.Class IN "
+                                  "(SELECT Class FROM zt_CustomerClass) GROUP BY c.Class"),
+                   {}}},
+                 1};
+         },
+         QStringLiteral("classes")},
+        {QStringLiteral("客户分布统计"), StatisticsPath::Once,
+         [](const LedgerPeriod &) {
+             return double(ReadCustomerDistribution(CustomerGrouping::Region).total);
+         },
+         [](const LedgerPeriod &) {
+             return BareSide{{{QStringLiteral("SELECT count(*) FROM zt_Customer"), {}},
+                              {QStringLiteral("SELECT province, count(*) FROM zt_Customer "
+                                              "GROUP BY province"),
+                               {}}},
+                             0};
+         },
+         QStringLiteral("customers")},
+        {QStringLiteral("客户重复购买统计"), StatisticsPath::Once,
+         [](const LedgerPeriod &) {
+             double sum = 0;
+             for (const PieSlice &slice : ReadRepeatPurchases())
+                 sum += slice.value;
+             return sum;
+         },
+         [](const LedgerPeriod &) {
+             return BareSide{{{QStringLiteral("SELECT min(times, 7), count(*) FROM zt_Customer "
+                                              "WHERE times >= 1 GROUP BY 1"),
+                               {}}},
+                             1};
+         },
+         QStringLiteral("groups")},
+        {QStringLiteral("库存分布统计"), StatisticsPath::Once,
+         [](const LedgerPeriod &) {
+             StockHeaderText();
+             return categorySum(ReadClassDistribution(ClassMeasure::StockValue, {}, {}));
+         },
+         [](const LedgerPeriod &) {
+             return BareSide{
+                 {{QStringLiteral("SELECT c.Name, round(sum(t.v), 4) FROM zt_GoodsClass c JOIN "
+                                  "(SELECT %1 AS top, sum(g.Stock * g.Price_aver) AS v "
+                                  "FROM zt_Goods g GROUP BY 1) t ON c.Name = t.top "
+                                  "WHERE c.\"Level\" = 0 GROUP BY c.RecID")
+                       .arg(TopClass),
+                   {}},
+                  {QStringLiteral("SELECT sum(Stock * Price_aver), sum(Stock) FROM zt_Goods "
+                                  "WHERE Stock > 0"),
+                   {}}},
+                 1};
+         },
+         QStringLiteral("classes")},
+    };
+}
+
+// The sales detail opened on a span: its first part, as the window shows it at once (the rest
+// follows part by part while the window is idle), against the same first rows by hand.
+BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &options)
+{
+    SellDetailFilter filter;
+    filter.dateOn = true;
+    filter.period = span.period;
+    const PartedQuery query = SellDetailQuery(filter);
+    BoundSql first = OrderedPartedQuery(query);
+    first.sql += QStringLiteral(" LIMIT %1").arg(PartFiller::FirstPart);
+    BareRun bare(db, BareSide{{first}, -1});
+    BenchRow row;
+    row.path = QStringLiteral("销售明细账 first rows, ") + span.name;
+    row.ratioMark = 1.5;
+    row.msMark = Timing::FirstRowsMarkMs;
+    const auto open = [&] {
+        PartFiller filler;
+        return filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}).rowCount();
+    };
+    if (open() != bare().second)
+        throw std::runtime_error("the two sides give different rows: " + row.path.toStdString());
+    for (int r = 0; r < options.repeats; ++r) {
+        row.function.add(Timing::measure(open));
+        row.bare.add(Timing::measure([&] { bare(); }));
     }
     return row;
 }
@@ -72,86 +720,37 @@ BenchRow benchReport(sqlite3 *db, const QString &path, Run run, const QList<Boun
 QList<BenchRow> BenchStatistics(const BenchOptions &options)
 {
     using namespace benchstatistics_detail;
-    using ScratchRuns::benchRun;
     if (!Db::hasConnection(LocalConnStr))
         throw std::runtime_error("the statistics need the shop's Local.db");
     sqlite3 *db = Bare::handleOf(MainConnStr);
-    QList<BenchRow> rows;
-
-    // The sales summary of a year of shipping dates, every shop, as 确定 runs it without the
-    // window, against the single aggregate statement giving the same figures.
-    const LedgerPeriod sales = yearUpTo(QStringLiteral("zt_Trade"), QStringLiteral("sndTime"));
-    rows << benchRun(
-        db, QStringLiteral("sales summary, one year"), SellGoodsLedger(), QStringLiteral("Count"),
-        [&] { RunSellSummary(sales, QStringLiteral("所有")); },
-        "SELECT a.GoodsNO, sum(a.\"Count\"), sum(a.Total), sum(a.Profit), sum(a.Count_sellback), "
-        "sum(a.Count_sellback * a.Price * a.Dis), sum(a.\"Count\" - a.Count_sellback), "
-        "sum((a.\"Count\" - a.Count_sellback) * a.Price * a.Dis) "
-        "FROM zt_Trade b JOIN zt_TradeGoods a ON a.TradeID = b.ID "
-        "WHERE b.TradeStatus <> ? AND b.sndTime >= ? AND b.sndTime < ? GROUP BY a.GoodsNO",
-        {QStringLiteral("交易取消"), sales.startText(), sales.endText()}, 1, options);
-
-    // The stock-out summary of a year of bill dates, every reason.
-    const LedgerPeriod out = yearUpTo(QStringLiteral("zt_StockOut"), QStringLiteral("Date"));
-    rows << benchRun(
-        db, QStringLiteral("stock-out summary, one year"), StockSummaryLedger(),
-        QStringLiteral("Count"), [&] { RunStockSummary(StockBillKind::Out, out, QStringLiteral("所有")); },
-        "SELECT a.GoodsNO, sum(a.\"Count\"), sum(a.Total) FROM zt_StockOut b "
-        "JOIN zt_StockOut_Detail a ON a.ID = b.ID "
-        "WHERE b.Status = ? AND b.\"Date\" >= ? AND b.\"Date\" < ? GROUP BY a.GoodsNO",
-        {QStringLiteral("已审核"), out.startText(), out.endText()}, 1, options);
-
-    // The daily report of a year of shipping dates, every shop, against its three grouped
-    // statements (registrations, shipments, payments by day); both count the same orders
-    // registered.
-    const auto shop = QStringLiteral("所有");
-    const auto byDay = [&](const char *figures, const char *orders, const char *column,
-                           QVariantList values) {
-        const QString c = QString::fromLatin1(column);
-        values << sales.startText() << sales.endText();
-        return BoundSql{QStringLiteral("SELECT substr(") + c + QStringLiteral(", 1, 10), ") +
-                            QString::fromLatin1(figures) + QStringLiteral(" FROM zt_Trade WHERE ") +
-                            QString::fromLatin1(orders) + QStringLiteral(" AND ") + c +
-                            QStringLiteral(" >= ? AND ") + c + QStringLiteral(" < ? GROUP BY 1"),
-                        values};
+    const QDate last = dateOf(QStringLiteral("SELECT max(sndTime) FROM zt_Trade"));
+    const QDate first = dateOf(QStringLiteral("SELECT min(TradeTime) FROM zt_Trade"));
+    const QList<Span> spans = {
+        {QStringLiteral("month"), {QDate(last.year(), last.month(), 1), last}, PeriodMs},
+        {QStringLiteral("year"), {last.addYears(-1).addDays(1), last}, PeriodMs},
+        {QStringLiteral("all time"), {first, last}, AllTimeMs},
     };
-    rows << benchReport(
-        db, QStringLiteral("daily report, one year"),
-        [&] { RunDailyReport(sales, shop); },
-        {byDay("count(*)", "TradeStatus <> ?", "TradeTime", {QStringLiteral("交易取消")}),
-         byDay("sum(RcvValue - drawbackValue), sum(Profit), count(*), sum(PostFee2)", "bSnd = 1",
-               "sndTime", {}),
-         byDay("count(*), sum(RcvValue)", "bRcv = 1", "RcvTime", {})},
-        [](double registered) {
-            const Db::RowSet table = ReadScratchTable(OperationLedger());
-            return !table.isEmpty() &&
-                   std::abs(table.value(table.rowCount() - 1, "Trade").toDouble() - registered) <
-                       0.5;
-        },
-        options);
-    rows.last().note = QStringLiteral("%1 days").arg(sales.from.daysTo(sales.to) + 1);
-
-    // The stock movement of a year over the whole catalogue, written to zt_Goods, against the
-    // single statement of its grouped sums; both find the same quantity shipped in all time
-    // for the goods of the catalogue.
-    const BoundSql sums = StockMovementSums(sales, QString());
-    const BoundSql catalogueSums{
-        QStringLiteral("SELECT s.GoodsNO, s.Sales_total FROM (") + sums.sql +
-            QStringLiteral(") s WHERE s.GoodsNO IN (SELECT GoodsNO FROM zt_Goods)"),
-        sums.values};
-    rows << benchReport(
-        db, QStringLiteral("stock movement, one year, every goods"),
-        [&] { RunStockMovement(sales, QString()); }, {catalogueSums},
-        [](double shipped) {
-            // Each goods number once in the catalogue: the written figures sum to the same.
-            const double written =
-                Db::scalar(MainConnStr, QStringLiteral("SELECT sum(Sales_total) FROM zt_Goods"))
-                    .toDouble();
-            return std::abs(written - shipped) <= 0.01 * qMax(1.0, std::abs(shipped));
-        },
-        options);
-    rows.last().note = QStringLiteral("%1 goods").arg(
-        Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_Goods")).toInt());
-    rows << BenchDashboard(options);
+    QList<BenchRow> rows;
+    for (const StatisticsPath &path : paths()) {
+        switch (path.spans) {
+        case StatisticsPath::Periods:
+            for (const Span &span : spans)
+                rows << benchSpan(db, path, span, options);
+            break;
+        case StatisticsPath::Months:
+            for (const Span &span : spans.mid(1))
+                rows << benchSpan(db, path, span, options);
+            break;
+        case StatisticsPath::MonthOnly:
+            rows << benchSpan(db, path, spans.first(), options);
+            break;
+        case StatisticsPath::Once:
+            rows << benchSpan(db, path, {QStringLiteral("all time"), {first, last}, AllTimeMs},
+                              options);
+            break;
+        }
+    }
+    for (const Span &span : spans)
+        rows << benchSellDetail(db, span, options);
     return rows;
 }

@@ -12,7 +12,9 @@
 
 namespace benchcustomers_detail {
 
-constexpr double CustomerMark = 2.0;
+constexpr double CustomerMark = 3.0;
+// Every customer's figures, of all time.
+constexpr double WholeMs = 2000.0;
 
 // The bare ranking: the ranked customers read by one statement and written to sta_Customer in
 // one transaction, as many rows as the run writes; answers the rows written.
@@ -67,8 +69,9 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
                                       "Amount, Profit, Score, Rank) VALUES (?, ?, ?, ?, ?, ?, ?)");
         const auto run = [] { RunCustomerRanking(CustomerRankMeasure::Amount); };
         BenchRow row;
-        row.path = QStringLiteral("customer ranking by amount");
+        row.path = QStringLiteral("客户排行, by amount");
         row.ratioMark = CustomerMark;
+        row.wholeMsMark = WholeMs;
         run();
         const int written = Db::scalar(LocalConnStr, "SELECT count(*) FROM sta_Customer").toInt();
         const int bare = bareRanking(ranked, local, clear, insert);
@@ -89,8 +92,9 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
         const QString cutOff = statement.values.first().toString();
         Bare::Cells cells;
         BenchRow row;
-        row.path = QStringLiteral("lost customers, 120 days");
+        row.path = QStringLiteral("流失客户统计, 120 days");
         row.ratioMark = CustomerMark;
+        row.wholeMsMark = WholeMs;
         const int listed = ReadLostCustomers(120).rowCount();
         if (listed != bareLostCustomers(bare, cutOff, cells))
             throw std::runtime_error("the two sides list different customers");

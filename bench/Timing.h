@@ -82,13 +82,16 @@ struct BenchRow
     // The function's median must stay under this many ms (0: no mark). A window path carries
     // it: its function is what the seller waits on before the window shows its first rows.
     double msMark = 0;
+    // The function's median must stay under this many ms (0: no mark): a report's whole result.
+    double wholeMsMark = 0;
 
-    bool hasMark() const { return ratioMark > 0 || msMark > 0; }
+    bool hasMark() const { return ratioMark > 0 || msMark > 0 || wholeMsMark > 0; }
     bool isWindowPath() const { return msMark > 0; }
     bool meetsRatioMark() const { return ratioMark <= 0 || ratio() <= ratioMark; }
     bool meetsMsMark() const { return msMark <= 0 || function.median() < msMark; }
+    bool meetsWholeMsMark() const { return wholeMsMark <= 0 || function.median() < wholeMsMark; }
     // Met only when every mark the row carries is.
-    bool meetsMark() const { return meetsRatioMark() && meetsMsMark(); }
+    bool meetsMark() const { return meetsRatioMark() && meetsMsMark() && meetsWholeMsMark(); }
 
     double ratio() const
     {
@@ -151,16 +154,12 @@ QList<BenchRow> BenchStockRecords(const BenchOptions &options);
 // The stock ledgers (a month, one goods, one class), the invalid-goods list, the goods sales
 // detail and the stock detail save.
 QList<BenchRow> BenchLedgers(const BenchOptions &options);
-// The sales summary and the stock-out summary of a year, each a whole run into its scratch
-// table, against the one aggregate statement giving the same figures.
+// Every statistics window's whole result over a month, a year and all time up to the shop's last
+// shipping day (or once, for a report without a period), as its 确定 makes it without the
+// window, against the best statements by hand for the same result.
 QList<BenchRow> BenchStatistics(const BenchOptions &options);
-// The statistics charts (a month's shop chart, a year's delivery costs and sold goods by class).
-QList<BenchRow> BenchStatisticsCharts(const BenchOptions &options);
-// The goods ranking, the supplier analysis and the shop performance of a year, each a whole run
-// into its scratch table, against the one grouped statement giving the same figures.
-QList<BenchRow> BenchStatisticsGoods(const BenchOptions &options);
-// The business dashboard of the shop's last day by each date basis, and the order ranking of a
-// year, against their statements prepared once and read by hand.
+// The business dashboard of the shop's last day by each date basis, against its statements
+// prepared once and read by hand.
 QList<BenchRow> BenchDashboard(const BenchOptions &options);
 // The customer ranking (a whole run into sta_Customer) and the lost customers of 120 days.
 QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options);

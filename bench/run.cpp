@@ -13,12 +13,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace benchrun_detail {
 
 constexpr double HighRatio = 2.0;
+// A shop twice as large may cost at most this much more.
+constexpr double GrowthMark = 2.2;
 
 struct Tally
 {
@@ -50,6 +54,8 @@ QString marksOf(const BenchRow &row)
         marks << QStringLiteral("<=%1x").arg(row.ratioMark) + verdict(row.meetsRatioMark());
     if (row.msMark > 0)
         marks << QStringLiteral("<%1ms").arg(row.msMark) + verdict(row.meetsMsMark());
+    if (row.wholeMsMark > 0)
+        marks << QStringLiteral("<%1s").arg(row.wholeMsMark / 1000) + verdict(row.meetsWholeMsMark());
     return marks.join(QStringLiteral(", "));
 }
 
@@ -86,6 +92,63 @@ QDate dayAfterLastOrder()
             .toString();
     const QDate day = Clock::parseDate(last);
     return day.isValid() ? day.addDays(1) : QDate::currentDate();
+}
+
+// Opens the shop of `folder` (a copy of its files in `scratch`, unless `inPlace`) on the
+// program's connections, brings it to the program's schema as start-up does and pins the clock
+// on the day after its last order. False, with the message shown, when the shop is missing.
+bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
+{
+    QString file = QDir(folder).filePath(QStringLiteral("db23.db"));
+    if (!QFile::exists(file)) {
+        std::fprintf(stderr, "run: %s does not exist\n", qPrintable(file));
+        return false;
+    }
+    if (!inPlace) {
+        const QString copy = QDir(scratch.path()).filePath(QStringLiteral("db23.db"));
+        if (!scratch.isValid() || !QFile::copy(file, copy)) {
+            std::fprintf(stderr, "run: cannot copy %s\n", qPrintable(file));
+            return false;
+        }
+        file = copy;
+    }
+    Db::openConnection(MainConnStr, file);
+    // The indexes the program makes at start for a file older than them.
+    EnsureSchemaIndexes(MainConnStr);
+    EnsureKeptTables(MainConnStr);
+    // The windows timed read their layouts and remembered values from the other two files,
+    // copied with the shop's file.
+    for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},
+                                     std::pair{InitConnStr, QStringLiteral("init.db")}}) {
+        const QString source = QDir(folder).filePath(name);
+        const QString copy = QDir(scratch.path()).filePath(name);
+        if (QFile::exists(source) && (inPlace || QFile::copy(source, copy)))
+            Db::openConnection(conn, inPlace ? source : copy);
+    }
+    LoadBaseSettings();
+    Clock::pin(QDateTime(dayAfterLastOrder(), QTime(10, 0)));
+    return true;
+}
+
+// The statistics of a shop twice as large set against this shop's: a line per path timed on
+// both, its time there over its time here, with its mark.
+void printGrowth(const QList<BenchRow> &here, const QList<BenchRow> &there, Tally &tally)
+{
+    for (const BenchRow &row : there) {
+        const auto same = std::find_if(here.cbegin(), here.cend(),
+                                       [&row](const BenchRow &r) { return r.path == row.path; });
+        if (same == here.cend() || same->function.median() <= 0)
+            continue;
+        const double growth = row.function.median() / same->function.median();
+        const bool met = growth <= GrowthMark;
+        ++tally.marked;
+        tally.met += met ? 1 : 0;
+        std::printf("%s %10.4f %10.4f %7.2f    %-26s %s\n", qPrintable(padded(row.path, 44)),
+                    row.function.median(), same->function.median(), growth,
+                    qPrintable(QStringLiteral("<=%1x").arg(GrowthMark) + verdict(met)),
+                    qPrintable(row.note));
+    }
+    std::fflush(stdout);
 }
 
 } // namespace benchrun_detail
@@ -129,7 +192,12 @@ int main(int argc, char *argv[])
                        "stockrecords,backup,pages"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
-    parser.addOptions({repeats, operations, backups, only, inPlace});
+    const QCommandLineOption growth(
+        QStringLiteral("growth"),
+        QStringLiteral("Program folder with a shop twice as large: the statistics are timed there "
+                       "too, each against its time here."),
+        QStringLiteral("folder"));
+    parser.addOptions({repeats, operations, backups, only, inPlace, growth});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Program folder with the shop."));
     parser.process(app);
@@ -142,41 +210,15 @@ int main(int argc, char *argv[])
     options.backups = qMax(1, parser.value(backups).toInt());
     const QStringList paths = parser.value(only).split(u',', Qt::SkipEmptyParts);
 
-    QString file = QDir(parser.positionalArguments().first()).filePath(QStringLiteral("db23.db"));
-    if (!QFile::exists(file)) {
-        std::fprintf(stderr, "run: %s does not exist\n", qPrintable(file));
-        return 2;
-    }
-    QTemporaryDir scratch(
-        QDir(parser.positionalArguments().first()).filePath(QStringLiteral("bench-XXXXXX")));
-    if (!parser.isSet(inPlace)) {
-        const QString copy = QDir(scratch.path()).filePath(QStringLiteral("db23.db"));
-        if (!scratch.isValid() || !QFile::copy(file, copy)) {
-            std::fprintf(stderr, "run: cannot copy %s\n", qPrintable(file));
-            return 1;
-        }
-        file = copy;
-    }
-
+    const QString folder = parser.positionalArguments().first();
+    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral("bench-XXXXXX")));
+    // The copy of the larger shop, made when it is opened, goes after the connections closed.
+    std::unique_ptr<QTemporaryDir> largeScratch;
     installDialogs(std::make_unique<QuietDialogs>());
     CurrentOperator = QStringLiteral("管理员");
     try {
-        Db::openConnection(MainConnStr, file);
-        // The indexes the program makes at start for a file older than them.
-        EnsureSchemaIndexes(MainConnStr);
-        EnsureKeptTables(MainConnStr);
-        // The windows timed read their layouts and remembered values from the other two files,
-        // copied with the shop's file.
-        for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},
-                                         std::pair{InitConnStr, QStringLiteral("init.db")}}) {
-            const QString source = QDir(parser.positionalArguments().first()).filePath(name);
-            const QString copy = QDir(scratch.path()).filePath(name);
-            if (QFile::exists(source) && (parser.isSet(inPlace) || QFile::copy(source, copy)))
-                Db::openConnection(conn, parser.isSet(inPlace) ? source : copy);
-        }
-        LoadBaseSettings();
-        Clock::pin(QDateTime(dayAfterLastOrder(), QTime(10, 0)));
-
+        if (!openShop(folder, parser.isSet(inPlace), scratch))
+            return 2;
         const std::vector<std::pair<QString, std::function<QList<BenchRow>(const BenchOptions &)>>>
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
@@ -184,8 +226,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("ledgers"), BenchLedgers},
                        {QStringLiteral("statistics"),
                         [](const BenchOptions &options) {
-                            return BenchStatistics(options) + BenchStatisticsCharts(options) +
-                                   BenchStatisticsGoods(options) +
+                            return BenchStatistics(options) + BenchDashboard(options) +
                                    BenchStatisticsCustomers(options);
                         }},
                        {QStringLiteral("search"), BenchSearches},
@@ -215,14 +256,36 @@ int main(int argc, char *argv[])
                     qPrintable(padded(QStringLiteral("path"), 44)), "function", "bare", "ratio",
                     "mark", HighRatio);
         Tally tally;
+        QList<BenchRow> statistics;
         for (const auto &[name, bench] : benches) {
             if (!paths.contains(name))
                 continue;
             QElapsedTimer timer;
             timer.start();
-            for (const BenchRow &row : bench(options))
+            const QList<BenchRow> rows = bench(options);
+            for (const BenchRow &row : rows)
                 printRow(row, tally);
+            if (name == QStringLiteral("statistics"))
+                statistics = rows;
             std::printf("  (%s: %.1f s)\n", qPrintable(name), double(timer.elapsed()) / 1000.0);
+        }
+        if (parser.isSet(growth) && paths.contains(QStringLiteral("statistics"))) {
+            Db::closeAllConnections();
+            largeScratch = std::make_unique<QTemporaryDir>(
+                QDir(parser.value(growth)).filePath(QStringLiteral("bench-XXXXXX")));
+            if (!openShop(parser.value(growth), parser.isSet(inPlace), *largeScratch))
+                return 2;
+            std::printf("%s %10s %10s %7s    %-26s (the statistics on %s: median ms there and "
+                        "here, and their ratio)\n",
+                        qPrintable(padded(QStringLiteral("growth"), 44)), "there", "here",
+                        "growth", "mark", qPrintable(parser.value(growth)));
+            QElapsedTimer timer;
+            timer.start();
+            const auto &[name, bench] = *std::find_if(
+                benches.cbegin(), benches.cend(),
+                [](const auto &b) { return b.first == QStringLiteral("statistics"); });
+            printGrowth(statistics, bench(options), tally);
+            std::printf("  (growth: %.1f s)\n", double(timer.elapsed()) / 1000.0);
         }
         std::printf("marks met: %d of %d (a row with two marks counts as met when both are)\n",
                     tally.met, tally.marked);

@@ -1282,6 +1282,21 @@ CREATE INDEX zt_Trade_PostStatus_RecID ON zt_Trade (PostStatus, RecID, sndTime);
 -- The bill searches list and put back the orders of one collection or postage bill.
 CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
 CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);
+-- The statistics of a period read the orders of their dates from these alone, without the
+-- orders' rows: each holds, after its date, the columns the reports by that date test and sum.
+CREATE INDEX zt_Trade_sndTime_figures ON zt_Trade (sndTime, bSnd, Shop, sndStyle, RcvValue,
+    drawbackValue, Rate, Profit, PostFee, PostFee2);
+CREATE INDEX zt_Trade_overTime_figures ON zt_Trade (overTime, TradeStatus, Shop, RcvValue,
+    drawbackValue, Rate, Profit, goodsCost, otherFee, TradeValue, PostFee2, TradeTime, RcvTime,
+    sndTime, TradeNO, ID);
+CREATE INDEX zt_Trade_TradeTime_figures ON zt_Trade (TradeTime, TradeStatus, Shop, RcvValue,
+    drawbackValue, Rate, Profit);
+CREATE INDEX zt_Trade_RcvTime_figures ON zt_Trade (RcvTime, bRcv, Shop, RcvValue, drawbackValue,
+    Rate, Profit);
+-- The customer contribution sums the complete orders per buyer, then looks up each buyer's
+-- class, grade and city; the dashboard sums what the open orders still owe.
+CREATE INDEX zt_Trade_TradeStatus_figures ON zt_Trade (TradeStatus, CustomerID, Profit, RcvValue,
+    bRcv, TradeValue);
 -- The orders not yet shipped, for the list of the goods their lines name that the catalogue
 -- lacks. A statement must repeat the condition as it stands here to use it.
 CREATE INDEX zt_Trade_unshipped_ID ON zt_Trade (ID) WHERE TradeStatus IN ('确认订单', '收款结算', '收款发货');
@@ -1302,6 +1317,10 @@ CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
 CREATE INDEX zt_Customer_RecID ON zt_Customer (RecID);
 CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
+-- The statistics look up a buyer's class, grade, city and name by the id an order or a ledger
+-- row carries.
+CREATE INDEX zt_Customer_customerID_groups ON zt_Customer (customerID, Class, memberGrade, City,
+    Name);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
 CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");
@@ -1589,4 +1608,446 @@ WHEN (old.bOver = 0 AND old.GoodsNO > '') OR (new.bOver = 0 AND new.GoodsNO > ''
     INSERT INTO zt_TradeGoods_open_numbers (GoodsNO, Lines)
     SELECT new.GoodsNO, 1 WHERE new.bOver = 0 AND new.GoodsNO > ''
     ON CONFLICT (GoodsNO) DO UPDATE SET Lines = Lines + 1;
+END;
+
+-- Sums of the order and bill lines per goods number and day, kept by triggers, so that the
+-- statistics of a period read one row per goods and day rather than every line with its order
+-- or bill. Each table comes with a view of what every line gives it ("_parts": one row per line
+-- and the order or bill it belongs to, with their keys), and with triggers that take a line's
+-- or an order's (bill's) parts out before it changes or goes and put them in again after it
+-- changed or came, through the "_moves" view, whose own trigger adds a part to its row (a row
+-- whose Lines falls to 0 goes). An empty (NULL) key text is kept as the empty blob x'', which
+-- no text equals, and an empty date as ''. The start-up brings an older file up to date with
+-- these statements, as for the text indexes.
+
+-- The order lines per goods number, shipping day (the first ten characters of sndTime),
+-- shop, and the two states the statistics ask of the order: not cancelled (Live) and
+-- shipped (Shipped).
+CREATE TABLE zt_TradeGoods_snd_days (
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Day" TEXT NOT NULL,
+    Shop TEXT COLLATE NOCASE NOT NULL,
+    Live INTEGER NOT NULL,
+    Shipped INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    Profit REAL NOT NULL,
+    Count_sellback REAL NOT NULL,
+    Value_sellback REAL NOT NULL,
+    Net_Count REAL NOT NULL,
+    Net_Value REAL NOT NULL,
+    PRIMARY KEY (GoodsNO, "Day", Shop, Live, Shipped)
+) WITHOUT ROWID;
+CREATE VIEW zt_TradeGoods_snd_days_parts AS
+SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
+    coalesce(substr(t.sndTime, 1, 10), '') AS "Day", coalesce(t.Shop, x'') COLLATE NOCASE AS Shop,
+    coalesce(t.TradeStatus <> '交易取消', 0) AS Live, coalesce(t.bSnd = 1, 0) AS Shipped,
+    coalesce(a."Count", 0) AS "Count", coalesce(a.Total, 0) AS Total,
+    coalesce(a.Profit, 0) AS Profit, coalesce(a.Count_sellback, 0) AS Count_sellback,
+    coalesce(a.Count_sellback * a.Price * a.Dis, 0) AS Value_sellback,
+    coalesce(a."Count" - a.Count_sellback, 0) AS Net_Count,
+    coalesce((a."Count" - a.Count_sellback) * a.Price * a.Dis, 0) AS Net_Value
+FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID;
+CREATE VIEW zt_TradeGoods_snd_days_moves AS
+SELECT 0 AS Sign, * FROM zt_TradeGoods_snd_days_parts WHERE 0;
+CREATE TRIGGER zt_TradeGoods_snd_days_move INSTEAD OF INSERT ON zt_TradeGoods_snd_days_moves BEGIN
+    INSERT INTO zt_TradeGoods_snd_days (GoodsNO, "Day", Shop, Live, Shipped, Lines, "Count", Total,
+        Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (new.GoodsNO, new."Day", new.Shop, new.Live, new.Shipped, new.Sign,
+        new.Sign * new."Count", new.Sign * new.Total, new.Sign * new.Profit,
+        new.Sign * new.Count_sellback, new.Sign * new.Value_sellback, new.Sign * new.Net_Count,
+        new.Sign * new.Net_Value)
+    ON CONFLICT (GoodsNO, "Day", Shop, Live, Shipped) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+    DELETE FROM zt_TradeGoods_snd_days
+    WHERE GoodsNO = new.GoodsNO AND "Day" = new."Day" AND Shop = new.Shop
+        AND Live = new.Live AND Shipped = new.Shipped AND Lines <= 0;
+END;
+INSERT INTO zt_TradeGoods_snd_days
+SELECT GoodsNO, "Day", Shop, Live, Shipped, count(*), sum("Count"), sum(Total), sum(Profit),
+    sum(Count_sellback), sum(Value_sellback), sum(Net_Count), sum(Net_Value)
+FROM zt_TradeGoods_snd_days_parts GROUP BY GoodsNO, "Day", Shop, Live, Shipped;
+CREATE TRIGGER zt_TradeGoods_snd_days_line_in AFTER INSERT ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_line_out BEFORE DELETE ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT -1, * FROM zt_TradeGoods_snd_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_line_old BEFORE UPDATE OF RecID, TradeID, GoodsNO, "Count",
+    Total, Profit, Count_sellback, Price, Dis ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old.Total IS NOT new.Total OR old.Profit IS NOT new.Profit
+    OR old.Count_sellback IS NOT new.Count_sellback OR old.Price IS NOT new.Price
+    OR old.Dis IS NOT new.Dis BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT -1, * FROM zt_TradeGoods_snd_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_line_new AFTER UPDATE OF RecID, TradeID, GoodsNO, "Count",
+    Total, Profit, Count_sellback, Price, Dis ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old.Total IS NOT new.Total OR old.Profit IS NOT new.Profit
+    OR old.Count_sellback IS NOT new.Count_sellback OR old.Price IS NOT new.Price
+    OR old.Dis IS NOT new.Dis BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_head_in AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_head_out BEFORE DELETE ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT -1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_head_old BEFORE UPDATE OF RecID, ID, sndTime, Shop,
+    TradeStatus, bSnd ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old.sndTime, 1, 10), '') IS NOT coalesce(substr(new.sndTime, 1, 10), '')
+    OR coalesce(old.Shop, x'') IS NOT coalesce(new.Shop, x'')
+    OR coalesce(old.TradeStatus <> '交易取消', 0) IS NOT coalesce(new.TradeStatus <> '交易取消', 0)
+    OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT -1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_days_head_new AFTER UPDATE OF RecID, ID, sndTime, Shop,
+    TradeStatus, bSnd ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old.sndTime, 1, 10), '') IS NOT coalesce(substr(new.sndTime, 1, 10), '')
+    OR coalesce(old.Shop, x'') IS NOT coalesce(new.Shop, x'')
+    OR coalesce(old.TradeStatus <> '交易取消', 0) IS NOT coalesce(new.TradeStatus <> '交易取消', 0)
+    OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
+    INSERT INTO zt_TradeGoods_snd_days_moves
+    SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = new.RecID;
+END;
+
+-- The order lines of every shipped order (bSnd) per goods number, whatever the day: what
+-- the stock movement sold in all time.
+CREATE TABLE zt_TradeGoods_shipped (
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    PRIMARY KEY (GoodsNO)
+) WITHOUT ROWID;
+CREATE VIEW zt_TradeGoods_shipped_parts AS
+SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
+    coalesce(a."Count", 0) AS "Count"
+FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID WHERE t.bSnd = 1;
+CREATE VIEW zt_TradeGoods_shipped_moves AS
+SELECT 0 AS Sign, * FROM zt_TradeGoods_shipped_parts WHERE 0;
+CREATE TRIGGER zt_TradeGoods_shipped_move INSTEAD OF INSERT ON zt_TradeGoods_shipped_moves BEGIN
+    INSERT INTO zt_TradeGoods_shipped (GoodsNO, Lines, "Count")
+    VALUES (new.GoodsNO, new.Sign, new.Sign * new."Count")
+    ON CONFLICT (GoodsNO) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count";
+    DELETE FROM zt_TradeGoods_shipped
+    WHERE GoodsNO = new.GoodsNO AND Lines <= 0;
+END;
+INSERT INTO zt_TradeGoods_shipped
+SELECT GoodsNO, count(*), sum("Count")
+FROM zt_TradeGoods_shipped_parts GROUP BY GoodsNO;
+CREATE TRIGGER zt_TradeGoods_shipped_line_in AFTER INSERT ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_line_out BEFORE DELETE ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_line_old BEFORE UPDATE OF RecID, TradeID, GoodsNO, "Count"
+    ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count" BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_line_new AFTER UPDATE OF RecID, TradeID, GoodsNO, "Count"
+    ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count" BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_in AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_out BEFORE DELETE ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_old BEFORE UPDATE OF RecID, ID, bSnd ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT -1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_shipped_head_new AFTER UPDATE OF RecID, ID, bSnd ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
+    INSERT INTO zt_TradeGoods_shipped_moves
+    SELECT 1, * FROM zt_TradeGoods_shipped_parts WHERE HeadID = new.RecID;
+END;
+
+-- The order lines per goods number, finish day (the first ten characters of overTime)
+-- and whether the order is complete (Completed).
+CREATE TABLE zt_TradeGoods_over_days (
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Day" TEXT NOT NULL,
+    Completed INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    Profit REAL NOT NULL,
+    PRIMARY KEY (GoodsNO, "Day", Completed)
+) WITHOUT ROWID;
+CREATE VIEW zt_TradeGoods_over_days_parts AS
+SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
+    coalesce(substr(t.overTime, 1, 10), '') AS "Day",
+    coalesce(t.TradeStatus = '交易完成', 0) AS Completed, coalesce(a."Count", 0) AS "Count",
+    coalesce(a.Total, 0) AS Total, coalesce(a.Profit, 0) AS Profit
+FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID;
+CREATE VIEW zt_TradeGoods_over_days_moves AS
+SELECT 0 AS Sign, * FROM zt_TradeGoods_over_days_parts WHERE 0;
+CREATE TRIGGER zt_TradeGoods_over_days_move INSTEAD OF INSERT ON zt_TradeGoods_over_days_moves BEGIN
+    INSERT INTO zt_TradeGoods_over_days (GoodsNO, "Day", Completed, Lines, "Count", Total, Profit)
+    VALUES (new.GoodsNO, new."Day", new.Completed, new.Sign, new.Sign * new."Count",
+        new.Sign * new.Total, new.Sign * new.Profit)
+    ON CONFLICT (GoodsNO, "Day", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+    DELETE FROM zt_TradeGoods_over_days
+    WHERE GoodsNO = new.GoodsNO AND "Day" = new."Day" AND Completed = new.Completed
+        AND Lines <= 0;
+END;
+INSERT INTO zt_TradeGoods_over_days
+SELECT GoodsNO, "Day", Completed, count(*), sum("Count"), sum(Total), sum(Profit)
+FROM zt_TradeGoods_over_days_parts GROUP BY GoodsNO, "Day", Completed;
+CREATE TRIGGER zt_TradeGoods_over_days_line_in AFTER INSERT ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_line_out BEFORE DELETE ON zt_TradeGoods BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT -1, * FROM zt_TradeGoods_over_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_line_old BEFORE UPDATE OF RecID, TradeID, GoodsNO, "Count",
+    Total, Profit ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old.Total IS NOT new.Total OR old.Profit IS NOT new.Profit BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT -1, * FROM zt_TradeGoods_over_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_line_new AFTER UPDATE OF RecID, TradeID, GoodsNO, "Count",
+    Total, Profit ON zt_TradeGoods
+WHEN old.RecID IS NOT new.RecID OR old.TradeID IS NOT new.TradeID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old.Total IS NOT new.Total OR old.Profit IS NOT new.Profit BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_head_in AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_head_out BEFORE DELETE ON zt_Trade BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT -1, * FROM zt_TradeGoods_over_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_head_old BEFORE UPDATE OF RecID, ID, overTime, TradeStatus
+    ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old.overTime, 1, 10), '') IS NOT coalesce(substr(new.overTime, 1, 10), '')
+    OR coalesce(old.TradeStatus = '交易完成', 0) IS NOT coalesce(new.TradeStatus = '交易完成', 0) BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT -1, * FROM zt_TradeGoods_over_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_TradeGoods_over_days_head_new AFTER UPDATE OF RecID, ID, overTime, TradeStatus
+    ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old.overTime, 1, 10), '') IS NOT coalesce(substr(new.overTime, 1, 10), '')
+    OR coalesce(old.TradeStatus = '交易完成', 0) IS NOT coalesce(new.TradeStatus = '交易完成', 0) BEGIN
+    INSERT INTO zt_TradeGoods_over_days_moves
+    SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE HeadID = new.RecID;
+END;
+
+-- The stock-out bill lines per goods number, bill day (the first ten characters of
+-- "Date"), reason and whether the bill is approved (Approved).
+CREATE TABLE zt_StockOut_Detail_days (
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Day" TEXT NOT NULL,
+    Reason TEXT COLLATE NOCASE NOT NULL,
+    Approved INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    "Value" REAL NOT NULL,
+    PRIMARY KEY (GoodsNO, "Day", Reason, Approved)
+) WITHOUT ROWID;
+CREATE VIEW zt_StockOut_Detail_days_parts AS
+SELECT a.RecID AS LineID, b.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
+    coalesce(substr(b."Date", 1, 10), '') AS "Day",
+    coalesce(b.Reason, x'') COLLATE NOCASE AS Reason, coalesce(b.Status = '已审核', 0) AS Approved,
+    coalesce(a."Count", 0) AS "Count", coalesce(a.Total, 0) AS Total,
+    coalesce(a."Count" * a.Price, 0) AS "Value"
+FROM zt_StockOut b JOIN zt_StockOut_Detail a ON a.ID = b.ID;
+CREATE VIEW zt_StockOut_Detail_days_moves AS
+SELECT 0 AS Sign, * FROM zt_StockOut_Detail_days_parts WHERE 0;
+CREATE TRIGGER zt_StockOut_Detail_days_move INSTEAD OF INSERT ON zt_StockOut_Detail_days_moves BEGIN
+    INSERT INTO zt_StockOut_Detail_days (GoodsNO, "Day", Reason, Approved, Lines, "Count", Total,
+        "Value")
+    VALUES (new.GoodsNO, new."Day", new.Reason, new.Approved, new.Sign, new.Sign * new."Count",
+        new.Sign * new.Total, new.Sign * new."Value")
+    ON CONFLICT (GoodsNO, "Day", Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        "Value" = "Value" + excluded."Value";
+    DELETE FROM zt_StockOut_Detail_days
+    WHERE GoodsNO = new.GoodsNO AND "Day" = new."Day" AND Reason = new.Reason
+        AND Approved = new.Approved AND Lines <= 0;
+END;
+INSERT INTO zt_StockOut_Detail_days
+SELECT GoodsNO, "Day", Reason, Approved, count(*), sum("Count"), sum(Total), sum("Value")
+FROM zt_StockOut_Detail_days_parts GROUP BY GoodsNO, "Day", Reason, Approved;
+CREATE TRIGGER zt_StockOut_Detail_days_line_in AFTER INSERT ON zt_StockOut_Detail BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_line_out BEFORE DELETE ON zt_StockOut_Detail BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT -1, * FROM zt_StockOut_Detail_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_line_old BEFORE UPDATE OF RecID, ID, GoodsNO, "Count", Total,
+    Price ON zt_StockOut_Detail
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old.Total IS NOT new.Total OR old.Price IS NOT new.Price BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT -1, * FROM zt_StockOut_Detail_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_line_new AFTER UPDATE OF RecID, ID, GoodsNO, "Count", Total,
+    Price ON zt_StockOut_Detail
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old.Total IS NOT new.Total OR old.Price IS NOT new.Price BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_head_in AFTER INSERT ON zt_StockOut BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_head_out BEFORE DELETE ON zt_StockOut BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT -1, * FROM zt_StockOut_Detail_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_head_old BEFORE UPDATE OF RecID, ID, "Date", Reason, Status
+    ON zt_StockOut
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old."Date", 1, 10), '') IS NOT coalesce(substr(new."Date", 1, 10), '')
+    OR coalesce(old.Reason, x'') IS NOT coalesce(new.Reason, x'')
+    OR coalesce(old.Status = '已审核', 0) IS NOT coalesce(new.Status = '已审核', 0) BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT -1, * FROM zt_StockOut_Detail_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_StockOut_Detail_days_head_new AFTER UPDATE OF RecID, ID, "Date", Reason, Status
+    ON zt_StockOut
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old."Date", 1, 10), '') IS NOT coalesce(substr(new."Date", 1, 10), '')
+    OR coalesce(old.Reason, x'') IS NOT coalesce(new.Reason, x'')
+    OR coalesce(old.Status = '已审核', 0) IS NOT coalesce(new.Status = '已审核', 0) BEGIN
+    INSERT INTO zt_StockOut_Detail_days_moves
+    SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE HeadID = new.RecID;
+END;
+
+-- The stock-in bill lines per goods number, bill day, reason and whether the bill is
+-- approved (Approved); their money summed as Total.
+CREATE TABLE zt_StockIN_Detail_days (
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Day" TEXT NOT NULL,
+    Reason TEXT COLLATE NOCASE NOT NULL,
+    Approved INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    PRIMARY KEY (GoodsNO, "Day", Reason, Approved)
+) WITHOUT ROWID;
+CREATE VIEW zt_StockIN_Detail_days_parts AS
+SELECT a.RecID AS LineID, b.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
+    coalesce(substr(b."Date", 1, 10), '') AS "Day",
+    coalesce(b.Reason, x'') COLLATE NOCASE AS Reason, coalesce(b.curStatus = '已审核', 0) AS Approved,
+    coalesce(a."Count", 0) AS "Count", coalesce(a."money", 0) AS Total
+FROM zt_StockIN b JOIN zt_StockIN_Detail a ON a.ID = b.ID;
+CREATE VIEW zt_StockIN_Detail_days_moves AS
+SELECT 0 AS Sign, * FROM zt_StockIN_Detail_days_parts WHERE 0;
+CREATE TRIGGER zt_StockIN_Detail_days_move INSTEAD OF INSERT ON zt_StockIN_Detail_days_moves BEGIN
+    INSERT INTO zt_StockIN_Detail_days (GoodsNO, "Day", Reason, Approved, Lines, "Count", Total)
+    VALUES (new.GoodsNO, new."Day", new.Reason, new.Approved, new.Sign, new.Sign * new."Count",
+        new.Sign * new.Total)
+    ON CONFLICT (GoodsNO, "Day", Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total;
+    DELETE FROM zt_StockIN_Detail_days
+    WHERE GoodsNO = new.GoodsNO AND "Day" = new."Day" AND Reason = new.Reason
+        AND Approved = new.Approved AND Lines <= 0;
+END;
+INSERT INTO zt_StockIN_Detail_days
+SELECT GoodsNO, "Day", Reason, Approved, count(*), sum("Count"), sum(Total)
+FROM zt_StockIN_Detail_days_parts GROUP BY GoodsNO, "Day", Reason, Approved;
+CREATE TRIGGER zt_StockIN_Detail_days_line_in AFTER INSERT ON zt_StockIN_Detail BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT 1, * FROM zt_StockIN_Detail_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_line_out BEFORE DELETE ON zt_StockIN_Detail BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT -1, * FROM zt_StockIN_Detail_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_line_old BEFORE UPDATE OF RecID, ID, GoodsNO, "Count", "money"
+    ON zt_StockIN_Detail
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old."money" IS NOT new."money" BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT -1, * FROM zt_StockIN_Detail_days_parts WHERE LineID = old.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_line_new AFTER UPDATE OF RecID, ID, GoodsNO, "Count", "money"
+    ON zt_StockIN_Detail
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR old.GoodsNO IS NOT new.GoodsNO OR old."Count" IS NOT new."Count"
+    OR old."money" IS NOT new."money" BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT 1, * FROM zt_StockIN_Detail_days_parts WHERE LineID = new.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_head_in AFTER INSERT ON zt_StockIN BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT 1, * FROM zt_StockIN_Detail_days_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_head_out BEFORE DELETE ON zt_StockIN BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT -1, * FROM zt_StockIN_Detail_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_head_old BEFORE UPDATE OF RecID, ID, "Date", Reason, curStatus
+    ON zt_StockIN
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old."Date", 1, 10), '') IS NOT coalesce(substr(new."Date", 1, 10), '')
+    OR coalesce(old.Reason, x'') IS NOT coalesce(new.Reason, x'')
+    OR coalesce(old.curStatus = '已审核', 0) IS NOT coalesce(new.curStatus = '已审核', 0) BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT -1, * FROM zt_StockIN_Detail_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_StockIN_Detail_days_head_new AFTER UPDATE OF RecID, ID, "Date", Reason, curStatus
+    ON zt_StockIN
+WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
+    OR coalesce(substr(old."Date", 1, 10), '') IS NOT coalesce(substr(new."Date", 1, 10), '')
+    OR coalesce(old.Reason, x'') IS NOT coalesce(new.Reason, x'')
+    OR coalesce(old.curStatus = '已审核', 0) IS NOT coalesce(new.curStatus = '已审核', 0) BEGIN
+    INSERT INTO zt_StockIN_Detail_days_moves
+    SELECT 1, * FROM zt_StockIN_Detail_days_parts WHERE HeadID = new.RecID;
 END;

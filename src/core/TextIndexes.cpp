@@ -29,14 +29,14 @@ QStringList schemaStatements()
 }
 
 // The schema's statements that make the trigger-kept table `table`: the table, the INSERT that
-// fills it and the triggers named after it, in the schema's order.
+// fills it and the views and triggers named after it, in the schema's order.
 QStringList statementsOf(const QString &table)
 {
     static const QStringList all = schemaStatements();
     const QString name = QRegularExpression::escape(table);
     const QRegularExpression own(
         QStringLiteral("^(CREATE\\s+(VIRTUAL\\s+)?TABLE\\s+%1\\s|INSERT\\s+INTO\\s+%1\\s"
-                       "|CREATE\\s+TRIGGER\\s+%1_\\w+\\s)")
+                       "|CREATE\\s+(TRIGGER|VIEW)\\s+%1_\\w+\\s)")
             .arg(name),
         QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
@@ -47,28 +47,37 @@ QStringList statementsOf(const QString &table)
     return statements;
 }
 
-QStringList triggerNames(const QStringList &statements)
+// The names of the objects of `kind` ("TRIGGER" or "VIEW") that `statements` make.
+QStringList madeNames(const QStringList &statements, const QString &kind)
 {
-    static const QRegularExpression trigger(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression made(QStringLiteral("^CREATE\\s+%1\\s+(\\w+)\\s").arg(kind),
+                                  QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString &statement : statements) {
-        const QRegularExpressionMatch match = trigger.match(statement);
+        const QRegularExpressionMatch match = made.match(statement);
         if (match.hasMatch())
             names.append(match.captured(1));
     }
     return names;
 }
 
-bool isComplete(const QString &connName, const QString &table, const QStringList &triggers)
+bool isComplete(const QString &connName, const QString &table, const QStringList &triggers,
+                const QStringList &views)
 {
     if (!Db::tableExists(connName, table))
         return false;
+    const auto has = [&connName](const char *type, const QString &name) {
+        return Db::exists(connName,
+                          QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? "
+                                         "AND name = ? COLLATE NOCASE"),
+                          {QString::fromLatin1(type), name});
+    };
     for (const QString &trigger : triggers) {
-        if (!Db::exists(connName,
-                        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' "
-                                       "AND name = ? COLLATE NOCASE"),
-                        {trigger}))
+        if (!has("trigger", trigger))
+            return false;
+    }
+    for (const QString &view : views) {
+        if (!has("view", view))
             return false;
     }
     return true;
@@ -160,7 +169,10 @@ QStringList TriggerKeptTables()
     QStringList tables;
     for (const TextIndex &index : TextIndexes())
         tables.append(index.name);
-    tables.append(QStringLiteral("zt_TradeGoods_open_numbers"));
+    tables << QStringLiteral("zt_TradeGoods_open_numbers")
+           << QStringLiteral("zt_TradeGoods_snd_days") << QStringLiteral("zt_TradeGoods_shipped")
+           << QStringLiteral("zt_TradeGoods_over_days")
+           << QStringLiteral("zt_StockOut_Detail_days") << QStringLiteral("zt_StockIN_Detail_days");
     return tables;
 }
 
@@ -169,13 +181,16 @@ void EnsureKeptTables(const QString &connName)
     using namespace textindexes_detail;
     for (const QString &table : TriggerKeptTables()) {
         const QStringList statements = statementsOf(table);
-        const QStringList triggers = triggerNames(statements);
-        if (statements.isEmpty() || isComplete(connName, table, triggers))
+        const QStringList triggers = madeNames(statements, QStringLiteral("TRIGGER"));
+        const QStringList views = madeNames(statements, QStringLiteral("VIEW"));
+        if (statements.isEmpty() || isComplete(connName, table, triggers, views))
             continue;
         // Whatever part of it is there goes, and the whole is made again.
         Db::Transaction tx(connName);
         for (const QString &trigger : triggers)
             Db::exec(connName, QStringLiteral("DROP TRIGGER IF EXISTS ") + Db::quoteName(trigger));
+        for (const QString &view : views)
+            Db::exec(connName, QStringLiteral("DROP VIEW IF EXISTS ") + Db::quoteName(view));
         Db::exec(connName, QStringLiteral("DROP TABLE IF EXISTS ") + Db::quoteName(table));
         for (const QString &statement : statements)
             Db::exec(connName, statement);

@@ -32,13 +32,15 @@ bool TextIndexFinds(const QString &text);
 // phrase of those columns.
 QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const QString &text);
 
-// Every table the main schema keeps current by triggers: the text indexes, and the goods
-// numbers of the unfinished orders' lines (zt_TradeGoods_open_numbers).
+// Every table the main schema keeps current by triggers: the text indexes, the goods numbers of
+// the unfinished orders' lines (zt_TradeGoods_open_numbers), and the order and bill lines summed
+// per goods number (and day) for the statistics (zt_TradeGoods_snd_days, zt_TradeGoods_shipped,
+// zt_TradeGoods_over_days, zt_StockOut_Detail_days, zt_StockIN_Detail_days).
 QStringList TriggerKeptTables();
 
-// Makes the trigger-kept tables the file `connName` lacks (with their triggers) and fills them,
-// each in one transaction. A file made from the shipped schema has them all; an older one gets
-// them at start-up. Throws on failure.
+// Makes the trigger-kept tables the file `connName` lacks (with their views and triggers) and
+// fills them, each in one transaction. A file made from the shipped schema has them all; an older
+// one gets them at start-up. Throws on failure.
 void EnsureKeptTables(const QString &connName);
 
 // Makes the plain indexes of the shipped schema that the file `connName` lacks, so an older file

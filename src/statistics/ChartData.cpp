@@ -4,6 +4,8 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "statistics/StockSummary.h"
+#include "statistics/SummaryStatement.h"
 #include "stock/ViewstockData.h"
 
 namespace chartdata_detail {
@@ -88,7 +90,9 @@ QList<ChartCategory> ReadShopMonthValues(ShopMeasure measure, int year, int mont
         condition = QStringLiteral("sndTime >= ? AND sndTime < ?");
         values = {span.start, span.end};
     } else {
-        condition = QStringLiteral("TradeStatus = ? AND overTime >= ? AND overTime < ?");
+        // The stage is kept out of the index choice (+): the finish date's index reads the
+        // period alone, the stage's every complete order.
+        condition = QStringLiteral("+TradeStatus = ? AND overTime >= ? AND overTime < ?");
         values = {QStringLiteral("交易完成"), span.start, span.end};
     }
     // Shop names compare as the orders' Shop column does (letter case aside); a shop listed
@@ -157,17 +161,19 @@ QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &fi
     QVariantList values;
     switch (measure) {
     case ClassMeasure::SoldValue:
-    case ClassMeasure::SoldCount:
-        figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_StockOut_Detail d "
-                                 "JOIN zt_StockOut o ON d.ID = o.ID "
-                                 "JOIN zt_Goods g ON g.GoodsNO = d.GoodsNO "
-                                 "WHERE o.\"Date\" >= ? AND o.\"Date\" < ? GROUP BY 1")
-                      .arg(QString::fromLatin1(TopClassOfGoods),
-                           measure == ClassMeasure::SoldValue
-                               ? QStringLiteral("sum(d.\"Count\" * d.Price)")
-                               : QStringLiteral("sum(d.\"Count\")"));
-        values = {Clock::dateText(first), dayAfter(last)};
+    case ClassMeasure::SoldCount: {
+        // The lines summed per goods number first (their kept sums), then each goods row of
+        // the number gives its class the number's sum, as it would each line's.
+        const QString sold =
+            measure == ClassMeasure::SoldValue ? QStringLiteral("Value") : QStringLiteral("Count");
+        const BoundSql perGoods =
+            KeptDaySums(KeptBillLineSums(StockBillKind::Out), {sold}, LedgerPeriod{first, last});
+        figures = QStringLiteral("SELECT %1 AS Top, sum(s.%2) AS v FROM (%3) s "
+                                 "JOIN zt_Goods g ON g.GoodsNO = s.GoodsNO GROUP BY 1")
+                      .arg(QString::fromLatin1(TopClassOfGoods), Db::quoteName(sold), perGoods.sql);
+        values = perGoods.values;
         break;
+    }
     case ClassMeasure::StockCount:
     case ClassMeasure::StockValue:
         figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_Goods g GROUP BY 1")

@@ -22,15 +22,13 @@ ScratchLedger goodsRank(bool withMargin)
     return ledger;
 }
 
-// What the lines of the orders finished in the period sold, per goods number. The finish date
-// alone decides: the order's stage is not looked at.
+// What the lines of the orders finished in the period sold, per goods number, from their kept
+// sums. The finish date alone decides: the order's stage is not looked at.
 BoundSql soldInPeriod(const LedgerPeriod &period)
 {
-    return {QStringLiteral("SELECT a.GoodsNO AS GoodsNO, sum(a.\"Count\") AS \"Count\", "
-                           "sum(a.Total) AS Total, sum(a.Profit) AS Profit "
-                           "FROM zt_Trade b JOIN zt_TradeGoods a ON a.TradeID = b.ID "
-                           "WHERE b.overTime >= ? AND b.overTime < ? GROUP BY a.GoodsNO"),
-            {period.startText(), period.endText()}};
+    return KeptDaySums(QStringLiteral("zt_TradeGoods_over_days"),
+                       {QStringLiteral("Count"), QStringLiteral("Total"), QStringLiteral("Profit")},
+                       period);
 }
 
 } // namespace goodsranking_detail

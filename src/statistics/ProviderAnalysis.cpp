@@ -2,7 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/sheet/SheetWriter.h"
-#include "statistics/DateBasis.h"
+#include "statistics/SummaryStatement.h"
 #include "ui/ExportGridToExcel.h"
 
 namespace provideranalysis_detail {
@@ -29,24 +29,26 @@ const ScratchLedger &ProviderLedger()
 
 BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
 {
-    const BoundSql completed = DateBasisCondition(DateBasis::FinishDate, period);
-    // A line counts once for each supplier that lists its goods number, however many goods
-    // rows of that supplier carry the number.
+    // What the lines of the orders completed in the period sold per goods number (their kept
+    // sums), then the goods' suppliers. A line counts once for each supplier that lists its
+    // goods number, however many goods rows of that supplier carry the number.
+    const BoundSql sold =
+        KeptDaySums(QStringLiteral("zt_TradeGoods_over_days"),
+                    {QStringLiteral("Total"), QStringLiteral("Profit")}, period,
+                    {QStringLiteral("k.Completed = 1"), {}});
     return {QStringLiteral(
                 "SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, "
                 "coalesce(g.Total, 0) AS Total, coalesce(s.Sale, 0) AS Sale, "
                 "coalesce(s.Profit, 0) AS Profit FROM zt_Provider p "
                 "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS Total "
                 "FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
-                "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Sale) AS Sale, "
-                "sum(l.Profit) AS Profit FROM (SELECT a.GoodsNO AS GoodsNO, sum(a.Total) AS Sale, "
-                "sum(a.Profit) AS Profit FROM zt_Trade t JOIN zt_TradeGoods a ON a.TradeID = t.ID "
-                "WHERE ") +
-                completed.sql +
-                QStringLiteral(" GROUP BY a.GoodsNO) l JOIN (SELECT DISTINCT Provider, GoodsNO "
+                "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Total) AS Sale, "
+                "sum(l.Profit) AS Profit FROM (") +
+                sold.sql +
+                QStringLiteral(") l JOIN (SELECT DISTINCT Provider, GoodsNO "
                                "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
                                "ON p.Name = s.Provider ORDER BY p.RecID"),
-            completed.values};
+            sold.values};
 }
 
 Db::RowSet ReadProviderAnalysis(const LedgerPeriod &period)

@@ -75,10 +75,20 @@ PartedQuery SellDetailQuery(const SellDetailFilter &filter)
             "(g.\"Count\" - g.Count_sellback) AS Net_Count, "
             "(g.Count_sellback * g.Price * g.Dis) AS Value_sellback, "
             "((g.\"Count\" - g.Count_sellback) * g.Price * g.Dis) AS Net_Value, "
-            "g.TradeID AS TradeID, g.RecID AS LineID "
+            "g.TradeID AS TradeID, g.RecID AS LineID, t.sndTime AS sndTime "
             "FROM zt_TradeGoods g JOIN zt_Trade t ON t.ID = g.TradeID WHERE ") +
             orders.sql + lines.sql,
         orders.values + lines.values};
+    if (filter.dateOn) {
+        // The period's orders are walked in the shipping date's index, a part from the date of
+        // the last row read on.
+        PartedQuery byDate{
+            statement,
+            {QStringLiteral("sndTime"), QStringLiteral("TradeID"), QStringLiteral("LineID")},
+            false};
+        byDate.boundFirstKey = true;
+        return byDate;
+    }
     return {statement, {QStringLiteral("TradeID"), QStringLiteral("LineID")}, false};
 }
 

@@ -39,7 +39,9 @@ struct SellDetailProblem
 };
 std::optional<SellDetailProblem> CheckSellDetailFilter(const SellDetailFilter &filter);
 
-// The ledger's statement, values bound, read in parts by order key (TradeID) and line (LineID).
+// The ledger's statement, values bound, read in parts by order key (TradeID) and line (LineID);
+// with the shipping period, by shipping date (sndTime) first, so the first part of a long period
+// comes from its first days rather than from every line of the period sorted.
 PartedQuery SellDetailQuery(const SellDetailFilter &filter);
 // The lines the ledger lists, as a condition on zt_TradeGoods for a count.
 BoundSql SellDetailLineCondition(const SellDetailFilter &filter);

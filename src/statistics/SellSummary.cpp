@@ -7,22 +7,15 @@
 
 BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop)
 {
-    BoundSql lines;
-    lines.sql = QStringLiteral(
-        "SELECT a.GoodsNO AS GoodsNO, sum(a.\"Count\") AS \"Count\", sum(a.Total) AS Total, "
-        "sum(a.Profit) AS Profit, sum(a.Count_sellback) AS Count_sellback, "
-        "sum(a.Count_sellback * a.Price * a.Dis) AS Value_sellback, "
-        "sum(a.\"Count\" - a.Count_sellback) AS Net_Count, "
-        "sum((a.\"Count\" - a.Count_sellback) * a.Price * a.Dis) AS Net_Value "
-        "FROM zt_Trade b JOIN zt_TradeGoods a ON a.TradeID = b.ID "
-        "WHERE b.TradeStatus <> ? AND b.sndTime >= ? AND b.sndTime < ?");
-    lines.values << QStringLiteral("交易取消") << period.startText() << period.endText();
+    // The lines of the orders not cancelled, by shipping day, from their kept sums.
+    BoundSql orders{QStringLiteral("k.Live = 1"), {}};
     if (shop != EveryOne) {
-        lines.sql += QStringLiteral(" AND b.Shop = ?");
-        lines.values << shop;
+        orders.sql += QStringLiteral(" AND k.Shop = ?");
+        orders.values << shop;
     }
-    lines.sql += QStringLiteral(" GROUP BY a.GoodsNO");
-    return NamedGoodsSummary(lines, SellGoodsLedger().measures);
+    const QStringList &measures = SellGoodsLedger().measures;
+    return NamedGoodsSummary(
+        KeptDaySums(QStringLiteral("zt_TradeGoods_snd_days"), measures, period, orders), measures);
 }
 
 Db::RowSet ReadSellSummary(const LedgerPeriod &period, const QString &shop)

@@ -34,9 +34,18 @@ QString ShippingFieldText(const QVariant &value)
 
 QString ShippingText(const QString &heading, int ruleWidth, const QStringList &lines)
 {
+    // A year of shipments makes tens of megabytes: the text is laid down once in its own size,
+    // not copied from concatenation to concatenation.
     const QString rule(ruleWidth, u'-');
-    return heading + ShippingTextBreak + rule + ShippingTextBreak + lines.join(QString()) +
-           ShippingTextBreak + rule;
+    qsizetype size = heading.size() + 3 * ShippingTextBreak.size() + 2 * rule.size();
+    for (const QString &line : lines)
+        size += line.size();
+    QString text;
+    text.reserve(size);
+    text.append(heading).append(ShippingTextBreak).append(rule).append(ShippingTextBreak);
+    for (const QString &line : lines)
+        text.append(line);
+    return text.append(ShippingTextBreak).append(rule);
 }
 
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period)

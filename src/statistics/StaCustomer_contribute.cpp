@@ -51,10 +51,14 @@ QList<ChartCategory> ReadCustomerContribution(CustomerGrouping grouping,
         categories = QStringLiteral("SELECT DISTINCT City AS k, City AS o FROM zt_Customer");
         break;
     }
+    // The complete orders summed per buyer first (in the buyers' order of the stage's index),
+    // then each customer row of the buyer gives its group the buyer's sum, as it would each
+    // order's.
     const QString statement =
-        QStringLiteral("WITH s AS MATERIALIZED (SELECT %1 AS k, sum(%2) AS v FROM zt_Trade t "
-                       "JOIN zt_Customer c ON c.customerID = t.CustomerID "
-                       "WHERE t.TradeStatus = ? GROUP BY %1), "
+        QStringLiteral("WITH b AS MATERIALIZED (SELECT t.CustomerID AS CustomerID, sum(%2) AS v "
+                       "FROM zt_Trade t WHERE t.TradeStatus = ? GROUP BY t.CustomerID), "
+                       "s AS MATERIALIZED (SELECT %1 AS k, sum(b.v) AS v FROM b "
+                       "JOIN zt_Customer c ON c.customerID = b.CustomerID GROUP BY %1), "
                        "l AS (%3) "
                        "SELECT l.k, s.v FROM l LEFT JOIN s ON l.k = s.k ORDER BY l.o")
             .arg(key, figure, categories);

@@ -56,9 +56,11 @@ QList<QList<double>> ReadDayFigures(int year, int month)
         dayOf.insert(Clock::dateText(QDate(year, month, d)), d - 1);
     const MonthSpan span = MonthSpanOf(year, month);
     QList<QList<double>> sums(2, QList<double>(days, 0.0));
+    // The stage is kept out of the index choice (+): the finish date's index reads the
+    // period alone, the stage's every complete order.
     addByDay(Db::select(MainConnStr,
                         QStringLiteral("SELECT overTime, sum((RcvValue - drawbackValue) * Rate), "
-                                       "sum(Profit) FROM zt_Trade WHERE TradeStatus = ? "
+                                       "sum(Profit) FROM zt_Trade WHERE +TradeStatus = ? "
                                        "AND overTime >= ? AND overTime < ? GROUP BY overTime"),
                         {QStringLiteral("交易完成"), span.start, span.end}),
              dayOf, sums);

@@ -29,10 +29,12 @@ QList<QList<double>> ReadMonthFigures(const QList<MonthSpan> &periods)
         return {{}, {}};
     const QString first = periods.first().start;
     const QString end = periods.last().end;
+    // The stage is kept out of the index choice (+): the finish date's index reads the
+    // period alone, the stage's every complete order.
     const QList<QList<double>> orders = SumIntoPeriods(
         Db::select(MainConnStr,
                    QStringLiteral("SELECT overTime, sum((RcvValue - drawbackValue) * Rate), "
-                                  "sum(Profit) FROM zt_Trade WHERE TradeStatus = ? "
+                                  "sum(Profit) FROM zt_Trade WHERE +TradeStatus = ? "
                                   "AND overTime >= ? AND overTime < ? GROUP BY overTime"),
                    {QStringLiteral("交易完成"), first, end}),
         periods, 2);

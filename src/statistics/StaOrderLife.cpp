@@ -43,6 +43,8 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
     QList<OrderCycleSums> cycles(periods.size());
     if (periods.isEmpty())
         return cycles;
+    // The stage is kept out of the index choice (+): the finish date's index reads the
+    // period alone, the stage's every complete order.
     // A date held as text stands for its midnight; the registration keeps its time of day.
     const QList<QList<double>> sums = SumIntoPeriods(
         Db::select(MainConnStr,
@@ -50,7 +52,7 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
                                   "sum(julianday(overTime) - julianday(TradeTime)), "
                                   "sum(julianday(RcvTime) - julianday(TradeTime)), "
                                   "sum(julianday(sndTime) - julianday(TradeTime)) "
-                                  "FROM zt_Trade WHERE TradeStatus = ? AND overTime >= ? "
+                                  "FROM zt_Trade WHERE +TradeStatus = ? AND overTime >= ? "
                                   "AND overTime < ? GROUP BY overTime"),
                    {QStringLiteral("交易完成"), periods.first().start, periods.last().end}),
         periods, 4);

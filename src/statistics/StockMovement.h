@@ -13,9 +13,9 @@
 // order. Returned quantities are not deducted. A goods item without bills or lines gets 0; the
 // goods of other classes keep the figures of earlier runs.
 
-// The grouped sums of the four figures per goods number, values bound: GoodsNO, StockIn,
-// StockOut, Sales_mon, Sales_total.
-BoundSql StockMovementSums(const LedgerPeriod &period, const QString &classPath);
+// The four figures of each goods row of the class (every row for the empty class), rounded as
+// they are stored, values bound: RecID, StockIn, StockOut, Sales_mon, Sales_total.
+BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPath);
 
 // Writes the figures of the class's goods (every goods item for the empty class) in one
 // transaction: a failure leaves every row as it was.

@@ -4,28 +4,27 @@
 #include "statistics/ScratchLedger.h"
 #include "statistics/StatisticsChoices.h"
 #include "statistics/SummaryStatement.h"
-#include "stock/StockLedgers.h"
 #include "stock/StockLists.h"
+
+QString KeptBillLineSums(StockBillKind kind)
+{
+    return kind == StockBillKind::In ? QStringLiteral("zt_StockIN_Detail_days")
+                                     : QStringLiteral("zt_StockOut_Detail_days");
+}
 
 BoundSql StockSummaryStatement(StockBillKind kind, const LedgerPeriod &period,
                                const QString &reason)
 {
-    const StockBillProfile &bills = StockBillProfileOf(kind);
-    BoundSql lines;
-    lines.sql = QStringLiteral("SELECT a.GoodsNO AS GoodsNO, sum(a.\"Count\") AS \"Count\", "
-                               "sum(a.") +
-                Db::quoteName(StockLedgerProfileOf(kind).amountField) +
-                QStringLiteral(") AS Total FROM ") + Db::quoteName(bills.headerTable) +
-                QStringLiteral(" b JOIN ") + Db::quoteName(bills.lineTable) +
-                QStringLiteral(" a ON a.ID = b.ID WHERE b.") + Db::quoteName(bills.statusColumn) +
-                QStringLiteral(" = ? AND b.\"Date\" >= ? AND b.\"Date\" < ?");
-    lines.values << QStringLiteral("已审核") << period.startText() << period.endText();
+    // The lines of the approved bills, by bill day, from their kept sums (which hold the
+    // stock-in lines' money as Total).
+    BoundSql bills{QStringLiteral("k.Approved = 1"), {}};
     if (reason != EveryOne) {
-        lines.sql += QStringLiteral(" AND b.Reason = ?");
-        lines.values << reason;
+        bills.sql += QStringLiteral(" AND k.Reason = ?");
+        bills.values << reason;
     }
-    lines.sql += QStringLiteral(" GROUP BY a.GoodsNO");
-    return NamedGoodsSummary(lines, StockSummaryLedger().measures);
+    const QStringList &measures = StockSummaryLedger().measures;
+    return NamedGoodsSummary(KeptDaySums(KeptBillLineSums(kind), measures, period, bills),
+                             measures);
 }
 
 Db::RowSet ReadStockSummary(StockBillKind kind, const LedgerPeriod &period, const QString &reason)

@@ -14,6 +14,10 @@
 // of the approved bills ("已审核") dated in the period, of one reason or of every reason
 // ("所有"). The money is the stock-in lines' Money, the stock-out lines' Total.
 
+// The table of the kind's bill lines summed per goods number and day (zt_StockIN_Detail_days,
+// zt_StockOut_Detail_days), with the stock-in lines' money as Total.
+QString KeptBillLineSums(StockBillKind kind);
+
 // One grouped statement, values bound: GoodsNO, Name (empty for a number the catalogue lacks),
 // Count and Total, by goods number.
 BoundSql StockSummaryStatement(StockBillKind kind, const LedgerPeriod &period,

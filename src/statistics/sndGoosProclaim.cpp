@@ -26,13 +26,18 @@ QString TForm_sndGoosProclaim::FormatLine(const QString &sndTime, const QString 
 QString TForm_sndGoosProclaim::AnnouncementText(const LedgerPeriod &period)
 {
     const Db::RowSet orders = ReadShippedOrders(period);
+    const auto columnOf = [&orders](const char *name) {
+        return orders.columnIndex(QString::fromLatin1(name));
+    };
+    const int time = columnOf("sndTime");
+    const int nickname = columnOf("CustomerID");
+    const int style = columnOf("sndStyle");
+    const int postId = columnOf("PostID");
     QStringList lines;
+    lines.reserve(orders.rowCount());
     for (int row = 0; row < orders.rowCount(); ++row) {
-        const auto field = [&](const char *name) {
-            return ShippingFieldText(orders.value(row, QString::fromLatin1(name)));
-        };
-        lines << FormatLine(field("sndTime"), field("CustomerID"), field("sndStyle"),
-                            field("PostID"));
+        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
+        lines << FormatLine(field(time), field(nickname), field(style), field(postId));
     }
     const QString heading = u' ' + QStringLiteral("发货日期") + QString(9, u' ') +
                             QStringLiteral("用户名") + QString(12, u' ') +

@@ -32,14 +32,22 @@ QString TForm_sta_StoreSnd::FormatLine(const QString &sndTime, const QString &na
 QString TForm_sta_StoreSnd::ShopListText(const QString &shop, const LedgerPeriod &period)
 {
     const Db::RowSet orders = ReadShippedOrders(period, shop);
+    const auto columnOf = [&orders](const char *name) {
+        return orders.columnIndex(QString::fromLatin1(name));
+    };
+    const int time = columnOf("sndTime");
+    const int name = columnOf("CustomerName");
+    const int nickname = columnOf("CustomerID");
+    const int style = columnOf("sndStyle");
+    const int postId = columnOf("PostID");
+    const int postage = columnOf("PostFee2");
+    const int received = columnOf("RcvValue");
     QStringList lines;
+    lines.reserve(orders.rowCount());
     for (int row = 0; row < orders.rowCount(); ++row) {
-        const auto field = [&](const char *name) {
-            return ShippingFieldText(orders.value(row, QString::fromLatin1(name)));
-        };
-        lines << FormatLine(field("sndTime"), field("CustomerName"), field("CustomerID"),
-                            field("sndStyle"), field("PostID"), field("PostFee2"),
-                            field("RcvValue"));
+        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
+        lines << FormatLine(field(time), field(name), field(nickname), field(style), field(postId),
+                            field(postage), field(received));
     }
     const QString heading = u' ' + QStringLiteral("发货日期") + QString(10, u' ') +
                             QStringLiteral("姓名(用户名)") + QString(7, u' ') +

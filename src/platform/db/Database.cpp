@@ -132,6 +132,10 @@ void openConnection(const QString &connName, const QString &filePath)
     detail::adopt(connName);
     database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
     database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Statistics and long lists walk indexes of tens of megabytes, looking up a row of another
+    // index for each of theirs: with SQLite's default page cache of 2 MB every walk read those
+    // pages from the file again. The cache grows only as far as pages are read.
+    database_detail::execPlain(connName, QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
 bool hasConnection(const QString &connName)

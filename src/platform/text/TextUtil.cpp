@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -18,8 +19,19 @@ int charBytes(char32_t ucs4)
 {
     if (ucs4 < 0x80)
         return 1;
-    const QByteArray bytes = gbkCharBytes(ucs4);
-    return bytes.isEmpty() ? 1 : int(bytes.size());
+    const auto bytesOf = [ucs4] {
+        const QByteArray bytes = gbkCharBytes(ucs4);
+        return bytes.isEmpty() ? 1 : int(bytes.size());
+    };
+    if (ucs4 > 0xFFFF)
+        return bytesOf();
+    // Texts laid out by their GBK width run to hundreds of thousands of lines: each character's
+    // width is found by the encoder once per thread.
+    static thread_local std::array<quint8, 0x10000> widths{};
+    quint8 &width = widths[ucs4];
+    if (width == 0)
+        width = quint8(bytesOf());
+    return width;
 }
 
 // Walks `text` by whole characters (surrogate pairs kept together) with their GBK widths.
@@ -87,18 +99,23 @@ QString gbkMid(const QString &text, int startByte, int byteCount)
 {
     if (startByte < 0)
         startByte = 0;
-    QString result;
+    // The characters taken follow each other: one cut from the first to after the last.
+    qsizetype first = -1;
+    qsizetype last = 0;
     int offset = 0;
     const int end = byteCount < 0 ? INT_MAX : startByte + byteCount;
     forEachChar(text, [&](qsizetype pos, qsizetype len, int bytes) {
         if (offset >= end)
             return false;
-        if (offset >= startByte && offset + bytes <= end)
-            result += text.mid(pos, len);
+        if (offset >= startByte && offset + bytes <= end) {
+            if (first < 0)
+                first = pos;
+            last = pos + len;
+        }
         offset += bytes;
         return true;
     });
-    return result;
+    return first < 0 ? QString() : text.mid(first, last - first);
 }
 
 int gbkIndexOf(const QString &haystack, const QString &needle, int fromByte)
