@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
@@ -129,17 +130,11 @@ QString writeReturn(const GoodsReturnEntry &entry, const ReturnFigures &figures,
             PostStockIn(line.GoodsNO, line.GoodsName, line.Spec, *count, 0, true);
         const double kept = stored[i].count - stored[i].returned - *count;
         const double profit = kept * (price - numberOrZero(line.Price_aver));
-        Db::exec(MainConnStr,
-                 QStringLiteral("update zt_TradeGoods set Count_sellback=?,Profit=? where RecID=?"),
-                 {Db::ToCurrency(stored[i].returned + *count),
-                  Db::ToCurrency(profit), line.RecID});
+        StoreLineReturn(line.RecID.toLongLong(), stored[i].returned + *count, profit);
     }
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set drawbackValue=?,goodsCost=?,Profit=? "
-                            "where RecID=?"),
-             {Db::ToCurrency(order.refunded + figures.paidOut()),
-              Db::ToCurrency(order.goodsCost - figures.totals.costValue),
-              Db::ToCurrency(order.profit - figures.loss), order.recId});
+    StoreOrderReturnFigures(order.recId.toLongLong(), order.refunded + figures.paidOut(),
+                            order.goodsCost - figures.totals.costValue,
+                            order.profit - figures.loss);
     AddTradeLog(entry.TradeID, logText(billNo, figures));
     return billNo;
 }

@@ -115,10 +115,7 @@ MoneyBillDeleteOutcome DeleteMoneyBill(const MoneyBillKind &kind, qint64 recId,
         return {};
     const QString byKey = QStringLiteral(" WHERE ") + bills.keyColumn + QStringLiteral(" = ?");
     Db::Transaction tx(MainConnStr);
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET ") + bills.statusColumn + QStringLiteral(" = ?, ") +
-                 bills.paidColumn + QStringLiteral(" = 0") + byKey,
-             {bills.waiting, billKey});
+    ReopenBillOrders(bills.orderColumns(), billKey, bills.waiting);
     const Db::Rows orders =
         Db::select(MainConnStr,
                    QStringLiteral("SELECT ID FROM zt_Trade") + byKey + QStringLiteral(" ORDER BY RecID"),
@@ -129,10 +126,7 @@ MoneyBillDeleteOutcome DeleteMoneyBill(const MoneyBillKind &kind, qint64 recId,
         if (logged)
             logged(i + 1, int(orders.size()));
     }
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET ") + bills.keyColumn + QStringLiteral(" = ''") +
-                 byKey,
-             {billKey});
+    DetachBillOrders(bills.orderColumns(), billKey);
     Db::exec(MainConnStr,
              QStringLiteral("DELETE FROM ") + bills.billTable + QStringLiteral(" WHERE RecID = ?"),
              {recId});

@@ -124,10 +124,8 @@ std::optional<QSqlRecord> moveOrder(const SettlementKind &kind, const QString &f
                         stateValues(kind, from) + values);
     if (!found)
         return std::nullopt;
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set ") + kind.statusColumn +
-                 QStringLiteral("=? where RecID=?"),
-             {to, found->value(QStringLiteral("RecID"))});
+    SetSettlementState(kind.orderColumns(), found->value(QStringLiteral("RecID")).toLongLong(),
+                       to);
     tx.commit();
     return found;
 }
@@ -255,10 +253,7 @@ Db::RowSet WaitingOrdersHolding(const SettlementKind &kind, const QString &text)
 
 int ReleaseSelection(const SettlementKind &kind)
 {
-    return Db::exec(MainConnStr,
-                    QStringLiteral("update zt_Trade set ") + kind.statusColumn +
-                        QStringLiteral("=? where ") + kind.statusColumn + QStringLiteral("=?"),
-                    {kind.waiting, kind.ready});
+    return MoveSettlementState(kind.orderColumns(), kind.ready, kind.waiting);
 }
 
 bool OrderRowExists(qint64 recId)
@@ -369,12 +364,9 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
     const QString event = kind.logText + outcome.number + QStringLiteral(" 。");
     for (const SelectedOrder &order : orders)
         AddTradeLog(order.id, event);
-    const QString update = QStringLiteral("update zt_Trade set ") + kind.statusColumn +
-                           QStringLiteral("=?,") + kind.paidColumn + QStringLiteral("=?,") +
-                           kind.keyColumn + QStringLiteral("=? where RecID=?");
     for (const SelectedOrder &order : orders) {
-        Db::exec(MainConnStr, update,
-                 {kind.done, paidFor(order, entry, outcome.orders), outcome.key, order.recId});
+        SettleOnBill(kind.orderColumns(), order.recId, kind.done,
+                     paidFor(order, entry, outcome.orders), outcome.key);
     }
     tx.commit();
     return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "ui/PartFill.h"
 
@@ -37,6 +38,8 @@ struct SettlementKind
     QString amountColumn; // what is owed, summed and shown
     QString paidColumn;   // what the settlement paid for the order
     QString keyColumn;    // the key of the bill that settled the order
+
+    OrderSettlementColumns orderColumns() const { return {statusColumn, paidColumn, keyColumn}; }
 
     // The bill.
     QString billTable;

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
+#include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
 #include "order/shipping/TradePackage.h"
@@ -156,17 +157,16 @@ ReceiptOutcome SendReceiptNotice(const Openers::TradeReceipt &receipt, const Rec
         const ReceiptOutcome amounts = checkAmounts(entry);
         if (!amounts.passed)
             return amounts;
-        Db::exec(MainConnStr,
-                 QStringLiteral("update zt_Trade set Total=:total,PostFee=:postage,Remark=:remark,"
-                                "TradeValue=:value,RcvTime=:time,RcvValue=:received "
-                                "where ID=:key and bRcv=0"),
-                 Db::Named{{QStringLiteral(":total"), storedAmount(entry.Total)},
-                           {QStringLiteral(":postage"), storedAmount(entry.PostFee)},
-                           {QStringLiteral(":remark"), entry.Remark},
-                           {QStringLiteral(":value"), storedAmount(entry.TradeValue)},
-                           {QStringLiteral(":time"), Clock::dateText(entry.ReceiptDate)},
-                           {QStringLiteral(":received"), storedAmount(entry.RcvValue)},
-                           {QStringLiteral(":key"), receipt.TradeID}});
+        OrderGuard unpaid;
+        unpaid.unpaid = true;
+        WriteOrderChanges(receipt.TradeID,
+                          {{QStringLiteral("Total"), storedAmount(entry.Total)},
+                           {QStringLiteral("PostFee"), storedAmount(entry.PostFee)},
+                           {QStringLiteral("Remark"), entry.Remark},
+                           {QStringLiteral("TradeValue"), storedAmount(entry.TradeValue)},
+                           {QStringLiteral("RcvTime"), Clock::dateText(entry.ReceiptDate)},
+                           {QStringLiteral("RcvValue"), storedAmount(entry.RcvValue)}},
+                          unpaid);
     }
     Openers::NoticeMail mail;
     mail.TemplateCode = QStringLiteral("SKTZ");

@@ -1,6 +1,7 @@
 #include "accounts/ReceivableWriteOff.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/db/Database.h"
@@ -30,9 +31,7 @@ std::optional<ChargeState> readState(const QString &tradeId)
 
 void setCollection(const QString &tradeId, const QString &status, double collected)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set CashStatus=?,CashMoney=? where ID=?"),
-             {status, collected, tradeId});
+    StoreOrderCollection(tradeId, status, collected);
 }
 
 } // namespace receivablewriteoff_detail

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
 #include "core/TextHelpers.h"
+#include "operations/OrderRow.h"
 #include "operations/Prices.h"
 #include "operations/StockReservations.h"
 #include "platform/text/TextUtil.h"
@@ -189,10 +190,7 @@ BundleEntry BundleEntryFromRow(const QSqlRecord &row)
 
 void RenameBundleGoodsNO(const QString &oldNo, const QString &newNo)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_TradeGoods SET GoodsNO = ? WHERE GoodsNO = ? "
-                            "AND bFitGoods = 1"),
-             {newNo, oldNo});
+    RenameBundleInOrderLines(oldNo, newNo);
 }
 
 BundleSaveResult SaveBundle(const BundleEntry &entry, const QString &bundleId,

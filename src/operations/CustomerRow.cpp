@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
+#include "operations/OrderRow.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
@@ -182,8 +183,7 @@ void UpdateFilledCustomerValues(qint64 recId, const CustomerValues &values)
 void RenameCustomerID(const QString &oldId, const QString &newId)
 {
     Db::Transaction tx(MainConnStr);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET CustomerID = ? WHERE CustomerID = ?"),
-             {newId, oldId});
+    MoveOrdersToCustomer(oldId, newId);
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_CustomerScore SET Customer = ? WHERE Customer = ?"),
              {newId, oldId});

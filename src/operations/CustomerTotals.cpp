@@ -4,6 +4,7 @@
 #include "core/SettingsRecord.h"
 #include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
@@ -191,9 +192,7 @@ void SettleTrade(const QString &tradeKey, const QString &customerName, const QSt
         const double cost =
             Db::ToCurrency(line.value(QStringLiteral("Count")).toDouble() * unitCost);
         const double profit = Db::ToCurrency(line.value(QStringLiteral("Total")).toDouble() - cost);
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE zt_TradeGoods SET Profit = ?, bOver = 1 WHERE RecID = ?"),
-                 {profit, line.value(QStringLiteral("RecID"))});
+        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit);
     }
     tx.commit();
 }
@@ -225,8 +224,7 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
         return;
     }
     RemoveTradeFromCustomer(tradeKey, text, customerId, valueIncludePostage, goodsValue);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET bOver = 0 WHERE TradeID = ?"),
-             {tradeKey});
+    ReopenOrderLines(tradeKey);
     tx.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
+#include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
 
@@ -49,7 +50,326 @@ QString linesText(const QString &key)
     return texts.join(QChar(0x1e));
 }
 
+// The amount columns of an order row, stored rounded as currency.
+bool isAmountColumn(const QString &column)
+{
+    static const QStringList amounts{
+        QStringLiteral("Total"),       QStringLiteral("PostFee"),      QStringLiteral("TradeValue"),
+        QStringLiteral("RcvValue"),    QStringLiteral("drawbackValue"), QStringLiteral("CashMoney"),
+        QStringLiteral("Cash_PostFee"), QStringLiteral("PostFee2"),    QStringLiteral("goodsCost"),
+        QStringLiteral("otherFee"),    QStringLiteral("packagingCost"), QStringLiteral("Profit"),
+        QStringLiteral("favourableMoney")};
+    return amounts.contains(column, Qt::CaseInsensitive);
+}
+
+QVariant storedValue(const QString &column, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double && isAmountColumn(column))
+        return Db::ToCurrency(value.toDouble());
+    return value;
+}
+
+Db::Named storedColumns(const Db::Named &columns)
+{
+    Db::Named stored;
+    for (const auto &[name, value] : columns.values)
+        stored.add(name, storedValue(name, value));
+    return stored;
+}
+
+bool hasColumn(const Db::Named &columns, const QString &name)
+{
+    for (const auto &column : columns.values) {
+        if (column.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// "UPDATE zt_Trade SET <changed> WHERE <condition>": the changed columns bound by name, after
+// the condition's own values.
+int updateOrders(const Db::Named &changed, const QString &condition, const Db::Named &values)
+{
+    QStringList assignments;
+    Db::Named all = values;
+    int i = 0;
+    for (const auto &[name, value] : changed.values) {
+        const QString mark = QStringLiteral(":orderColumn") + QString::number(i++);
+        assignments << Db::quoteName(name) + QStringLiteral(" = ") + mark;
+        all.add(mark, storedValue(name, value));
+    }
+    return Db::exec(MainConnStr,
+                    QStringLiteral("UPDATE zt_Trade SET ") + assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE ") + condition,
+                    all);
+}
+
+int updateOrderAt(qint64 recId, const Db::Named &changed)
+{
+    return updateOrders(changed, QStringLiteral("RecID = :orderRecID"),
+                        {{QStringLiteral(":orderRecID"), recId}});
+}
+
+QString profitFormula(double profit, const OrderProfitFigures &f)
+{
+    QString formula = Text::generalNumber(profit) + QStringLiteral("(毛利)=") +
+                      Text::generalNumber(f.received) + QStringLiteral("(实际收款)-") +
+                      Text::generalNumber(f.goodsCost) + QStringLiteral("(货品成本)-") +
+                      Text::generalNumber(f.postage) + QStringLiteral("(实际邮资)-") +
+                      Text::generalNumber(f.other) + QStringLiteral("(其它开销)-") +
+                      Text::generalNumber(f.packaging) + QStringLiteral("(包装成本)");
+    if (f.refunded)
+        formula += u'-' + Text::generalNumber(*f.refunded) + QStringLiteral("(退款)");
+    return formula;
+}
+
 } // namespace orderrow_detail
+
+std::optional<QSqlRecord> ReadOrder(const QString &key)
+{
+    return Db::selectFirst(
+        MainConnStr, QStringLiteral("SELECT * FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
+        {key});
+}
+
+int WriteOrderChanges(const QString &key, const Db::Named &changed, const OrderGuard &guard)
+{
+    if (changed.isEmpty())
+        return 0;
+    QString condition = QStringLiteral("ID = :orderKey");
+    Db::Named values{{QStringLiteral(":orderKey"), key}};
+    if (!guard.stage.isEmpty()) {
+        // The unary plus keeps SQLite on the key's index.
+        condition += QStringLiteral(" AND +TradeStatus = :orderStage");
+        values.add(QStringLiteral(":orderStage"), guard.stage);
+    }
+    if (guard.unshipped)
+        condition += QStringLiteral(" AND bSnd = 0");
+    if (guard.unpaid)
+        condition += QStringLiteral(" AND bRcv = 0");
+    return orderrow_detail::updateOrders(changed, condition, values);
+}
+
+void AddOrderRow(const Db::Named &columns)
+{
+    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), orderrow_detail::storedColumns(columns));
+}
+
+qint64 AddOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
+{
+    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
+    all.values.append(columns.values);
+    const QPair<QString, QVariant> fresh[] = {{QStringLiteral("bFitGoods"), 0},
+                                              {QStringLiteral("bOver"), 0},
+                                              {QStringLiteral("Profit"), 0},
+                                              {QStringLiteral("Count_sellback"), 0}};
+    for (const auto &[name, value] : fresh) {
+        if (!orderrow_detail::hasColumn(columns, name))
+            all.add(name, value);
+    }
+    return Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
+}
+
+void DeleteOrderLines(const QString &key)
+{
+    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_TradeGoods WHERE TradeID = ?"), {key});
+}
+
+void DeleteOrderWithLines(const QString &key)
+{
+    Db::Transaction transaction(MainConnStr);
+    DeleteOrderLines(key);
+    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_Trade WHERE ID = ?"), {key});
+    transaction.commit();
+}
+
+void FoldOrderInto(const QString &fromKey, const QString &toKey)
+{
+    Db::Transaction transaction(MainConnStr);
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET TradeID = ? WHERE TradeID = ?"),
+             {toKey, fromKey});
+    DeleteOrderWithLines(fromKey);
+    transaction.commit();
+}
+
+void RenumberOrderLines(const QString &key)
+{
+    const Db::Rows lines = Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT RecID FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"), {key});
+    int number = 0;
+    for (const QSqlRecord &line : lines)
+        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET RecNO = ? WHERE RecID = ?"),
+                 {++number, line.value(0)});
+}
+
+void SwapOrderLinePlaces(const QString &key, qint64 lineId, int from, int to)
+{
+    Db::Transaction transaction(MainConnStr);
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_TradeGoods SET RecNO = ? WHERE RecNO = ? AND RecID <> ? AND "
+                            "TradeID = ?"),
+             {from, to, lineId, key});
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET RecNO = ? WHERE RecID = ?"),
+             {to, lineId});
+    transaction.commit();
+}
+
+void RenameBundleInOrderLines(const QString &oldNo, const QString &newNo)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_TradeGoods SET GoodsNO = ? WHERE GoodsNO = ? "
+                            "AND bFitGoods = 1"),
+             {newNo, oldNo});
+}
+
+void StoreLineProfit(qint64 lineId, double profit)
+{
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET Profit = ? WHERE RecID = ?"),
+             {Db::ToCurrency(profit), lineId});
+}
+
+void MarkLineSettled(qint64 lineId, double profit)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_TradeGoods SET Profit = ?, bOver = 1 WHERE RecID = ?"),
+             {Db::ToCurrency(profit), lineId});
+}
+
+void ReopenOrderLines(const QString &key)
+{
+    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET bOver = 0 WHERE TradeID = ?"),
+             {key});
+}
+
+void StoreLineReturn(qint64 lineId, double returned, double profit)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE zt_TradeGoods SET Count_sellback = ?, Profit = ? WHERE RecID = ?"),
+             {Db::ToCurrency(returned), Db::ToCurrency(profit), lineId});
+}
+
+QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures)
+{
+    const double profit =
+        figures.received - (figures.goodsCost + figures.other + figures.postage +
+                            figures.packaging + figures.refunded.value_or(0.0));
+    const QString formula = orderrow_detail::profitFormula(profit, figures);
+    WriteOrderChanges(key, {{QStringLiteral("goodsCost"), figures.goodsCost},
+                            {QStringLiteral("Profit"), profit},
+                            {QStringLiteral("profitCalc"), formula}});
+    return formula;
+}
+
+void MarkOrderShipped(const QString &key, const Db::Named &shipment)
+{
+    Db::Named changed = shipment;
+    changed.add(QStringLiteral("bSnd"), 1);
+    WriteOrderChanges(key, changed);
+}
+
+void MarkOrderUnshipped(const QString &key)
+{
+    WriteOrderChanges(key, {{QStringLiteral("bSnd"), 0}, {QStringLiteral("sndTime"), QVariant()}});
+}
+
+void MarkOrderUnpaid(const QString &key)
+{
+    WriteOrderChanges(key, {{QStringLiteral("bRcv"), 0},
+                            {QStringLiteral("RcvTime"), QVariant()},
+                            {QStringLiteral("RcvValue"), 0}});
+}
+
+void StoreOrderWeight(const QString &key, double weight)
+{
+    WriteOrderChanges(key, {{QStringLiteral("weight"), weight}});
+}
+
+void StoreOrderCollection(const QString &key, const QString &status, double collected)
+{
+    WriteOrderChanges(key,
+                      {{QStringLiteral("CashStatus"), status}, {QStringLiteral("CashMoney"), collected}});
+}
+
+void ClearOrderSettlement(const QString &key)
+{
+    WriteOrderChanges(key, {{QStringLiteral("CashStatus"), QStringLiteral("")},
+                            {QStringLiteral("CashMoney"), 0},
+                            {QStringLiteral("PostStatus"), QStringLiteral("")},
+                            {QStringLiteral("Cash_PostFee"), 0},
+                            {QStringLiteral("profitCalc"), QStringLiteral("")}});
+}
+
+bool MarkEscrowCollected(const QString &key)
+{
+    return Db::exec(MainConnStr,
+                    QStringLiteral("UPDATE zt_Trade SET CashStatus = '收款完毕', CashMoney = RcvValue "
+                                   "WHERE CashStatus = '待收款' AND ChargeType = '担保交易' AND ID = ?"),
+                    {key}) > 0;
+}
+
+bool UnmarkEscrowCollected(const QString &key)
+{
+    return Db::exec(MainConnStr,
+                    QStringLiteral("UPDATE zt_Trade SET CashStatus = '待收款', CashMoney = 0 "
+                                   "WHERE CashStatus = '收款完毕' AND ChargeType = '担保交易' AND ID = ?"),
+                    {key}) > 0;
+}
+
+void StoreOrderRefunds(qint64 recId, double refunded)
+{
+    orderrow_detail::updateOrderAt(recId, {{QStringLiteral("drawbackValue"), refunded}});
+}
+
+void StoreOrderReturnFigures(qint64 recId, double refunded, double goodsCost, double profit)
+{
+    orderrow_detail::updateOrderAt(recId, {{QStringLiteral("drawbackValue"), refunded},
+                                           {QStringLiteral("goodsCost"), goodsCost},
+                                           {QStringLiteral("Profit"), profit}});
+}
+
+void MoveOrdersToCustomer(const QString &oldId, const QString &newId)
+{
+    orderrow_detail::updateOrders({{QStringLiteral("CustomerID"), newId}},
+                                  QStringLiteral("CustomerID = :oldCustomer"),
+                                  {{QStringLiteral(":oldCustomer"), oldId}});
+}
+
+void SetSettlementState(const OrderSettlementColumns &columns, qint64 recId, const QString &state)
+{
+    orderrow_detail::updateOrderAt(recId, {{columns.status, state}});
+}
+
+int MoveSettlementState(const OrderSettlementColumns &columns, const QString &from,
+                        const QString &to)
+{
+    return orderrow_detail::updateOrders({{columns.status, to}},
+                                         Db::quoteName(columns.status) +
+                                             QStringLiteral(" = :settlementFrom"),
+                                         {{QStringLiteral(":settlementFrom"), from}});
+}
+
+void SettleOnBill(const OrderSettlementColumns &columns, qint64 recId, const QString &state,
+                  double paid, const QString &billKey)
+{
+    orderrow_detail::updateOrderAt(
+        recId, {{columns.status, state}, {columns.paid, paid}, {columns.bill, billKey}});
+}
+
+void ReopenBillOrders(const OrderSettlementColumns &columns, const QString &billKey,
+                      const QString &state)
+{
+    orderrow_detail::updateOrders({{columns.status, state}, {columns.paid, 0}},
+                                  Db::quoteName(columns.bill) + QStringLiteral(" = :bill"),
+                                  {{QStringLiteral(":bill"), billKey}});
+}
+
+void DetachBillOrders(const OrderSettlementColumns &columns, const QString &billKey)
+{
+    orderrow_detail::updateOrders({{columns.bill, QStringLiteral("")}},
+                                  Db::quoteName(columns.bill) + QStringLiteral(" = :bill"),
+                                  {{QStringLiteral(":bill"), billKey}});
+}
 
 std::optional<OrderStanding> ReadOrderStanding(const QString &key)
 {
@@ -87,19 +407,14 @@ QString OrderChangedMessage(const OrderStanding &checked, const QString &tail)
 bool ChangeOrderStage(const QString &key, const QString &from, const QString &to,
                       const Db::Named &columns, bool unsettledOnly)
 {
-    QString assignments = QStringLiteral("TradeStatus = :orderStageTo");
-    Db::Named values{{QStringLiteral(":orderStageTo"), to},
-                     {QStringLiteral(":orderStageKey"), key},
-                     {QStringLiteral(":orderStageFrom"), from}};
-    for (const auto &[name, value] : columns.values) {
-        assignments += QStringLiteral(", ") + Db::quoteName(name) + QStringLiteral(" = :") + name;
-        values.add(QLatin1Char(':') + name, value);
-    }
-    QString sql = QStringLiteral("UPDATE zt_Trade SET ") + assignments +
-                  QStringLiteral(" WHERE ID = :orderStageKey AND +TradeStatus = :orderStageFrom");
-    if (unsettledOnly)
-        sql += QStringLiteral(" AND bSnd = 0 AND bRcv = 0");
-    return Db::exec(MainConnStr, sql, values) > 0;
+    Db::Named changed{{QStringLiteral("TradeStatus"), to}};
+    for (const auto &[name, value] : columns.values)
+        changed.add(name, value);
+    OrderGuard guard;
+    guard.stage = from;
+    guard.unshipped = unsettledOnly;
+    guard.unpaid = unsettledOnly;
+    return WriteOrderChanges(key, changed, guard) > 0;
 }
 
 QString OrderRemarkEntry(const QString &typed, const QDateTime &now)
@@ -126,34 +441,28 @@ QString AppendOrderRemark(const QString &key, const QString &typed)
 
 void StoreOrderRemark(const QString &key, const QString &remark)
 {
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET Remark = ? WHERE ID = ?"),
-             {remark, key});
+    WriteOrderChanges(key, {{QStringLiteral("Remark"), remark}});
 }
 
 void StoreOrderShippingStyle(const QString &key, const QString &style)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET sndStyle = ? WHERE ID = ?"),
-             {style, key});
+    WriteOrderChanges(key, {{QStringLiteral("sndStyle"), style}});
     AddTradeLog(key, QStringLiteral("修改订单"));
     transaction.commit();
 }
 
 void StoreOrderFlag(const QString &key, OrderFlag flag, bool on)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET ") +
-                 QString::fromLatin1(orderrow_detail::flagColumn(flag)) +
-                 QStringLiteral(" = ? WHERE ID = ?"),
-             {on ? 1 : 0, key});
+    WriteOrderChanges(key,
+                      {{QString::fromLatin1(orderrow_detail::flagColumn(flag)), on ? 1 : 0}});
 }
 
 void StoreTradeMark(const QStringList &keys, const QString &mark)
 {
     Db::Transaction transaction(MainConnStr);
     for (const QString &key : keys)
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET flag = ? WHERE ID = ?"),
-                 {mark, key});
+        WriteOrderChanges(key, {{QStringLiteral("flag"), mark}});
     transaction.commit();
 }
 
@@ -170,6 +479,5 @@ void CountOrderPrint(const QString &key, OrderPrint what)
 
 void StoreOrderPrintPlace(const QString &key, int place)
 {
-    Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PrintOrder = ? WHERE ID = ?"),
-             {QString::number(place), key});
+    WriteOrderChanges(key, {{QStringLiteral("PrintOrder"), QString::number(place)}});
 }

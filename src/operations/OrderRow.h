@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -32,16 +33,125 @@ bool OrderStandsAsChecked(const OrderStanding &checked, bool sameLines);
 // "订单" + the order's number + `tail`: the refusal that names the order that changed.
 QString OrderChangedMessage(const OrderStanding &checked, const QString &tail);
 
-// The common changes of an order row (zt_Trade) in one place: its stage, its remark, its flags
-// and marks, its print counters and place in the print run. Postings that write many columns
-// of their own (settlement, shipping, merge, split, amendment) keep their statements; every
-// stage change goes through ChangeOrderStage. Each function writes on MainConnStr with its
-// values bound; a failure throws (Db::SqlError) and changes nothing.
+// The one owner of the order rows (zt_Trade) and their goods lines (zt_TradeGoods): every
+// statement that inserts, changes or deletes them is here. Postings keep their decisions and
+// their transaction and call these for the writes. Each function writes on MainConnStr with its
+// values bound and amounts rounded as currency (Db::ToCurrency); a failure throws (Db::SqlError)
+// and changes nothing. Column names passed in come from the program, never from input.
+
+// Order `key` as stored (the first row by RecID), all columns; none when there is no such order.
+std::optional<QSqlRecord> ReadOrder(const QString &key);
+
+// What a change asks of the order besides its key, tested in the same statement, so that what
+// the other program did meanwhile is never overwritten.
+struct OrderGuard
+{
+    QString stage;          // only while the order is in this stage (TradeStatus); empty: any
+    bool unpaid = false;    // only while bRcv is 0
+    bool unshipped = false; // only while bSnd is 0
+};
+
+// Writes `changed` (column name and value; a null value empties the column) into order `key`:
+// only those columns, by key, and only while `guard` holds. Answers how many rows changed: 0
+// when the order is gone or the guard refused, with nothing written.
+int WriteOrderChanges(const QString &key, const Db::Named &changed, const OrderGuard &guard = {});
+
+// Adds an order row of `columns` (the others keep their defaults).
+void AddOrderRow(const Db::Named &columns);
+// Adds goods line `recNo` of order `tradeId` with `columns`; a new line has made no profit and
+// had nothing returned, is open (bOver 0) and is no bundle unless `columns` say otherwise.
+// Answers the line's RecID.
+qint64 AddOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns);
+// Deletes the goods lines of order `key`, keeping the order.
+void DeleteOrderLines(const QString &key);
+// Deletes order `key` with its goods lines, in one transaction.
+void DeleteOrderWithLines(const QString &key);
+// Moves the goods lines of order `fromKey` to order `toKey` and deletes the row of `fromKey`,
+// in one transaction (a merge).
+void FoldOrderInto(const QString &fromKey, const QString &toKey);
+// Numbers the goods lines of order `key` 1, 2, ... in the order they were added.
+void RenumberOrderLines(const QString &key);
+// Gives line `lineId` of order `key` the place `to`; the line at `to` takes the place `from`.
+void SwapOrderLinePlaces(const QString &key, qint64 lineId, int from, int to);
+// Gives every bundle line of goods number `oldNo` the number `newNo`.
+void RenameBundleInOrderLines(const QString &oldNo, const QString &newNo);
+
+// The profit of a line (zt_TradeGoods.Profit), as the profit recount finds it.
+void StoreLineProfit(qint64 lineId, double profit);
+// A line booked on the customer: its profit, and the line completed (bOver).
+void MarkLineSettled(qint64 lineId, double profit);
+// Every line of order `key` open again (bOver 0).
+void ReopenOrderLines(const QString &key);
+// A line of which `returned` units in all came back (Count_sellback), with its profit now.
+void StoreLineReturn(qint64 lineId, double returned, double profit);
+
+// What the profit of a shipped order is made of.
+struct OrderProfitFigures
+{
+    double received = 0;  // RcvValue
+    double goodsCost = 0; // the cost of the goods that left (and stayed out)
+    double postage = 0;   // PostFee2
+    double other = 0;     // otherFee
+    double packaging = 0; // packagingCost
+    std::optional<double> refunded; // drawbackValue, counted by the recount after shipping
+};
+// Writes the order's goodsCost, Profit (what was received less every cost) and profitCalc (the
+// sum spelled out) and answers that text.
+QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures);
+
+// Order `key` shipped: bSnd set, with the shipment's columns `shipment`.
+void MarkOrderShipped(const QString &key, const Db::Named &shipment);
+// Order `key` back to unshipped (bSnd 0, no shipping time).
+void MarkOrderUnshipped(const QString &key);
+// Order `key` back to unpaid (bRcv 0, no receipt time or amount).
+void MarkOrderUnpaid(const QString &key);
+// The weight of order `key`.
+void StoreOrderWeight(const QString &key, double weight);
+// The collection of order `key`: CashStatus and the amount collected (CashMoney).
+void StoreOrderCollection(const QString &key, const QString &status, double collected);
+// Clears what the collection and the postage payment wrote on order `key` (CashStatus,
+// CashMoney, PostStatus, Cash_PostFee) and its profit sum (profitCalc).
+void ClearOrderSettlement(const QString &key);
+// An escrow order (ChargeType "担保交易") of `key` collected in full: CashStatus from "待收款"
+// to "收款完毕" and CashMoney the received amount; or back. False when the order is not so.
+bool MarkEscrowCollected(const QString &key);
+bool UnmarkEscrowCollected(const QString &key);
+// The refunds of the order row `recId` (drawbackValue).
+void StoreOrderRefunds(qint64 recId, double refunded);
+// A return on the order row `recId`: its refunds, goods cost and profit now.
+void StoreOrderReturnFigures(qint64 recId, double refunded, double goodsCost, double profit);
+// Points every order of customer `oldId` at `newId`.
+void MoveOrdersToCustomer(const QString &oldId, const QString &newId);
+
+// The columns through which one kind of settlement (the collection of cash on delivery, the
+// payment of postage) follows an order: its state, what was paid, the key of the bill.
+struct OrderSettlementColumns
+{
+    QString status; // CashStatus or PostStatus
+    QString paid;   // CashMoney or Cash_PostFee
+    QString bill;   // CodID or PostChargeID
+};
+// Puts the order row `recId` in settlement state `state`.
+void SetSettlementState(const OrderSettlementColumns &columns, qint64 recId, const QString &state);
+// Moves every order in state `from` to state `to`; answers how many moved.
+int MoveSettlementState(const OrderSettlementColumns &columns, const QString &from,
+                        const QString &to);
+// The order row `recId` settled by bill `billKey` for `paid`, in state `state`.
+void SettleOnBill(const OrderSettlementColumns &columns, qint64 recId, const QString &state,
+                  double paid, const QString &billKey);
+// Every order of bill `billKey` back in state `state` with nothing paid, still naming the bill.
+void ReopenBillOrders(const OrderSettlementColumns &columns, const QString &billKey,
+                      const QString &state);
+// Every order of bill `billKey` no longer naming it.
+void DetachBillOrders(const OrderSettlementColumns &columns, const QString &billKey);
+
+// Stage changes, remarks, flags and print counters. Every stage change goes through
+// ChangeOrderStage.
 
 // Moves order `key` from stage `from` to stage `to`, writing `columns` (name and value; a null
-// value empties the column; names come from the program) in the same statement, but only while
-// the order is in `from` and, with `unsettledOnly`, neither paid nor shipped. Answers whether
-// the order moved: false when it is gone or has moved on meanwhile, with nothing written.
+// value empties the column) in the same statement, but only while the order is in `from` and,
+// with `unsettledOnly`, neither paid nor shipped. Answers whether the order moved: false when it
+// is gone or has moved on meanwhile, with nothing written.
 bool ChangeOrderStage(const QString &key, const QString &from, const QString &to,
                       const Db::Named &columns = {}, bool unsettledOnly = false);
 

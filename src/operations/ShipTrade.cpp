@@ -2,10 +2,10 @@
 
 #include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 
 namespace shiptrade_detail {
 
@@ -39,31 +39,12 @@ QList<Component> componentsOf(const QString &kitNO)
     return parts;
 }
 
-QString profitFormula(double profit, double received, double goodsCost, double postage,
-                      double other, double packaging)
-{
-    return Text::generalNumber(profit) + QStringLiteral("(毛利)=") + Text::generalNumber(received) +
-           QStringLiteral("(实际收款)-") + Text::generalNumber(goodsCost) +
-           QStringLiteral("(货品成本)-") + Text::generalNumber(postage) +
-           QStringLiteral("(实际邮资)-") + Text::generalNumber(other) +
-           QStringLiteral("(其它开销)-") + Text::generalNumber(packaging) +
-           QStringLiteral("(包装成本)");
-}
-
 // Revoking a shipment deletes its sale bill, so the bill is what says the order is shipped.
 bool hasSaleBill(const QString &tradeID)
 {
     return Db::exists(MainConnStr,
                       QStringLiteral("SELECT 1 FROM zt_StockOut WHERE TradeID = ? AND Reason = ?"),
                       {tradeID, QStringLiteral("出售")});
-}
-
-void writeProfit(const QString &tradeID, double goodsCost, double profit, const QString &formula)
-{
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET goodsCost = ?, Profit = ?, profitCalc = ? "
-                            "WHERE ID = ?"),
-             {Db::ToCurrency(goodsCost), Db::ToCurrency(profit), formula, tradeID});
 }
 
 } // namespace shiptrade_detail
@@ -102,15 +83,16 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
         return false;
     }
     const QSqlRecord &trade = trades.first();
-    const double received = trade.value(1).toDouble();
-    const double other = trade.value(2).toDouble();
-    const double postage = trade.value(3).toDouble();
-    const double packaging = trade.value(4).toDouble();
+    OrderProfitFigures figures;
+    figures.received = trade.value(1).toDouble();
+    figures.other = trade.value(2).toDouble();
+    figures.postage = trade.value(3).toDouble();
+    figures.packaging = trade.value(4).toDouble();
     const QString remark = trade.value(0).toString() + u'(' + trade.value(5).toString() + u')';
 
     const QString bill =
         AddStockOutBill(trade.value(6).toString(), tradeID, QStringLiteral("出售"), remark, spare);
-    double goodsCost = 0.0;
+    double &goodsCost = figures.goodsCost;
 
     const Db::Rows lines = Db::select(
         MainConnStr,
@@ -141,10 +123,7 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
         AdjustKitOrderCount(1, goodsNO, count);
     }
 
-    const double profit = received - (goodsCost + other + postage + packaging);
-    shiptrade_detail::writeProfit(
-        tradeID, goodsCost, profit,
-        shiptrade_detail::profitFormula(profit, received, goodsCost, postage, other, packaging));
+    StoreOrderProfit(tradeID, figures);
     tx.commit();
     result = ShipOutcome::Shipped;
     return true;
@@ -167,12 +146,13 @@ QString CalcActualProfit(const QString &tradeID)
         tx.commit();
         return QStringLiteral("尚未收款发货，无法计算毛利。请使用预估毛利功能！");
     }
-    const double received = trade.value(0).toDouble();
-    const double other = trade.value(1).toDouble();
-    const double postage = trade.value(2).toDouble();
-    const double packaging = trade.value(3).toDouble();
-    const double refunded = trade.value(5).toDouble();
-    double goodsCost = 0.0;
+    OrderProfitFigures figures;
+    figures.received = trade.value(0).toDouble();
+    figures.other = trade.value(1).toDouble();
+    figures.postage = trade.value(2).toDouble();
+    figures.packaging = trade.value(3).toDouble();
+    figures.refunded = trade.value(5).toDouble();
+    double &goodsCost = figures.goodsCost;
 
     const Db::Rows lines = Db::select(
         MainConnStr,
@@ -195,15 +175,10 @@ QString CalcActualProfit(const QString &tradeID)
 
         const double kept = Db::ToCurrency(
             Db::ToCurrency(line.value(5).toDouble() * line.value(6).toDouble()) * netCount);
-        Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET Profit = ? WHERE RecID = ?"),
-                 {Db::ToCurrency(kept - lineCost), line.value(0)});
+        StoreLineProfit(line.value(0).toLongLong(), kept - lineCost);
     }
 
-    const double profit = received - (goodsCost + other + postage + packaging + refunded);
-    const QString formula =
-        shiptrade_detail::profitFormula(profit, received, goodsCost, postage, other, packaging) +
-        u'-' + Text::generalNumber(refunded) + QStringLiteral("(退款)");
-    shiptrade_detail::writeProfit(tradeID, goodsCost, profit, formula);
+    const QString formula = StoreOrderProfit(tradeID, figures);
     tx.commit();
     return formula;
 }

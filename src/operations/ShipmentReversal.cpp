@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
@@ -75,7 +76,6 @@ void ReopenTradeForShipping(const QString &tradeID)
             AdjustGoodsOrderCount(Reserve, goodsNo, line.value(QStringLiteral("Spec")).toString(),
                                   line.value(QStringLiteral("GoodsName")).toString(), count);
     }
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set bSnd=0,sndTime=null where ID=?"),
-             {tradeID});
+    MarkOrderUnshipped(tradeID);
     transaction.commit();
 }

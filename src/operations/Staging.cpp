@@ -322,6 +322,94 @@ void ClassPaidRow(const PaidRowToClass &row, bool handled, const QDate &today)
                  {flag, row.RecID});
 }
 
+int DeleteShopStagedOrder(const QString &tradeNo, const QString &shopName)
+{
+    return Db::exec(MainConnStr,
+                    QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND ShopName = ?"),
+                    {tradeNo, shopName});
+}
+
+void ResetUnfinishedWebRows(const QString &shopName)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE GetStatus < ? "
+                            "AND ShopName = ? AND (GetStyle IS NULL OR GetStyle = '')"),
+             {GetStatusCode::Listed, GetStatusCode::Complete, shopName});
+}
+
+void MarkStagedRowReading(qint64 recId, const std::optional<QString> &getTime)
+{
+    if (getTime)
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ?, GetTime = ? WHERE RecID = ?"),
+                 {GetStatusCode::Unpaid, *getTime, recId});
+    else
+        Db::exec(MainConnStr, QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE RecID = ?"),
+                 {GetStatusCode::Unpaid, recId});
+}
+
+void StoreStagedPayment(qint64 recId, const QString &payId, const QString &email,
+                        std::optional<int> getStatus)
+{
+    if (getStatus)
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET PayID = ?, Email = ?, GetStatus = ? "
+                                "WHERE RecID = ?"),
+                 {payId, email, *getStatus, recId});
+    else
+        Db::exec(MainConnStr,
+                 QStringLiteral("UPDATE qv_TradeLog SET PayID = ?, Email = ? WHERE RecID = ?"),
+                 {payId, email, recId});
+}
+
+void StoreStagedMemo(qint64 recId, const QString &memo, int getStatus)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE qv_TradeLog SET TradeFlag = ?, GetStatus = ? WHERE RecID = ?"),
+             {memo, getStatus, recId});
+}
+
+int CompleteShopDetailRows(const QString &shopName)
+{
+    return Db::exec(MainConnStr,
+                    QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? "
+                                   "WHERE GetStatus = ? AND ShopName = ?"),
+                    {GetStatusCode::Complete, GetStatusCode::DetailsWritten, shopName});
+}
+
+void DeleteKeylessPaidRows(const QString &shopName)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("DELETE FROM qv_TradeLog WHERE ShopName = ? "
+                            "AND (OrderID IS NULL OR OrderID = '') AND TradeStatus IN (?, ?) "
+                            "AND GetStatus IN (?, ?)"),
+             {shopName, StagedTradeStatus::BuyerPaid, StagedTradeStatus::CashOnDelivery,
+              GetStatusCode::Listed, GetStatusCode::Complete});
+}
+
+int DeleteStagedCopies(const QString &tradeNo, qint64 keptRecId)
+{
+    return Db::exec(MainConnStr,
+                    QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND RecID <> ?"),
+                    {tradeNo, keptRecId});
+}
+
+void StoreStagedShipment(qint64 recId, const QString &sndStyle, const QString &sndId)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = ?, SndID = ?, PostStatus = ? "
+                            "WHERE RecID = ?"),
+             {sndStyle, sndId, PostStatusCode::Shipped, recId});
+}
+
+void ClearStagedShipment(qint64 recId)
+{
+    Db::exec(MainConnStr,
+             QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = '', SndID = '', PostStatus = ? "
+                            "WHERE RecID = ?"),
+             {PostStatusCode::Posted, recId});
+}
+
 StagedCancel CancelStagedOrder(const QString &orderId,
                                const std::function<bool(const QString &question)> &confirm)
 {

@@ -204,6 +204,36 @@ QList<PaidRowToClass> PaidRowsToClass(const QString &shopName);
 // it is closed as well (GetStatus 5).
 void ClassPaidRow(const PaidRowToClass &row, bool handled, const QDate &today);
 
+// The writes of the collectors, the CSV import, the download check and the shipping marks, one
+// named change each; every other module reads qv_TradeLog only.
+
+// Deletes the shop's staged row of platform number `tradeNo` (a detail page the shop may not
+// see); answers how many rows went.
+int DeleteShopStagedOrder(const QString &tradeNo, const QString &shopName);
+// The shop's web rows (no GetStyle) left unfinished by a stopped run (GetStatus below Complete)
+// go back to Listed, to be read again.
+void ResetUnfinishedWebRows(const QString &shopName);
+// Row `recId` is being read (GetStatus Unpaid), stamped with `getTime` when given.
+void MarkStagedRowReading(qint64 recId, const std::optional<QString> &getTime);
+// The payment number and mail of row `recId`, and its capture state `getStatus` when given.
+void StoreStagedPayment(qint64 recId, const QString &payId, const QString &email,
+                        std::optional<int> getStatus = std::nullopt);
+// The seller's memo (TradeFlag) of row `recId` and its capture state.
+void StoreStagedMemo(qint64 recId, const QString &memo, int getStatus);
+// Completes every row of the shop whose details are written (GetStatus 3 becomes 4); answers
+// how many.
+int CompleteShopDetailRows(const QString &shopName);
+// Deletes the shop's paid rows ("买家已付款", "货到付款") that have no staging key, listed or
+// complete.
+void DeleteKeylessPaidRows(const QString &shopName);
+// Deletes every row of platform number `tradeNo` except row `keptRecId` (-1 keeps none);
+// answers how many went.
+int DeleteStagedCopies(const QString &tradeNo, qint64 keptRecId);
+// Row `recId` shipped here: its courier, waybill and PostStatus Shipped; or back to Posted with
+// neither.
+void StoreStagedShipment(qint64 recId, const QString &sndStyle, const QString &sndId);
+void ClearStagedShipment(qint64 recId);
+
 // What a cancel of a staged order came to.
 enum class StagedCancel {
     Missing,   // no staged row has the key; nothing changed

@@ -50,10 +50,7 @@ void MarkTradesShipped(const QString &tradeNos, const QString &sndStyle, const Q
             d::singleStagingRow(tradeNo, {PostStatusCode::Posted, PostStatusCode::Shipped});
         if (recId < 0)
             continue;
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = ?, SndID = ?, PostStatus = ? "
-                                "WHERE RecID = ?"),
-                 {sndStyle, sndId, PostStatusCode::Shipped, recId});
+        StoreStagedShipment(recId, sndStyle, sndId);
     }
     tx.commit();
 }
@@ -68,10 +65,7 @@ void UnmarkTradesShipped(const QString &tradeNos)
         const qint64 recId = d::singleStagingRow(tradeNo, {PostStatusCode::Shipped});
         if (recId < 0)
             continue;
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET SndStyle2 = '', SndID = '', PostStatus = ? "
-                                "WHERE RecID = ?"),
-                 {PostStatusCode::Posted, recId});
+        ClearStagedShipment(recId);
     }
     tx.commit();
 }

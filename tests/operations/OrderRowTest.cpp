@@ -128,4 +128,116 @@ TEST_F(OrderRowTest, MarksCountersPlaceStyleAndRemark)
     EXPECT_EQ(orderText("C", "Remark"), "it's");
 }
 
+int linesOf(const QString &key)
+{
+    return Db::scalar(MainConnStr, "SELECT count(*) FROM zt_TradeGoods WHERE TradeID = ?", {key})
+        .toInt();
+}
+
+TEST_F(OrderRowTest, ChangesWriteOnlyTheirColumnsOfTheOneOrder)
+{
+    rows::order("A").stage("确认订单").total(10).tradeValue(15).remark("原").add();
+    rows::order("B").stage("确认订单").total(10).remark("原").add();
+    const std::optional<QSqlRecord> read = ReadOrder("A");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->value("Remark").toString(), "原");
+    // The other program changes the remark after this one read the order.
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET Remark = '别人写的' WHERE ID = 'A'");
+
+    EXPECT_EQ(WriteOrderChanges("A", {{"Total", 12.34567}, {"weight", 1.23456}}), 1);
+    EXPECT_EQ(orderText("A", "Total"), "12.3457"); // an amount, rounded as currency
+    EXPECT_EQ(orderText("A", "weight"), "1.23456"); // no amount: as given
+    EXPECT_EQ(orderText("A", "Remark"), "别人写的");
+    EXPECT_EQ(orderText("A", "TradeValue"), "15");
+    EXPECT_EQ(orderText("B", "Total"), "10");
+    EXPECT_EQ(WriteOrderChanges("GONE", {{"Total", 1.0}}), 0);
+    EXPECT_FALSE(ReadOrder("GONE"));
+}
+
+TEST_F(OrderRowTest, GuardedChangesRefuseAnOrderThatMovedOn)
+{
+    const struct
+    {
+        const char *what;
+        const char *stage;
+        bool paid;
+        bool shipped;
+        OrderGuard guard;
+        bool written;
+    } cases[] = {
+        {"in the stage asked", "收款发货", false, false, {"收款发货", false, false}, true},
+        {"in another stage", "交易完成", false, false, {"收款发货", false, false}, false},
+        {"unpaid, as asked", "确认订单", false, false, {"", true, false}, true},
+        {"paid meanwhile", "确认订单", true, false, {"", true, false}, false},
+        {"unshipped, as asked", "收款发货", true, false, {"", false, true}, true},
+        {"shipped meanwhile", "收款发货", true, true, {"", false, true}, false},
+        {"no guard", "交易完成", true, true, {}, true},
+    };
+    for (const auto &c : cases) {
+        Db::exec(MainConnStr, "DELETE FROM zt_Trade");
+        rows::order("A").stage(c.stage).paid(c.paid).shipped(c.shipped).waybill("旧").add();
+        EXPECT_EQ(WriteOrderChanges("A", {{"PostID", "新"}}, c.guard), c.written ? 1 : 0) << c.what;
+        EXPECT_EQ(orderText("A", "PostID"), c.written ? "新" : "旧") << c.what;
+    }
+}
+
+TEST_F(OrderRowTest, OrdersAndTheirLinesGoInAndOutTogether)
+{
+    AddOrderRow({{"ID", "N"}, {"TradeNO", "N1"}, {"Total", 3.33333}});
+    EXPECT_EQ(orderText("N", "Total"), "3.3333");
+    AddOrderLine("N", 1, {{"GoodsNO", "G1"}, {"Count", 2}});
+    AddOrderLine("N", 2, {{"GoodsNO", "K1"}, {"bFitGoods", 1}});
+    const Db::Rows lines =
+        Db::select(MainConnStr, "SELECT RecNO, bFitGoods, bOver, Profit, Count_sellback FROM "
+                                "zt_TradeGoods WHERE TradeID = 'N' ORDER BY RecNO");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].value(1).toInt(), 0);
+    EXPECT_EQ(lines[1].value(1).toInt(), 1); // a bundle line stays one
+    for (const QSqlRecord &line : lines) {
+        EXPECT_EQ(line.value(2).toInt(), 0);
+        EXPECT_EQ(line.value(3).toDouble(), 0);
+        EXPECT_EQ(line.value(4).toDouble(), 0);
+    }
+
+    rows::order("O").line(rows::line("G2", 1)).add();
+    FoldOrderInto("O", "N");
+    EXPECT_FALSE(ReadOrder("O"));
+    EXPECT_EQ(linesOf("N"), 3);
+    RenumberOrderLines("N");
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT group_concat(RecNO) FROM (SELECT RecNO FROM "
+                                      "zt_TradeGoods WHERE TradeID = 'N' ORDER BY RecID)")
+                  .toString(),
+              "1,2,3");
+
+    // A delete that fails on the order row leaves its lines too.
+    rows::order("K").line(rows::line("G3", 1)).add();
+    Db::exec(MainConnStr, "CREATE TRIGGER refuse_n BEFORE DELETE ON zt_Trade WHEN OLD.ID = 'N' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(DeleteOrderWithLines("N"), Db::SqlError);
+    EXPECT_TRUE(ReadOrder("N"));
+    EXPECT_EQ(linesOf("N"), 3);
+    DeleteOrderWithLines("K");
+    EXPECT_FALSE(ReadOrder("K"));
+    EXPECT_EQ(linesOf("K"), 0);
+    EXPECT_EQ(linesOf("N"), 3);
+}
+
+TEST_F(OrderRowTest, ProfitSumIsWrittenWithItsFigures)
+{
+    rows::order("A").add();
+    OrderProfitFigures figures;
+    figures.received = 100;
+    figures.goodsCost = 40.12346;
+    figures.postage = 10;
+    figures.other = 5;
+    figures.packaging = 1;
+    EXPECT_EQ(StoreOrderProfit("A", figures),
+              "43.87654(毛利)=100(实际收款)-40.12346(货品成本)-10(实际邮资)-5(其它开销)-1(包装成本)");
+    EXPECT_EQ(orderText("A", "goodsCost"), "40.1235");
+    EXPECT_EQ(orderText("A", "Profit"), "43.8765");
+    figures.refunded = 3;
+    EXPECT_TRUE(StoreOrderProfit("A", figures).endsWith("-1(包装成本)-3(退款)"));
+    EXPECT_EQ(orderText("A", "Profit"), "40.8765");
+}
+
 } // namespace orderrow_test

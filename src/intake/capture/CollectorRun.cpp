@@ -4,6 +4,7 @@
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/PageText.h"
 #include "operations/DownloadLog.h"
+#include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -249,9 +250,7 @@ void CollectorRun::examinePage(const QString &text)
     if (text.contains(QStringLiteral("无权查看"))) {
         // Only the order whose detail page is open is dropped, and only from this shop.
         if (!CurrentTradeNo.isEmpty())
-            Db::exec(MainConnStr,
-                     QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND ShopName = ?"),
-                     {CurrentTradeNo, m_task.TaskShopName});
+            DeleteShopStagedOrder(CurrentTradeNo, m_task.TaskShopName);
         OpenNextTaobaoDetail();
         return;
     }

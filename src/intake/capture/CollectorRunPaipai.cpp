@@ -174,10 +174,7 @@ bool CollectorRun::WaitForIdleBrowser()
 
 void CollectorRun::ResetUnfinishedRows()
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE GetStatus < ? "
-                            "AND ShopName = ? AND (GetStyle IS NULL OR GetStyle = '')"),
-             {GetStatusCode::Listed, GetStatusCode::Complete, captureTask().TaskShopName});
+    ResetUnfinishedWebRows(captureTask().TaskShopName);
 }
 
 void CollectorRun::DispatchPaipaiStep()
@@ -286,14 +283,10 @@ QString CollectorRun::TakeNextListedRow(bool stampTime, void (CollectorRun::*sto
         FlagPostableOrders();
         return QString();
     }
-    if (stampTime)
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ?, GetTime = ? WHERE RecID = ?"),
-                 {GetStatusCode::Unpaid, Clock::dateTimeOrDateText(Clock::now()), next->value(0)});
-    else
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? WHERE RecID = ?"),
-                 {GetStatusCode::Unpaid, next->value(0)});
+    MarkStagedRowReading(next->value(0).toLongLong(),
+                         stampTime ? std::optional<QString>(
+                                         Clock::dateTimeOrDateText(Clock::now()))
+                                   : std::nullopt);
     return next->value(1).toString();
 }
 

@@ -280,9 +280,7 @@ void CollectorRun::ParseTaobaoDetailPage()
             tx.commit();
             continue;
         }
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET PayID = ?, Email = ? WHERE RecID = ?"),
-                 {payId, email, order->value(0)});
+        StoreStagedPayment(order->value(0).toLongLong(), payId, email);
         d::applyItem(*this, order->value(1).toString(), tradeNo, item);
         tx.commit();
     }
@@ -351,10 +349,7 @@ void CollectorRun::FetchTaobaoDetailPages()
             if (!d::applyItem(*this, row.value(2).toString(), tradeNo, values))
                 WriteDownloadLog(QStringLiteral("订单记录定位失败：") + tradeNo);
         }
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_TradeLog SET PayID = ?, Email = ?, GetStatus = ? "
-                                "WHERE RecID = ?"),
-                 {payId, email, GetStatusCode::Complete, row.value(0)});
+        StoreStagedPayment(row.value(0).toLongLong(), payId, email, GetStatusCode::Complete);
         tx.commit();
         QFile::remove(workFile);
     }
@@ -385,10 +380,9 @@ void CollectorRun::ParseMemoPage()
     // Only an order that holds its lines is complete; one opened before its report listed it
     // waits for the next report.
     const bool hasLines = row->value(1).toInt() == GetStatusCode::DetailsWritten;
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE qv_TradeLog SET TradeFlag = ?, GetStatus = ? WHERE RecID = ?"),
-             {ReplaceAllText(memo, QStringLiteral("[已读]"), QString()),
-              hasLines ? GetStatusCode::Complete : GetStatusCode::Listed, row->value(0)});
+    StoreStagedMemo(row->value(0).toLongLong(),
+                    ReplaceAllText(memo, QStringLiteral("[已读]"), QString()),
+                    hasLines ? GetStatusCode::Complete : GetStatusCode::Listed);
     OpenNextSecondPassDetail();
 }
 

@@ -131,14 +131,6 @@ double PaipaiLineDiscount(double price, double quantity, double adjustment)
     return 1 + Db::CurrencyArithmetic(adjustment, u'/', gross);
 }
 
-int CompleteShopDetailRows(const QString &shopName)
-{
-    return Db::exec(MainConnStr,
-                    QStringLiteral("UPDATE qv_TradeLog SET GetStatus = ? "
-                                   "WHERE GetStatus = ? AND ShopName = ?"),
-                    {GetStatusCode::Complete, GetStatusCode::DetailsWritten, shopName});
-}
-
 PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,
                                 const std::function<void(int done, int total)> &progress)
 {

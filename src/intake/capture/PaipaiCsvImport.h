@@ -45,6 +45,3 @@ struct PaipaiCsvResult
 PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,
                                 const std::function<void(int done, int total)> &progress = {});
 
-// Completes every row of the shop whose details are written (GetStatus 3 becomes 4); answers
-// how many.
-int CompleteShopDetailRows(const QString &shopName);

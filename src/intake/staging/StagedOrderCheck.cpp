@@ -32,12 +32,7 @@ bool removeDuplicates(const QString &shopName)
 
 void removeRowsWithoutKey(const QString &shopName)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("DELETE FROM qv_TradeLog WHERE ShopName = ? "
-                            "AND (OrderID IS NULL OR OrderID = '') AND TradeStatus IN (?, ?) "
-                            "AND GetStatus IN (?, ?)"),
-             {shopName, StagedTradeStatus::BuyerPaid, StagedTradeStatus::CashOnDelivery,
-              GetStatusCode::Listed, GetStatusCode::Complete});
+    DeleteKeylessPaidRows(shopName);
 }
 
 } // namespace stagedordercheck_detail
@@ -64,9 +59,7 @@ int RemoveDuplicateStagedRows(const QString &tradeNo)
         QStringLiteral("SELECT RecID FROM qv_TradeLog WHERE TradeNO = ? "
                        "AND PostStatus IN (?, ?) ORDER BY PostStatus DESC, RecID LIMIT 1"),
         {tradeNo, PostStatusCode::Shipped, PostStatusCode::Posted});
-    return Db::exec(MainConnStr,
-                    QStringLiteral("DELETE FROM qv_TradeLog WHERE TradeNO = ? AND RecID <> ?"),
-                    {tradeNo, kept.isValid() ? kept.toLongLong() : -1});
+    return DeleteStagedCopies(tradeNo, kept.isValid() ? kept.toLongLong() : -1);
 }
 
 bool IsInOrderCheckList(const QString &tradeNo)

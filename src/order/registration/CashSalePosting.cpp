@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "operations/CustomerTotals.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
@@ -151,14 +152,9 @@ struct SoldLines
 // stores each row's profit and marks it completed.
 void insertSaleLine(const QString &tradeId, int recNo, const Db::Named &columns)
 {
-    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
-    all.values.append({{QStringLiteral("Count_sellback"), 0},
-                       {QStringLiteral("Profit"), 0},
-                       {QStringLiteral("bOver"), 0},
-                       {QStringLiteral("bFitGoods"), 0},
-                       {QStringLiteral("bGift"), 0}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
+    Db::Named all = columns;
+    all.add(QStringLiteral("bGift"), 0);
+    AddOrderLine(tradeId, recNo, all);
 }
 
 SoldLines sellLines(const CheckedSaleDraft &checked, const QString &tradeId, const QString &billKey)
@@ -324,8 +320,7 @@ PostedSale WriteCashSale(const CheckedSaleDraft &checked)
                                             name + QLatin1Char('(') + nickname + QLatin1Char(')'));
     const SoldLines sold = sellLines(checked, sale.tradeId, billKey);
     const bool later = collectedLater(chargeType);
-    Db::insertRow(
-        MainConnStr, QStringLiteral("zt_Trade"),
+    AddOrderRow(
         {{QStringLiteral("Shop"), Text::trim(draft.shop)},
          {QStringLiteral("ID"), sale.tradeId},
          {QStringLiteral("TradeNO"), sale.tradeNo},

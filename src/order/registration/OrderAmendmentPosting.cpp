@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "order/registration/OrderGoodsGridModel.h"
@@ -155,16 +156,6 @@ struct RewrittenLines
     double weight = 0;
 };
 
-void insertLine(const QString &tradeId, int recNo, const Db::Named &columns)
-{
-    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
-    all.values.append({{QStringLiteral("bFitGoods"), 0},
-                       {QStringLiteral("Profit"), 0},
-                       {QStringLiteral("Count_sellback"), 0}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
-}
-
 // A bundle row is stored as its parts, each part reserving its own quantity; the bundle's own
 // OrderCount is left alone, as no release would find it again.
 int appendBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine &line)
@@ -177,7 +168,7 @@ int appendBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine 
         Db::Named columns = BundlePartColumns(part, line.cells, partCount, line.numbers.dis);
         columns.add(QStringLiteral("curStock"), Db::ToCurrency(GetGoodsStock(false, goodsNO, {})));
         columns.add(QStringLiteral("OrderCount"), Db::ToCurrency(reserved));
-        insertLine(tradeId, recNo++, columns);
+        AddOrderLine(tradeId, recNo++, columns);
     }
     return recNo;
 }
@@ -185,8 +176,7 @@ int appendBundleParts(const QString &tradeId, int recNo, const CheckedDraftLine 
 RewrittenLines rewriteLines(const OrderAmendment &amendment, const QList<CheckedDraftLine> &lines)
 {
     ReleaseTradeReservations(amendment.tradeId);
-    Db::exec(MainConnStr, QStringLiteral("DELETE FROM zt_TradeGoods WHERE TradeID = ?"),
-             {amendment.tradeId});
+    DeleteOrderLines(amendment.tradeId);
 
     RewrittenLines result;
     QList<GoodsListEntry> summary;
@@ -201,7 +191,7 @@ RewrittenLines rewriteLines(const OrderAmendment &amendment, const QList<Checked
             recNo = appendBundleParts(amendment.tradeId, recNo, checked);
             continue;
         }
-        insertLine(amendment.tradeId, recNo++, TypedLineColumns(checked));
+        AddOrderLine(amendment.tradeId, recNo++, TypedLineColumns(checked));
         if (!line.goodsNO.isEmpty())
             AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, count);
     }
@@ -211,8 +201,7 @@ RewrittenLines rewriteLines(const OrderAmendment &amendment, const QList<Checked
 
 void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLines> &lines)
 {
-    Db::Named values{{QStringLiteral(":id"), amendment.tradeId}};
-    QStringList assignments;
+    Db::Named changed;
     if (amendment.orderChanged) {
         const AmendmentOrderFields &o = amendment.order;
         const QList<QPair<QString, QString>> texts{
@@ -232,10 +221,8 @@ void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLi
             {QStringLiteral("PriceSpec"), o.priceSpec},
             {QStringLiteral("actionURL"), o.actionURL},
         };
-        for (const auto &[column, text] : texts) {
-            assignments << column + QStringLiteral(" = :") + column;
-            values.add(QLatin1Char(':') + column, Text::trim(text));
-        }
+        for (const auto &[column, text] : texts)
+            changed.add(column, Text::trim(text));
         // No postage is no charge: an empty box stores 0.
         const QString postage = Text::trim(o.postage);
         const QList<QPair<QString, QVariant>> amounts{
@@ -246,23 +233,14 @@ void writeOrder(const OrderAmendment &amendment, const std::optional<RewrittenLi
                                             : QVariant(Db::ToCurrency(CheckedCellNumber(postage)))},
             {QStringLiteral("TradeValue"), amountOf(o.receivable)},
         };
-        for (const auto &[column, value] : amounts) {
-            assignments << column + QStringLiteral(" = :") + column;
-            values.add(QLatin1Char(':') + column, value);
-        }
+        for (const auto &[column, value] : amounts)
+            changed.add(column, value);
     }
     if (lines) {
-        assignments << QStringLiteral("GoodsList = :GoodsList")
-                    << QStringLiteral("weight = :weight");
-        values.add(QStringLiteral(":GoodsList"), lines->goodsList);
-        values.add(QStringLiteral(":weight"), Db::ToCurrency(lines->weight));
+        changed.add(QStringLiteral("GoodsList"), lines->goodsList);
+        changed.add(QStringLiteral("weight"), Db::ToCurrency(lines->weight));
     }
-    if (assignments.isEmpty())
-        return;
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET %1 WHERE ID = :id")
-                 .arg(assignments.join(QStringLiteral(", "))),
-             values);
+    WriteOrderChanges(amendment.tradeId, changed);
 }
 
 } // namespace orderamendmentposting_detail

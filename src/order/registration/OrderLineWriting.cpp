@@ -1,6 +1,7 @@
 #include "order/registration/OrderLineWriting.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/text/TextUtil.h"
@@ -53,19 +54,14 @@ void InsertNewOrderRow(const Db::Named &columns)
                        {QStringLiteral("RcvValue"), 0},
                        {QStringLiteral("drawbackValue"), 0},
                        {QStringLiteral("Days"), QStringLiteral("0")}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), all);
+    AddOrderRow(all);
 }
 
 void InsertOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
 {
-    Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
-    all.values.append({{QStringLiteral("bFitGoods"), 0},
-                       {QStringLiteral("TradeNO"), QString()},
-                       {QStringLiteral("bOver"), 0},
-                       {QStringLiteral("Profit"), 0},
-                       {QStringLiteral("Count_sellback"), 0}});
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), all);
+    Db::Named all = columns;
+    all.add(QStringLiteral("TradeNO"), QString());
+    AddOrderLine(tradeId, recNo, all);
 }
 
 Db::Named TypedLineColumns(const CheckedDraftLine &line)

@@ -6,6 +6,7 @@
 #include "operations/CustomerTotals.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Notices.h"
+#include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
@@ -194,8 +195,7 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked,
     const QDateTime saved = Clock::now();
 
     const QString customerName = Text::trim(draft.name);
-    Db::insertRow(
-        MainConnStr, QStringLiteral("zt_Trade"),
+    AddOrderRow(
         {{QStringLiteral("ID"), order.tradeId},
          {QStringLiteral("TradeNO"), order.tradeNo},
          {QStringLiteral("CustomerID"), Text::trim(draft.nickname)},

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/CustomerRow.h"
+#include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -172,28 +173,17 @@ Row readRow(const QSqlRecord &record, const Column (&columns)[N])
     return row;
 }
 
-// Writes the columns of `edited` that differ from `loaded` to the row `keyColumn` = `key`.
+// The columns of `edited` that differ from `loaded`, with their stored values.
 template <typename Row, size_t N>
-void writeChanges(const char *table, const char *keyColumn, const QVariant &key, const Row &loaded,
-                  const Row &edited, const ColumnOf<Row> (&columns)[N])
+Db::Named changedColumns(const Row &loaded, const Row &edited, const ColumnOf<Row> (&columns)[N])
 {
-    QStringList assignments;
-    Db::Named values;
+    Db::Named changed;
     for (const auto &column : columns) {
-        if (!differs(loaded.*column.member, edited.*column.member, column.kind))
-            continue;
-        const QString name = QString::fromLatin1(column.name);
-        assignments.append(Db::quoteName(name) + QStringLiteral(" = :") + name);
-        values.add(name, storedValue(edited.*column.member, column.kind));
+        if (differs(loaded.*column.member, edited.*column.member, column.kind))
+            changed.add(QString::fromLatin1(column.name),
+                        storedValue(edited.*column.member, column.kind));
     }
-    if (assignments.isEmpty())
-        return;
-    values.add(QStringLiteral("rowKey"), key);
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE ") + QString::fromLatin1(table) + QStringLiteral(" SET ") +
-                 assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                 QString::fromLatin1(keyColumn) + QStringLiteral(" = :rowKey"),
-             values);
+    return changed;
 }
 
 // Writes the customer columns the window changed, through the customer row's writer.
@@ -293,7 +283,7 @@ void SaveTradeDetail(const TradeDetailEdits &edits, const TradeLogWriter &writeL
         order.CustomerID = nickname;
 
     Db::Transaction transaction(MainConnStr);
-    writeChanges("zt_Trade", "ID", edits.loadedOrder->ID, *edits.loadedOrder, order, orderColumns);
+    WriteOrderChanges(edits.loadedOrder->ID, changedColumns(*edits.loadedOrder, order, orderColumns));
     if (edits.loadedCustomer)
         writeCustomerChanges(*edits.loadedCustomer, edits.customer);
     // The entry follows the rows, so a failed write leaves no entry behind.

@@ -104,12 +104,7 @@ bool IsEscrowInCashStatus(const QString &key, const QString &cashStatus)
 bool ConfirmEscrowPayment(const QString &key)
 {
     Db::Transaction transaction(MainConnStr);
-    const int changed = Db::exec(
-        MainConnStr,
-        QStringLiteral("update zt_Trade set CashStatus='收款完毕',CashMoney=RcvValue where "
-                       "CashStatus='待收款' and ChargeType='担保交易' and ID=?"),
-        {key});
-    if (changed == 0) {
+    if (!MarkEscrowCollected(key)) {
         transaction.commit();
         return false;
     }
@@ -121,12 +116,7 @@ bool ConfirmEscrowPayment(const QString &key)
 bool ReverseEscrowPayment(const QString &key)
 {
     Db::Transaction transaction(MainConnStr);
-    const int changed =
-        Db::exec(MainConnStr,
-                 QStringLiteral("update zt_Trade set CashStatus='待收款',CashMoney=0 where "
-                                "CashStatus='收款完毕' and ChargeType='担保交易' and ID=?"),
-                 {key});
-    if (changed == 0) {
+    if (!UnmarkEscrowCollected(key)) {
         transaction.commit();
         return false;
     }
@@ -158,10 +148,7 @@ QString TakeOrderBackToShipping(const QString &key)
     RevokeShipment(key);
     ReopenTradeForShipping(key);
     UnmarkTradesShipped(order.value(QStringLiteral("sTradeNO")).toString());
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set CashStatus='',CashMoney=0,PostStatus='',"
-                            "Cash_PostFee=0,profitCalc='' where ID=?"),
-             {key});
+    ClearOrderSettlement(key);
     AddTradeLog(key, QStringLiteral("返回处理撤销发货"));
     transaction.commit();
     return QString();
@@ -206,8 +193,7 @@ bool BookOrderRefund(const QString &key, double amount)
     }
     const double refunded =
         Db::ToCurrency(found.first().value(QStringLiteral("drawbackValue")).toDouble() + amount);
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set drawbackValue=? where RecID=?"),
-             {refunded, found.first().value(QStringLiteral("RecID"))});
+    StoreOrderRefunds(found.first().value(QStringLiteral("RecID")).toLongLong(), refunded);
     AddTradeLog(key, QStringLiteral("退款：") + GeneralNumberText(amount));
     transaction.commit();
     return true;

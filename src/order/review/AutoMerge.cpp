@@ -1,6 +1,7 @@
 #include "order/review/AutoMerge.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "order/review/MergeRules.h"
 #include "order/review/OrderMerge.h"
@@ -42,12 +43,14 @@ int mergeGroupOf(const QString &stage, const QString &key)
         MoveMergedOrder(other.value(QStringLiteral("ID")).toString(), key);
     }
     const MergedValues merged = MergeOrderValues(sources);
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set Total=?,weight=?,Remark=?,sTradeNO=?,"
-                            "CustomerNeeds=?,TradeValue=?,PostFee=? where ID=?"),
-             {merged.total, merged.weight, merged.remark, merged.platformNumbers,
-              merged.customerNeeds, merged.tradeValue, merged.postage, key});
-    RenumberTradeLines(key);
+    WriteOrderChanges(key, {{QStringLiteral("Total"), merged.total},
+                            {QStringLiteral("weight"), merged.weight},
+                            {QStringLiteral("Remark"), merged.remark},
+                            {QStringLiteral("sTradeNO"), merged.platformNumbers},
+                            {QStringLiteral("CustomerNeeds"), merged.customerNeeds},
+                            {QStringLiteral("TradeValue"), merged.tradeValue},
+                            {QStringLiteral("PostFee"), merged.postage}});
+    RenumberOrderLines(key);
     AddTradeLog(key, QStringLiteral("合并订单"));
     transaction.commit();
     return int(group.size());

@@ -103,8 +103,7 @@ DeleteOutcome DeleteOrder(const QString &key, const QString &stage)
         if (order.value(0).toString() != stage)
             return DeleteOutcome::Changed;
     }
-    Db::exec(MainConnStr, QStringLiteral("delete from zt_TradeGoods where TradeID=?"), {key});
-    Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID=?"), {key});
+    DeleteOrderWithLines(key);
     tx.commit();
     return DeleteOutcome::Deleted;
 }

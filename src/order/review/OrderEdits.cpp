@@ -14,8 +14,7 @@ double RecomputeOrderWeight(const QString &key)
                    {key})
             .toString();
     const double weight = GetPackageWeight(package) + GetTradeWeight(key);
-    Db::exec(MainConnStr, QStringLiteral("update zt_Trade set weight=? where ID=?"),
-             {weight, key});
+    StoreOrderWeight(key, weight);
     transaction.commit();
     return weight;
 }
@@ -28,12 +27,7 @@ QString OrderWeightText(double grams)
 void MoveOrderLine(const QString &key, qint64 lineId, int from, int to)
 {
     Db::Transaction transaction(MainConnStr);
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_TradeGoods set RecNO=? where RecNO=? and RecID<>? and "
-                            "TradeID=?"),
-             {from, to, lineId, key});
-    Db::exec(MainConnStr, QStringLiteral("update zt_TradeGoods set RecNO=? where RecID=?"),
-             {to, lineId});
+    SwapOrderLinePlaces(key, lineId, from, to);
     StoreOrderFlag(key, OrderFlag::SortedByHand, true);
     transaction.commit();
 }

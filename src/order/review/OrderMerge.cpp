@@ -104,25 +104,11 @@ MergeProposal CollectMergeProposal(const QStringList &tickedKeys)
 
 void MoveMergedOrder(const QString &fromKey, const QString &toKey)
 {
-    Db::exec(MainConnStr, QStringLiteral("update zt_TradeGoods set TradeID=? where TradeID=?"),
-             {toKey, fromKey});
     Db::exec(MainConnStr,
              QStringLiteral("update zt_TradeLog set TradeID=?,Event=Event||'（合并前）' "
                             "where TradeID=?"),
              {toKey, fromKey});
-    Db::exec(MainConnStr, QStringLiteral("delete from zt_Trade where ID=?"), {fromKey});
-}
-
-void RenumberTradeLines(const QString &tradeKey)
-{
-    const Db::Rows lines =
-        Db::select(MainConnStr,
-                   QStringLiteral("select RecID from zt_TradeGoods where TradeID=? order by RecID"),
-                   {tradeKey});
-    int number = 0;
-    for (const QSqlRecord &line : lines)
-        Db::exec(MainConnStr, QStringLiteral("update zt_TradeGoods set RecNO=? where RecID=?"),
-                 {++number, line.value(0)});
+    FoldOrderInto(fromKey, toKey);
 }
 
 MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice)
@@ -150,27 +136,21 @@ MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice)
         if (order->key != targetKey)
             MoveMergedOrder(order->key, targetKey);
     }
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set Total=:total,weight=:weight,Remark=:remark,"
-                            "sTradeNO=:numbers,CustomerNeeds=:needs,TradeValue=:value,"
-                            "PostFee=:postage,SndTo=:receiver,province=:province,City=:city,"
-                            "Area=:area,Adr=:address,phone=:phone,Zip=:zip where ID=:key"),
-             Db::Named{{":total", merged.total},
-                       {":weight", merged.weight},
-                       {":remark", choice.serviceRemark},
-                       {":numbers", merged.platformNumbers},
-                       {":needs", choice.customerRemark},
-                       {":value", merged.tradeValue},
-                       {":postage", merged.postage},
-                       {":receiver", choice.receiver},
-                       {":province", choice.province},
-                       {":city", choice.city},
-                       {":area", choice.area},
-                       {":address", choice.address},
-                       {":phone", choice.phone},
-                       {":zip", choice.zip},
-                       {":key", targetKey}});
-    RenumberTradeLines(targetKey);
+    WriteOrderChanges(targetKey, {{"Total", merged.total},
+                                  {"weight", merged.weight},
+                                  {"Remark", choice.serviceRemark},
+                                  {"sTradeNO", merged.platformNumbers},
+                                  {"CustomerNeeds", choice.customerRemark},
+                                  {"TradeValue", merged.tradeValue},
+                                  {"PostFee", merged.postage},
+                                  {"SndTo", choice.receiver},
+                                  {"province", choice.province},
+                                  {"City", choice.city},
+                                  {"Area", choice.area},
+                                  {"Adr", choice.address},
+                                  {"phone", choice.phone},
+                                  {"Zip", choice.zip}});
+    RenumberOrderLines(targetKey);
     AddTradeLog(targetKey, QStringLiteral("合并订单"));
     transaction.commit();
     outcome.merged = true;

@@ -87,8 +87,6 @@ MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice)
 // Steps both merges share, inside the caller's transaction.
 // Moves the lines and the log rows of order `fromKey` to `toKey` and deletes `fromKey`.
 void MoveMergedOrder(const QString &fromKey, const QString &toKey);
-// Numbers the order's lines 1, 2, 3, ... by ascending RecID.
-void RenumberTradeLines(const QString &tradeKey);
 // The merge values of one zt_Trade row read with MergeSourceFields.
 MergeSource MergeSourceOf(const QSqlRecord &order);
 extern const QString MergeSourceFields;

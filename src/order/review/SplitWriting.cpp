@@ -24,9 +24,7 @@ const char *const CopiedColumns[] = {"CustomerID", "CustomerName", "CustomerNeed
 // new order's lines are given.
 void addLine(const QString &tradeId, int number, const SplitLine &line, double total, bool newOrder)
 {
-    Db::Named columns{{"TradeID", tradeId},
-                      {"RecNO", number},
-                      {"GoodsNO", line.goodsNo},
+    Db::Named columns{{"GoodsNO", line.goodsNo},
                       {"GoodsName", line.name},
                       {"Spec", line.spec},
                       {"Unit", line.unit},
@@ -37,14 +35,12 @@ void addLine(const QString &tradeId, int number, const SplitLine &line, double t
                       {"Total", Db::ToCurrency(total)},
                       {"bGift", line.gift ? 1 : 0},
                       {"bFitGoods", line.bundle ? 1 : 0},
-                      {"Remark", line.remark},
-                      {"Profit", 0},
-                      {"Count_sellback", 0}};
+                      {"Remark", line.remark}};
     if (newOrder) {
         columns.add(QStringLiteral("TradeNO"), QString());
         columns.add(QStringLiteral("bOver"), 0);
     }
-    Db::insertRow(MainConnStr, QStringLiteral("zt_TradeGoods"), columns);
+    AddOrderLine(tradeId, number, columns);
 }
 
 } // namespace splitwriting_detail
@@ -74,12 +70,10 @@ SplitOutcome WriteSplit(const SplitOrder &split)
 QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
 {
     using namespace splitwriting_detail;
-    const Db::Rows found = Db::select(
-        MainConnStr, QStringLiteral("select * from zt_Trade where ID=? order by RecID limit 1"),
-        {split.sourceId});
-    if (found.isEmpty())
+    const std::optional<QSqlRecord> found = ReadOrder(split.sourceId);
+    if (!found)
         return QString();
-    const QSqlRecord &source = found.first();
+    const QSqlRecord &source = *found;
     const QString newId = RegisteredTradeId(newTradeNo);
 
     QList<GoodsListEntry> goods;
@@ -104,7 +98,7 @@ QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
     header.add(QStringLiteral("RcvValue"), 0);
     header.add(QStringLiteral("drawbackValue"), 0);
     header.add(QStringLiteral("regTime"), Clock::dateTimeText(Clock::now()));
-    Db::insertRow(MainConnStr, QStringLiteral("zt_Trade"), header);
+    AddOrderRow(header);
 
     AddTradeLog(newId, QStringLiteral("分拆自订单：") + split.sourceTradeNo);
     return newTradeNo;
@@ -113,8 +107,7 @@ QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
 void RewriteSplitSource(const SplitOrder &split, const QString &newTradeNo)
 {
     using namespace splitwriting_detail;
-    Db::exec(MainConnStr, QStringLiteral("delete from zt_TradeGoods where TradeID=?"),
-             {split.sourceId});
+    DeleteOrderLines(split.sourceId);
     QList<GoodsListEntry> goods;
     int number = 0;
     for (const SplitLine &line : split.source.lines) {
@@ -122,11 +115,11 @@ void RewriteSplitSource(const SplitOrder &split, const QString &newTradeNo)
         addLine(split.sourceId, ++number, line, total, false);
         goods.append(GoodsListEntry(line.name, line.countText));
     }
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set Total=?,PostFee=?,TradeValue=?,GoodsList=?,"
-                            "sTradeNO=?,flag=? where ID=?"),
-             {Db::ToCurrency(split.source.total), Db::ToCurrency(split.source.postage),
-              Db::ToCurrency(split.source.due), BuildGoodsList(goods), split.source.platformNumbers,
-              Text::trim(split.source.mark), split.sourceId});
+    WriteOrderChanges(split.sourceId, {{"Total", split.source.total},
+                                       {"PostFee", split.source.postage},
+                                       {"TradeValue", split.source.due},
+                                       {"GoodsList", BuildGoodsList(goods)},
+                                       {"sTradeNO", split.source.platformNumbers},
+                                       {"flag", Text::trim(split.source.mark)}});
     AddTradeLog(split.sourceId, QStringLiteral("被分拆订单：") + newTradeNo);
 }

@@ -90,32 +90,21 @@ ShipRun WriteOrderShipment(const QString &tradeId, const ShipmentEntry &entry)
     if (order->shipped)
         return runOf(ShipResult::AlreadyShipped);
 
-    Db::Named values{
-        {QStringLiteral(":postage"), Db::ToCurrency(entry.postage)},
-        {QStringLiteral(":cashPostage"),
-         entry.monthlyPostage ? 0.0 : Db::ToCurrency(entry.postage)},
-        {QStringLiteral(":postStatus"),
+    Db::Named shipment{
+        {QStringLiteral("PostFee2"), entry.postage},
+        {QStringLiteral("Cash_PostFee"), entry.monthlyPostage ? 0.0 : entry.postage},
+        {QStringLiteral("PostStatus"),
          entry.monthlyPostage ? PostStatus::Unpaid : PostStatus::PaidAtSending},
-        {QStringLiteral(":date"), entry.shipDate},
-        {QStringLiteral(":style"), entry.sndStyle},
-        {QStringLiteral(":waybill"), entry.waybillNo},
-        {QStringLiteral(":package"), entry.packageName},
-        {QStringLiteral(":packageCost"), Db::ToCurrency(GetPackageCost(entry.packageName))},
-        {QStringLiteral(":weight"), Db::ToCurrency(entry.weight)},
-        {QStringLiteral(":id"), tradeId},
+        {QStringLiteral("sndTime"), entry.shipDate},
+        {QStringLiteral("sndStyle"), entry.sndStyle},
+        {QStringLiteral("PostID"), entry.waybillNo},
+        {QStringLiteral("packaging"), entry.packageName},
+        {QStringLiteral("packagingCost"), GetPackageCost(entry.packageName)},
+        {QStringLiteral("weight"), Db::ToCurrency(entry.weight)},
     };
-    QString remarkSet;
-    if (entry.remark) {
-        remarkSet = QStringLiteral(", Remark = :remark");
-        values.add(QStringLiteral(":remark"), *entry.remark);
-    }
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET PostFee2 = :postage, Cash_PostFee = :cashPostage, "
-                            "PostStatus = :postStatus, sndTime = :date, sndStyle = :style, "
-                            "PostID = :waybill, bSnd = 1, packaging = :package, "
-                            "packagingCost = :packageCost, weight = :weight") +
-                 remarkSet + QStringLiteral(" WHERE ID = :id"),
-             values);
+    if (entry.remark)
+        shipment.add(QStringLiteral("Remark"), *entry.remark);
+    MarkOrderShipped(tradeId, shipment);
 
     ShipOutcome outcome = ShipOutcome::Shipped;
     ShipTradeFromStock(tradeId, entry.shipDate, &outcome);
@@ -147,11 +136,14 @@ ShipRun WriteConsignmentShipment(const QString &tradeId, const QString &shipDate
             return runOf(ShipResult::Missing);
         if (order->shipped)
             return runOf(ShipResult::AlreadyShipped);
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE zt_Trade SET PostFee2 = 0, sndTime = ?, sndStyle = ?, "
-                                "PostID = ?, bSnd = 1, packaging = '', packagingCost = 0, "
-                                "weight = 0, Profit = 0 WHERE ID = ?"),
-                 {shipDate, sndStyle, waybillNo, tradeId});
+        MarkOrderShipped(tradeId, {{QStringLiteral("PostFee2"), 0},
+                                   {QStringLiteral("sndTime"), shipDate},
+                                   {QStringLiteral("sndStyle"), sndStyle},
+                                   {QStringLiteral("PostID"), waybillNo},
+                                   {QStringLiteral("packaging"), QStringLiteral("")},
+                                   {QStringLiteral("packagingCost"), 0},
+                                   {QStringLiteral("weight"), 0},
+                                   {QStringLiteral("Profit"), 0}});
         // Nothing leaves this stock, so nothing stays reserved for the order either.
         ReleaseTradeReservations(tradeId);
         notices = announceShipment(tradeId, order->platformNumbers, sndStyle, waybillNo,
@@ -273,12 +265,8 @@ FinishOutcome FinishTrade(const QString &tradeId)
     const bool collectLater = chargeType == ChargeType::OnAccount ||
                               chargeType == ChargeType::CashOnDelivery ||
                               chargeType == ChargeType::Escrow;
-    Db::exec(
-        MainConnStr,
-        QStringLiteral("UPDATE zt_Trade SET CashStatus = ?, CashMoney = ? WHERE ID = ?"),
-        {collectLater ? CashStatus::Waiting : CashStatus::Collected,
-         collectLater ? 0.0 : Db::ToCurrency(order.value(QStringLiteral("RcvValue")).toDouble()),
-         tradeId});
+    StoreOrderCollection(tradeId, collectLater ? CashStatus::Waiting : CashStatus::Collected,
+                         collectLater ? 0.0 : order.value(QStringLiteral("RcvValue")).toDouble());
     setFinishedStage(tradeId);
     tx.commit();
     outcome.result = FinishResult::Finished;

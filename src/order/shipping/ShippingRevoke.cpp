@@ -41,9 +41,7 @@ QString RevokeSettlement(const QString &key)
     if (row.value(0).toString() == ChargeType::PreDeposit)
         shippingrevoke_detail::refundPreDeposit(key, row.value(2).toString(),
                                                 row.value(3).toString(), row.value(1).toDouble());
-    Db::exec(MainConnStr,
-             QStringLiteral("update zt_Trade set bRcv=0,RcvTime=null,RcvValue=0 where ID=?"),
-             {key});
+    MarkOrderUnpaid(key);
     AddTradeLog(key, QStringLiteral("撤销结算"));
     transaction.commit();
     return QString();

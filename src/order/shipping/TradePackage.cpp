@@ -1,6 +1,7 @@
 #include "order/shipping/TradePackage.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -136,10 +137,15 @@ QList<GoodsNeed> PackingNeeds()
 void SaveShippingNotice(const QString &tradeId, double postage, const QString &shipDate,
                         const QString &remark, const QString &sndStyle, const QString &waybillNo)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_Trade SET PostFee2 = ?, sndTime = ?, Remark = ?, "
-                            "sndStyle = ?, PostID = ? WHERE ID = ? AND bSnd = 0"),
-             {Db::ToCurrency(postage), shipDate, remark, sndStyle, waybillNo, tradeId});
+    OrderGuard unshipped;
+    unshipped.unshipped = true;
+    WriteOrderChanges(tradeId,
+                      {{QStringLiteral("PostFee2"), postage},
+                       {QStringLiteral("sndTime"), shipDate},
+                       {QStringLiteral("Remark"), remark},
+                       {QStringLiteral("sndStyle"), sndStyle},
+                       {QStringLiteral("PostID"), waybillNo}},
+                      unshipped);
 }
 
 QString CustomerMailAddress(const QString &customerId)

@@ -1,6 +1,7 @@
 #include "order/shipping/WaybillNumbers.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "operations/StagingMarks.h"
 #include "order/shipping/ShippingConditions.h"
 #include "platform/db/Database.h"
@@ -132,9 +133,9 @@ void SaveWaybillNumbers(const QList<WaybillNumberEntry> &entries, const std::fun
 {
     Db::Transaction transaction(MainConnStr);
     for (const WaybillNumberEntry &entry : entries) {
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE zt_Trade SET PostID = ? WHERE ID = ? AND +TradeStatus = ?"),
-                 {entry.number, entry.id, ShippingStage});
+        OrderGuard waiting;
+        waiting.stage = ShippingStage;
+        WriteOrderChanges(entry.id, {{QStringLiteral("PostID"), entry.number}}, waiting);
         if (BaseSettings.bSndSysAftP) {
             const Db::Rows found = Db::select(
                 MainConnStr,
