@@ -1,7 +1,6 @@
 #include "goods/EditGoods.h"
 
 #include "catalogue/BaseInfo.h"
-#include "core/CompanionText.h"
 #include "core/DataHelpers.h"
 #include "goods/CreateMultiSpec.h"
 #include "goods/GoodsComboBox.h"
@@ -498,8 +497,9 @@ void TForm_EditGoods::TradeNameEnter(GoodsComboBox *box)
 bool TForm_EditGoods::CheckNumberBox(QLineEdit *box)
 {
     const QString text = box->text();
-    const bool numeric = m_program == ProgramKind::Companion ? companion::IsNumericText(text)
-                                                             : IsNumericText(text);
+    const bool numeric =
+        IsNumericText(text, m_program == ProgramKind::Companion ? NumericTextRule::PlainUnsigned
+                                                                : NumericTextRule::EditBox);
     if (text.isEmpty() || numeric)
         return true;
     dialogs().message(m_numberMessages.value(box));
