@@ -1,5 +1,6 @@
 #include "intake/capture/StagedListFrame.h"
 
+#include "catalogue/ShopRecord.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/staging/StagedListCancel.h"
 #include "intake/staging/StagedListParts.h"
@@ -285,7 +286,7 @@ bool StagedListFrame::eventFilter(QObject *watched, QEvent *event)
 void StagedListFrame::fillShops()
 {
     ComboBox2->clear();
-    ComboBox2->addItems(PlatformShopNames());
+    ComboBox2->addItems(ReadShopNames({ShopTypeTaobao, ShopTypePaipai}));
 }
 
 void StagedListFrame::showShops()

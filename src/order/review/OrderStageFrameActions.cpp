@@ -1,6 +1,7 @@
 // The order-stage frame: what it binds itself, the first show, the splitter memory and the
 // operations the windows share.
 
+#include "catalogue/ShopRecord.h"
 #include "order/review/OrderStageFrame.h"
 
 #include "catalogue/ShowPic.h"
@@ -440,7 +441,7 @@ OrderStageFrame::TreeClick OrderStageFrame::clickFilterTree()
     case TreeNodeRole::Inert:
         return {};
     case TreeNodeRole::ShopRoot:
-        addChildren(FilterTreeShopNames);
+        addChildren([] { return ReadShopNames(); });
         return {};
     case TreeNodeRole::MarkRoot:
         addChildren(FilterTreeMarkNames);
