@@ -205,9 +205,18 @@ void TForm_Reg::ParseClipboardPage()
         ApplyParsedPage(ParseJapanOrderPage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
-    OrderGoodsGridModel *lines = StringGrid1->lines();
-    lines->UpdateGoodsTotal();
-    lines->UpdateWeightTotal();
+    RefreshGoodsTotals();
+    RefreshWeightTotal();
+}
+
+void TForm_Reg::RefreshGoodsTotals()
+{
+    StringGrid1->lines()->UpdateGoodsTotal();
+}
+
+void TForm_Reg::RefreshWeightTotal()
+{
+    StringGrid1->lines()->UpdateWeightTotal();
 }
 
 void TForm_Reg::ApplyParsedPage(const ParsedPage &page)

@@ -130,7 +130,7 @@ const SheetImportKind &GoodsImportKind()
         true,
         QStringLiteral("pyCode"),
         false,
-        [](const QString &key) { return !key.isEmpty() && !GoodsExists(key); },
+        [](const QString &key) { return !key.isEmpty() && !GoodsNoExists(key); },
         [](const QList<QPair<QString, QVariant>> &row) {
             Db::Named named;
             for (const auto &[column, value] : row)
@@ -172,6 +172,11 @@ const SheetImportKind &CustomerImportKind()
         [](const QString &key) { return IsNewCustomerId(key); },
         &appendCustomer};
     return kind;
+}
+
+bool GoodsNoExists(const QString &goodsNO)
+{
+    return !goodsNO.isEmpty() && GoodsExists(goodsNO);
 }
 
 bool IsNewCustomerId(const QString &key)
