@@ -150,7 +150,7 @@ void TForm_Reg::keyPressEvent(QKeyEvent *event)
 void TForm_Reg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_Reg::FormShow()

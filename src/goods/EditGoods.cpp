@@ -257,10 +257,7 @@ void TForm_EditGoods::buildUi()
 void TForm_EditGoods::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_EditGoods::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_EditGoods::FormShow()

@@ -256,10 +256,7 @@ void StagedListFrame::connectFrame()
 void StagedListFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void StagedListFrame::closeEvent(QCloseEvent *event)

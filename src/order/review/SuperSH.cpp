@@ -266,10 +266,7 @@ void TForm_SuperSH::buildUi()
 void TForm_SuperSH::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_SuperSH::FormShow()
