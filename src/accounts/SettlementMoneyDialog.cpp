@@ -96,10 +96,7 @@ void SettlementMoneyDialog::buildUi()
 void SettlementMoneyDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool SettlementMoneyDialog::eventFilter(QObject *watched, QEvent *event)

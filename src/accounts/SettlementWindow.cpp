@@ -186,10 +186,7 @@ void SettlementWindow::buildUi()
 void SettlementWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool SettlementWindow::eventFilter(QObject *watched, QEvent *event)

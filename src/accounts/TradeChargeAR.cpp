@@ -82,10 +82,7 @@ void TForm_TradeChargeAR::buildUi()
 void TForm_TradeChargeAR::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_TradeChargeAR::eventFilter(QObject *watched, QEvent *event)

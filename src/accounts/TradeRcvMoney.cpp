@@ -109,10 +109,7 @@ void TForm_TradeRcvMoney::buildUi()
 void TForm_TradeRcvMoney::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_TradeRcvMoney::FormShow()

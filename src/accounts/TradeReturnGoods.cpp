@@ -108,10 +108,7 @@ void TForm_TradeReturnGoods::buildUi()
 void TForm_TradeReturnGoods::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_TradeReturnGoods::eventFilter(QObject *watched, QEvent *event)

@@ -73,10 +73,7 @@ void TForm_TradeReturnMoney::buildUi()
 void TForm_TradeReturnMoney::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_TradeReturnMoney::eventFilter(QObject *watched, QEvent *event)

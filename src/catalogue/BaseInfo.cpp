@@ -86,10 +86,7 @@ void TForm_baseInfo::buildUi()
 void TForm_baseInfo::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_baseInfo::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_baseInfo::FormShow()

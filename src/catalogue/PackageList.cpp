@@ -74,10 +74,7 @@ void TForm_packageList::buildUi()
 void TForm_packageList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_packageList::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_packageList::FormShow()

@@ -125,10 +125,7 @@ QString TForm_provide::runPicker(QWidget *owner)
 void TForm_provide::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_provide::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_provide::FormShow()

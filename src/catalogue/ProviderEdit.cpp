@@ -84,10 +84,7 @@ QList<QLineEdit *> TForm_ProviderEdit::edits() const
 void TForm_ProviderEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_ProviderEdit::FormShow()

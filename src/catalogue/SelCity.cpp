@@ -34,10 +34,7 @@ TForm_selCity::TForm_selCity(QWidget *owner)
 void TForm_selCity::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_selCity::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selCity::FormShow()

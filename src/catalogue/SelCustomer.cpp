@@ -109,10 +109,7 @@ void TForm_selCustomer::buildUi()
 void TForm_selCustomer::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_selCustomer::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selCustomer::FormShow()

@@ -25,10 +25,7 @@ TForm_selExpressModal::TForm_selExpressModal(QWidget *owner)
 void TForm_selExpressModal::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_selExpressModal::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selExpressModal::FormShow()

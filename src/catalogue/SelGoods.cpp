@@ -123,10 +123,7 @@ void TForm_selgoods::FormCreate()
 void TForm_selgoods::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selgoods::FormShow()

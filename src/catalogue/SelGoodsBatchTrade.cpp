@@ -269,10 +269,7 @@ void TForm_selgoods_batch_Trade::buildUi()
 void TForm_selgoods_batch_Trade::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_selgoods_batch_Trade::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selgoods_batch_Trade::FormShow()

@@ -26,10 +26,7 @@ TForm_selSmsModal::TForm_selSmsModal(QWidget *owner)
 void TForm_selSmsModal::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_selSmsModal::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selSmsModal::FormShow()

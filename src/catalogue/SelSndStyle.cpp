@@ -26,10 +26,7 @@ TForm_selSndStyle::TForm_selSndStyle(QWidget *owner)
 void TForm_selSndStyle::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_selSndStyle::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selSndStyle::FormShow()

@@ -145,10 +145,7 @@ BoundSql TForm_ShopList::allShops()
 void TForm_ShopList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_ShopList::eventFilter(QObject *watched, QEvent *event)

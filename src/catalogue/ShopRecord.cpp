@@ -42,6 +42,22 @@ void trimAll(ShopRecord &v)
 
 } // namespace shoprecord_detail
 
+QStringList ReadShopNames(const QStringList &types)
+{
+    QString sql = QStringLiteral("SELECT Name FROM zt_Shop");
+    QVariantList values;
+    if (!types.isEmpty()) {
+        QStringList marks;
+        for (const QString &type : types) {
+            marks.append(QStringLiteral("?"));
+            values.append(type);
+        }
+        sql += QStringLiteral(" WHERE \"Type\" IN (") + marks.join(u',') + u')';
+    }
+    return FirstColumnTexts(
+        Db::select(MainConnStr, sql + QStringLiteral(" ORDER BY RecID"), values));
+}
+
 std::optional<ShopRecord> LoadShop(const QString &shopRecID)
 {
     using namespace shoprecord_detail;

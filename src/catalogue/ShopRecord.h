@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,6 +43,10 @@ struct ShopRecord
     QString APIkey;
     QString APIsecret;
 };
+
+// The shop names in the order the shops were entered; with `types`, only the shops of those
+// types (ShopTypeTaobao, ...). Names are listed as stored, an empty one included.
+QStringList ReadShopNames(const QStringList &types = {});
 
 // The shop whose RecID is `shopRecID` (as text), or nullopt when there is no such row.
 // Throws Secrets::Error when a stored secret cannot be opened.

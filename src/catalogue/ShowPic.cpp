@@ -156,10 +156,7 @@ void TForm_ShowPic::buildUi()
 void TForm_ShowPic::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_ShowPic::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_ShowPic::FormShow()

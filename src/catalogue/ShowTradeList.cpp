@@ -178,10 +178,7 @@ void TForm_ShowTradeList::buildUi()
 void TForm_ShowTradeList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_ShowTradeList::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_ShowTradeList::FormShow()

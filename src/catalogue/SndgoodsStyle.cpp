@@ -95,10 +95,7 @@ void TForm_sndgoods_style::buildUi()
 void TForm_sndgoods_style::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_sndgoods_style::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_sndgoods_style::FormShow()

@@ -136,11 +136,10 @@ std::array<TForm_Config::RuleBoxes, 3> TForm_Config::ruleBoxes() const
 void TForm_Config::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
+    runOnFirstShow(m_shown, [this] {
         CentreOnScreen(this);
-        RunGuarded([this] { FormShow(); });
-    }
+        FormShow();
+    });
 }
 
 void TForm_Config::FormShow()

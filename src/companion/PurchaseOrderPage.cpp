@@ -1,6 +1,6 @@
 #include "companion/PurchaseOrderPage.h"
 
-#include "core/CompanionText.h"
+#include "core/DataHelpers.h"
 #include "intake/capture/CaptureText.h"
 #include "order/registration/OrderTextValues.h"
 
@@ -25,9 +25,10 @@ ParsedPage parse(const QString &page)
 
     const QString orderNoText = CutBetween(from("采购单编号：", "</TR>"), "colSpan=3>", "</TD>");
     const QString discountText = CutBetween(orderNoText, "折扣：", "</EM>");
-    const double discount = !discountText.isEmpty() && companion::IsNumericText(discountText)
-                                ? discountText.toDouble()
-                                : 0;
+    const double discount =
+        !discountText.isEmpty() && IsNumericText(discountText, NumericTextRule::PlainUnsigned)
+            ? discountText.toDouble()
+            : 0;
 
     const QString goods = from("class=item", "分销商信息");
     const int count = CountOccurrences(goods, QStringLiteral("class=price"));

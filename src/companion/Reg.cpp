@@ -150,7 +150,7 @@ void TForm_Reg::keyPressEvent(QKeyEvent *event)
 void TForm_Reg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_Reg::FormShow()
@@ -205,9 +205,18 @@ void TForm_Reg::ParseClipboardPage()
         ApplyParsedPage(ParseJapanOrderPage(PageText));
     if (const std::optional<QString> duplicate = CheckDuplicateOrder(suiEdit11->text()))
         dialogs().message(*duplicate);
-    OrderGoodsGridModel *lines = StringGrid1->lines();
-    lines->UpdateGoodsTotal();
-    lines->UpdateWeightTotal();
+    RefreshGoodsTotals();
+    RefreshWeightTotal();
+}
+
+void TForm_Reg::RefreshGoodsTotals()
+{
+    StringGrid1->lines()->UpdateGoodsTotal();
+}
+
+void TForm_Reg::RefreshWeightTotal()
+{
+    StringGrid1->lines()->UpdateWeightTotal();
 }
 
 void TForm_Reg::ApplyParsedPage(const ParsedPage &page)

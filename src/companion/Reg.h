@@ -72,6 +72,9 @@ public:
     // The page of the click (see TakeClickedPage) into PageText, recognised, or the reason why
     // there is none; the duplicate warning and the totals.
     void ParseClipboardPage();
+    // 货款合计 and 合计应收 from the lines' 金额 and the postage; 参考重量 from their weights.
+    void RefreshGoodsTotals();
+    void RefreshWeightTotal();
     // The five newest postage amounts and the remembered shop, charge type and shipping style.
     void RestoreRememberedChoices();
     // The checks before a save (see CheckRegDraft): true when they failed, after their message

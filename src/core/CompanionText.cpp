@@ -82,18 +82,4 @@ QString GetPinyinInitials(const QString &text)
     return companiontext_detail::shownText(code);
 }
 
-bool IsNumericText(const QString &text)
-{
-    if (text.startsWith(u'.'))
-        return false;
-    int points = 0;
-    for (const QChar c : text) {
-        if (c == u'.')
-            ++points;
-        else if (c < u'0' || c > u'9')
-            return false;
-    }
-    return points <= 1;
-}
-
 } // namespace companion

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The companion program's own forms of two text helpers of TextHelpers.h and DataHelpers.h. The
-// companion's windows (its goods editor among them) use these; Kelvo keeps the main ones. Both
-// work on the text's GBK bytes, as the companion always did.
+// The companion program's own form of a text helper of TextHelpers.h. The companion's windows
+// (its goods editor among them) use it; Kelvo keeps the main one. It works on the text's GBK
+// bytes, as the companion always did. (The companion's numeric check is IsNumericText with
+// NumericTextRule::PlainUnsigned, in DataHelpers.h.)
 namespace companion {
 
 // The pinyin search code, walked byte by byte: a byte 0xB0 to 0xF7 opens a two-byte character,
@@ -15,9 +16,5 @@ namespace companion {
 // character is itself examined as an opening byte. A text whose last byte opens a character
 // gives the empty code. A byte left without its partner shows as "?".
 QString GetPinyinInitials(const QString &text);
-
-// True for a plain unsigned decimal: digits with at most one ".", not in first place; no sign,
-// no blank, no length limit. The empty text counts as numeric.
-bool IsNumericText(const QString &text);
 
 } // namespace companion

@@ -182,9 +182,10 @@ int LoadStyleValue(const QString &key, int defaultValue)
     return int(std::trunc(Db::ToCurrency(rows.first().value(0).toDouble())));
 }
 
-bool IsNumericText(const QString &text)
+bool IsNumericText(const QString &text, NumericTextRule rule)
 {
-    if (text.isEmpty() || text.size() > 9 || text.startsWith(u'.'))
+    const bool editBox = rule == NumericTextRule::EditBox;
+    if ((editBox && (text.isEmpty() || text.size() > 9)) || text.startsWith(u'.'))
         return false;
     int points = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -193,7 +194,7 @@ bool IsNumericText(const QString &text)
             if (++points > 1)
                 return false;
         } else if (c == u'-') {
-            if (i != 0)
+            if (!editBox || i != 0)
                 return false;
         } else if (c < u'0' || c > u'9') {
             return false;

@@ -56,9 +56,14 @@ int GetFileSizeKB(const QString &filePath);
 void SaveStyleValue(const QString &key, int value, const QString &remark);
 int LoadStyleValue(const QString &key, int defaultValue);
 
-// True when an edit box's text is a number as the system accepts it: digits with at most one
-// point (not first) and an optional leading minus, 1 to 9 characters in all.
-bool IsNumericText(const QString &text);
+// Which texts count as numbers. Kelvo's edit boxes take 1 to 9 characters with an optional
+// leading minus; the companion's windows take a plain unsigned decimal of any length, the empty
+// text included.
+enum class NumericTextRule { EditBox, PlainUnsigned };
+
+// True when the text is a number under the rule: digits with at most one point, never first;
+// under EditBox also a "-" in first place (a lone "-" passes), 1 to 9 characters in all.
+bool IsNumericText(const QString &text, NumericTextRule rule = NumericTextRule::EditBox);
 
 // Whether a value read from a database or a sheet holds a number (any integer or floating type),
 // as opposed to text that may look like one.

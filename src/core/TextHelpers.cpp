@@ -296,15 +296,6 @@ QString ReplaceAllText(const QString &text, const QString &searchText, const QSt
     return result;
 }
 
-QString EscapeSqlQuotes(const QString &text)
-{
-    if (!text.contains(u'\''))
-        return text;
-    QString escaped = text;
-    escaped.replace(u'\'', QStringLiteral("''"));
-    return escaped;
-}
-
 int DayOfWeekOf(int year, int month, int day)
 {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -47,9 +47,6 @@ QString ReplaceAllText(const QString &text, const QString &searchText, const QSt
 // comes first, 0 when they sort alike, above 0 otherwise.
 int CompareListTexts(const QString &a, const QString &b);
 
-// Every single quote doubled.
-QString EscapeSqlQuotes(const QString &text);
-
 // Weekday of a date, 0 (Sunday) to 6 (Saturday).
 int DayOfWeekOf(int year, int month, int day);
 

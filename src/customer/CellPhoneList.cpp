@@ -119,10 +119,7 @@ TForm_CellPhoneList::~TForm_CellPhoneList() = default;
 void TForm_CellPhoneList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_CellPhoneList::FormShow()

@@ -151,10 +151,7 @@ TForm_CreateEmailAddressList::TForm_CreateEmailAddressList(QWidget *parent) : QD
 void TForm_CreateEmailAddressList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_CreateEmailAddressList::FormShow()

@@ -384,11 +384,10 @@ void TForm_Customer::SetupCustomerColumns()
 void TForm_Customer::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { restoreSizes(); });
-    Guarded(this, &TForm_Customer::FormShow)();
+    runOnFirstShow(m_shown, [this] {
+        RunGuarded([this] { restoreSizes(); });
+        FormShow();
+    });
 }
 
 void TForm_Customer::restoreSizes()

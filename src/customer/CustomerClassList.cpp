@@ -66,10 +66,7 @@ void TForm_customerclassList::buildUi()
 void TForm_customerclassList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_customerclassList::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_customerclassList::FormShow()

@@ -207,10 +207,7 @@ void TForm_customerEdit::buildUi()
 void TForm_customerEdit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_customerEdit::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_customerEdit::FormShow()

@@ -112,10 +112,7 @@ void TForm_CustomerGrade::buildUi()
 void TForm_CustomerGrade::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_CustomerGrade::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_CustomerGrade::FormShow()

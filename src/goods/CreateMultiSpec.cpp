@@ -115,10 +115,7 @@ void TForm_CreateMultiSpec::buildUi()
 void TForm_CreateMultiSpec::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_CreateMultiSpec::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_CreateMultiSpec::FormShow()

@@ -1,7 +1,6 @@
 #include "goods/EditGoods.h"
 
 #include "catalogue/BaseInfo.h"
-#include "core/CompanionText.h"
 #include "core/DataHelpers.h"
 #include "goods/CreateMultiSpec.h"
 #include "goods/GoodsComboBox.h"
@@ -258,10 +257,7 @@ void TForm_EditGoods::buildUi()
 void TForm_EditGoods::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_EditGoods::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_EditGoods::FormShow()
@@ -498,8 +494,9 @@ void TForm_EditGoods::TradeNameEnter(GoodsComboBox *box)
 bool TForm_EditGoods::CheckNumberBox(QLineEdit *box)
 {
     const QString text = box->text();
-    const bool numeric = m_program == ProgramKind::Companion ? companion::IsNumericText(text)
-                                                             : IsNumericText(text);
+    const bool numeric =
+        IsNumericText(text, m_program == ProgramKind::Companion ? NumericTextRule::PlainUnsigned
+                                                                : NumericTextRule::EditBox);
     if (text.isEmpty() || numeric)
         return true;
     dialogs().message(m_numberMessages.value(box));

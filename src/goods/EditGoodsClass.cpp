@@ -21,10 +21,7 @@ TForm_EditGoodsClass::TForm_EditGoodsClass(QWidget *owner)
 void TForm_EditGoodsClass::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_EditGoodsClass::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_EditGoodsClass::FormShow()

@@ -100,10 +100,7 @@ void TForm_GoodsClass::buildUi()
 void TForm_GoodsClass::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_GoodsClass::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_GoodsClass::done(int result)

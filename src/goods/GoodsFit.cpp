@@ -183,10 +183,7 @@ void TForm_GoodsFit::buildUi()
 void TForm_GoodsFit::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_GoodsFit::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_GoodsFit::FormShow()

@@ -131,10 +131,7 @@ void TForm_GoodsFitInfo::buildUi()
 void TForm_GoodsFitInfo::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_GoodsFitInfo::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_GoodsFitInfo::FormShow()

@@ -101,10 +101,7 @@ bool TForm_GoodsFitInfoList::isEditMode() const
 void TForm_GoodsFitInfoList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_GoodsFitInfoList::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_GoodsFitInfoList::FormShow()

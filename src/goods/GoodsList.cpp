@@ -239,10 +239,7 @@ void TForm_GoodsList::FormCreate()
 void TForm_GoodsList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_GoodsList::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_GoodsList::FormShow()

@@ -27,10 +27,7 @@ TForm_ModifyGoodsClass::TForm_ModifyGoodsClass(QWidget *owner)
 void TForm_ModifyGoodsClass::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_ModifyGoodsClass::FormShow()

@@ -81,10 +81,7 @@ TForm_PrintBarCode::TForm_PrintBarCode(QWidget *owner)
 void TForm_PrintBarCode::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_PrintBarCode::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_PrintBarCode::FormShow()

@@ -41,10 +41,7 @@ TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner, ProgramKind program)
 void TForm_selGoodsClass::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_selGoodsClass::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_selGoodsClass::FormShow()

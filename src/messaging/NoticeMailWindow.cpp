@@ -209,10 +209,7 @@ bool NoticeMailWindow::eventFilter(QObject *watched, QEvent *event)
 void NoticeMailWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void NoticeMailWindow::listTemplates(const QString &type)

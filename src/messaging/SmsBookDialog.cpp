@@ -52,10 +52,7 @@ void SmsBookDialog::assemble(const QString &firstCaption, const QString &secondC
 void SmsBookDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void SmsBookDialog::FormShow()

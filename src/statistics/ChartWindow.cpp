@@ -139,10 +139,7 @@ void StatChartWindow::buildFrame()
 void StatChartWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void StatChartWindow::keyPressEvent(QKeyEvent *event)

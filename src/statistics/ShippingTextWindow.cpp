@@ -62,10 +62,7 @@ ShippingTextWindow::ShippingTextWindow(const QString &caption, QWidget *parent)
 void ShippingTextWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &ShippingTextWindow::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void ShippingTextWindow::FormShow()

@@ -9,6 +9,7 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 
+#include <QDate>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,17 +35,7 @@ void addByDay(const Db::Rows &rows, const QHash<QString, int> &dayOf, QList<QLis
 
 int DaysOfMonth(int year, int month)
 {
-    switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    case 2:
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-    default:
-        return 31;
-    }
+    return QDate(year, month, 1).daysInMonth();
 }
 
 QList<QList<double>> ReadDayFigures(int year, int month)

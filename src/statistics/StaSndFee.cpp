@@ -1,5 +1,6 @@
 #include "statistics/StaSndFee.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -71,11 +72,7 @@ void TForm_staSndFee::suiComboBox1Enter()
 {
     if (suiComboBox1->count() > 0)
         return;
-    QStringList shops{QStringLiteral("所有")};
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID")))
-        shops.append(row.value(0).toString());
-    suiComboBox1->replaceItems(shops);
+    suiComboBox1->replaceItems(QStringList{QStringLiteral("所有")} + ReadShopNames());
 }
 
 void TForm_staSndFee::suiButton1Click()

@@ -1,16 +1,8 @@
 #include "statistics/StatisticsChoices.h"
 
-#include "core/AppGlobals.h"
-#include "core/TableRows.h"
-#include "platform/db/Database.h"
-
-QStringList StatisticsShopNames()
-{
-    return FirstColumnTexts(
-        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID")));
-}
+#include "catalogue/ShopRecord.h"
 
 QStringList StatisticsShopChoices()
 {
-    return QStringList{EveryOne} + StatisticsShopNames();
+    return QStringList{EveryOne} + ReadShopNames();
 }

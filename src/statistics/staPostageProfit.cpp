@@ -89,10 +89,7 @@ bool TForm_staPostageProfit::eventFilter(QObject *watched, QEvent *event)
 void TForm_staPostageProfit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_staPostageProfit::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_staPostageProfit::FormShow()

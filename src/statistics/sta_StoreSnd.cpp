@@ -1,5 +1,6 @@
 #include "statistics/sta_StoreSnd.h"
 
+#include "catalogue/ShopRecord.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "statistics/ShippingTexts.h"
 #include "statistics/StatisticsChoices.h"
@@ -59,7 +60,7 @@ QString TForm_sta_StoreSnd::ShopListText(const QString &shop, const LedgerPeriod
 
 void TForm_sta_StoreSnd::FormShow()
 {
-    suiComboBox1->replaceItems(StatisticsShopNames());
+    suiComboBox1->replaceItems(ReadShopNames());
     suiComboBox1->setEditText(QString());
     ShippingTextWindow::FormShow();
 }

@@ -141,10 +141,7 @@ void BillSearchDialog::buildUi()
 void BillSearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void BillSearchDialog::FormShow()

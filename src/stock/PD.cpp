@@ -180,10 +180,7 @@ QWidget *TForm_PD::newGuidePanel()
 void TForm_PD::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_PD::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_PD::closeEvent(QCloseEvent *event)

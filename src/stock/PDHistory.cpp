@@ -91,10 +91,7 @@ void TForm_PDHistory::buildUi()
 void TForm_PDHistory::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_PDHistory::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_PDHistory::eventFilter(QObject *watched, QEvent *event)

@@ -58,10 +58,7 @@ TForm_ShowGoodsSellList::TForm_ShowGoodsSellList(QWidget *owner)
 void TForm_ShowGoodsSellList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_ShowGoodsSellList::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_ShowGoodsSellList::FormShow()

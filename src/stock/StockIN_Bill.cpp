@@ -64,10 +64,7 @@ TForm_StockIN_Bill::TForm_StockIN_Bill(QWidget *owner)
 void TForm_StockIN_Bill::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_StockIN_Bill::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_StockIN_Bill::FormShow()

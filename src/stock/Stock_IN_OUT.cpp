@@ -182,10 +182,7 @@ const TForm_Stock_IN_OUT::RecordTab &TForm_Stock_IN_OUT::recordTab(StockRecordKi
 void TForm_Stock_IN_OUT::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_Stock_IN_OUT::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_Stock_IN_OUT::FormShow()

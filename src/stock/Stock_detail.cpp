@@ -123,10 +123,7 @@ void TForm_stock_detail::buildUi()
 void TForm_stock_detail::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_stock_detail::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_stock_detail::FormShow()

@@ -75,10 +75,7 @@ TForm_ViewStock0::TForm_ViewStock0(QWidget *owner)
 void TForm_ViewStock0::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_ViewStock0::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_ViewStock0::FormShow()

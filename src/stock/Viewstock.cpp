@@ -263,10 +263,7 @@ void TForm_viewstock::FormCreate()
 void TForm_viewstock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &TForm_viewstock::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_viewstock::FormShow()

@@ -361,11 +361,8 @@ QWidget *TForm_baseSet::buildDownloadTab()
 void TForm_baseSet::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     // A failure is shown and the window still opens.
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_baseSet::FormShow()

@@ -61,12 +61,11 @@ TForm_DataClear::TForm_DataClear(QWidget *parent)
 void TForm_DataClear::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // Centred on the screen rather than on the main window.
-    CentreOnScreen(this);
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] {
+        // Centred on the screen rather than on the main window.
+        CentreOnScreen(this);
+        FormShow();
+    });
 }
 
 void TForm_DataClear::FormShow()

@@ -188,10 +188,7 @@ TForm_DefineOther::TForm_DefineOther(QWidget *parent)
 void TForm_DefineOther::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_DefineOther::FormShow()

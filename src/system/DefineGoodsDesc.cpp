@@ -82,10 +82,7 @@ TForm_DefineGoodsDesc::TForm_DefineGoodsDesc(QWidget *parent)
 void TForm_DefineGoodsDesc::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_DefineGoodsDesc::FormShow()

@@ -94,10 +94,7 @@ TForm_DefineToolbar::TForm_DefineToolbar(TForm_main &main)
 void TForm_DefineToolbar::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_DefineToolbar::FormShow()

@@ -69,10 +69,7 @@ TForm_DefineTradeFlag::TForm_DefineTradeFlag(QWidget *parent)
 void TForm_DefineTradeFlag::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_DefineTradeFlag::FormShow()

@@ -64,10 +64,7 @@ TForm_EditNOPlan::TForm_EditNOPlan(NumberPlanList &list, QWidget *parent)
 void TForm_EditNOPlan::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_EditNOPlan::eventFilter(QObject *watched, QEvent *event)

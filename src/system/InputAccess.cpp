@@ -84,10 +84,7 @@ TForm_InputAccess::TForm_InputAccess(QWidget *parent)
 void TForm_InputAccess::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_InputAccess::FormShow()

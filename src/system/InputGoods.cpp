@@ -213,7 +213,7 @@ const SheetImportKind &GoodsImportKind()
         true,
         QStringLiteral("pyCode"),
         false,
-        [](const QString &key) { return !key.isEmpty() && !GoodsExists(key); },
+        [](const QString &key) { return !key.isEmpty() && !GoodsNoExists(key); },
         &goodsWriter};
     return kind;
 }
@@ -250,6 +250,11 @@ const SheetImportKind &CustomerImportKind()
         [](const QString &key) { return IsNewCustomerId(key); },
         &customerWriter};
     return kind;
+}
+
+bool GoodsNoExists(const QString &goodsNO)
+{
+    return !goodsNO.isEmpty() && GoodsExists(goodsNO);
 }
 
 bool IsNewCustomerId(const QString &key)

@@ -72,6 +72,10 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
                               const SheetImportRequest &request, int fromRow,
                               const std::function<void()> &stepped = {});
 
+// Whether a goods row carries the number `goodsNO`; false for an empty number, without asking
+// the database.
+bool GoodsNoExists(const QString &goodsNO);
+
 // Whether `key` is a customer key no row carries yet; false for an empty key.
 bool IsNewCustomerId(const QString &key);
 

@@ -166,22 +166,12 @@ int indexOf(const QList<OldEditionSource::Column> &columns, const QString &name)
     return -1;
 }
 
-QList<Target> targetsOf(const UpgradeStep &step, const QList<OldEditionSource::Column> &old)
+// The columns a same-name copy carries: every old column but the skipped ones, into the new
+// column of its name, a yes/no as yes/no and everything else through its text form.
+QList<Target> CopyUpgradeTableColumns(const UpgradeStep &step,
+                                      const QList<OldEditionSource::Column> &old)
 {
     QList<Target> targets;
-    if (step.copy == UpgradeCopy::FieldList) {
-        for (const UpgradeColumn &column : step.columns) {
-            Target target{column.name, -1, column.fixed, column.kind};
-            if (!column.isFixed()) {
-                target.oldIndex = indexOf(old, column.from);
-                if (target.oldIndex < 0)
-                    fail(QStringLiteral("旧数据表 %1 没有列 %2").arg(step.table, column.from));
-            }
-            target.sealed = step.number == 1 && column.name == QLatin1String("sms_PWD");
-            targets.append(target);
-        }
-        return targets;
-    }
     QHash<QString, QString> declared;
     for (const QSqlRecord &record :
          Db::select(MainConnStr, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"),
@@ -200,6 +190,24 @@ QList<Target> targetsOf(const UpgradeStep &step, const QList<OldEditionSource::C
         Target target{old[i].name, i, QVariant(), old[i].kind, true, found.value()};
         if (target.kind != UpgradeKind::YesNo)
             target.kind = UpgradeKind::Text;
+        targets.append(target);
+    }
+    return targets;
+}
+
+QList<Target> targetsOf(const UpgradeStep &step, const QList<OldEditionSource::Column> &old)
+{
+    if (step.copy == UpgradeCopy::SameName)
+        return CopyUpgradeTableColumns(step, old);
+    QList<Target> targets;
+    for (const UpgradeColumn &column : step.columns) {
+        Target target{column.name, -1, column.fixed, column.kind};
+        if (!column.isFixed()) {
+            target.oldIndex = indexOf(old, column.from);
+            if (target.oldIndex < 0)
+                fail(QStringLiteral("旧数据表 %1 没有列 %2").arg(step.table, column.from));
+        }
+        target.sealed = step.number == 1 && column.name == QLatin1String("sms_PWD");
         targets.append(target);
     }
     return targets;
@@ -290,6 +298,13 @@ QList<Db::Named> loginPasswordRows()
     return rows;
 }
 
+// Empties the tables the copy fills, and the few it leaves empty, in their order.
+void ClearTablesForUpgrade()
+{
+    for (const QString &table : UpgradeEmptiedTables())
+        EmptyTable(table);
+}
+
 void writeStep(const StepRows &read, const UpgradeProgress &progress)
 {
     const UpgradeStep &step = *read.step;
@@ -365,8 +380,7 @@ QString UpgradeFrom21(const OldEditionSource &source, const QString &oldFolder,
     if (kept.isEmpty())
         fail(QStringLiteral("无法保存现有数据的副本：%1").arg(error));
     const QList<Db::Named> password = loginPasswordRows();
-    for (const QString &table : UpgradeEmptiedTables())
-        EmptyTable(table);
+    ClearTablesForUpgrade();
     for (const Db::Named &row : password)
         Db::insertRow(MainConnStr, QStringLiteral("zt_SysCfg"), row);
 

@@ -87,10 +87,7 @@ void BillListWindow::buildUi(const BillListShape &shape)
 void BillListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &BillListWindow::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void BillListWindow::FormShow()

@@ -20,6 +20,16 @@ template <typename Work> bool RunGuarded(Work &&work)
     }
 }
 
+// A window's work at its first show, run once and guarded as above; later shows (after a hide,
+// or back from the task bar) do nothing. `shown` is the window's own mark of that first show.
+template <typename Work> void runOnFirstShow(bool &shown, Work &&work)
+{
+    if (shown)
+        return;
+    shown = true;
+    RunGuarded(std::forward<Work>(work));
+}
+
 // A handler of a window as a slot: a failure is shown to the user instead of escaping into
 // the event loop, and the window stays as the failing step left it.
 template <typename Window, typename... Args>

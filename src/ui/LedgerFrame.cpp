@@ -108,10 +108,7 @@ LedgerFrame::LedgerFrame(const LedgerFrameSpec &spec, QWidget *parent)
 void LedgerFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    Guarded(this, &LedgerFrame::FormShow)();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void LedgerFrame::keyPressEvent(QKeyEvent *event)

@@ -3,11 +3,11 @@
 // just after this one wrote its own and before it reads them back. Every statistics window must
 // show the rows of its own run.
 
-#include "ShopWindows.h"
 #include "StatisticsRuns.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "support/OtherProgram.h"
+#include "support/ShopWindows.h"
 #include "ui/Importprocess.h"
 
 #include <QAbstractItemModel>

@@ -1,4 +1,3 @@
-#include "ShopWindows.h"
 #include "StatisticsRuns.h"
 #include "TextFit.h"
 #include "accounts/TradeReturnGoods.h"
@@ -12,6 +11,7 @@
 #include "stock/StockIN.h"
 #include "stock/StockInGrid.h"
 #include "stock/Stock_IN_OUT.h"
+#include "support/ShopWindows.h"
 #include "ui/GridLayout.h"
 #include "ui/Openers.h"
 

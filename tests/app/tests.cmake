@@ -1,1 +1,1 @@
-zorbin_add_test_folder(test_app LIBS zorbin_bench)
+zorbin_add_test_folder(test_app LIBS zorbin_testshop)

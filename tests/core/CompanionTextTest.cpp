@@ -1,4 +1,5 @@
 #include "core/CompanionText.h"
+#include "core/DataHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/text/TextUtil.h"
 
@@ -50,7 +51,9 @@ TEST(CompanionTextTest, NumericTextIsAPlainUnsignedDecimal)
         {"-3", false},   {"1 2", false},  {"12元", false}, {"+1", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(companion::IsNumericText(QString::fromUtf8(c.text)), c.numeric) << c.text;
+        EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text), NumericTextRule::PlainUnsigned),
+                  c.numeric)
+            << c.text;
 }
 
 TEST(CompanionTextTest, TheCompanionsMobileNumbersFollowTheMainRule)

@@ -201,13 +201,6 @@ TEST(TextHelpersTest, ReplaceAllText)
             << c.text;
 }
 
-TEST(TextHelpersTest, EscapeSqlQuotes)
-{
-    EXPECT_EQ(EscapeSqlQuotes("O'Neil's"), "O''Neil''s");
-    EXPECT_EQ(EscapeSqlQuotes("'"), "''");
-    EXPECT_EQ(EscapeSqlQuotes("plain"), "plain");
-}
-
 TEST(TextHelpersTest, DayOfWeekOf)
 {
     EXPECT_EQ(DayOfWeekOf(2012, 3, 19), 1);

@@ -1,1 +1,1 @@
-zorbin_add_test_folder(test_ui)
+zorbin_add_test_folder(test_ui LIBS zorbin_testshop)

@@ -1,7 +1,7 @@
 #include "intake/capture/Orderedit.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
-#include "core/TableRows.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -154,7 +154,6 @@ void TForm_OrderEdit::DBComboBox1DropDown()
     m_shopsListed = true;
     const QString shop = DBComboBox1->currentText();
     DBComboBox1->clear();
-    DBComboBox1->addItems(FirstColumnTexts(
-        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID"))));
+    DBComboBox1->addItems(ReadShopNames());
     DBComboBox1->setCurrentIndex(DBComboBox1->findText(shop));
 }

@@ -53,7 +53,9 @@ ListExportStyle exportStyle()
 // Every shop of the shop file, for the search by shop.
 QStringList everyShopName()
 {
-    return NonEmptyFirstColumn(QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID"));
+    QStringList shops = ReadShopNames();
+    shops.removeAll(QString());
+    return shops;
 }
 
 StagedListFrameSpec frameSpec()

@@ -1,5 +1,6 @@
 #include "intake/capture/StagedListFrame.h"
 
+#include "catalogue/ShopRecord.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/staging/StagedListCancel.h"
 #include "intake/staging/StagedListParts.h"
@@ -255,10 +256,7 @@ void StagedListFrame::connectFrame()
 void StagedListFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void StagedListFrame::closeEvent(QCloseEvent *event)
@@ -285,7 +283,7 @@ bool StagedListFrame::eventFilter(QObject *watched, QEvent *event)
 void StagedListFrame::fillShops()
 {
     ComboBox2->clear();
-    ComboBox2->addItems(PlatformShopNames());
+    ComboBox2->addItems(ReadShopNames({ShopTypeTaobao, ShopTypePaipai}));
 }
 
 void StagedListFrame::showShops()

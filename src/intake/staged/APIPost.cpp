@@ -1,7 +1,7 @@
 #include "intake/staged/APIPost.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
-#include "core/TableRows.h"
 #include "intake/staging/SkuText.h"
 #include "intake/staging/StagedGoodsRefresh.h"
 #include "intake/staging/StagedListParts.h"
@@ -57,7 +57,7 @@ QFrame *noticePanel(const char *name, const QColor &lamp, QWidget *parent)
 // The shops a download is for, for the search by shop.
 QStringList downloadShopNames()
 {
-    QStringList shops = PlatformShopNames();
+    QStringList shops = ReadShopNames({ShopTypeTaobao, ShopTypePaipai});
     shops.removeAll(QString());
     return shops;
 }

@@ -1,7 +1,6 @@
 #include "intake/staging/StagedListParts.h"
 
 #include "core/AppGlobals.h"
-#include "core/TableRows.h"
 #include "intake/staging/StagedListQueries.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
@@ -37,15 +36,6 @@ int FirstSelectedRow(const RecordGrid *list)
             first = index.row();
     }
     return first;
-}
-
-QStringList PlatformShopNames()
-{
-    return FirstColumnTexts(
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT Name FROM zt_Shop WHERE Type = ? OR Type = ? "
-                                  "ORDER BY RecID"),
-                   {QStringLiteral("淘宝网"), QStringLiteral("拍拍网")}));
 }
 
 void LetGoOfLeftRows(RecordGrid *list, const QList<QLineEdit *> &copies, RecordGrid *lines)

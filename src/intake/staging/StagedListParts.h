@@ -19,9 +19,6 @@ void SortStagedListByText(RecordGrid *list, int column, bool ascending);
 // The first selected row of the list, or -1.
 int FirstSelectedRow(const RecordGrid *list);
 
-// The shops a download is for (type 淘宝网 or 拍拍网), in table order.
-QStringList PlatformShopNames();
-
 // The copy boxes of row `row` (交易编号, 网名, 客户备注, 地址, in that order) and its goods
 // lines (StagedGoodsRows) in `lines`.
 void ShowStagedRowDetails(const RecordGrid *list, int row, const QList<QLineEdit *> &copies,

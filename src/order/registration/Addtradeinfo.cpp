@@ -131,7 +131,7 @@ void TForm_addinfo::enterFrom(QWidget *source)
 void TForm_addinfo::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_addinfo::FormShow()

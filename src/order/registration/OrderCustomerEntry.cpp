@@ -2,6 +2,7 @@
 
 #include "catalogue/SelCity.h"
 #include "catalogue/SelCustomer.h"
+#include "catalogue/ShopRecord.h"
 #include "catalogue/ShowTradeList.h"
 #include "core/AppGlobals.h"
 #include "operations/CustomerTotals.h"
@@ -95,17 +96,12 @@ std::optional<ReceiverAddress> ReceiverFromHistory(const QString &nickname, cons
 
 QString ShopNameForPlatformType(const QString &platformType)
 {
-    using ordercustomerentry_detail::firstColumnOf;
-    const QStringList shops = firstColumnOf(
-        Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY rowid")));
+    const QStringList shops = ReadShopNames();
     if (shops.isEmpty())
         return platformType;
     if (shops.size() == 1)
         return shops.first();
-    const QStringList ofType = firstColumnOf(Db::select(
-        MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop WHERE \"Type\" = ? ORDER BY rowid"),
-        {platformType}));
-    return ofType.value(0);
+    return ReadShopNames({platformType}).value(0);
 }
 
 QString StripCommas(const QString &text)

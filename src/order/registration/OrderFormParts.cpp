@@ -67,14 +67,6 @@ bool keyTakenGuarded(const std::function<bool()> &handler)
     return taken;
 }
 
-void runOnFirstShow(bool &shown, const std::function<void()> &work)
-{
-    if (shown)
-        return;
-    shown = true;
-    RunGuarded(work);
-}
-
 void showGridLayout(OrderGoodsGrid *grid)
 {
     OrderGoodsGridModel *lines = grid->lines();

@@ -53,9 +53,6 @@ bool moveOnEnter(const EnterOrder &order, QObject *watched, const QKeyEvent *key
 // failed.
 bool keyTakenGuarded(const std::function<bool()> &handler);
 
-// The window's work at its first show, once, with faults shown rather than thrown.
-void runOnFirstShow(bool &shown, const std::function<void()> &work);
-
 // Focuses the widget paired with `field`; a field without one leaves the focus where it is.
 template <typename Field>
 void focusFor(Field field, std::initializer_list<std::pair<Field, QWidget *>> targets)

@@ -1,5 +1,6 @@
 #include "order/registration/OrderPickLists.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
 #include "platform/db/Database.h"
@@ -28,7 +29,7 @@ QStringList LoadPickList(PickList list)
     using namespace orderpicklists_detail;
     switch (list) {
     case PickList::Shop:
-        return firstColumn(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY rowid"));
+        return ReadShopNames();
     case PickList::ShopSorted: {
         QStringList shops = LoadPickList(PickList::Shop);
         QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/SearchConditions.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerTotals.h"
 #include "operations/GoodsLookups.h"
@@ -18,7 +19,6 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-#include "ui/PagedList.h"
 
 #include <QSqlRecord>
 

@@ -1,5 +1,6 @@
 #include "order/registration/PastedOrderAnalysis.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
 #include "operations/Prices.h"
 #include "operations/StockReservations.h"
@@ -105,11 +106,7 @@ QString ShopForPastedPlatform(const QString &platform)
         return shop;
     if (Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_Shop")).toLongLong() < 2)
         return shop;
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT Name FROM zt_Shop WHERE \"Type\" = ? ORDER BY rowid "
-                                     "LIMIT 1"),
-                      {platform + QStringLiteral("网")})
-        .toString();
+    return ReadShopNames({platform + QStringLiteral("网")}).value(0);
 }
 
 PastedOrder AnalysePastedOrder(const QString &orderText, PastedOrderWindow window)

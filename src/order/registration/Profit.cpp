@@ -65,10 +65,7 @@ void TForm_Profit::buildUi()
 void TForm_Profit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_Profit::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_Profit::FormShow()

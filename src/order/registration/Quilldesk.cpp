@@ -132,7 +132,7 @@ bool TForm_Quilldesk::Edit18KeyPress(const QKeyEvent *event)
 void TForm_Quilldesk::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_Quilldesk::resizeEvent(QResizeEvent *event)

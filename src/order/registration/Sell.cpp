@@ -159,7 +159,7 @@ bool TForm_sell::suiComboBox6KeyPress(const QKeyEvent *event)
 void TForm_sell::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    orderwindow::runOnFirstShow(m_shown, [this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_sell::closeEvent(QCloseEvent *event)

@@ -58,10 +58,7 @@ void TForm_tradeCode::buildUi()
 void TForm_tradeCode::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_tradeCode::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_tradeCode::FormShow()

@@ -101,10 +101,7 @@ TForm_tradedetail::TForm_tradedetail(QWidget *owner, ProgramKind program)
 void TForm_tradedetail::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        Guarded(this, &TForm_tradedetail::FormShow)();
-    }
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_tradedetail::FormShow()

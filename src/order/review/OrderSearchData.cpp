@@ -16,15 +16,6 @@ QStringList FindListValues(const BoundSql &query)
     return values;
 }
 
-QStringList FilterTreeShopNames()
-{
-    QStringList names;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID")))
-        names.append(row.value(0).toString());
-    return names;
-}
-
 QStringList FilterTreeMarkNames()
 {
     QStringList names;

@@ -16,8 +16,6 @@
 // left out, repeats kept.
 QStringList FindListValues(const BoundSql &query);
 
-// The shop names for the filter trees (every shop, an empty name too), in table order.
-QStringList FilterTreeShopNames();
 // The mark names for the review tree: the marks with a name, in table order.
 QStringList FilterTreeMarkNames();
 

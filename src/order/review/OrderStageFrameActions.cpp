@@ -1,6 +1,7 @@
 // The order-stage frame: what it binds itself, the first show, the splitter memory and the
 // operations the windows share.
 
+#include "catalogue/ShopRecord.h"
 #include "order/review/OrderStageFrame.h"
 
 #include "catalogue/ShowPic.h"
@@ -146,22 +147,21 @@ void OrderStageFrame::connectParts()
 void OrderStageFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The remembered sizes apply to the window as laid out.
-    RunGuarded([this] { restoreSizes(); });
-    RunGuarded([this] { LoadTradeMarks(); });
-    Edit_Find->setFocus();
-    TreeView1->expandAll();
-    RunGuarded([this] {
-        // Putting back the remembered kind starts no search.
-        const QSignalBlocker blocker(ComboBox1);
-        const int kind = LoadStyleValue(m_spec.kindKey, m_spec.defaultKind);
-        ComboBox1->setCurrentIndex(kind);
-        ComboBox1->setEditText(ComboBox1->itemText(kind));
+    runOnFirstShow(m_shown, [this] {
+        // The remembered sizes apply to the window as laid out.
+        RunGuarded([this] { restoreSizes(); });
+        RunGuarded([this] { LoadTradeMarks(); });
+        Edit_Find->setFocus();
+        TreeView1->expandAll();
+        RunGuarded([this] {
+            // Putting back the remembered kind starts no search.
+            const QSignalBlocker blocker(ComboBox1);
+            const int kind = LoadStyleValue(m_spec.kindKey, m_spec.defaultKind);
+            ComboBox1->setCurrentIndex(kind);
+            ComboBox1->setEditText(ComboBox1->itemText(kind));
+        });
+        showStage();
     });
-    RunGuarded([this] { showStage(); });
 }
 
 void OrderStageFrame::restoreSizes()
@@ -440,7 +440,7 @@ OrderStageFrame::TreeClick OrderStageFrame::clickFilterTree()
     case TreeNodeRole::Inert:
         return {};
     case TreeNodeRole::ShopRoot:
-        addChildren(FilterTreeShopNames);
+        addChildren([] { return ReadShopNames(); });
         return {};
     case TreeNodeRole::MarkRoot:
         addChildren(FilterTreeMarkNames);

@@ -1,6 +1,8 @@
 #include "order/review/SuperSH.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -54,15 +56,18 @@ void appendRange(BoundSql &condition, const QString &column,
            {Clock::dateText(range.from), Clock::dateText(range.to.addDays(1))});
 }
 
-void fill(QComboBox *box, const QString &sql)
+void fill(QComboBox *box, const QStringList &items)
 {
-    const Db::Rows rows = Db::select(MainConnStr, sql);
-    if (rows.isEmpty())
+    if (items.isEmpty())
         return;
     box->clear();
-    for (const QSqlRecord &row : rows)
-        box->addItem(row.value(0).toString());
+    box->addItems(items);
     box->setCurrentIndex(0);
+}
+
+void fill(QComboBox *box, const QString &sql)
+{
+    fill(box, FirstColumnTexts(Db::select(MainConnStr, sql)));
 }
 
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items = {})
@@ -261,10 +266,7 @@ void TForm_SuperSH::buildUi()
 void TForm_SuperSH::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_SuperSH::FormShow()
@@ -277,7 +279,7 @@ void TForm_SuperSH::FormShow()
         end->setDate(today);
     supersh_detail::fill(ComboBox2,
                          QStringLiteral("SELECT Class FROM zt_CustomerClass ORDER BY Hot DESC"));
-    supersh_detail::fill(ComboBox6, QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID"));
+    supersh_detail::fill(ComboBox6, ReadShopNames());
     supersh_detail::fill(ComboBox7,
                          QStringLiteral("SELECT Style FROM zt_SndStyle ORDER BY Hot DESC"));
 }

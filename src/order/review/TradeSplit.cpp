@@ -278,10 +278,7 @@ void TForm_TradeSplit::connectHandlers()
 void TForm_TradeSplit::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_TradeSplit::FormShow()

@@ -175,10 +175,7 @@ void TForm_PrintPackageBill::setRequest(const Openers::PackageBillRequest &reque
 void TForm_PrintPackageBill::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 bool TForm_PrintPackageBill::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "order/shipping/ShippingData.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
 #include "order/shipping/ShippingConditions.h"
 #include "platform/db/Database.h"
@@ -24,8 +25,11 @@ QStringList nonEmptyValues(const QString &sql, const QVariantList &values = {})
 QStringList ReadTreeChildren(const QString &root)
 {
     using shippingdata_detail::nonEmptyValues;
-    if (root == QStringLiteral("店铺"))
-        return nonEmptyValues(QStringLiteral("select Name from zt_Shop order by rowid"));
+    if (root == QStringLiteral("店铺")) {
+        QStringList shops = ReadShopNames();
+        shops.removeAll(QString());
+        return shops;
+    }
     if (root == QStringLiteral("订单标记"))
         return nonEmptyValues(QStringLiteral("select sFlag from zt_TradeFlag order by rowid"));
     if (root == QStringLiteral("打印状态"))

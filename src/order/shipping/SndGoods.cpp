@@ -201,10 +201,7 @@ void TForm_SndGoods::connectHandlers()
 void TForm_SndGoods::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    runOnFirstShow(m_shown, [this] { FormShow(); });
 }
 
 void TForm_SndGoods::FormShow()

@@ -4,7 +4,7 @@
 #include "intake/capture/Orderedit.h"
 #include "intake/capture/Postorder.h"
 #include "intake/staging/StagedListQueries.h"
-#include "intake/StagedListRows.h"
+#include "intake/StagedWindowTest.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
@@ -40,29 +40,13 @@ namespace postorderwindow_test {
 using stagedlist::choose;
 using stagedlist::getStatusOf;
 
-class PostorderWindowTest : public testkit::WindowTest<TForm_PostOrder>
+RecordGrid *orderList(const TForm_PostOrder &window)
 {
-protected:
-    static QStringList numbers(const TForm_PostOrder &window)
-    {
-        return stagedlist::numbers(window.ListView2);
-    }
-    static int rowOf(const TForm_PostOrder &window, const QString &tradeNo)
-    {
-        return stagedlist::rowOf(window.ListView2, tradeNo);
-    }
-    static void tick(TForm_PostOrder &window, const QString &tradeNo)
-    {
-        stagedlist::tick(window.ListView2, tradeNo);
-    }
-    static void selectOnly(TForm_PostOrder &window, const QString &tradeNo)
-    {
-        stagedlist::selectOnly(window.ListView2, tradeNo);
-    }
-    static int columnTitled(const TForm_PostOrder &window, const QString &title)
-    {
-        return stagedlist::columnTitled(window.ListView2, title);
-    }
+    return window.ListView2;
+}
+
+class PostorderWindowTest : public stagedlist::StagedWindowTest<TForm_PostOrder, &orderList>
+{
 };
 
 TEST_F(PostorderWindowTest, TheHiddenMenuItemOpensOneWindow)

@@ -2,7 +2,7 @@
 #include "core/DocumentNumbering.h"
 #include "intake/capture/Orderedit.h"
 #include "intake/staging/StagedListQueries.h"
-#include "intake/StagedListRows.h"
+#include "intake/StagedWindowTest.h"
 #include "intake/staged/APIPost.h"
 #include "intake/staging/StagedOrderSubmission.h"
 #include "intake/staged/StagedOrderCommands.h"
@@ -37,26 +37,14 @@ namespace apipostwindow_test {
 using stagedlist::choose;
 using stagedlist::getStatusOf;
 
-class APIPostWindowTest : public testkit::WindowTest<TForm_APIPost>
+RecordGrid *orderList(const TForm_APIPost &window)
+{
+    return window.cxListView5;
+}
+
+class APIPostWindowTest : public stagedlist::StagedWindowTest<TForm_APIPost, &orderList>
 {
 protected:
-    static QStringList numbers(const TForm_APIPost &window)
-    {
-        return stagedlist::numbers(window.cxListView5);
-    }
-    static int rowOf(const TForm_APIPost &window, const QString &tradeNo)
-    {
-        return stagedlist::rowOf(window.cxListView5, tradeNo);
-    }
-    static void tick(TForm_APIPost &window, const QString &tradeNo)
-    {
-        stagedlist::tick(window.cxListView5, tradeNo);
-    }
-    static void selectOnly(TForm_APIPost &window, const QString &tradeNo)
-    {
-        stagedlist::selectOnly(window.cxListView5, tradeNo);
-    }
-
     static void search(TForm_APIPost &window, const QString &text)
     {
         window.Edit_Find->setEditText(text);

@@ -1,3 +1,4 @@
+#include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
 #include "order/review/OrderSearchConditions.h"
 #include "order/review/OrderSearchData.h"
@@ -337,7 +338,7 @@ TEST(FindListTest, NewestFiftyWithoutEmptiesAndWithRepeats)
     // The shops are all listed, in table order.
     EXPECT_EQ(FindListValues(FindListQuery(OrderListProfile::Search, 11)),
               (QStringList{"甲店", "乙店"}));
-    EXPECT_EQ(FilterTreeShopNames(), (QStringList{"甲店", "", "乙店"}));
+    EXPECT_EQ(ReadShopNames(), (QStringList{"甲店", "", "乙店"}));
 }
 
 TEST_F(SearchFixture, AdvancedCriteriaPickTheirOrders)

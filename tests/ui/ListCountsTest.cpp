@@ -1,6 +1,6 @@
-#include "ShopWindows.h"
 #include "order/review/OrderList.h"
 #include "support/RowBuilders.h"
+#include "support/ShopWindows.h"
 #include "ui/ListCounts.h"
 #include "ui/ListTable.h"
 #include "ui/PagedList.h"

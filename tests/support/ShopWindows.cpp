@@ -1,4 +1,4 @@
-#include "ShopWindows.h"
+#include "support/ShopWindows.h"
 
 #include "ShopGenerator.h"
 #include "accounts/AccountsCommands.h"
