@@ -34,18 +34,16 @@ ShowTradeListProfile CompanionTradeListProfile()
 
 TradeDetailProfile CompanionTradeDetailProfile()
 {
-    TradeDetailProfile profile;
-    profile.extraFields = true;
-    profile.extraFlags = true;
-    profile.followUpRecords = true;
-    profile.codeAndPrintButtons = true;
-    profile.shippingKeepsSettlement = false;
-    profile.closingAsks = true;
-    profile.remarkTabCaption = QStringLiteral("备注/跟踪");
-    profile.logUserCaption = QStringLiteral("用户");
-    profile.cancelCaption = QStringLiteral("关闭[&C]");
-    profile.writeLog = &WriteTradeLogRow;
-    return profile;
+    return {.extraFields = true,
+            .extraFlags = true,
+            .followUpRecords = true,
+            .codeAndPrintButtons = true,
+            .shippingKeepsSettlement = false,
+            .closingAsks = true,
+            .remarkTabCaption = QStringLiteral("备注/跟踪"),
+            .logUserCaption = QStringLiteral("用户"),
+            .cancelCaption = QStringLiteral("关闭[&C]"),
+            .writeLog = &WriteTradeLogRow};
 }
 
 void RunCompanionGoodsEditor(QWidget *owner, const QString &goodsNo)

@@ -384,7 +384,8 @@ void TForm_EditGoods::Button3Click()
 
 void TForm_EditGoods::save()
 {
-    const GoodsSaveResult result = SaveGoods(typedEntry(), EditGoodsNO, EditRecID, m_profile.pinyinCode);
+    const GoodsSaveResult result =
+        SaveGoods(typedEntry(), EditGoodsNO, EditRecID, m_profile.pinyinCode);
     if (!result.saved()) {
         dialogs().message(result.message);
         if (QWidget *box = boxOfColumn(result.column))

@@ -291,8 +291,8 @@ void CollectorRun::StartTask()
 {
     const QStringList missing = CollectorHosts::missingHostKeys();
     if (!missing.isEmpty()) {
-        emit warned(QStringLiteral("请先在设置中填写平台网址：") + missing.join(QStringLiteral("、")) +
-                    QStringLiteral("。采集任务没有开始。"));
+        emit warned(QStringLiteral("请先在设置中填写平台网址：") +
+                    missing.join(QStringLiteral("、")) + QStringLiteral("。采集任务没有开始。"));
         return;
     }
     const QString problem = browserProblem();

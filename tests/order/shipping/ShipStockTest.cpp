@@ -74,10 +74,9 @@ TEST_F(ShipStockTest, OrderStockCheckCountsEveryLineOfAGoods)
             EXPECT_TRUE(check.message.isEmpty()) << c.order;
             continue;
         }
-        EXPECT_EQ(check.message,
-                  shortGoods +
-                      ":该商品库存不足或者不存在，出库失败，操作被取消。\r"
-                      "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”")
+        EXPECT_EQ(check.message, shortGoods +
+                                     ":该商品库存不足或者不存在，出库失败，操作被取消。\r"
+                                     "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”")
             << c.order;
     }
 }
