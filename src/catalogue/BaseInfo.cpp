@@ -15,9 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TForm_baseInfo::TForm_baseInfo(QWidget *owner, ProgramKind program)
+TForm_baseInfo::TForm_baseInfo(QWidget *owner, BaseInfoProfile profile)
     : QDialog(owner)
-    , m_program(program)
+    , m_profile(profile)
 {
     setWindowTitle(QStringLiteral("基础信息"));
     buildUi();
@@ -92,7 +92,7 @@ void TForm_baseInfo::showEvent(QShowEvent *event)
 void TForm_baseInfo::FormShow()
 {
     const CodeList *place = CodeListOfTable(QStringLiteral("zt_place"));
-    if (m_program == ProgramKind::Companion || (ListTable == place->table && PickMode == 1)) {
+    if (m_profile.placesOnly || (ListTable == place->table && PickMode == 1)) {
         ListTable = place->table;
         for (int i = TreeView1->topLevelItemCount() - 1; i >= 0; --i) {
             if (TreeView1->topLevelItem(i)->text(0) != place->node)

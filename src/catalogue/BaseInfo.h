@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ProgramKind.h"
-
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -11,14 +9,21 @@ class RecordGrid;
 
 // "基础信息": the code lists (units, specs, colours, stock reasons, shelf places). Opened with
 // PickMode 1 and ListTable "zt_place" it is the shelf-place picker: a double-click returns the
-// place in PickedValue (empty when closed without a pick). The companion shows only the shelf
-// places, whatever it was opened with.
+// place in PickedValue (empty when closed without a pick).
+
+// How a program's window differs.
+struct BaseInfoProfile
+{
+    // Only the shelf places, whatever the window was opened with (the companion's picker).
+    bool placesOnly = false;
+};
+
 class TForm_baseInfo : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_baseInfo(QWidget *owner = nullptr, ProgramKind program = ProgramKind::Kelvo);
+    explicit TForm_baseInfo(QWidget *owner = nullptr, BaseInfoProfile profile = {});
 
     int PickMode = 0;
     QString ListTable;
@@ -51,6 +56,6 @@ private:
     void buildUi();
     void showList(const QString &title);
 
-    ProgramKind m_program;
+    const BaseInfoProfile m_profile;
     bool m_shown = false;
 };

@@ -18,7 +18,7 @@
 
 namespace showtradelist_detail {
 
-QList<RecordColumn> orderColumns(ProgramKind program)
+QList<RecordColumn> orderColumns(const ShowTradeListProfile &profile)
 {
     QList<RecordColumn> columns{
         {QStringLiteral("交易编号"), QStringLiteral("TradeNO"), 110},
@@ -39,8 +39,7 @@ QList<RecordColumn> orderColumns(ProgramKind program)
         {QStringLiteral("发货方式"), QStringLiteral("sndStyle"), 70},
         {QStringLiteral("邮包号"), QStringLiteral("PostID"), 100},
     };
-    // The companion's list also shows the receiving account; its title ends in a blank.
-    if (program == ProgramKind::Companion)
+    if (profile.receivingAccountColumn)
         columns.insert(15, {QStringLiteral("收款方式 "), QStringLiteral("RcvStyle"), 70});
     return columns;
 }
@@ -85,9 +84,9 @@ QList<RecordColumn> followUpColumns()
 
 } // namespace showtradelist_detail
 
-TForm_ShowTradeList::TForm_ShowTradeList(QWidget *owner, ProgramKind program)
+TForm_ShowTradeList::TForm_ShowTradeList(QWidget *owner, ShowTradeListProfile profile)
     : QDialog(owner)
-    , m_program(program)
+    , m_profile(profile)
 {
     setObjectName(QStringLiteral("Form_ShowTradeList"));
     setWindowTitle(QStringLiteral("交易列表"));
@@ -100,9 +99,9 @@ void TForm_ShowTradeList::buildUi()
     DBGrid1 = new RecordGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setStatusTip(QStringLiteral("双击显示明细"));
-    DBGrid1->setColumns(showtradelist_detail::orderColumns(m_program));
-    DBGrid1->setContextMenuPolicy(m_program == ProgramKind::Companion ? Qt::NoContextMenu
-                                                                      : Qt::ActionsContextMenu);
+    DBGrid1->setColumns(showtradelist_detail::orderColumns(m_profile));
+    DBGrid1->setContextMenuPolicy(m_profile.exportMenu ? Qt::ActionsContextMenu
+                                                       : Qt::NoContextMenu);
     N1 = new QAction(QStringLiteral("导出"), DBGrid1);
     N1->setObjectName(QStringLiteral("N1"));
     DBGrid1->addAction(N1);
@@ -128,7 +127,7 @@ void TForm_ShowTradeList::buildUi()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setTabPosition(QTabWidget::South);
     PageControl1->addTab(linesPage, QStringLiteral("货品"));
-    if (m_program == ProgramKind::Companion) {
+    if (m_profile.followUpTab) {
         DBGrid4 = new RecordGrid;
         DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
         DBGrid4->setColumns(showtradelist_detail::followUpColumns());
@@ -155,8 +154,7 @@ void TForm_ShowTradeList::buildUi()
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    const int panels = m_program == ProgramKind::Companion ? 3 : 2;
-    for (int i = 0; i < panels; ++i) {
+    for (int i = 0; i < m_profile.statusPanels && i < 3; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
         m_panels[i]->setMinimumWidth(i < 2 ? 120 : 50);
         StatusBar1->addWidget(m_panels[i]);

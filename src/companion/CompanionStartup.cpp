@@ -1,74 +1,47 @@
 #include "companion/CompanionStartup.h"
 
+#include "companion/CompanionProfiles.h"
 #include "companion/CompanionTradeDetail.h"
-#include "companion/Reg.h"
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "core/SettingsRecord.h"
-#include "goods/EditGoods.h"
-#include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
-#include "shell/BrowserLink.h"
 #include "shell/MainSetup.h"
 #include "shell/Startup.h"
-#include "ui/Guarded.h"
 #include "ui/Openers.h"
 
 #include <QApplication>
-#include <QSqlRecord>
 
-bool bQLN = false;
-
-namespace companionstartup_detail {
-
-// The openers stay installed while the window runs and are taken away after it.
-class CompanionOpeners
+CompanionStart StartCompanion(const QString &programFile)
 {
-public:
-    CompanionOpeners() { InstallCompanionOpeners(); }
-    ~CompanionOpeners()
-    {
-        Openers::goodsEditor().uninstall();
-        Openers::tradeDetail().uninstall();
-    }
-    CompanionOpeners(const CompanionOpeners &) = delete;
-    CompanionOpeners &operator=(const CompanionOpeners &) = delete;
-};
-
-} // namespace companionstartup_detail
-
-bool StartCompanion(const QString &programFile)
-{
+    CompanionStart start;
     bool present = false;
     // A file that cannot be opened or read ends the start with the database's own message.
-    const bool ran = RunGuarded([&] {
+    const std::optional<QString> failure = FailureOf([&] {
         present = OpenProgramFolder(programFile);
         if (!present)
             return;
         // Dates are written by the one date module, "yyyy-MM-dd" whatever the locale.
         QApplication::setApplicationDisplayName(QStringLiteral("订单登记"));
-        LoadCompanionSettings();
+        if (const QString told = LoadCompanionSettings(); !told.isEmpty())
+            start.messages << told;
     });
-    if (ran && !present)
-        dialogs().error(QStringLiteral("数据文件不存在！"));
-    return ran && present;
+    if (failure)
+        start.error = *failure;
+    else if (!present)
+        start.error = QStringLiteral("数据文件不存在！");
+    start.started = start.error.isEmpty();
+    return start;
 }
 
-void LoadCompanionSettings()
+QString LoadCompanionSettings()
 {
     BaseSettings = TBaseSettings();
-    BaseSettings.nPageSize = DefaultPageSize;
-    bQLN = false;
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT nPageSize, bQLN, QLNURL FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
-    if (rows.isEmpty()) {
-        dialogs().message(QStringLiteral("基本信息获取失败"));
-        AppendSettingsRow();
-        return;
-    }
-    const QSqlRecord &row = rows.first();
-    BaseSettings.nPageSize = PageSizeOf(row.value(0));
-    bQLN = row.value(1).toInt() != 0 && !row.value(2).toString().isEmpty();
+    const BaseInfoRecord settings = ReadBaseInfo();
+    BaseSettings.nPageSize = PageSizeOf(settings.nPageSize);
+    if (settings.hasRow())
+        return QString();
+    AppendSettingsRow();
+    return QStringLiteral("基本信息获取失败");
 }
 
 void InstallCompanionOpeners()
@@ -79,20 +52,4 @@ void InstallCompanionOpeners()
     Openers::tradeDetail().install([](QWidget *owner, const Openers::TradeDetailRequest &request) {
         OpenCompanionTradeDetail(owner, request.tradeId);
     });
-}
-
-int RunQuilldesk(const QStringList &arguments, const QString &programFile)
-{
-    const CompanionClick click = CompanionClickOf(arguments);
-    if (click.flag == 1) {
-        dialogs().message(CompanionPrintFlagMessage);
-        return 0;
-    }
-    if (!StartCompanion(programFile))
-        return 1;
-    companionstartup_detail::CompanionOpeners openers;
-    TForm_Reg window;
-    window.Click = click;
-    window.exec();
-    return 0;
 }

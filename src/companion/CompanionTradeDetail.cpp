@@ -1,6 +1,6 @@
 #include "companion/CompanionTradeDetail.h"
 
-#include "companion/RegSave.h"
+#include "companion/CompanionProfiles.h"
 #include "core/AppGlobals.h"
 #include "order/registration/Tradedetail.h"
 #include "platform/datetime/Clock.h"
@@ -39,7 +39,7 @@ void OpenCompanionTradeDetail(QWidget *owner, const QString &tradeId)
     request.tradeId = tradeId;
     if (!mayEdit())
         request = Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Disabled);
-    OpenTradeDetailAs(owner, request, {ProgramKind::Companion, &WriteTradeLogRow});
+    OpenTradeDetailAs(owner, request, CompanionTradeDetailProfile());
 }
 
 void ResetCompanionTradeDetailLogin()

@@ -1,5 +1,6 @@
 #include "companion/Reg.h"
 
+#include "companion/CompanionProfiles.h"
 #include "companion/Config.h"
 #include "companion/DangdangPage.h"
 #include "companion/JapanOrderPage.h"
@@ -12,6 +13,7 @@
 #include "companion/TaobaoTradePage.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/SettingsRecord.h"
 #include "order/registration/LocalMemory.h"
 #include "order/registration/OrderFormParts.h"
 #include "order/registration/OrderGoodsGrid.h"
@@ -39,7 +41,7 @@ TForm_Reg::TForm_Reg(QWidget *parent)
     , OrderEntryForm(this)
 {
     // The order-count button lists the customer's orders with the companion's 跟踪 tab.
-    m_customer->setTradeListProgram(ProgramKind::Companion);
+    m_customer->setTradeListProfile(CompanionTradeListProfile());
     buildUi();
     wire();
 }
@@ -170,17 +172,13 @@ void TForm_Reg::FormShow()
 
 void TForm_Reg::readGoodsNoTags()
 {
-    const Db::Rows rows =
-        Db::select(MainConnStr, QStringLiteral("SELECT GoodsNOTagHead, GoodsNOTagTail, "
-                                               "bSearchGoodsNO, bTradeNameAsGoodsName "
-                                               "FROM zt_baseInfo ORDER BY RecID LIMIT 1"));
-    if (rows.isEmpty())
+    const BaseInfoRecord settings = ReadBaseInfo();
+    if (!settings.hasRow())
         return;
-    const QSqlRecord &row = rows.first();
-    Tags.GoodsNOTagHead = row.value(0).toString();
-    Tags.GoodsNOTagTail = row.value(1).toString();
-    Tags.bSearchGoodsNO = row.value(2).toInt() != 0;
-    Tags.bTradeNameAsGoodsName = row.value(3).toInt() != 0;
+    Tags.GoodsNOTagHead = settings.GoodsNOTagHead;
+    Tags.GoodsNOTagTail = settings.GoodsNOTagTail;
+    Tags.bSearchGoodsNO = settings.bSearchGoodsNO;
+    Tags.bTradeNameAsGoodsName = settings.bTradeNameAsGoodsName;
 }
 
 void TForm_Reg::ParseClipboardPage()

@@ -1,9 +1,9 @@
 #include "companion/RegSave.h"
 
-#include "companion/CompanionStartup.h"
 #include "companion/RegChecks.h"
 #include "core/AppGlobals.h"
 #include "core/CompanionText.h"
+#include "core/SettingsRecord.h"
 #include "order/registration/OrderTextValues.h"
 #include "operations/Staging.h"
 #include "operations/StockReservations.h"
@@ -57,7 +57,7 @@ QString QlnNewOrderData(const QString &tradeNo, const QString &nickname, const Q
 
 void QueueQlnEvent(const QString &data, const QString &type)
 {
-    if (!bQLN)
+    if (!QueuesQlnChanges(ReadBaseInfo()))
         return;
     Db::insertRow(MainConnStr, QStringLiteral("zt_QLNInterface"),
                   {{QStringLiteral("Time"), Clock::dateTimeText(Clock::now())},

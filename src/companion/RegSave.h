@@ -18,7 +18,8 @@
 QString QlnNewOrderData(const QString &tradeNo, const QString &nickname, const QString &name,
                         const QString &email);
 
-// One row of the change queue zt_QLNInterface ("等待", `type`, `data`), while bQLN is on.
+// One row of the change queue zt_QLNInterface ("等待", `type`, `data`), while the settings
+// record says so (QueuesQlnChanges).
 void QueueQlnEvent(const QString &data, const QString &type);
 
 // Reserves `quantity` of a bundle and, times their counts, of its parts, marking each row it

@@ -57,6 +57,8 @@ template <typename A, typename B, typename Visit> void baseInfoColumns(A &a, B &
     for (int i = 0; i < 16; ++i)
         visit(QStringLiteral("sSpecDel") + QString::number(i + 1), a.sSpecDel[i], b.sSpecDel[i]);
     visit(QStringLiteral("bIE8"), a.bIE8, b.bIE8);
+    visit(QStringLiteral("bQLN"), a.bQLN, b.bQLN);
+    visit(QStringLiteral("QLNURL"), a.QLNURL, b.QLNURL);
     visit(QStringLiteral("SMSUserName"), a.SMSUserName, b.SMSUserName);
     visit(QStringLiteral("SMSPWD"), a.SMSPWD, b.SMSPWD);
     visit(QStringLiteral("flag"), a.flag, b.flag);
@@ -236,6 +238,11 @@ int PageSizeOf(const QVariant &stored)
 {
     const std::optional<double> size = settingsrecord_detail::wholeNumber(stored);
     return size && *size >= 1 && *size <= LargestPageSize ? int(*size) : DefaultPageSize;
+}
+
+bool QueuesQlnChanges(const BaseInfoRecord &record)
+{
+    return record.bQLN && !record.QLNURL.isEmpty();
 }
 
 TBaseSettings BaseSettingsOf(const BaseInfoRecord &record)

@@ -58,6 +58,10 @@ struct BaseInfoRecord
     QString sSpecDel[16]; // sSpecDel1 .. sSpecDel16
     bool bIE8 = false;
 
+    // The companion's change queue for the seller's web peer (see QueuesQlnChanges).
+    bool bQLN = false;
+    QString QLNURL;
+
     // SMS gateway account. The password stays as the column holds it (sealed); read it with
     // SmsPasswordOf and change it with SetSmsPassword.
     QString SMSUserName;
@@ -87,6 +91,10 @@ QString SmsPasswordOf(const BaseInfoRecord &record);
 // Puts `password` sealed into the record, unless the record holds it sealed already (the
 // column then keeps its value and is not written).
 void SetSmsPassword(BaseInfoRecord &record, const QString &password);
+
+// Whether registrations are written to the change queue zt_QLNInterface: bQLN, off while
+// QLNURL is empty.
+bool QueuesQlnChanges(const BaseInfoRecord &record);
 
 // The page size lists use for a stored nPageSize: a whole number from 1 to 9999 as it stands;
 // anything else (0, a negative number, a larger one, text, nothing) gives 30. The column keeps

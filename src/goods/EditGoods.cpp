@@ -1,12 +1,8 @@
 #include "goods/EditGoods.h"
 
-#include "catalogue/BaseInfo.h"
-#include "core/DataHelpers.h"
 #include "goods/CreateMultiSpec.h"
 #include "goods/GoodsComboBox.h"
 #include "goods/GoodsNumbering.h"
-#include "goods/GoodsRecord.h"
-#include "goods/SelGoodsClass.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/DialogParts.h"
@@ -49,9 +45,9 @@ QHBoxLayout *boxWith(QWidget *box, QWidget *after)
 
 } // namespace editgoods_detail
 
-TForm_EditGoods::TForm_EditGoods(QWidget *owner, ProgramKind program)
+TForm_EditGoods::TForm_EditGoods(QWidget *owner, EditGoodsProfile profile)
     : EntryDialog(owner)
-    , m_program(program)
+    , m_profile(profile)
 {
     setWindowTitle(QStringLiteral("编辑货品信息"));
     buildUi();
@@ -385,7 +381,8 @@ void TForm_EditGoods::Button3Click()
 
 void TForm_EditGoods::save()
 {
-    const GoodsSaveResult result = SaveGoods(typedEntry(), EditGoodsNO, EditRecID, m_program);
+    const GoodsSaveResult result =
+        SaveGoods(typedEntry(), EditGoodsNO, EditRecID, m_profile.pinyinCode);
     if (!result.saved()) {
         dialogs().message(result.message);
         if (QWidget *box = boxOfColumn(result.column))
@@ -426,7 +423,7 @@ void TForm_EditGoods::Button4Click()
 
 void TForm_EditGoods::SpeedButton7Click()
 {
-    TForm_selGoodsClass picker(this, m_program);
+    TForm_selGoodsClass picker(this, m_profile.classPicker);
     picker.exec();
     if (!picker.SelClassPath.isEmpty())
         ComboBox1->setEditText(picker.SelClassPath);
@@ -442,7 +439,7 @@ void TForm_EditGoods::SpeedButton3Click()
 
 void TForm_EditGoods::SpeedButton12Click()
 {
-    TForm_baseInfo picker(this, m_program);
+    TForm_baseInfo picker(this, m_profile.placePicker);
     picker.PickMode = 1;
     picker.ListTable = QStringLiteral("zt_place");
     picker.exec();
@@ -494,10 +491,7 @@ void TForm_EditGoods::TradeNameEnter(GoodsComboBox *box)
 bool TForm_EditGoods::CheckNumberBox(QLineEdit *box)
 {
     const QString text = box->text();
-    const bool numeric =
-        IsNumericText(text, m_program == ProgramKind::Companion ? NumericTextRule::PlainUnsigned
-                                                                : NumericTextRule::EditBox);
-    if (text.isEmpty() || numeric)
+    if (text.isEmpty() || IsNumericText(text, m_profile.numberRule))
         return true;
     dialogs().message(m_numberMessages.value(box));
     // Later, so that the focus change under way finishes first.
@@ -559,11 +553,4 @@ void RunGoodsEditor(QWidget *owner, const QString &goodsNo)
 void InstallGoodsEditorOpener()
 {
     Openers::goodsEditor().install(&RunGoodsEditor);
-}
-
-void RunCompanionGoodsEditor(QWidget *owner, const QString &goodsNo)
-{
-    Q_UNUSED(goodsNo)
-    TForm_EditGoods editor(owner, ProgramKind::Companion);
-    editor.exec();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "core/ProgramKind.h"
+#include "catalogue/BaseInfo.h"
+#include "core/DataHelpers.h"
 #include "goods/GoodsComboBox.h"
+#include "goods/GoodsRecord.h"
+#include "goods/SelGoodsClass.h"
 #include "ui/EnterChain.h"
 #include "ui/EntryDialog.h"
 
@@ -25,15 +28,23 @@ struct GoodsEntry;
 //     修改     EditGoodsNO and EditRecID of the row
 //     复制     EditGoodsNO and EditRecID empty, CopyRecID of the row to copy
 //
-// The companion's editor (ProgramKind::Companion) only creates goods; it checks its number
-// boxes and writes the pinyin code with the companion's helpers and opens the companion's
-// class and shelf-place pickers.
+// How a program's editor differs: the companion's only creates goods (its opener never sets
+// the inputs), checks its number boxes and writes the pinyin code with the companion's helpers
+// and opens the companion's class and shelf-place pickers.
+struct EditGoodsProfile
+{
+    NumericTextRule numberRule = NumericTextRule::EditBox;
+    PinyinCodeOf pinyinCode = &GetPinyinInitials;
+    SelGoodsClassProfile classPicker;
+    BaseInfoProfile placePicker;
+};
+
 class TForm_EditGoods : public EntryDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_EditGoods(QWidget *owner = nullptr, ProgramKind program = ProgramKind::Kelvo);
+    explicit TForm_EditGoods(QWidget *owner = nullptr, EditGoodsProfile profile = {});
 
     // Inputs, set before the modal run.
     QString EditGoodsNO; // number of the edited goods; empty for a new goods or a copy
@@ -114,7 +125,7 @@ private:
     void fieldEntered(QWidget *field);
     QWidget *boxOfColumn(const QString &column) const;
 
-    ProgramKind m_program;
+    const EditGoodsProfile m_profile;
     EnterChain m_chain{this};
     QHash<QLineEdit *, QString> m_numberMessages; // boxes checked on leaving
     bool m_shown = false;
@@ -126,7 +137,3 @@ void RunGoodsEditor(QWidget *owner, const QString &goodsNo);
 
 // Makes Openers::goodsEditor() run the goods editor (the goods picker's 新建).
 void InstallGoodsEditorOpener();
-
-// Runs the companion's goods editor modally over `owner` for a new goods; the number asked for
-// is not used, since the companion never edits a stored goods.
-void RunCompanionGoodsEditor(QWidget *owner, const QString &goodsNo);

@@ -1,7 +1,6 @@
 #include "goods/GoodsRecord.h"
 
 #include "core/AppGlobals.h"
-#include "core/CompanionText.h"
 #include "core/TableRows.h"
 #include "core/TextHelpers.h"
 #include "goods/GoodsNumbering.h"
@@ -269,7 +268,7 @@ std::array<std::optional<QString>, 3> GoodsCustomPriceNames()
 }
 
 GoodsSaveResult SaveGoods(const GoodsEntry &entry, const QString &editGoodsNo,
-                          const QString &editRecId, ProgramKind program)
+                          const QString &editRecId, PinyinCodeOf pinyinCode)
 {
     using namespace goodsrecord_detail;
     using Status = GoodsSaveResult::Status;
@@ -311,9 +310,7 @@ GoodsSaveResult SaveGoods(const GoodsEntry &entry, const QString &editGoodsNo,
     };
 
     const Db::Named columns{
-        {QStringLiteral("pyCode"), storedText(program == ProgramKind::Companion
-                                                  ? companion::GetPinyinInitials(t.Name)
-                                                  : GetPinyinInitials(t.Name))},
+        {QStringLiteral("pyCode"), storedText(pinyinCode(t.Name))},
         {QStringLiteral("Trade_name"), tradeName(t.Trade_name)},
         {QStringLiteral("Trade_name2"), tradeName(t.Trade_name2)},
         {QStringLiteral("Trade_name3"), tradeName(t.Trade_name3)},

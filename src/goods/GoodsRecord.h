@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramKind.h"
+#include "core/TextHelpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -102,9 +102,10 @@ struct GoodsSaveResult
 // half-width blanks, the class, origin and shelf life become the newest recent values, and a
 // changed number is carried into every table that holds it (RenameGoodsNO). All of it runs in
 // one transaction: a refusal or a database error (thrown) leaves everything as it was. The
-// pinyin code is the one of `program` (the companion has its own).
+// pinyin code is made by `pinyinCode` (the companion has its own).
+using PinyinCodeOf = QString (*)(const QString &name);
 GoodsSaveResult SaveGoods(const GoodsEntry &entry, const QString &editGoodsNo,
-                          const QString &editRecId, ProgramKind program = ProgramKind::Kelvo);
+                          const QString &editRecId, PinyinCodeOf pinyinCode = &GetPinyinInitials);
 
 // The code lists the goods editor offers, each in the order of its Hot column.
 enum class GoodsChoiceList { Unit, Spec, Color, Place, Provider };

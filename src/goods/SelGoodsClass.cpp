@@ -8,11 +8,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner, ProgramKind program)
+TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner, SelGoodsClassProfile profile)
     : QDialog(owner)
-    , m_tree(GoodsClassTreeStyle{.codeInText = false,
-                                 .sortSubclasses = false,
-                                 .topClassesByPosition = program == ProgramKind::Kelvo})
+    , m_tree(profile.tree)
 {
     setWindowTitle(QStringLiteral("选择分类"));
     TreeView1 = new QTreeWidget(this);
@@ -29,7 +27,7 @@ TForm_selGoodsClass::TForm_selGoodsClass(QWidget *owner, ProgramKind program)
             Guarded(this, &TForm_selGoodsClass::TreeView1Click));
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
             Guarded(this, &TForm_selGoodsClass::TreeView1DblClick));
-    if (program == ProgramKind::Companion)
+    if (!profile.buttons)
         return;
     BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
     BitBtn4 = NewNamedButton(QStringLiteral("关闭[&C]"), QStringLiteral("BitBtn4"), this);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ProgramKind.h"
 #include "goods/GoodsClassTree.h"
 
 #include <QDialog>
@@ -11,16 +10,25 @@ class QTreeWidgetItem;
 
 // "选择分类": the modal goods class picker. The opener runs it and reads SelClassPath, the
 // chosen class's path (names from the top level down joined by ">>"); it stays empty when the
-// dialog closes without a choice. Only a class without subclasses can be chosen. The
-// companion's picker holds only the tree, its top classes in stored order: a double click
-// chooses, the frame's close box cancels.
+// dialog closes without a choice. Only a class without subclasses can be chosen.
+
+// How a program's picker differs.
+struct SelGoodsClassProfile
+{
+    // Names, subclasses in stored order; the companion's keeps its top classes in stored order
+    // too.
+    GoodsClassTreeStyle tree{.codeInText = false, .sortSubclasses = false};
+    // 确定[&O] and 关闭[&C] below the tree; without them (the companion's picker) a double click
+    // chooses and the frame's close box cancels.
+    bool buttons = true;
+};
+
 class TForm_selGoodsClass : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_selGoodsClass(QWidget *owner = nullptr,
-                                 ProgramKind program = ProgramKind::Kelvo);
+    explicit TForm_selGoodsClass(QWidget *owner = nullptr, SelGoodsClassProfile profile = {});
 
     QString SelClassPath;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/Failures.h"
 #include "platform/dialogs/UserDialogs.h"
 
-#include <exception>
 #include <utility>
 
 // Runs `work` and shows a failure (a database error above all) to the user instead of letting
@@ -11,13 +11,10 @@
 // longer handler that must go on, a start-up step.
 template <typename Work> bool RunGuarded(Work &&work)
 {
-    try {
-        std::forward<Work>(work)();
-        return true;
-    } catch (const std::exception &e) {
-        dialogs().error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    const std::optional<QString> failure = FailureOf(std::forward<Work>(work));
+    if (failure)
+        dialogs().error(*failure);
+    return !failure;
 }
 
 // A window's work at its first show, run once and guarded as above; later shows (after a hide,

@@ -2,6 +2,7 @@
 #include "catalogue/BatchLines.h"
 #include "catalogue/GoodsBrowser.h"
 #include "catalogue/SelGoodsBatchTrade.h"
+#include "companion/CompanionProfiles.h"
 #include "companion/CompanionStartup.h"
 #include "core/AppGlobals.h"
 #include "goods/EditGoods.h"
@@ -44,7 +45,7 @@ TEST_F(CatalogueWindowsTest, TheShelfPlacePickerShowsOnlyShelfPlaces)
     Db::insertRow(MainConnStr, "zt_place", {{"Place", "货柜A"}});
     Db::insertRow(MainConnStr, "zt_Unit", {{"Unit", "个"}});
     // Whatever it is opened with.
-    TForm_baseInfo picker(nullptr, ProgramKind::Companion);
+    TForm_baseInfo picker(nullptr, CompanionPlacePickerProfile());
     picker.ListTable = "zt_Unit";
     picker.show();
     ASSERT_EQ(picker.TreeView1->topLevelItemCount(), 1);
@@ -70,7 +71,7 @@ TEST_F(CatalogueWindowsTest, TheClassPickerKeepsTheTableOrderAndHasNoButtons)
     rows::goodsClass("02", "鞋").orderPos(1).add();
     rows::goodsClass("0101", "男装").under("01", 1).add();
 
-    TForm_selGoodsClass picker(nullptr, ProgramKind::Companion);
+    TForm_selGoodsClass picker(nullptr, CompanionClassPickerProfile());
     picker.show();
     EXPECT_EQ(texts(picker.TreeView1->invisibleRootItem()), QStringList({"服装", "鞋"}));
     QTreeWidgetItem *clothes = picker.TreeView1->topLevelItem(0);

@@ -1,7 +1,9 @@
 #include "ClickedPages.h"
 #include "companion/CompanionStartup.h"
+#include "companion/Quilldesk.h"
 #include "companion/Reg.h"
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
 #include "support/RowBuilders.h"
@@ -42,7 +44,6 @@ protected:
     void TearDown() override
     {
         QGuiApplication::setApplicationDisplayName(m_displayName);
-        bQLN = false;
         BaseSettings = TBaseSettings();
     }
 
@@ -203,13 +204,13 @@ TEST_F(CompanionStartupTest, PageSizeAndChangeQueueFollowTheSettingsRow)
         {"abc", false, "", 30, false},
     };
     TestProgramFolder folder(notStarted());
-    ASSERT_TRUE(StartCompanion(programIn(folder)));
+    ASSERT_TRUE(StartCompanion(programIn(folder)).started);
     for (const Case &c : cases) {
         SCOPED_TRACE((c.pageSize.toString() + " " + c.url).toStdString());
         setSettings(c.pageSize, c.qln, c.url);
-        LoadCompanionSettings();
+        EXPECT_TRUE(LoadCompanionSettings().isEmpty());
         EXPECT_EQ(PagedList::configuredPageSize(), c.expectedPageSize);
-        EXPECT_EQ(bQLN, c.expectedQln);
+        EXPECT_EQ(QueuesQlnChanges(ReadBaseInfo()), c.expectedQln);
     }
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
@@ -217,21 +218,19 @@ TEST_F(CompanionStartupTest, PageSizeAndChangeQueueFollowTheSettingsRow)
 TEST_F(CompanionStartupTest, AnEmptySettingsTableIsToldAndRepairedOnce)
 {
     TestProgramFolder folder(notStarted());
-    ASSERT_TRUE(StartCompanion(programIn(folder)));
+    ASSERT_TRUE(StartCompanion(programIn(folder)).started);
     Db::exec(MainConnStr, "DELETE FROM zt_baseInfo");
     BaseSettings.nPageSize = 7;
-    bQLN = true;
 
-    LoadCompanionSettings();
-    EXPECT_EQ(folder.dialogs().texts(), QStringList({"基本信息获取失败"}));
+    EXPECT_EQ(LoadCompanionSettings(), "基本信息获取失败");
     EXPECT_EQ(rows::countRows("zt_baseInfo"), 1);
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT flag FROM zt_baseInfo").toString(), "OK");
     EXPECT_EQ(PagedList::configuredPageSize(), 30);
-    EXPECT_FALSE(bQLN);
+    EXPECT_FALSE(QueuesQlnChanges(ReadBaseInfo()));
 
     // The next start finds the row.
-    LoadCompanionSettings();
-    EXPECT_EQ(folder.dialogs().shown().size(), 1);
+    EXPECT_TRUE(LoadCompanionSettings().isEmpty());
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
 }
 
 TEST_F(CompanionStartupTest, AnUnreadableDataFileEndsTheStartWithTheDatabaseMessage)

@@ -1,4 +1,5 @@
 #include "catalogue/ShowTradeList.h"
+#include "companion/CompanionProfiles.h"
 #include "companion/CompanionTradeDetail.h"
 #include "core/AppGlobals.h"
 #include "order/registration/OrderPickBox.h"
@@ -97,7 +98,7 @@ protected:
 
     static std::unique_ptr<TForm_tradedetail> shown(const QString &tradeId)
     {
-        auto window = std::make_unique<TForm_tradedetail>(nullptr, ProgramKind::Companion);
+        auto window = std::make_unique<TForm_tradedetail>(nullptr, CompanionTradeDetailProfile());
         window->TradeID = tradeId;
         activate(window.get());
         return window;
@@ -473,7 +474,7 @@ protected:
 
     static std::unique_ptr<TForm_ShowTradeList> list(const QString &customer)
     {
-        auto window = std::make_unique<TForm_ShowTradeList>(nullptr, ProgramKind::Companion);
+        auto window = std::make_unique<TForm_ShowTradeList>(nullptr, CompanionTradeListProfile());
         window->TradeListCustomerID = customer;
         activate(window.get());
         return window;

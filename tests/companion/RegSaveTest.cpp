@@ -1,4 +1,3 @@
-#include "companion/CompanionStartup.h"
 #include "companion/RegSave.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
@@ -69,10 +68,12 @@ protected:
         Db::insertRow(MainConnStr, "zt_sms_title",
                       {{"Title", "登记订单"}, {"Content", "{.客户姓名.}好"}});
     }
-    void TearDown() override
+    void TearDown() override { BaseSettings = TBaseSettings(); }
+
+    // The settings row turns the change queue on.
+    static void queueQlnChanges()
     {
-        bQLN = false;
-        BaseSettings = TBaseSettings();
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bQLN = 1, QLNURL = 'http://127.0.0.1/qln'");
     }
 
     OrderRegistrationResult save(const OrderDraft &d) { return RegisterRegOrder(d, ask.ask()); }
@@ -85,7 +86,7 @@ protected:
 
 TEST_F(RegSaveTest, WritesTheOrderItsStagedRowAndItsTracesAsTheCompanion)
 {
-    bQLN = true;
+    queueQlnChanges();
     const OrderRegistrationResult result = save(pageDraft());
     ASSERT_TRUE(result.registered()) << result.messages.join(' ').toStdString();
     const QString id = result.order->tradeId;
@@ -206,7 +207,7 @@ TEST_F(RegSaveTest, ReservationsRaiseAndMarkTheBundleAndItsParts)
 TEST_F(RegSaveTest, AFailureInsideTheSaveLeavesNothingAndSpendsNoNumber)
 {
     rows::customer("buyer").name("张三").email("old@x.cn").add();
-    bQLN = true;
+    queueQlnChanges();
     Db::exec(MainConnStr, "CREATE TEMP TRIGGER failStaging BEFORE INSERT ON qv_TradeLog "
                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     OrderDraft d = pageDraft();
@@ -327,7 +328,7 @@ TEST_F(RegSaveTest, TheChangeQueueWritesOnlyWhenSwitchedOnAndKeepsPairsWhole)
 
     QueueQlnEvent("&a=1", "登记");
     EXPECT_EQ(count("zt_QLNInterface"), 0);
-    bQLN = true;
+    queueQlnChanges();
     OrderDraft d = pageDraft();
     d.nickname = QStringLiteral("a&b");
     ASSERT_TRUE(save(d).registered());

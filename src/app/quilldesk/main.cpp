@@ -1,4 +1,4 @@
-#include "companion/CompanionStartup.h"
+#include "companion/Quilldesk.h"
 #include "platform/dialogs/QtChinese.h"
 #include "ui/PlaceholderTips.h"
 

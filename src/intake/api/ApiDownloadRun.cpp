@@ -1,5 +1,6 @@
 #include "intake/api/ApiDownloadRun.h"
 
+#include "core/Failures.h"
 #include "core/TextHelpers.h"
 #include "intake/api/ErrorFolder.h"
 #include "intake/api/TaobaoListReply.h"
@@ -10,10 +11,8 @@
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
-#include "ui/Guarded.h"
 
 #include <QCoreApplication>
 
@@ -34,12 +33,14 @@ void ApiDownloadRun::start()
     // Stopping the run ends the exchange under way at once.
     Http::Run exchanges;
     m_exchanges = &exchanges;
-    RunGuarded([this] {
+    const std::optional<QString> failure = FailureOf([this] {
         if (PlatformType == QStringLiteral("淘宝网"))
             RunTaobaoSteps();
         else if (PlatformType == QStringLiteral("拍拍网"))
             RunPaipaiSteps();
     });
+    if (failure)
+        emit failed(*failure);
     m_exchanges = nullptr;
     emit progressShown(false);
     m_running = false;
@@ -449,7 +450,7 @@ bool ApiDownloadRun::StagePaidRows(const QString &tradeNo, const PaidTradeRows &
     } catch (const std::exception &e) {
         WriteDownloadLog(QStringLiteral("订单写入失败，") + skipped, shop,
                          QString::fromUtf8(e.what()));
-        dialogs().message(QStringLiteral("Order Write error"));
+        emit told(QStringLiteral("Order Write error"));
         return false;
     }
     switch (written) {

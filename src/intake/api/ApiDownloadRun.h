@@ -206,6 +206,10 @@ signals:
     void submissionMoved(const QString &text, int percent);
     // The run has ended (or there was none for the shop's platform type).
     void finished();
+    // A message for the seller: an order that could not be written (the run goes on).
+    void told(const QString &text);
+    // The run stopped on a failure (a database error above all), before finished().
+    void failed(const QString &message);
 
 private:
     void RunTaobaoSteps();

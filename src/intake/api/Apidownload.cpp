@@ -1,5 +1,6 @@
 #include "intake/api/Apidownload.h"
 
+#include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 
 #include <QGridLayout>
@@ -78,8 +79,17 @@ void TForm_APIDownload::FormCreate()
     connect(Timer1, &QTimer::timeout, this, &TForm_APIDownload::Timer1Timer);
 }
 
+void TForm_APIDownload::showMessagesOf(ApiDownloadRun *run, QObject *context)
+{
+    connect(run, &ApiDownloadRun::told, context,
+            [](const QString &text) { dialogs().message(text); });
+    connect(run, &ApiDownloadRun::failed, context,
+            [](const QString &message) { dialogs().error(message); });
+}
+
 void TForm_APIDownload::showRun()
 {
+    showMessagesOf(&m_run, this);
     connect(&m_run, &ApiDownloadRun::logLine, cxMemo1, &QPlainTextEdit::appendPlainText);
     connect(&m_run, &ApiDownloadRun::barMoved, this, [this](int bar, int value) {
         QProgressBar *bars[] = {cxProgressBar1, cxProgressBar2, cxProgressBar3};

@@ -25,6 +25,9 @@ public:
     explicit TForm_APIDownload(QWidget *owner = nullptr);
 
     ApiDownloadRun &run() { return m_run; }
+    // Shows what `run` tells while `context` lives: its messages as they stand, its failure as
+    // an error.
+    static void showMessagesOf(ApiDownloadRun *run, QObject *context);
 
     // The shop's name into the run's DownloadShopName and Timer1 started: the run begins
     // 100 ms after the window shows.

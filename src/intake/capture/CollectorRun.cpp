@@ -7,10 +7,8 @@
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/text/TextUtil.h"
-#include "ui/Guarded.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,9 +55,9 @@ CollectorRun::CollectorRun(EmbeddedBrowser *pages, EmbeddedBrowser *exports, QOb
     Timer1 = newTimer("Timer1", 2000, this);
     Timer2 = newTimer("Timer2", 1000, this);
     Timer3 = newTimer("Timer3", 2000, this);
-    connect(Timer1, &QTimer::timeout, this, Guarded(this, &CollectorRun::Timer1Timer));
-    connect(Timer2, &QTimer::timeout, this, Guarded(this, &CollectorRun::Timer2Timer));
-    connect(Timer3, &QTimer::timeout, this, Guarded(this, &CollectorRun::Timer3Timer));
+    connect(Timer1, &QTimer::timeout, this, [this] { reportFailure([this] { Timer1Timer(); }); });
+    connect(Timer2, &QTimer::timeout, this, [this] { reportFailure([this] { Timer2Timer(); }); });
+    connect(Timer3, &QTimer::timeout, this, [this] { reportFailure([this] { Timer3Timer(); }); });
     connectBrowsers();
 }
 
@@ -87,7 +85,7 @@ void CollectorRun::connectBrowsers()
         return;
     EmbeddedBrowser *first = CppWebBrowser1;
     connect(first, &EmbeddedBrowser::documentComplete, this,
-            [this] { RunGuarded([this] { CppWebBrowser1DocumentComplete(); }); });
+            [this] { reportFailure([this] { CppWebBrowser1DocumentComplete(); }); });
     connect(first, &EmbeddedBrowser::newWindowOpened, this, [this] { emit exportPagesShown(true); });
     connect(first, &EmbeddedBrowser::failed, this,
             [this](const QString &reason) { WriteDownloadLog(reason); });
@@ -228,7 +226,7 @@ void CollectorRun::Timer1Timer()
             return;
         self->m_pollPending = false;
         self->PageText = text;
-        RunGuarded([&] { self->examinePage(text); });
+        self->reportFailure([&] { self->examinePage(text); });
     });
 }
 
@@ -292,15 +290,13 @@ void CollectorRun::StartTask()
 {
     const QStringList missing = CollectorHosts::missingHostKeys();
     if (!missing.isEmpty()) {
-        dialogs().message(QStringLiteral("请先在设置中填写平台网址：") +
-                              missing.join(QStringLiteral("、")) +
-                              QStringLiteral("。采集任务没有开始。"),
-                          title(), UserDialogs::Icon::Warning);
+        emit warned(QStringLiteral("请先在设置中填写平台网址：") +
+                    missing.join(QStringLiteral("、")) + QStringLiteral("。采集任务没有开始。"));
         return;
     }
     const QString problem = browserProblem();
     if (!problem.isEmpty()) {
-        dialogs().message(problem, title(), UserDialogs::Icon::Warning);
+        emit warned(problem);
         return;
     }
     CppWebBrowser1->setSilent(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Failures.h"
 #include "intake/staging/CapturedOrderStaging.h"
 
 #include <QDateTime>
@@ -33,7 +34,7 @@ public:
     enum Step { NotStarted = 0, LoginAwaited = 1, LoggedIn = 2, OrderList = 5, DetailPage = 7,
                 MemoPage = 8, Stopped = 10 };
 
-    // The caption of the collector's messages.
+    // The caption of the collector's warnings.
     static QString title();
 
     CaptureTask &captureTask() { return m_task; }
@@ -60,7 +61,7 @@ public:
     void NavigateTo(const QString &url);
     void ClickLinkByText(const QString &text);
     bool RunPageScript(const QString &script);
-    // Begins a task: refused (with a message naming them) while a platform host is not set.
+    // Begins a task: refused (warned, naming them) while a platform host is not set.
     void StartTask();
     // Ends the task: the browsers take no more downloads, the seller is signed out, stopped().
     void StopTask();
@@ -191,8 +192,20 @@ signals:
     void pollCounted(int polls);
     // The task has ended; the window showing it closes.
     void stopped();
+    // Something the seller must hear (a refused start, a report that cannot be had); the
+    // window shows it as a warning under title().
+    void warned(const QString &text);
+    // A step failed (a database error above all); the task goes on as the step left it.
+    void failed(const QString &message);
 
 private:
+    // Runs one step of a timer or a page; its failure is reported by failed().
+    template <typename Work> void reportFailure(Work &&work)
+    {
+        if (const std::optional<QString> failure = FailureOf(std::forward<Work>(work)))
+            emit failed(*failure);
+    }
+
     struct Bar
     {
         int value = 0;

@@ -7,9 +7,7 @@
 #include "core/TextHelpers.h"
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/TaobaoReportImport.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
-#include "ui/Guarded.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -91,14 +89,13 @@ void CollectorRun::Timer2Timer()
     GetPageText(CppWebBrowser2, [self](const QString &text) {
         if (!self || !self->Timer2->isActive())
             return;
-        RunGuarded([&] {
+        self->reportFailure([&] {
             if (text.contains(QStringLiteral("耐心等待"))) {
                 self->ReportWaitSeen = true;
             } else if (text.contains(QStringLiteral("数据超过5000条"))) {
                 emit self->exportPagesShown(false);
                 self->Timer2->stop();
-                dialogs().message(QStringLiteral("数据量过大，设置为“订单分段下载”看看！"),
-                                  self->title(), UserDialogs::Icon::Warning);
+                emit self->warned(QStringLiteral("数据量过大，设置为“订单分段下载”看看！"));
                 emit self->manualImportOffered(true);
             } else if (text.contains(QStringLiteral("需要控制在"))) {
                 self->Timer2->stop();
@@ -107,8 +104,7 @@ void CollectorRun::Timer2Timer()
                 self->Timer2->stop();
                 self->ReportPageText = text;
                 if (!self->DownloadReportFiles()) {
-                    dialogs().message(QStringLiteral("自动下载失败，请手动保存csv文件！"),
-                                      self->title(), UserDialogs::Icon::Warning);
+                    emit self->warned(QStringLiteral("自动下载失败，请手动保存csv文件！"));
                     emit self->manualImportOffered(true);
                 }
             }
@@ -183,10 +179,9 @@ void CollectorRun::ImportTaobaoCsv()
             QCoreApplication::processEvents();
         });
     if (!result.filesFound) {
-        dialogs().message(QStringLiteral("下载文件没有找到，导入失败！"), title(),
-                          UserDialogs::Icon::Warning);
+        emit warned(QStringLiteral("下载文件没有找到，导入失败！"));
         return;
     }
     if (!result.error.isEmpty())
-        dialogs().message(result.error, title(), UserDialogs::Icon::Warning);
+        emit warned(result.error);
 }

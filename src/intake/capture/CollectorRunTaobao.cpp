@@ -10,7 +10,6 @@
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/http/HttpClient.h"
 
@@ -196,8 +195,7 @@ void CollectorRun::LoginWithForm(const QString &formId, bool clickStandardLoginF
               QStringLiteral("54654df"), 1200);
     WaitArmed = false;
     if (!fieldsFound || !onLoginHost)
-        dialogs().message(QStringLiteral("用户名或密码错，请手工输入！"), title(),
-                          UserDialogs::Icon::Warning);
+        emit warned(QStringLiteral("用户名或密码错，请手工输入！"));
 }
 
 void CollectorRun::OpenSoldList()

@@ -1,6 +1,7 @@
 #include "intake/capture/Getorder.h"
 
 #include "intake/capture/Showcode.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
@@ -166,9 +167,19 @@ QProgressBar *TForm_GetOrder::progressBar(int bar) const
     return bar == 1 ? ProgressBar1 : bar == 2 ? ProgressBar2 : ProgressBar3;
 }
 
+void TForm_GetOrder::showMessagesOf(CollectorRun *run, QObject *context)
+{
+    connect(run, &CollectorRun::warned, context, [](const QString &text) {
+        dialogs().message(text, CollectorRun::title(), UserDialogs::Icon::Warning);
+    });
+    connect(run, &CollectorRun::failed, context,
+            [](const QString &message) { dialogs().error(message); });
+}
+
 void TForm_GetOrder::showRun()
 {
     CollectorRun *run = m_run;
+    showMessagesOf(run, this);
     connect(run, &CollectorRun::statusText, this, [this](const QString &text) {
         Label1->setText(text);
         Label1->repaint();

@@ -30,6 +30,9 @@ public:
 
     CollectorRun &run() { return *m_run; }
     CaptureTask &captureTask() { return m_run->captureTask(); }
+    // Shows what `run` tells while `context` lives: its warnings under the collector's title,
+    // its failures as errors.
+    static void showMessagesOf(CollectorRun *run, QObject *context);
 
     // --- handlers
 

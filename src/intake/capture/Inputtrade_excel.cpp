@@ -6,6 +6,7 @@
 #include "intake/staging/StagedListCancel.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetReader.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
@@ -292,7 +293,7 @@ void TForm_InputTrade_Excel::SpeedButton2Click()
 
 void TForm_InputTrade_Excel::SpeedButton4Click()
 {
-    CancelTickedOrSelectedRows(ListView2, selectedRow(),
+    CancelTickedOrSelectedRows(ListView2, selectedRow(), AskThroughDialogs(),
                                [this](int row) { DeleteExcelStagedOrder(row); });
 }
 

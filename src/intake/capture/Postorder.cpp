@@ -16,6 +16,7 @@
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/ExportGridToExcel.h"
@@ -280,7 +281,10 @@ void TForm_PostOrder::SpeedButton1Click()
         StagedRowSubmission submission;
         submission.OrderID = rows->value(row, QStringLiteral("OrderID")).toString();
         submission.TradeStatus = rows->text(row, QStringLiteral("TradeStatus"));
-        m_submitRow(this, submission);
+        m_submitRow(submission);
+        if (!submission.noticeFailure.isEmpty())
+            dialogs().error(submission.noticeFailure);
+        ShowMessages(submission.notices);
         if (submission.Submitted)
             rows->removeRecord(row);
     };

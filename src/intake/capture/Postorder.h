@@ -68,7 +68,7 @@ public:
     void SpeedButton4Click() { cancelOrders(); } // 取消
     void SpeedButton1Click(); // 递交
     // What 递交 runs for each row it takes: PostOrderSubmitListRow, or a test's stand-in.
-    using RowSubmission = std::function<void(QWidget *owner, StagedRowSubmission &row)>;
+    using RowSubmission = std::function<void(StagedRowSubmission &row)>;
     void setRowSubmission(RowSubmission submission) { m_submitRow = std::move(submission); }
     void SpeedButton3Click() { exportList(); } // 导出 the order list
     void Excel1Click();                        // 导出到Excel the goods list

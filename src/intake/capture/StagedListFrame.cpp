@@ -5,6 +5,8 @@
 #include "intake/staging/StagedListCancel.h"
 #include "intake/staging/StagedListParts.h"
 #include "operations/Staging.h"
+#include "platform/dialogs/UserDialogs.h"
+#include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
@@ -407,7 +409,11 @@ void StagedListFrame::openChosenOrder()
 void StagedListFrame::cancelOrders()
 {
     BusyScope busy(this, false);
-    CancelTickedOrSelectedOrders(m_orderList, selectedOrderRow());
+    const AskUser ask = AskThroughDialogs();
+    CancelTickedOrSelectedRows(m_orderList, selectedOrderRow(), ask, [this, &ask](int row) {
+        if (CancelStagedListRow(m_orderList, row, ask) == StagedCancel::Missing)
+            dialogs().message(StagedOrderMissingText);
+    });
 }
 
 void StagedListFrame::exportList()

@@ -1,11 +1,10 @@
 #include "intake/staging/StagedSubmitters.h"
 
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "operations/Notices.h"
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
-#include "ui/Guarded.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -55,23 +54,19 @@ StagedSubmitPolicy StagingWindowSubmitPolicy()
     return policy;
 }
 
-void PostOrderSubmitListRow(QWidget *owner, StagedRowSubmission &row)
+void PostOrderSubmitListRow(StagedRowSubmission &row)
 {
-    Q_UNUSED(owner);
     const StagedSubmission result = SubmitStagedOrder(
         row.OrderID, IsFinishedPlatformStatus(row.TradeStatus), StagingWindowSubmitPolicy());
     row.Submitted = result.written() && result.selectedPosted;
     if (!result.written())
         return;
-    // The order is in whatever becomes of its notices; a failing queue is shown and the walk
+    // The order is in whatever becomes of its notices; a failing queue is told and the walk
     // goes on.
-    QStringList notices;
-    RunGuarded([&] {
-        QueueTradeMail(1, result.tradeId);
-        notices = QueueTradeSms(1, result.tradeId);
-    });
-    for (const QString &notice : notices)
-        dialogs().message(notice);
+    row.noticeFailure = FailureOf([&] {
+                            QueueTradeMail(1, result.tradeId);
+                            row.notices = QueueTradeSms(1, result.tradeId);
+                        }).value_or(QString());
 }
 
 StagedSubmitPolicy DownloadSubmitPolicy()

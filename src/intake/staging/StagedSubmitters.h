@@ -3,12 +3,12 @@
 #include "intake/staging/StagedOrderSubmission.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QLabel;
 class QProgressBar;
-class QWidget;
 
 // The two other places that submit staged orders through the one engine: the download staging
 // window's 递交 and the download window's automatic submission after a Paipai run.
@@ -21,6 +21,10 @@ struct StagedRowSubmission
     QString OrderID;
     QString TradeStatus;
     bool Submitted = false;
+    // For the window to show once the order is written: why its notices could not be queued
+    // (as an error), then what the SMS could not fill.
+    QString noticeFailure;
+    QStringList notices;
 };
 
 // The staging window's policy: customers added by "下载" without QQ, the ship style by
@@ -30,8 +34,8 @@ StagedSubmitPolicy StagingWindowSubmitPolicy();
 // 递交 of the download staging window for one list row: the row's staged order submitted as
 // finished when its platform status is final; `row.Submitted` tells the window to drop the row.
 // Once the order is written the notices of "登记订单" (mail and SMS) are queued; what the SMS
-// could not fill, or a failing queue, is shown, and the order stays.
-void PostOrderSubmitListRow(QWidget *owner, StagedRowSubmission &row);
+// could not fill, or a failing queue, is left in `row` for the window, and the order stays.
+void PostOrderSubmitListRow(StagedRowSubmission &row);
 
 // The download window's policy: customers added by "蜘蛛" without QQ, the ship style by the
 // slots of table config, the columns the download adds (Country, Seller, RcvStyle, ...), no

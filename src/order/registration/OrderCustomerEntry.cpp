@@ -299,7 +299,7 @@ void OrderCustomerEntry::listOrders()
     const QString nickname = m_fields.fieldText(CustomerField::Nickname);
     if (nickname.isEmpty())
         return;
-    TForm_ShowTradeList list(m_fields.entryWindow(), m_tradeListProgram);
+    TForm_ShowTradeList list(m_fields.entryWindow(), m_tradeList);
     list.TradeListCustomerID = nickname;
     list.TradeListNewestFirst = true;
     list.exec();

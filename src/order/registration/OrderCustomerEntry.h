@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramKind.h"
+#include "catalogue/ShowTradeList.h"
 
 #include <QString>
 #include <QStringList>
@@ -157,8 +157,8 @@ public:
     // A click on the order-count button: the customer's orders, newest first (nothing while the
     // nickname box is empty).
     void listOrders();
-    // Which program's trade list the order-count button opens (Kelvo's by default).
-    void setTradeListProgram(ProgramKind program) { m_tradeListProgram = program; }
+    // The trade list the order-count button opens (Kelvo's by default).
+    void setTradeListProfile(const ShowTradeListProfile &profile) { m_tradeList = profile; }
 
     // Manual order window only.
     // A change of the receiver name by the user: the receiver fields from an earlier order of
@@ -175,7 +175,7 @@ private:
     void pickArea(CustomerField province, CustomerField city, CustomerField zip);
     void fillIfEmpty(CustomerField field, const QString &value);
 
-    ProgramKind m_tradeListProgram = ProgramKind::Kelvo;
+    ShowTradeListProfile m_tradeList;
     Variant m_variant;
     CustomerEntryFields &m_fields;
     QString m_lastGrade; // the cash sale's grade last looked up

@@ -87,9 +87,10 @@ const std::pair<QString TradeDetailOrder::*, QString TradeDetailCustomer::*> Rec
 
 } // namespace tradedetail_detail
 
-TForm_tradedetail::TForm_tradedetail(QWidget *owner, ProgramKind program)
+TForm_tradedetail::TForm_tradedetail(QWidget *owner, TradeDetailProfile profile)
     : QDialog(owner)
-    , m_program(program)
+    , LogWriter(profile.writeLog)
+    , m_profile(std::move(profile))
 {
     setObjectName(QStringLiteral("Form_tradedetail"));
     setWindowTitle(QStringLiteral("订单明细"));
@@ -207,8 +208,7 @@ void TForm_tradedetail::UnlockSettlementFields()
 void TForm_tradedetail::applyStageRule()
 {
     using namespace tradedetail_detail;
-    // The companion's rule is the same whatever the stage.
-    if (StageName != shippingStage || m_program == ProgramKind::Companion)
+    if (StageName != shippingStage || !m_profile.shippingKeepsSettlement)
         return;
     // An order in shipping keeps what was settled.
     setLook(m_receivedValue, false, readOnlyColor);
@@ -384,7 +384,7 @@ void TForm_tradedetail::suitempBitBtn3Click()
 
 void TForm_tradedetail::suitempBitBtn2Click()
 {
-    if (m_program == ProgramKind::Companion)
+    if (m_profile.closingAsks)
         companionClose();
     else
         reject();
@@ -437,14 +437,13 @@ bool TForm_tradedetail::eventFilter(QObject *watched, QEvent *event)
 
 void OpenTradeDetail(QWidget *owner, const Openers::TradeDetailRequest &request)
 {
-    OpenTradeDetailAs(owner, request, TradeDetailMode());
+    OpenTradeDetailAs(owner, request, TradeDetailProfile());
 }
 
 void OpenTradeDetailAs(QWidget *owner, const Openers::TradeDetailRequest &request,
-                       const TradeDetailMode &mode)
+                       const TradeDetailProfile &profile)
 {
-    TForm_tradedetail window(owner, mode.program);
-    window.LogWriter = mode.writeLog;
+    TForm_tradedetail window(owner, profile);
     window.TradeID = request.tradeId;
     window.StageName = request.stageName;
     window.ViewOnly = request.viewOnly ? 1 : 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ProgramKind.h"
 #include "order/registration/TradeDetailSave.h"
 #include "ui/Openers.h"
 
@@ -32,19 +31,41 @@ class RecordGrid;
 // typing, the copy buttons and the 合计应收 recomputation change only the held rows;
 // 保存[&S] writes what changed and logs "修改订单", 取消[&C] or the close box discards it.
 //
-// The companion's window (ProgramKind::Companion) adds the receiver's and the customer's
-// country, the settlement currency and receiving account, the order's days and five more flags,
-// and the follow-up records on 备注/跟踪; its rule makes everything but 交易编号 editable
-// whatever the stage. Its 关闭[&C] asks to save exactly when a value the window would save
-// differs from the stored one (hasChanges), whoever changed it. Its lists: the countries with "中国" first at every drop-down, the
-// domestic provinces only for an empty or domestic country, the accounts ending in "客户预存款".
+// How a program's window differs: a value of named differences the window reads. Kelvo's is
+// the one made by default; the companion's turns each of them on.
+struct TradeDetailProfile
+{
+    // The receiver's and the customer's country, the settlement currency and receiving account
+    // and the order's days beside its date, in the companion's order of the order fields and of
+    // Enter. Their lists: the countries with "中国" first at every drop-down, the domestic
+    // provinces only for an empty or domestic country, the accounts ending in "客户预存款".
+    bool extraFields = false;
+    // Five more flags (确认到货 .. 交易纠纷), which the user may set; the three stage flags then
+    // show disabled.
+    bool extraFlags = false;
+    // The follow-up records below the remark.
+    bool followUpRecords = false;
+    // 源码[&C] and 打印[&P] beside the buttons (打印 prints nothing).
+    bool codeAndPrintButtons = false;
+    // An order in shipping keeps its settlement amount and method read-only; off, everything
+    // but 交易编号 is editable whatever the stage.
+    bool shippingKeepsSettlement = true;
+    // The cancel button asks to save exactly when a value the window would save differs from
+    // the stored one (hasChanges), whoever changed it.
+    bool closingAsks = false;
+    QString remarkTabCaption = QStringLiteral("备注");
+    QString logUserCaption = QStringLiteral("来源");
+    QString cancelCaption = QStringLiteral("取消[&C]");
+    // Writes the save's log entry in place of AddTradeLog when set.
+    TradeLogWriter writeLog;
+};
+
 class TForm_tradedetail : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TForm_tradedetail(QWidget *owner = nullptr,
-                               ProgramKind program = ProgramKind::Kelvo);
+    explicit TForm_tradedetail(QWidget *owner = nullptr, TradeDetailProfile profile = {});
 
     // ID of the order to show.
     QString TradeID;
@@ -104,7 +125,7 @@ private:
     void buildUi();
     void buildOrderTab(QWidget *page);
     void buildCustomerTab(QWidget *page);
-    // The companion's own controls, lists, Enter steps and change marks.
+    // The lists and Enter steps of the extra fields.
     void buildCompanionParts();
     TradeDetailEdits heldEdits() const;
     void companionClose();
@@ -134,7 +155,7 @@ private:
     void recomputeTradeValue();
     bool canTakeFocus(QWidget *target) const;
 
-    ProgramKind m_program;
+    const TradeDetailProfile m_profile;
     QList<Binding> m_bindings;
     QHash<QWidget *, QWidget *> m_enterChain;
 
@@ -168,16 +189,9 @@ private:
     int m_showingValues = 0;
 };
 
-// Which window OpenTradeDetail runs: Kelvo's, or the companion's with its log writer.
-struct TradeDetailMode
-{
-    ProgramKind program = ProgramKind::Kelvo;
-    TradeLogWriter writeLog;
-};
-
 // The opener of Openers::tradeDetail(): the order detail window over `owner` for the request's
 // order, stage, view-only state and buttons, run modally.
 void OpenTradeDetail(QWidget *owner, const Openers::TradeDetailRequest &request);
-// The same for the window `mode` names.
+// The same for the window of `profile`.
 void OpenTradeDetailAs(QWidget *owner, const Openers::TradeDetailRequest &request,
-                       const TradeDetailMode &mode);
+                       const TradeDetailProfile &profile);

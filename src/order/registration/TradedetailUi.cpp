@@ -187,10 +187,8 @@ void TForm_tradedetail::buildUi()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     const char *const pageNames[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
-    const bool companion = m_program == ProgramKind::Companion;
     const QString captions[] = {QStringLiteral("交易和费用"), QStringLiteral("收货人和客户"),
-                                companion ? QStringLiteral("备注/跟踪") : QStringLiteral("备注"),
-                                QStringLiteral("日志")};
+                                m_profile.remarkTabCaption, QStringLiteral("日志")};
     QWidget *pages[4];
     for (int i = 0; i < 4; ++i) {
         pages[i] = new QWidget;
@@ -210,7 +208,7 @@ void TForm_tradedetail::buildUi()
     m_bindings.append(
         {m_remark, TradeDetailValueKind::Text, [this]() -> QString & { return m_order.Remark; }});
     auto *remarkLayout = new QVBoxLayout(pages[2]);
-    if (companion) {
+    if (m_profile.followUpRecords) {
         remarkLayout->addWidget(new QLabel(QStringLiteral("备注：")));
         remarkLayout->addWidget(m_remark, 1);
         DBGrid3 = new RecordGrid;
@@ -231,19 +229,18 @@ void TForm_tradedetail::buildUi()
     DBGrid2->setColumns({
         {QStringLiteral("时间"), QStringLiteral("Time"), 130},
         {QStringLiteral("事件"), QStringLiteral("Event"), 400},
-        {companion ? QStringLiteral("用户") : QStringLiteral("来源"), QStringLiteral("User"), 80},
+        {m_profile.logUserCaption, QStringLiteral("User"), 80},
     });
     auto *logLayout = new QVBoxLayout(pages[3]);
     logLayout->addWidget(DBGrid2);
 
     BitBtn3 = button(this, "BitBtn3", QStringLiteral("保存[&S]"));
-    BitBtn2 = button(this, "BitBtn2",
-                     companion ? QStringLiteral("关闭[&C]") : QStringLiteral("取消[&C]"));
-    // Kept from the form; only the companion shows them. 打印 prints nothing in either.
+    BitBtn2 = button(this, "BitBtn2", m_profile.cancelCaption);
+    // Kept from the form; shown as the profile says. 打印 prints nothing.
     m_codeButton = button(this, "BitBtn1", QStringLiteral("源码[&C]"));
-    m_codeButton->setVisible(companion);
+    m_codeButton->setVisible(m_profile.codeAndPrintButtons);
     m_printButton = button(this, "BitBtn4", QStringLiteral("打印[&P]"));
-    m_printButton->setVisible(companion);
+    m_printButton->setVisible(m_profile.codeAndPrintButtons);
     for (QPushButton *each : {BitBtn3, BitBtn2})
         each->installEventFilter(this);
 
@@ -260,7 +257,7 @@ void TForm_tradedetail::buildUi()
 
     InstallPickBoxes(this, TradeDetailPickBoxes());
     bindEnterChain();
-    if (companion)
+    if (m_profile.extraFields)
         buildCompanionParts();
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -353,7 +350,7 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
 
     auto *grid = new QGridLayout;
     tradedetailui_detail::FieldRows rows(grid);
-    if (m_program == ProgramKind::Companion) {
+    if (m_profile.extraFields) {
         OrderPickBox *currency = addBox("suiDBComboBox11", field(&TradeDetailOrder::Currency));
         OrderPickBox *account = addBox("suiDBComboBox3", field(&TradeDetailOrder::RcvStyle));
         m_settlementFields << currency << account;
@@ -412,15 +409,15 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     auto *flags = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_flags[i] = new QCheckBox(flagCaptions[i]);
-        // The companion's form shows them disabled.
-        m_flags[i]->setEnabled(m_program == ProgramKind::Kelvo);
+        // Beside the flags the user may set they show disabled.
+        m_flags[i]->setEnabled(!m_profile.extraFlags);
         m_flags[i]->setObjectName(QString::fromLatin1(flagNames[i]));
         // They only show the order's flags.
         m_flags[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_flags[i]->setFocusPolicy(Qt::NoFocus);
         flags->addWidget(m_flags[i]);
     }
-    if (m_program == ProgramKind::Companion) {
+    if (m_profile.extraFlags) {
         flags->addWidget(addFlag("DBCheckBox4", QStringLiteral("确认到货"), &TradeDetailOrder::bReach));
         flags->addWidget(
             addFlag("DBCheckBox5", QStringLiteral("收到好评"), &TradeDetailOrder::bEvaluate_Get));
@@ -468,7 +465,7 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
         QStringLiteral("省/州："),  QStringLiteral("市/县："), QStringLiteral("区/镇："),
         QStringLiteral("地址："),
     };
-    if (m_program == ProgramKind::Companion) {
+    if (m_profile.extraFields) {
         m_receiverFields.insert(2, addBox("suiDBComboBox12", orderField(&TradeDetailOrder::Country)));
         receiverCaptions.insert(2, QStringLiteral("国家："));
     }
@@ -546,7 +543,7 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
         {QStringLiteral("客户印象："),
          addBox("suiDBComboBox10", customerField(&TradeDetailCustomer::feelings), feelings), 1},
     };
-    if (m_program == ProgramKind::Companion)
+    if (m_profile.extraFields)
         customerPlaces.insert(4, {QStringLiteral("国家："),
                                   addBox("suiDBComboBox16",
                                          customerField(&TradeDetailCustomer::Country)),

@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 
 namespace shipstock_detail {
 
@@ -83,13 +82,12 @@ QString StockShortText(const QString &goodsNo)
                                     "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”");
 }
 
-bool CheckTradeStockForShip(const QString &tradeId)
+TradeStockCheck CheckTradeStockForShip(const QString &tradeId)
 {
     if (BaseSettings.bCloseStock)
-        return true;
+        return {};
     const QString shortGoods = FirstShortGoods(TradeGoodsNeeds(tradeId));
     if (shortGoods.isEmpty())
-        return true;
-    dialogs().message(StockShortText(shortGoods));
-    return false;
+        return {};
+    return {false, StockShortText(shortGoods)};
 }

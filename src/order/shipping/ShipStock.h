@@ -48,6 +48,11 @@ QString FirstShortGoods(const QList<GoodsNeed> &needs);
 // The message for a goods that is short or not in the catalogue.
 QString StockShortText(const QString &goodsNo);
 
-// The stock check of one batch order: true when its goods can be taken out of stock; else
-// shows the message of the first short goods and answers false.
-bool CheckTradeStockForShip(const QString &tradeId);
+// The stock check of one batch order: passed when its goods can be taken out of stock; else
+// the message of the first short goods, for the window to show.
+struct TradeStockCheck
+{
+    bool passed = true;
+    QString message;
+};
+TradeStockCheck CheckTradeStockForShip(const QString &tradeId);

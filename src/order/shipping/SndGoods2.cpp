@@ -113,7 +113,8 @@ bool TForm_SndGoods2::shipRow(int row)
         break;
     }
     entry.monthlyPostage = IsMonthlyCourier(entry.sndStyle);
-    if (!CheckTradeStockForShip(tradeId)) {
+    if (const TradeStockCheck stock = CheckTradeStockForShip(tradeId); !stock.passed) {
+        dialogs().message(stock.message);
         dialogs().message(QStringLiteral("订单号为：") + tradeNo +
                           QStringLiteral("的订单，由于库存不足发货失败"));
         return true;

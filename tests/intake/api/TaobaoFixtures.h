@@ -44,6 +44,7 @@ public:
         connect(this, &ApiDownloadRun::logLine, this, [this](const QString &line) { log << line; });
         connect(this, &ApiDownloadRun::progressShown, this,
                 [this](bool shown) { panelShown = shown; });
+        TForm_APIDownload::showMessagesOf(this, this);
     }
 
     QStringList log;

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "intake/capture/CollectorFiles.h"
 #include "intake/capture/CollectorRun.h"
+#include "intake/capture/Getorder.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
 #include "support/WindowTest.h"
@@ -44,6 +45,7 @@ protected:
         run = std::make_unique<Run>(browser.get(), exportPage.get());
         run->captureTask().TaskShopName = shop;
         run->setPollInterval(3600000);
+        TForm_GetOrder::showMessagesOf(run.get(), run.get());
         QObject::connect(run.get(), &CollectorRun::statusText,
                          [this](const QString &text) { status = text; });
         QObject::connect(run.get(), &CollectorRun::reportPanelShown,

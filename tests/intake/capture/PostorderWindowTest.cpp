@@ -137,7 +137,7 @@ TEST_F(PostorderWindowTest, AnEmptyListKeepsTheLastOrdersData)
 
     // Submission and cancel without ticks or selection do nothing.
     int submitted = 0;
-    window->setRowSubmission([&](QWidget *, StagedRowSubmission &) { ++submitted; });
+    window->setRowSubmission([&](StagedRowSubmission &) { ++submitted; });
     QTest::mouseClick(window->SpeedButton4, Qt::LeftButton);
     window->SpeedButton1Click();
     EXPECT_EQ(submitted, 0);
@@ -267,7 +267,7 @@ TEST_F(PostorderWindowTest, SubmissionTakesTheTickedRowsElseTheSelectedOne)
     QStringList statuses;
     bool listCommandsOff = true;
     TForm_PostOrder *current = nullptr;
-    const auto submission = [&](QWidget *, StagedRowSubmission &row) {
+    const auto submission = [&](StagedRowSubmission &row) {
         submitted << row.OrderID;
         statuses << row.TradeStatus;
         listCommandsOff = listCommandsOff && !current->SpeedButton4->isEnabled() &&
@@ -466,7 +466,7 @@ TEST_F(PostorderWindowTest, TheWindowStaysWhileAWalkRuns)
     bool closed = true;
     TForm_PostOrder *current = nullptr;
     auto window = open();
-    window->setRowSubmission([&](QWidget *, StagedRowSubmission &) { closed = current->close(); });
+    window->setRowSubmission([&](StagedRowSubmission &) { closed = current->close(); });
     current = window.get();
     tick(*window, "T1");
     window->SpeedButton1Click();

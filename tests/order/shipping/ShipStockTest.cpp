@@ -67,17 +67,16 @@ TEST_F(ShipStockTest, OrderStockCheckCountsEveryLineOfAGoods)
         BaseSettings.negativeStock = c.negativeStock;
         BaseSettings.bCloseStock = c.closeStock;
         Db::exec(MainConnStr, "UPDATE zt_Goods SET Stock = ? WHERE GoodsNO = 'B'", {c.stockB});
-        folder.dialogs().clear();
         const QString shortGoods = c.shortGoods;
-        EXPECT_EQ(CheckTradeStockForShip(c.order), shortGoods.isEmpty()) << c.order;
+        const TradeStockCheck check = CheckTradeStockForShip(c.order);
+        EXPECT_EQ(check.passed, shortGoods.isEmpty()) << c.order;
         if (shortGoods.isEmpty()) {
-            EXPECT_TRUE(folder.dialogs().shown().isEmpty()) << c.order;
+            EXPECT_TRUE(check.message.isEmpty()) << c.order;
             continue;
         }
-        EXPECT_EQ(folder.dialogs().texts(),
-                  QStringList{shortGoods +
-                              ":该商品库存不足或者不存在，出库失败，操作被取消。\r"
-                              "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”"})
+        EXPECT_EQ(check.message, shortGoods +
+                                     ":该商品库存不足或者不存在，出库失败，操作被取消。\r"
+                                     "您如果不需要库存限制，可以在系统设置中设置“允许负库存。”")
             << c.order;
     }
 }
