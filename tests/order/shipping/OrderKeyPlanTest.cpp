@@ -120,7 +120,9 @@ TEST(OrderKeyPlanTest, OrderRoadLooksUpOrdersThroughTheirKey)
         EXPECT_FALSE(plan.contains(QStringLiteral("zt_Trade_TradeStatus"))) << qPrintable(sql)
                                                                            << "\n"
                                                                            << qPrintable(plan);
-        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX zt_Trade_ID (ID=?)")))
+        // An update that needs nothing but the row's key reads the key index alone (covering).
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX zt_Trade_ID (ID=?)"))
+                    || plan.contains(QStringLiteral("USING COVERING INDEX zt_Trade_ID (ID=?)")))
             << qPrintable(sql) << "\n"
             << qPrintable(plan);
     }
