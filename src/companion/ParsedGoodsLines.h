@@ -22,6 +22,8 @@ struct ParsedGoodsLine
     double count = 0;
     double discount = 1; // 1: full price
 };
+// Moved as bytes when a page's list of lines grows: a page can hold hundreds of thousands.
+Q_DECLARE_TYPEINFO(ParsedGoodsLine, Q_RELOCATABLE_TYPE);
 
 // The name a line shows: the trade name for a missing number or when `tags` ask for trade
 // names; else the name of the one goods, or of the one bundle, of that number; else the trade
