@@ -1,6 +1,7 @@
 #include "catalogue/ShowTradeList.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
@@ -213,9 +214,7 @@ void TForm_ShowTradeList::reloadVisiblePage()
 {
     const QVariant id = DBGrid1->currentValue(QStringLiteral("ID"));
     if (PageControl1->currentIndex() == 0) {
-        DBGrid2->setRows(Db::select(
-            MainConnStr,
-            QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"), {id}));
+        DBGrid2->setRows(ReadOrderLines(id.toString()));
     } else if (DBGrid4 && PageControl1->currentIndex() == 1) {
         DBGrid4->setRows(Db::select(
             MainConnStr,

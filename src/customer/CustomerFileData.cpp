@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
 #include "operations/CustomerRow.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 #include "ui/PagedList.h"
@@ -288,8 +289,7 @@ Db::Rows ReadCustomerTrades(const QString &customerId)
 
 bool CustomerTradeExists(const QString &tradeId)
 {
-    return Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_Trade WHERE ID = ?"),
-                      {tradeId});
+    return OrderExists(tradeId);
 }
 
 bool IsQqNumber(const QString &qq)

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/Notices.h"
+#include "operations/OrderRow.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -68,12 +69,19 @@ QString textOf(const QVariant &value, Form form)
     return stored;
 }
 
-template <std::size_t N>
-QString columnList(const Column (&columns)[N])
+template <std::size_t N> QStringList columnNames(const Column (&columns)[N])
 {
     QStringList names;
     for (const Column &column : columns)
-        names << Db::quoteName(QString::fromLatin1(column.name));
+        names << QString::fromLatin1(column.name);
+    return names;
+}
+
+template <std::size_t N> QString columnList(const Column (&columns)[N])
+{
+    QStringList names;
+    for (const QString &name : columnNames(columns))
+        names << Db::quoteName(name);
     return names.join(u',');
 }
 
@@ -209,10 +217,7 @@ NoticeValueSet LoadTradeNoticeValues(const QString &tradeKey)
 
     QString customerId;
     QString shop;
-    if (const auto trade = firstRow(QStringLiteral("SELECT ") + columnList(kTradeColumns) +
-                                        QStringLiteral(" FROM zt_Trade WHERE ID = ? "
-                                                       "ORDER BY RecID LIMIT 1"),
-                                    {tradeKey})) {
+    if (const auto trade = ReadOrderColumns(tradeKey, columnNames(kTradeColumns))) {
         putColumns(values, "trade", *trade, kTradeColumns);
         customerId = trade->value(QStringLiteral("CustomerID")).toString();
         shop = trade->value(QStringLiteral("Shop")).toString();

@@ -10,6 +10,7 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -68,11 +69,8 @@ std::optional<QSqlRecord> customerRow(const QString &customerId)
 
 double tradeProfit(const QString &tradeKey)
 {
-    return Db::scalar(MainConnStr,
-                      QStringLiteral("SELECT profit FROM zt_Trade WHERE ID = ? "
-                                     "ORDER BY RecID LIMIT 1"),
-                      {tradeKey})
-        .toDouble();
+    const std::optional<QSqlRecord> order = ReadOrderColumns(tradeKey, {QStringLiteral("profit")});
+    return order ? order->value(0).toDouble() : 0.0;
 }
 
 // Moves the customer's totals by one order, `sign` +1 to book it and -1 to take it out.
@@ -168,11 +166,9 @@ void SettleTrade(const QString &tradeKey, const QString &customerName, const QSt
 {
     Q_UNUSED(customerName);
     Db::Transaction tx(MainConnStr);
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT bFitGoods,Total,\"Count\",bOver,GoodsNO,RecID FROM zt_TradeGoods "
-                       "WHERE TradeID = ? ORDER BY RecID"),
-        {tradeKey});
+    const Db::Rows lines = ReadOrderLines(
+        tradeKey, {QStringLiteral("bFitGoods"), QStringLiteral("Total"), QStringLiteral("Count"),
+                   QStringLiteral("bOver"), QStringLiteral("GoodsNO"), QStringLiteral("RecID")});
     // Lines all marked completed mean the order was settled before; booking it again would
     // count it twice.
     bool allOver = !lines.isEmpty();
@@ -214,12 +210,12 @@ void ReopenTrade(const QString &tradeKey, const QString &text, const QString &cu
     Db::Transaction tx(MainConnStr);
     // An order whose lines are all open was never finished (or was reopened already); taking
     // it off the customer again would count it off twice.
-    const QVariant noneFinished = Db::scalar(
-        MainConnStr,
-        QStringLiteral("SELECT count(*) > 0 AND coalesce(sum(bOver <> 0), 0) = 0 "
-                       "FROM zt_TradeGoods WHERE TradeID = ?"),
-        {tradeKey});
-    if (noneFinished.toBool()) {
+    const Db::Rows lines = ReadOrderLines(tradeKey, {QStringLiteral("bOver")});
+    const bool noneFinished =
+        !lines.isEmpty() && std::all_of(lines.begin(), lines.end(), [](const QSqlRecord &line) {
+            return line.value(0).toInt() == 0;
+        });
+    if (noneFinished) {
         tx.commit();
         return;
     }

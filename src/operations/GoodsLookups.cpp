@@ -1,6 +1,7 @@
 #include "operations/GoodsLookups.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 
 namespace goodslookup_detail {
@@ -68,11 +69,8 @@ double GetPackageWeight(const QString &package)
 
 double GetTradeWeight(const QString &tradeID)
 {
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT \"Count\", GoodsNO, bFitGoods FROM zt_TradeGoods WHERE TradeID = ? "
-                       "ORDER BY RecID"),
-        {tradeID});
+    const Db::Rows lines = ReadOrderLines(
+        tradeID, {QStringLiteral("Count"), QStringLiteral("GoodsNO"), QStringLiteral("bFitGoods")});
     double total = 0.0;
     for (const QSqlRecord &line : lines) {
         const double weight = GetGoodsOrKitWeight(line.value(1).toString(), line.value(2).toBool());

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
+#include "operations/OrderRow.h"
 #include "operations/PlaceholderFill.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -112,24 +113,21 @@ templateTexts(const QString &table, const QString &keyColumn, const QString &key
     return std::make_pair(title, content);
 }
 
-const QString kTradeColumns = QStringLiteral(
-    "TradeNO,CustomerID,CustomerName,TradeTime,sndTime,RcvTime,Shop,PostFee,TradeValue,"
-    "sndStyle,PostID,Total,RcvValue,actionURL,RcvStyle,SndTo,Adr,Zip,City,phone");
-
-Db::Rows tradeRows(const QString &tradeKey)
+std::optional<QSqlRecord> tradeRow(const QString &tradeKey)
 {
-    return Db::select(MainConnStr,
-                      QStringLiteral("SELECT ") + kTradeColumns +
-                          QStringLiteral(" FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-                      {tradeKey});
+    static const QStringList columns =
+        QStringLiteral(
+            "TradeNO,CustomerID,CustomerName,TradeTime,sndTime,RcvTime,Shop,PostFee,TradeValue,"
+            "sndStyle,PostID,Total,RcvValue,actionURL,RcvStyle,SndTo,Adr,Zip,City,phone")
+            .split(u',');
+    return ReadOrderColumns(tradeKey, columns);
 }
 
 Db::Rows tradeGoodsRows(const QString &tradeKey)
 {
-    return Db::select(MainConnStr,
-                      QStringLiteral("SELECT GoodsNO,GoodsName,Spec,Unit,\"Count\",Price,Dis,Total,"
-                                     "Remark FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-                      {tradeKey});
+    static const QStringList columns =
+        QStringLiteral("GoodsNO,GoodsName,Spec,Unit,Count,Price,Dis,Total,Remark").split(u',');
+    return ReadOrderLines(tradeKey, columns);
 }
 
 // The first goods name, with "等" when the order has more lines.
@@ -254,10 +252,8 @@ std::optional<NoticeSource> noticeSource(const QString &kind, int event, const Q
     const QString templateName = policyContent(kind, event);
     if (templateName.isEmpty())
         return std::nullopt;
-    const std::optional<QSqlRecord> trade = Db::selectFirst(
-        MainConnStr,
-        QStringLiteral("SELECT CustomerID,phone FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeKey});
+    const std::optional<QSqlRecord> trade =
+        ReadOrderColumns(tradeKey, {QStringLiteral("CustomerID"), QStringLiteral("phone")});
     if (!trade)
         return std::nullopt;
     return NoticeSource{templateName, trade->value(0).toString(), trade->value(1).toString()};
@@ -346,9 +342,9 @@ QString FillTradeMailTemplate(const QString &templateText, const QString &tradeK
 
     QString customerId;
     QString shop;
-    const Db::Rows trade = d::tradeRows(tradeKey);
-    if (!trade.isEmpty()) {
-        const QSqlRecord &r = trade.first();
+    const std::optional<QSqlRecord> trade = d::tradeRow(tradeKey);
+    if (trade) {
+        const QSqlRecord &r = *trade;
         d::putTradeValues(r, values);
         customerId = d::textOf(r, QStringLiteral("CustomerID"));
         shop = d::textOf(r, QStringLiteral("Shop"));
@@ -412,10 +408,10 @@ TradeSmsValues ReadTradeSmsValues(const QString &tradeKey)
 {
     namespace d = notices_detail;
     TradeSmsValues read;
-    const Db::Rows trade = d::tradeRows(tradeKey);
-    read.tradeFound = !trade.isEmpty();
+    const std::optional<QSqlRecord> trade = d::tradeRow(tradeKey);
+    read.tradeFound = trade.has_value();
     if (read.tradeFound)
-        d::putTradeValues(trade.first(), read.values);
+        d::putTradeValues(*trade, read.values);
     const Db::Rows goods = d::tradeGoodsRows(tradeKey);
     read.goodsFound = !goods.isEmpty();
     if (read.goodsFound)

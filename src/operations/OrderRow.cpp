@@ -35,11 +35,12 @@ const char *flagColumn(OrderFlag flag)
 // One text of the order's lines in line order, so that two readings compare as one value.
 QString linesText(const QString &key)
 {
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, Spec, \"Count\", Price, Dis, bGift, bFitGoods "
-                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecNO, RecID"),
-        {key});
+    const Db::Rows lines =
+        ReadOrderLines(key,
+                       {QStringLiteral("GoodsNO"), QStringLiteral("Spec"), QStringLiteral("Count"),
+                        QStringLiteral("Price"), QStringLiteral("Dis"), QStringLiteral("bGift"),
+                        QStringLiteral("bFitGoods")},
+                       LineOrder::Shown);
     QStringList texts;
     for (const QSqlRecord &line : lines) {
         QStringList values;
@@ -110,6 +111,47 @@ int updateOrderAt(qint64 recId, const Db::Named &changed)
                         {{QStringLiteral(":orderRecID"), recId}});
 }
 
+// "ID = :orderKey" and what `guard` asks besides, its values added to `values`.
+QString guardedKey(const QString &key, const OrderGuard &guard, Db::Named &values)
+{
+    QString condition = QStringLiteral("ID = :orderKey");
+    values.add(QStringLiteral(":orderKey"), key);
+    if (!guard.stage.isEmpty()) {
+        // The unary plus keeps SQLite on the key's index.
+        condition += QStringLiteral(" AND +TradeStatus = :orderStage");
+        values.add(QStringLiteral(":orderStage"), guard.stage);
+    }
+    if (guard.unshipped)
+        condition += QStringLiteral(" AND bSnd = 0");
+    if (guard.unpaid)
+        condition += QStringLiteral(" AND bRcv = 0");
+    return condition;
+}
+
+// The named columns, quoted, or every column when none are named.
+QString columnList(const QStringList &columns)
+{
+    if (columns.isEmpty())
+        return QStringLiteral("*");
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << Db::quoteName(column);
+    return quoted.join(QStringLiteral(", "));
+}
+
+// At most `limit` rows of order `key` that `guard` lets through, by RecID.
+Db::Rows orderRows(const QString &key, const QStringList &columns, const OrderGuard &guard,
+                   int limit)
+{
+    Db::Named values;
+    const QString condition = guardedKey(key, guard, values);
+    return Db::select(MainConnStr,
+                      QStringLiteral("SELECT ") + columnList(columns) +
+                          QStringLiteral(" FROM zt_Trade WHERE ") + condition +
+                          QStringLiteral(" ORDER BY RecID LIMIT ") + QString::number(limit),
+                      values);
+}
+
 QString profitFormula(double profit, const OrderProfitFigures &f)
 {
     QString formula = Text::generalNumber(profit) + QStringLiteral("(毛利)=") +
@@ -132,21 +174,45 @@ std::optional<QSqlRecord> ReadOrder(const QString &key)
         {key});
 }
 
+std::optional<QSqlRecord> ReadOrderColumns(const QString &key, const QStringList &columns,
+                                           const OrderGuard &guard)
+{
+    const Db::Rows rows = orderrow_detail::orderRows(key, columns, guard, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<QSqlRecord> ReadSoleOrder(const QString &key, const QStringList &columns,
+                                        const OrderGuard &guard)
+{
+    const Db::Rows rows = orderrow_detail::orderRows(key, columns, guard, 2);
+    if (rows.size() != 1)
+        return std::nullopt;
+    return rows.first();
+}
+
+bool OrderExists(const QString &key)
+{
+    return Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_Trade WHERE ID = ?"), {key});
+}
+
+Db::Rows ReadOrderLines(const QString &key, const QStringList &columns, LineOrder order)
+{
+    return Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT ") + orderrow_detail::columnList(columns) +
+            QStringLiteral(" FROM zt_TradeGoods WHERE TradeID = ? ORDER BY ") +
+            (order == LineOrder::Shown ? QStringLiteral("RecNO, RecID") : QStringLiteral("RecID")),
+        {key});
+}
+
 int WriteOrderChanges(const QString &key, const Db::Named &changed, const OrderGuard &guard)
 {
     if (changed.isEmpty())
         return 0;
-    QString condition = QStringLiteral("ID = :orderKey");
-    Db::Named values{{QStringLiteral(":orderKey"), key}};
-    if (!guard.stage.isEmpty()) {
-        // The unary plus keeps SQLite on the key's index.
-        condition += QStringLiteral(" AND +TradeStatus = :orderStage");
-        values.add(QStringLiteral(":orderStage"), guard.stage);
-    }
-    if (guard.unshipped)
-        condition += QStringLiteral(" AND bSnd = 0");
-    if (guard.unpaid)
-        condition += QStringLiteral(" AND bRcv = 0");
+    Db::Named values;
+    const QString condition = orderrow_detail::guardedKey(key, guard, values);
     return orderrow_detail::updateOrders(changed, condition, values);
 }
 
@@ -194,9 +260,7 @@ void FoldOrderInto(const QString &fromKey, const QString &toKey)
 
 void RenumberOrderLines(const QString &key)
 {
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT RecID FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"), {key});
+    const Db::Rows lines = ReadOrderLines(key, {QStringLiteral("RecID")});
     int number = 0;
     for (const QSqlRecord &line : lines)
         Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET RecNO = ? WHERE RecID = ?"),

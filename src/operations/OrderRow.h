@@ -51,6 +51,29 @@ struct OrderGuard
     bool unshipped = false; // only while bSnd is 0
 };
 
+// The readers of one order, for postings, runs and decisions that rest on a few of its columns.
+// Lists, searches and reports over many orders are queries of their own and stay with their
+// windows. A read that must see what the write will change is called inside the write's
+// transaction.
+
+// The columns `columns` of order `key` (the first row by RecID that `guard` lets through);
+// none when there is no such order.
+std::optional<QSqlRecord> ReadOrderColumns(const QString &key, const QStringList &columns,
+                                           const OrderGuard &guard = {});
+// The columns `columns` of the one order row `key` that `guard` lets through; none when no row,
+// or more than one, carries the key: a key shared by two orders names neither of them for sure.
+std::optional<QSqlRecord> ReadSoleOrder(const QString &key, const QStringList &columns,
+                                        const OrderGuard &guard = {});
+// Whether an order row carries the key `key`.
+bool OrderExists(const QString &key);
+
+// The order in which an order's goods lines are read: as they were added (RecID), or as the
+// order shows them (RecNO, then RecID).
+enum class LineOrder { Added, Shown };
+// The goods lines of order `key` with the columns `columns` (all when none are named).
+Db::Rows ReadOrderLines(const QString &key, const QStringList &columns = {},
+                        LineOrder order = LineOrder::Added);
+
 // Writes `changed` (column name and value; a null value empties the column) into order `key`:
 // only those columns, by key, and only while `guard` holds. Answers how many rows changed: 0
 // when the order is gone or the guard refused, with nothing written.

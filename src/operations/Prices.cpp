@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/TextHelpers.h"
 #include "operations/GoodsTitleCut.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -102,10 +103,9 @@ QString BuildGoodsDescText(const QString &tradeKey)
     const QString templateText = desc.first().value(0).toString();
 
     const Db::Rows lines =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT GoodsNO,GoodsName,\"Count\",Spec,Remark,Stock_Place "
-                                  "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-                   {tradeKey});
+        ReadOrderLines(tradeKey, {QStringLiteral("GoodsNO"), QStringLiteral("GoodsName"),
+                                  QStringLiteral("Count"), QStringLiteral("Spec"),
+                                  QStringLiteral("Remark"), QStringLiteral("Stock_Place")});
     QString text;
     for (const QSqlRecord &line : lines) {
         text +=

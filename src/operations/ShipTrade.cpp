@@ -67,12 +67,12 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
     // Bill, lines, stock, reservations and profit go in together or not at all, and only once:
     // the write lock is held from the check on, so the other program cannot ship in between.
     Db::Transaction tx(MainConnStr);
-    const Db::Rows trades = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT CustomerName, RcvValue, otherFee, PostFee2, packagingCost, "
-                       "CustomerID, TradeNO FROM zt_Trade WHERE ID = ?"),
-        {tradeID});
-    if (trades.size() != 1) {
+    const std::optional<QSqlRecord> found =
+        ReadSoleOrder(tradeID, {QStringLiteral("CustomerName"), QStringLiteral("RcvValue"),
+                                QStringLiteral("otherFee"), QStringLiteral("PostFee2"),
+                                QStringLiteral("packagingCost"), QStringLiteral("CustomerID"),
+                                QStringLiteral("TradeNO")});
+    if (!found) {
         tx.commit();
         result = ShipOutcome::TradeMissing;
         return false;
@@ -82,7 +82,7 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
         result = ShipOutcome::AlreadyShipped;
         return false;
     }
-    const QSqlRecord &trade = trades.first();
+    const QSqlRecord &trade = *found;
     OrderProfitFigures figures;
     figures.received = trade.value(1).toDouble();
     figures.other = trade.value(2).toDouble();
@@ -94,11 +94,11 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
         AddStockOutBill(trade.value(6).toString(), tradeID, QStringLiteral("出售"), remark, spare);
     double &goodsCost = figures.goodsCost;
 
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Price, Stock_Place, "
-                       "Remark, bFitGoods FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-        {tradeID});
+    const Db::Rows lines = ReadOrderLines(
+        tradeID,
+        {QStringLiteral("GoodsNO"), QStringLiteral("GoodsName"), QStringLiteral("Spec"),
+         QStringLiteral("Unit"), QStringLiteral("Count"), QStringLiteral("Price"),
+         QStringLiteral("Stock_Place"), QStringLiteral("Remark"), QStringLiteral("bFitGoods")});
     for (const QSqlRecord &line : lines) {
         const QString goodsNO = line.value(0).toString();
         const double count = line.value(4).toDouble();
@@ -132,16 +132,15 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
 QString CalcActualProfit(const QString &tradeID)
 {
     Db::Transaction tx(MainConnStr);
-    const Db::Rows trades = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT RcvValue, otherFee, PostFee2, packagingCost, bSnd, drawbackValue, "
-                       "bRcv FROM zt_Trade WHERE ID = ?"),
-        {tradeID});
-    if (trades.size() != 1) {
+    const std::optional<QSqlRecord> found = ReadSoleOrder(
+        tradeID, {QStringLiteral("RcvValue"), QStringLiteral("otherFee"),
+                  QStringLiteral("PostFee2"), QStringLiteral("packagingCost"),
+                  QStringLiteral("bSnd"), QStringLiteral("drawbackValue"), QStringLiteral("bRcv")});
+    if (!found) {
         tx.commit();
         return QString::fromUtf8(shiptrade_detail::TradeMissing);
     }
-    const QSqlRecord &trade = trades.first();
+    const QSqlRecord &trade = *found;
     if (!trade.value(4).toBool() || !trade.value(6).toBool()) {
         tx.commit();
         return QStringLiteral("尚未收款发货，无法计算毛利。请使用预估毛利功能！");
@@ -154,11 +153,10 @@ QString CalcActualProfit(const QString &tradeID)
     figures.refunded = trade.value(5).toDouble();
     double &goodsCost = figures.goodsCost;
 
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, bFitGoods, GoodsNO, \"Count\", Count_sellback, Price, Dis "
-                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-        {tradeID});
+    const Db::Rows lines = ReadOrderLines(
+        tradeID, {QStringLiteral("RecID"), QStringLiteral("bFitGoods"), QStringLiteral("GoodsNO"),
+                  QStringLiteral("Count"), QStringLiteral("Count_sellback"),
+                  QStringLiteral("Price"), QStringLiteral("Dis")});
     for (const QSqlRecord &line : lines) {
         const QString goodsNO = line.value(2).toString();
         const double netCount = Db::ToCurrency(line.value(3).toDouble() - line.value(4).toDouble());

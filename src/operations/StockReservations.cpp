@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 
 #include <cmath>
@@ -121,11 +122,9 @@ double AdjustKitOrderCount(int releaseFlag, const QString &kitNO, double quantit
 void ReleaseTradeReservations(const QString &tradeID)
 {
     Db::Transaction tx(MainConnStr);
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, \"Count\", bFitGoods FROM zt_TradeGoods "
-                       "WHERE TradeID = ? ORDER BY RecID"),
-        {tradeID});
+    const Db::Rows lines = ReadOrderLines(
+        tradeID, {QStringLiteral("GoodsNO"), QStringLiteral("GoodsName"), QStringLiteral("Spec"),
+                  QStringLiteral("Count"), QStringLiteral("bFitGoods")});
     for (const QSqlRecord &line : lines) {
         const QString goodsNO = line.value(0).toString();
         const double count = line.value(3).toDouble();

@@ -240,4 +240,86 @@ TEST_F(OrderRowTest, ProfitSumIsWrittenWithItsFigures)
     EXPECT_EQ(orderText("A", "Profit"), "40.8765");
 }
 
+TEST_F(OrderRowTest, ReadersAnswerTheNamedColumnsOfOneOrder)
+{
+    // Two rows share the key "D" (an old file can hold such), "A" is alone; the key of "Q"
+    // carries quote marks and is found as it stands.
+    AddOrderRow({{"ID", "A"}, {"TradeNO", "A1"}, {"TradeStatus", "收款发货"}, {"Remark", "甲"}});
+    AddOrderRow({{"ID", "D"}, {"TradeNO", "D1"}, {"TradeStatus", "收款发货"}, {"bSnd", 1}});
+    AddOrderRow({{"ID", "D"}, {"TradeNO", "D2"}, {"TradeStatus", "收款发货"}});
+    AddOrderRow({{"ID", "Q' OR '1'='1"}, {"TradeNO", "Q1"}});
+
+    const std::optional<QSqlRecord> a =
+        ReadOrderColumns("A", {QStringLiteral("Remark"), QStringLiteral("TradeNO")});
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->count(), 2); // only the columns named, in their order
+    EXPECT_EQ(a->value(0).toString(), "甲");
+    EXPECT_EQ(a->value(QStringLiteral("TradeNO")).toString(), "A1");
+    EXPECT_EQ(ReadOrderColumns("Q' OR '1'='1", {QStringLiteral("TradeNO")})->value(0).toString(),
+              "Q1");
+    EXPECT_FALSE(ReadOrderColumns("Q", {QStringLiteral("TradeNO")}));
+    EXPECT_TRUE(OrderExists("Q' OR '1'='1"));
+    EXPECT_FALSE(OrderExists("NONE"));
+
+    const OrderGuard any;
+    OrderGuard waiting;
+    waiting.stage = "收款发货";
+    OrderGuard unshipped = waiting;
+    unshipped.unshipped = true;
+    OrderGuard elsewhere;
+    elsewhere.stage = "确认订单";
+    const struct
+    {
+        const char *what;
+        const char *key;
+        OrderGuard guard;
+        const char *first; // TradeNO of ReadOrderColumns, "" for none
+        const char *sole;  // TradeNO of ReadSoleOrder, "" for none
+    } cases[] = {
+        {"one order", "A", any, "A1", "A1"},
+        {"one order in its stage", "A", waiting, "A1", "A1"},
+        {"one order in another stage", "A", elsewhere, "", ""},
+        {"a shared key: the first row, and no sole order", "D", any, "D1", ""},
+        {"a shared key, both in the stage", "D", waiting, "D1", ""},
+        {"a shared key, one row left by the guard", "D", unshipped, "D2", "D2"},
+        {"no such order", "NONE", any, "", ""},
+    };
+    for (const auto &c : cases) {
+        const auto first = ReadOrderColumns(c.key, {QStringLiteral("TradeNO")}, c.guard);
+        const auto sole = ReadSoleOrder(c.key, {QStringLiteral("TradeNO")}, c.guard);
+        EXPECT_EQ(first ? first->value(0).toString() : QString(), c.first) << c.what;
+        EXPECT_EQ(sole ? sole->value(0).toString() : QString(), c.sole) << c.what;
+    }
+}
+
+TEST_F(OrderRowTest, LinesReadInTheOrderAskedAndOnlyTheirOwn)
+{
+    AddOrderRow({{"ID", "N"}});
+    AddOrderRow({{"ID", "M"}});
+    // Added G1, G2, G3; the order shows them G3, G1, G2.
+    AddOrderLine("N", 2, {{"GoodsNO", "G1"}, {"Count", 2}});
+    AddOrderLine("N", 3, {{"GoodsNO", "G2"}, {"Count", 1.5}});
+    AddOrderLine("M", 1, {{"GoodsNO", "M1"}, {"Count", 9}});
+    AddOrderLine("N", 1, {{"GoodsNO", "G3"}, {"Count", 4}});
+
+    const auto numbers = [](const Db::Rows &lines) {
+        QStringList goods;
+        for (const QSqlRecord &line : lines)
+            goods << line.value(QStringLiteral("GoodsNO")).toString();
+        return goods.join(u',');
+    };
+    // "Count" is an SQL word: the reader quotes the names it is given.
+    const Db::Rows added =
+        ReadOrderLines("N", {QStringLiteral("GoodsNO"), QStringLiteral("Count")});
+    EXPECT_EQ(numbers(added), "G1,G2,G3");
+    ASSERT_EQ(added.first().count(), 2);
+    EXPECT_EQ(added.at(1).value(QStringLiteral("Count")).toDouble(), 1.5);
+    EXPECT_EQ(numbers(ReadOrderLines("N", {QStringLiteral("GoodsNO")}, LineOrder::Shown)),
+              "G3,G1,G2");
+    const Db::Rows all = ReadOrderLines("N");
+    EXPECT_EQ(numbers(all), "G1,G2,G3");
+    EXPECT_GT(all.first().count(), 10); // every column
+    EXPECT_TRUE(ReadOrderLines("NONE").isEmpty());
+}
+
 } // namespace orderrow_test

@@ -401,11 +401,7 @@ Report::ReportData CashSaleReceiptData(const QString &tradeId)
                  Db::select(MainConnStr,
                             QStringLiteral("SELECT * FROM V_TradeCustomer WHERE ID = ?"),
                             {tradeId}));
-    data.setRows(QStringLiteral("D5"),
-                 Db::select(MainConnStr,
-                            QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? "
-                                           "ORDER BY RecID"),
-                            {tradeId}));
+    data.setRows(QStringLiteral("D5"), ReadOrderLines(tradeId));
     return data;
 }
 

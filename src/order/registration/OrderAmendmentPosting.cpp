@@ -67,10 +67,8 @@ public:
     explicit StockBesidesOrder(const QString &tradeId)
     {
         const Db::Rows lines =
-            Db::select(MainConnStr,
-                       QStringLiteral("SELECT GoodsNO, \"Count\", bFitGoods FROM zt_TradeGoods "
-                                      "WHERE TradeID = ? ORDER BY RecID"),
-                       {tradeId});
+            ReadOrderLines(tradeId, {QStringLiteral("GoodsNO"), QStringLiteral("Count"),
+                                     QStringLiteral("bFitGoods")});
         for (const QSqlRecord &line : lines) {
             const QString goodsNO = line.value(0).toString();
             const double count = line.value(1).toDouble();
@@ -251,15 +249,14 @@ OrderAmendmentRecord ReadOrderForAmendment(const QString &tradeId)
     Db::ReadTransaction snapshot(MainConnStr);
     OrderAmendmentRecord record;
 
-    const Db::Rows orders = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT SndTo, Remark, province, City, CustomerID, Area, Adr, phone, Zip, "
-                       "TradeStyle, ChargeType, Shop, sndStyle, CustomerNeeds, PriceSpec, "
-                       "PriceDis, Total, PostFee, TradeValue, actionURL FROM zt_Trade "
-                       "WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeId});
-    if (!orders.isEmpty()) {
-        const QSqlRecord &row = orders.first();
+    static const QStringList orderColumns =
+        QStringLiteral("SndTo,Remark,province,City,CustomerID,Area,Adr,phone,Zip,TradeStyle,"
+                       "ChargeType,Shop,sndStyle,CustomerNeeds,PriceSpec,PriceDis,Total,PostFee,"
+                       "TradeValue,actionURL")
+            .split(u',');
+    const std::optional<QSqlRecord> order = ReadOrderColumns(tradeId, orderColumns);
+    if (order) {
+        const QSqlRecord &row = *order;
         AmendmentOrderFields o;
         o.receiverName = textOf(row, "SndTo");
         o.province = textOf(row, "province");
@@ -300,12 +297,10 @@ OrderAmendmentRecord ReadOrderForAmendment(const QString &tradeId)
         }
     }
 
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Price, Dis, Total, "
-                       "bGift, bFitGoods, Remark FROM zt_TradeGoods WHERE TradeID = ? "
-                       "ORDER BY RecNO, RecID"),
-        {tradeId});
+    static const QStringList lineColumns =
+        QStringLiteral("GoodsNO,GoodsName,Spec,Unit,Count,Price,Dis,Total,bGift,bFitGoods,Remark")
+            .split(u',');
+    const Db::Rows lines = ReadOrderLines(tradeId, lineColumns, LineOrder::Shown);
     int row = 0;
     for (const QSqlRecord &stored : lines) {
         OrderDraftLine line;

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
@@ -9,23 +10,18 @@
 ProfitEstimate ReadProfitEstimate(const QString &tradeId)
 {
     ProfitEstimate result;
-    const Db::Rows orders = Db::select(
-        MainConnStr,
-        QStringLiteral(
-            "SELECT Total, PostFee, packaging FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeId});
-    if (orders.isEmpty())
+    const std::optional<QSqlRecord> found = ReadOrderColumns(
+        tradeId, {QStringLiteral("Total"), QStringLiteral("PostFee"), QStringLiteral("packaging")});
+    if (!found)
         return result;
-    const QSqlRecord &order = orders.first();
+    const QSqlRecord &order = *found;
     result.found = true;
     result.goodsAmount = order.value(QStringLiteral("Total")).toDouble();
     result.postage = order.value(QStringLiteral("PostFee")).toDouble();
 
     const Db::Rows lines =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT GoodsNO, \"Count\", Count_sellback FROM zt_TradeGoods "
-                                  "WHERE TradeID = ? ORDER BY RecID"),
-                   {tradeId});
+        ReadOrderLines(tradeId, {QStringLiteral("GoodsNO"), QStringLiteral("Count"),
+                                 QStringLiteral("Count_sellback")});
     for (const QSqlRecord &line : lines) {
         const double kept = line.value(QStringLiteral("Count")).toDouble() -
                             line.value(QStringLiteral("Count_sellback")).toDouble();

@@ -1,6 +1,7 @@
 #include "order/registration/TradeCodeText.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -56,12 +57,10 @@ QString FormatGoodsLine(const QString &goodsNo, const QString &goodsName, const 
 QString BuildTradeCodeText(const QString &tradeId)
 {
     using namespace tradecodetext_detail;
-    const Db::Rows orders = Db::select(
-        MainConnStr, QStringLiteral("SELECT * FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeId});
-    if (orders.isEmpty())
+    const std::optional<QSqlRecord> found = ReadOrder(tradeId);
+    if (!found)
         return QString();
-    const QSqlRecord &order = orders.first();
+    const QSqlRecord &order = *found;
 
     QString email;
     const Db::Rows customers = Db::select(
@@ -71,9 +70,7 @@ QString BuildTradeCodeText(const QString &tradeId)
     if (!customers.isEmpty())
         email = fieldText(customers.first(), "eMail");
 
-    const Db::Rows lines = Db::select(
-        MainConnStr, QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-        {tradeId});
+    const Db::Rows lines = ReadOrderLines(tradeId);
     const QSqlRecord first = lines.isEmpty() ? QSqlRecord() : lines.first();
 
     const QString separator =

@@ -206,12 +206,10 @@ void writeCustomerChanges(const TradeDetailCustomer &loaded, const TradeDetailCu
 std::optional<TradeDetailOrder> ReadTradeDetailOrder(const QString &tradeId)
 {
     using namespace tradedetailsave_detail;
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT * FROM zt_Trade WHERE ID = ? ORDER BY RecID LIMIT 1"),
-        {tradeId});
-    if (rows.isEmpty())
+    const std::optional<QSqlRecord> found = ReadOrder(tradeId);
+    if (!found)
         return std::nullopt;
-    const QSqlRecord &record = rows.first();
+    const QSqlRecord &record = *found;
     TradeDetailOrder order = readRow<TradeDetailOrder>(record, orderColumns);
     order.ID = record.value(QStringLiteral("ID")).toString();
     order.bRcv = record.value(QStringLiteral("bRcv")).toInt() != 0;

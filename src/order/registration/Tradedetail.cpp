@@ -1,6 +1,7 @@
 #include "order/registration/Tradedetail.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/TradeCode.h"
 #include "platform/db/Database.h"
@@ -109,9 +110,7 @@ void TForm_tradedetail::FormShow()
 {
     m_loadedOrder = ReadTradeDetailOrder(TradeID);
     m_order = m_loadedOrder.value_or(TradeDetailOrder());
-    DBGrid1->setRows(Db::select(
-        MainConnStr, QStringLiteral("SELECT * FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-        {TradeID}));
+    DBGrid1->setRows(ReadOrderLines(TradeID));
     showHeldValues();
     if (QWidget *needs = findChild<QWidget *>(QStringLiteral("DBEdit4")))
         needs->setFocus();

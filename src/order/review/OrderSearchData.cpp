@@ -1,6 +1,7 @@
 #include "order/review/OrderSearchData.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "platform/text/TextUtil.h"
 
 QStringList FindListValues(const BoundSql &query)
@@ -31,14 +32,13 @@ QStringList FilterTreeMarkNames()
 SearchOrderState ReadStoredOrderState(const QString &key)
 {
     SearchOrderState state;
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT TradeStatus, CashStatus, ChargeType, PostStatus, TradeStyle "
-                       "FROM zt_Trade WHERE ID=? ORDER BY RecID LIMIT 1"),
-        {key});
-    if (rows.isEmpty())
+    const std::optional<QSqlRecord> found =
+        ReadOrderColumns(key, {QStringLiteral("TradeStatus"), QStringLiteral("CashStatus"),
+                               QStringLiteral("ChargeType"), QStringLiteral("PostStatus"),
+                               QStringLiteral("TradeStyle")});
+    if (!found)
         return state;
-    const QSqlRecord &row = rows.first();
+    const QSqlRecord &row = *found;
     state.stage = row.value(0).toString();
     state.cashStatus = row.value(1).toString();
     state.chargeType = row.value(2).toString();

@@ -91,14 +91,13 @@ bool ConfirmSingleOrderPrint(const QString &customerName, const QString &receive
 
 std::optional<DeliveryNoteOrder> ReadDeliveryNoteOrder(const QString &tradeId)
 {
-    const Db::Rows found =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT RecID, CustomerName, SndTo, PrintSndBillCHK, bEditSort, "
-                                  "bPackage FROM zt_Trade WHERE ID = ?"),
-                   {tradeId});
-    if (found.size() != 1)
+    const std::optional<QSqlRecord> found =
+        ReadSoleOrder(tradeId, {QStringLiteral("RecID"), QStringLiteral("CustomerName"),
+                                QStringLiteral("SndTo"), QStringLiteral("PrintSndBillCHK"),
+                                QStringLiteral("bEditSort"), QStringLiteral("bPackage")});
+    if (!found)
         return std::nullopt;
-    const QSqlRecord &row = found.first();
+    const QSqlRecord &row = *found;
     DeliveryNoteOrder order;
     order.recId = row.value(QStringLiteral("RecID")).toLongLong();
     order.customerName = row.value(QStringLiteral("CustomerName")).toString();
@@ -149,13 +148,11 @@ Report::ReportData DeliveryNoteData(const QList<qint64> &recIds,
 
 QSqlRecord ReadWaybillOrder(const QString &tradeId)
 {
-    const Db::Rows found = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, ID, Zip, Shop, Province, City, weight, Area, Adr, phone, "
-                       "SndTo, CustomerID, CustomerName, Total, Remark, TradeNO, PrintExpressCHK, "
-                       "sTradeNO, RcvID, sndStyle FROM zt_Trade WHERE ID = ?"),
-        {tradeId});
-    return found.size() == 1 ? found.first() : QSqlRecord();
+    static const QStringList columns =
+        QStringLiteral("RecID,ID,Zip,Shop,Province,City,weight,Area,Adr,phone,SndTo,CustomerID,"
+                       "CustomerName,Total,Remark,TradeNO,PrintExpressCHK,sTradeNO,RcvID,sndStyle")
+            .split(u',');
+    return ReadSoleOrder(tradeId, columns).value_or(QSqlRecord());
 }
 
 bool ConfirmSingleWaybillPrint(const QSqlRecord &order)

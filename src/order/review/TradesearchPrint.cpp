@@ -1,6 +1,7 @@
 // The search window's printing (delivery notes, waybills, the cash-sale receipt), the order
 // text and the two list exports.
 
+#include "operations/OrderRow.h"
 #include "order/review/Tradesearch.h"
 
 #include "core/AppGlobals.h"
@@ -152,7 +153,7 @@ void TForm_TradeSearch::N37Click()
         return;
     }
     const QString key = ListView2->currentKey();
-    if (!Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_Trade WHERE ID = ?"), {key})) {
+    if (!OrderExists(key)) {
         dialogs().message(OrderGone);
         return;
     }

@@ -28,16 +28,20 @@ struct LockedOrder
     QString platformNumbers;
 };
 
+OrderGuard waitingToShip()
+{
+    OrderGuard guard;
+    guard.stage = TradeStage::PayAndShip;
+    return guard;
+}
+
 std::optional<LockedOrder> lockedOrder(const QString &tradeId)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT bSnd, sTradeNO FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?"),
-        {tradeId, TradeStage::PayAndShip});
-    // A key shared by two orders names neither of them for sure.
-    if (rows.size() != 1)
+    const std::optional<QSqlRecord> order = ReadSoleOrder(
+        tradeId, {QStringLiteral("bSnd"), QStringLiteral("sTradeNO")}, waitingToShip());
+    if (!order)
         return std::nullopt;
-    return LockedOrder{rows.first().value(0).toBool(), rows.first().value(1).toString()};
+    return LockedOrder{order->value(0).toBool(), order->value(1).toString()};
 }
 
 // The notices of the queued SMS come back.
@@ -74,9 +78,17 @@ void setFinishedStage(const QString &tradeId)
                      {{QStringLiteral("overTime"), Clock::dateText(Clock::today())}});
 }
 
-const QString FinishColumns = QStringLiteral(
-    "SELECT bRcv, bSnd, CustomerID, CustomerName, TradeNO, TradeValue, Total, Shop, ChargeType, "
-    "RcvValue FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?");
+// The order as finishing it needs it, while it waits for shipping.
+std::optional<QSqlRecord> orderToFinish(const QString &tradeId)
+{
+    return ReadSoleOrder(tradeId,
+                         {QStringLiteral("bRcv"), QStringLiteral("bSnd"),
+                          QStringLiteral("CustomerID"), QStringLiteral("CustomerName"),
+                          QStringLiteral("TradeNO"), QStringLiteral("TradeValue"),
+                          QStringLiteral("Total"), QStringLiteral("Shop"),
+                          QStringLiteral("ChargeType"), QStringLiteral("RcvValue")},
+                         waitingToShip());
+}
 
 } // namespace shiporders_detail
 
@@ -152,9 +164,9 @@ ShipRun WriteConsignmentShipment(const QString &tradeId, const QString &shipDate
     }
 
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows = Db::select(MainConnStr, FinishColumns, {tradeId, TradeStage::PayAndShip});
-    if (rows.size() == 1 && rows.first().value(0).toBool()) {
-        completeTrade(rows.first(), tradeId);
+    const std::optional<QSqlRecord> order = orderToFinish(tradeId);
+    if (order && order->value(0).toBool()) {
+        completeTrade(*order, tradeId);
         setFinishedStage(tradeId);
         if (completed)
             *completed = true;
@@ -175,10 +187,7 @@ bool IsMonthlyCourier(const QString &style)
 bool IsOrderGoodsCostZero(const QString &tradeId)
 {
     const Db::Rows lines =
-        Db::select(MainConnStr,
-                   QStringLiteral("SELECT GoodsNO, \"Count\" FROM zt_TradeGoods WHERE TradeID = ? "
-                                  "ORDER BY RecID"),
-                   {tradeId});
+        ReadOrderLines(tradeId, {QStringLiteral("GoodsNO"), QStringLiteral("Count")});
     double cost = 0.0;
     for (const QSqlRecord &line : lines)
         cost += GetUnitCost(line.value(0).toString()) * line.value(1).toDouble();
@@ -187,15 +196,16 @@ bool IsOrderGoodsCostZero(const QString &tradeId)
 
 std::optional<ShipDialogOrder> ReadShipDialogOrder(const QString &tradeId)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT TradeNO, sTradeNO, CustomerID, Shop, PostFee2, Remark, sndStyle, "
-                       "PostID, packaging, weight, bSnd FROM zt_Trade "
-                       "WHERE ID = ? AND +TradeStatus = ?"),
-        {tradeId, TradeStage::PayAndShip});
-    if (rows.size() != 1)
+    const std::optional<QSqlRecord> found = ReadSoleOrder(
+        tradeId,
+        {QStringLiteral("TradeNO"), QStringLiteral("sTradeNO"), QStringLiteral("CustomerID"),
+         QStringLiteral("Shop"), QStringLiteral("PostFee2"), QStringLiteral("Remark"),
+         QStringLiteral("sndStyle"), QStringLiteral("PostID"), QStringLiteral("packaging"),
+         QStringLiteral("weight"), QStringLiteral("bSnd")},
+        shiporders_detail::waitingToShip());
+    if (!found)
         return std::nullopt;
-    const QSqlRecord &row = rows.first();
+    const QSqlRecord &row = *found;
     ShipDialogOrder order;
     order.tradeNo = row.value(0).toString();
     order.platformNumbers = row.value(1).toString();
@@ -213,25 +223,28 @@ std::optional<ShipDialogOrder> ReadShipDialogOrder(const QString &tradeId)
 
 ShipState ReadShipState(const QString &tradeId)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr, QStringLiteral("SELECT bSnd FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?"),
-        {tradeId, TradeStage::PayAndShip});
-    if (rows.size() != 1)
+    const std::optional<QSqlRecord> order =
+        ReadSoleOrder(tradeId, {QStringLiteral("bSnd")}, shiporders_detail::waitingToShip());
+    if (!order)
         return ShipState::Missing;
-    return rows.first().value(0).toBool() ? ShipState::Shipped : ShipState::Ready;
+    return order->value(0).toBool() ? ShipState::Shipped : ShipState::Ready;
 }
 
 std::optional<ShipGridOrder> ReadShipGridOrder(const QString &tradeId)
 {
-    const Db::Rows rows = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT TradeNO, CustomerID, SndTo, sndStyle, PostID, packaging, weight "
-                       "FROM zt_Trade WHERE ID = ? AND +TradeStatus = ? AND bSnd = 0 "
-                       "AND NOT (coalesce(ChargeType, '') = ? AND bRcv = 0)"),
-        {tradeId, TradeStage::PayAndShip, ChargeType::CashOnDelivery});
-    if (rows.size() != 1)
+    OrderGuard unshipped = shiporders_detail::waitingToShip();
+    unshipped.unshipped = true;
+    const std::optional<QSqlRecord> found = ReadSoleOrder(
+        tradeId,
+        {QStringLiteral("TradeNO"), QStringLiteral("CustomerID"), QStringLiteral("SndTo"),
+         QStringLiteral("sndStyle"), QStringLiteral("PostID"), QStringLiteral("packaging"),
+         QStringLiteral("weight"), QStringLiteral("ChargeType"), QStringLiteral("bRcv")},
+        unshipped);
+    // Cash on delivery ships only once it is paid.
+    if (!found ||
+        (found->value(7).toString() == ChargeType::CashOnDelivery && !found->value(8).toBool()))
         return std::nullopt;
-    const QSqlRecord &row = rows.first();
+    const QSqlRecord &row = *found;
     return ShipGridOrder{tradeId,
                          row.value(0).toString(),
                          row.value(1).toString(),
@@ -247,12 +260,12 @@ FinishOutcome FinishTrade(const QString &tradeId)
     using namespace shiporders_detail;
     FinishOutcome outcome;
     Db::Transaction tx(MainConnStr);
-    const Db::Rows rows = Db::select(MainConnStr, FinishColumns, {tradeId, TradeStage::PayAndShip});
-    if (rows.size() != 1) {
+    const std::optional<QSqlRecord> found = orderToFinish(tradeId);
+    if (!found) {
         tx.commit();
         return outcome;
     }
-    const QSqlRecord &order = rows.first();
+    const QSqlRecord &order = *found;
     outcome.customerName = order.value(QStringLiteral("CustomerName")).toString();
     if (!order.value(0).toBool() || !order.value(1).toBool()) {
         tx.commit();
@@ -283,9 +296,9 @@ QString FinishRefusalText(const QString &customerName)
 
 QString ReadProfitFormula(const QString &tradeId)
 {
-    return Db::scalar(MainConnStr, QStringLiteral("SELECT profitCalc FROM zt_Trade WHERE ID = ?"),
-                      {tradeId})
-        .toString();
+    const std::optional<QSqlRecord> order =
+        ReadOrderColumns(tradeId, {QStringLiteral("profitCalc")});
+    return order ? order->value(0).toString() : QString();
 }
 
 QString ShipRunStopText(ShipResult result, const QString &tradeNo)

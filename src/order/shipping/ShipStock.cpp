@@ -1,6 +1,7 @@
 #include "order/shipping/ShipStock.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
 
@@ -28,11 +29,10 @@ void appendBundleParts(QList<OrderGoodsItem> &items, const QString &bundleNo, do
 
 QList<OrderGoodsItem> OrderGoodsItems(const QString &tradeId)
 {
-    const Db::Rows lines = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT GoodsNO, GoodsName, Spec, Unit, \"Count\", Remark, bFitGoods "
-                       "FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID"),
-        {tradeId});
+    const Db::Rows lines = ReadOrderLines(
+        tradeId, {QStringLiteral("GoodsNO"), QStringLiteral("GoodsName"), QStringLiteral("Spec"),
+                  QStringLiteral("Unit"), QStringLiteral("Count"), QStringLiteral("Remark"),
+                  QStringLiteral("bFitGoods")});
     QList<OrderGoodsItem> items;
     for (const QSqlRecord &line : lines) {
         const double count = line.value(4).toDouble();

@@ -105,13 +105,12 @@ WaybillSeries MakeWaybillSeries(const QString &first, int count)
 
 std::optional<WaybillNumberOrder> ReadWaybillNumberOrder(const QString &tradeId)
 {
-    const Db::Rows found = Db::select(
-        MainConnStr,
-        QStringLiteral("SELECT ID, TradeNO, CustomerID, SndTo, PostID FROM zt_Trade WHERE ID = ?"),
-        {tradeId});
-    if (found.isEmpty())
+    const std::optional<QSqlRecord> found = ReadOrderColumns(
+        tradeId, {QStringLiteral("ID"), QStringLiteral("TradeNO"), QStringLiteral("CustomerID"),
+                  QStringLiteral("SndTo"), QStringLiteral("PostID")});
+    if (!found)
         return std::nullopt;
-    const QSqlRecord &row = found.first();
+    const QSqlRecord &row = *found;
     WaybillNumberOrder order;
     order.id = row.value(0).toString();
     order.tradeNo = row.value(1).toString();
@@ -123,10 +122,11 @@ std::optional<WaybillNumberOrder> ReadWaybillNumberOrder(const QString &tradeId)
 
 bool HasValidShippingStyle(const QString &tradeId)
 {
-    return Db::exists(MainConnStr,
-                      QStringLiteral("SELECT 1 FROM zt_Trade WHERE SndStyle IN (SELECT Style FROM "
-                                     "zt_SndStyle) AND ID = ?"),
-                      {tradeId});
+    const std::optional<QSqlRecord> order = ReadOrderColumns(tradeId, {QStringLiteral("SndStyle")});
+    if (!order || order->value(0).isNull())
+        return false;
+    return Db::exists(MainConnStr, QStringLiteral("SELECT 1 FROM zt_SndStyle WHERE Style = ?"),
+                      {order->value(0)});
 }
 
 void SaveWaybillNumbers(const QList<WaybillNumberEntry> &entries, const std::function<void()> &step)
@@ -137,14 +137,11 @@ void SaveWaybillNumbers(const QList<WaybillNumberEntry> &entries, const std::fun
         waiting.stage = ShippingStage;
         WriteOrderChanges(entry.id, {{QStringLiteral("PostID"), entry.number}}, waiting);
         if (BaseSettings.bSndSysAftP) {
-            const Db::Rows found = Db::select(
-                MainConnStr,
-                QStringLiteral(
-                    "SELECT SndStyle, sTradeNO FROM zt_Trade WHERE ID = ? AND +TradeStatus = ?"),
-                {entry.id, ShippingStage});
-            if (!found.isEmpty())
-                MarkTradesShipped(found.first().value(1).toString(),
-                                  found.first().value(0).toString(), entry.number);
+            const std::optional<QSqlRecord> found = ReadOrderColumns(
+                entry.id, {QStringLiteral("SndStyle"), QStringLiteral("sTradeNO")}, waiting);
+            if (found)
+                MarkTradesShipped(found->value(1).toString(), found->value(0).toString(),
+                                  entry.number);
         }
         if (step)
             step();
