@@ -42,20 +42,28 @@ void trimAll(ShopRecord &v)
 
 } // namespace shoprecord_detail
 
+BoundSql ShopNamesStatement()
+{
+    return {QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID"), {}};
+}
+
 QStringList ReadShopNames(const QStringList &types)
 {
-    QString sql = QStringLiteral("SELECT Name FROM zt_Shop");
+    if (types.isEmpty()) {
+        const BoundSql every = ShopNamesStatement();
+        return FirstColumnTexts(Db::select(MainConnStr, every.sql, every.values));
+    }
+    QStringList marks;
     QVariantList values;
-    if (!types.isEmpty()) {
-        QStringList marks;
-        for (const QString &type : types) {
-            marks.append(QStringLiteral("?"));
-            values.append(type);
-        }
-        sql += QStringLiteral(" WHERE \"Type\" IN (") + marks.join(u',') + u')';
+    for (const QString &type : types) {
+        marks.append(QStringLiteral("?"));
+        values.append(type);
     }
     return FirstColumnTexts(
-        Db::select(MainConnStr, sql + QStringLiteral(" ORDER BY RecID"), values));
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT Name FROM zt_Shop WHERE \"Type\" IN (") +
+                       marks.join(u',') + QStringLiteral(") ORDER BY RecID"),
+                   values));
 }
 
 std::optional<ShopRecord> LoadShop(const QString &shopRecID)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DataHelpers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,10 @@ struct ShopRecord
     QString APIkey;
     QString APIsecret;
 };
+
+// The statement that lists every shop name (column "Name") in the order the shops were
+// entered, for lists that run their suggestions as SQL; ReadShopNames() answers its rows.
+BoundSql ShopNamesStatement();
 
 // The shop names in the order the shops were entered; with `types`, only the shops of those
 // types (ShopTypeTaobao, ...). Names are listed as stored, an empty one included.

@@ -28,7 +28,7 @@ CompanionStart StartCompanion(const QString &programFile)
     if (failure)
         start.error = *failure;
     else if (!present)
-        start.error = QStringLiteral("数据文件不存在！");
+        start.error = MissingDataFileMessage;
     start.started = start.error.isEmpty();
     return start;
 }

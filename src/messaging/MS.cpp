@@ -170,18 +170,17 @@ QWidget *TForm_MS::buildSettingsPage()
 void TForm_MS::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
+    runOnFirstShow(m_shown, [this] { openingSteps(); });
+}
+
+void TForm_MS::openingSteps()
+{
     // What the opening steps have to say waits until the window is done showing: a message
     // box run from here would leave the window standing empty at the platform's default size.
     m_opening = true;
     const auto step = [this](const std::function<void()> &work) {
-        try {
-            work();
-        } catch (const std::exception &e) {
-            tell(QString::fromUtf8(e.what()), true);
-        }
+        if (const std::optional<QString> failure = FailureOf(work))
+            tell(*failure, true);
     };
     // The send page is the one shown first, so its own check runs before the opening steps.
     step([this] { SendPageShow(); });

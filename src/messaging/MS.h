@@ -115,6 +115,8 @@ private:
     QWidget *buildAddressPage();
     QWidget *buildSettingsPage();
     void pageChanged(int index);
+    // The first show's steps, each guarded on its own; what they tell waits for the window.
+    void openingSteps();
     // The message as the editor holds it, lines joined by CR LF.
     QString memoText() const;
     // The template box's position: its selected item while the box shows that item's title,

@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -288,10 +287,7 @@ void TForm_notes::connectCommands()
 void TForm_notes::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.askedShowsOnly = event});
 }
 
 void TForm_notes::FormShow()

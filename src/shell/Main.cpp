@@ -127,11 +127,8 @@ void TForm_main::FormCreate()
 void TForm_main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     // Runs once the window is on the screen, so the messages of the show sit over it.
-    QMetaObject::invokeMethod(this, &TForm_main::FormShow, Qt::QueuedConnection);
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.afterEventLoopOf = this});
 }
 
 void TForm_main::FormShow()

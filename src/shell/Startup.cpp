@@ -2,11 +2,9 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
 #include "shell/Login.h"
 #include "shell/Main.h"
-#include "ui/Guarded.h"
 #include "ui/Waiting.h"
 
 #include <QApplication>
@@ -62,7 +60,7 @@ bool OpenProgramFolder(const QString &programFile)
     return openDataFiles();
 }
 
-bool InitAppEnvironment(const QString &programFile)
+AppEnvironment InitAppEnvironment(const QString &programFile)
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Zorbin"));
     const QString program = setProgramPaths(programFile);
@@ -70,15 +68,15 @@ bool InitAppEnvironment(const QString &programFile)
     const bool present = QFileInfo::exists(DbFilePath);
     if (present)
         makeWritable(DbFilePath);
-    else
-        dialogs().message(QStringLiteral("数据文件不存在！"));
 
     // The program's key records where it runs; a settings file that cannot be written is
     // no reason to stop.
     Settings::setValue(QStringLiteral("Path"), QDir::toNativeSeparators(program));
     Settings::setValue(QStringLiteral("Ver"), QStringLiteral("2.3"));
 
-    return present && openDataFiles();
+    if (!present)
+        return {false, MissingDataFileMessage};
+    return {openDataFiles(), QString()};
 }
 
 QString StoredLoginPassword()
@@ -101,11 +99,12 @@ KelvoWindows::~KelvoWindows()
     main.reset();
 }
 
-bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands,
-                const QString &programFile)
+KelvoStart StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands,
+                      const QString &programFile)
 {
-    if (!InitAppEnvironment(programFile))
-        return false;
+    const AppEnvironment environment = InitAppEnvironment(programFile);
+    if (!environment.ready)
+        return {false, environment.message};
     QApplication::setApplicationDisplayName(QStringLiteral("Zorbin(个人版)2.3"));
 
     if (StoredLoginPassword().isEmpty()) {
@@ -116,7 +115,7 @@ bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerComman
         login.exec();
     }
     if (!LoginOk)
-        return false;
+        return {};
 
     windows.main = std::make_unique<TForm_main>();
     SetMainWindow(windows.main.get());
@@ -127,15 +126,5 @@ bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerComman
     // The first show sets up the session (settings, navigation page, toolbar) once the
     // message loop runs.
     windows.main->showMaximized();
-    return true;
-}
-
-int RunKelvo(QApplication &app, const CommandRegistration &registerCommands)
-{
-    int result = 1;
-    RunGuarded([&] {
-        KelvoWindows windows;
-        result = StartKelvo(windows, registerCommands) ? app.exec() : 0;
-    });
-    return result;
+    return {true, QString()};
 }

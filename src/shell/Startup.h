@@ -5,15 +5,24 @@
 #include <functional>
 #include <memory>
 
-class QApplication;
 class TForm_main;
 class TForm_waiting;
 
+// The message of a program folder without db23.db.
+inline const QString MissingDataFileMessage = QStringLiteral("数据文件不存在！");
+
+// What preparing the environment leaves for the program to tell.
+struct AppEnvironment
+{
+    bool ready = false; // the data files are open
+    QString message;    // for the user when not ready
+};
+
 // Prepares the program-wide values for the program file `programFile` (empty: the running
 // program): AppDir, the data file paths, the connections, the program's settings key.
-// Returns false when db23.db is missing, after telling the user "数据文件不存在！"; the
-// settings values are written all the same.
-bool InitAppEnvironment(const QString &programFile = QString());
+// Not ready, with MissingDataFileMessage, when db23.db is missing; the settings values are
+// written all the same. Shows nothing.
+AppEnvironment InitAppEnvironment(const QString &programFile = QString());
 
 // AppDir, the data file paths and the connections to the data files present, for the program
 // file `programFile` (empty: the running program). Shows nothing, writes no setting and creates
@@ -39,11 +48,17 @@ struct KelvoWindows
 // program's own sequence of registration functions, run before the window is first shown.
 using CommandRegistration = std::function<void(TForm_main &)>;
 
+// What a start leaves for the program: whether the message loop is to run, and a message to
+// tell the user (empty when none).
+struct KelvoStart
+{
+    bool started = false;
+    QString message;
+};
+
 // Start-up up to the message loop for the program file `programFile` (empty: the running
 // program): environment, login gate, then the main window (its commands registered, shown)
-// and the wait window. False when the program must end at once.
-bool StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands = {},
-                const QString &programFile = QString());
-
-// The whole start-up of Kelvo and its message loop; returns the process exit code.
-int RunKelvo(QApplication &app, const CommandRegistration &registerCommands);
+// and the wait window. Not started when the program must end at once: with the message of a
+// missing data file, or without one after a cancelled login.
+KelvoStart StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands = {},
+                      const QString &programFile = QString());

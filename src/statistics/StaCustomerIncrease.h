@@ -1,9 +1,7 @@
 #pragma once
 
 #include "statistics/MonthRangeChart.h"
-
-// How many customers registered in each period.
-QList<double> ReadNewCustomers(const QList<MonthSpan> &periods);
+#include "statistics/NewCustomers.h"
 
 // "新增客户情况": the customers registered in each month of a range, as one row of red bars.
 class TForm_staCustomerIncrease : public MonthRangeChartWindow

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "statistics/StaCustomer.h"
+#include "statistics/ChartWindow.h"
+#include "statistics/CustomerContribution.h"
 
+class QComboBox;
 class QGroupBox;
+class QPieSeries;
 class QRadioButton;
-
-enum class ContributionMeasure { Profit, Received };
-
-// The gross profit or the amount received of all completed orders, summed per class (in the
-// order of zt_CustomerClass), grade (zt_member_Grade) or city (alphabetical) of their
-// customers as they are now. A city left empty keeps no place among the categories.
-QList<ChartCategory> ReadCustomerContribution(CustomerGrouping grouping,
-                                              ContributionMeasure measure);
 
 // "客户贡献统计": a pie of what the completed orders brought per class, grade or city, chosen by
 // the text of the combo box and by the measure, recomputed at every change of either.

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "statistics/ChartWindow.h"
+#include "statistics/OperatingHistory.h"
 
 class QLineSeries;
 class QPushButton;
 class QSpinBox;
-
-// The days of a month of a year (February 29 in leap years).
-int DaysOfMonth(int year, int month);
-
-// The turnover and the gross profit of each day of a month, in that order: the orders
-// completed on that day by their finish date, with the exchange records settled on it.
-QList<QList<double>> ReadDayFigures(int year, int month);
 
 // "日经营历程": turnover (red) and gross profit (green) of each day of one month as two lines.
 class TForm_staDay : public StatChartWindow

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "statistics/MonthRangeChart.h"
-
-// The sales and the gross profit of each period, in that order: the completed orders by their
-// finish date, with the settled exchange records by their settlement date.
-QList<QList<double>> ReadMonthFigures(const QList<MonthSpan> &periods);
+#include "statistics/OperatingHistory.h"
 
 // "月经营历程": sales (red) and gross profit (green) of each month of a range, as two rows of
 // bars.

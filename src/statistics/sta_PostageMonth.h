@@ -1,11 +1,7 @@
 #pragma once
 
+#include "statistics/MonthPostage.h"
 #include "statistics/MonthRangeChart.h"
-
-// The postage spent in each period: the actual postage of the orders marked shipped by their
-// shipping date, whatever their stage, and the postage of the exchange records by their
-// shipping date, whatever their settlement.
-QList<double> MonthPostage(const QList<MonthSpan> &periods);
 
 // "邮资月度统计": the postage of each month of a range as one row of red bars; the legend lists
 // the bars with their values.

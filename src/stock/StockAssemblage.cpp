@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,10 +126,7 @@ int TForm_StockAssemblage::CurrentRow2() const
 void TForm_StockAssemblage::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.askedShowsOnly = event});
 }
 
 void TForm_StockAssemblage::FormShow()

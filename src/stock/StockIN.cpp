@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QUrl>
@@ -190,10 +189,7 @@ int TForm_StockIN::CurrentRow() const
 void TForm_StockIN::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.askedShowsOnly = event});
 }
 
 bool TForm_StockIN::eventFilter(QObject *watched, QEvent *event)

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,10 +117,7 @@ int TForm_StockOUT::CurrentRow() const
 void TForm_StockOUT::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.askedShowsOnly = event});
 }
 
 bool TForm_StockOUT::eventFilter(QObject *watched, QEvent *event)

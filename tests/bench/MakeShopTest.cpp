@@ -56,7 +56,7 @@ TEST(MakeShopTest, TinyShopOpensWithConsistentStockAndOrders)
     const ShopSizes sizes = makeshoptest_detail::tinySizes();
     const ShopSummary summary = MakeShop(TestProgramFolder::sourceDataDir(), folder.path(), sizes);
     ASSERT_FALSE(summary.isEmpty());
-    ASSERT_TRUE(InitAppEnvironment(folder.programFile()));
+    ASSERT_TRUE(InitAppEnvironment(folder.programFile()).ready);
     LoadBaseSettings();
 
     EXPECT_EQ(number("SELECT count(*) FROM zt_Trade"), sizes.orders);
@@ -123,7 +123,7 @@ TEST(MakeShopTest, SameSizesGiveTheSameShopAndAFilledFolderIsRefused)
     for (int run = 0; run < 2; ++run) {
         TestProgramFolder folder(makeshoptest_detail::emptyFolder());
         MakeShop(TestProgramFolder::sourceDataDir(), folder.path(), sizes);
-        ASSERT_TRUE(InitAppEnvironment(folder.programFile()));
+        ASSERT_TRUE(InitAppEnvironment(folder.programFile()).ready);
         prints[run] = makeshoptest_detail::fingerprint();
         Db::closeAllConnections();
         if (run == 1)

@@ -51,7 +51,7 @@ TEST(MainSessionTest, CancelledLoginOpensNoWindowAndMakesNoBackup)
     ASSERT_EQ(ChangeLoginPassword("", "abc", "abc"), PasswordChange::Changed);
     KelvoWindows windows;
     whenShown<TForm_login>([](TForm_login *login) { login->BitBtn2->click(); });
-    EXPECT_FALSE(StartKelvo(windows, {}, fixture.folder.programFile()));
+    EXPECT_FALSE(StartKelvo(windows, {}, fixture.folder.programFile()).started);
     EXPECT_FALSE(windows.main);
     EXPECT_FALSE(QDir(fixture.folder.filePath("databak")).exists());
 
@@ -59,7 +59,7 @@ TEST(MainSessionTest, CancelledLoginOpensNoWindowAndMakesNoBackup)
         login->Edit1->setText("abc");
         login->BitBtn1->click();
     });
-    EXPECT_TRUE(StartKelvo(windows, {}, fixture.folder.programFile()));
+    EXPECT_TRUE(StartKelvo(windows, {}, fixture.folder.programFile()).started);
     EXPECT_TRUE(windows.main);
 }
 

@@ -118,7 +118,7 @@ TEST(MainWindowTest, StartOpensTheMainWindowWithTheNavigationPage)
 {
     MainWindowFixture fixture;
     KelvoWindows windows;
-    ASSERT_TRUE(StartKelvo(windows, {}, fixture.folder.programFile()));
+    ASSERT_TRUE(StartKelvo(windows, {}, fixture.folder.programFile()).started);
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(windows.main);

@@ -1,9 +1,11 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
+#include "shell/Kelvo.h"
 #include "shell/Startup.h"
 #include "support/TestProgramFolder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,10 +18,22 @@ TEST(StartupTest, MissingMainFileStopsWithTheMessageButWritesTheSettings)
     options.start = false;
     TestProgramFolder folder(options);
 
-    EXPECT_FALSE(InitAppEnvironment(folder.programFile()));
-    EXPECT_EQ(folder.dialogs().texts(), QStringList{"数据文件不存在！"});
+    const AppEnvironment environment = InitAppEnvironment(folder.programFile());
+    EXPECT_FALSE(environment.ready);
+    EXPECT_EQ(environment.message, "数据文件不存在！");
+    // The start-up only answers; the program's run tells the user.
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
     EXPECT_EQ(Settings::value("Ver").toString(), "2.3");
     EXPECT_TRUE(Settings::value("Path").toString().endsWith("kelvo"));
+    EXPECT_FALSE(Db::hasConnection(MainConnStr));
+
+    // Kelvo's run shows the message once and ends before any window or message loop.
+    bool registered = false;
+    const int code = RunKelvo(*qApp, [&](TForm_main &) { registered = true; },
+                              folder.programFile());
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"数据文件不存在！"});
     EXPECT_FALSE(Db::hasConnection(MainConnStr));
 }
 
@@ -32,7 +46,7 @@ TEST(StartupTest, ReadOnlyMainFileBecomesWritable)
     QFile::setPermissions(db, QFile::ReadOwner);
     ASSERT_FALSE(QFile::permissions(db) & QFile::WriteOwner);
 
-    EXPECT_TRUE(InitAppEnvironment(folder.programFile()));
+    EXPECT_TRUE(InitAppEnvironment(folder.programFile()).ready);
     EXPECT_TRUE(QFile::permissions(db) & QFile::WriteOwner);
     Db::exec(MainConnStr, "INSERT INTO zt_SysCfg (\"Key\", \"Value\") VALUES ('a', 'b')");
 }

@@ -1,5 +1,8 @@
 #include "ChartTestSupport.h"
+#include "statistics/CustomerContribution.h"
+#include "statistics/CustomerDistribution.h"
 #include "statistics/MonthRange.h"
+#include "statistics/NewCustomers.h"
 #include "statistics/StaCustomer.h"
 #include "statistics/StaCustomerIncrease.h"
 #include "statistics/StaCustomer_contribute.h"

@@ -106,7 +106,7 @@ ShopWindows::ShopWindows()
 {
     MakeShop(TestProgramFolder::sourceDataDir(), m_folder->path(),
              shopwindows_detail::smallShop());
-    if (!InitAppEnvironment(m_folder->programFile()))
+    if (!InitAppEnvironment(m_folder->programFile()).ready)
         throw std::runtime_error("the generated shop does not open");
     LoadBaseSettings();
     setEmbeddedBrowserFactory([](QWidget *) -> std::unique_ptr<EmbeddedBrowser> { return nullptr; });

@@ -10,7 +10,7 @@
 #include "order/shipping/ShippingCommands.h"
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
-#include "shell/Startup.h"
+#include "shell/Kelvo.h"
 #include "statistics/StatisticsCommands.h"
 #include "stock/StockCommands.h"
 #include "system/SystemCommands.h"

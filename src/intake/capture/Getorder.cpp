@@ -238,10 +238,7 @@ void TForm_GetOrder::showSecondBrowser(bool shown)
 void TForm_GetOrder::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    QTimer::singleShot(0, this, [this] { RunGuarded([this] { FormShow(); }); });
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.afterEventLoopOf = this});
 }
 
 void TForm_GetOrder::FormShow()

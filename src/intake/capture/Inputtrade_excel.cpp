@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -144,10 +143,7 @@ void TForm_InputTrade_Excel::buildUi()
 void TForm_InputTrade_Excel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
-    RunGuarded([this] { FormShow(); });
+    runOnFirstShow(m_shown, [this] { FormShow(); }, {.askedShowsOnly = event});
 }
 
 void TForm_InputTrade_Excel::reject()

@@ -1,5 +1,6 @@
 #include "order/review/OrderSearchConditions.h"
 
+#include "catalogue/ShopRecord.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -449,7 +450,7 @@ BoundSql FindListQuery(OrderListProfile window, int kind, const QString &stage)
     case 5:
         return newest(QStringLiteral("CustomerName"), trade);
     case 11:
-        return {QStringLiteral("SELECT Name FROM zt_Shop ORDER BY RecID"), {}};
+        return ShopNamesStatement();
     case 12:
         return newest(QStringLiteral("PostID"), trade);
     case 13:

@@ -1,5 +1,6 @@
 #include "order/shipping/ShippingConditions.h"
 
+#include "catalogue/ShopRecord.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -237,8 +238,7 @@ std::optional<SuggestionQuery> SearchSuggestionQuery(int mode)
     case 10:
         return recentOf("zt_Customer", "QQ");
     case 11:
-        return SuggestionQuery{{QStringLiteral("select Name from zt_Shop order by rowid"), {}},
-                               QStringLiteral("Name")};
+        return SuggestionQuery{ShopNamesStatement(), QStringLiteral("Name")};
     case 12:
         return ofStage("PostID", false);
     case 13:

@@ -188,6 +188,7 @@ TEST_F(ShippingConditionsTest, SuggestionsAndTreeChildren)
              QStringLiteral("insert into zt_SndStyle (Style) values ('EMS'), ('顺丰')"));
     Db::exec(MainConnStr, QStringLiteral("update zt_TradeFlag set sFlag='加急' where tag=2"));
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("店铺")), (QStringList{"甲店", "乙店"}));
+    EXPECT_EQ(ReadSearchSuggestions(11), (QStringList{"甲店", "乙店"}));
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("订单标记")), QStringList{"加急"});
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("货运方式")), (QStringList{"EMS", "顺丰"}));
     EXPECT_EQ(ReadTreeChildren(QStringLiteral("打印状态")), PrintStateNodes());
