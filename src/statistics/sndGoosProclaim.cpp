@@ -54,5 +54,5 @@ void TForm_sndGoosProclaim::FormShow()
 
 void TForm_sndGoosProclaim::BitBtn2Click()
 {
-    setMemoText(AnnouncementText(period()));
+    showTextOf([period = period()] { return AnnouncementText(period); });
 }
