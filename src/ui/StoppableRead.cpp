@@ -1,6 +1,6 @@
 #include "ui/StoppableRead.h"
 
-#include "platform/db/Database.h"
+#include "platform/db/ThreadConnections.h"
 
 #include <QCloseEvent>
 #include <QDialog>
