@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 // The read of a report runs in a thread of its own while the window paints; a long read shows
