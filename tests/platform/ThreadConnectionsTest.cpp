@@ -154,7 +154,7 @@ TEST_F(ThreadConnectionsTest, StopInterruptsALongStatementAtOnce)
         [&] {
             Db::scalar("data", "SELECT 1"); // the connection is open before the clock runs
             started = true;
-            Db::scalar("data", Endless);
+            Db::scalar("data", threadconnections_detail::Endless);
         },
         &stop);
     asker.join();

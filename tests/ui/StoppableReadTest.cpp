@@ -113,7 +113,7 @@ TEST_F(StoppableReadTest, StoppingALongReadGivesNothing)
         QElapsedTimer timer;
         timer.start();
         const std::optional<int> count =
-            StoppableRead(&window, [] { return Db::scalar("data", Endless).toInt(); }, 0);
+            StoppableRead(&window, [] { return Db::scalar("data", stoppableread_test::Endless).toInt(); }, 0);
         EXPECT_EQ(count, std::nullopt) << c.how;
         EXPECT_EQ(watch.seen, 1) << c.how;
         EXPECT_LT(timer.elapsed(), 5000) << c.how;
