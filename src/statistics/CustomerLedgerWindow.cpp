@@ -3,6 +3,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/StoppableRead.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -84,7 +85,10 @@ void CustomerLedgerWindow::SpeedButton1Click()
 {
     if (!checkPeriod())
         return;
-    showRows(ReadCustomerLedger(m_kind, period()));
+    const std::optional<Db::RowSet> rows = StoppableRead(
+        this, [kind = m_kind, period = period()] { return ReadCustomerLedger(kind, period); });
+    if (rows)
+        showRows(*rows);
 }
 
 void CustomerLedgerWindow::SpeedButton5Click()

@@ -8,7 +8,9 @@ QDate LostCustomerCutOff(int days)
     return Clock::today().addDays(-days);
 }
 
-BoundSql LostCustomersStatement(int days)
+namespace lostcustomers_detail {
+
+BoundSql statementBefore(const QDate &cutOff)
 {
     BoundSql statement;
     statement.sql = QStringLiteral(
@@ -16,13 +18,25 @@ BoundSql LostCustomersStatement(int days)
         "QQ, score, amount, amount_include_ship, memberID, preDeposit, RegTime, cellphone "
         "FROM zt_Customer WHERE LastTradeDate < ? AND LastTradeDate <> '' "
         "ORDER BY times DESC, RecID");
-    statement.values << Clock::dateText(LostCustomerCutOff(days));
+    statement.values << Clock::dateText(cutOff);
     return statement;
+}
+
+} // namespace lostcustomers_detail
+
+BoundSql LostCustomersStatement(int days)
+{
+    return lostcustomers_detail::statementBefore(LostCustomerCutOff(days));
 }
 
 Db::RowSet ReadLostCustomers(int days)
 {
-    const BoundSql statement = LostCustomersStatement(days);
+    return ReadLostCustomersBefore(LostCustomerCutOff(days));
+}
+
+Db::RowSet ReadLostCustomersBefore(const QDate &cutOff)
+{
+    const BoundSql statement = lostcustomers_detail::statementBefore(cutOff);
     return Db::selectRows(MainConnStr, statement.sql, statement.values);
 }
 

@@ -18,6 +18,8 @@ QDate LostCustomerCutOff(int days);
 // shows and cellphone.
 BoundSql LostCustomersStatement(int days);
 Db::RowSet ReadLostCustomers(int days);
+// The same rows for a cut-off day already known: a read that needs no clock.
+Db::RowSet ReadLostCustomersBefore(const QDate &cutOff);
 
 // The rows as the recipient lists take them, in their order.
 QList<CustomerContact> LostCustomerContacts(const Db::RowSet &customers);

@@ -5,6 +5,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/LedgerFrame.h"
+#include "ui/StoppableRead.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -84,6 +85,13 @@ QString ShippingTextWindow::memoText() const
 void ShippingTextWindow::setMemoText(const QString &text)
 {
     Memo1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void ShippingTextWindow::showTextOf(const std::function<QString()> &makeText)
+{
+    const std::optional<QString> text = StoppableRead(this, makeText);
+    if (text)
+        setMemoText(*text);
 }
 
 void ShippingTextWindow::SpeedButton1Click()

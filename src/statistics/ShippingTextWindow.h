@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QDateEdit;
 class QHBoxLayout;
 class QPlainTextEdit;
@@ -12,7 +14,7 @@ class QToolButton;
 
 // The frame of the two shipping texts: on top the period and 确定 with 复制 at the right edge,
 // below the text in an editable box. 确定 writes the window's text for the period into the
-// box; 复制 puts the box's text as it stands, edits included, on the clipboard, every line
+// box (stoppable once it takes long); 复制 puts the box's text as it stands, edits included, on the clipboard, every line
 // ending with CR LF. Both pickers start at today.
 class ShippingTextWindow : public QDialog
 {
@@ -42,6 +44,9 @@ protected:
     QHBoxLayout *filterRow() const { return m_row; }
     // Replaces the box's text.
     void setMemoText(const QString &text);
+    // Replaces the box's text with what `makeText` gives, made in a thread of its own (ui/
+    // StoppableRead.h: Db calls and captured values only); a stopped run leaves the box as it is.
+    void showTextOf(const std::function<QString()> &makeText);
 
 private:
     QHBoxLayout *m_row = nullptr;

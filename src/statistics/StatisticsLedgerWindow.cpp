@@ -7,6 +7,7 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/RecordGrid.h"
+#include "ui/StoppableRead.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -133,7 +134,10 @@ void StatisticsLedgerWindow::SpeedButton1Click()
         showRows(m_profile.runShown(period(), choice()));
         return;
     }
-    const Db::RowSet rows = readReport();
+    const std::optional<Db::RowSet> read = StoppableRead(this, reportRead());
+    if (!read)
+        return; // stopped: the rows of the last run stay
+    const Db::RowSet &rows = *read;
     {
         const auto progress = ShowImportProgress(this, rows.rowCount());
         WriteScratchRows(m_profile.scratch, rows, [&] {
@@ -146,9 +150,11 @@ void StatisticsLedgerWindow::SpeedButton1Click()
     showRows(ReadScratchTable(m_profile.scratch));
 }
 
-Db::RowSet StatisticsLedgerWindow::readReport()
+std::function<Db::RowSet()> StatisticsLedgerWindow::reportRead() const
 {
-    return m_profile.read(period(), choice());
+    return [read = m_profile.read, period = period(), choice = choice()] {
+        return read(period, choice);
+    };
 }
 
 void StatisticsLedgerWindow::SpeedButton5Click()

@@ -33,20 +33,22 @@ struct StatisticsLedgerProfile
     std::function<QStringList()> choices;
     bool choicesAtShow = true;
     // The report's rows for the period and the choice's text, as the scratch table takes them.
+    // Runs in a thread of its own (ui/StoppableRead.h): Db calls and its arguments only.
     std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> read;
     // Whether the window paints and runs its timers between the rows of a run.
     bool eventsDuringRun = true;
     // 导出 of the window's own in place of the frame's (which asks first).
     std::function<void(RecordGrid *grid)> exportRows;
     // A report that keeps no scratch table (`scratch` left empty) runs here instead of `read`
-    // and answers the rows to show.
+    // and answers the rows to show. Runs on the window's thread: it may write.
     std::function<Db::RowSet(const LedgerPeriod &, const QString &choice)> runShown;
 };
 
 // A statistics grid ledger: the choice list, the period, 确定 and 导出 on top, the grid over
 // the window's scratch table below. Opening empties the table; a run reads the report in one
-// statement, writes its rows and the total row to the table while the progress window counts,
-// and shows the table in the order written. 确定 stays disabled during a run.
+// statement (in a thread of its own, stoppable once it takes long: a stopped run leaves the
+// table as it was), writes its rows and the total row to the table while the progress window
+// counts, and shows the table in the order written. 确定 stays disabled during a run.
 class StatisticsLedgerWindow : public LedgerFrame
 {
     Q_OBJECT
@@ -72,8 +74,9 @@ public:
 protected:
     explicit StatisticsLedgerWindow(StatisticsLedgerProfile profile, QWidget *parent = nullptr);
 
-    // The report's rows of a run; as a rule the profile's read of the period and the choice.
-    virtual Db::RowSet readReport();
+    // The read of a run, the window's values taken now: as a rule the profile's read of the
+    // period and the choice. It runs in a thread of its own (ui/StoppableRead.h).
+    virtual std::function<Db::RowSet()> reportRead() const;
     // Puts a control of the window's own on the top row, after the period and before 确定.
     void addFilter(QWidget *control);
 

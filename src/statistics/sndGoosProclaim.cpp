@@ -49,10 +49,12 @@ QString TForm_sndGoosProclaim::AnnouncementText(const LedgerPeriod &period)
 void TForm_sndGoosProclaim::FormShow()
 {
     ShippingTextWindow::FormShow();
-    BitBtn2->click();
+    // Today's shipments, made here and now: a day's text is quick, and a read in a thread of
+    // its own would run an event loop while the window is still being shown.
+    setMemoText(AnnouncementText(period()));
 }
 
 void TForm_sndGoosProclaim::BitBtn2Click()
 {
-    setMemoText(AnnouncementText(period()));
+    showTextOf([period = period()] { return AnnouncementText(period); });
 }

@@ -73,5 +73,5 @@ void TForm_sta_StoreSnd::BitBtn2Click()
         suiComboBox1->setFocus();
         return;
     }
-    setMemoText(ShopListText(shop, period()));
+    showTextOf([shop, period = period()] { return ShopListText(shop, period); });
 }

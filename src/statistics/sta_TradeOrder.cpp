@@ -5,6 +5,7 @@
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
+#include "ui/StoppableRead.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -116,7 +117,12 @@ void TForm_sta_TradeOrder::ListOrders()
     if (!CheckLastDayNotBeforeFirst(DateTimePicker1, DateTimePicker2,
                                     QStringLiteral("时间不正确！")))
         return;
-    showRows(ListRankedOrders(period(), measure()));
+    const std::optional<Db::RowSet> ranked =
+        StoppableRead(this, [period = period(), measure = measure()] {
+            return ListRankedOrders(period, measure);
+        });
+    if (ranked)
+        showRows(*ranked);
 }
 
 void TForm_sta_TradeOrder::RadioButtonClick(TradeRankingMeasure chosen)

@@ -7,6 +7,7 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/StoppableRead.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -95,7 +96,13 @@ TForm_sta_customerLose::TForm_sta_customerLose(QWidget *parent)
 
 void TForm_sta_customerLose::suiButton1Click()
 {
-    m_result = ReadLostCustomers(CSpinEdit1->value());
+    std::optional<Db::RowSet> found =
+        StoppableRead(this, [cutOff = LostCustomerCutOff(CSpinEdit1->value())] {
+            return ReadLostCustomersBefore(cutOff);
+        });
+    if (!found)
+        return; // stopped: the last result stays
+    m_result = std::move(*found);
     showRows(m_result);
     SpeedButton19->setEnabled(true);
     SpeedButton33->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
 #include "ui/RecordGrid.h"
+#include "ui/StoppableRead.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -129,7 +130,13 @@ void TForm_sta_customerorder::BuildRanking()
     const CustomerRankMeasure chosen = measure();
     suiButton1->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { suiButton1->setEnabled(true); });
-    const Db::RowSet ranked = ReadCustomerRanking(chosen);
+    // The ranking is read in a thread of its own; the window's own copy of the scratch table
+    // lives on this thread's connection, so the rows are written here.
+    const std::optional<Db::RowSet> read =
+        StoppableRead(this, [chosen] { return ReadCustomerRanking(chosen); });
+    if (!read)
+        return; // stopped: the last ranking stays
+    const Db::RowSet &ranked = *read;
     {
         // A shop has hundreds of thousands of customers: the bar is painted in some two hundred
         // steps, not once per row.

@@ -40,7 +40,9 @@ TForm_sta_unsalableGoods::TForm_sta_unsalableGoods(QWidget *parent)
     resize(800, 500);
 }
 
-Db::RowSet TForm_sta_unsalableGoods::readReport()
+std::function<Db::RowSet()> TForm_sta_unsalableGoods::reportRead() const
 {
-    return ReadUnsalableGoods(period(), CSpinEdit1->value(), CSpinEdit2->value());
+    return [period = period(), sales = CSpinEdit1->value(), stock = CSpinEdit2->value()] {
+        return ReadUnsalableGoods(period, sales, stock);
+    };
 }

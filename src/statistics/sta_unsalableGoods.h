@@ -18,5 +18,5 @@ public:
     QSpinBox *CSpinEdit2 = nullptr; // 库存大于: the stock a slow seller has more of
 
 protected:
-    Db::RowSet readReport() override;
+    std::function<Db::RowSet()> reportRead() const override;
 };

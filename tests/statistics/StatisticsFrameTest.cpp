@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,16 @@ using billlist::column;
 template <typename Window> std::unique_ptr<Window> open()
 {
     return testkit::shownActive(std::make_unique<Window>());
+}
+
+// One order shipped within the default period, of goods G1.
+void addShippedOrder()
+{
+    rows::order("T1")
+        .stage("交易完成")
+        .set("sndTime", "2012-03-10")
+        .line(rows::line("G1", 1).price(2).total(2))
+        .add();
 }
 
 int localRows()
@@ -169,11 +181,7 @@ TEST(StatisticsFrameTest, OpeningSetsDefaultsAndEmptiesTheScratchTable)
 TEST(StatisticsFrameTest, ReversedPeriodIsRefusedAndChangesNothing)
 {
     TestProgramFolder folder;
-    rows::order("T1")
-        .stage("交易完成")
-        .set("sndTime", "2012-03-10")
-        .line(rows::line("G1", 1).price(2).total(2))
-        .add();
+    addShippedOrder();
     auto window = open<TForm_staSell>();
     window->SpeedButton1->click();
     EXPECT_EQ(column(window->DBGrid1, "GoodsNO"), QStringList({"G1", ""}));
@@ -193,6 +201,59 @@ TEST(StatisticsFrameTest, ReversedPeriodIsRefusedAndChangesNothing)
     EXPECT_EQ(folder.dialogs().texts().size(), 1);
     EXPECT_EQ(column(window->DBGrid1, "Name"), QStringList({"合计："}));
     EXPECT_TRUE(window->SpeedButton1->isEnabled());
+}
+
+// The sales summary whose read, once made endless, runs until it is stopped.
+class EndlessSell : public TForm_staSell
+{
+public:
+    bool endless = false;
+
+protected:
+    std::function<Db::RowSet()> reportRead() const override
+    {
+        if (!endless)
+            return TForm_staSell::reportRead();
+        return [] {
+            Db::scalar(MainConnStr, "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                    "FROM n WHERE x < 1000000000) SELECT count(*) FROM n");
+            return Db::RowSet();
+        };
+    }
+};
+
+// A run that takes long shows its progress; 停止 ends it, and the window keeps the rows of the
+// run before, its table too, and says nothing.
+TEST(StatisticsFrameTest, AStoppedRunKeepsTheRowsShown)
+{
+    TestProgramFolder folder;
+    addShippedOrder();
+    auto window = open<EndlessSell>();
+    window->SpeedButton1->click();
+    EXPECT_EQ(column(window->DBGrid1, "GoodsNO"), QStringList({"G1", ""}));
+
+    window->endless = true;
+    int stops = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == "StoppableReadProgress" && top->isVisible()) {
+                if (auto *stop = top->findChild<QPushButton *>("StopButton");
+                    stop && stop->isEnabled()) {
+                    ++stops;
+                    stop->click();
+                }
+            }
+        }
+    });
+    poll.start(20);
+    window->SpeedButton1->click();
+    poll.stop();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(column(window->DBGrid1, "GoodsNO"), QStringList({"G1", ""}));
+    EXPECT_EQ(localRows(), 2);
+    EXPECT_TRUE(window->SpeedButton1->isEnabled());
+    EXPECT_EQ(folder.dialogs().texts(), QStringList());
 }
 
 // Title clicks sort the rows by the column's field, the total row among them: ascending,

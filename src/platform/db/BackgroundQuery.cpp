@@ -3,8 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statements.h"
 
-#include <QFile>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -27,32 +25,16 @@ struct BackgroundScalar::State
 
 namespace backgroundquery_detail {
 
-int stopWhenCancelled(void *state)
-{
-    return static_cast<BackgroundScalar::State *>(state)->cancelled ? 1 : 0;
-}
-
 std::optional<QVariantList> runQuery(BackgroundScalar::State &state, const QString &filePath,
                                  const QString &sql, const QVariantList &values, QString *error)
 {
-    sqlite3 *handle = nullptr;
-    struct Close
-    {
-        sqlite3 *&handle;
-        ~Close() { sqlite3_close_v2(handle); }
-    } close{handle};
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &handle, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
-        *error = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("no memory");
-        return std::nullopt;
-    }
-    sqlite3_busy_timeout(handle, 10000);
-    sqlite3_progress_handler(handle, 1000, stopWhenCancelled, &state);
     try {
+        sqlite3 *handle = detail::openWorkerHandle(filePath, &state.cancelled);
+        struct Close
         {
-            detail::Run readOnly(handle, QStringLiteral("PRAGMA query_only = 1"));
-            readOnly.step();
-        }
+            sqlite3 *handle;
+            ~Close() { sqlite3_close_v2(handle); }
+        } close{handle};
         detail::Run run(handle, sql);
         run.bind(values);
         return run.step() ? run.values() : QVariantList();

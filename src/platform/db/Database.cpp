@@ -85,6 +85,15 @@ int spendSteps(void *budget)
     return --static_cast<StepBudget *>(budget)->left < 0 ? 1 : 0;
 }
 
+// The program's connections are opened and closed on the main thread only.
+void refuseOnWorker(const QString &connName)
+{
+    if (detail::threadOwnConnections())
+        throw SqlError(QString(),
+                       QStringLiteral("a worker thread cannot open or close the connection %1")
+                           .arg(connName));
+}
+
 } // namespace database_detail
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage)
@@ -108,6 +117,7 @@ SqlError SqlError::otherProgramWriting(const QString &statement)
 
 void openConnection(const QString &connName, const QString &filePath)
 {
+    database_detail::refuseOnWorker(connName);
     if (QSqlDatabase::contains(connName)) {
         QSqlDatabase existing = QSqlDatabase::database(connName, false);
         if (existing.isOpen() && existing.databaseName() == filePath)
@@ -132,19 +142,19 @@ void openConnection(const QString &connName, const QString &filePath)
     detail::adopt(connName);
     database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
     database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
-    // Statistics and long lists walk indexes of tens of megabytes, looking up a row of another
-    // index for each of theirs: with SQLite's default page cache of 2 MB every walk read those
-    // pages from the file again. The cache grows only as far as pages are read.
-    database_detail::execPlain(connName, QStringLiteral("PRAGMA cache_size=-65536"));
+    database_detail::execPlain(connName, QString::fromLatin1(detail::PageCachePragma));
 }
 
 bool hasConnection(const QString &connName)
 {
+    if (const detail::OwnConnections *own = detail::threadOwnConnections())
+        return own->files.contains(connName);
     return QSqlDatabase::contains(connName) && QSqlDatabase::database(connName, false).isOpen();
 }
 
 void closeConnection(const QString &connName)
 {
+    database_detail::refuseOnWorker(connName);
     // The kept statements go first: a handle with statements left cannot close.
     detail::forget(connName);
     if (!QSqlDatabase::contains(connName))
@@ -166,6 +176,8 @@ void closeAllConnections()
 QString filePathOf(const QString &connName)
 {
     detail::connection(connName); // throws when it is not open
+    if (const detail::OwnConnections *own = detail::threadOwnConnections())
+        return own->files.value(connName);
     return QSqlDatabase::database(connName, false).databaseName();
 }
 
@@ -497,13 +509,18 @@ void Transaction::commit()
 ReadTransaction::ReadTransaction(const QString &connName)
     : m_connName(connName)
 {
-    detail::TransactionState &state = database_detail::transactionState(connName);
+    detail::Connection &connection = detail::connection(connName);
+    detail::TransactionState &state = connection.transaction;
     if (state.depth == 0) {
-        database_detail::execPlain(connName, QStringLiteral("PRAGMA query_only = 1"));
+        // A worker's own connection refuses writes all its life and keeps doing so after.
+        const bool toggle = !connection.alwaysReadOnly;
+        if (toggle)
+            database_detail::execPlain(connName, QStringLiteral("PRAGMA query_only = 1"));
         try {
             database_detail::execPlain(connName, QStringLiteral("BEGIN"));
         } catch (const SqlError &) {
-            database_detail::execPlain(connName, QStringLiteral("PRAGMA query_only = 0"));
+            if (toggle)
+                database_detail::execPlain(connName, QStringLiteral("PRAGMA query_only = 0"));
             throw;
         }
         state.failed = false;
@@ -527,6 +544,8 @@ ReadTransaction::~ReadTransaction()
     } catch (const SqlError &) {
         // Nothing was written; the connection may have ended the group on its own.
     }
+    if (detail::threadOwnConnections())
+        return; // a worker's own connection stays read-only
     try {
         database_detail::execPlain(m_connName, QStringLiteral("PRAGMA query_only = 0"));
     } catch (const SqlError &) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -216,6 +217,22 @@ void finalizeAll(Connection &connection)
     connection.statements.clear();
 }
 
+int stopWhenAsked(void *stop)
+{
+    return static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
+void runPlain(sqlite3 *handle, const QString &sql)
+{
+    Run run(handle, sql);
+    run.step();
+}
+
+QString notOpenText(const QString &connName)
+{
+    return QStringLiteral("数据库连接未打开：%1").arg(connName);
+}
+
 void evictOldest(Connection &connection)
 {
     auto oldest = connection.statements.end();
@@ -242,8 +259,65 @@ int Shape::indexOf(const QString &name) const
     return record.indexOf(name);
 }
 
+OwnConnections *&threadOwnConnections()
+{
+    static thread_local OwnConnections *own = nullptr;
+    return own;
+}
+
+sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop)
+{
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &handle, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        const QString message =
+            handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(handle);
+        throw SqlError(QString(), message + QStringLiteral(" [") + filePath + u']');
+    }
+    sqlite3_busy_timeout(handle, 10000);
+    if (stop)
+        sqlite3_progress_handler(handle, 1000, statements_detail::stopWhenAsked,
+                                 const_cast<std::atomic<bool> *>(stop));
+    try {
+        statements_detail::runPlain(handle, QStringLiteral("PRAGMA query_only = 1"));
+        statements_detail::runPlain(handle, QString::fromLatin1(PageCachePragma));
+    } catch (const SqlError &) {
+        sqlite3_close_v2(handle);
+        throw;
+    }
+    return handle;
+}
+
+OwnConnections::~OwnConnections()
+{
+    for (auto &[name, opened] : open) {
+        statements_detail::finalizeAll(opened);
+        sqlite3_close_v2(opened.handle);
+    }
+}
+
+Connection &OwnConnections::connection(const QString &connName)
+{
+    const auto found = open.find(connName);
+    if (found != open.end())
+        return found->second;
+    // The program's connections and their Qt handles belong to the main thread: a name this
+    // thread was not given is not open here.
+    const auto file = files.constFind(connName);
+    if (file == files.cend())
+        throw SqlError(QString(), statements_detail::notOpenText(connName));
+    sqlite3 *handle = openWorkerHandle(file.value(), stop);
+    Connection &added = open[connName];
+    added.handle = handle;
+    added.alwaysReadOnly = true;
+    return added;
+}
+
 Connection &connection(const QString &connName)
 {
+    if (OwnConnections *own = threadOwnConnections())
+        return own->connection(connName);
     auto &connections = statements_detail::registry();
     const auto found = connections.find(connName);
     if (found != connections.end())
@@ -251,7 +325,7 @@ Connection &connection(const QString &connName)
     // A connection opened by Qt directly is taken in as it is.
     sqlite3 *handle = statements_detail::qtHandle(connName);
     if (!handle)
-        throw SqlError(QString(), QStringLiteral("数据库连接未打开：%1").arg(connName));
+        throw SqlError(QString(), statements_detail::notOpenText(connName));
     Connection &added = connections[connName];
     added.handle = handle;
     return added;
@@ -262,7 +336,7 @@ void adopt(const QString &connName)
     forget(connName);
     sqlite3 *handle = statements_detail::qtHandle(connName);
     if (!handle)
-        throw SqlError(QString(), QStringLiteral("数据库连接未打开：%1").arg(connName));
+        throw SqlError(QString(), statements_detail::notOpenText(connName));
     statements_detail::registry()[connName].handle = handle;
 }
 

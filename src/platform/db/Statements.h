@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 
@@ -64,9 +65,41 @@ struct Connection
     std::unordered_map<QString, std::unique_ptr<CachedStatement>, QStringHasher> statements;
     quint64 uses = 0;
     TransactionState transaction;
+    // A worker's own connection refuses every write for all its life (openWorkerHandle).
+    bool alwaysReadOnly = false;
 };
 
-// The open connection `connName`; throws SqlError when it is not open.
+// Every data connection's page cache, in kibibytes when negative. Statistics and long lists walk
+// indexes of tens of megabytes, looking up a row of another index for each of theirs: with
+// SQLite's default page cache of 2 MB every walk read those pages from the file again. The
+// cache grows only as far as pages are read.
+inline constexpr char PageCachePragma[] = "PRAGMA cache_size=-65536";
+
+// Opens a connection of a worker thread's own on `filePath`: read-only, with the busy time-out
+// and page cache of the program's connections. While `*stop` is true (when given) every
+// statement of it ends at once with SQLITE_INTERRUPT. Throws SqlError when the file cannot be
+// opened; never creates a missing file. The caller closes the handle (sqlite3_close_v2).
+sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop);
+
+// The connections a worker thread opens for itself under the program's connection names
+// (ThreadOwnConnections), each on first use.
+struct OwnConnections
+{
+    QHash<QString, QString> files; // connection name -> file path
+    const std::atomic<bool> *stop = nullptr;
+    std::unordered_map<QString, Connection, QStringHasher> open;
+
+    OwnConnections() = default;
+    OwnConnections(const OwnConnections &) = delete;
+    OwnConnections &operator=(const OwnConnections &) = delete;
+    ~OwnConnections();
+    Connection &connection(const QString &connName);
+};
+// This thread's own connections, or null where the thread uses the program's registry.
+OwnConnections *&threadOwnConnections();
+
+// The open connection `connName`; throws SqlError when it is not open. On a thread with
+// connections of its own, only those.
 Connection &connection(const QString &connName);
 // Registers the connection Qt has just opened under `connName`.
 void adopt(const QString &connName);

@@ -1,0 +1,165 @@
+#include "platform/db/Database.h"
+#include "platform/db/ThreadConnections.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+// A worker thread reads under the program's connection names on connections of its own: it
+// sees what is committed, never the main thread's connections, and stops when asked.
+namespace threadconnections_detail {
+
+const QString Endless = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000000) "
+    "SELECT count(*) FROM n");
+
+class ThreadConnectionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath("data.db");
+        otherPath = dir.filePath("other.db");
+        for (const QString &file : {path, otherPath})
+            QFile(file).open(QIODevice::WriteOnly);
+        Db::openConnection("data", path);
+        Db::openConnection("writer", path);
+        Db::openConnection("other", otherPath);
+        Db::exec("data", "CREATE TABLE t (k TEXT)");
+        Db::exec("data", "INSERT INTO t VALUES ('committed')");
+        Db::exec("other", "CREATE TABLE o (k TEXT)");
+        Db::exec("other", "INSERT INTO o VALUES ('other file')");
+    }
+    void TearDown() override
+    {
+        for (const char *name : {"data", "writer", "other"})
+            Db::closeConnection(name);
+    }
+
+    // Runs `work` in a thread of its own with connections of its own for `files`; what it
+    // throws comes back as the error's text.
+    static QString inWorker(const QList<Db::ConnectionFile> &files,
+                            const std::function<void()> &work,
+                            const std::atomic<bool> *stop = nullptr)
+    {
+        QString failure;
+        std::thread worker([&] {
+            try {
+                Db::ThreadOwnConnections own(files, stop);
+                work();
+            } catch (const Db::SqlError &e) {
+                failure = e.driverMessage();
+            }
+        });
+        worker.join();
+        return failure;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QString otherPath;
+};
+
+} // namespace threadconnections_detail
+
+using threadconnections_detail::ThreadConnectionsTest;
+
+TEST_F(ThreadConnectionsTest, AWorkerReadsCommittedRowsUnderTheSameNames)
+{
+    const QList<Db::ConnectionFile> files = Db::openConnectionFiles();
+    ASSERT_EQ(files.size(), 3);
+    // Another connection of the program writes a row it has not committed yet.
+    Db::Transaction open("writer");
+    Db::exec("writer", "INSERT INTO t VALUES ('uncommitted')");
+    ASSERT_TRUE(Db::inTransaction("writer"));
+
+    QStringList seen;
+    bool hasData = false, hasAbsent = true, writerInTransaction = true;
+    QString filePath, otherText;
+    const QString failure = inWorker(files, [&] {
+        for (const QSqlRecord &row : Db::select("data", "SELECT k FROM t ORDER BY rowid"))
+            seen << row.value(0).toString();
+        hasData = Db::hasConnection("data");
+        hasAbsent = Db::hasConnection("absent");
+        filePath = Db::filePathOf("data");
+        writerInTransaction = Db::inTransaction("writer");
+        otherText = Db::scalar("other", "SELECT k FROM o").toString();
+        {
+            Db::ReadTransaction oneState("data");
+            EXPECT_EQ(Db::scalar("data", "SELECT count(*) FROM t").toInt(), 1);
+        }
+        // The worker's connections refuse writes, after a read group as before it.
+        EXPECT_THROW(Db::exec("data", "INSERT INTO t VALUES ('from the worker')"), Db::SqlError);
+    });
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(seen, QStringList{"committed"});
+    EXPECT_TRUE(hasData);
+    EXPECT_FALSE(hasAbsent);
+    EXPECT_EQ(filePath, path);
+    EXPECT_FALSE(writerInTransaction); // the worker's own "writer" has nothing open
+    EXPECT_EQ(otherText, "other file");
+    open.commit();
+    EXPECT_EQ(Db::scalar("data", "SELECT count(*) FROM t").toInt(), 2);
+}
+
+// A name the worker was not given is not open there, though the main thread has it open; nor
+// may the worker open or close the program's connections.
+TEST_F(ThreadConnectionsTest, ANameNotGivenIsNotOpenInTheWorker)
+{
+    const QList<Db::ConnectionFile> files = {{"data", path}};
+    const struct
+    {
+        const char *what;
+        std::function<void()> work;
+        const char *message;
+    } cases[] = {
+        {"read", [] { Db::scalar("other", "SELECT 1"); }, "数据库连接未打开：other"},
+        {"file path", [] { Db::filePathOf("other"); }, "数据库连接未打开：other"},
+        {"open", [this] { Db::openConnection("data", path); }, "cannot open or close"},
+        {"close", [] { Db::closeConnection("data"); }, "cannot open or close"},
+        {"nested", [&files] { Db::ThreadOwnConnections again(files); }, "already has"},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(inWorker(files, c.work).contains(QString::fromUtf8(c.message))) << c.what;
+    // A file that is not there is not made.
+    EXPECT_FALSE(inWorker({{"data", dir.filePath("missing.db")}}, [] {
+                     Db::scalar("data", "SELECT 1");
+                 }).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.db")));
+    // The main thread's connections are as they were.
+    EXPECT_EQ(Db::scalar("other", "SELECT k FROM o").toString(), "other file");
+    EXPECT_TRUE(Db::hasConnection("data"));
+}
+
+TEST_F(ThreadConnectionsTest, StopInterruptsALongStatementAtOnce)
+{
+    std::atomic<bool> stop = false;
+    std::atomic<bool> started = false;
+    QElapsedTimer timer;
+    QString failure;
+    std::thread asker([&] {
+        while (!started)
+            std::this_thread::yield();
+        timer.start();
+        stop = true;
+    });
+    failure = inWorker(
+        Db::openConnectionFiles(),
+        [&] {
+            Db::scalar("data", "SELECT 1"); // the connection is open before the clock runs
+            started = true;
+            Db::scalar("data", threadconnections_detail::Endless);
+        },
+        &stop);
+    asker.join();
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_TRUE(failure.contains("interrupt")) << failure.toStdString();
+    // The program's own connection on the same file goes on.
+    EXPECT_EQ(Db::scalar("data", "SELECT k FROM t").toString(), "committed");
+}
