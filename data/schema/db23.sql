@@ -1279,9 +1279,10 @@ CREATE INDEX zt_Trade_overTime ON zt_Trade (overTime);
 -- (most shipped orders share one state).
 CREATE INDEX zt_Trade_CashStatus_RecID ON zt_Trade (CashStatus, RecID, sndTime);
 CREATE INDEX zt_Trade_PostStatus_RecID ON zt_Trade (PostStatus, RecID, sndTime);
--- The bill searches list and put back the orders of one collection or postage bill.
-CREATE INDEX zt_Trade_CodID ON zt_Trade (CodID);
-CREATE INDEX zt_Trade_PostChargeID ON zt_Trade (PostChargeID);
+-- The bill searches list and put back the orders of one collection or postage bill; a search by
+-- waybill tests each bill's orders in the index alone, without their rows.
+CREATE INDEX zt_Trade_CodID_PostID ON zt_Trade (CodID, PostID);
+CREATE INDEX zt_Trade_PostChargeID_PostID ON zt_Trade (PostChargeID, PostID);
 -- The statistics of a period read the orders of their dates from these alone, without the
 -- orders' rows: each holds, after its date, the columns the reports by that date test and sum.
 CREATE INDEX zt_Trade_sndTime_figures ON zt_Trade (sndTime, bSnd, Shop, sndStyle, RcvValue,

@@ -180,11 +180,11 @@ TEST(MainSetupTest, AnOlderFileGetsTheIndexesItLacks)
 {
     TestProgramFolder folder;
     Db::exec(MainConnStr, "INSERT INTO zt_Trade (ID, CodID) VALUES ('t1', 'c1')");
-    Db::exec(MainConnStr, "DROP INDEX zt_Trade_CodID");
-    Db::exec(MainConnStr, "DROP INDEX zt_Trade_PostChargeID");
+    Db::exec(MainConnStr, "DROP INDEX zt_Trade_CodID_PostID");
+    Db::exec(MainConnStr, "DROP INDEX zt_Trade_PostChargeID_PostID");
 
     ApplySchemaPatches();
-    for (const char *name : {"zt_Trade_CodID", "zt_Trade_PostChargeID"})
+    for (const char *name : {"zt_Trade_CodID_PostID", "zt_Trade_PostChargeID_PostID"})
         EXPECT_TRUE(Db::exists(MainConnStr,
                                "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?",
                                {QString::fromLatin1(name)}))
