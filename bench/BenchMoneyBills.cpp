@@ -107,7 +107,10 @@ BenchRow waybillSearch(sqlite3 *db, const MoneyBillKind &kind, const QString &wa
     return row;
 }
 
-// The orders of the current bill, read at every move of the bill grid.
+// The orders of the current bill, read at every move of the bill grid. Each bill is read once
+// untimed first and the sides take turns going first, so neither side is timed on pages the
+// other has just brought in; a read takes a tenth of a millisecond, so it is timed over many
+// bills.
 BenchRow billOrders(sqlite3 *db, const MoneyBillKind &kind, const QList<BillRef> &found,
                     int repeats)
 {
@@ -119,19 +122,30 @@ BenchRow billOrders(sqlite3 *db, const MoneyBillKind &kind, const QList<BillRef>
     row.path = QStringLiteral("orders of a bill, ") + kind.caption;
     row.ratioMark = 1.5;
     row.msMark = Timing::FirstRowsMarkMs;
-    for (int i = 0; i < repeats; ++i) {
+    const int samples = qMax(repeats, 200);
+    for (int i = 0; i < samples; ++i) {
         const QString key = found.at(i % found.size()).key;
         int functionRows = 0;
         int bareRows = 0;
-        row.function.add(
-            Timing::measure([&] { functionRows = MoneyBillOrders(kind, key).rowCount(); }));
-        row.bare.add(Timing::measure([&] {
+        const auto function = [&] { functionRows = MoneyBillOrders(kind, key).rowCount(); };
+        const auto byHand = [&] {
             bare.bind(1, key);
             bareRows = Bare::keepCells(bare, cells);
-        }));
+        };
+        function();
+        if (i % 2 == 0) {
+            row.function.add(Timing::measure(function));
+            row.bare.add(Timing::measure(byHand));
+        } else {
+            row.bare.add(Timing::measure(byHand));
+            row.function.add(Timing::measure(function));
+        }
         if (functionRows != bareRows || functionRows == 0)
             throw std::runtime_error("the orders of a bill differ");
     }
+    row.note = QStringLiteral("%1 reads each side, over %2 bills")
+                   .arg(samples)
+                   .arg(qMin(samples, int(found.size())));
     return row;
 }
 
