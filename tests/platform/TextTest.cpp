@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(GbkTextTest, CountsCutsAndPadsInGbkBytes)
 {
     EXPECT_EQ(Text::gbkLength("T恤"), 3);
@@ -17,6 +19,17 @@ TEST(GbkTextTest, CountsCutsAndPadsInGbkBytes)
     EXPECT_EQ(Text::gbkPadRight("超长的文字", 4), "超长的文字");
     EXPECT_EQ(Text::fromGbk(Text::toGbk("订单登记")), "订单登记");
     EXPECT_EQ(Text::toGbk("恤").size(), 2);
+}
+
+// A character GBK cannot hold (an emoji in a buyer's name) counts one byte, and the characters
+// measured after it keep their own widths.
+TEST(GbkTextTest, ACharacterOutsideGbkLeavesTheOthersTheirWidths)
+{
+    const QString parcel = QString::fromUtf8("\xF0\x9F\x93\xA6");
+    EXPECT_EQ(Text::gbkCharBytes(parcel.toUcs4().first()), QByteArray());
+    EXPECT_EQ(Text::gbkLength(parcel + "鼹鼠"), 5);
+    EXPECT_EQ(Text::gbkLength("鼹"), 2);
+    EXPECT_EQ(Text::gbkCharBytes(U'鼷').size(), 2);
 }
 
 TEST(TrimTest, StripsOnlyUpToTheBlank)
@@ -37,6 +50,29 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
                  {0.1 + 0.2, "0.3"}, {0, "0"}, {123456789.123, "123456789.123"}};
     for (const auto &c : cases)
         EXPECT_EQ(Text::generalNumber(c.in), c.out) << c.in;
+    // Amounts in cents are written without the general conversion; they read as it gives them.
+    const auto general = [](double value) {
+        QString text = QString::number(value, 'g', 15);
+        if (text.contains(u'e') && std::fabs(value) >= 1e-5 && std::fabs(value) < 1e15) {
+            text = QString::number(value, 'f', 15);
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(u'.'))
+                text.chop(1);
+        }
+        return text;
+    };
+    const double amounts[] = {0.01,     -0.01,    0.05,      -0.5,          0.1 + 0.2,
+                              12.35,    -12.3,    99999.99,  1234567890.12, 999999999999.99,
+                              1e11 + 0.07, 0.015, 1.005,     2.675,         -1234.5};
+    for (const double amount : amounts)
+        EXPECT_EQ(Text::generalNumber(amount), general(amount)) << amount;
+    for (qint64 cents = -200000; cents <= 200000; cents += 7) {
+        for (const double amount : {double(cents) / 100, double(cents) / 100 * 1000003.0}) {
+            if (amount != 0)
+                ASSERT_EQ(Text::generalNumber(amount), general(amount)) << amount;
+        }
+    }
     double v = 0;
     EXPECT_TRUE(Text::parseNumber(" 12.5 ", &v));
     EXPECT_EQ(v, 12.5);

@@ -65,7 +65,12 @@ QByteArray gbkCharBytes(char32_t ucs4)
     static thread_local QStringEncoder encoder("GBK");
     encoder.resetState();
     const QByteArray bytes = encoder.encode(QString::fromUcs4(&ucs4, 1));
-    return encoder.hasError() ? QByteArray() : bytes;
+    if (!encoder.hasError())
+        return bytes;
+    // The error stays with the encoder through resetState(): every character after would
+    // count as one byte.
+    encoder = QStringEncoder("GBK");
+    return QByteArray();
 }
 
 QByteArray toGbk(const QString &text)
@@ -93,6 +98,21 @@ int gbkLength(const QString &text)
 QString gbkLeft(const QString &text, int maxBytes)
 {
     return gbkMid(text, 0, maxBytes);
+}
+
+qsizetype gbkLeftLength(const QString &text, int maxBytes, int *bytes)
+{
+    int used = 0;
+    qsizetype length = 0;
+    forEachChar(text, [&](qsizetype pos, qsizetype len, int charBytes) {
+        if (used + charBytes > maxBytes)
+            return false;
+        used += charBytes;
+        length = pos + len;
+        return true;
+    });
+    *bytes = used;
+    return length;
 }
 
 QString gbkMid(const QString &text, int startByte, int byteCount)
@@ -194,6 +214,24 @@ QString generalNumber(double value)
         return QStringLiteral("0");
     if (value == 0.0)
         return QStringLiteral("0");
+    // Amounts in cents and whole numbers, most of what is shown, are written directly: each is
+    // the double nearest its decimal, whose fifteen significant digits are that decimal.
+    if (std::fabs(value) < 1e12) {
+        const double cents = std::round(value * 100);
+        if (cents / 100 == value) {
+            const qint64 whole = qint64(cents) / 100;
+            const int part = int(std::llabs(qint64(cents) % 100));
+            QString text = QString::number(whole);
+            if (whole == 0 && value < 0)
+                text.prepend(u'-');
+            if (part != 0) {
+                text.append(u'.').append(QChar(u'0' + part / 10));
+                if (part % 10 != 0)
+                    text.append(QChar(u'0' + part % 10));
+            }
+            return text;
+        }
+    }
     QString text = QString::number(value, 'g', 15);
     if (text.contains(u'e') || text.contains(u'E')) {
         // Ordinary amounts never need an exponent; show them in plain decimals.

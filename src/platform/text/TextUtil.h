@@ -18,6 +18,9 @@ int gbkLength(const QString &text);
 
 // The longest prefix of `text` that fits in `maxBytes` GBK bytes; never splits a character.
 QString gbkLeft(const QString &text, int maxBytes);
+// The length (in UTF-16 units) of that prefix, for a `maxBytes` of 0 or more; its GBK bytes in
+// `bytes`.
+qsizetype gbkLeftLength(const QString &text, int maxBytes, int *bytes);
 
 // Part of `text` from GBK byte offset `startByte` (0-based), at most `byteCount` bytes
 // (-1: to the end). A character cut at either end is dropped, never split.
