@@ -3,6 +3,9 @@
 #include "core/AppGlobals.h"
 #include "platform/text/TextUtil.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace shippingtexts_detail {
 
 Db::RowSet shippedOrders(const QString &shopCondition, const QVariantList &values)
@@ -32,20 +35,55 @@ QString ShippingFieldText(const QVariant &value)
     return value.toString();
 }
 
-QString ShippingText(const QString &heading, int ruleWidth, const QStringList &lines)
+ShippingTextWriter::ShippingTextWriter(const QString &heading, int ruleWidth, qsizetype lines,
+                                       int lineWidth)
+    : m_rule(ruleWidth, u'-')
 {
-    // A year of shipments makes tens of megabytes: the text is laid down once in its own size,
-    // not copied from concatenation to concatenation.
-    const QString rule(ruleWidth, u'-');
-    qsizetype size = heading.size() + 3 * ShippingTextBreak.size() + 2 * rule.size();
-    for (const QString &line : lines)
-        size += line.size();
-    QString text;
-    text.reserve(size);
-    text.append(heading).append(ShippingTextBreak).append(rule).append(ShippingTextBreak);
-    for (const QString &line : lines)
-        text.append(line);
-    return text.append(ShippingTextBreak).append(rule);
+    // A character takes at least one byte of its column, so a line of ordinary characters fits
+    // the room; a longer one makes more.
+    Text::resizeForWriting(m_text, heading.size() + 2 * m_rule.size() +
+                                       3 * ShippingTextBreak.size() +
+                                       lines * (lineWidth + ShippingTextBreak.size()));
+    append(heading.constData(), heading.size());
+    endLine();
+    append(m_rule.constData(), m_rule.size());
+    endLine();
+}
+
+QChar *ShippingTextWriter::room(qsizetype count)
+{
+    if (m_used + count > m_text.size()) {
+        QString larger;
+        Text::resizeForWriting(larger, qMax(2 * m_text.size(), m_used + count));
+        std::copy_n(m_text.constData(), m_used, larger.data());
+        m_text = std::move(larger);
+    }
+    QChar *at = m_text.data() + m_used;
+    m_used += count;
+    return at;
+}
+
+void ShippingTextWriter::append(const QChar *from, qsizetype count)
+{
+    std::copy_n(from, count, room(count));
+}
+
+void ShippingTextWriter::column(const QString &text, int width)
+{
+    int bytes = 0;
+    const qsizetype length = Text::gbkLeftLength(text, qMax(width, 0), &bytes);
+    append(text.constData(), length);
+    const qsizetype blanks = qMax(width - bytes, 0);
+    std::fill_n(room(blanks), blanks, QChar(u' '));
+}
+
+QString ShippingTextWriter::finish()
+{
+    endLine();
+    append(m_rule.constData(), m_rule.size());
+    m_text.truncate(m_used);
+    m_used = 0;
+    return std::exchange(m_text, QString());
 }
 
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period)

@@ -22,10 +22,30 @@ QString ShippingTextColumn(const QString &text, int width);
 // nothing for an empty field.
 QString ShippingFieldText(const QVariant &value);
 
-// The whole text: the heading, a rule of `ruleWidth` "-", the lines (each ending with its own
-// line break), a line break and the closing rule, which ends without one; every line break is
-// CR LF. With no lines an empty line stands between the two rules.
-QString ShippingText(const QString &heading, int ruleWidth, const QStringList &lines);
+// The whole text, laid down in one buffer as its lines are written column by column (a year of
+// shipments makes tens of megabytes): the heading, a rule of `ruleWidth` "-", the lines (each
+// ending with its own line break), a line break and the closing rule, which ends without one;
+// every line break is CR LF. With no lines an empty line stands between the two rules.
+class ShippingTextWriter
+{
+public:
+    // Room for about `lines` lines of columns `lineWidth` bytes wide in all.
+    ShippingTextWriter(const QString &heading, int ruleWidth, qsizetype lines, int lineWidth);
+
+    // `text` in a column of `width` bytes, as ShippingTextColumn gives it.
+    void column(const QString &text, int width);
+    void endLine() { append(ShippingTextBreak.constData(), ShippingTextBreak.size()); }
+    // The text with its closing rule; the writer is left empty.
+    QString finish();
+
+private:
+    QChar *room(qsizetype count);
+    void append(const QChar *from, qsizetype count);
+
+    QString m_text;
+    qsizetype m_used = 0;
+    QString m_rule;
+};
 
 // The orders of every shop whose shipping date lies in the period, whatever their stage, by
 // shipping date: sndTime, CustomerID, CustomerName, sndStyle, PostID, PostFee2 and RcvValue.

@@ -33,17 +33,20 @@ QString TForm_sndGoosProclaim::AnnouncementText(const LedgerPeriod &period)
     const int nickname = columnOf("CustomerID");
     const int style = columnOf("sndStyle");
     const int postId = columnOf("PostID");
-    QStringList lines;
-    lines.reserve(orders.rowCount());
-    for (int row = 0; row < orders.rowCount(); ++row) {
-        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
-        lines << FormatLine(field(time), field(nickname), field(style), field(postId));
-    }
     const QString heading = u' ' + QStringLiteral("发货日期") + QString(9, u' ') +
                             QStringLiteral("用户名") + QString(12, u' ') +
                             QStringLiteral("发货方式") + QString(10, u' ') +
                             QStringLiteral("包裹号");
-    return ShippingText(heading, 67, lines);
+    ShippingTextWriter text(heading, 67, orders.rowCount(), 67);
+    for (int row = 0; row < orders.rowCount(); ++row) {
+        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
+        text.column(field(time), 13);
+        text.column(field(nickname), 20);
+        text.column(field(style), 20);
+        text.column(field(postId), 14);
+        text.endLine();
+    }
+    return text.finish();
 }
 
 void TForm_sndGoosProclaim::FormShow()

@@ -43,19 +43,26 @@ QString TForm_sta_StoreSnd::ShopListText(const QString &shop, const LedgerPeriod
     const int postId = columnOf("PostID");
     const int postage = columnOf("PostFee2");
     const int received = columnOf("RcvValue");
-    QStringList lines;
-    lines.reserve(orders.rowCount());
-    for (int row = 0; row < orders.rowCount(); ++row) {
-        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
-        lines << FormatLine(field(time), field(name), field(nickname), field(style), field(postId),
-                            field(postage), field(received));
-    }
     const QString heading = u' ' + QStringLiteral("发货日期") + QString(10, u' ') +
                             QStringLiteral("姓名(用户名)") + QString(7, u' ') +
                             QStringLiteral("发货方式") + QString(10, u' ') +
                             QStringLiteral("包裹号") + QString(5, u' ') +
                             QStringLiteral("实际邮资") + u' ' + QStringLiteral("实收金额");
-    return ShippingText(heading, 87, lines);
+    ShippingTextWriter text(heading, 87, orders.rowCount(), 87);
+    QString named; // name(nickname), its room kept from row to row
+    for (int row = 0; row < orders.rowCount(); ++row) {
+        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
+        text.column(field(time), 13);
+        named.truncate(0);
+        named.append(field(name)).append(u'(').append(field(nickname)).append(u')');
+        text.column(named, 20);
+        text.column(field(style), 20);
+        text.column(field(postId), 14);
+        text.column(field(postage), 10);
+        text.column(field(received), 10);
+        text.endLine();
+    }
+    return text.finish();
 }
 
 void TForm_sta_StoreSnd::FormShow()

@@ -59,12 +59,24 @@ TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
         {"", 10, "          "},
         {"张三(zhangsan)", 20, "张三(zhangsan)      "},
     };
+    // The whole texts write their columns into one buffer, which grows past the room it was
+    // given: the same columns, one line each, after the heading and rule.
+    ShippingTextWriter writer(QStringLiteral("h"), 3, 0, 0);
+    QString lines;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const QString column = ShippingTextColumn(QString::fromUtf8(c.text), c.width);
         EXPECT_EQ(column, QString::fromUtf8(c.column));
         EXPECT_EQ(Text::gbkLength(column), c.width);
+        writer.column(QString::fromUtf8(c.text), c.width);
+        writer.endLine();
+        lines += column + "\r\n";
     }
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6").repeated(40);
+    writer.column(emoji, 20);
+    writer.endLine();
+    lines += ShippingTextColumn(emoji, 20) + "\r\n";
+    EXPECT_EQ(writer.finish(), "h\r\n---\r\n" + lines + "\r\n---");
     EXPECT_EQ(ShippingFieldText(QVariant()), "");
     EXPECT_EQ(ShippingFieldText(12.5), "12.5");
     EXPECT_EQ(ShippingFieldText(8.0), "8");
