@@ -310,10 +310,12 @@ QList<StatisticsPath> paths()
              return scratchFigure(ShopPerformanceLedger(), QStringLiteral("Turnover"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT Shop, count(*), sum(RcvValue - drawbackValue), "
-                                              "sum(Profit) FROM zt_Trade WHERE bSnd = 1 AND "
-                                              "sndTime >= ? AND sndTime < ? AND Shop IN "
-                                              "(SELECT Name FROM zt_Shop) GROUP BY Shop"),
+             return BareSide{{{QStringLiteral("SELECT s.Name, count(t.Shop), "
+                                              "sum(t.RcvValue - t.drawbackValue), sum(t.Profit) "
+                                              "FROM zt_Shop s LEFT JOIN zt_Trade t ON "
+                                              "t.Shop = s.Name AND t.bSnd = 1 AND "
+                                              "t.sndTime >= ? AND t.sndTime < ? "
+                                              "GROUP BY s.RecID"),
                                bounds(p)}},
                              2};
          },
@@ -325,10 +327,10 @@ QList<StatisticsPath> paths()
          },
          [](const LedgerPeriod &p) {
              return BareSide{
-                 {{QStringLiteral("SELECT Shop, count(*), round(sum((RcvValue - drawbackValue) * "
-                                  "Rate), 4) FROM zt_Trade WHERE TradeStatus <> '交易取消' AND "
-                                  "TradeTime >= ? AND TradeTime < ? AND Shop IN "
-                                  "(SELECT Name FROM zt_Shop) GROUP BY Shop"),
+                 {{QStringLiteral("SELECT s.Name, count(t.Shop), round(sum((t.RcvValue - "
+                                  "t.drawbackValue) * t.Rate), 4) FROM zt_Shop s LEFT JOIN "
+                                  "zt_Trade t ON t.Shop = s.Name AND t.TradeStatus <> '交易取消' "
+                                  "AND t.TradeTime >= ? AND t.TradeTime < ? GROUP BY s.RecID"),
                    bounds(p)}},
                  1};
          },

@@ -26,15 +26,14 @@ ScratchLedger orderPriceLedger()
     return ledger;
 }
 
-// Every shop with its figures from one statement grouped by the orders' shop text. `measures`
-// are the grouped columns "Order", Turnover and Profit, over the orders of `condition` (alias t).
+// Every shop with its figures from one statement: each shop's orders of `condition` (alias t)
+// read through the shop's own range of the shop and date index, so the period's orders are
+// never sorted by shop. `measures` are the columns "Order", Turnover and Profit.
 BoundSql perShop(const QString &measures, const BoundSql &condition)
 {
-    return {QStringLiteral("SELECT s.Name AS Name, coalesce(o.\"Order\", 0) AS \"Order\", "
-                           "coalesce(o.Turnover, 0) AS Turnover, coalesce(o.Profit, 0) AS Profit "
-                           "FROM zt_Shop s LEFT JOIN (SELECT t.Shop AS Shop, ") +
-                measures + QStringLiteral(" FROM zt_Trade t WHERE ") + condition.sql +
-                QStringLiteral(" GROUP BY t.Shop) o ON s.Name = o.Shop ORDER BY s.RecID"),
+    return {QStringLiteral("SELECT s.Name AS Name, ") + measures +
+                QStringLiteral(" FROM zt_Shop s LEFT JOIN zt_Trade t ON t.Shop = s.Name AND ") +
+                condition.sql + QStringLiteral(" GROUP BY s.RecID ORDER BY s.RecID"),
             condition.values};
 }
 
@@ -55,8 +54,9 @@ const ScratchLedger &OrderPriceLedger()
 BoundSql ShopPerformanceStatement(const LedgerPeriod &period)
 {
     return shopperformance_detail::perShop(
-        QStringLiteral("count(*) AS \"Order\", sum(t.RcvValue - t.drawbackValue) AS Turnover, "
-                       "sum(t.Profit) AS Profit"),
+        QStringLiteral("count(t.Shop) AS \"Order\", "
+                       "coalesce(sum(t.RcvValue - t.drawbackValue), 0) AS Turnover, "
+                       "coalesce(sum(t.Profit), 0) AS Profit"),
         DateBasisCondition(DateBasis::ShippingDate, period));
 }
 
@@ -75,10 +75,11 @@ BoundSql OrderPriceStatement(const LedgerPeriod &period)
 {
     // The turnover is taken to the ten-thousandth, as a currency amount, before it is divided.
     return shopperformance_detail::perShop(
-        QStringLiteral("count(*) AS \"Order\", "
-                       "round(sum((t.RcvValue - t.drawbackValue) * t.Rate), 4) AS Turnover, "
-                       "round(sum((t.RcvValue - t.drawbackValue) * t.Rate), 4) / count(*) "
-                       "AS Profit"),
+        QStringLiteral("count(t.Shop) AS \"Order\", "
+                       "coalesce(round(sum((t.RcvValue - t.drawbackValue) * t.Rate), 4), 0) "
+                       "AS Turnover, "
+                       "coalesce(round(sum((t.RcvValue - t.drawbackValue) * t.Rate), 4) / "
+                       "count(t.Shop), 0) AS Profit"),
         DateBasisCondition(DateBasis::OrderDate, period));
 }
 
