@@ -313,7 +313,7 @@ QList<StatisticsPath> paths()
              return BareSide{{{QStringLiteral("SELECT s.Name, count(t.Shop), "
                                               "sum(t.RcvValue - t.drawbackValue), sum(t.Profit) "
                                               "FROM zt_Shop s LEFT JOIN zt_Trade t ON "
-                                              "t.Shop = s.Name AND t.bSnd = 1 AND "
+                                              "upper(t.Shop) = upper(s.Name) AND t.bSnd = 1 AND "
                                               "t.sndTime >= ? AND t.sndTime < ? "
                                               "GROUP BY s.RecID"),
                                bounds(p)}},
@@ -329,7 +329,8 @@ QList<StatisticsPath> paths()
              return BareSide{
                  {{QStringLiteral("SELECT s.Name, count(t.Shop), round(sum((t.RcvValue - "
                                   "t.drawbackValue) * t.Rate), 4) FROM zt_Shop s LEFT JOIN "
-                                  "zt_Trade t ON t.Shop = s.Name AND t.TradeStatus <> '交易取消' "
+                                  "zt_Trade t ON upper(t.Shop) = upper(s.Name) AND "
+                                  "t.TradeStatus <> '交易取消' "
                                   "AND t.TradeTime >= ? AND t.TradeTime < ? GROUP BY s.RecID"),
                    bounds(p)}},
                  1};
@@ -446,7 +447,8 @@ QList<StatisticsPath> paths()
          [firstShop](const LedgerPeriod &p) {
              return BareSide{{{QStringLiteral("SELECT sndTime, CustomerID, CustomerName, sndStyle, "
                                               "PostID, PostFee2, RcvValue FROM zt_Trade WHERE "
-                                              "Shop = ? AND sndTime >= ? AND sndTime < ? "
+                                              "upper(Shop) = upper(?) AND sndTime >= ? AND "
+                                              "sndTime < ? "
                                               "ORDER BY sndTime, RecID"),
                                QVariantList{firstShop} + bounds(p)}},
                              -1};
@@ -618,7 +620,7 @@ QList<StatisticsPath> paths()
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
              return BareSide{{{QStringLiteral("SELECT Shop, count(*) FROM zt_Trade WHERE "
                                               "+TradeStatus = '交易完成' AND overTime >= ? AND "
-                                              "overTime < ? AND Shop IN (SELECT Name FROM zt_Shop) "
+                                              "overTime < ? AND +Shop IN (SELECT Name FROM zt_Shop) "
                                               "GROUP BY Shop"),
                                {month.start, month.end}}},
                              1};

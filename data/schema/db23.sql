@@ -1296,11 +1296,14 @@ CREATE INDEX zt_Trade_RcvTime_figures ON zt_Trade (RcvTime, bRcv, Shop, RcvValue
     Rate, Profit);
 -- The reports by shop read each shop's orders of the period in date order, without sorting
 -- the period's orders by shop: the shipped orders with their figures and the columns of the
--- shop's shipping list, the orders of an order date with theirs.
-CREATE INDEX zt_Trade_Shop_sndTime ON zt_Trade (Shop, sndTime, RecID, bSnd, RcvValue,
-    drawbackValue, Profit, CustomerID, CustomerName, sndStyle, PostID, PostFee2);
-CREATE INDEX zt_Trade_Shop_TradeTime ON zt_Trade (Shop, TradeTime, TradeStatus, RcvValue,
-    drawbackValue, Rate);
+-- shop's shipping list, the orders of an order date with theirs. They are keyed by the shop's
+-- name in capitals, which matches as the column compares (ASCII letters in either case), so
+-- that only a statement asking for upper(Shop) reads them: a statement testing Shop and a date
+-- keeps its date index.
+CREATE INDEX zt_Trade_upperShop_sndTime ON zt_Trade (upper(Shop), sndTime, RecID, Shop, bSnd,
+    RcvValue, drawbackValue, Profit, CustomerID, CustomerName, sndStyle, PostID, PostFee2);
+CREATE INDEX zt_Trade_upperShop_TradeTime ON zt_Trade (upper(Shop), TradeTime, Shop, TradeStatus,
+    RcvValue, drawbackValue, Rate);
 -- The customer contribution sums the complete orders per buyer, then looks up each buyer's
 -- class, grade and city; the dashboard sums what the open orders still owe.
 CREATE INDEX zt_Trade_TradeStatus_figures ON zt_Trade (TradeStatus, CustomerID, Profit, RcvValue,

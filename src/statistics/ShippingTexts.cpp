@@ -93,6 +93,7 @@ Db::RowSet ReadShippedOrders(const LedgerPeriod &period)
 
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period, const QString &shop)
 {
-    return shippingtexts_detail::shippedOrders(QStringLiteral("Shop = ? AND "),
+    // The shop's range of the shop and date index holds every column of the list.
+    return shippingtexts_detail::shippedOrders(QStringLiteral("upper(Shop) = upper(?) AND "),
                                                {shop, period.startText(), period.endText()});
 }

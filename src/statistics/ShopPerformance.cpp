@@ -27,12 +27,14 @@ ScratchLedger orderPriceLedger()
 }
 
 // Every shop with its figures from one statement: each shop's orders of `condition` (alias t)
-// read through the shop's own range of the shop and date index, so the period's orders are
-// never sorted by shop. `measures` are the columns "Order", Turnover and Profit.
+// read through the shop's own range of the shop and date index (the names in capitals match as
+// the columns compare), so the period's orders are never sorted by shop. `measures` are the
+// columns "Order", Turnover and Profit.
 BoundSql perShop(const QString &measures, const BoundSql &condition)
 {
     return {QStringLiteral("SELECT s.Name AS Name, ") + measures +
-                QStringLiteral(" FROM zt_Shop s LEFT JOIN zt_Trade t ON t.Shop = s.Name AND ") +
+                QStringLiteral(" FROM zt_Shop s LEFT JOIN zt_Trade t ON "
+                               "upper(t.Shop) = upper(s.Name) AND ") +
                 condition.sql + QStringLiteral(" GROUP BY s.RecID ORDER BY s.RecID"),
             condition.values};
 }

@@ -2,6 +2,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "statistics/DailyReport.h"
 #include "statistics/ShopPerformance.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/StatisticsLedgerDialog.h"
@@ -81,6 +82,34 @@ TEST(ShopPerformanceTest, CountsTheOrdersShippedInThePeriodPerShop)
         RunShopPerformance(c.period);
         EXPECT_EQ(shopRows(), c.rows);
     }
+}
+
+// A shop's orders are found as the shop column compares names (ASCII letters in either case,
+// other letters as they are) through the index of the shop's name in capitals; a report that
+// tests the shop beside a date of another kind keeps that date's index.
+TEST(ShopPerformanceTest, ShopNamesMatchAsTheColumnComparesThroughTheShopIndex)
+{
+    TestProgramFolder folder;
+    rows::shop("O'Neil店").add();
+    rows::shop("Äpfel").add();
+    shippedOrder("S1", "o'neil店", "2012-03-05", 30, 0, 3).add();
+    shippedOrder("S2", "O'NEIL店", "2012-03-06", 20, 0, 2).add();
+    shippedOrder("S3", "äpfel", "2012-03-06", 1000, 0, 1000).add();
+    RunShopPerformance(March);
+    EXPECT_EQ(shopRows(), QStringList({"O'Neil店|2|50|5", "Äpfel|0|0|0", "合计：|2|50|5"}));
+
+    const auto plan = [](const BoundSql &statement) {
+        QStringList steps;
+        for (const QSqlRecord &step :
+             Db::select(MainConnStr, "EXPLAIN QUERY PLAN " + statement.sql, statement.values))
+            steps << step.value("detail").toString();
+        return steps.join(u'\n');
+    };
+    EXPECT_TRUE(plan(ShopPerformanceStatement(March)).contains("zt_Trade_upperShop_sndTime"));
+    EXPECT_TRUE(plan(OrderPriceStatement(March)).contains("zt_Trade_upperShop_TradeTime"));
+    const QString byShop = plan(DailyReportStatement(March, QStringLiteral("O'Neil店")));
+    EXPECT_FALSE(byShop.contains("upperShop")) << byShop.toStdString();
+    EXPECT_TRUE(byShop.contains("zt_Trade_RcvTime")) << byShop.toStdString();
 }
 
 // The average order value counts the orders not cancelled registered from the first day to the
