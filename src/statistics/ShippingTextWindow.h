@@ -14,8 +14,8 @@ class QToolButton;
 
 // The frame of the two shipping texts: on top the period and 确定 with 复制 at the right edge,
 // below the text in an editable box. 确定 writes the window's text for the period into the
-// box (stoppable once it takes long); 复制 puts the box's text as it stands, edits included, on the clipboard, every line
-// ending with CR LF. Both pickers start at today.
+// box (stoppable once it takes long); 复制 puts the box's text as it stands, edits included, on
+// the clipboard, every line ending with CR LF. Both pickers start at today.
 class ShippingTextWindow : public QDialog
 {
     Q_OBJECT

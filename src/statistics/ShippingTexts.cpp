@@ -23,7 +23,8 @@ Db::RowSet shippedOrders(const QString &shopCondition, const QVariantList &value
 
 QString ShippingTextColumn(const QString &text, int width)
 {
-    return Text::gbkPadRight(Text::gbkLeft(text, width), width);
+    ShippingTextWriter::Column column(text, width);
+    return text.left(column.length) + QString(column.blanks, u' ');
 }
 
 QString ShippingFieldText(const QVariant &value)
@@ -68,13 +69,18 @@ void ShippingTextWriter::append(const QChar *from, qsizetype count)
     std::copy_n(from, count, room(count));
 }
 
-void ShippingTextWriter::column(const QString &text, int width)
+ShippingTextWriter::Column::Column(const QString &text, int width)
 {
     int bytes = 0;
-    const qsizetype length = Text::gbkLeftLength(text, qMax(width, 0), &bytes);
-    append(text.constData(), length);
-    const qsizetype blanks = qMax(width - bytes, 0);
-    std::fill_n(room(blanks), blanks, QChar(u' '));
+    length = Text::gbkLeftLength(text, qMax(width, 0), &bytes);
+    blanks = qMax(width - bytes, 0);
+}
+
+void ShippingTextWriter::column(const QString &text, int width)
+{
+    const Column column(text, width);
+    append(text.constData(), column.length);
+    std::fill_n(room(column.blanks), column.blanks, QChar(u' '));
 }
 
 QString ShippingTextWriter::finish()

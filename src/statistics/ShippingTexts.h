@@ -32,7 +32,14 @@ public:
     // Room for about `lines` lines of columns `lineWidth` bytes wide in all.
     ShippingTextWriter(const QString &heading, int ruleWidth, qsizetype lines, int lineWidth);
 
-    // `text` in a column of `width` bytes, as ShippingTextColumn gives it.
+    // `text` in a column of `width` bytes: the longest beginning of it that fits, then blanks
+    // to the width (ShippingTextColumn).
+    struct Column
+    {
+        Column(const QString &text, int width);
+        qsizetype length; // of the beginning taken
+        qsizetype blanks;
+    };
     void column(const QString &text, int width);
     void endLine() { append(ShippingTextBreak.constData(), ShippingTextBreak.size()); }
     // The text with its closing rule; the writer is left empty.
