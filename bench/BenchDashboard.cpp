@@ -189,6 +189,7 @@ QList<BenchRow> BenchDashboard(const BenchOptions &options)
                  {DateBasis::ShippingDate, "shipping date"},
                  {DateBasis::FinishDate, "finish date"}};
     for (const auto &b : bases)
-        rows << benchDashboard(db, last, b.basis, QString::fromLatin1(b.name), options);
+        rows << timedLine(options, benchDashboard(db, last, b.basis,
+                                                   QString::fromLatin1(b.name), options));
     return rows;
 }

@@ -738,22 +738,24 @@ QList<BenchRow> BenchStatistics(const BenchOptions &options)
         switch (path.spans) {
         case StatisticsPath::Periods:
             for (const Span &span : spans)
-                rows << benchSpan(db, path, span, options);
+                rows << timedLine(options, benchSpan(db, path, span, options));
             break;
         case StatisticsPath::Months:
             for (const Span &span : spans.mid(1))
-                rows << benchSpan(db, path, span, options);
+                rows << timedLine(options, benchSpan(db, path, span, options));
             break;
         case StatisticsPath::MonthOnly:
-            rows << benchSpan(db, path, spans.first(), options);
+            rows << timedLine(options, benchSpan(db, path, spans.first(), options));
             break;
         case StatisticsPath::Once:
-            rows << benchSpan(db, path, {QStringLiteral("all time"), {first, last}, AllTimeMs},
-                              options);
+            rows << timedLine(options, benchSpan(db, path,
+                                                 {QStringLiteral("all time"), {first, last},
+                                                  AllTimeMs},
+                                                 options));
             break;
         }
     }
     for (const Span &span : spans)
-        rows << benchSellDetail(db, span, options);
+        rows << timedLine(options, benchSellDetail(db, span, options));
     return rows;
 }

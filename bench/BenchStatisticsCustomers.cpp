@@ -82,7 +82,7 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
             row.function.add(Timing::measure(run));
             row.bare.add(Timing::measure([&] { bareRanking(ranked, local, clear, insert); }));
         }
-        rows << row;
+        rows << timedLine(options, row);
     }
 
     // The lost customers of 120 days, as 确定 lists them, against its bare statement.
@@ -103,7 +103,7 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
             row.function.add(Timing::measure([] { ReadLostCustomers(120); }));
             row.bare.add(Timing::measure([&] { bareLostCustomers(bare, cutOff, cells); }));
         }
-        rows << row;
+        rows << timedLine(options, row);
     }
     return rows;
 }

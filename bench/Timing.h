@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Plain timing loops: every operation is timed on its own and the median is reported, so a
@@ -105,7 +106,18 @@ struct BenchOptions
     int repeats = 15;       // timed runs of each page fetch
     int operations = 10000; // numbers, shipped orders, stock-in lines, count rows, placeholders
     int backups = 5;        // timed copies of the whole file on each side
+    // Given each statistics line once it is timed: the growth run hands the turn to the shop
+    // twice as large there, so that both shops time a line within seconds of each other.
+    std::function<void(const BenchRow &)> lineTimed;
 };
+
+// The statistics line as timed, after options.lineTimed has seen it.
+inline BenchRow timedLine(const BenchOptions &options, BenchRow row)
+{
+    if (options.lineTimed)
+        options.lineTimed(row);
+    return row;
+}
 
 // The hot paths, each on the open shop of MainConnStr. They change the shop (ship orders,
 // issue numbers, post stock), so the runner works on a copy unless told otherwise.

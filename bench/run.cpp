@@ -11,12 +11,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <string>
 
 namespace benchrun_detail {
 
@@ -130,25 +134,119 @@ bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
     return true;
 }
 
-// The statistics of a shop twice as large set against this shop's: a line per path timed on
-// both, its time there over its time here, with its mark.
-void printGrowth(const QList<BenchRow> &here, const QList<BenchRow> &there, Tally &tally)
+// A line's medians on the shop twice as large: the program's and the bare statement's.
+struct There
 {
-    for (const BenchRow &row : there) {
-        const auto same = std::find_if(here.cbegin(), here.cend(),
-                                       [&row](const BenchRow &r) { return r.path == row.path; });
-        if (same == here.cend() || same->function.median() <= 0)
+    double function = 0;
+    double bare = 0;
+};
+
+// The statistics of a shop twice as large set against this shop's: a line per path timed on
+// both, its time there over its time here, with its mark, and the same for its bare side (how
+// much of the growth the data itself brings).
+void printGrowth(const QList<BenchRow> &here, const QHash<QString, There> &there, Tally &tally)
+{
+    for (const BenchRow &row : here) {
+        const auto same = there.constFind(row.path);
+        if (same == there.cend() || row.function.median() <= 0)
             continue;
-        const double growth = row.function.median() / same->function.median();
+        const double growth = same->function / row.function.median();
+        const double bareGrowth = row.bare.median() > 0 ? same->bare / row.bare.median() : 0.0;
         const bool met = growth <= GrowthMark;
         ++tally.marked;
         tally.met += met ? 1 : 0;
-        std::printf("%s %10.4f %10.4f %7.2f    %-26s %s\n", qPrintable(padded(row.path, 44)),
-                    row.function.median(), same->function.median(), growth,
-                    qPrintable(QStringLiteral("<=%1x").arg(GrowthMark) + verdict(met)),
-                    qPrintable(row.note));
+        std::printf("%s %10.4f %10.4f %7.2f    %-26s bare %.2f, %s\n",
+                    qPrintable(padded(row.path, 44)), same->function, row.function.median(),
+                    growth, qPrintable(QStringLiteral("<=%1x").arg(GrowthMark) + verdict(met)),
+                    bareGrowth, qPrintable(row.note));
+        std::fflush(stdout);
     }
+}
+
+// The growth run's second process, on the shop twice as large: it times the statistics line by
+// line, each when this process has timed the same line on its own shop, so that a machine whose
+// speed drifts over minutes times both within seconds of each other. The two take turns and
+// never run at once.
+class TurnTaker
+{
+public:
+    // Starts the second process on `folder` and waits until its shop is open.
+    TurnTaker(const QString &folder, const BenchOptions &options, bool inPlace)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{QStringLiteral("--turns"), QStringLiteral("--only"),
+                              QStringLiteral("statistics"), QStringLiteral("--repeats"),
+                              QString::number(options.repeats)};
+        if (inPlace)
+            arguments << QStringLiteral("--in-place");
+        m_process.start(QCoreApplication::applicationFilePath(), arguments << folder);
+        if (readLine() != QStringLiteral("ready"))
+            throw std::runtime_error("the shop twice as large did not open");
+    }
+
+    ~TurnTaker()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(-1);
+    }
+
+    // The line just timed here, timed there: its medians there are kept by its path.
+    void operator()(const BenchRow &row)
+    {
+        m_process.write("go\n");
+        const QStringList record = readLine().split(u'\t');
+        if (record.size() != 3 || record.first() != row.path)
+            throw std::runtime_error("the shop twice as large timed another line: " +
+                                     record.first().toStdString());
+        m_there.insert(row.path, {record.at(1).toDouble(), record.at(2).toDouble()});
+    }
+
+    const QHash<QString, There> &there() const { return m_there; }
+
+private:
+    QString readLine()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(-1))
+                throw std::runtime_error("the run on the shop twice as large ended");
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+    QProcess m_process;
+    QHash<QString, There> m_there;
+};
+
+// Every statistics line: the windows' reports, the dashboard and the customer statistics.
+QList<BenchRow> BenchAllStatistics(const BenchOptions &options)
+{
+    return BenchStatistics(options) + BenchDashboard(options) + BenchStatisticsCustomers(options);
+}
+
+// The second process's side of TurnTaker: the shop is open; tell so, and time each line when
+// told to, its path and medians on standard output. It stops when the first process stops
+// telling (standard input closed): at the end of the run, or when the run failed there.
+void takeTurns(BenchOptions options)
+{
+    struct Stopped
+    {};
+    const auto wait = [] {
+        std::string told;
+        if (!std::getline(std::cin, told))
+            throw Stopped{};
+    };
+    std::printf("ready\n");
     std::fflush(stdout);
+    options.lineTimed = [wait](const BenchRow &row) {
+        std::printf("%s\t%.6f\t%.6f\n", qPrintable(row.path), row.function.median(),
+                    row.bare.median());
+        std::fflush(stdout);
+        wait();
+    };
+    try {
+        wait();
+        BenchAllStatistics(options);
+    } catch (const Stopped &) {
+    }
 }
 
 } // namespace benchrun_detail
@@ -194,10 +292,14 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     const QCommandLineOption growth(
         QStringLiteral("growth"),
-        QStringLiteral("Program folder with a shop twice as large: the statistics are timed there "
-                       "too, each against its time here."),
+        QStringLiteral("Program folder with a shop twice as large: each statistics line is timed "
+                       "there too, by a second process taking turns with this one, against its "
+                       "time here."),
         QStringLiteral("folder"));
-    parser.addOptions({repeats, operations, backups, only, inPlace, growth});
+    QCommandLineOption turns(QStringLiteral("turns"),
+                             QStringLiteral("The statistics line by line as a growth run tells."));
+    turns.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({repeats, operations, backups, only, inPlace, growth, turns});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Program folder with the shop."));
     parser.process(app);
@@ -212,23 +314,27 @@ int main(int argc, char *argv[])
 
     const QString folder = parser.positionalArguments().first();
     QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral("bench-XXXXXX")));
-    // The copy of the larger shop, made when it is opened, goes after the connections closed.
-    std::unique_ptr<QTemporaryDir> largeScratch;
     installDialogs(std::make_unique<QuietDialogs>());
     CurrentOperator = QStringLiteral("管理员");
     try {
         if (!openShop(folder, parser.isSet(inPlace), scratch))
             return 2;
+        if (parser.isSet(turns)) {
+            takeTurns(options);
+            Db::closeAllConnections();
+            return 0;
+        }
+        // The shop twice as large, opened in a process of its own before anything is timed.
+        std::unique_ptr<TurnTaker> turnTaker;
+        if (parser.isSet(growth) && paths.contains(QStringLiteral("statistics")))
+            turnTaker = std::make_unique<TurnTaker>(parser.value(growth), options,
+                                                    parser.isSet(inPlace));
         const std::vector<std::pair<QString, std::function<QList<BenchRow>(const BenchOptions &)>>>
             benches = {{QStringLiteral("paging"), BenchPagedOrders},
                        {QStringLiteral("lists"), BenchPagedLists},
                        {QStringLiteral("bills"), BenchPagedBills},
                        {QStringLiteral("ledgers"), BenchLedgers},
-                       {QStringLiteral("statistics"),
-                        [](const BenchOptions &options) {
-                            return BenchStatistics(options) + BenchDashboard(options) +
-                                   BenchStatisticsCustomers(options);
-                        }},
+                       {QStringLiteral("statistics"), BenchAllStatistics},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},
@@ -262,30 +368,23 @@ int main(int argc, char *argv[])
                 continue;
             QElapsedTimer timer;
             timer.start();
-            const QList<BenchRow> rows = bench(options);
+            BenchOptions timed = options;
+            if (name == QStringLiteral("statistics") && turnTaker)
+                timed.lineTimed = std::ref(*turnTaker);
+            const QList<BenchRow> rows = bench(timed);
             for (const BenchRow &row : rows)
                 printRow(row, tally);
             if (name == QStringLiteral("statistics"))
                 statistics = rows;
             std::printf("  (%s: %.1f s)\n", qPrintable(name), double(timer.elapsed()) / 1000.0);
         }
-        if (parser.isSet(growth) && paths.contains(QStringLiteral("statistics"))) {
-            Db::closeAllConnections();
-            largeScratch = std::make_unique<QTemporaryDir>(
-                QDir(parser.value(growth)).filePath(QStringLiteral("bench-XXXXXX")));
-            if (!openShop(parser.value(growth), parser.isSet(inPlace), *largeScratch))
-                return 2;
-            std::printf("%s %10s %10s %7s    %-26s (the statistics on %s: median ms there and "
-                        "here, and their ratio)\n",
+        if (turnTaker) {
+            std::printf("%s %10s %10s %7s    %-26s (the statistics on %s, each line timed there "
+                        "after here: median ms there and here, and their ratio)\n",
                         qPrintable(padded(QStringLiteral("growth"), 44)), "there", "here",
                         "growth", "mark", qPrintable(parser.value(growth)));
-            QElapsedTimer timer;
-            timer.start();
-            const auto &[name, bench] = *std::find_if(
-                benches.cbegin(), benches.cend(),
-                [](const auto &b) { return b.first == QStringLiteral("statistics"); });
-            printGrowth(statistics, bench(options), tally);
-            std::printf("  (growth: %.1f s)\n", double(timer.elapsed()) / 1000.0);
+            printGrowth(statistics, turnTaker->there(), tally);
+            turnTaker.reset();
         }
         std::printf("marks met: %d of %d (a row with two marks counts as met when both are)\n",
                     tally.met, tally.marked);
