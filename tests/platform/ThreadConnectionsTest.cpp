@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Statements.h"
 #include "platform/db/ThreadConnections.h"
 
 #include <QElapsedTimer>
@@ -106,6 +107,33 @@ TEST_F(ThreadConnectionsTest, AWorkerReadsCommittedRowsUnderTheSameNames)
     EXPECT_EQ(otherText, "other file");
     open.commit();
     EXPECT_EQ(Db::scalar("data", "SELECT count(*) FROM t").toInt(), 2);
+}
+
+// The page cache follows the file's size, between 64 MB and 512 MB, on the program's
+// connections and on a worker's alike.
+TEST_F(ThreadConnectionsTest, ThePageCacheFollowsTheFilesSize)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    const struct
+    {
+        qint64 fileBytes;
+        const char *pragma;
+    } cases[] = {{0, "PRAGMA cache_size=-65536"},
+                 {1024 * MB, "PRAGMA cache_size=-65536"},
+                 {3 * 1024 * MB, "PRAGMA cache_size=-196608"},
+                 {6 * 1024 * MB, "PRAGMA cache_size=-393216"},
+                 {64 * 1024 * MB, "PRAGMA cache_size=-524288"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Db::detail::PageCachePragma(c.fileBytes), QString::fromLatin1(c.pragma))
+            << c.fileBytes;
+
+    EXPECT_EQ(Db::scalar("data", "PRAGMA cache_size").toInt(), -65536);
+    int workerCache = 0;
+    const QString failure = inWorker(Db::openConnectionFiles(), [&] {
+        workerCache = Db::scalar("data", "PRAGMA cache_size").toInt();
+    });
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(workerCache, -65536);
 }
 
 // A name the worker was not given is not open there, though the main thread has it open; nor

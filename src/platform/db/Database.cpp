@@ -142,7 +142,7 @@ void openConnection(const QString &connName, const QString &filePath)
     detail::adopt(connName);
     database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
     database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
-    database_detail::execPlain(connName, QString::fromLatin1(detail::PageCachePragma));
+    database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
 }
 
 bool hasConnection(const QString &connName)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -265,6 +266,14 @@ OwnConnections *&threadOwnConnections()
     return own;
 }
 
+QString PageCachePragma(qint64 fileBytes)
+{
+    constexpr qint64 Least = 64 * 1024; // kibibytes
+    constexpr qint64 Most = 512 * 1024;
+    const qint64 kibibytes = qBound(Least, fileBytes / 16 / 1024, Most);
+    return QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes);
+}
+
 sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop)
 {
     sqlite3 *handle = nullptr;
@@ -281,7 +290,7 @@ sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop
                                  const_cast<std::atomic<bool> *>(stop));
     try {
         statements_detail::runPlain(handle, QStringLiteral("PRAGMA query_only = 1"));
-        statements_detail::runPlain(handle, QString::fromLatin1(PageCachePragma));
+        statements_detail::runPlain(handle, PageCachePragma(QFileInfo(filePath).size()));
     } catch (const SqlError &) {
         sqlite3_close_v2(handle);
         throw;

@@ -69,11 +69,14 @@ struct Connection
     bool alwaysReadOnly = false;
 };
 
-// Every data connection's page cache, in kibibytes when negative. Statistics and long lists walk
-// indexes of tens of megabytes, looking up a row of another index for each of theirs: with
-// SQLite's default page cache of 2 MB every walk read those pages from the file again. The
-// cache grows only as far as pages are read.
-inline constexpr char PageCachePragma[] = "PRAGMA cache_size=-65536";
+// The page cache of a data connection on a file of `fileBytes`: a sixteenth of the file, at
+// least 64 MB and at most 512 MB. Statistics and long lists walk indexes of tens of megabytes,
+// looking up a row of another index for each of theirs, and the customer statistics read the
+// whole customer table: with SQLite's default cache of 2 MB every walk read those pages from the
+// file again, and with a fixed size a shop past it read them from the file on every run (the
+// customer table of a shop twice the default no longer fit 64 MB). The cache grows only as far
+// as pages are read.
+QString PageCachePragma(qint64 fileBytes);
 
 // Opens a connection of a worker thread's own on `filePath`: read-only, with the busy time-out
 // and page cache of the program's connections. While `*stop` is true (when given) every
