@@ -289,19 +289,31 @@ QList<StatisticsPath> paths()
              return scratchFigure(OperationLedger(), QStringLiteral("Trade"));
          },
          [](const LedgerPeriod &p) {
-             const auto byDay = [&p](const char *figures, const char *orders, const char *date) {
-                 return BoundSql{QStringLiteral("SELECT substr(%3, 1, 10), %1 FROM zt_Trade "
-                                                "WHERE %2 AND %3 >= ? AND %3 < ? GROUP BY 1")
-                                     .arg(QString::fromUtf8(figures), QString::fromUtf8(orders),
-                                          QString::fromUtf8(date)),
-                                 bounds(p)};
+             // Each day's range of each date's covering index; grouping the period's orders
+             // by day sorts them all (set aside: bench/README.md).
+             const auto day = [](const char *figure, const char *orders, const char *date) {
+                 return QStringLiteral("(SELECT %1 FROM zt_Trade WHERE %2 AND %3 >= d AND "
+                                       "%3 < e)")
+                     .arg(QString::fromUtf8(figure), QString::fromUtf8(orders),
+                          QString::fromUtf8(date));
              };
-             return BareSide{
-                 {byDay("count(*)", "TradeStatus <> '交易取消'", "TradeTime"),
-                  byDay("sum(RcvValue - drawbackValue), sum(Profit), count(*), sum(PostFee2)",
-                        "bSnd = 1", "sndTime"),
-                  byDay("count(*), sum(RcvValue)", "bRcv = 1", "RcvTime")},
-                 1};
+             const QString sql =
+                 QStringLiteral("WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
+                                "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
+                                "SELECT d, ") +
+                 QStringList{day("count(*)", "TradeStatus <> '交易取消'", "TradeTime"),
+                             day("sum(RcvValue - drawbackValue)", "bSnd = 1", "sndTime"),
+                             day("sum(Profit)", "bSnd = 1", "sndTime"),
+                             day("count(*)", "bRcv = 1", "RcvTime"),
+                             day("sum(RcvValue)", "bRcv = 1", "RcvTime"),
+                             day("count(*)", "bSnd = 1", "sndTime"),
+                             day("sum(PostFee2)", "bSnd = 1", "sndTime")}
+                     .join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM days ORDER BY d");
+             return BareSide{{{sql,
+                               {p.startText(), p.startText(),
+                                p.to.toString(QStringLiteral("yyyy-MM-dd"))}}},
+                             1};
          },
          QStringLiteral("days with registrations")},
         {QStringLiteral("店铺业绩统计"), StatisticsPath::Periods,

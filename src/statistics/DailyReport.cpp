@@ -6,23 +6,17 @@
 
 namespace dailyreport_detail {
 
-// One grouped statement over the orders `orders` selects whose `column` lies in the period,
-// grouped by its day, its figures named as `figures` says.
-BoundSql byDay(const QString &figures, const QString &orders, const QString &column,
-               const LedgerPeriod &period, const QString &shop, QVariantList values)
+// One figure of a day of the calendar: `figure` over the orders `orders` selects whose `column`
+// falls on the day (from days.d to days.e, the next day). Each day reads its own range of the
+// date's covering index, in the index's order: grouping the period's orders by day instead
+// sorted them all, which cost more than reading them and grew faster than the shop.
+QString dayFigure(const QString &figure, const QString &orders, const QString &column,
+                  const QString &name, bool oneShop)
 {
-    BoundSql grouped;
-    grouped.sql = QStringLiteral("SELECT substr(") + column + QStringLiteral(", 1, 10) AS d, ") +
-                  figures + QStringLiteral(" FROM zt_Trade WHERE ") + orders +
-                  QStringLiteral(" AND ") + column + QStringLiteral(" >= ? AND ") + column +
-                  QStringLiteral(" < ?");
-    grouped.values = values << period.startText() << period.endText();
-    if (shop != EveryOne) {
-        grouped.sql += QStringLiteral(" AND Shop = ?");
-        grouped.values << shop;
-    }
-    grouped.sql += QStringLiteral(" GROUP BY 1");
-    return grouped;
+    return QStringLiteral("(SELECT ") + figure + QStringLiteral(" FROM zt_Trade WHERE ") + orders +
+           QStringLiteral(" AND ") + column + QStringLiteral(" >= days.d AND ") + column +
+           QStringLiteral(" < days.e") + (oneShop ? QStringLiteral(" AND Shop = ?") : QString()) +
+           QStringLiteral(") AS ") + name;
 }
 
 } // namespace dailyreport_detail
@@ -30,32 +24,42 @@ BoundSql byDay(const QString &figures, const QString &orders, const QString &col
 BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
 {
     using namespace dailyreport_detail;
-    const BoundSql registered =
-        byDay(QStringLiteral("count(*) AS n"), QStringLiteral("TradeStatus <> ?"),
-              QStringLiteral("TradeTime"), period, shop, {QStringLiteral("交易取消")});
-    const BoundSql shipped =
-        byDay(QStringLiteral("sum(RcvValue - drawbackValue) AS turnover, sum(Profit) AS profit, "
-                             "count(*) AS n, sum(PostFee2) AS postage"),
-              QStringLiteral("bSnd = 1"), QStringLiteral("sndTime"), period, shop, {});
-    const BoundSql paid = byDay(QStringLiteral("count(*) AS n, sum(RcvValue) AS amount"),
-                                QStringLiteral("bRcv = 1"), QStringLiteral("RcvTime"), period,
-                                shop, {});
+    const bool oneShop = shop != EveryOne;
+    const QString cancelled = QStringLiteral("交易取消");
+    const struct
+    {
+        const char *figure;
+        const char *orders;
+        const char *column;
+        const char *name;
+        bool bindsStage; // `orders` compares the stage with the cancelled one
+    } figures[] = {
+        {"count(*)", "TradeStatus <> ?", "TradeTime", "Trade", true},
+        {"coalesce(sum(RcvValue - drawbackValue), 0)", "bSnd = 1", "sndTime", "Turnover", false},
+        {"coalesce(sum(Profit), 0)", "bSnd = 1", "sndTime", "Profit", false},
+        {"count(*)", "bRcv = 1", "RcvTime", "Rcv", false},
+        {"coalesce(sum(RcvValue), 0)", "bRcv = 1", "RcvTime", "RcvValue", false},
+        {"count(*)", "bSnd = 1", "sndTime", "Snd", false},
+        {"coalesce(sum(PostFee2), 0)", "bSnd = 1", "sndTime", "PostFee", false},
+    };
     BoundSql statement;
-    // The calendar gives every day its row; the grouped figures join it by day.
-    statement.sql =
-        QStringLiteral(
-            "WITH RECURSIVE days(d) AS (SELECT ? UNION ALL SELECT date(d, '+1 day') FROM days "
-            "WHERE d < ?) "
-            "SELECT days.d AS \"Date\", coalesce(r.n, 0) AS Trade, "
-            "coalesce(s.turnover, 0) AS Turnover, coalesce(s.profit, 0) AS Profit, "
-            "coalesce(p.n, 0) AS Rcv, coalesce(p.amount, 0) AS RcvValue, "
-            "coalesce(s.n, 0) AS Snd, coalesce(s.postage, 0) AS PostFee FROM days "
-            "LEFT JOIN (") +
-        registered.sql + QStringLiteral(") r ON r.d = days.d LEFT JOIN (") + shipped.sql +
-        QStringLiteral(") s ON s.d = days.d LEFT JOIN (") + paid.sql +
-        QStringLiteral(") p ON p.d = days.d ORDER BY days.d");
-    statement.values << period.startText() << period.to.toString(QStringLiteral("yyyy-MM-dd"));
-    statement.values << registered.values << shipped.values << paid.values;
+    // The calendar gives every day its row, from the first day to the last.
+    statement.sql = QStringLiteral(
+        "WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') UNION ALL "
+        "SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) SELECT days.d AS \"Date\"");
+    const QString first = period.startText();
+    statement.values << first << first << period.to.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const auto &f : figures) {
+        statement.sql += QStringLiteral(", ") +
+                         dayFigure(QString::fromLatin1(f.figure), QString::fromLatin1(f.orders),
+                                   QString::fromLatin1(f.column), QString::fromLatin1(f.name),
+                                   oneShop);
+        if (f.bindsStage)
+            statement.values << cancelled;
+        if (oneShop)
+            statement.values << shop;
+    }
+    statement.sql += QStringLiteral(" FROM days ORDER BY days.d");
     return statement;
 }
 
