@@ -576,11 +576,19 @@ QList<StatisticsPath> paths()
              return sum;
          },
          [](const LedgerPeriod &p) {
-             const QList<MonthSpan> months = monthsOf(p);
-             return BareSide{{{QStringLiteral("SELECT substr(RegTime, 1, 7), count(*) FROM "
-                                              "zt_Customer WHERE RegTime >= ? AND RegTime < ? "
-                                              "GROUP BY 1"),
-                               {months.first().start, months.last().end}}},
+             // Each month's range of the registration time's index (set aside: the customers
+             // grouped by month, a read of the whole table and a sort).
+             QStringList rows;
+             QVariantList values;
+             for (const MonthSpan &month : monthsOf(p)) {
+                 rows << QStringLiteral("(?, ?)");
+                 values << month.start << month.end;
+             }
+             return BareSide{{{QStringLiteral("WITH m(s, e) AS (VALUES %1) SELECT s, (SELECT "
+                                              "count(*) FROM zt_Customer WHERE RegTime >= m.s "
+                                              "AND RegTime < m.e) FROM m")
+                                   .arg(rows.join(QStringLiteral(", "))),
+                               values}},
                              1};
          },
          QStringLiteral("months")},

@@ -1332,6 +1332,8 @@ CREATE INDEX zt_Customer_customerID ON zt_Customer (customerID);
 -- row carries.
 CREATE INDEX zt_Customer_customerID_groups ON zt_Customer (customerID, Class, memberGrade, City,
     Name);
+-- The new customers of each month are counted from the registration time.
+CREATE INDEX zt_Customer_RegTime ON zt_Customer (RegTime);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
 CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");

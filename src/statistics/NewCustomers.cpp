@@ -2,18 +2,19 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "statistics/MonthRange.h"
 
 QList<double> ReadNewCustomers(const QList<MonthSpan> &periods)
 {
-    if (periods.isEmpty())
-        return {};
-    // Registrations carry a time of day: grouped by their day, which falls in the same month.
-    return SumIntoPeriods(Db::select(MainConnStr,
-                                     QStringLiteral("SELECT substr(RegTime, 1, 10), count(*) "
-                                                    "FROM zt_Customer WHERE RegTime >= ? "
-                                                    "AND RegTime < ? GROUP BY 1"),
-                                     {periods.first().start, periods.last().end}),
-                          periods, 1)
-        .first();
+    // Each month counted from its own range of the registration time's index (registrations
+    // carry a time of day; a month runs from its first day to the next month's). Grouping the
+    // customers by day read the whole table and sorted the days.
+    QList<double> counts;
+    counts.reserve(periods.size());
+    for (const MonthSpan &month : periods)
+        counts << Db::scalar(MainConnStr,
+                             QStringLiteral("SELECT count(*) FROM zt_Customer WHERE RegTime >= ? "
+                                            "AND RegTime < ?"),
+                             {month.start, month.end})
+                      .toDouble();
+    return counts;
 }
