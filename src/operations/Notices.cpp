@@ -21,13 +21,6 @@ namespace notices_detail {
 
 const QString kWaitingStatus = QStringLiteral("待发送");
 
-// A value cut or filled to exactly `width` GBK bytes. A character that would be split by
-// the cut is dropped and its place filled with a blank, so the columns stay aligned.
-QString fit(const QString &value, int width)
-{
-    return Text::gbkPadRight(Text::gbkLeft(value, width), width);
-}
-
 // The loose last columns: at least 4 bytes, at most 7, anything in between as it stands.
 QString fitLoose(const QString &value)
 {
@@ -272,8 +265,9 @@ QString FormatGoodsLineCn(const QString &goodsNo, const QString &goodsName, cons
                           const QString &dis, const QString &total, const QString &remark)
 {
     namespace d = notices_detail;
-    return d::fit(goodsNo, 13) + d::fit(goodsName, 44) + d::fit(spec, 11) + d::fit(unit, 4) +
-           d::fit(count, 4) + d::fit(price, 6) + d::fit(dis, 5) + d::fitLoose(total) +
+    return Text::gbkColumn(goodsNo, 13) + Text::gbkColumn(goodsName, 44) +
+           Text::gbkColumn(spec, 11) + Text::gbkColumn(unit, 4) + Text::gbkColumn(count, 4) +
+           Text::gbkColumn(price, 6) + Text::gbkColumn(dis, 5) + d::fitLoose(total) +
            d::fitLoose(remark) + u'\n';
 }
 
@@ -282,8 +276,9 @@ QString FormatGoodsLineEn(const QString &goodsNo, const QString &goodsName, cons
                           const QString &dis, const QString &total)
 {
     namespace d = notices_detail;
-    return d::fit(goodsNo, 14) + d::fit(goodsName, 36) + d::fit(spec, 9) + d::fit(unit, 6) +
-           d::fit(count, 6) + d::fit(price, 9) + d::fit(dis, 7) + d::fitLoose(total) + u'\n';
+    return Text::gbkColumn(goodsNo, 14) + Text::gbkColumn(goodsName, 36) +
+           Text::gbkColumn(spec, 9) + Text::gbkColumn(unit, 6) + Text::gbkColumn(count, 6) +
+           Text::gbkColumn(price, 9) + Text::gbkColumn(dis, 7) + d::fitLoose(total) + u'\n';
 }
 
 TradeGoodsTexts ReadTradeGoodsTexts(const QString &tradeKey)

@@ -21,12 +21,6 @@ Db::RowSet shippedOrders(const QString &shopCondition, const QVariantList &value
 
 } // namespace shippingtexts_detail
 
-QString ShippingTextColumn(const QString &text, int width)
-{
-    ShippingTextWriter::Column column(text, width);
-    return text.left(column.length) + QString(column.blanks, u' ');
-}
-
 QString ShippingFieldText(const QVariant &value)
 {
     if (value.isNull())
@@ -69,18 +63,11 @@ void ShippingTextWriter::append(const QChar *from, qsizetype count)
     std::copy_n(from, count, room(count));
 }
 
-ShippingTextWriter::Column::Column(const QString &text, int width)
-{
-    int bytes = 0;
-    length = Text::gbkLeftLength(text, qMax(width, 0), &bytes);
-    blanks = qMax(width - bytes, 0);
-}
-
 void ShippingTextWriter::column(const QString &text, int width)
 {
-    const Column column(text, width);
-    append(text.constData(), column.length);
-    std::fill_n(room(column.blanks), column.blanks, QChar(u' '));
+    const Text::GbkColumnCut cut = Text::gbkColumnCut(text, width);
+    append(text.constData(), cut.length);
+    std::fill_n(room(cut.blanks), cut.blanks, QChar(u' '));
 }
 
 QString ShippingTextWriter::finish()

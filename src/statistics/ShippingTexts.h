@@ -13,11 +13,6 @@
 // The line break after every line of the texts.
 inline const QString ShippingTextBreak = QStringLiteral("\r\n");
 
-// `text` in a column of `width` bytes: padded with blanks on the right, or cut to the width. A
-// cut never splits a Chinese character: it falls before the character that would cross the
-// width, and a blank fills the column, so every line keeps its width.
-QString ShippingTextColumn(const QString &text, int width);
-
 // A field as the texts show it: texts and dates as stored, amounts as plain numbers (12.5, 8),
 // nothing for an empty field.
 QString ShippingFieldText(const QVariant &value);
@@ -32,14 +27,7 @@ public:
     // Room for about `lines` lines of columns `lineWidth` bytes wide in all.
     ShippingTextWriter(const QString &heading, int ruleWidth, qsizetype lines, int lineWidth);
 
-    // `text` in a column of `width` bytes: the longest beginning of it that fits, then blanks
-    // to the width (ShippingTextColumn).
-    struct Column
-    {
-        Column(const QString &text, int width);
-        qsizetype length; // of the beginning taken
-        qsizetype blanks;
-    };
+    // `text` in a column of `width` bytes, as Text::gbkColumn lays it out.
     void column(const QString &text, int width);
     void endLine() { append(ShippingTextBreak.constData(), ShippingTextBreak.size()); }
     // The text with its closing rule; the writer is left empty.

@@ -1,5 +1,6 @@
 #include "statistics/sndGoosProclaim.h"
 
+#include "platform/text/TextUtil.h"
 #include "statistics/ShippingTexts.h"
 
 #include <QBoxLayout>
@@ -19,8 +20,8 @@ TForm_sndGoosProclaim::TForm_sndGoosProclaim(QWidget *parent)
 QString TForm_sndGoosProclaim::FormatLine(const QString &sndTime, const QString &nickname,
                                           const QString &style, const QString &postId)
 {
-    return ShippingTextColumn(sndTime, 13) + ShippingTextColumn(nickname, 20) +
-           ShippingTextColumn(style, 20) + ShippingTextColumn(postId, 14) + ShippingTextBreak;
+    return Text::gbkColumn(sndTime, 13) + Text::gbkColumn(nickname, 20) +
+           Text::gbkColumn(style, 20) + Text::gbkColumn(postId, 14) + ShippingTextBreak;
 }
 
 QString TForm_sndGoosProclaim::AnnouncementText(const LedgerPeriod &period)

@@ -2,6 +2,7 @@
 
 #include "catalogue/ShopRecord.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
 #include "statistics/ShippingTexts.h"
 #include "statistics/StatisticsChoices.h"
 #include "ui/DropDownComboBox.h"
@@ -25,9 +26,9 @@ QString TForm_sta_StoreSnd::FormatLine(const QString &sndTime, const QString &na
                                        const QString &postId, const QString &postage,
                                        const QString &received)
 {
-    return ShippingTextColumn(sndTime, 13) + ShippingTextColumn(name + u'(' + nickname + u')', 20) +
-           ShippingTextColumn(style, 20) + ShippingTextColumn(postId, 14) +
-           ShippingTextColumn(postage, 10) + ShippingTextColumn(received, 10) + ShippingTextBreak;
+    return Text::gbkColumn(sndTime, 13) + Text::gbkColumn(name + u'(' + nickname + u')', 20) +
+           Text::gbkColumn(style, 20) + Text::gbkColumn(postId, 14) + Text::gbkColumn(postage, 10) +
+           Text::gbkColumn(received, 10) + ShippingTextBreak;
 }
 
 QString TForm_sta_StoreSnd::ShopListText(const QString &shop, const LedgerPeriod &period)

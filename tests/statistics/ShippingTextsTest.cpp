@@ -65,7 +65,7 @@ TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
     QString lines;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        const QString column = ShippingTextColumn(QString::fromUtf8(c.text), c.width);
+        const QString column = Text::gbkColumn(QString::fromUtf8(c.text), c.width);
         EXPECT_EQ(column, QString::fromUtf8(c.column));
         EXPECT_EQ(Text::gbkLength(column), c.width);
         writer.column(QString::fromUtf8(c.text), c.width);
@@ -75,7 +75,7 @@ TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
     const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6").repeated(40);
     writer.column(emoji, 20);
     writer.endLine();
-    lines += ShippingTextColumn(emoji, 20) + "\r\n";
+    lines += Text::gbkColumn(emoji, 20) + "\r\n";
     EXPECT_EQ(writer.finish(), "h\r\n---\r\n" + lines + "\r\n---");
     EXPECT_EQ(ShippingFieldText(QVariant()), "");
     EXPECT_EQ(ShippingFieldText(12.5), "12.5");

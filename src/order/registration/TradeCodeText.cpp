@@ -11,12 +11,6 @@ namespace tradecodetext_detail {
 
 const QString lineBreak = QStringLiteral("\r\n");
 
-// Cuts to `width` GBK bytes without splitting a character and pads to the full width.
-QString fixedWidth(const QString &text, int width)
-{
-    return Text::gbkPadRight(Text::gbkLeft(text, width), width);
-}
-
 QString fieldText(const QSqlRecord &row, const char *column)
 {
     const QVariant value = row.value(QString::fromLatin1(column));
@@ -49,9 +43,8 @@ QString goodsTable(const Db::Rows &lines)
 QString FormatGoodsLine(const QString &goodsNo, const QString &goodsName, const QString &count,
                         const QString &price)
 {
-    using tradecodetext_detail::fixedWidth;
-    return fixedWidth(goodsNo, 13) + fixedWidth(goodsName, 82) + fixedWidth(count, 5) +
-           fixedWidth(price, 10) + tradecodetext_detail::lineBreak;
+    return Text::gbkColumn(goodsNo, 13) + Text::gbkColumn(goodsName, 82) +
+           Text::gbkColumn(count, 5) + Text::gbkColumn(price, 10) + tradecodetext_detail::lineBreak;
 }
 
 QString BuildTradeCodeText(const QString &tradeId)

@@ -100,19 +100,26 @@ QString gbkLeft(const QString &text, int maxBytes)
     return gbkMid(text, 0, maxBytes);
 }
 
-qsizetype gbkLeftLength(const QString &text, int maxBytes, int *bytes)
+GbkColumnCut gbkColumnCut(const QString &text, int width)
 {
+    const int room = qMax(width, 0);
     int used = 0;
-    qsizetype length = 0;
+    GbkColumnCut cut;
     forEachChar(text, [&](qsizetype pos, qsizetype len, int charBytes) {
-        if (used + charBytes > maxBytes)
+        if (used + charBytes > room)
             return false;
         used += charBytes;
-        length = pos + len;
+        cut.length = pos + len;
         return true;
     });
-    *bytes = used;
-    return length;
+    cut.blanks = room - used;
+    return cut;
+}
+
+QString gbkColumn(const QString &text, int width)
+{
+    const GbkColumnCut cut = gbkColumnCut(text, width);
+    return text.left(cut.length) + QString(cut.blanks, u' ');
 }
 
 QString gbkMid(const QString &text, int startByte, int byteCount)

@@ -18,9 +18,18 @@ int gbkLength(const QString &text);
 
 // The longest prefix of `text` that fits in `maxBytes` GBK bytes; never splits a character.
 QString gbkLeft(const QString &text, int maxBytes);
-// The length (in UTF-16 units) of that prefix, for a `maxBytes` of 0 or more; its GBK bytes in
-// `bytes`.
-qsizetype gbkLeftLength(const QString &text, int maxBytes, int *bytes);
+// `text` in a column of `width` GBK bytes: the longest beginning of it that fits, then blanks to
+// the width. A character the cut would split is left out and a blank takes its place, so
+// columns of fixed-width lines stay aligned.
+QString gbkColumn(const QString &text, int width);
+// The same column as a cut, for a writer that copies it itself: the length (in UTF-16 units)
+// of the beginning taken and the blanks after it.
+struct GbkColumnCut
+{
+    qsizetype length = 0;
+    int blanks = 0;
+};
+GbkColumnCut gbkColumnCut(const QString &text, int width);
 
 // Part of `text` from GBK byte offset `startByte` (0-based), at most `byteCount` bytes
 // (-1: to the end). A character cut at either end is dropped, never split.
