@@ -88,7 +88,7 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
     // The lost customers of 120 days, as 确定 lists them, against its bare statement.
     {
         const BoundSql statement = LostCustomersStatement(120);
-        Bare::Statement bare(main, statement.sql.toStdString());
+        Bare::Statement bare(main, (statement.sql + " ORDER BY times DESC, RecID").toStdString());
         const QString cutOff = statement.values.first().toString();
         Bare::Cells cells;
         BenchRow row;

@@ -20,17 +20,17 @@ QString CustomerRankColumn(CustomerRankMeasure measure)
 
 Db::RowSet ReadCustomerRanking(CustomerRankMeasure measure)
 {
-    // An empty measure counts as 0, as the totals of a customer without trades read.
-    const QString sql =
-        QStringLiteral(
-            "SELECT CustomerID, Name, Times, Amount, Profit, Score, "
-            "row_number() OVER (ORDER BY %1 DESC, RecID) AS Rank FROM ("
-            "SELECT RecID, customerID AS CustomerID, Name, CAST(ifnull(times, 0) AS INTEGER) "
-            "AS Times, ifnull(amount, 0) AS Amount, ifnull(Profit, 0) AS Profit, "
-            "ifnull(score, 0) AS Score FROM zt_Customer "
-            "WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0) ORDER BY Rank")
-            .arg(CustomerRankColumn(measure));
-    return Db::selectRows(MainConnStr, sql);
+    // An empty measure counts as 0, as the totals of a customer without trades read. Ordered
+    // here: numbering the customers by a window over SQLite's sort took ten times as long as
+    // reading them.
+    const Db::RowSet rows = Db::selectRows(
+        MainConnStr,
+        QStringLiteral("SELECT RecID, customerID AS CustomerID, Name, "
+                       "CAST(ifnull(times, 0) AS INTEGER) AS Times, ifnull(amount, 0) AS Amount, "
+                       "ifnull(Profit, 0) AS Profit, ifnull(score, 0) AS Score FROM zt_Customer "
+                       "WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0"));
+    return rows.sorted({{rows.columnIndex(CustomerRankColumn(measure)), true},
+                        {rows.columnIndex(QStringLiteral("RecID")), false}});
 }
 
 void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> &step)
@@ -44,7 +44,6 @@ void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> 
     const int amount = ranked.columnIndex(QStringLiteral("Amount"));
     const int profit = ranked.columnIndex(QStringLiteral("Profit"));
     const int score = ranked.columnIndex(QStringLiteral("Score"));
-    const int rank = ranked.columnIndex(QStringLiteral("Rank"));
     const auto money = [&ranked](int row, int column) {
         return Db::ToCurrency(ranked.value(row, column).toDouble());
     };
@@ -54,8 +53,7 @@ void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> 
     for (int row = 0; row < ranked.rowCount(); ++row) {
         Db::exec(LocalConnStr, insert,
                  {ranked.value(row, id), ranked.value(row, name), ranked.value(row, times),
-                  money(row, amount), money(row, profit), money(row, score),
-                  ranked.value(row, rank)});
+                  money(row, amount), money(row, profit), money(row, score), row + 1});
         if (step)
             step();
     }
@@ -65,9 +63,10 @@ void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> 
 Db::RowSet ReadRankedCustomers(CustomerRankMeasure measure)
 {
     OwnScratchTable(QStringLiteral("sta_Customer"));
-    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM sta_Customer ORDER BY "
-                                                       "%1 DESC, Rank")
-                                            .arg(CustomerRankColumn(measure)));
+    const Db::RowSet rows =
+        Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM sta_Customer"));
+    return rows.sorted({{rows.columnIndex(CustomerRankColumn(measure)), true},
+                        {rows.columnIndex(QStringLiteral("Rank")), false}});
 }
 
 void RunCustomerRanking(CustomerRankMeasure measure, const std::function<void()> &step)

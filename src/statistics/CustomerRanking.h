@@ -16,13 +16,15 @@ enum class CustomerRankMeasure { Times, Amount, Profit, Score };
 // The column of sta_Customer that holds the measure: Times, Amount, Profit or Score.
 QString CustomerRankColumn(CustomerRankMeasure measure);
 
-// The customers with a positive trade count, amount, profit or points, largest measure first,
-// with their place: CustomerID, Name, Times, Amount, Profit, Score, Rank. Equal measures take
-// consecutive places in the order the customers were entered; no place is shared.
+// The customers with a positive trade count, amount, profit or points, largest measure first:
+// RecID, CustomerID, Name, Times, Amount, Profit, Score. A customer's place is its row's number
+// from 1; equal measures take consecutive places in the order the customers were entered, and
+// no place is shared.
 Db::RowSet ReadCustomerRanking(CustomerRankMeasure measure);
 
-// Replaces the rows of sta_Customer by `ranked` (as ReadCustomerRanking gives them), the
-// measures stored as currency. One transaction: a failure leaves the previous run whole.
+// Replaces the rows of sta_Customer by `ranked` (as ReadCustomerRanking gives them) with their
+// places, the measures stored as currency. One transaction: a failure leaves the previous run
+// whole.
 // `step` runs after each row.
 void WriteCustomerRanking(const Db::RowSet &ranked, const std::function<void()> &step = {});
 

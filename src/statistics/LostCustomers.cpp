@@ -15,9 +15,8 @@ BoundSql statementBefore(const QDate &cutOff)
     BoundSql statement;
     statement.sql = QStringLiteral(
         "SELECT customerID, Name, LastTradeDate, times, memberGrade, City, Adr, Tel, Zip, eMail, "
-        "QQ, score, amount, amount_include_ship, memberID, preDeposit, RegTime, cellphone "
-        "FROM zt_Customer WHERE LastTradeDate < ? AND LastTradeDate <> '' "
-        "ORDER BY times DESC, RecID");
+        "QQ, score, amount, amount_include_ship, memberID, preDeposit, RegTime, cellphone, "
+        "RecID FROM zt_Customer WHERE LastTradeDate < ? AND LastTradeDate <> ''");
     statement.values << Clock::dateText(cutOff);
     return statement;
 }
@@ -37,7 +36,10 @@ Db::RowSet ReadLostCustomers(int days)
 Db::RowSet ReadLostCustomersBefore(const QDate &cutOff)
 {
     const BoundSql statement = lostcustomers_detail::statementBefore(cutOff);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    // Ordered here: SQLite's sort of the customers' rows cost as much as reading them.
+    const Db::RowSet rows = Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return rows.sorted({{rows.columnIndex(QStringLiteral("times")), true},
+                        {rows.columnIndex(QStringLiteral("RecID")), false}});
 }
 
 QList<CustomerContact> LostCustomerContacts(const Db::RowSet &customers)

@@ -14,10 +14,11 @@
 QDate LostCustomerCutOff(int days);
 
 // The customers whose last trade date lies before the cut-off day (a customer who never
-// completed a trade has none and is never listed), most trades first: the columns the list
-// shows and cellphone.
-BoundSql LostCustomersStatement(int days);
+// completed a trade has none and is never listed), most trades first, then in the order
+// entered: the columns the list shows, cellphone and RecID.
 Db::RowSet ReadLostCustomers(int days);
+// The statement that reads those rows, in no particular order.
+BoundSql LostCustomersStatement(int days);
 // The same rows for a cut-off day already known: a read that needs no clock.
 Db::RowSet ReadLostCustomersBefore(const QDate &cutOff);
 

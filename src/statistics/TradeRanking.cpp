@@ -19,10 +19,14 @@ QString TradeRankingField(TradeRankingMeasure measure)
 Db::RowSet ListRankedOrders(const LedgerPeriod &period, TradeRankingMeasure measure)
 {
     const BoundSql finished = DateBasisCondition(DateBasis::FinishDate, period);
-    return Db::selectRows(MainConnStr,
-                          QStringLiteral("SELECT t.TradeNO, t.TradeValue, t.PostFee2, t.Profit, "
-                                         "t.RecID, t.ID FROM zt_Trade t WHERE ") +
-                              finished.sql + QStringLiteral(" ORDER BY t.") +
-                              TradeRankingField(measure) + QStringLiteral(" DESC, t.RecID"),
-                          finished.values);
+    // Ordered here rather than by the statement: a year's orders sorted by SQLite took twice
+    // as long as reading them, and more than twice as long for twice as many.
+    const Db::RowSet rows = Db::selectRows(
+        MainConnStr,
+        QStringLiteral("SELECT t.TradeNO, t.TradeValue, t.PostFee2, t.Profit, t.RecID, t.ID "
+                       "FROM zt_Trade t WHERE ") +
+            finished.sql,
+        finished.values);
+    return rows.sorted({{rows.columnIndex(TradeRankingField(measure)), true},
+                        {rows.columnIndex(QStringLiteral("RecID")), false}});
 }

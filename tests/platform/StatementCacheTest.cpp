@@ -162,6 +162,70 @@ TEST(StatementCacheTest, BindsAndReadsAsTheQtDriver)
     EXPECT_EQ(set.columnNames(), (QStringList{"i", "R2", "i"}));
 }
 
+// A row set sorted in memory comes out in the order ORDER BY gives for the same keys, over
+// every kind of value SQLite stores (numbers of both kinds equal or not, texts that are
+// prefixes of each other, bytes, empty values), ties keeping the order read.
+TEST(StatementCacheTest, SortedRowsComeInTheOrderOfOrderBy)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "CREATE TABLE mixed (id INTEGER PRIMARY KEY, v, w)");
+    const QVariantList values = {QVariant(),
+                                 qlonglong(5),
+                                 5.0,
+                                 -2.5,
+                                 qlonglong(-3),
+                                 qlonglong(9007199254740993LL),
+                                 qlonglong(9007199254740992LL),
+                                 QStringLiteral("abc"),
+                                 QStringLiteral("ab"),
+                                 QStringLiteral("Abc"),
+                                 QStringLiteral("交易完成"),
+                                 QStringLiteral(""),
+                                 QByteArray("\x01\x02", 2),
+                                 QByteArray("\x01", 1),
+                                 0.1};
+    for (int i = 0; i < 300; ++i)
+        Db::exec(MainConnStr, "INSERT INTO mixed (id, v, w) VALUES (?, ?, ?)",
+                 {i, values.at((i * 7) % values.size()), values.at((i * 11 + 3) % values.size())});
+
+    const auto ids = [](const Db::RowSet &rows) {
+        QList<qlonglong> found;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            found << rows.value(row, 0).toLongLong();
+        return found;
+    };
+    const Db::RowSet read = Db::selectRows(MainConnStr, "SELECT id, v, w FROM mixed ORDER BY id");
+    const struct
+    {
+        QList<Db::RowSet::SortKey> keys;
+        const char *orderBy;
+    } cases[] = {
+        {{{1, false}}, "v, id"},
+        {{{1, true}}, "v DESC, id"},
+        {{{2, true}, {1, false}}, "w DESC, v, id"},
+        {{{1, true}, {0, true}}, "v DESC, id DESC"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.orderBy);
+        const Db::RowSet sorted = read.sorted(c.keys);
+        EXPECT_EQ(ids(sorted),
+                  ids(Db::selectRows(MainConnStr, QStringLiteral("SELECT id FROM mixed ORDER BY ") +
+                                                      QLatin1String(c.orderBy))));
+        // Every value and record follows its row.
+        for (int row = 0; row < sorted.rowCount(); row += 37) {
+            const int id = sorted.value(row, 0).toInt(); // also its row in `read`
+            EXPECT_EQ(sorted.record(row), read.record(id));
+            EXPECT_EQ(sorted.isNull(row, 1), read.isNull(id, 1));
+        }
+    }
+    // Sorting sorted rows again orders them from where they stand.
+    EXPECT_EQ(ids(read.sorted({{1, true}}).sorted({{2, false}})),
+              ids(Db::selectRows(MainConnStr, "SELECT id FROM mixed ORDER BY w, v DESC, id")));
+    EXPECT_EQ(read.sorted({}).rowCount(), 300);
+    EXPECT_EQ(Db::RowSet().sorted({{0, false}}).rowCount(), 0);
+    EXPECT_THROW(read.sorted({{3, false}}), std::out_of_range);
+}
+
 TEST(StatementCacheTest, KeptStatementsStayRightAcrossChangesAndConnections)
 {
     TestProgramFolder folder;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 // The one way the system talks to its data files. Every statement is prepared, its values
 // are bound (positional "?" in a QVariantList, or ":name" in a Db::Named list) and a failed
@@ -88,11 +89,27 @@ public:
     QSqlRecord record(int row) const;
     Rows records() const;
 
+    // A column to order by: values compare as SQLite orders them (empty first, then numbers,
+    // then texts and bytes by their bytes, as the BINARY collation does).
+    struct SortKey
+    {
+        int column;
+        bool descending = false;
+    };
+    // The same rows in the order of `keys`, rows alike on every key keeping their order. For a
+    // large result, ORDER BY costs several times the reading: SQLite's sorter moves whole
+    // records through a merge of linked lists, while this orders the row numbers alone.
+    RowSet sorted(const QList<SortKey> &keys) const;
+
     struct Data;
 
 private:
     friend RowSet selectRows(const QString &, const QString &, const QVariantList &);
+    int stored(int row) const { return m_order ? (*m_order)[size_t(row)] : row; }
+
     std::shared_ptr<const Data> m_data;
+    // The rows' order when sorted() made it: the stored row of each row.
+    std::shared_ptr<const std::vector<int>> m_order;
 };
 
 // Opens (or returns the already open) connection `connName` on `filePath`, with WAL journal

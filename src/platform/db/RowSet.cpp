@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Db {
@@ -169,7 +171,7 @@ QVariant RowSet::value(int row, int column) const
 {
     if (!m_data || row < 0 || row >= m_data->rows || column < 0 || column >= m_data->columns)
         return QVariant();
-    const Data::Cell &cell = m_data->cell(row, column);
+    const Data::Cell &cell = m_data->cell(stored(row), column);
     switch (cell.type) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(cell.integer));
@@ -193,7 +195,7 @@ bool RowSet::isNull(int row, int column) const
 {
     if (!m_data || row < 0 || row >= m_data->rows || column < 0 || column >= m_data->columns)
         return true;
-    return m_data->cell(row, column).type == SQLITE_NULL;
+    return m_data->cell(stored(row), column).type == SQLITE_NULL;
 }
 
 QSqlRecord RowSet::record(int row) const
@@ -213,6 +215,119 @@ Rows RowSet::records() const
     for (int row = 0; row < rowCount(); ++row)
         rows.append(record(row));
     return rows;
+}
+
+namespace rowset_detail {
+
+// SQLite's order of storage classes: NULL, numbers, texts, bytes.
+int classRank(quint8 type)
+{
+    switch (type) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return 1;
+    case SQLITE_TEXT:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+inline int compareCells(const RowSet::Data &data, const RowSet::Data::Cell &a,
+                        const RowSet::Data::Cell &b)
+{
+    // The usual case first: two numbers of one kind.
+    if (a.type == b.type) {
+        if (a.type == SQLITE_FLOAT)
+            return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+        if (a.type == SQLITE_INTEGER)
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+    }
+    const int ra = classRank(a.type);
+    const int rb = classRank(b.type);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    if (ra == 1) {
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        const double x = a.type == SQLITE_INTEGER ? double(a.integer) : a.real;
+        const double y = b.type == SQLITE_INTEGER ? double(b.integer) : b.real;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ra >= 2) {
+        const size_t common = qMin(a.bytes.size, b.bytes.size);
+        const int order = common ? std::memcmp(data.bytesOf(a), data.bytesOf(b), common) : 0;
+        if (order != 0)
+            return order;
+        return a.bytes.size < b.bytes.size ? -1 : (a.bytes.size > b.bytes.size ? 1 : 0);
+    }
+    return 0;
+}
+
+} // namespace rowset_detail
+
+namespace rowset_detail {
+
+// The stored rows of `rows` (taken in the order `storedRow` gives) ordered by `keys`. Each row's
+// first `Carried` keys travel with it, so that comparisons read neighbouring memory rather than
+// cells spread over the whole set, and an entry stays as small as the keys allow; further keys
+// are looked up. Rows alike on every key keep the order they stood in.
+template <int Carried, typename StoredRow>
+std::vector<int> sortedRows(const RowSet::Data &data, const QList<RowSet::SortKey> &keys,
+                            StoredRow storedRow)
+{
+    struct Entry
+    {
+        RowSet::Data::Cell key[Carried];
+        int row;
+        int position;
+    };
+    std::vector<Entry> entries(size_t(data.rows));
+    for (int position = 0; position < data.rows; ++position) {
+        Entry &entry = entries[size_t(position)];
+        entry.row = storedRow(position);
+        entry.position = position;
+        for (int k = 0; k < Carried; ++k)
+            entry.key[k] = data.cell(entry.row, keys.at(k).column);
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            const RowSet::SortKey &key = keys.at(k);
+            const int c = k < Carried ? compareCells(data, a.key[k], b.key[k])
+                                      : compareCells(data, data.cell(a.row, key.column),
+                                                     data.cell(b.row, key.column));
+            if (c != 0)
+                return key.descending ? c > 0 : c < 0;
+        }
+        return a.position < b.position;
+    });
+    std::vector<int> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].row;
+    return order;
+}
+
+} // namespace rowset_detail
+
+RowSet RowSet::sorted(const QList<SortKey> &keys) const
+{
+    RowSet result = *this;
+    if (!m_data || keys.isEmpty())
+        return result;
+    for (const SortKey &key : keys) {
+        if (key.column < 0 || key.column >= m_data->columns)
+            throw std::out_of_range("RowSet::sorted: no such column");
+    }
+    const auto storedRow = [this](int row) { return stored(row); };
+    std::vector<int> order = keys.size() == 1
+                                 ? rowset_detail::sortedRows<1>(*m_data, keys, storedRow)
+                             : keys.size() == 2
+                                 ? rowset_detail::sortedRows<2>(*m_data, keys, storedRow)
+                                 : rowset_detail::sortedRows<3>(*m_data, keys, storedRow);
+    result.m_order = std::make_shared<const std::vector<int>>(std::move(order));
+    return result;
 }
 
 RowSet selectRows(const QString &connName, const QString &sql, const QVariantList &values)
