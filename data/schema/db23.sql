@@ -1352,6 +1352,11 @@ CREATE INDEX zt_StockCheck_Detail_GoodsNO ON zt_StockCheck_Detail (GoodsNO);
 CREATE INDEX zt_StockChgLog_GoodsNO ON zt_StockChgLog (GoodsNO);
 CREATE INDEX zt_CustomerScore_Customer ON zt_CustomerScore (Customer);
 CREATE INDEX zt_preDeposit_Customer ON zt_preDeposit (Customer);
+-- The points and pre-deposit reports read a period's entries in customer order, with the
+-- columns they show, so that each entry finds its customer next to the one before.
+CREATE INDEX zt_CustomerScore_Customer_rows ON zt_CustomerScore (Customer, "Date", Score, Remark);
+CREATE INDEX zt_preDeposit_Customer_rows ON zt_preDeposit (Customer, "Date", "Type", "Value",
+    remark, Remaining);
 CREATE INDEX zt_COD_TradeID ON zt_COD (TradeID);
 CREATE INDEX qv_TradeLog_TradeNO ON qv_TradeLog (TradeNO);
 CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);

@@ -14,9 +14,10 @@ enum class CustomerLedgerKind { PreDeposit, Score };
 // customer (a row whose customer is gone is not listed), newest entry first: by the order of
 // entry, not by date, so a movement entered late with an earlier date stands above older
 // entries. Pre-deposit: customerID, Name, Date, Type, Value, Remark, Remaining; points:
-// customerID, Name, Date, Score, Remark.
-BoundSql CustomerLedgerStatement(CustomerLedgerKind kind, const LedgerPeriod &period);
+// customerID, Name, Date, Score, Remark; each with the entry's RecID last.
 Db::RowSet ReadCustomerLedger(CustomerLedgerKind kind, const LedgerPeriod &period);
+// The statement that reads those rows, in customer order.
+BoundSql CustomerLedgerStatement(CustomerLedgerKind kind, const LedgerPeriod &period);
 
 // "预存余额合计：" + the sum of every customer's current balance + "元", the sum read as
 // currency in the general number form; nothing between the two texts when no customer has a

@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "statistics/CustomerLedgers.h"
 #include "statistics/StatisticsCommands.h"
 #include "statistics/sta_customer_Score.h"
 #include "statistics/sta_customer_predeposit.h"
@@ -105,6 +106,34 @@ TEST(CustomerLedgerTest, RowsOfThePeriodNewestEntryFirst)
 }
 
 // The period opens as this month up to today; a reversed one is refused and keeps the rows.
+// Both ledgers read their entries from the index that holds the shown columns in customer
+// order, so each entry finds its customer beside the one before, and SQLite sorts nothing
+// (the rows are put newest first afterwards); the test above checks that order.
+TEST(CustomerLedgerTest, EntriesAreReadInCustomerOrderWithoutASort)
+{
+    TestProgramFolder folder;
+    const LedgerPeriod period{{2012, 3, 1}, {2012, 3, 19}};
+    const struct
+    {
+        CustomerLedgerKind kind;
+        const char *index;
+    } cases[] = {
+        {CustomerLedgerKind::Score, "COVERING INDEX zt_CustomerScore_Customer_rows"},
+        {CustomerLedgerKind::PreDeposit, "COVERING INDEX zt_preDeposit_Customer_rows"},
+    };
+    for (const auto &c : cases) {
+        const BoundSql statement = CustomerLedgerStatement(c.kind, period);
+        QStringList steps;
+        for (const QSqlRecord &step :
+             Db::select(MainConnStr, "EXPLAIN QUERY PLAN " + statement.sql, statement.values))
+            steps << step.value("detail").toString();
+        const QString plan = steps.join(u'\n');
+        EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
+        EXPECT_TRUE(plan.contains("SEARCH c USING COVERING INDEX")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    }
+}
+
 TEST(CustomerLedgerTest, DefaultPeriodAndReversedPeriod)
 {
     TestProgramFolder folder;
