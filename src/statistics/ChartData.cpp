@@ -8,6 +8,8 @@
 #include "statistics/SummaryStatement.h"
 #include "stock/ViewstockData.h"
 
+#include <map>
+
 namespace chartdata_detail {
 
 struct ShopMeasureSql
@@ -110,19 +112,45 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
                                        const QDate &last)
 {
     using namespace chartdata_detail;
+    // The period's orders are summed per style here: grouping them in the statement by a style
+    // compared without letter case made SQLite sort every order of the period, which cost
+    // three times the reading and grew faster than the shop.
     QString statement = QStringLiteral(
-        "SELECT coalesce(sndStyle, '') COLLATE NOCASE AS Style, sum(PostFee2) AS dSum "
-        "FROM zt_Trade WHERE sndTime >= ? AND sndTime < ?");
+        "SELECT sndStyle, PostFee2 FROM zt_Trade WHERE sndTime >= ? AND sndTime < ?");
     QVariantList values = {Clock::dateText(first), dayAfter(last)};
     if (shop) {
         statement += QStringLiteral(" AND Shop = ?");
         values.append(*shop);
     }
-    statement += QStringLiteral(" GROUP BY 1 ORDER BY 1");
-    QList<ChartCategory> categories = categoriesOf(Db::select(MainConnStr, statement, values));
-    for (ChartCategory &category : categories) {
-        if (category.label.isEmpty())
-            category.value = 0;
+    const Db::RowSet rows = Db::selectRows(MainConnStr, statement, values);
+    struct Style
+    {
+        bool seen = false;
+        QString label;
+        double sum = 0;
+    };
+    // Keyed and ordered as the NOCASE collation compares: ASCII letters in one case, the rest
+    // by its bytes. A style spelt in several cases is shown as it was first read.
+    std::map<QByteArray, Style> styles;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString label = rows.value(row, 0).toString();
+        QByteArray key = label.toUtf8();
+        for (char &c : key) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        Style &style = styles[key];
+        if (!style.seen) {
+            style.seen = true;
+            style.label = label;
+        }
+        style.sum += rows.value(row, 1).toDouble();
+    }
+    QList<ChartCategory> categories;
+    categories.reserve(qsizetype(styles.size()));
+    for (const auto &[key, style] : styles) {
+        // Orders without a style are one category without a figure.
+        categories.append({style.label, key.isEmpty() ? 0.0 : Db::ToCurrency(style.sum)});
     }
     return categories;
 }

@@ -96,6 +96,27 @@ TEST(DeliveryCostTest, StylesOfThePeriodWithTheirPostage)
     }
 }
 
+// Styles are one style whatever the letter case of their spelling, and stand in the order
+// of their letters without case: "ems" before "YTO" before "zto".
+TEST(DeliveryCostTest, StylesGroupAndSortWithoutLetterCase)
+{
+    TestProgramFolder folder;
+    shipped("C1", "甲", "2012-04-01", "zto", 1);
+    shipped("C2", "甲", "2012-04-02", "YTO", 2);
+    shipped("C3", "甲", "2012-04-03", "ems", 4);
+    shipped("C4", "甲", "2012-04-04", "EMS", 8);
+    shipped("C5", "甲", "2012-04-05", "Ems", 16);
+    QStringList labels;
+    QList<double> values;
+    for (const ChartCategory &category :
+         ReadDeliveryCosts(std::nullopt, QDate(2012, 4, 1), QDate(2012, 4, 30))) {
+        labels.append(category.label.toLower());
+        values.append(category.value);
+    }
+    EXPECT_EQ(labels, QStringList({"ems", "yto", "zto"}));
+    EXPECT_EQ(values, QList<double>({28, 2, 1}));
+}
+
 class DeliveryCostWindowTest : public testkit::WindowTest<TForm_staSndFee>
 {
 };
