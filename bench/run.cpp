@@ -260,6 +260,8 @@ int main(int argc, char *argv[])
     // The windows timed are made without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the programs do.
+    Db::KeepFreedMemoryForReads();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the hot paths on a generated shop."));

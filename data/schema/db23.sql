@@ -1334,6 +1334,11 @@ CREATE INDEX zt_Customer_customerID_groups ON zt_Customer (customerID, Class, me
     Name);
 -- The new customers of each month are counted from the registration time.
 CREATE INDEX zt_Customer_RegTime ON zt_Customer (RegTime);
+-- The customers are counted per class, grade and province from these, without a sort of the
+-- whole table.
+CREATE INDEX zt_Customer_Class ON zt_Customer (Class);
+CREATE INDEX zt_Customer_memberGrade ON zt_Customer (memberGrade);
+CREATE INDEX zt_Customer_province ON zt_Customer (province);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
 CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");

@@ -3,11 +3,9 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 
-CustomerDistribution ReadCustomerDistribution(CustomerGrouping grouping)
+QString CustomerDistributionStatement(CustomerGrouping grouping)
 {
-    CustomerDistribution distribution;
-    distribution.total =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_Customer")).toLongLong();
+    // Each grouping column has an index of its own, so the counts are taken in its order.
     QString statement;
     switch (grouping) {
     case CustomerGrouping::Class:
@@ -29,7 +27,15 @@ CustomerDistribution ReadCustomerDistribution(CustomerGrouping grouping)
             "SELECT province, count(*) FROM zt_Customer GROUP BY province ORDER BY province");
         break;
     }
-    const Db::Rows rows = Db::select(MainConnStr, statement);
+    return statement;
+}
+
+CustomerDistribution ReadCustomerDistribution(CustomerGrouping grouping)
+{
+    CustomerDistribution distribution;
+    distribution.total =
+        Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM zt_Customer")).toLongLong();
+    const Db::Rows rows = Db::select(MainConnStr, CustomerDistributionStatement(grouping));
     distribution.categoryRows = rows.size();
     for (const QSqlRecord &row : rows) {
         const QString label = row.value(0).toString();

@@ -3,6 +3,7 @@
 #include "statistics/ChartSlices.h"
 
 #include <QList>
+#include <QString>
 
 // How the customer pies group the customers: by their class, their member grade, or where
 // they live (the province, or for the contribution the city).
@@ -18,3 +19,5 @@ struct CustomerDistribution
     QList<ChartCategory> categories;
 };
 CustomerDistribution ReadCustomerDistribution(CustomerGrouping grouping);
+// The statement of the categories and their counts.
+QString CustomerDistributionStatement(CustomerGrouping grouping);

@@ -87,6 +87,31 @@ TEST(CustomerDistributionDataTest, ProvincesLeftEmptyTakeNoColour)
               (QList<PieSlice>{{"上海", 1, Red}, {"北京", 2, Aqua}}));
 }
 
+// The counts per class, grade and province are taken in the order of the grouping column's
+// index, without sorting the customer table.
+TEST(CustomerDistributionDataTest, CountsFollowTheGroupingIndexWithoutASort)
+{
+    TestProgramFolder folder;
+    const struct
+    {
+        CustomerGrouping grouping;
+        const char *index;
+    } cases[] = {
+        {CustomerGrouping::Class, "zt_Customer_Class"},
+        {CustomerGrouping::Grade, "zt_Customer_memberGrade"},
+        {CustomerGrouping::Region, "zt_Customer_province"},
+    };
+    for (const auto &c : cases) {
+        QStringList steps;
+        for (const QSqlRecord &step : Db::select(
+                 MainConnStr, "EXPLAIN QUERY PLAN " + CustomerDistributionStatement(c.grouping)))
+            steps << step.value("detail").toString();
+        const QString plan = steps.join(u'\n');
+        EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("B-TREE FOR GROUP BY")) << plan.toStdString();
+    }
+}
+
 // What the completed orders brought per class of their customers now: a class losing money
 // takes its colour without a slice; other stages count nowhere.
 TEST(CustomerContributionDataTest, SumsPerClassGradeAndCity)

@@ -8,6 +8,7 @@
 #include "order/registration/OrderRegistrationCommands.h"
 #include "order/review/OrderReviewCommands.h"
 #include "order/shipping/ShippingCommands.h"
+#include "platform/db/Database.h"
 #include "platform/dialogs/QtChinese.h"
 #include "platform/webview/WebEngineBrowser.h"
 #include "shell/Kelvo.h"
@@ -42,6 +43,7 @@ void registerSubsystems(TForm_main &main)
 
 int main(int argc, char *argv[])
 {
+    Db::KeepFreedMemoryForReads();
     installWebEngineBrowser();
     QApplication app(argc, argv);
     // Qt's own buttons and dialogs speak Chinese whatever the desktop's language is.

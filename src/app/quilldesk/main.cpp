@@ -1,4 +1,5 @@
 #include "companion/Quilldesk.h"
+#include "platform/db/Database.h"
 #include "platform/dialogs/QtChinese.h"
 #include "ui/PlaceholderTips.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    Db::KeepFreedMemoryForReads();
     QApplication app(argc, argv);
     // Qt's own buttons and dialogs speak Chinese whatever the desktop's language is.
     if (!InstallQtChinese())

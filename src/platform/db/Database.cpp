@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include <malloc.h>
+
 #include <sqlite3.h>
 
 namespace Db {
@@ -113,6 +115,14 @@ SqlError::SqlError(const QString &statement, const QString &driverMessage, bool 
 SqlError SqlError::otherProgramWriting(const QString &statement)
 {
     return SqlError(statement, OtherProgramWritingMessage, true);
+}
+
+void KeepFreedMemoryForReads()
+{
+    // Blocks up to 256 MB come from the heap and return to it; up to 512 MB freed at its top
+    // stays with the process.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 }
 
 void openConnection(const QString &connName, const QString &filePath)

@@ -112,6 +112,13 @@ private:
     std::shared_ptr<const std::vector<int>> m_order;
 };
 
+// Sets the process's allocator to keep the memory of a large result, once freed, for the next
+// one. By default glibc hands a block above 32 MB back to the system at once and trims the top
+// of its heap, so that each large read or ordering of rows wrote to fresh pages, which the
+// kernel clears first: a third of the time of reading a year's orders on a large shop. Called
+// once at the start of each program, before its threads.
+void KeepFreedMemoryForReads();
+
 // Opens (or returns the already open) connection `connName` on `filePath`, with WAL journal
 // and a busy time-out so that Kelvo and Quilldesk can share the files. Throws when the file
 // cannot be opened; never creates a missing file.
