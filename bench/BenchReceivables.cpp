@@ -63,9 +63,12 @@ BenchRow preDepositBookings(sqlite3 *db, int operations)
     BenchRow row;
     row.path = QStringLiteral("receipt settlement paid from the pre-deposit, each");
     row.ratioMark = 3.0;
-    for (int i = 0; i < operations; ++i) {
-        const Order &mine = orders[size_t(2 * i) % orders.size()];
-        const Order &theirs = orders[size_t(2 * i + 1) % orders.size()];
+    // Each order is settled once: on a shop with fewer open orders than two per operation, as
+    // many settlements as it has pairs (the default shop has 12,500 for 10,000 operations).
+    const int settlements = qMin(operations, int(orders.size() / 2));
+    for (int i = 0; i < settlements; ++i) {
+        const Order &mine = orders[size_t(2 * i)];
+        const Order &theirs = orders[size_t(2 * i + 1)];
         std::optional<Openers::TradeReceipt> receipt = ReadReceiptInputs(mine.id);
         if (!receipt)
             throw std::runtime_error("order gone: " + mine.id.toStdString());

@@ -7,6 +7,7 @@
 #include "statistics/StaCustomerIncrease.h"
 #include "statistics/StaCustomer_contribute.h"
 #include "statistics/Stacustomer_times.h"
+#include "support/QueryPlan.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -102,11 +103,7 @@ TEST(CustomerDistributionDataTest, CountsFollowTheGroupingIndexWithoutASort)
         {CustomerGrouping::Region, "zt_Customer_province"},
     };
     for (const auto &c : cases) {
-        QStringList steps;
-        for (const QSqlRecord &step : Db::select(
-                 MainConnStr, "EXPLAIN QUERY PLAN " + CustomerDistributionStatement(c.grouping)))
-            steps << step.value("detail").toString();
-        const QString plan = steps.join(u'\n');
+        const QString plan = QueryPlan(MainConnStr, CustomerDistributionStatement(c.grouping));
         EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
         EXPECT_FALSE(plan.contains("B-TREE FOR GROUP BY")) << plan.toStdString();
     }

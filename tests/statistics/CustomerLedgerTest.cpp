@@ -9,6 +9,7 @@
 #include "statistics/sta_customerorder.h"
 #include "support/BillListDriving.h"
 #include "support/MainWindowScope.h"
+#include "support/QueryPlan.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -123,11 +124,7 @@ TEST(CustomerLedgerTest, EntriesAreReadInCustomerOrderWithoutASort)
     };
     for (const auto &c : cases) {
         const BoundSql statement = CustomerLedgerStatement(c.kind, period);
-        QStringList steps;
-        for (const QSqlRecord &step :
-             Db::select(MainConnStr, "EXPLAIN QUERY PLAN " + statement.sql, statement.values))
-            steps << step.value("detail").toString();
-        const QString plan = steps.join(u'\n');
+        const QString plan = QueryPlan(MainConnStr, statement.sql, statement.values);
         EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
         EXPECT_TRUE(plan.contains("SEARCH c USING COVERING INDEX")) << plan.toStdString();
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "statistics/DashboardFigures.h"
 #include "statistics/sta.h"
+#include "support/QueryPlan.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -236,14 +237,10 @@ TEST(DashboardTest, EachBasisReadsByItsDate)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.index);
         const BoundSql condition = DateBasisCondition(c.basis, day);
-        QStringList plan;
-        for (const QSqlRecord &step : Db::select(
-                 MainConnStr,
-                 "EXPLAIN QUERY PLAN SELECT sum(t.Profit) FROM zt_Trade t WHERE " + condition.sql,
-                 condition.values))
-            plan << step.value("detail").toString();
-        EXPECT_TRUE(plan.join(u'\n').contains(QString::fromLatin1(c.index)))
-            << plan.join(u'\n').toStdString();
+        const QString plan = QueryPlan(
+            MainConnStr, "SELECT sum(t.Profit) FROM zt_Trade t WHERE " + condition.sql,
+            condition.values);
+        EXPECT_TRUE(plan.contains(QString::fromLatin1(c.index))) << plan.toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "statistics/sta_Shop.h"
 #include "support/BillListDriving.h"
 #include "support/MainWindowScope.h"
+#include "support/QueryPlan.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -99,11 +100,7 @@ TEST(ShopPerformanceTest, ShopNamesMatchAsTheColumnComparesThroughTheShopIndex)
     EXPECT_EQ(shopRows(), QStringList({"O'Neil店|2|50|5", "Äpfel|0|0|0", "合计：|2|50|5"}));
 
     const auto plan = [](const BoundSql &statement) {
-        QStringList steps;
-        for (const QSqlRecord &step :
-             Db::select(MainConnStr, "EXPLAIN QUERY PLAN " + statement.sql, statement.values))
-            steps << step.value("detail").toString();
-        return steps.join(u'\n');
+        return QueryPlan(MainConnStr, statement.sql, statement.values);
     };
     EXPECT_TRUE(plan(ShopPerformanceStatement(March)).contains("zt_Trade_upperShop_sndTime"));
     EXPECT_TRUE(plan(OrderPriceStatement(March)).contains("zt_Trade_upperShop_TradeTime"));
