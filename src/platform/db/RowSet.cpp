@@ -250,8 +250,7 @@ inline int compareCells(const RowSet::Data &data, const RowSet::Data::Cell &a,
     if (ra != rb)
         return ra < rb ? -1 : 1;
     if (ra == 1) {
-        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
-            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        // An integer beside a real.
         const double x = a.type == SQLITE_INTEGER ? double(a.integer) : a.real;
         const double y = b.type == SQLITE_INTEGER ? double(b.integer) : b.real;
         return x < y ? -1 : (x > y ? 1 : 0);
