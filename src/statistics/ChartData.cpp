@@ -134,12 +134,8 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
     std::map<QByteArray, Style> styles;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString label = rows.value(row, 0).toString();
-        QByteArray key = label.toUtf8();
-        for (char &c : key) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        }
-        Style &style = styles[key];
+        // QByteArray lowers ASCII letters only, as NOCASE does, and leaves every other byte.
+        Style &style = styles[label.toUtf8().toLower()];
         if (!style.seen) {
             style.seen = true;
             style.label = label;
