@@ -682,8 +682,8 @@ QList<StatisticsPath> paths()
              return sum;
          },
          [](const LedgerPeriod &) {
-             return BareSide{{{QStringLiteral("SELECT min(times, 7), count(*) FROM zt_Customer "
-                                              "WHERE times >= 1 GROUP BY 1"),
+             return BareSide{{{QStringLiteral("SELECT times, count(*) FROM zt_Customer "
+                                              "WHERE times >= 1 GROUP BY times"),
                                {}}},
                              1};
          },

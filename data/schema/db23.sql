@@ -1274,6 +1274,8 @@ CREATE INDEX zt_Trade_TradeTime ON zt_Trade (TradeTime);
 CREATE INDEX zt_Trade_RcvTime ON zt_Trade (RcvTime);
 CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
 CREATE INDEX zt_Trade_overTime ON zt_Trade (overTime);
+-- The sales detail of a period lists a shipping day's orders in order of their key.
+CREATE INDEX zt_Trade_sndTime_ID ON zt_Trade (sndTime, ID);
 -- The collection and postage settlements find their open selection by these states, and
 -- list the orders waiting in a state newest first, their shipping dates tested in the index
 -- (most shipped orders share one state).
@@ -1339,6 +1341,8 @@ CREATE INDEX zt_Customer_RegTime ON zt_Customer (RegTime);
 CREATE INDEX zt_Customer_Class ON zt_Customer (Class);
 CREATE INDEX zt_Customer_memberGrade ON zt_Customer (memberGrade);
 CREATE INDEX zt_Customer_province ON zt_Customer (province);
+-- The repeat purchases count the customers per number of trades.
+CREATE INDEX zt_Customer_times ON zt_Customer (times);
 CREATE INDEX zt_StockIN_ID ON zt_StockIN (ID);
 CREATE INDEX zt_StockIN_BillID ON zt_StockIN (BillID);
 CREATE INDEX zt_StockIN_Date ON zt_StockIN ("Date");

@@ -64,6 +64,11 @@ PartedQuery SellDetailQuery(const SellDetailFilter &filter)
     using namespace selldetail_detail;
     const BoundSql orders = orderConditions(filter);
     const BoundSql lines = lineConditions(filter, QStringLiteral("g."));
+    // In a period the order key is the order's own (the line's is the same key): the orders of
+    // a shipping day come in key order from the index on both, so that a part sorts the lines
+    // of an order or two rather than every line of its first day. Without a period the lines'
+    // index on their order key gives every line in order.
+    const QString orderKey = filter.dateOn ? QStringLiteral("t.ID") : QStringLiteral("g.TradeID");
     // The returned and net figures are each computed from the line's own columns.
     BoundSql statement{
         QStringLiteral(
@@ -75,8 +80,9 @@ PartedQuery SellDetailQuery(const SellDetailFilter &filter)
             "(g.\"Count\" - g.Count_sellback) AS Net_Count, "
             "(g.Count_sellback * g.Price * g.Dis) AS Value_sellback, "
             "((g.\"Count\" - g.Count_sellback) * g.Price * g.Dis) AS Net_Value, "
-            "g.TradeID AS TradeID, g.RecID AS LineID, t.sndTime AS sndTime "
-            "FROM zt_TradeGoods g JOIN zt_Trade t ON t.ID = g.TradeID WHERE ") +
+            "%1 AS TradeID, g.RecID AS LineID, t.sndTime AS sndTime "
+            "FROM zt_TradeGoods g JOIN zt_Trade t ON t.ID = g.TradeID WHERE ")
+                .arg(orderKey) +
             orders.sql + lines.sql,
         orders.values + lines.values};
     if (filter.dateOn) {

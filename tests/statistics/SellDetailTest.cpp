@@ -9,6 +9,7 @@
 #include "statistics/sta_SellDetail.h"
 #include "support/BillListDriving.h"
 #include "support/MainWindowScope.h"
+#include "support/QueryPlan.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
@@ -246,6 +247,56 @@ TEST(SellDetailTest, ALargeShopShowsItsFirstRowsAtOnce)
         last = key;
     }
     EXPECT_EQ(grid->records()->text(Lines - 1, "TradeID"), "K050000");
+}
+
+// In a period the lines come by shipping day, order key and line, however they were entered;
+// a part reads a day's orders in key order from their index rather than sorting the whole day.
+TEST(SellDetailTest, APeriodListsEachDayByOrderKeyAndLine)
+{
+    TestProgramFolder folder;
+    constexpr int Orders = 30;
+    // Orders entered from the highest key down on two days; each order's three lines entered
+    // in turns with the other orders'.
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "INSERT INTO zt_Trade (ID, TradeNO, TradeStatus, TradeTime, sndTime, bSnd) "
+             "SELECT printf('K%02d', ? + 1 - i), 'JY' || i, '交易完成', '2012-03-01 10:00:00', "
+             "CASE WHEN i % 2 = 0 THEN '2012-03-02' ELSE '2012-03-03' END, 1 FROM n",
+             {Orders, Orders});
+    for (int round = 1; round <= 3; ++round)
+        Db::exec(MainConnStr,
+                 "INSERT INTO zt_TradeGoods (TradeID, GoodsNO, \"Count\", Price, Dis, Total, "
+                 "Count_sellback) SELECT ID, 'G' || ?, 1, 1, 1, 1, 0 FROM zt_Trade "
+                 "ORDER BY RecID DESC",
+                 {round});
+    SellDetailFilter filter;
+    filter.dateOn = true;
+    filter.period = {QDate(2012, 3, 1), QDate(2012, 3, 19)};
+    const PartedQuery query = SellDetailQuery(filter);
+    EXPECT_TRUE(QueryPlan(MainConnStr, OrderedPartedQuery(query).sql + " LIMIT 40",
+                          OrderedPartedQuery(query).values)
+                    .contains("zt_Trade_sndTime_ID"));
+
+    auto window = open();
+    window->DateTimePicker1->setDate(filter.period.from);
+    window->SpeedButton1->click();
+    RecordGrid *grid = window->DBGrid2;
+    grid->finishFill();
+    ASSERT_EQ(grid->records()->rowCount(), Orders * 3);
+    QStringList shown;
+    for (int row = 0; row < Orders * 3; ++row)
+        shown << grid->records()->text(row, "sndTime") + u' ' + grid->records()->text(row, "TradeID") +
+                     u' ' + grid->records()->text(row, "GoodsNO");
+    QStringList expected;
+    for (const char *day : {"2012-03-02", "2012-03-03"})
+        for (int order = 1; order <= Orders; ++order)
+            for (int line = 1; line <= 3; ++line)
+                if ((order % 2 == 1) == (QLatin1String(day) == QLatin1String("2012-03-02")))
+                    expected << QStringLiteral("%1 K%2 G%3")
+                                    .arg(QLatin1String(day))
+                                    .arg(order, 2, 10, QLatin1Char('0'))
+                                    .arg(line);
+    EXPECT_EQ(shown, expected);
 }
 
 // 销售明细帐 and 进出库报表 open as tab windows; 导出 writes the rows of the query with the
