@@ -1,3 +1,4 @@
+#include "platform/db/Database.h"
 #include "support/OtherProgram.h"
 #include "support/TestHome.h"
 
@@ -8,6 +9,8 @@
 int main(int argc, char *argv[])
 {
     IsolateUserFolders();
+    // As the programs do: the tests that read large results run as a seller's would.
+    Db::KeepFreedMemoryForReads();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (IsOtherProgram()) {
