@@ -731,9 +731,20 @@ BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &opti
     };
     if (open() != bare().second)
         throw std::runtime_error("the two sides give different rows: " + row.path.toStdString());
+    // The first rows take a tenth of a millisecond: each sample is the mean of a run of
+    // openings, as one opening is within the clock's and the machine's noise.
+    constexpr int Openings = 50;
     for (int r = 0; r < options.repeats; ++r) {
-        row.function.add(Timing::measure(open));
-        row.bare.add(Timing::measure([&] { bare(); }));
+        row.function.add(Timing::measure([&] {
+                             for (int i = 0; i < Openings; ++i)
+                                 open();
+                         }) /
+                         Openings);
+        row.bare.add(Timing::measure([&] {
+                         for (int i = 0; i < Openings; ++i)
+                             bare();
+                     }) /
+                     Openings);
     }
     return row;
 }
