@@ -106,7 +106,6 @@ TEST(CustomerLedgerTest, RowsOfThePeriodNewestEntryFirst)
     EXPECT_EQ(scores->panelText(0), "总记录：2条");
 }
 
-// The period opens as this month up to today; a reversed one is refused and keeps the rows.
 // Both ledgers read their entries from the index that holds the shown columns in customer
 // order, so each entry finds its customer beside the one before, and SQLite sorts nothing
 // (the rows are put newest first afterwards); the test above checks that order.
@@ -123,14 +122,14 @@ TEST(CustomerLedgerTest, EntriesAreReadInCustomerOrderWithoutASort)
         {CustomerLedgerKind::PreDeposit, "COVERING INDEX zt_preDeposit_Customer_rows"},
     };
     for (const auto &c : cases) {
-        const BoundSql statement = CustomerLedgerStatement(c.kind, period);
-        const QString plan = QueryPlan(MainConnStr, statement.sql, statement.values);
+        const QString plan = QueryPlan(MainConnStr, CustomerLedgerStatement(c.kind, period));
         EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.toStdString();
         EXPECT_TRUE(plan.contains("SEARCH c USING COVERING INDEX")) << plan.toStdString();
         EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
     }
 }
 
+// The period opens as this month up to today; a reversed one is refused and keeps the rows.
 TEST(CustomerLedgerTest, DefaultPeriodAndReversedPeriod)
 {
     TestProgramFolder folder;

@@ -272,10 +272,9 @@ TEST(SellDetailTest, APeriodListsEachDayByOrderKeyAndLine)
     SellDetailFilter filter;
     filter.dateOn = true;
     filter.period = {QDate(2012, 3, 1), QDate(2012, 3, 19)};
-    const PartedQuery query = SellDetailQuery(filter);
-    EXPECT_TRUE(QueryPlan(MainConnStr, OrderedPartedQuery(query).sql + " LIMIT 40",
-                          OrderedPartedQuery(query).values)
-                    .contains("zt_Trade_sndTime_ID"));
+    BoundSql firstPart = OrderedPartedQuery(SellDetailQuery(filter));
+    firstPart.sql += " LIMIT 40";
+    EXPECT_TRUE(QueryPlan(MainConnStr, firstPart).contains("zt_Trade_sndTime_ID"));
 
     auto window = open();
     window->DateTimePicker1->setDate(filter.period.from);

@@ -99,12 +99,12 @@ TEST(ShopPerformanceTest, ShopNamesMatchAsTheColumnComparesThroughTheShopIndex)
     RunShopPerformance(March);
     EXPECT_EQ(shopRows(), QStringList({"O'Neil店|2|50|5", "Äpfel|0|0|0", "合计：|2|50|5"}));
 
-    const auto plan = [](const BoundSql &statement) {
-        return QueryPlan(MainConnStr, statement.sql, statement.values);
-    };
-    EXPECT_TRUE(plan(ShopPerformanceStatement(March)).contains("zt_Trade_upperShop_sndTime"));
-    EXPECT_TRUE(plan(OrderPriceStatement(March)).contains("zt_Trade_upperShop_TradeTime"));
-    const QString byShop = plan(DailyReportStatement(March, QStringLiteral("O'Neil店")));
+    EXPECT_TRUE(QueryPlan(MainConnStr, ShopPerformanceStatement(March))
+                    .contains("zt_Trade_upperShop_sndTime"));
+    EXPECT_TRUE(QueryPlan(MainConnStr, OrderPriceStatement(March))
+                    .contains("zt_Trade_upperShop_TradeTime"));
+    const QString byShop =
+        QueryPlan(MainConnStr, DailyReportStatement(March, QStringLiteral("O'Neil店")));
     EXPECT_FALSE(byShop.contains("upperShop")) << byShop.toStdString();
     EXPECT_TRUE(byShop.contains("zt_Trade_RcvTime")) << byShop.toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
@@ -16,4 +17,9 @@ inline QString QueryPlan(const QString &connName, const QString &sql,
     for (const QSqlRecord &step : Db::select(connName, "EXPLAIN QUERY PLAN " + sql, values))
         steps << step.value("detail").toString();
     return steps.join(u'\n');
+}
+
+inline QString QueryPlan(const QString &connName, const BoundSql &statement)
+{
+    return QueryPlan(connName, statement.sql, statement.values);
 }

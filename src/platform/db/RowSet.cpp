@@ -265,10 +265,6 @@ inline int compareCells(const RowSet::Data &data, const RowSet::Data::Cell &a,
     return 0;
 }
 
-} // namespace rowset_detail
-
-namespace rowset_detail {
-
 // The stored rows of `rows` (taken in the order `storedRow` gives) ordered by `keys`. Each row's
 // first `Carried` keys travel with it, so that comparisons read neighbouring memory rather than
 // cells spread over the whole set, and an entry stays as small as the keys allow; further keys
