@@ -162,10 +162,10 @@ BenchRow benchDashboard(sqlite3 *db, const QDate &day, DateBasis basis, const QS
     const DashboardFigures figures = ComputeDashboardFigures(day, basis);
     checkSame(figures, bare.run(periods), row.path);
     row.note = QStringLiteral("%1 orders in the month").arg(figures.monthRegistered);
-    for (int r = 0; r < options.repeats; ++r) {
-        row.function.add(Timing::measure([&] { ComputeDashboardFigures(day, basis); }));
-        row.bare.add(Timing::measure([&] { bare.run(periods); }));
-    }
+    for (int r = 0; r < options.repeats; ++r)
+        takeSample(
+            options, row, [&] { ComputeDashboardFigures(day, basis); },
+            [&] { bare.run(periods); });
     return row;
 }
 

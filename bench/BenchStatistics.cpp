@@ -139,10 +139,8 @@ BenchRow benchSpan(sqlite3 *db, const StatisticsPath &path, const Span &span,
                                      .toStdString());
     row.note = QStringLiteral("%1 %2").arg(rows).arg(path.note);
     // A run takes up to seconds on the large shops; a few of them give a steady median.
-    for (int r = 0; r < qMin(options.repeats, 5); ++r) {
-        row.function.add(Timing::measure([&] { path.run(span.period); }));
-        row.bare.add(Timing::measure([&] { bare(); }));
-    }
+    for (int r = 0; r < qMin(options.repeats, 5); ++r)
+        takeSample(options, row, [&] { path.run(span.period); }, [&] { bare(); });
     return row;
 }
 
@@ -735,17 +733,20 @@ BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &opti
     // openings, as one opening is within the clock's and the machine's noise.
     constexpr int Openings = 50;
     for (int r = 0; r < options.repeats; ++r) {
-        row.function.add(Timing::measure([&] {
-                             for (int i = 0; i < Openings; ++i)
-                                 open();
-                         }) /
-                         Openings);
-        row.bare.add(Timing::measure([&] {
-                         for (int i = 0; i < Openings; ++i)
-                             bare();
-                     }) /
-                     Openings);
+        takeSample(
+            options, row,
+            [&] {
+                for (int i = 0; i < Openings; ++i)
+                    open();
+            },
+            [&] {
+                for (int i = 0; i < Openings; ++i)
+                    bare();
+            });
     }
+    // Each sample above is a run of openings: their mean is one opening's time.
+    for (Timing::Samples *samples : {&row.function, &row.bare})
+        samples->scale(1.0 / Openings);
     return row;
 }
 

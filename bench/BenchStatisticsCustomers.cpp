@@ -78,10 +78,8 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
         if (written != bare)
             throw std::runtime_error("the two sides rank different customers");
         row.note = QStringLiteral("%1 customers").arg(written);
-        for (int r = 0; r < qMin(options.repeats, 5); ++r) {
-            row.function.add(Timing::measure(run));
-            row.bare.add(Timing::measure([&] { bareRanking(ranked, local, clear, insert); }));
-        }
+        for (int r = 0; r < qMin(options.repeats, 5); ++r)
+            takeSample(options, row, run, [&] { bareRanking(ranked, local, clear, insert); });
         rows << timedLine(options, row);
     }
 
@@ -99,10 +97,10 @@ QList<BenchRow> BenchStatisticsCustomers(const BenchOptions &options)
         if (listed != bareLostCustomers(bare, cutOff, cells))
             throw std::runtime_error("the two sides list different customers");
         row.note = QStringLiteral("%1 customers").arg(listed);
-        for (int r = 0; r < options.repeats; ++r) {
-            row.function.add(Timing::measure([] { ReadLostCustomers(120); }));
-            row.bare.add(Timing::measure([&] { bareLostCustomers(bare, cutOff, cells); }));
-        }
+        for (int r = 0; r < options.repeats; ++r)
+            takeSample(
+                options, row, [] { ReadLostCustomers(120); },
+                [&] { bareLostCustomers(bare, cutOff, cells); });
         rows << timedLine(options, row);
     }
     return rows;

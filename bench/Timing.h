@@ -35,6 +35,12 @@ class Samples
 {
 public:
     void add(double ms) { m_ms.push_back(ms); }
+    // Every sample times `factor`: a sample timed over a run of n operations, scaled by 1/n.
+    void scale(double factor)
+    {
+        for (double &ms : m_ms)
+            ms *= factor;
+    }
     size_t count() const { return m_ms.size(); }
     double median() const
     {
@@ -107,9 +113,23 @@ struct BenchOptions
     int operations = 10000; // numbers, shipped orders, stock-in lines, count rows, placeholders
     int backups = 5;        // timed copies of the whole file on each side
     // Given each statistics line once it is timed: the growth run hands the turn to the shop
-    // twice as large there, so that both shops time a line within seconds of each other.
+    // twice as large there, which reports its medians of the line.
     std::function<void(const BenchRow &)> lineTimed;
+    // Called after each sample of a statistics line: the growth run hands the turn to the shop
+    // twice as large for its sample of the same line, so that both shops take each sample
+    // within a second of each other, never at once.
+    std::function<void()> sampleTaken;
 };
+
+// One sample of a statistics line: `function` timed, then `bare`, then the turn handed on.
+template <typename Function, typename Bare>
+void takeSample(const BenchOptions &options, BenchRow &row, Function &&function, Bare &&bare)
+{
+    row.function.add(Timing::measure(function));
+    row.bare.add(Timing::measure(bare));
+    if (options.sampleTaken)
+        options.sampleTaken();
+}
 
 // The statistics line as timed, after options.lineTimed has seen it.
 inline BenchRow timedLine(const BenchOptions &options, BenchRow row)

@@ -163,10 +163,11 @@ void printGrowth(const QList<BenchRow> &here, const QHash<QString, There> &there
     }
 }
 
-// The growth run's second process, on the shop twice as large: it times the statistics line by
-// line, each when this process has timed the same line on its own shop, so that a machine whose
-// speed drifts over minutes times both within seconds of each other. The two take turns and
-// never run at once.
+// The growth run's second process, on the shop twice as large: it times the statistics sample
+// by sample, each when this process has taken the same sample on its own shop, so that a
+// machine whose speed drifts over seconds times both shops' samples within a second of each
+// other. The two take turns and never run at once; at the end of a line the second process
+// reports its medians.
 class TurnTaker
 {
 public:
@@ -188,6 +189,14 @@ public:
     {
         m_process.closeWriteChannel();
         m_process.waitForFinished(-1);
+    }
+
+    // The sample just taken here, taken there.
+    void sample()
+    {
+        m_process.write("go\n");
+        if (readLine() != QStringLiteral("sample"))
+            throw std::runtime_error("the shop twice as large took no sample of the same line");
     }
 
     // The line just timed here, timed there: its medians there are kept by its path.
@@ -222,9 +231,10 @@ QList<BenchRow> BenchAllStatistics(const BenchOptions &options)
     return BenchStatistics(options) + BenchDashboard(options) + BenchStatisticsCustomers(options);
 }
 
-// The second process's side of TurnTaker: the shop is open; tell so, and time each line when
-// told to, its path and medians on standard output. It stops when the first process stops
-// telling (standard input closed): at the end of the run, or when the run failed there.
+// The second process's side of TurnTaker: the shop is open; tell so, and take each sample when
+// told to, then each line's path and medians on standard output. It stops when the first
+// process stops telling (standard input closed): at the end of the run, or when the run failed
+// there.
 void takeTurns(BenchOptions options)
 {
     struct Stopped
@@ -236,6 +246,11 @@ void takeTurns(BenchOptions options)
     };
     std::printf("ready\n");
     std::fflush(stdout);
+    options.sampleTaken = [wait] {
+        std::printf("sample\n");
+        std::fflush(stdout);
+        wait();
+    };
     options.lineTimed = [wait](const BenchRow &row) {
         std::printf("%s\t%.6f\t%.6f\n", qPrintable(row.path), row.function.median(),
                     row.bare.median());
@@ -371,8 +386,10 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             BenchOptions timed = options;
-            if (name == QStringLiteral("statistics") && turnTaker)
+            if (name == QStringLiteral("statistics") && turnTaker) {
                 timed.lineTimed = std::ref(*turnTaker);
+                timed.sampleTaken = [&turnTaker] { turnTaker->sample(); };
+            }
             const QList<BenchRow> rows = bench(timed);
             for (const BenchRow &row : rows)
                 printRow(row, tally);
