@@ -35,7 +35,8 @@ class Samples
 {
 public:
     void add(double ms) { m_ms.push_back(ms); }
-    // Every sample times `factor`: a sample timed over a run of n operations, scaled by 1/n.
+    // Multiplies every sample by `factor`: samples timed over runs of n operations, by 1/n, give
+    // one operation's time.
     void scale(double factor)
     {
         for (double &ms : m_ms)
