@@ -39,9 +39,9 @@ ShippingTextWriter::ShippingTextWriter(const QString &heading, int ruleWidth, qs
     Text::resizeForWriting(m_text, heading.size() + 2 * m_rule.size() +
                                        3 * ShippingTextBreak.size() +
                                        lines * (lineWidth + ShippingTextBreak.size()));
-    append(heading.constData(), heading.size());
+    append(heading);
     endLine();
-    append(m_rule.constData(), m_rule.size());
+    append(m_rule);
     endLine();
 }
 
@@ -58,24 +58,52 @@ QChar *ShippingTextWriter::room(qsizetype count)
     return at;
 }
 
-void ShippingTextWriter::append(const QChar *from, qsizetype count)
+void ShippingTextWriter::append(QStringView piece)
 {
-    std::copy_n(from, count, room(count));
+    std::copy_n(piece.data(), piece.size(), room(piece.size()));
 }
 
-void ShippingTextWriter::column(const QString &text, int width)
+void ShippingTextWriter::column(QStringView text, int width)
 {
-    const Text::GbkColumnCut cut = Text::gbkColumnCut(text, width);
-    append(text.constData(), cut.length);
+    append(text);
+    endColumn(width);
+}
+
+void ShippingTextWriter::column(const Db::RowSet &rows, int row, int column, int width)
+{
+    appendField(rows, row, column);
+    endColumn(width);
+}
+
+void ShippingTextWriter::appendField(const Db::RowSet &rows, int row, int column)
+{
+    const std::optional<QByteArrayView> utf8 = rows.textBytes(row, column);
+    if (!utf8) {
+        append(ShippingFieldText(rows.value(row, column)));
+        return;
+    }
+    // UTF-8 never takes fewer bytes than UTF-16 takes units: the room of its size holds it.
+    QChar *const at = room(utf8->size());
+    QChar *const end = m_utf8.appendToBuffer(at, *utf8);
+    m_used -= utf8->size() - (end - at);
+}
+
+void ShippingTextWriter::endColumn(int width)
+{
+    const Text::GbkColumnCut cut = Text::gbkColumnCut(
+        QStringView(m_text.constData() + m_columnStart, m_used - m_columnStart), width);
+    m_used = m_columnStart + cut.length;
     std::fill_n(room(cut.blanks), cut.blanks, QChar(u' '));
+    m_columnStart = m_used;
 }
 
 QString ShippingTextWriter::finish()
 {
     endLine();
-    append(m_rule.constData(), m_rule.size());
+    append(m_rule);
     m_text.truncate(m_used);
     m_used = 0;
+    m_columnStart = 0;
     return std::exchange(m_text, QString());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 
@@ -28,18 +29,30 @@ public:
     ShippingTextWriter(const QString &heading, int ruleWidth, qsizetype lines, int lineWidth);
 
     // `text` in a column of `width` bytes, as Text::gbkColumn lays it out.
-    void column(const QString &text, int width);
-    void endLine() { append(ShippingTextBreak.constData(), ShippingTextBreak.size()); }
+    void column(QStringView text, int width);
+    // Row `row`'s field `column` of `rows` in a column of `width` bytes, written as
+    // ShippingFieldText gives it, a text decoded straight into the buffer.
+    void column(const Db::RowSet &rows, int row, int column, int width);
+    // A column written in pieces: each appended, then the whole cut to `width` as above.
+    void append(QStringView piece);
+    void appendField(const Db::RowSet &rows, int row, int column);
+    void endColumn(int width);
+    void endLine()
+    {
+        append(ShippingTextBreak);
+        m_columnStart = m_used;
+    }
     // The text with its closing rule; the writer is left empty.
     QString finish();
 
 private:
     QChar *room(qsizetype count);
-    void append(const QChar *from, qsizetype count);
 
     QString m_text;
     qsizetype m_used = 0;
+    qsizetype m_columnStart = 0;
     QString m_rule;
+    QStringDecoder m_utf8{QStringDecoder::Utf8};
 };
 
 // The orders of every shop whose shipping date lies in the period, whatever their stage, by

@@ -40,11 +40,10 @@ QString TForm_sndGoosProclaim::AnnouncementText(const LedgerPeriod &period)
                             QStringLiteral("包裹号");
     ShippingTextWriter text(heading, 67, orders.rowCount(), 67);
     for (int row = 0; row < orders.rowCount(); ++row) {
-        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
-        text.column(field(time), 13);
-        text.column(field(nickname), 20);
-        text.column(field(style), 20);
-        text.column(field(postId), 14);
+        text.column(orders, row, time, 13);
+        text.column(orders, row, nickname, 20);
+        text.column(orders, row, style, 20);
+        text.column(orders, row, postId, 14);
         text.endLine();
     }
     return text.finish();

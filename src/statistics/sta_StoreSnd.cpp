@@ -50,17 +50,17 @@ QString TForm_sta_StoreSnd::ShopListText(const QString &shop, const LedgerPeriod
                             QStringLiteral("包裹号") + QString(5, u' ') +
                             QStringLiteral("实际邮资") + u' ' + QStringLiteral("实收金额");
     ShippingTextWriter text(heading, 87, orders.rowCount(), 87);
-    QString named; // name(nickname), its room kept from row to row
     for (int row = 0; row < orders.rowCount(); ++row) {
-        const auto field = [&](int column) { return ShippingFieldText(orders.value(row, column)); };
-        text.column(field(time), 13);
-        named.truncate(0);
-        named.append(field(name)).append(u'(').append(field(nickname)).append(u')');
-        text.column(named, 20);
-        text.column(field(style), 20);
-        text.column(field(postId), 14);
-        text.column(field(postage), 10);
-        text.column(field(received), 10);
+        text.column(orders, row, time, 13);
+        text.appendField(orders, row, name);
+        text.append(u"(");
+        text.appendField(orders, row, nickname);
+        text.append(u")");
+        text.endColumn(20);
+        text.column(orders, row, style, 20);
+        text.column(orders, row, postId, 14);
+        text.column(orders, row, postage, 10);
+        text.column(orders, row, received, 10);
         text.endLine();
     }
     return text.finish();

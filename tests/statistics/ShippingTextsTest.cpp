@@ -127,7 +127,8 @@ TEST(ShippingTextsTest, AnnouncementListsTheOrdersShippedInThePeriod)
 }
 
 // The shop list takes one shop's orders, a shop named with a quote like any other; a name
-// that is no shop gives the heading and rules only.
+// that is no shop gives the heading and rules only. Long texts are cut as a single column
+// cuts them, never inside a character.
 TEST(ShippingTextsTest, ShopListTakesOneShopsOrders)
 {
     TestProgramFolder folder;
@@ -141,11 +142,25 @@ TEST(ShippingTextsTest, ShopListTakesOneShopsOrders)
         .received(100)
         .add();
     shipped("B", "2012-03-19").shop("甲店").customer("other").add();
+    const QString longName = QStringLiteral("欧阳娜娜") + QString::fromUtf8("\xF0\x9F\x93\xA6");
+    const QString longNickname = QStringLiteral("很长的用户名字abc");
+    const QString longStyle = QStringLiteral("a中通快递经济型长长长长");
+    shipped("C", "2012-03-19")
+        .shop("O'Neil")
+        .customer(longNickname)
+        .customerName(longName)
+        .shippingStyle(longStyle)
+        .waybill("123456789012345678")
+        .actualPostage(8)
+        .received(0.1)
+        .add();
     const LedgerPeriod today{{2012, 3, 19}, {2012, 3, 19}};
     EXPECT_EQ(TForm_sta_StoreSnd::ShopListText("O'Neil", today),
               ShopHeading + "\r\n" + rule(87) + "\r\n" +
                   TForm_sta_StoreSnd::FormatLine("2012-03-19", "张三", "zhangsan", "EMS", "E1",
                                                  "12.5", "100") +
+                  TForm_sta_StoreSnd::FormatLine("2012-03-19", longName, longNickname, longStyle,
+                                                 "123456789012345678", "8", "0.1") +
                   "\r\n" + rule(87));
     EXPECT_EQ(TForm_sta_StoreSnd::ShopListText("乙店", today), emptyText(ShopHeading, 87));
 }

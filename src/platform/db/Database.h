@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QSqlRecord>
@@ -86,6 +87,9 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const;
     bool isNull(int row, int column) const;
+    // The UTF-8 bytes of a text cell as read, valid as long as the rows are; nothing for a cell
+    // of another type. What value() decodes into a QString, for a writer that decodes it itself.
+    std::optional<QByteArrayView> textBytes(int row, int column) const;
     QSqlRecord record(int row) const;
     Rows records() const;
 

@@ -198,6 +198,16 @@ bool RowSet::isNull(int row, int column) const
     return m_data->cell(stored(row), column).type == SQLITE_NULL;
 }
 
+std::optional<QByteArrayView> RowSet::textBytes(int row, int column) const
+{
+    if (!m_data || row < 0 || row >= m_data->rows || column < 0 || column >= m_data->columns)
+        return std::nullopt;
+    const Data::Cell &cell = m_data->cell(stored(row), column);
+    if (cell.type != SQLITE_TEXT)
+        return std::nullopt;
+    return QByteArrayView(m_data->bytesOf(cell), qsizetype(cell.bytes.size));
+}
+
 QSqlRecord RowSet::record(int row) const
 {
     if (!m_data || row < 0 || row >= m_data->rows)

@@ -36,7 +36,7 @@ int charBytes(char32_t ucs4)
 
 // Walks `text` by whole characters (surrogate pairs kept together) with their GBK widths.
 template<typename Visit>
-void forEachChar(const QString &text, Visit visit)
+void forEachChar(QStringView text, Visit visit)
 {
     for (qsizetype i = 0; i < text.size();) {
         qsizetype len = 1;
@@ -100,7 +100,7 @@ QString gbkLeft(const QString &text, int maxBytes)
     return gbkMid(text, 0, maxBytes);
 }
 
-GbkColumnCut gbkColumnCut(const QString &text, int width)
+GbkColumnCut gbkColumnCut(QStringView text, int width)
 {
     const int room = qMax(width, 0);
     int used = 0;

@@ -29,7 +29,7 @@ struct GbkColumnCut
     qsizetype length = 0;
     int blanks = 0;
 };
-GbkColumnCut gbkColumnCut(const QString &text, int width);
+GbkColumnCut gbkColumnCut(QStringView text, int width);
 
 // Part of `text` from GBK byte offset `startByte` (0-based), at most `byteCount` bytes
 // (-1: to the end). A character cut at either end is dropped, never split.
