@@ -52,7 +52,8 @@ private:
     qsizetype m_used = 0;
     qsizetype m_columnStart = 0;
     QString m_rule;
-    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    // Each field decoded on its own: a broken sequence at a field's end never runs into the next.
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 // The orders of every shop whose shipping date lies in the period, whatever their stage, by

@@ -83,6 +83,26 @@ TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
     EXPECT_EQ(ShippingFieldText(QStringLiteral("0012")), "0012");
 }
 
+// A field read from the rows is written as its value reads, numbers as the texts show them; a
+// stored text that ends inside a character takes replacement characters, as a value decoded
+// alone does, and leaves the next field whole.
+TEST(ShippingTextsTest, FieldsFromRowsReadAsTheirValues)
+{
+    TestProgramFolder folder;
+    const Db::RowSet rows = Db::selectRows(
+        MainConnStr, QStringLiteral("SELECT CAST(x'61E4B8' AS TEXT), '一二', 12.5, 8, NULL"));
+    ShippingTextWriter writer(QStringLiteral("h"), 1, 1, 30);
+    QString line;
+    for (int column = 0; column < rows.columnCount(); ++column) {
+        writer.column(rows, 0, column, 6);
+        line += Text::gbkColumn(ShippingFieldText(rows.value(0, column)), 6);
+    }
+    writer.endLine();
+    EXPECT_EQ(rows.value(0, 0).toString(), QStringLiteral("a\uFFFD\uFFFD"));
+    EXPECT_EQ(line, QStringLiteral("a\uFFFD\uFFFD   一二  12.5  8           "));
+    EXPECT_EQ(writer.finish(), "h\r\n-\r\n" + line + "\r\n\r\n-");
+}
+
 // Rows are 67 and 87 bytes and end with CR LF; a column filled to its width is followed at
 // once by the next; the headings are 60 and 84 bytes.
 TEST(ShippingTextsTest, RowsFollowTheirLayouts)
