@@ -63,12 +63,6 @@ void ShippingTextWriter::append(QStringView piece)
     std::copy_n(piece.data(), piece.size(), room(piece.size()));
 }
 
-void ShippingTextWriter::column(QStringView text, int width)
-{
-    append(text);
-    endColumn(width);
-}
-
 void ShippingTextWriter::column(const Db::RowSet &rows, int row, int column, int width)
 {
     appendField(rows, row, column);

@@ -28,10 +28,8 @@ public:
     // Room for about `lines` lines of columns `lineWidth` bytes wide in all.
     ShippingTextWriter(const QString &heading, int ruleWidth, qsizetype lines, int lineWidth);
 
-    // `text` in a column of `width` bytes, as Text::gbkColumn lays it out.
-    void column(QStringView text, int width);
-    // Row `row`'s field `column` of `rows` in a column of `width` bytes, written as
-    // ShippingFieldText gives it, a text decoded straight into the buffer.
+    // Row `row`'s field `column` of `rows` in a column of `width` bytes, as Text::gbkColumn lays
+    // out what ShippingFieldText gives; a text is decoded straight into the buffer.
     void column(const Db::RowSet &rows, int row, int column, int width);
     // A column written in pieces: each appended, then the whole cut to `width` as above.
     void append(QStringView piece);

@@ -68,12 +68,14 @@ TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
         const QString column = Text::gbkColumn(QString::fromUtf8(c.text), c.width);
         EXPECT_EQ(column, QString::fromUtf8(c.column));
         EXPECT_EQ(Text::gbkLength(column), c.width);
-        writer.column(QString::fromUtf8(c.text), c.width);
+        writer.append(QString::fromUtf8(c.text));
+        writer.endColumn(c.width);
         writer.endLine();
         lines += column + "\r\n";
     }
     const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6").repeated(40);
-    writer.column(emoji, 20);
+    writer.append(emoji);
+    writer.endColumn(20);
     writer.endLine();
     lines += Text::gbkColumn(emoji, 20) + "\r\n";
     EXPECT_EQ(writer.finish(), "h\r\n---\r\n" + lines + "\r\n---");
