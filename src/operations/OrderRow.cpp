@@ -483,8 +483,7 @@ bool ChangeOrderStage(const QString &key, const QString &from, const QString &to
 
 QString OrderRemarkEntry(const QString &typed, const QDateTime &now)
 {
-    return typed + QStringLiteral("(  ") + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-           u')';
+    return typed + QStringLiteral("(  ") + Clock::dateTimeText(now) + u')';
 }
 
 QString AppendOrderRemark(const QString &key, const QString &typed)

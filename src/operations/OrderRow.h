@@ -178,11 +178,12 @@ void DetachBillOrders(const OrderSettlementColumns &columns, const QString &bill
 bool ChangeOrderStage(const QString &key, const QString &from, const QString &to,
                       const Db::Named &columns = {}, bool unsettledOnly = false);
 
-// One remark entry: the typed text, then "(  yyyy-MM-dd hh:mm:ss)".
+// One remark entry: the text as typed, then "(  ", the moment as "yyyy-MM-dd HH:mm:ss" and ")".
 QString OrderRemarkEntry(const QString &typed, const QDateTime &now);
 // Puts the entry of `typed`, stamped with the program clock, in front of the stored remark of
-// order `key` (read inside the write, so an entry written meanwhile by another user stays)
-// and answers the new remark.
+// order `key`, with a line break (CR LF) before the older entries: the newest stands first. The
+// stored remark is read inside the write, so an entry written meanwhile by the other program or
+// another window stays. Answers the remark as stored. Every "补充>>" adds its entry here.
 QString AppendOrderRemark(const QString &key, const QString &typed);
 // Replaces the remark of order `key` with `remark` as given.
 void StoreOrderRemark(const QString &key, const QString &remark);

@@ -2,6 +2,7 @@
 #include "operations/OrderRow.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -10,6 +11,11 @@
 #include <gtest/gtest.h>
 
 namespace orderrow_test {
+
+// The other program (or another window) adding a remark entry to order args[0].
+const OtherProgramDeed addRemark("add-remark", [](const QStringList &args) {
+    AppendOrderRemark(args.at(0), args.at(1));
+});
 
 QString orderText(const QString &id, const char *column)
 {
@@ -69,7 +75,24 @@ TEST_F(OrderRowTest, RemarkEntryGoesInFrontOfTheStoredRemark)
     EXPECT_EQ(AppendOrderRemark("A", "已电话确认"), "已电话确认(  2012-03-19 10:20:30)\r\n老客户");
     EXPECT_EQ(AppendOrderRemark("E", "it's"), "it's(  2012-03-19 10:20:30)");
     EXPECT_EQ(orderText("E", "Remark"), "it's(  2012-03-19 10:20:30)");
-    EXPECT_EQ(OrderRemarkEntry("x", at), "x(  2012-03-19 10:20:30)");
+    // The entry keeps what was typed, blanks too; the time has two digits to each part.
+    EXPECT_EQ(OrderRemarkEntry(" 已发", QDateTime(QDate(2012, 3, 9), QTime(9, 5, 7))),
+              " 已发(  2012-03-09 09:05:07)");
+}
+
+TEST_F(OrderRowTest, RemarkEntryKeepsWhatTheOtherProgramAddedMeanwhile)
+{
+    Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 20, 30)));
+    rows::order("A").stage("收款发货").remark("老客户").add();
+    // A window read the order, then the other program added its entry.
+    ASSERT_EQ(orderText("A", "Remark"), "老客户");
+    ASSERT_EQ(RunOtherProgram(folder.filePath("db23.db"), "add-remark", {"A", "已改地址"}), "");
+
+    const QString stored = "已电话确认(  2012-03-19 10:20:30)\r\n"
+                           "已改地址(  2012-03-19 10:05:00)\r\n"
+                           "老客户";
+    EXPECT_EQ(AppendOrderRemark("A", "已电话确认"), stored);
+    EXPECT_EQ(orderText("A", "Remark"), stored);
 }
 
 TEST_F(OrderRowTest, FlagsSetAndClearTheirOwnColumnOfOneOrder)

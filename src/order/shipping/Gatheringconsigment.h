@@ -33,7 +33,8 @@ public:
     // The statement LoadOrderList runs; kept between reloads (the tree, search, locate and
     // column configuration replace it). The list holds FieldList, Columns and ColumnCount.
     BoundSql ListSql;
-    // Remark and customer note of the selected order as last read ("补充>>" extends the remark).
+    // Remark and customer note of the selected order as last read; after "补充>>" the remark
+    // as it stored it, with what others added meanwhile.
     QString &OrderRemark = RemarkText;
     QString &CustomerNote = CustomerNeedsText;
 

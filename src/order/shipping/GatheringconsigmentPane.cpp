@@ -6,7 +6,6 @@
 #include "order/review/SoldItemsWebTab.h"
 #include "order/shipping/ShippingData.h"
 #include "order/shipping/ShippingNotes.h"
-#include "platform/datetime/Clock.h"
 #include "platform/text/TextUtil.h"
 
 #include <QCheckBox>
@@ -91,14 +90,9 @@ void TForm_gatheringconsigment::ShowSelectedOrderInfo()
 
 void TForm_gatheringconsigment::SpeedButton7Click()
 {
-    const int row = selectedRow();
-    const std::optional<QString> answer = askRemark();
-    if (!answer)
-        return;
-    const QString remark = PrependRemark(RemarkEntry(*answer, Clock::now()), OrderRemark);
-    StoreOrderRemark(rowKey(row), remark);
-    OrderRemark = remark;
-    showRemarks();
+    // The entry goes in front of the remark as stored now, not of the one this window read:
+    // the other program or another window may have added an entry since.
+    appendRemark();
 }
 
 void TForm_gatheringconsigment::N56Click()

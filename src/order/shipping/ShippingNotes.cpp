@@ -1,6 +1,5 @@
 #include "order/shipping/ShippingNotes.h"
 
-#include "platform/datetime/Clock.h"
 #include "platform/text/TextUtil.h"
 
 QString NotePaneText(const QString &customerNote, const QString &remark)
@@ -25,16 +24,6 @@ QList<ColourRun> NotePaneColourRuns(const QString &text, const QString &customer
             runs.append({at, int(customerNote.size()), OrderGreen});
     }
     return runs;
-}
-
-QString RemarkEntry(const QString &answer, const QDateTime &moment)
-{
-    return answer + QStringLiteral("(  ") + Clock::dateTimeText(moment) + u')';
-}
-
-QString PrependRemark(const QString &entry, const QString &remark)
-{
-    return remark.isEmpty() ? entry : entry + QStringLiteral("\r\n") + remark;
 }
 
 QString DispatchText(const QString &sndTime, const QString &sndStyle, const QString &postId)

@@ -1,10 +1,13 @@
 #include "ShippingWindowFixture.h"
 
 #include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
 #include "order/review/OrderGoodsList.h"
+#include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
+#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "ui/ShowMemo.h"
 
@@ -25,6 +28,11 @@
 namespace {
 
 using namespace shipping_test;
+
+// The other program (or another window) adding a remark entry to order args[0].
+const OtherProgramDeed addRemark("add-remark", [](const QStringList &args) {
+    AppendOrderRemark(args.at(0), args.at(1));
+});
 
 using GatheringconsigmentPaneTest = ShippingWindowTest;
 
@@ -154,6 +162,33 @@ TEST_F(GatheringconsigmentPaneTest, NotePaneColoursAndRemarkEntries)
     rows::order("B").stage("收款发货").remark("仅备注").add();
     window->Label7->click();
     EXPECT_EQ(window->notePaneText(), QStringLiteral("仅备注"));
+}
+
+TEST_F(GatheringconsigmentPaneTest, RemarkEntryKeepsWhatTheOtherProgramAddedMeanwhile)
+{
+    Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 10, 0)));
+    rows::order("A")
+        .stage("收款发货")
+        .buyerMessage("快发")
+        .remark("改地址(  2012-03-01 10:00:00)")
+        .add();
+    auto window = open();
+    ASSERT_EQ(window->OrderRemark, QStringLiteral("改地址(  2012-03-01 10:00:00)"));
+    // After the window read the order, the other program adds its entry.
+    ASSERT_EQ(RunOtherProgram(folder.filePath("db23.db"), "add-remark", {"A", "已换快递"}), "");
+
+    folder.dialogs().answerText(QStringLiteral("已电话确认"));
+    window->SpeedButton7->click();
+    const QString stored = QStringLiteral("已电话确认(  2012-03-19 10:10:00)\r\n"
+                                          "已换快递(  2012-03-19 10:05:00)\r\n"
+                                          "改地址(  2012-03-01 10:00:00)");
+    EXPECT_EQ(rows::orderValue("A", "Remark").toString(), stored);
+    // The pane shows the remark as stored, the other program's entry in its place and coloured.
+    EXPECT_EQ(window->OrderRemark, stored);
+    EXPECT_EQ(window->notePaneText(), QStringLiteral("快发(客户备注)\r\n") + stored);
+    const QColor text = window->palette().color(QPalette::WindowText);
+    EXPECT_EQ(testkit::textColourAt(window->Memo1, 38), text);
+    EXPECT_EQ(testkit::textColourAt(window->Memo1, 42), OrderGray);
 }
 
 TEST_F(GatheringconsigmentPaneTest, MarksGoToTheTickedOrdersAndColourTheRows)

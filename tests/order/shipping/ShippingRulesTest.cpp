@@ -159,10 +159,6 @@ TEST(ShippingNotesTest, NotePaneTextsAndColours)
 
     EXPECT_EQ(NotePaneText(QString(), u8("备注")), u8("备注"));
     EXPECT_EQ(NotePaneText(u8("留言"), QString()), u8("留言(客户备注)\r\n"));
-    const QDateTime at(QDate(2012, 3, 19), QTime(9, 5, 7));
-    EXPECT_EQ(RemarkEntry(u8(" 已发"), at), u8(" 已发(  2012-03-19 09:05:07)"));
-    EXPECT_EQ(PrependRemark(u8("新"), QString()), u8("新"));
-    EXPECT_EQ(PrependRemark(u8("新"), u8("旧")), u8("新\r\n旧"));
     EXPECT_EQ(DispatchText(QString(), QString(), u8("SF1")), u8("SF1"));
     EXPECT_EQ(DispatchText(u8("2012-03-18"), u8("顺丰"), QString()), u8("2012-03-18 顺丰"));
     EXPECT_EQ(DispatchText(QString(), QString(), QString()), QString());
