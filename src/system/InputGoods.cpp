@@ -66,7 +66,8 @@ struct CellFault
 // The values of the cells of a run as they are read, and the first cell that cannot be
 // written. An empty cell of a number field gives 0 only in a column of numbers: a column that
 // also holds a text is read as text, where an empty cell is no number either, so such a column
-// refuses its first empty cell as well as its first text.
+// refuses its first empty cell as well as its first text. Only the rows appended are read, so
+// a text in a skipped row (a total row's label) makes no column a column of texts.
 class CellChecks
 {
 public:
@@ -289,28 +290,6 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
             taken.append(f);
     }
 
-    // Every cell of the taken fields read once, row after row, and checked before anything is
-    // written.
-    const int rows = qMax(0, table.rowCount() - fromRow);
-    QVariantList cells;
-    cells.reserve(qsizetype(rows) * taken.size());
-    CellChecks checks(taken.size());
-    for (int row = fromRow; row < table.rowCount(); ++row) {
-        for (int t = 0; t < taken.size(); ++t) {
-            const int f = taken.at(t);
-            cells.append(checks.read(t, row, kind.fields.at(f).as,
-                                     table.rows.cell(row, columnOf.at(f))));
-        }
-    }
-    if (const std::optional<CellFault> fault = checks.firstFault()) {
-        const QString column = table.columns.at(columnOf.at(taken.at(fault->field)));
-        const int row = table.sheetRowNumber(fault->row);
-        run.refusal = fault->outOfRange
-            ? QStringLiteral("第【%1】行【%2】的值超出范围！").arg(row).arg(column)
-            : QStringLiteral("第【%1】行【%2】的值必须为数字！").arg(row).arg(column);
-        return run;
-    }
-
     // The columns every row sets: the key, the taken fields, the initials of the name, the
     // day of registration, and no value for each price left unmapped that orders would
     // otherwise sell at the column's default of 0.
@@ -334,9 +313,14 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
         }
     }
 
+    // Only the rows that are appended are read and checked: a row skipped for its key, such as
+    // a total row with no goods number, may hold anything. Whether a row is appended depends on
+    // the rows appended before it, so each is written as it comes, and the run's first
+    // unreadable cell, if any, rolls all of them back.
     const QString today = Clock::dateText(Clock::today());
     Db::Transaction transaction(MainConnStr);
     const SheetImportKind::RowWriter write = kind.writerFor(columns);
+    CellChecks checks(taken.size());
     QVariantList values;
     values.reserve(columns.size());
     for (int row = fromRow; row < table.rowCount(); ++row) {
@@ -349,15 +333,20 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
             key = GetNextDocumentNo(kind.numberType, true);
         }
         if (kind.isNewKey(key)) {
-            const qsizetype first = qsizetype(row - fromRow) * taken.size();
             values.clear();
             values << key;
+            QString name;
             for (int t = 0; t < taken.size(); ++t) {
-                for (qsizetype c = 0; c < kind.fields.at(taken.at(t)).columns.size(); ++c)
-                    values << cells.at(first + t);
+                const SheetImportField &mapped = kind.fields.at(taken.at(t));
+                const QVariant value =
+                    checks.read(t, row, mapped.as, table.rows.cell(row, columnOf.at(taken.at(t))));
+                for (qsizetype c = 0; c < mapped.columns.size(); ++c)
+                    values << value;
+                if (t == nameAt)
+                    name = value.toString();
             }
             if (nameAt >= 0)
-                values << GetPinyinInitials(cells.at(first + nameAt).toString());
+                values << GetPinyinInitials(name);
             if (kind.stampRegTime)
                 values << today;
             for (int p = 0; p < unsetPrices; ++p)
@@ -367,6 +356,15 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
         }
         if (stepped)
             stepped();
+    }
+    if (const std::optional<CellFault> fault = checks.firstFault()) {
+        const QString column = table.columns.at(columnOf.at(taken.at(fault->field)));
+        const int row = table.sheetRowNumber(fault->row);
+        run.refusal = fault->outOfRange
+            ? QStringLiteral("第【%1】行【%2】的值超出范围！").arg(row).arg(column)
+            : QStringLiteral("第【%1】行【%2】的值必须为数字！").arg(row).arg(column);
+        run.appended = 0;
+        return run;
     }
     transaction.commit();
     run.nextRow = table.rowCount();

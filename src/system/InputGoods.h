@@ -63,11 +63,13 @@ struct SheetImportRun
     int nextRow = 0; // the first sheet row not taken
 };
 
-// Checks the rows from `fromRow` on, every mapped column named by the sheet and every cell of an
-// amount field a number a currency column holds (a refusal names the row by the number the
-// spreadsheet shows beside it), then appends each row of a new key within one
-// transaction, generated numbers included: a failure leaves no row and no spent number, and
-// throws. Every cell is read once. `stepped` is called once per row taken, appended or skipped.
+// Appends each row from `fromRow` on whose key is new, within one transaction, generated
+// numbers included. Every mapped column must be named by the sheet, and every cell of an amount
+// field of an appended row a number a currency column holds; rows skipped for their key (a
+// total row without a goods number, say) are not checked. A refusal names the row by the number
+// the spreadsheet shows beside it and leaves no row and no spent number; so does a failure,
+// which throws. Every cell is read once. `stepped` is called once per row taken, appended or
+// skipped.
 SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &kind,
                               const SheetImportRequest &request, int fromRow,
                               const std::function<void()> &stepped = {});

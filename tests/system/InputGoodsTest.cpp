@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <cmath>
 
@@ -102,7 +104,7 @@ TEST(InputGoodsTest, GoodsRowsAreKeyedTrimmedAndTakenByTheirKind)
     EXPECT_TRUE(goodsValue("D-4", "pyCode").isNull());
 }
 
-// A cell a number or money field cannot read refuses the whole run before any write, generated
+// A cell a number or money field cannot read refuses the whole run: nothing is written, generated
 // numbers included; the corrected sheet then goes in whole.
 TEST(InputGoodsTest, UnreadableCellRefusesTheRunAndWritesNothing)
 {
@@ -233,7 +235,7 @@ TEST(InputGoodsTest, PricesNotGivenStoreNoValue)
     EXPECT_EQ(fallbacks, 5);
 }
 
-// The checks before the run, as a table: each refuses with its message and writes nothing.
+// The checks of a run, as a table: each refuses with its message and writes nothing.
 TEST(InputGoodsTest, RunChecksTheMappingAndEveryCellFirst)
 {
     TestProgramFolder folder;
@@ -470,6 +472,119 @@ TEST(InputGoodsTest, TheWindowRefusesAmountsNoCurrencyColumnHolds)
         EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {c.box, "金额"}}),
                   QStringList{c.message});
         EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+    }
+}
+
+// A cell of a goods workbook as a spreadsheet program keeps it: a number, a text, a formula with
+// the value it last worked out, or nothing.
+struct BookCell
+{
+    enum Kind { Empty, Number, Text, Formula } kind = Empty;
+    QString text;     // a text, or a formula ("=SUM(C2:C3)")
+    double value = 0; // a number, or a formula's last value
+};
+
+BookCell num(double value)
+{
+    return {BookCell::Number, {}, value};
+}
+BookCell txt(const char *text)
+{
+    return {BookCell::Text, QString::fromUtf8(text), 0};
+}
+BookCell sum(const char *formula, double value)
+{
+    return {BookCell::Formula, QString::fromUtf8(formula), value};
+}
+
+// Writes the one sheet "货品" with the names 编号, 名称, 库存, 进货价 on its first row.
+void writeGoodsBookWithFormulas(const QString &path, const QList<QList<BookCell>> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "货品");
+    const char *names[] = {"编号", "名称", "库存", "进货价"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), names[c], nullptr);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const BookCell &cell = rows.at(r).at(c);
+            const QByteArray text = cell.text.toUtf8();
+            const auto row = lxw_row_t(r + 1);
+            const auto column = lxw_col_t(c);
+            if (cell.kind == BookCell::Number)
+                worksheet_write_number(sheet, row, column, cell.value, nullptr);
+            else if (cell.kind == BookCell::Text)
+                worksheet_write_string(sheet, row, column, text.constData(), nullptr);
+            else if (cell.kind == BookCell::Formula)
+                worksheet_write_formula_num(sheet, row, column, text.constData(), nullptr,
+                                            cell.value);
+        }
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+// A sheet as sellers keep it, with total rows under the goods: "合计" with no goods number (or a
+// blank one) and "共计" under a goods number already in the catalogue. Those rows are skipped
+// whatever their number columns hold (a label, a SUM), and their texts make no column a column
+// of texts; the goods rows go in. A cell that is no number in a row that is appended still
+// refuses the whole run by its row and column.
+TEST(InputGoodsTest, TotalRowsUnderTheGoodsAreSkippedUnread)
+{
+    TestProgramFolder folder;
+    const QString path = folder.filePath("goods with totals.xlsx");
+    const QList<QList<BookCell>> goods{
+        {txt("G1"), txt("茶杯"), num(5), num(2.5)},
+        {txt("G2"), txt("茶壶"), {}, sum("=D2*4", 10)},
+    };
+    const QList<QList<BookCell>> totals{
+        {{}, txt("合计"), sum("=SUM(C2:C3)", 5), txt("见明细")},
+        {txt(" "), txt("小计"), txt("共5件"), sum("=SUM(D2:D3)", 12.5)},
+        {txt("OLD"), txt("共计"), txt("合计"), sum("=SUM(D2:D3)", 12.5)},
+    };
+    const QHash<QString, QString> map{{"ComboBox1", "编号"},
+                                      {"ComboBox3", "名称"},
+                                      {"ComboBox10", "库存"},
+                                      {"ComboBox7", "进货价"}};
+    const struct
+    {
+        const char *name;
+        QList<QList<BookCell>> rows;
+        const char *said;
+        const char *numbers; // the goods afterwards, as number=name
+    } cases[] = {
+        {"totals under the goods", goods + totals, "成功导入：2条记录！", "OLD=旧 G1=茶杯 G2=茶壶"},
+        {"totals between the goods",
+         QList<QList<BookCell>>{goods.first()} + totals + QList<QList<BookCell>>{goods.last()},
+         "成功导入：2条记录！", "OLD=旧 G1=茶杯 G2=茶壶"},
+        {"a goods row with no number after the totals",
+         QList<QList<BookCell>>{goods.first(), {txt("G2"), txt("茶壶"), num(3), num(10)}} + totals +
+             QList<QList<BookCell>>{{txt("G3"), txt("茶盘"), txt("三"), num(4)}},
+         "第【7】行【库存】的值必须为数字！", "OLD=旧"},
+        {"a goods row with no price between the totals",
+         goods + QList<QList<BookCell>>{totals.first(),
+                                        {txt("G3"), txt("茶盘"), num(1), txt("四元")},
+                                        totals.last()},
+         "第【5】行【进货价】的值必须为数字！", "OLD=旧"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Db::exec(MainConnStr, "DELETE FROM zt_Goods");
+        Db::exec(MainConnStr,
+                 "INSERT INTO zt_Goods (GoodsNO, Name, Stock) VALUES ('OLD', '旧', 7)");
+        writeGoodsBookWithFormulas(path, c.rows);
+        EXPECT_EQ(importThroughWindow(folder, path, map), QStringList{c.said});
+        EXPECT_EQ(goodsNumbers(), c.numbers);
+        EXPECT_EQ(goodsValue("OLD", "Stock").toDouble(), 7.0);
+        if (c.numbers == QStringLiteral("OLD=旧"))
+            continue;
+        // As the goods rows hold it: an empty 库存 is 0 though the totals hold texts there, and
+        // a formula gives its value.
+        EXPECT_EQ(goodsValue("G1", "Stock").toDouble(), 5.0);
+        EXPECT_EQ(goodsValue("G1", "Price_cost").toDouble(), 2.5);
+        EXPECT_EQ(goodsValue("G2", "Stock").toDouble(), 0.0);
+        EXPECT_FALSE(goodsValue("G2", "Stock").isNull());
+        EXPECT_EQ(goodsValue("G2", "Price_aver").toDouble(), 10.0);
     }
 }
 
