@@ -76,7 +76,7 @@ void WorkbookChooser::showEvent(QShowEvent *event)
 void WorkbookChooser::SpeedButton1Click()
 {
     const QString path = dialogs().openFileName(QStringLiteral("打开"), QString(),
-                                                QStringLiteral("Excel files (*.xls *.xlsx *.csv)"));
+                                                QStringLiteral("Excel 文件 (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {

@@ -170,7 +170,8 @@ TEST(DataInputTest, ATypedPathListsTheSheets)
     EXPECT_EQ(pasted.suiComboBox1->itemText(0), "goods.csv");
     folder.dialogs().answerCancel();
     QTest::mouseClick(pasted.SpeedButton1, Qt::LeftButton);
-    EXPECT_TRUE(folder.dialogs().shown().last().filter.contains("*.csv"));
+    // Named in Chinese, as every file choice of the program.
+    EXPECT_EQ(folder.dialogs().shown().last().filter, "Excel 文件 (*.xls *.xlsx *.csv)");
 }
 
 // A workbook that cannot be read says so once: 取消 then closes at the first press, without
