@@ -4,6 +4,7 @@
 #include "platform/text/TextUtil.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace basesettingsedit_detail {
@@ -56,11 +57,22 @@ BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,
         outcome.message = QStringLiteral("积分设置中不能设置大于10000的换算金额");
         return outcome;
     }
-    bool whole = false;
-    values.settings.nPageSize = values.pageSizeText.toInt(&whole);
-    if (!whole) {
-        outcome.pageSizeText = QStringLiteral("30");
-        values.settings.nPageSize = 30;
+    // A whole number of any length is one the user meant: one out of range is refused, not
+    // changed behind their back.
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString pageSize = Text::trim(values.pageSizeText);
+    if (wholeNumber.match(pageSize).hasMatch()) {
+        bool fits = false;
+        const int rows = pageSize.toInt(&fits);
+        if (!fits || rows < 1 || rows > LargestPageSize) {
+            outcome.message =
+                QStringLiteral("每页显示的条数必须在1到%1之间！").arg(LargestPageSize);
+            return outcome;
+        }
+        values.settings.nPageSize = rows;
+    } else {
+        outcome.pageSizeText = QString::number(DefaultPageSize);
+        values.settings.nPageSize = DefaultPageSize;
     }
     CopyConfirmedSettings(values.settings, settings);
     values.settings.ScoreStyle = values.perGoodsScore ? 1 : 0;

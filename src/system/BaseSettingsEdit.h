@@ -41,9 +41,10 @@ struct BaseSetOutcome
     QString pageSizeText;
 };
 
-// "确定[&O]": refuses a points amount above 10000; a page size that is no whole number becomes
-// 30; refreshes the run-time copies the confirmation refreshes in `settings`; sets ScoreStyle;
-// writes what changed in both rows against `stored` and `storedSeller` in one transaction.
+// "确定[&O]": refuses a points amount above 10000 and a whole page size outside 1 to
+// LargestPageSize; a page size that is no whole number (empty, say) becomes 30; refreshes the
+// run-time copies the confirmation refreshes in `settings`; sets ScoreStyle; writes what
+// changed in both rows against `stored` and `storedSeller` in one transaction.
 BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,
                                    const UserInfoRecord &storedSeller, BaseSetValues values,
                                    TBaseSettings &settings);

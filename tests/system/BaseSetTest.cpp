@@ -140,25 +140,85 @@ TEST_F(BaseSetTest, FolderThenConfirmSavesTheOtherEdits)
     EXPECT_EQ(stored("bTradeNameAsGoodsName").toInt(), 1);
 }
 
+// What 确定 makes of the page-size text: a whole number outside 1..9999, of whatever length,
+// is refused by name and nothing is saved; a text that is no whole number (empty, letters, a
+// fraction) becomes 30 without a word.
 TEST_F(BaseSetTest, PageSizeEdit)
+{
+    const QString refused = QStringLiteral("每页显示的条数必须在1到9999之间！");
+    const struct
+    {
+        const char *text;
+        const char *shown;
+        int column; // 0: nothing saved
+        int listed;
+    } cases[] = {
+        {"1", "1", 1, 1},
+        {"45", "45", 45, 45},
+        {" 9999 ", " 9999 ", 9999, 9999},
+        {"0", "0", 0, 0},
+        {"-5", "-5", 0, 0},
+        {"10000", "10000", 0, 0},
+        {"3000000000", "3000000000", 0, 0},
+        {"99999999999999999999", "99999999999999999999", 0, 0},
+        {"abc", "30", 30, 30},
+        {"", "30", 30, 30},
+        {"12.5", "30", 30, 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = NULL, bHideTray = 0");
+        BaseSettings = TBaseSettings();
+        auto dialog = open();
+        dialog->checkOf("bHideTray")->setChecked(true);
+        dialog->editOf("nPageSize")->setText(QString::fromUtf8(c.text));
+        confirm(*dialog);
+        EXPECT_EQ(dialog->editOf("nPageSize")->text(), QString::fromUtf8(c.shown));
+        if (c.column == 0) {
+            EXPECT_EQ(folder.dialogs().lastText(), refused);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(stored("nPageSize").isNull());
+            EXPECT_EQ(stored("bHideTray").toInt(), 0);
+            EXPECT_FALSE(BaseSettings.bHideTray);
+            continue;
+        }
+        EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
+        EXPECT_EQ(stored("nPageSize").toInt(), c.column);
+        EXPECT_EQ(BaseSettings.nPageSize, c.listed);
+    }
+}
+
+// The page-size edit takes digits only, four at most: what the keys leave in it is what 确定
+// then judges; a 0 typed is refused there.
+TEST_F(BaseSetTest, PageSizeTypedKeyByKey)
 {
     const struct
     {
-        const char *typed;
+        const char *keys;
         const char *shown;
+        const char *said;
         int column;
-        int listed;
     } cases[] = {
-        {"abc", "30", 30, 30}, {"", "30", 30, 30}, {"0", "0", 0, 30},
-        {"-5", "-5", -5, 30},  {"45", "45", 45, 45}, {"12.5", "30", 30, 30},
+        {"1", "1", "设置成功！", 1},
+        {"9999", "9999", "设置成功！", 9999},
+        {"10000", "1000", "设置成功！", 1000},
+        {"3000000000", "3000", "设置成功！", 3000},
+        {"0", "0", "每页显示的条数必须在1到9999之间！", 30},
+        {"-5", "5", "设置成功！", 5},
+        {"abc", "", "设置成功！", 30},
+        {"", "", "设置成功！", 30},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = 30");
         auto dialog = open();
-        dialog->editOf("nPageSize")->setText(QString::fromUtf8(c.typed));
+        QLineEdit *edit = dialog->editOf("nPageSize");
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
         confirm(*dialog);
-        EXPECT_EQ(dialog->editOf("nPageSize")->text(), QString::fromUtf8(c.shown)) << c.typed;
-        EXPECT_EQ(stored("nPageSize").toInt(), c.column) << c.typed;
-        EXPECT_EQ(BaseSettings.nPageSize, c.listed) << c.typed;
+        EXPECT_EQ(folder.dialogs().lastText(), QString::fromUtf8(c.said));
+        EXPECT_EQ(stored("nPageSize").toInt(), c.column);
     }
 }
 
