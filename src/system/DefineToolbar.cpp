@@ -45,8 +45,12 @@ TForm_DefineToolbar::TForm_DefineToolbar(TForm_main &main)
     SetFixedDialogFrame(this, QStringLiteral("Form_DefineToolbar"), QStringLiteral("自定义工具栏"));
 
     ListView1 = newList(QStringLiteral("ListView1"), this);
-    ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid "
-                                            "palette(midlight); }"));
+    // Grid lines. A sheet that styles the items draws their selection too: without the second
+    // rule the selected row's highlighted text stands on no highlight and cannot be read.
+    ListView1->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"
+                       "QTreeView::item:selected { background: palette(highlight); "
+                       "color: palette(highlighted-text); }"));
     ListView2 = newList(QStringLiteral("ListView2"), this);
     ListView2->setHeaderHidden(true);
 

@@ -10,6 +10,8 @@
 #include "system/ToolbarChoice.h"
 
 #include <QAction>
+#include <QImage>
+#include <QStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -295,6 +297,50 @@ TEST_F(ToolbarDesignerTest, ResetHidesTheBandAndShowsTheMenuItem)
     main.BuildToolbar();
     EXPECT_EQ(toolbarTexts(), QStringList({"退出"}));
     EXPECT_EQ(storedRows(0), 21);
+}
+
+// The pixels of the caption of the selected row of `list` that stand out from the row's own
+// background (its most frequent colour), as the list is drawn: none when the text is drawn in
+// the colour it stands on.
+int captionPixelsSeen(QTreeWidget *list)
+{
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item || !item->isSelected())
+        return -1;
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect row = list->visualItemRect(item);
+    const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    const int textWidth = list->fontMetrics().horizontalAdvance(item->text(0));
+    // After the icon, inside the row's lines.
+    const QRect caption(row.left() + icon + 4, row.top() + 2, textWidth + 8, row.height() - 4);
+    QHash<QRgb, int> colours;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            ++colours[image.pixel(x * image.devicePixelRatio(), y * image.devicePixelRatio())];
+    QRgb background = 0;
+    for (auto c = colours.cbegin(); c != colours.cend(); ++c)
+        if (c.value() > colours.value(background))
+            background = c.key();
+    int seen = 0;
+    for (auto c = colours.cbegin(); c != colours.cend(); ++c)
+        if (qAbs(qGray(c.key()) - qGray(background)) > 80)
+            seen += c.value();
+    return seen;
+}
+
+// The selected row of either list reads: its caption stands out from the highlight, with the
+// list focused or not.
+TEST_F(ToolbarDesignerTest, TheSelectedRowCanBeRead)
+{
+    auto window = open();
+    for (QTreeWidget *list : {window->ListView1, window->ListView2}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setCurrentItem(list->topLevelItem(2));
+        for (QTreeWidget *focused : {window->ListView1, window->ListView2}) {
+            focused->setFocus();
+            EXPECT_GT(captionPixelsSeen(list), 20) << "focus on " << focused->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace
