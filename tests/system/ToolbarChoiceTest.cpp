@@ -338,7 +338,8 @@ TEST_F(ToolbarDesignerTest, TheSelectedRowCanBeRead)
         list->setCurrentItem(list->topLevelItem(2));
         for (QTreeWidget *focused : {window->ListView1, window->ListView2}) {
             focused->setFocus();
-            EXPECT_GT(captionPixelsSeen(list), 20) << "focus on " << focused->objectName().toStdString();
+            EXPECT_GT(captionPixelsSeen(list), 20)
+                << "focus on " << focused->objectName().toStdString();
         }
     }
 }
