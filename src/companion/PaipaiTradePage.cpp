@@ -90,8 +90,8 @@ ParsedPage parse(const QString &page)
     if (purchaseLayout) {
         v = readPurchaseLayout({OldFormPage(page), page});
     } else {
-        const QString older = CollectorRun::CutDealBlock(OldFormPage(page));
-        v = readDealLayout({older, CollectorRun::CutDealBlock(page)});
+        const QString older = CollectorRun::CutPaipaiDealBlock(OldFormPage(page));
+        v = readDealLayout({older, CollectorRun::CutPaipaiDealBlock(page)});
     }
 
     // One attempt: the first text that is no number ends it, leaving the rest 0.

@@ -124,7 +124,7 @@ public:
     // Ends a Paipai task and signs the seller out; the window stays open.
     void StopPaipaiTask();
     // The 10000 characters from the first "<DIV class=m950" (or from the start without one).
-    static QString CutDealBlock(const QString &text);
+    static QString CutPaipaiDealBlock(const QString &text);
     // The text after the last blank that is not the last character, trimmed.
     static QString LastWord(const QString &text);
     // The staged state of a detail page's state text.

@@ -149,7 +149,7 @@ QString CollectorRun::PaipaiDealState(const QString &raw)
     return QStringLiteral("其它");
 }
 
-QString CollectorRun::CutDealBlock(const QString &text)
+QString CollectorRun::CutPaipaiDealBlock(const QString &text)
 {
     const qsizetype start = text.indexOf(QStringLiteral("<DIV class=m950"));
     return text.mid(start < 0 ? 0 : start, 10000);
@@ -314,7 +314,7 @@ void CollectorRun::ParsePaipaiDetailPage()
     if (layoutIsA) {
         raw = cut(PageText, QStringLiteral("订单状态："), QStringLiteral("。"));
     } else {
-        PageText = CutDealBlock(PageText);
+        PageText = CutPaipaiDealBlock(PageText);
         raw = cut(PageText, QStringLiteral("state_desc>"), QStringLiteral("</SPAN>"));
     }
     const QString state = PaipaiDealState(raw);

@@ -319,9 +319,9 @@ TEST(PaipaiTextTest, StatesAndWordsReadAsTheSiteMeansThem)
         EXPECT_EQ(CollectorRun::LastWord(text), word) << text.toStdString();
 
     const QString block = "head<DIV class=m950>" + QString(20000, u'x');
-    EXPECT_TRUE(CollectorRun::CutDealBlock(block).startsWith("<DIV class=m950>"));
-    EXPECT_EQ(CollectorRun::CutDealBlock(block).size(), 10000);
-    EXPECT_EQ(CollectorRun::CutDealBlock("short"), "short");
+    EXPECT_TRUE(CollectorRun::CutPaipaiDealBlock(block).startsWith("<DIV class=m950>"));
+    EXPECT_EQ(CollectorRun::CutPaipaiDealBlock(block).size(), 10000);
+    EXPECT_EQ(CollectorRun::CutPaipaiDealBlock("short"), "short");
 }
 
 } // namespace paipaipages_test
