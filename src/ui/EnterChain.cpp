@@ -17,6 +17,22 @@ void EnterChain::append(QWidget *field)
     m_fields.append(field);
 }
 
+void EnterChain::addChain(const QList<QWidget *> &chain)
+{
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        m_steps.insert(chain.at(i), chain.at(i + 1));
+}
+
+QWidget *EnterChain::next(QWidget *field) const
+{
+    if (QWidget *step = m_steps.value(field))
+        return step;
+    const qsizetype index = m_fields.indexOf(field);
+    if (index < 0 || index + 1 >= m_fields.size())
+        return nullptr;
+    return m_fields.at(index + 1);
+}
+
 void EnterChain::watch(QWidget *field)
 {
     field->installEventFilter(m_filter);
@@ -34,10 +50,7 @@ QWidget *EnterChain::fieldOf(const QObject *watched) const
 
 void EnterChain::moveFocusAfter(QWidget *field) const
 {
-    const int index = m_fields.indexOf(field);
-    if (index < 0 || index + 1 >= m_fields.size())
-        return;
-    QWidget *next = m_fields.at(index + 1);
-    if (next->isEnabled())
-        next->setFocus();
+    QWidget *target = next(field);
+    if (target && target->isEnabled())
+        target->setFocus();
 }

@@ -370,6 +370,122 @@ TEST_F(CompanionTradeDetailTest, CloseAsksExactlyWhenASavedValueChanged)
     }
 }
 
+// Esc and the close box close as 关闭[&C] does: the same question after a change, none
+// without one; Cancel, or the question closed unanswered, stores nothing and closes; OK stores
+// the order with its log entry and closes.
+TEST_F(CompanionTradeDetailTest, EveryWayOfClosingAsksAsCloseDoes)
+{
+    using Close = std::function<void(TForm_tradedetail &)>;
+    const auto escIn = [](const char *name) -> Close {
+        return [=](TForm_tradedetail &w) {
+            child(&w, QString::fromLatin1(name))->setFocus();
+            QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+        };
+    };
+    const struct
+    {
+        const char *what;
+        Close close;
+    } ways[] = {
+        {"关闭", [](TForm_tradedetail &w) { QTest::mouseClick(w.BitBtn2, Qt::LeftButton); }},
+        {"Esc in a box", escIn("suitempDBEdit9")},
+        {"Esc in a list", escIn("suiDBComboBox4")},
+        {"the close box", [](TForm_tradedetail &w) { w.close(); }},
+    };
+    enum class Reply { NoChange, Cancel, Unanswered, Ok };
+    int typed = 10;
+    for (const auto &way : ways) {
+        for (Reply reply : {Reply::NoChange, Reply::Cancel, Reply::Unanswered, Reply::Ok}) {
+            SCOPED_TRACE(testing::Message() << way.what << " " << int(reply));
+            folder.dialogs().clear();
+            const QStringList before = orderSnapshot();
+            const qsizetype logged = rows::tradeLog("T1").size();
+            auto window = shown("T1");
+            const QString value = QString::number(++typed);
+            if (reply != Reply::NoChange)
+                typeInto(child<QLineEdit>(window.get(), "suitempDBEdit9"), value);
+            if (reply == Reply::Cancel)
+                folder.dialogs().answer(UserDialogs::Answer::Cancel);
+            else if (reply == Reply::Ok)
+                folder.dialogs().answer(UserDialogs::Answer::Ok);
+            way.close(*window);
+
+            EXPECT_FALSE(window->isVisible());
+            if (reply == Reply::NoChange) {
+                EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+            } else {
+                EXPECT_EQ(folder.dialogs().shown().size(), 1);
+                for (const ScriptedDialogs::Shown &asked : folder.dialogs().shown()) {
+                    EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::Ask);
+                    EXPECT_EQ(asked.text, "交易内容已经改变，保存更改吗？");
+                    EXPECT_EQ(asked.title, "请确认");
+                }
+            }
+            if (reply == Reply::Ok) {
+                EXPECT_EQ(rows::orderValue("T1", "RcvValue").toString(), value);
+                EXPECT_EQ(rows::tradeLog("T1").size(), logged + 1);
+            } else {
+                EXPECT_EQ(orderSnapshot(), before);
+                EXPECT_EQ(rows::tradeLog("T1").size(), logged);
+            }
+        }
+    }
+}
+
+// Enter walks the companion's chains, every step of them; the end of a chain and the boxes of
+// no chain keep the focus.
+TEST_F(CompanionTradeDetailTest, EnterWalksEveryStepOfTheChains)
+{
+    Db::exec(MainConnStr, "insert into zt_Accounts (Name) values ('A')");
+    const struct
+    {
+        int page;
+        QStringList chain;
+    } chains[] = {
+        // 成交日期 .. 发货日期, 保存
+        {0,
+         {"DBEdit2", "suiDBComboBox2", "DBEdit4", "suitempDBEdit5", "suitempDBEdit4",
+          "suitempDBEdit6", "suitempDBEdit9", "suitempDBEdit8", "suiDBComboBox1",
+          "suiDBComboBox3", "suitempDBEdit10", "suitempDBEdit11", "suitempDBEdit7",
+          "suitempDBEdit13", "suiDBComboBox4", "suitempDBEdit12", "BitBtn3"}},
+        {0, {"DBEdit6", "suitempDBEdit11"}},         // 付款时间 -> 实际邮资
+        {0, {"suitempDBEdit14", "suitempDBEdit7"}},  // 货品重量 -> 其他费用
+        {0, {"DBEdit7", "suitempDBEdit7"}},          // 包裹重量 -> 其他费用
+        {0, {"suitempDBEdit15", "suiDBComboBox4"}},  // 退款金额 -> 发货方式
+        {0, {"suiDBComboBox11", "suitempDBEdit12"}}, // 结算币种 -> 发货日期
+        {0, {"suiDBComboBox24", "suitempDBEdit12"}}, // 包装 -> 发货日期
+        // The receiver: 收货人 .. 邮编, where it ends.
+        {1,
+         {"DBEdit8", "DBEdit9", "suiDBComboBox12", "suiDBComboBox13", "suiDBComboBox14",
+          "suiDBComboBox15", "DBEdit11", "DBEdit10", "DBEdit10"}},
+        // The customer: 网名 .. 地址, then the receiver's 收货人.
+        {1,
+         {"DBEdit12", "DBEdit13", "suiDBComboBox5", "DBEdit14", "suiDBComboBox16",
+          "suiDBComboBox17", "suiDBComboBox18", "suiDBComboBox19", "DBEdit16", "DBEdit8"}},
+        // Email, 邮编 .. 客户印象, 保存.
+        {1,
+         {"DBEdit17", "DBEdit15", "DBEdit18", "suiDBComboBox6", "DBEdit19", "suiDBComboBox7",
+          "suiDBComboBox8", "suiDBComboBox9", "suiDBComboBox10", "BitBtn3"}},
+        // No Enter handling.
+        {0, {"DBEdit1", "DBEdit1"}},
+        {0, {"DBEdit3", "DBEdit3"}},
+    };
+    auto window = shown("T1");
+    for (const auto &c : chains) {
+        window->PageControl1->setCurrentIndex(c.page);
+        for (qsizetype i = 0; i + 1 < c.chain.size(); ++i) {
+            SCOPED_TRACE((c.chain.at(i) + " -> " + c.chain.at(i + 1)).toStdString());
+            child(window.get(), c.chain.at(i))->setFocus();
+            QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(window->focusWidget(), child(window.get(), c.chain.at(i + 1)));
+        }
+    }
+    // Enter moved the focus only: nothing was saved or asked.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(rows::tradeLog("T1").isEmpty());
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
 TEST_F(CompanionTradeDetailTest, OkStoresTheOrderWithTheCompanionsLogEntry)
 {
     bool seen = false;

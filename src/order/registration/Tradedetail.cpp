@@ -383,10 +383,15 @@ void TForm_tradedetail::suitempBitBtn3Click()
 
 void TForm_tradedetail::suitempBitBtn2Click()
 {
+    reject();
+}
+
+void TForm_tradedetail::reject()
+{
     if (m_profile.closingAsks)
-        companionClose();
+        RunGuarded([this] { companionClose(); });
     else
-        reject();
+        QDialog::reject();
 }
 
 void TForm_tradedetail::BitBtn1Click()
@@ -424,7 +429,7 @@ bool TForm_tradedetail::eventFilter(QObject *watched, QEvent *event)
                 button->click();
             return true;
         }
-        QWidget *target = m_enterChain.value(widget);
+        QWidget *target = m_enterChain.next(widget);
         if (target && canTakeFocus(target))
             target->setFocus(Qt::TabFocusReason);
         return true;

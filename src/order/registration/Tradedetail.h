@@ -1,12 +1,14 @@
 #pragma once
 
 #include "order/registration/TradeDetailSave.h"
+#include "ui/EnterChain.h"
 #include "ui/Openers.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,15 +33,20 @@ class RecordGrid;
 // typing, the copy buttons and the 合计应收 recomputation change only the held rows;
 // 保存[&S] writes what changed and logs "修改订单", 取消[&C] or the close box discards it.
 //
+// Kelvo's Enter order: chains of objectNames (see EnterChain::addChain).
+QList<QStringList> TradeDetailEnterChains();
+
 // How a program's window differs: a value of named differences the window reads. Kelvo's is
 // the one made by default; the companion's turns each of them on.
 struct TradeDetailProfile
 {
     // The receiver's and the customer's country, the settlement currency and receiving account
-    // and the order's days beside its date, in the companion's order of the order fields and of
-    // Enter. Their lists: the countries with "中国" first at every drop-down, the domestic
-    // provinces only for an empty or domestic country, the accounts ending in "客户预存款".
+    // and the order's days beside its date, in the companion's order of the order fields. Their
+    // lists: the countries with "中国" first at every drop-down, the domestic provinces only for
+    // an empty or domestic country, the accounts ending in "客户预存款".
     bool extraFields = false;
+    // Where Enter moves the focus: chains of objectNames; a field in none keeps it.
+    QList<QStringList> enterChains = TradeDetailEnterChains();
     // Five more flags (确认到货 .. 交易纠纷), which the user may set; the three stage flags then
     // show disabled.
     bool extraFlags = false;
@@ -50,8 +57,8 @@ struct TradeDetailProfile
     // An order in shipping keeps its settlement amount and method read-only; off, everything
     // but 交易编号 is editable whatever the stage.
     bool shippingKeepsSettlement = true;
-    // The cancel button asks to save exactly when a value the window would save differs from
-    // the stored one (hasChanges), whoever changed it.
+    // Every way of closing (the cancel button, Esc, the close box) asks to save exactly when a
+    // value the window would save differs from the stored one (hasChanges), whoever changed it.
     bool closingAsks = false;
     QString remarkTabCaption = QStringLiteral("备注");
     QString logUserCaption = QStringLiteral("来源");
@@ -91,6 +98,8 @@ public:
     void suitempBitBtn3Click(); // 保存[&S]
     void suitempBitBtn2Click(); // 取消[&C]
     void BitBtn1Click();        // 源码[&C] (hidden): the order text window
+    // Esc, the close box and 取消[&C]: closes, after the profile's question.
+    void reject() override;
 
     // Whether a save would store a value other than the stored one: the held rows, with a
     // number or date still being typed taken as the save takes it (see TradeDetailChanged).
@@ -157,7 +166,7 @@ private:
 
     const TradeDetailProfile m_profile;
     QList<Binding> m_bindings;
-    QHash<QWidget *, QWidget *> m_enterChain;
+    EnterChain m_enterChain{this};
 
     // Field groups of the locks.
     QList<QWidget *> m_orderFields; // tab 1 outside the settlement group

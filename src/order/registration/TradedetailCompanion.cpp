@@ -1,4 +1,4 @@
-// The companion's order detail window: its own lists, Enter steps, flags and closing.
+// The companion's order detail window: its own lists, flags and closing.
 
 #include "core/AppGlobals.h"
 #include "core/TableRows.h"
@@ -18,19 +18,6 @@
 namespace tradedetailcompanion_detail {
 
 const QString homeCountry = QStringLiteral("中国");
-
-// Where Enter moves the focus in the companion's form, over the chains both windows share.
-const char *const enterSteps[][2] = {
-    {"DBEdit5", "suitempDBEdit5"},          // 关联套餐 -> 应收货款
-    {"suiDBComboBox1", "suiDBComboBox3"},   // 结算方式 -> 收款帐户
-    {"suiDBComboBox3", "suitempDBEdit10"},  // 收款帐户 -> 支付交易号
-    {"suiDBComboBox11", "suitempDBEdit12"}, // 结算币种 -> 发货日期
-    {"suiDBComboBox24", "suitempDBEdit12"}, // 包装 -> 发货日期
-    {"DBEdit9", "suiDBComboBox12"},         // 电话 -> 国家
-    {"suiDBComboBox12", "suiDBComboBox13"}, // 国家 -> 省/州
-    {"DBEdit14", "suiDBComboBox16"},        // 客户电话 -> 国家
-    {"suiDBComboBox16", "suiDBComboBox17"}, // 客户国家 -> 省/州
-};
 
 QStringList CountryPickList()
 {
@@ -103,10 +90,6 @@ void TForm_tradedetail::buildCompanionParts()
     }
     box("suiDBComboBox3")->setSource(Trigger::DropDown, Rule::Once, &ReceivingAccountPickList);
     box("suiDBComboBox11")->setSource(Trigger::DropDown, Rule::Once, &CurrencyPickList);
-
-    for (const auto &[from, to] : enterSteps)
-        m_enterChain.insert(findChild<QWidget *>(QString::fromLatin1(from)),
-                            findChild<QWidget *>(QString::fromLatin1(to)));
 }
 
 void TForm_tradedetail::TabSheet3Show()
@@ -129,5 +112,5 @@ void TForm_tradedetail::companionClose()
         suitempBitBtn3Click();
         return;
     }
-    reject();
+    QDialog::reject();
 }

@@ -98,51 +98,6 @@ private:
     const TForm_tradedetail *m_window;
 };
 
-// Where Enter moves the focus, by objectName; a field not listed keeps it.
-const char *const enterChain[][2] = {
-    {"DBEdit2", "suiDBComboBox2"},          // 成交日期 -> 交易店铺
-    {"suiDBComboBox2", "DBEdit4"},          // 交易店铺 -> 附加要求
-    {"DBEdit4", "suitempDBEdit5"},          // 附加要求 -> 应收货款
-    {"suitempDBEdit5", "suitempDBEdit4"},   // 应收货款 -> 应收邮资
-    {"suitempDBEdit4", "suitempDBEdit6"},   // 应收邮资 -> 合计应收
-    {"suitempDBEdit6", "suitempDBEdit9"},   // 合计应收 -> 结算金额
-    {"suitempDBEdit9", "suitempDBEdit8"},   // 结算金额 -> 结算日期
-    {"suitempDBEdit8", "suiDBComboBox1"},   // 结算日期 -> 结算方式
-    {"suiDBComboBox1", "suitempDBEdit10"},  // 结算方式 -> 支付交易号
-    {"suitempDBEdit10", "suitempDBEdit11"}, // 支付交易号 -> 实际邮资
-    {"DBEdit6", "suitempDBEdit11"},         // 付款时间 -> 实际邮资
-    {"suitempDBEdit11", "suitempDBEdit7"},  // 实际邮资 -> 其他费用
-    {"suitempDBEdit14", "suitempDBEdit7"},  // 货品重量 -> 其他费用
-    {"DBEdit7", "suitempDBEdit7"},          // 包裹重量 -> 其他费用
-    {"suitempDBEdit7", "suitempDBEdit13"},  // 其他费用 -> 货运单号
-    {"suitempDBEdit13", "suiDBComboBox4"},  // 货运单号 -> 发货方式
-    {"suitempDBEdit15", "suiDBComboBox4"},  // 退款金额 -> 发货方式
-    {"suitempDBEdit12", "BitBtn3"},         // 发货日期 -> 保存
-    {"DBEdit8", "DBEdit9"},                 // 收货人 -> 电话
-    {"DBEdit9", "suiDBComboBox13"},         // 电话 -> 省/州
-    {"suiDBComboBox13", "suiDBComboBox14"}, // 省/州 -> 市/县
-    {"suiDBComboBox14", "suiDBComboBox15"}, // 市/县 -> 区/镇
-    {"suiDBComboBox15", "DBEdit11"},        // 区/镇 -> 地址
-    {"DBEdit11", "DBEdit10"},               // 地址 -> 邮编
-    {"DBEdit12", "DBEdit13"},               // 网名 -> 姓名
-    {"DBEdit13", "suiDBComboBox5"},         // 姓名 -> 类别
-    {"suiDBComboBox5", "DBEdit14"},         // 类别 -> 电话
-    {"DBEdit14", "suiDBComboBox17"},        // 电话 -> 省/州
-    {"suiDBComboBox17", "suiDBComboBox18"}, // 省/州 -> 市/县
-    {"suiDBComboBox18", "suiDBComboBox19"}, // 市/县 -> 区/镇
-    {"suiDBComboBox19", "DBEdit16"},        // 区/镇 -> 地址
-    {"DBEdit16", "DBEdit8"},                // 客户地址 -> 收货人
-    {"DBEdit17", "DBEdit15"},               // Email -> 邮编
-    {"DBEdit15", "DBEdit18"},               // 邮编 -> QQ/MSN
-    {"DBEdit18", "suiDBComboBox6"},         // QQ/MSN -> 会员等级
-    {"suiDBComboBox6", "DBEdit19"},         // 会员等级 -> 会员编号
-    {"DBEdit19", "suiDBComboBox7"},         // 会员编号 -> 风格
-    {"suiDBComboBox7", "suiDBComboBox8"},   // 风格 -> 购买力
-    {"suiDBComboBox8", "suiDBComboBox9"},   // 购买力 -> 价格敏感
-    {"suiDBComboBox9", "suiDBComboBox10"},  // 价格敏感 -> 客户印象
-    {"suiDBComboBox10", "BitBtn3"},         // 客户印象 -> 保存
-};
-
 } // namespace tradedetailui_detail
 
 QLineEdit *TForm_tradedetail::addEdit(const char *name, TradeDetailValueKind kind,
@@ -564,13 +519,41 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
     layout->addStretch(1);
 }
 
+QList<QStringList> TradeDetailEnterChains()
+{
+    return {
+        // 成交日期, 交易店铺, 附加要求, 应收货款, 应收邮资, 合计应收, 结算金额, 结算日期, 结算方式,
+        // 支付交易号, 实际邮资, 其他费用, 货运单号, 发货方式
+        {"DBEdit2", "suiDBComboBox2", "DBEdit4", "suitempDBEdit5", "suitempDBEdit4",
+         "suitempDBEdit6", "suitempDBEdit9", "suitempDBEdit8", "suiDBComboBox1", "suitempDBEdit10",
+         "suitempDBEdit11", "suitempDBEdit7", "suitempDBEdit13", "suiDBComboBox4"},
+        {"DBEdit6", "suitempDBEdit11"},         // 付款时间 -> 实际邮资
+        {"suitempDBEdit14", "suitempDBEdit7"},  // 货品重量 -> 其他费用
+        {"DBEdit7", "suitempDBEdit7"},          // 包裹重量 -> 其他费用
+        {"suitempDBEdit15", "suiDBComboBox4"},  // 退款金额 -> 发货方式
+        {"suitempDBEdit12", "BitBtn3"},         // 发货日期 -> 保存
+        // 收货人, 电话, 省/州, 市/县, 区/镇, 地址, 邮编
+        {"DBEdit8", "DBEdit9", "suiDBComboBox13", "suiDBComboBox14", "suiDBComboBox15", "DBEdit11",
+         "DBEdit10"},
+        // 网名, 姓名, 类别, 电话, 省/州, 市/县, 区/镇, 地址, then the receiver's 收货人
+        {"DBEdit12", "DBEdit13", "suiDBComboBox5", "DBEdit14", "suiDBComboBox17", "suiDBComboBox18",
+         "suiDBComboBox19", "DBEdit16", "DBEdit8"},
+        // Email, 邮编, QQ/MSN, 会员等级, 会员编号, 风格, 购买力, 价格敏感, 客户印象, 保存
+        {"DBEdit17", "DBEdit15", "DBEdit18", "suiDBComboBox6", "DBEdit19", "suiDBComboBox7",
+         "suiDBComboBox8", "suiDBComboBox9", "suiDBComboBox10", "BitBtn3"},
+    };
+}
+
 void TForm_tradedetail::bindEnterChain()
 {
-    for (const auto &[from, to] : tradedetailui_detail::enterChain) {
-        QWidget *source = findChild<QWidget *>(QString::fromLatin1(from));
-        QWidget *target = findChild<QWidget *>(QString::fromLatin1(to));
-        Q_ASSERT(source && target);
-        if (source && target)
-            m_enterChain.insert(source, target);
+    for (const QStringList &names : m_profile.enterChains) {
+        QList<QWidget *> chain;
+        for (const QString &name : names) {
+            QWidget *field = findChild<QWidget *>(name);
+            Q_ASSERT_X(field, "bindEnterChain", qPrintable(name));
+            chain.append(field);
+        }
+        if (!chain.contains(nullptr))
+            m_enterChain.addChain(chain);
     }
 }
