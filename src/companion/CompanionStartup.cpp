@@ -11,8 +11,14 @@
 
 #include <QApplication>
 
+void SetCompanionTitle()
+{
+    QApplication::setApplicationDisplayName(CompanionTitle);
+}
+
 CompanionStart StartCompanion(const QString &programFile)
 {
+    SetCompanionTitle();
     CompanionStart start;
     bool present = false;
     // A file that cannot be opened or read ends the start with the database's own message.
@@ -20,8 +26,8 @@ CompanionStart StartCompanion(const QString &programFile)
         present = OpenProgramFolder(programFile);
         if (!present)
             return;
-        // Dates are written by the one date module, "yyyy-MM-dd" whatever the locale.
-        QApplication::setApplicationDisplayName(QStringLiteral("订单登记"));
+        // Dates need no format of their own: the one date module writes "yyyy-MM-dd" whatever
+        // the locale.
         if (const QString told = LoadCompanionSettings(); !told.isEmpty())
             start.messages << told;
     });

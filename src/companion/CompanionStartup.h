@@ -7,6 +7,11 @@
 // written, no data file created or made writable; the program-wide values of the program folder
 // it is installed in, then its one modal registration window, after which the program ends.
 
+// The program's title, which its messages carry.
+inline const QString CompanionTitle = QStringLiteral("订单登记");
+// Makes CompanionTitle the program's title before anything is shown.
+void SetCompanionTitle();
+
 // The message of the express-print flag: waybills are printed in Kelvo.
 inline const QString CompanionPrintFlagMessage = QStringLiteral("快递单请在Kelvo中打印！");
 
@@ -19,8 +24,9 @@ struct CompanionStart
     QString error;
 };
 
-// AppDir, the data file paths and the connections for the program file `programFile` (empty:
-// the running program), dates as "yyyy-MM-dd" whatever the locale, the title "订单登记", then
+// The title (SetCompanionTitle), then AppDir, the data file paths and the connections for the
+// program file `programFile` (empty: the running program), dates as "yyyy-MM-dd" whatever the
+// locale, then
 // LoadCompanionSettings. Not started, with one error, when db23.db is missing ("数据文件不存在！";
 // nothing is created) or cannot be read (the database's own message).
 CompanionStart StartCompanion(const QString &programFile = QString());

@@ -27,6 +27,8 @@ public:
 
 int RunQuilldesk(const QStringList &arguments, const QString &programFile)
 {
+    // Every box of the program carries its title, the flag's message too.
+    SetCompanionTitle();
     const CompanionClick click = CompanionClickOf(arguments);
     if (click.flag == 1) {
         dialogs().message(CompanionPrintFlagMessage);

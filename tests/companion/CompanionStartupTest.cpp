@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "core/SettingsRecord.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,26 @@ TEST_F(CompanionStartupTest, TheExpressPrintFlagOnlySaysWhereWaybillsArePrinted)
     TestProgramFolder folder(notStarted());
     EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:1"}, programIn(folder)), 0);
     EXPECT_EQ(folder.dialogs().texts(), QStringList({"快递单请在Kelvo中打印！"}));
+}
+
+// The flag's message, the first box of a fresh run, carries the program's title, not the name
+// of its file.
+TEST_F(CompanionStartupTest, TheFlagsMessageCarriesTheProgramsTitle)
+{
+    TestProgramFolder folder(notStarted());
+    // As the program starts: no title but its file's name.
+    QGuiApplication::setApplicationDisplayName(QString());
+    auto scripted = installDialogs(std::make_unique<QtUserDialogs>());
+    QString text;
+    QString title;
+    testkit::whenShown<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        title = box->windowTitle();
+    });
+    EXPECT_EQ(RunQuilldesk({"zorbin-quilldesk:1"}, programIn(folder)), 0);
+    installDialogs(std::move(scripted));
+    EXPECT_EQ(text, "快递单请在Kelvo中打印！");
+    EXPECT_EQ(title, "订单登记");
 }
 
 TEST_F(CompanionStartupTest, TheLinkOpensTheWindowOnTheClipboardPageAndWritesNoSettings)
