@@ -8,6 +8,7 @@
 #include "order/registration/OrderPickBox.h"
 #include "platform/db/Database.h"
 #include "support/LockWaits.h"
+#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +64,22 @@ protected:
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     static std::optional<QString> remembered(const QString &key) { return LocalMemory::read(key); }
+    // An order the save takes: a customer and one line of G1.
+    static void fillAnOrder(TForm_Reg &window)
+    {
+        window.Edit6->setText("buyer");
+        window.Edit7->setText("张三");
+        window.suiEdit11->setText("T2012031900001");
+        window.Edit18->setText("5");
+        window.suiEdit2->setText("25");
+        OrderGoodsGridModel *lines = window.StringGrid1->lines();
+        lines->setCell(1, Grid::GoodsNOColumn, "G1");
+        lines->setCell(1, Grid::NameColumn, "G1名");
+        lines->setCell(1, Grid::CountColumn, "2");
+        lines->setCell(1, Grid::PriceColumn, "10");
+        lines->setCell(1, Grid::DisColumn, "1");
+        lines->setCell(1, Grid::TotalColumn, "20");
+    }
 
     TestProgramFolder folder;
 };
@@ -371,18 +389,7 @@ TEST_F(RegTest, ASaveMeetingTheOtherProgramsWriteLockTellsItAndWritesNothing)
 {
     rows::goods("G1").stock(10).add();
     auto window = open();
-    window->Edit6->setText("buyer");
-    window->Edit7->setText("张三");
-    window->suiEdit11->setText("T2012031900001");
-    window->Edit18->setText("5");
-    window->suiEdit2->setText("25");
-    OrderGoodsGridModel *lines = window->StringGrid1->lines();
-    lines->setCell(1, Grid::GoodsNOColumn, "G1");
-    lines->setCell(1, Grid::NameColumn, "G1名");
-    lines->setCell(1, Grid::CountColumn, "2");
-    lines->setCell(1, Grid::PriceColumn, "10");
-    lines->setCell(1, Grid::DisColumn, "1");
-    lines->setCell(1, Grid::TotalColumn, "20");
+    fillAnOrder(*window);
 
     // The companion's connection opened again under the watch, which lets the time-out pass at
     // once.
@@ -403,6 +410,36 @@ TEST_F(RegTest, ASaveMeetingTheOtherProgramsWriteLockTellsItAndWritesNothing)
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(folder.dialogs().lastText(), "登记完成！");
     EXPECT_EQ(rows::countRows("zt_Trade"), 1);
+}
+
+// The other program, a process of its own, is in the middle of a write: 登记 says so once the
+// busy time-out has passed, after one wait, not several, and writes nothing.
+TEST_F(RegTest, AHeldWriteLockIsToldAfterOneBusyTimeOut)
+{
+    rows::goods("G1").stock(10).add();
+    auto window = open();
+    fillAnOrder(*window);
+    EXPECT_EQ(BusyTimeoutOf(MainConnStr), 10000);
+    // Shortened for speed; the test goes by the time-out in force.
+    SetBusyTimeout(MainConnStr, 1000);
+    const int timeout = BusyTimeoutOf(MainConnStr);
+    QElapsedTimer clock;
+    qint64 waited = 0;
+    {
+        OtherProgramHoldingWriteLock otherProgram(DbFilePath);
+        ASSERT_TRUE(otherProgram.holding()) << otherProgram.problem().toStdString();
+        clock.start();
+        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+        waited = clock.elapsed();
+    }
+    EXPECT_GE(waited, timeout * 9 / 10);
+    EXPECT_LE(waited, timeout + 1000);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"另一个程序正在写入数据，请稍后再试。"});
+    EXPECT_TRUE(window->isVisible());
+    for (const char *table : {"zt_Trade", "zt_TradeGoods", "zt_Customer", "qv_TradeLog", "zt_NO",
+                              "zt_TradeLog", "zt_QLNInterface"})
+        EXPECT_EQ(rows::countRows(QString::fromLatin1(table)), 0) << table;
+    EXPECT_DOUBLE_EQ(rows::valueOf("zt_Goods", "GoodsNO", "G1", "OrderCount").toDouble(), 0);
 }
 
 // The order-count button lists the customer's orders with the companion's columns: the

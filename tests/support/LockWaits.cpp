@@ -1,5 +1,7 @@
 #include "support/LockWaits.h"
 
+#include "platform/db/Database.h"
+
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
@@ -85,4 +87,15 @@ LockWaitWatch::~LockWaitWatch()
 int LockWaitWatch::waits() const
 {
     return lockwaits_detail::watching().waits;
+}
+
+int BusyTimeoutOf(const QString &connName)
+{
+    return Db::scalar(connName, QStringLiteral("PRAGMA busy_timeout")).toInt();
+}
+
+void SetBusyTimeout(const QString &connName, int milliseconds)
+{
+    // A pragma takes no bound value; the number is the program's own.
+    Db::scalar(connName, QStringLiteral("PRAGMA busy_timeout = ") + QString::number(milliseconds));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // Tells a test the moment a connection of this process starts waiting for a lock that another
@@ -29,3 +31,9 @@ public:
     // How often a watched connection has slept waiting for a lock so far.
     int waits() const;
 };
+
+// The busy time-out in force on the connection `connName`, in milliseconds.
+int BusyTimeoutOf(const QString &connName);
+// Sets it for the rest of the connection's life: a test that waits the whole time-out shortens
+// it for speed, having checked the program's own first.
+void SetBusyTimeout(const QString &connName, int milliseconds);

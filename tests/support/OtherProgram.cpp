@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <iostream>
+#include <string>
 
 namespace otherprogram_detail {
 
@@ -28,6 +29,27 @@ QMap<QString, OtherProgramDeed::Deed> &deeds()
     return all;
 }
 
+QProcessEnvironment environmentFor(const QString &dbFile, const QString &name,
+                                   const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(DeedVariable, name);
+    env.insert(DbVariable, dbFile);
+    env.insert(ArgsVariable, args.join(ArgSeparator));
+    return env;
+}
+
+const char *const HoldingLine = "holding";
+
+// Begins a writing group, says so, and keeps it until the test closes its input.
+const OtherProgramDeed holdWriteLock("hold-write-lock", [](const QStringList &) {
+    Db::Transaction holding(MainConnStr);
+    std::cout << HoldingLine << std::endl;
+    std::string rest;
+    while (std::getline(std::cin, rest)) {
+    }
+});
+
 } // namespace otherprogram_detail
 
 OtherProgramDeed::OtherProgramDeed(const char *name, Deed deed)
@@ -38,12 +60,8 @@ OtherProgramDeed::OtherProgramDeed(const char *name, Deed deed)
 QString RunOtherProgram(const QString &dbFile, const QString &name, const QStringList &args)
 {
     using namespace otherprogram_detail;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(DeedVariable, name);
-    env.insert(DbVariable, dbFile);
-    env.insert(ArgsVariable, args.join(ArgSeparator));
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environmentFor(dbFile, name, args));
     process.start(QCoreApplication::applicationFilePath(), {});
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -54,6 +72,31 @@ QString RunOtherProgram(const QString &dbFile, const QString &name, const QStrin
         return QString::fromUtf8(process.readAllStandardError()).trimmed() +
                QStringLiteral(" (exit %1)").arg(process.exitCode());
     return QString();
+}
+
+OtherProgramHoldingWriteLock::OtherProgramHoldingWriteLock(const QString &dbFile)
+    : m_process(std::make_unique<QProcess>())
+{
+    using namespace otherprogram_detail;
+    m_process->setProcessEnvironment(environmentFor(dbFile, QStringLiteral("hold-write-lock"), {}));
+    m_process->start(QCoreApplication::applicationFilePath(), {});
+    QByteArray said;
+    while (!said.contains('\n') && m_process->waitForReadyRead(30000))
+        said += m_process->readAllStandardOutput();
+    if (said.trimmed() != HoldingLine) {
+        m_problem = QString::fromUtf8(said + m_process->readAllStandardError()).trimmed();
+        if (m_problem.isEmpty())
+            m_problem = QStringLiteral("the other program did not take the lock");
+    }
+}
+
+OtherProgramHoldingWriteLock::~OtherProgramHoldingWriteLock()
+{
+    m_process->closeWriteChannel();
+    if (!m_process->waitForFinished(30000)) {
+        m_process->kill();
+        m_process->waitForFinished();
+    }
 }
 
 bool IsOtherProgram()

@@ -3,10 +3,13 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "platform/db/Database.h"
+#include "support/LockWaits.h"
+#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -361,6 +364,41 @@ TEST_F(AddtradeinfoTest, AStoppedOrFailedSaveKeepsTheDialogOpen)
     EXPECT_DOUBLE_EQ(rows::goodsValue("G1", "OrderCount").toDouble(), 2);
     EXPECT_TRUE(dialog->CustomerChanged);
     EXPECT_TRUE(dialog->LinesChanged);
+}
+
+// The other program, a process of its own, is in the middle of a write: 确定 says so once the
+// busy time-out has passed, after one wait, not several, and writes nothing of any block.
+TEST_F(AddtradeinfoTest, AHeldWriteLockIsToldAfterOneBusyTimeOut)
+{
+    auto dialog = open();
+    dialog->suiEdit4->setText("别的名字");
+    dialog->StringGrid1->lines()->setCell(1, Grid::CountColumn, "3");
+    dialog->LinesChanged = true;
+    dialog->suiEdit14->setText("9");
+    ASSERT_TRUE(flags(*dialog, true, true, true));
+    EXPECT_EQ(BusyTimeoutOf(MainConnStr), 10000);
+    // Shortened for speed; the test goes by the time-out in force.
+    SetBusyTimeout(MainConnStr, 1000);
+    const int timeout = BusyTimeoutOf(MainConnStr);
+    QElapsedTimer clock;
+    qint64 waited = 0;
+    {
+        OtherProgramHoldingWriteLock otherProgram(DbFilePath);
+        ASSERT_TRUE(otherProgram.holding()) << otherProgram.problem().toStdString();
+        clock.start();
+        dialog->BitBtn1->click();
+        waited = clock.elapsed();
+    }
+    EXPECT_GE(waited, timeout * 9 / 10);
+    EXPECT_LE(waited, timeout + 1000);
+    EXPECT_EQ(folder.dialogs().texts(), QStringList{"另一个程序正在写入数据，请稍后再试。"});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Saved, 0);
+    EXPECT_EQ(customerValue("Name"), "李四");
+    EXPECT_DOUBLE_EQ(rows::orderValue("T1", "PostFee").toDouble(), 8);
+    EXPECT_EQ(rows::valueOf("zt_TradeGoods", "RecNO", 1, "Count").toDouble(), 2);
+    EXPECT_EQ(rows::countRows("zt_TradeGoods"), 3);
+    EXPECT_DOUBLE_EQ(rows::goodsValue("G1", "OrderCount").toDouble(), 2);
 }
 
 TEST_F(AddtradeinfoTest, PostageRecomputesTheReceivableAndAnEmptyOneIsStoredAsZero)
