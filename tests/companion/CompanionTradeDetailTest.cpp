@@ -445,9 +445,9 @@ TEST_F(CompanionTradeDetailTest, EnterWalksEveryStepOfTheChains)
         // 成交日期 .. 发货日期, 保存
         {0,
          {"DBEdit2", "suiDBComboBox2", "DBEdit4", "suitempDBEdit5", "suitempDBEdit4",
-          "suitempDBEdit6", "suitempDBEdit9", "suitempDBEdit8", "suiDBComboBox1",
-          "suiDBComboBox3", "suitempDBEdit10", "suitempDBEdit11", "suitempDBEdit7",
-          "suitempDBEdit13", "suiDBComboBox4", "suitempDBEdit12", "BitBtn3"}},
+          "suitempDBEdit6", "suitempDBEdit9", "suitempDBEdit8", "suiDBComboBox1", "suiDBComboBox3",
+          "suitempDBEdit10", "suitempDBEdit11", "suitempDBEdit7", "suitempDBEdit13",
+          "suiDBComboBox4", "suitempDBEdit12", "BitBtn3"}},
         {0, {"DBEdit6", "suitempDBEdit11"}},         // 付款时间 -> 实际邮资
         {0, {"suitempDBEdit14", "suitempDBEdit7"}},  // 货品重量 -> 其他费用
         {0, {"DBEdit7", "suitempDBEdit7"}},          // 包裹重量 -> 其他费用

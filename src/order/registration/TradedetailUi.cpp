@@ -527,11 +527,11 @@ QList<QStringList> TradeDetailEnterChains()
         {"DBEdit2", "suiDBComboBox2", "DBEdit4", "suitempDBEdit5", "suitempDBEdit4",
          "suitempDBEdit6", "suitempDBEdit9", "suitempDBEdit8", "suiDBComboBox1", "suitempDBEdit10",
          "suitempDBEdit11", "suitempDBEdit7", "suitempDBEdit13", "suiDBComboBox4"},
-        {"DBEdit6", "suitempDBEdit11"},         // 付款时间 -> 实际邮资
-        {"suitempDBEdit14", "suitempDBEdit7"},  // 货品重量 -> 其他费用
-        {"DBEdit7", "suitempDBEdit7"},          // 包裹重量 -> 其他费用
-        {"suitempDBEdit15", "suiDBComboBox4"},  // 退款金额 -> 发货方式
-        {"suitempDBEdit12", "BitBtn3"},         // 发货日期 -> 保存
+        {"DBEdit6", "suitempDBEdit11"},        // 付款时间 -> 实际邮资
+        {"suitempDBEdit14", "suitempDBEdit7"}, // 货品重量 -> 其他费用
+        {"DBEdit7", "suitempDBEdit7"},         // 包裹重量 -> 其他费用
+        {"suitempDBEdit15", "suiDBComboBox4"}, // 退款金额 -> 发货方式
+        {"suitempDBEdit12", "BitBtn3"},        // 发货日期 -> 保存
         // 收货人, 电话, 省/州, 市/县, 区/镇, 地址, 邮编
         {"DBEdit8", "DBEdit9", "suiDBComboBox13", "suiDBComboBox14", "suiDBComboBox15", "DBEdit11",
          "DBEdit10"},
