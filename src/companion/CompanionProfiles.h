@@ -21,7 +21,8 @@ SelGoodsClassProfile CompanionClassPickerProfile();
 EditGoodsProfile CompanionGoodsEditorProfile();
 // The trade list: 收款方式, 跟踪, no context menu, three status panels.
 ShowTradeListProfile CompanionTradeListProfile();
-// The order detail window: every extra, 关闭[&C] asking, the companion's log entry.
+// The order detail window: every extra, its own Enter order, every way of closing asking (关闭[&C],
+// Esc, the close box), the companion's log entry.
 TradeDetailProfile CompanionTradeDetailProfile();
 
 // Runs the companion's goods editor modally over `owner` for a new goods; the number asked for

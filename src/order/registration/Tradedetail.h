@@ -31,7 +31,8 @@ class RecordGrid;
 //
 // The order, and from the first showing of 收货人和客户 its customer, are held in the window:
 // typing, the copy buttons and the 合计应收 recomputation change only the held rows;
-// 保存[&S] writes what changed and logs "修改订单", 取消[&C] or the close box discards it.
+// 保存[&S] writes what changed and logs "修改订单"; 取消[&C], Esc or the close box discards it
+// (after a question where the profile says closingAsks).
 //
 // Kelvo's Enter order: chains of objectNames (see EnterChain::addChain).
 QList<QStringList> TradeDetailEnterChains();
