@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/FolderEntries.h"
 #include "core/TextHelpers.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/text/TextUtil.h"
 
 #include <QDir>
@@ -38,7 +39,8 @@ QString PictureFilePath(const QString &picIndex)
     const QString path = file.canonicalFilePath();
     if (path.isEmpty() || !file.isFile() || !path.startsWith(folder + u'/'))
         return QString();
-    if (QImageReader::imageFormat(path).isEmpty())
+    // Telling the image format opens the file: never a data file in use (a link to one).
+    if (Db::isLiveDataFile(path) || QImageReader::imageFormat(path).isEmpty())
         return QString();
     return path;
 }

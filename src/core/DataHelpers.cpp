@@ -4,7 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -146,8 +146,10 @@ QString UrlEncodeBytes(const QByteArray &bytes)
 
 int GetFileSizeKB(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Told by the file's status, never by opening it: closing a descriptor of a data file in
+    // use would drop SQLite's locks on it.
+    const QFileInfo file(filePath);
+    if (!file.isFile() || !file.isReadable())
         return 0;
     return int(file.size() / 1024);
 }

@@ -49,7 +49,7 @@ QString UrlEncode(const QString &text);
 // gateway).
 QString UrlEncodeBytes(const QByteArray &bytes);
 
-// The file's length in whole kilobytes; 0 when it cannot be opened.
+// The file's length in whole kilobytes; 0 when it is no file this user can read.
 int GetFileSizeKB(const QString &filePath);
 
 // Remembered choices in MyStyle, one row per key.

@@ -5,6 +5,7 @@
 #include "core/DataHelpers.h"
 #include "core/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/text/TextUtil.h"
 
 #include <QDir>
@@ -69,6 +70,9 @@ PictureImportResult ImportGoodsPicture(const QString &goodsNo, const QString &so
     const QFileInfo source(sourceFile);
     if (sourceFile.isEmpty() || !source.isFile())
         return outcome(Outcome::SourceMissing);
+    // Never read beside SQLite, whatever the name (a link named as a picture).
+    if (Db::isLiveDataFile(sourceFile))
+        return failed(Db::liveDataFileMessage(sourceFile));
     if (GetFileSizeKB(sourceFile) > MaxPictureSizeKB)
         return outcome(Outcome::TooLarge);
     if (!ImportTypes.contains(source.suffix().toLower()) || !readsAsImage(sourceFile))

@@ -5,6 +5,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/BackupFiles.h"
 
@@ -39,11 +40,30 @@ QString AutoBackupTarget()
                            + QStringLiteral("_Kelvo.bak"));
 }
 
+QString LiveBackupTargetMessage(const QString &path)
+{
+    return QStringLiteral("“%1”是程序正在使用的数据文件，不能把备份存到这里，请另选一个文件名！")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString LiveRestoreSourceMessage(const QString &path)
+{
+    return QStringLiteral("“%1”是程序正在使用的数据文件，不是备份，不能用它恢复！请选择一个备份文件。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error)
 {
     // The copy is made beside the target and renamed over it in one step, so the earlier copy
     // stays until the new one is complete, and a kill leaves one of the two.
     const QString temporary = targetPath + QStringLiteral(".part");
+    for (const QString &path : {targetPath, temporary, temporary + QStringLiteral(".lock")}) {
+        if (Db::isLiveDataFile(path)) {
+            if (error)
+                *error = LiveBackupTargetMessage(targetPath);
+            return false;
+        }
+    }
     // Marked as in use while it is written, so that the other program, starting meanwhile,
     // does not take it for a leftover.
     const BackupFiles::WorkInProgress writing(temporary);
@@ -123,12 +143,17 @@ bool AutoBackupOnExit()
 
 void RunManualBackup()
 {
-    const QString proposed = QDir(AppDir).filePath(Clock::dateText(Clock::today())
-                                                   + QStringLiteral(".db"));
+    // Proposed in the backup folder, away from the program folder and its data files.
+    const QString proposed = QDir(BackupFiles::keepFolder(AutoBackupFolder()))
+                                 .filePath(Clock::dateText(Clock::today()) + QStringLiteral(".db"));
     const QString target = dialogs().saveFileName(QStringLiteral("数据备份"), proposed,
                                                   QStringLiteral("数据文件 (*.db)"));
     if (target.isEmpty())
         return;
+    if (Db::isLiveDataFile(target)) {
+        dialogs().warning(LiveBackupTargetMessage(target));
+        return;
+    }
     RemoveBackupLeftovers();
     QString error;
     if (CopyDatabaseFile(MainDbPath, target, &error))

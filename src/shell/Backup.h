@@ -23,12 +23,19 @@ bool AutoBackupOnExit();
 // (BackupFiles::removeLeftovers); run at start and before each backup.
 void RemoveBackupLeftovers();
 
+// What the user is told when a backup would land on, or a restore would read, `path`, a data
+// file the programs are using (Db::isLiveDataFile).
+QString LiveBackupTargetMessage(const QString &path);
+QString LiveRestoreSourceMessage(const QString &path);
+
 // Copies the database file `sourcePath` to `targetPath` (readable by its owner only) through
 // a temporary file that is renamed over the target in one step, so a failed or killed copy
-// never destroys an existing target.
+// never destroys an existing target. A target that is a live data file is refused before
+// anything is made or opened, with LiveBackupTargetMessage in *error.
 bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error);
 
-// Empty when `path` can be restored: a Zorbin business database, undamaged, that holds every
+// Empty when `path` can be restored: not a live data file (refused before it is read at all,
+// with LiveRestoreSourceMessage), a Zorbin business database, undamaged, that holds every
 // table, view and column of the program's schema once the start-up patches have brought an
 // older shape up to date (in a copy; the file itself is never changed). Otherwise the message.
 QString CheckRestoreFile(const QString &path);
@@ -41,6 +48,7 @@ QString CheckRestoreFile(const QString &path);
 // the message for the user in *error.
 bool RestoreDatabaseFrom(const QString &path, QString *error);
 
-// The two commands of the system menu, without the main window's status-bar work.
+// The two commands of the system menu, without the main window's status-bar work. The manual
+// backup proposes today's file in the backup folder (BackupFiles::keepFolder).
 void RunManualBackup();
 void RunRestore();

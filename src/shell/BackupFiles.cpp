@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/db/RawDb.h"
 
 #include <QDir>
@@ -39,6 +40,12 @@ void syncFolder(const QString &folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Nothing is ever written over a file the programs have open through SQLite.
+QString liveFileText(const QString &path)
+{
+    return QStringLiteral("“%1”是程序正在使用的数据文件，不能覆盖").arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace backupfiles_detail
@@ -315,6 +322,11 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
 {
     if (inBlocks)
         *inBlocks = false;
+    if (Db::isLiveDataFile(target)) {
+        if (error)
+            *error = backupfiles_detail::liveFileText(target);
+        return false;
+    }
     {
         RawDb from(source, SQLITE_OPEN_READWRITE);
         if (from.ok()) {
@@ -337,6 +349,11 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
 
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
+    if (Db::isLiveDataFile(to)) {
+        if (error)
+            *error = backupfiles_detail::liveFileText(to);
+        return false;
+    }
     // rename() replaces the target in one step; QFile::rename would not replace it at all.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         if (error)
@@ -365,7 +382,7 @@ QString newKeepFile(const QString &folder, QString *error)
     for (int n = 1; n < 1000; ++n) {
         const QString path =
             stem + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".bak");
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path) || Db::isLiveDataFile(path))
             continue;
         // Made exclusively: a keep the other attempt made meanwhile is never reused.
         if (DataFiles::createUserOnlyFile(path, error))

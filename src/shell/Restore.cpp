@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/db/RawDb.h"
 #include "shell/BackupFiles.h"
 #include "shell/MainSetup.h"
@@ -103,6 +104,10 @@ bool hasTable(const RawDb &db, const char *table)
 // Empty when the staging copy may replace the live data; otherwise the message.
 QString prepare(const QString &source, StagingCopy &staging)
 {
+    // Before anything reads the file: closing a descriptor of a live file would drop SQLite's
+    // locks on it. The log copied with the file must not be a live one either.
+    if (Db::isLiveDataFile(source) || Db::isLiveDataFile(source + QStringLiteral("-wal")))
+        return LiveRestoreSourceMessage(source);
     if (!QFileInfo(source).isFile() || !hasSqliteHeader(source))
         return QString::fromUtf8(NotOurs);
     if (!staging.fill(source))

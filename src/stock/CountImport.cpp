@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
 
@@ -181,6 +182,9 @@ CountLine CutCountLine(const QString &line, int number, const QString &separator
 
 QString ReadCountDeviceFile(const QString &path, QByteArray *bytes)
 {
+    // The path is typed as well as chosen: a data file in use is never opened beside SQLite.
+    if (Db::isLiveDataFile(path))
+        return Db::liveDataFileMessage(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("无法读取文件“%1”：%2")

@@ -5,6 +5,7 @@
 #include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/LiveFiles.h"
 #include "platform/secrets/Secrets.h"
 #include "platform/text/TextUtil.h"
 #include "system/SystemInit.h"
@@ -344,7 +345,8 @@ void copyPictures(const QList<Picture> &pictures, const QString &oldFolder,
             progress.beforeRow();
         if (!picture.goodsNumber.isEmpty() && IsPlainPictureName(picture.file)) {
             const QString from = source.filePath(picture.file);
-            if (QFileInfo(from).isFile()) {
+            // A link to a data file in use is never read: closing it would drop SQLite's locks.
+            if (QFileInfo(from).isFile() && !Db::isLiveDataFile(from)) {
                 const QString to = QDir(target).filePath(picture.file);
                 QFile::remove(to);
                 QFile::copy(from, to);

@@ -4,6 +4,7 @@
 #include "ui/PlaceholderTips.h"
 
 #include <QApplication>
+#include <QEvent>
 
 int main(int argc, char *argv[])
 {
@@ -14,5 +15,10 @@ int main(int argc, char *argv[])
         qWarning("Qt's Chinese translation qtbase_zh_CN.qm is missing (qt6-translations-l10n)");
     InstallPlaceholderTips();
     // Started by the browser link with its flag, or by hand.
-    return RunQuilldesk(app.arguments().mid(1));
+    const int code = RunQuilldesk(app.arguments().mid(1));
+    // Its windows have gone: every connection closes, so SQLite folds the write-ahead log into
+    // the data file and removes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Db::closeAllConnections();
+    return code;
 }

@@ -1,5 +1,7 @@
 #include "platform/access/AccessDatabase.h"
 
+#include "platform/db/LiveFiles.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -112,6 +114,9 @@ Kind kindOfColumnType(int columnType)
 std::unique_ptr<Database> Database::open(const QString &path)
 {
     using namespace accessdatabase_detail;
+    // Read before anything else: closing a descriptor of a live data file drops SQLite's locks.
+    if (Db::isLiveDataFile(path))
+        throw Error(Db::liveDataFileMessage(path));
     if (!looksLikeAccess(path))
         throw Error(QStringLiteral("%1 不是 Access 数据库文件").arg(path));
     // The older edition wrote its Jet 3 texts in the Chinese code page.

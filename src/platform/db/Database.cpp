@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/LiveFiles.h"
 #include "platform/db/Statements.h"
 #include "platform/text/TextUtil.h"
 
@@ -132,9 +133,8 @@ void openConnection(const QString &connName, const QString &filePath)
         QSqlDatabase existing = QSqlDatabase::database(connName, false);
         if (existing.isOpen() && existing.databaseName() == filePath)
             return;
-        detail::forget(connName);
         existing = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connName);
+        closeConnection(connName);
     }
     if (!QFileInfo::exists(filePath))
         throw SqlError(QString(), QStringLiteral("数据文件不存在：%1").arg(filePath));
@@ -150,6 +150,7 @@ void openConnection(const QString &connName, const QString &filePath)
     }
     db = QSqlDatabase();
     detail::adopt(connName);
+    detail::holdLiveFile(detail::connection(connName).handle, filePath);
     database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
     database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
     database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
@@ -165,6 +166,8 @@ bool hasConnection(const QString &connName)
 void closeConnection(const QString &connName)
 {
     database_detail::refuseOnWorker(connName);
+    if (hasConnection(connName))
+        detail::releaseLiveFile(detail::connection(connName).handle);
     // The kept statements go first: a handle with statements left cannot close.
     detail::forget(connName);
     if (!QSqlDatabase::contains(connName))

@@ -1,5 +1,7 @@
 #include "platform/db/RawDb.h"
 
+#include "platform/db/LiveFiles.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -9,12 +11,15 @@ namespace Db {
 RawDb::RawDb(const QString &path, int flags, int busyTimeoutMs)
 {
     m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-    if (m_rc == SQLITE_OK)
+    if (m_rc == SQLITE_OK) {
         sqlite3_busy_timeout(m_db, busyTimeoutMs);
+        detail::holdLiveFile(m_db, path);
+    }
 }
 
 RawDb::~RawDb()
 {
+    detail::releaseLiveFile(m_db);
     sqlite3_close_v2(m_db);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/devices/CashDrawer.h"
 
+#include "platform/db/LiveFiles.h"
 #include "platform/settings/Settings.h"
 
 #include <QFile>
@@ -29,7 +30,8 @@ QByteArray cashDrawerPulse()
 
 bool RawDeviceCashDrawer::write(const QString &devicePath, const QByteArray &bytes)
 {
-    if (devicePath.isEmpty())
+    // A device path naming a data file would cut it to the pulse's bytes.
+    if (devicePath.isEmpty() || Db::isLiveDataFile(devicePath))
         return false;
     QFile device(devicePath);
     if (!device.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))

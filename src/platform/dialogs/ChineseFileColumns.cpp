@@ -1,5 +1,7 @@
 #include "platform/dialogs/ChineseFileColumns.h"
 
+#include "platform/dialogs/NameOnlyFileIcons.h"
+
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -12,14 +14,6 @@ const QString DateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 // The file system model's columns.
 enum Column { NameColumn, SizeColumn, KindColumn, DateColumn };
-
-QString kindOf(const QFileInfo &info)
-{
-    if (info.isDir())
-        return QStringLiteral("文件夹");
-    const QString suffix = info.suffix();
-    return suffix.isEmpty() ? QStringLiteral("文件") : suffix.toUpper() + QStringLiteral(" 文件");
-}
 
 } // namespace chinesefilecolumns_detail
 
@@ -37,7 +31,7 @@ QVariant ChineseFileColumns::data(const QModelIndex &index, int role) const
                    ? QString()
                    : locale.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
     case KindColumn:
-        return kindOf(info);
+        return NameOnlyFileIcons::kindOf(info);
     case DateColumn:
         return locale.toString(info.lastModified(), chinesefilecolumns_detail::DateFormat);
     default:

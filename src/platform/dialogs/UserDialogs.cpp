@@ -1,11 +1,15 @@
 #include "platform/dialogs/UserDialogs.h"
 
+#include "platform/db/LiveFiles.h"
 #include "platform/dialogs/ChineseFileColumns.h"
+#include "platform/dialogs/NameOnlyFileIcons.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,27 +122,61 @@ QWidget *frameOf(QWidget *asking)
 }
 
 // Qt's own file dialog rather than the desktop's: its texts follow the program's Chinese
-// translation whatever the desktop's language is, its file columns the program's locale.
-QString runFileDialog(QFileDialog &dialog)
+// translation whatever the desktop's language is, its file columns the program's locale. Its
+// list tells files by their names (`icons`, which must outlive it), so listing the program
+// folder never opens a data file. It hands out no data file the programs are using: choosing
+// one keeps it open and says why.
+class FileChooser : public Centred<QFileDialog>
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new ChineseFileColumns(&dialog));
-    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-        ChineseFileColumns::fitDates(list);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
-}
+public:
+    FileChooser(QWidget *asking, const QString &caption, const QString &dir,
+                const QString &filter, NameOnlyFileIcons *icons)
+        : Centred<QFileDialog>(asking, frameOf(asking), caption, dir, filter)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        // Before the first list of the folder reaches the model (it comes by the event loop).
+        setIconProvider(icons);
+        setProxyModel(new ChineseFileColumns(this));
+        if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView")))
+            ChineseFileColumns::fitDates(list);
+    }
 
-// A file dialog over the asking window in the modes given; the file chosen, or empty.
+    QString run()
+    {
+        if (exec() != QDialog::Accepted)
+            return {};
+        return selectedFiles().value(0);
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        for (const QString &file : chosen) {
+            if (Db::isLiveDataFile(file)) {
+                dialogs().warning(Db::liveDataFileMessage(file));
+                return;
+            }
+        }
+        Centred<QFileDialog>::accept();
+    }
+};
+
+// A file dialog over the asking window in the modes given; the file chosen, or empty. The
+// dialog first lists only the folder of `dir`; a file named in it is selected once the dialog
+// tells files by name.
 QString chooseFile(QWidget *asking, const QString &caption, const QString &dir,
                    const QString &filter, QFileDialog::AcceptMode acceptMode,
                    QFileDialog::FileMode fileMode)
 {
-    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir, filter);
+    NameOnlyFileIcons icons;
+    const QFileInfo place(dir);
+    const bool namesFile = !dir.isEmpty() && !place.isDir();
+    FileChooser dialog(asking, caption, namesFile ? place.path() : dir, filter, &icons);
     dialog.setAcceptMode(acceptMode);
     dialog.setFileMode(fileMode);
-    return runFileDialog(dialog);
+    if (namesFile)
+        dialog.selectFile(place.fileName());
+    return dialog.run();
 }
 
 // Paints the colour swatch of the font dialog's colour button.
@@ -285,11 +323,11 @@ QString QtUserDialogs::saveFileName(const QString &caption, const QString &dir,
 QString QtUserDialogs::directory(const QString &caption, const QString &dir)
 {
     using namespace userdialogs_detail;
-    QWidget *asking = askingWindow();
-    Centred<QFileDialog> dialog(asking, frameOf(asking), caption, dir);
+    NameOnlyFileIcons icons;
+    FileChooser dialog(askingWindow(), caption, dir, QString(), &icons);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    return runFileDialog(dialog);
+    return dialog.run();
 }
 
 std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice &initial)

@@ -1,9 +1,15 @@
 #include "platform/report/ReportOutput.h"
 
+#include "platform/db/LiveFiles.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "platform/report/ReportPainter.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
@@ -16,6 +22,38 @@ std::unique_ptr<ReportOutput> &installed()
 {
     static std::unique_ptr<ReportOutput> output = std::make_unique<QtReportOutput>();
     return output;
+}
+
+// Without a printer the preview's print button saves a PDF; the file is chosen through the
+// program's dialogs, as every file choice is (Qt's own would list folders by reading their files,
+// the data files in use among them), and is never a data file in use.
+void exportThroughUserDialogs(QPrintPreviewDialog &dialog, QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->text() != printText)
+            continue;
+        action->disconnect(&dialog);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer] {
+            QString path = dialogs().saveFileName(
+                QCoreApplication::translate("QPrintPreviewDialog", "Export to PDF"),
+                printer.outputFileName(), QStringLiteral("PDF 文件 (*.pdf)"));
+            if (path.isEmpty())
+                return;
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QStringLiteral(".pdf");
+            if (Db::isLiveDataFile(path)) {
+                dialogs().warning(Db::liveDataFileMessage(path));
+                return;
+            }
+            printer.setOutputFileName(path);
+            if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+                pages->print();
+            dialog.accept();
+        });
+    }
 }
 
 } // namespace reportoutput_detail
@@ -40,7 +78,15 @@ void QtReportOutput::preview(const RenderedReport &report, QWidget *parent)
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.name.isEmpty() ? QStringLiteral("打印预览") : report.name);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter *target) { printPages(*target, report); });
+                     [&report](QPrinter *target) {
+                         // A file printed to (Qt's print dialog names one) is never a data file
+                         // in use: painting would write over it.
+                         if (target->outputFormat() == QPrinter::PdfFormat
+                             && Db::isLiveDataFile(target->outputFileName()))
+                             return;
+                         printPages(*target, report);
+                     });
+    reportoutput_detail::exportThroughUserDialogs(dialog, printer);
     dialog.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/ReportPainter.h"
 
+#include "platform/db/LiveFiles.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -130,6 +132,11 @@ bool printReport(QPrinter &printer, const RenderedReport &report)
 
 bool writePdf(const RenderedReport &report, const QString &path, QString *error)
 {
+    if (Db::isLiveDataFile(path)) {
+        if (error)
+            *error = Db::liveDataFileMessage(path);
+        return false;
+    }
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setPageLayout(reportpainter_detail::pageLayout(report));

@@ -1,5 +1,7 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/db/LiveFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -262,6 +264,11 @@ std::optional<ReportTemplate> parseTemplate(const QByteArray &xml, QString *erro
 
 std::optional<ReportTemplate> loadTemplate(const QString &path, QString *error)
 {
+    if (Db::isLiveDataFile(path)) {
+        if (error)
+            *error = Db::liveDataFileMessage(path);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -1,5 +1,6 @@
 #include "platform/sheet/SheetReader.h"
 
+#include "platform/db/LiveFiles.h"
 #include "platform/sheet/SheetSource.h"
 #include "platform/text/TextUtil.h"
 
@@ -85,6 +86,11 @@ using detail::SheetSource;
 std::unique_ptr<SheetSource> openSource(const QString &path, QString *error)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
+    // Before the file is opened: closing a descriptor of a live data file drops SQLite's locks.
+    if (Db::isLiveDataFile(path)) {
+        *error = Db::liveDataFileMessage(path);
+        return nullptr;
+    }
     QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
         *error = QStringLiteral("找不到文件“%1”。").arg(shownPath);

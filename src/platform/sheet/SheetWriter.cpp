@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetWriter.h"
 
+#include "platform/db/LiveFiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -40,6 +42,9 @@ WorkbookWriter::WorkbookWriter(const QString &path)
 {
     if (!m_workbook)
         m_error = QStringLiteral("内存不足，无法建立工作簿。");
+    // The workbook would replace the file when saved.
+    else if (Db::isLiveDataFile(path))
+        m_error = Db::liveDataFileMessage(path);
 }
 
 WorkbookWriter::~WorkbookWriter()
