@@ -271,6 +271,13 @@ TEST(RestoreTest, EachFileIsRefusedOrRestoredWhole)
               -2)
         << "the copy holds the postings made before it, and nothing of the one under way";
 
+    // A copy: the live Local.db is refused as a data file in use before it is looked at.
+    const QString otherSchema = folder.filePath("local-copy.db");
+    {
+        QString error;
+        ASSERT_TRUE(CopyDatabaseFile(LocalDbFilePath, otherSchema, &error)) << error.toStdString();
+    }
+
     const struct
     {
         const char *name;
@@ -278,7 +285,7 @@ TEST(RestoreTest, EachFileIsRefusedOrRestoredWhole)
         const char *message; // nullptr: restored
     } cases[] = {
         {"not a database", text, "所选文件不是本系统的数据文件，不能恢复！"},
-        {"another schema", folder.filePath("Local.db"), "所选文件不是本系统的数据文件，不能恢复！"},
+        {"another schema", otherSchema, "所选文件不是本系统的数据文件，不能恢复！"},
         {"six tables", sixTables, "所选数据文件缺少本系统需要的表或字段，不能恢复！"},
         {"one table missing", noNumbers, "所选数据文件缺少本系统需要的表或字段，不能恢复！"},
         {"damaged", damaged, "所选数据文件已损坏，不能恢复！"},
