@@ -48,7 +48,8 @@ QString LiveBackupTargetMessage(const QString &path)
 
 QString LiveRestoreSourceMessage(const QString &path)
 {
-    return QStringLiteral("“%1”是程序正在使用的数据文件，不是备份，不能用它恢复！请选择一个备份文件。")
+    return QStringLiteral(
+               "“%1”是程序正在使用的数据文件，不是备份，不能用它恢复！请选择一个备份文件。")
         .arg(QDir::toNativeSeparators(path));
 }
 

@@ -97,7 +97,8 @@ TEST(FileDialogLocksTest, ListingTheProgramFolderKeepsTheDatabaseLocks)
     ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("db23.db-wal"))));
 
     const QDir programFolder(folder.path());
-    const int entries = int(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    const int entries =
+        int(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
     const int folders = int(programFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     QtUserDialogs qt;
     const struct
@@ -107,10 +108,13 @@ TEST(FileDialogLocksTest, ListingTheProgramFolderKeepsTheDatabaseLocks)
         std::function<void()> ask;
     } shown[] = {
         {"open", entries,
-         [&] { qt.openFileName(QStringLiteral("打开"), folder.path(), QStringLiteral("所有文件 (*)")); }},
+         [&] {
+             qt.openFileName(QStringLiteral("打开"), folder.path(), QStringLiteral("所有文件 (*)"));
+         }},
         {"save", entries,
          [&] {
-             qt.saveFileName(QStringLiteral("数据备份"), folder.filePath(QStringLiteral("2012-03-19.db")),
+             qt.saveFileName(QStringLiteral("数据备份"),
+                             folder.filePath(QStringLiteral("2012-03-19.db")),
                              QStringLiteral("所有文件 (*)"));
          }},
         {"directory", folders,
@@ -144,7 +148,10 @@ TEST(FileDialogLocksTest, ADataFileInUseCannotBeChosenAndTheDialogSaysWhy)
         std::function<QString()> ask;
     } cases[] = {
         {"Local.db", "copy.db",
-         [&] { return qt.openFileName(QStringLiteral("打开"), folder.path(), QStringLiteral("所有文件 (*)")); }},
+         [&] {
+             return qt.openFileName(QStringLiteral("打开"), folder.path(),
+                                    QStringLiteral("所有文件 (*)"));
+         }},
         // A log not made yet is refused by its name.
         {"db23.db-journal", "2012-03-19.db",
          [&] {

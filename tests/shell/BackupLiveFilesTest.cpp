@@ -59,7 +59,8 @@ QStringList otherNames(const TestProgramFolder &folder, const QTemporaryDir &out
               0);
     EXPECT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("sub")));
     EXPECT_TRUE(QFile::link(folder.path(), outside.filePath(QStringLiteral("program"))));
-    return {outside.filePath(QStringLiteral("link.db")), outside.filePath(QStringLiteral("hard.db")),
+    return {outside.filePath(QStringLiteral("link.db")),
+            outside.filePath(QStringLiteral("hard.db")),
             folder.filePath(QStringLiteral("sub/../db23.db")),
             outside.filePath(QStringLiteral("program/db23.db-wal"))};
 }

@@ -22,7 +22,8 @@ TEST(KelvoExitTest, CleanExitClosesEveryConnectionAndLeavesNoLog)
     const QString pages = TestProgramFolder::sourceDataDir() + QStringLiteral("/navigation");
     QDir().mkpath(folder.filePath(QStringLiteral("navigation")));
     for (const QString &name : QDir(pages).entryList(QDir::Files))
-        QFile::copy(QDir(pages).filePath(name), folder.filePath(QStringLiteral("navigation/") + name));
+        QFile::copy(QDir(pages).filePath(name),
+                    folder.filePath(QStringLiteral("navigation/") + name));
 
     QStringList whileRunning;
     std::function<void()> exitOnceShown = [&] {

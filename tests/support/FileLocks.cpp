@@ -23,14 +23,14 @@ int LocksHeldOn(const QString &path)
     int held = 0;
     const QStringList lines = QString::fromLatin1(locks.readAll()).split(u'\n');
     for (const QString &line : lines) {
-        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")),
-                                              Qt::SkipEmptyParts);
+        const QStringList fields =
+            line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (fields.size() < 6 || fields.at(1) != QStringLiteral("POSIX") || fields.at(4) != pid)
             continue;
         const QStringList id = fields.at(5).split(u':');
-        if (id.size() == 3 && id.at(0).toUInt(nullptr, 16) == major(status.st_dev)
-            && id.at(1).toUInt(nullptr, 16) == minor(status.st_dev)
-            && id.at(2).toULongLong() == status.st_ino)
+        if (id.size() == 3 && id.at(0).toUInt(nullptr, 16) == major(status.st_dev) &&
+            id.at(1).toUInt(nullptr, 16) == minor(status.st_dev) &&
+            id.at(2).toULongLong() == status.st_ino)
             ++held;
     }
     return held;

@@ -114,7 +114,8 @@ Kind kindOfColumnType(int columnType)
 std::unique_ptr<Database> Database::open(const QString &path)
 {
     using namespace accessdatabase_detail;
-    // Read before anything else: closing a descriptor of a live data file drops SQLite's locks.
+    // Checked before the file is read: closing a descriptor of a live data file drops SQLite's
+    // locks on it.
     if (Db::isLiveDataFile(path))
         throw Error(Db::liveDataFileMessage(path));
     if (!looksLikeAccess(path))

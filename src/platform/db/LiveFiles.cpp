@@ -89,8 +89,8 @@ bool isLiveDataFile(const QString &path)
         if (canonicalName(name) == own)
             return true;
         struct stat status = {};
-        if (exists && statOf(name, &status) && status.st_dev == ownStatus.st_dev
-            && status.st_ino == ownStatus.st_ino)
+        if (exists && statOf(name, &status) && status.st_dev == ownStatus.st_dev &&
+            status.st_ino == ownStatus.st_ino)
             return true;
     }
     return false;

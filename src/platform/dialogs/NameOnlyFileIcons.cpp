@@ -7,8 +7,7 @@
 NameOnlyFileIcons::NameOnlyFileIcons()
     : m_folder(QApplication::style()->standardIcon(QStyle::SP_DirIcon))
     , m_file(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
-{
-}
+{}
 
 QIcon NameOnlyFileIcons::icon(IconType type) const
 {

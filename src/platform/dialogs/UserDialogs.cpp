@@ -129,8 +129,8 @@ QWidget *frameOf(QWidget *asking)
 class FileChooser : public Centred<QFileDialog>
 {
 public:
-    FileChooser(QWidget *asking, const QString &caption, const QString &dir,
-                const QString &filter, NameOnlyFileIcons *icons)
+    FileChooser(QWidget *asking, const QString &caption, const QString &dir, const QString &filter,
+                NameOnlyFileIcons *icons)
         : Centred<QFileDialog>(asking, frameOf(asking), caption, dir, filter)
     {
         setOption(QFileDialog::DontUseNativeDialog);

@@ -81,8 +81,8 @@ void QtReportOutput::preview(const RenderedReport &report, QWidget *parent)
                      [&report](QPrinter *target) {
                          // A file printed to (Qt's print dialog names one) is never a data file
                          // in use: painting would write over it.
-                         if (target->outputFormat() == QPrinter::PdfFormat
-                             && Db::isLiveDataFile(target->outputFileName()))
+                         if (target->outputFormat() == QPrinter::PdfFormat &&
+                             Db::isLiveDataFile(target->outputFileName()))
                              return;
                          printPages(*target, report);
                      });
