@@ -5,17 +5,18 @@
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/LedgerFrame.h"
+#include "ui/LineTextView.h"
 #include "ui/StoppableRead.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDateEdit>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QtMath>
 
 ShippingTextWindow::ShippingTextWindow(const QString &caption, QWidget *parent)
     : QDialog(parent)
@@ -38,12 +39,9 @@ ShippingTextWindow::ShippingTextWindow(const QString &caption, QWidget *parent)
     m_row->addStretch(1);
     m_row->addWidget(SpeedButton1);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new LineTextView(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Columns line up only in a fixed-pitch font.
-    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
     Memo1->setPalette(palette);
@@ -53,7 +51,10 @@ ShippingTextWindow::ShippingTextWindow(const QString &caption, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(panel);
     layout->addWidget(Memo1, 1);
-    resize(760, 480);
+    // The rows of the wider text whole, beside the scroll bar.
+    const int rowWidth = qCeil(90 * Memo1->columnWidth()) +
+                         Memo1->verticalScrollBar()->sizeHint().width() + 2 * Memo1->frameWidth();
+    resize(qMax(760, rowWidth), 480);
 
     using W = ShippingTextWindow;
     connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, &W::BitBtn2Click));
@@ -79,12 +80,12 @@ LedgerPeriod ShippingTextWindow::period() const
 
 QString ShippingTextWindow::memoText() const
 {
-    return Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    return Memo1->text();
 }
 
 void ShippingTextWindow::setMemoText(const QString &text)
 {
-    Memo1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Memo1->setText(text);
 }
 
 void ShippingTextWindow::showTextOf(const std::function<QString()> &makeText)

@@ -7,15 +7,17 @@
 #include <functional>
 
 class QDateEdit;
+class LineTextView;
 class QHBoxLayout;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
 // The frame of the two shipping texts: on top the period and 确定 with 复制 at the right edge,
 // below the text in an editable box. 确定 writes the window's text for the period into the
 // box (stoppable once it takes long); 复制 puts the box's text as it stands, edits included, on
-// the clipboard, every line ending with CR LF. Both pickers start at today.
+// the clipboard, every line ending with CR LF. Both pickers start at today. A year of a large
+// shop's shipments is tens of megabytes of text: the box shows it at once, its columns (GBK
+// bytes) under their titles.
 class ShippingTextWindow : public QDialog
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
     QDateEdit *DateTimePicker2 = nullptr; // to
     QPushButton *BitBtn2 = nullptr;       // 确定
     QToolButton *SpeedButton1 = nullptr;  // 复制
-    QPlainTextEdit *Memo1 = nullptr;
+    LineTextView *Memo1 = nullptr;
 
 protected:
     ShippingTextWindow(const QString &caption, QWidget *parent);

@@ -6,12 +6,12 @@
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 #include "ui/DropDownComboBox.h"
+#include "ui/LineTextView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -123,6 +123,80 @@ TEST(ShippingTextsTest, RowsFollowTheirLayouts)
     EXPECT_EQ(Text::gbkLength(shopRow), 87 + 2);
 }
 
+// The text of `line` from screen column `start` (a character takes its GBK bytes) for `width`
+// columns, blanks after it left out; "(straddled)" when a character crosses either edge.
+QString columnAt(const QString &line, int start, int width)
+{
+    QString text;
+    int column = 0;
+    for (const char32_t c : line.toUcs4()) {
+        const int taken = Text::gbkCharLength(c);
+        const bool inside = column >= start && column + taken <= start + width;
+        if (!inside && column < start + width && column + taken > start)
+            return QStringLiteral("(straddled)");
+        if (inside)
+            text += QString::fromUcs4(&c, 1);
+        column += taken;
+    }
+    return Text::trimRight(text);
+}
+
+// Each value of a row begins where its column begins, counted in screen columns, whatever the
+// names before it (Chinese, Latin or mixed), and each title of the heading stands over its
+// column.
+TEST(ShippingTextsTest, ColumnsStandUnderTheirTitles)
+{
+    TestProgramFolder folder;
+    const struct
+    {
+        const char *name;
+        const char *nickname;
+        const char *style;
+    } customers[] = {
+        {"张三", "zhangsan", "EMS"},
+        {"Bob", "bob", "圆通快递"},
+        {"欧阳娜娜", "欧阳", "中通"},
+        {"Anna李", "anna_li2012", "顺丰 特快"},
+    };
+    QList<QStringList> rows;
+    for (const auto &c : customers) {
+        const QString waybill = QStringLiteral("E%1").arg(rows.size() + 1);
+        shipped(qPrintable(waybill), "2012-03-19")
+            .shop("甲店")
+            .customer(c.nickname)
+            .customerName(c.name)
+            .shippingStyle(c.style)
+            .waybill(waybill)
+            .actualPostage(12.5)
+            .received(100)
+            .add();
+        rows.append({"2012-03-19", QString::fromUtf8(c.name) + u'(' + c.nickname + u')',
+                     QString::fromUtf8(c.style), waybill, "12.5", "100"});
+    }
+    const QStringList lines =
+        TForm_sta_StoreSnd::ShopListText("甲店", {{2012, 3, 19}, {2012, 3, 19}}).split("\r\n");
+    ASSERT_EQ(lines.size(), 2 + rows.size() + 2);
+    const struct
+    {
+        int start;
+        int width;
+        const char *title;
+    } columns[] = {{0, 13, "发货日期"}, {13, 20, "姓名(用户名)"}, {33, 20, "发货方式"},
+                   {53, 14, "包裹号"},  {67, 10, "实际邮资"},     {77, 10, "实收金额"}};
+    for (int i = 0; i < 6; ++i) {
+        const QString title = QString::fromUtf8(columns[i].title);
+        SCOPED_TRACE(title.toStdString());
+        const int middle = Text::gbkIndexOf(lines[0], title) + Text::gbkLength(title) / 2;
+        EXPECT_GE(middle, columns[i].start);
+        EXPECT_LT(middle, columns[i].start + columns[i].width);
+        for (int row = 0; row < rows.size(); ++row)
+            EXPECT_EQ(columnAt(lines[2 + row], columns[i].start, columns[i].width),
+                      rows[row][i]);
+    }
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(Text::gbkLength(lines[2 + row]), 87);
+}
+
 // The announcement takes every order shipped from the first day up to the last day whole,
 // whatever its stage, in order of shipping date; the next day and orders without a shipping
 // date stay out. A reversed period finds nothing.
@@ -202,8 +276,8 @@ TEST(ShippingTextsTest, AnnouncementOpensWithTodayAndCopiesEdits)
               TForm_sndGoosProclaim::AnnouncementText({{2012, 3, 19}, {2012, 3, 19}}));
     EXPECT_TRUE(window->memoText().contains("today"));
 
-    window->Memo1->moveCursor(QTextCursor::Start);
-    window->Memo1->insertPlainText("本店今日发货\n");
+    window->Memo1->setCursorPosition({0, 0});
+    window->Memo1->insertText(u"本店今日发货\n");
     window->SpeedButton1->click();
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith("本店今日发货\r\n 发货日期"));
@@ -227,7 +301,7 @@ TEST(ShippingTextsTest, ShopListWantsAShop)
     EXPECT_EQ(window->suiComboBox1->items(), QStringList({"甲店", "乙店"}));
     EXPECT_EQ(window->suiComboBox1->currentText(), "");
     EXPECT_EQ(window->memoText(), "");
-    window->Memo1->setPlainText("旧的");
+    window->Memo1->setText("旧的");
     window->BitBtn2->click();
     EXPECT_EQ(folder.dialogs().texts(), QStringList({"请选择店铺！"}));
     EXPECT_EQ(QApplication::focusWidget(), window->suiComboBox1);

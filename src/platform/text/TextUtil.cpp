@@ -95,6 +95,11 @@ int gbkLength(const QString &text)
     return total;
 }
 
+int gbkCharLength(char32_t ucs4)
+{
+    return charBytes(ucs4);
+}
+
 QString gbkLeft(const QString &text, int maxBytes)
 {
     return gbkMid(text, 0, maxBytes);

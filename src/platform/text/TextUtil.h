@@ -15,6 +15,8 @@ QByteArray gbkCharBytes(char32_t ucs4);
 
 // Number of GBK bytes of `text`. Characters GBK cannot hold count as one byte ('?').
 int gbkLength(const QString &text);
+// The same for one character: the columns it takes in a text laid out by GBK bytes.
+int gbkCharLength(char32_t ucs4);
 
 // The longest prefix of `text` that fits in `maxBytes` GBK bytes; never splits a character.
 QString gbkLeft(const QString &text, int maxBytes);
