@@ -209,7 +209,15 @@ void RecordGrid::fitColumnsToRows()
         int widest = 0;
         int widestWhole = 0; // of the values read whole
         bool words = false;
-        for (const int row : sampled) {
+        // A longer text further down the list (a four-character name below hundreds of
+        // two-character ones) is measured too, or it would show cut.
+        QList<int> measured = sampled;
+        if (rows > sampled.size()) {
+            const int longest = m_model->longestTextRow(column);
+            if (longest >= 0 && !sampled.contains(longest))
+                measured << longest;
+        }
+        for (const int row : std::as_const(measured)) {
             const QModelIndex index = m_model->index(row, column);
             const QString shown = shownText(index);
             const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + Air;

@@ -50,14 +50,14 @@ public:
     void finishFill();
     bool isFilling() const;
 
-    // Fits the columns to the rows loaded (the first few hundred and the last, where a total row
-    // stands): a column of figures and codes (amounts, counts, dates, numbers, addresses)
-    // becomes as wide as its widest value or its title; a column of words (Chinese names and
-    // remarks) keeps the width it was made with, or less where its values are shorter, but no
-    // less than its widest figure, and more where the list has room to spare. When the columns
-    // are wider than the list, the columns of words give up room, the widest first, down to a
-    // few characters, so that every figure and the last column show. Nothing changes while the
-    // list is empty.
+    // Fits the columns to the rows loaded (the first few hundred, the last, where a total row
+    // stands, and in each column the one with the longest text): a column of figures and codes
+    // (amounts, counts, dates, numbers, addresses) becomes as wide as its widest value or its
+    // title; a column of words (Chinese names and remarks) keeps the width it was made with,
+    // or less where its values are shorter, but no less than its widest figure, and more where
+    // the list has room to spare. When the columns are wider than the list, the columns of
+    // words give up room, the widest first, down to a few characters, so that every figure and
+    // the last column show. Nothing changes while the list is empty.
     void fitColumnsToRows();
 
     // Shows the columns of the layout `gridName` (LoadGridLayout: the user's own layout, else

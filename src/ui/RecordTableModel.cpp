@@ -11,6 +11,33 @@
 
 namespace recordtablemodel_detail {
 
+// The room a text takes in characters, one of East Asian width (U+2E80 on) counted as two.
+qsizetype textRoom(QStringView text)
+{
+    qsizetype room = 0;
+    for (const QChar c : text) {
+        if (!c.isLowSurrogate())
+            room += c.unicode() >= 0x2E80 ? 2 : 1;
+    }
+    return room;
+}
+
+// The same for UTF-8 bytes: three-byte characters from U+2E80 (lead byte E2 BA on) and
+// four-byte ones count as two, continuation bytes as nothing.
+qsizetype textRoom(QByteArrayView utf8)
+{
+    qsizetype room = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = quint8(utf8[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const bool wide =
+            byte >= 0xE3 || (byte == 0xE2 && i + 1 < utf8.size() && quint8(utf8[i + 1]) >= 0xBA);
+        room += wide ? 2 : 1;
+    }
+    return room;
+}
+
 bool isNumeric(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -172,6 +199,35 @@ QString RecordTableModel::text(int row, int column) const
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return QString();
     return shownText(m_columns.at(column), cellValue(row, column));
+}
+
+int RecordTableModel::longestTextRow(int column) const
+{
+    using recordtablemodel_detail::textRoom;
+    if (column < 0 || column >= m_columns.size())
+        return -1;
+    const int setColumn = m_setColumns.value(column, -1);
+    int longest = -1;
+    qsizetype most = -1;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const Row &at = m_rows.at(row);
+        qsizetype room = -1;
+        if (!at.record && setColumn >= 0) {
+            // Read in place: a long list is looked through without a string per cell.
+            if (const std::optional<QByteArrayView> bytes =
+                    m_sets.at(at.set).textBytes(at.setRow, setColumn))
+                room = textRoom(*bytes);
+        } else {
+            const QVariant value = cellValue(row, column);
+            if (value.typeId() == QMetaType::QString)
+                room = textRoom(value.toString());
+        }
+        if (room > most) {
+            most = room;
+            longest = row;
+        }
+    }
+    return longest;
 }
 
 QString RecordTableModel::nextSortText(const QString &current, const QString &field)

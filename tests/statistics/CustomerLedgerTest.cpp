@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,39 @@ TEST(CustomerLedgerTest, RowsOfThePeriodNewestEntryFirst)
     EXPECT_EQ(column(scores->DBGrid1, "customerID"), QStringList({"bob", "amy"}));
     EXPECT_EQ(column(scores->DBGrid1, "Score"), QStringList({"-4", "12"}));
     EXPECT_EQ(scores->panelText(0), "总记录：2条");
+}
+
+// Every name shows whole in 姓名, Chinese of two, three and four characters or mixed, also
+// below the hundreds of entries of two-character names the list opens with.
+TEST(CustomerLedgerTest, NamesShowWhole)
+{
+    TestProgramFolder folder;
+    const QStringList names = {"李四", "张三丰", "欧阳娜娜", "Anna李"};
+    for (const QString &name : names) {
+        rows::customer(name).name(name).add();
+        points(qPrintable(name), "2012-03-10 09:00:00", 5, "order");
+    }
+    rows::customer("many").name("王五").add();
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+             "INSERT INTO zt_CustomerScore (Customer, \"Date\", Score, Remark) "
+             "SELECT 'many', '2012-03-11 09:00:00', 1, 'order' FROM n");
+    auto window = open<TForm_sta_customer_Score>();
+    window->resize(900, 520);
+    window->SpeedButton1->click();
+    RecordGrid *grid = window->DBGrid1;
+    const int nameColumn = 2;
+    ASSERT_EQ(grid->records()->columns().at(nameColumn).field, "Name");
+    // A cell draws its text between two margins, and its right edge is the grid's line.
+    const int margins =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QStringList shown = column(grid, "Name");
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_GE(shown.indexOf(name), 400);
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(name) + margins,
+                  grid->columnWidth(nameColumn) - 1);
+    }
 }
 
 // Both ledgers read their entries from the index that holds the shown columns in customer
