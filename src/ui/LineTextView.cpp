@@ -139,6 +139,7 @@ void LineTextView::selectAll()
     m_anchor = {0, 0};
     m_cursor = m_text.end();
     m_goalColumn = -1;
+    offerSelection();
     viewport()->update();
 }
 
@@ -442,6 +443,15 @@ void LineTextView::keyPressEvent(QKeyEvent *event)
 
 void LineTextView::mousePressEvent(QMouseEvent *event)
 {
+    // The middle button pastes what was last selected anywhere, where the desktop keeps it.
+    QClipboard *clipboard = QApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        const QString selected = clipboard->text(QClipboard::Selection);
+        setCursorPosition(positionAt(event->position().toPoint()));
+        if (!selected.isEmpty())
+            insertText(selected);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -470,7 +480,15 @@ void LineTextView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         m_dragging = false;
         m_dragScroll.stop();
+        offerSelection();
     }
+}
+
+void LineTextView::offerSelection() const
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
 void LineTextView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -492,6 +510,7 @@ void LineTextView::mouseDoubleClickEvent(QMouseEvent *event)
         ++end;
     selectRange({at.line, start}, {at.line, end});
     m_dragging = false;
+    offerSelection();
 }
 
 QMenu *LineTextView::createContextMenu(QWidget *parent)

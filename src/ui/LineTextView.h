@@ -15,7 +15,8 @@ class QMenu;
 // Latin ones whatever the font's glyphs; lines are not wrapped, a wide text scrolls sideways.
 // The box offers what a plain text box does: the cursor and the selection by keys and mouse,
 // typing (an input method too), select all, copy, cut, paste, delete, undo and redo, by keys
-// and by its context menu. Copied text ends its lines with CR LF.
+// and by its context menu, and the middle button's paste where the desktop keeps a selection.
+// Copied text ends its lines with CR LF.
 class LineTextView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -101,6 +102,9 @@ private:
     TextPosition positionAtColumn(qsizetype line, qreal column) const;
     void replaceSelection(QStringView text, bool typed);
     void selectRange(TextPosition from, TextPosition to);
+    // A selection made is offered to other programs as the desktop's selection, as text boxes
+    // do where the desktop keeps one.
+    void offerSelection() const;
     void edited();
     void ensureCursorVisible();
     void updateMetrics();
