@@ -130,9 +130,10 @@ TEST_F(LineTextViewTest, AMillionLinesShowAtOnce)
     timer.start();
     view->setText(text);
     view->repaint();
-    // The text's own lines are found and a screenful drawn; a box that lays out every line
-    // takes seconds here.
-    EXPECT_LT(timer.elapsed(), 500);
+    // The text's lines are found and a screenful drawn: a few tens of milliseconds in a release
+    // build, some hundreds in a debug one; a box that lays out every line takes half a minute
+    // here in a debug build.
+    EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(view->lineCount(), Lines);
     EXPECT_EQ(view->firstVisibleLine(), 0);
     EXPECT_EQ(view->line(0), QStringLiteral("0000000 张三(zhang) 圆通"));
