@@ -1,5 +1,6 @@
 #include "stock/PD.h"
 
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "stock/CountConfirmation.h"

@@ -25,6 +25,21 @@ template <typename Visit> void forEachLine(QStringView text, Visit visit)
 
 } // namespace linetext_detail
 
+TextChar TextCharAt(QStringView text, qsizetype index)
+{
+    const QChar c = text.at(index);
+    if (c.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate())
+        return {2, QChar::surrogateToUcs4(c, text.at(index + 1))};
+    return {1, c.unicode()};
+}
+
+qsizetype PreviousCharStart(QStringView text, qsizetype index)
+{
+    if (index >= 2 && text.at(index - 1).isLowSurrogate() && text.at(index - 2).isHighSurrogate())
+        return index - 2;
+    return index - 1;
+}
+
 void LineText::setText(const QString &text)
 {
     m_original = text;

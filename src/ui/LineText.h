@@ -16,6 +16,17 @@ struct TextPosition
     auto operator<=>(const TextPosition &) const = default;
 };
 
+// A character of a text: one UTF-16 unit, or two for a surrogate pair.
+struct TextChar
+{
+    qsizetype length = 1;
+    char32_t code = 0;
+};
+// The character at UTF-16 index `index` of `text` (which must lie inside it).
+TextChar TextCharAt(QStringView text, qsizetype index);
+// The start of the character before `index`.
+qsizetype PreviousCharStart(QStringView text, qsizetype index);
+
 // A text kept as its lines, for a box that shows tens of megabytes: setting a text finds its
 // line breaks and copies nothing, a line is read in place, and an edit copies only the lines it
 // touches. Edits can be undone and redone. Line breaks read are CR LF or LF; the text given

@@ -190,8 +190,7 @@ TEST(ShippingTextsTest, ColumnsStandUnderTheirTitles)
         EXPECT_GE(middle, columns[i].start);
         EXPECT_LT(middle, columns[i].start + columns[i].width);
         for (int row = 0; row < rows.size(); ++row)
-            EXPECT_EQ(columnAt(lines[2 + row], columns[i].start, columns[i].width),
-                      rows[row][i]);
+            EXPECT_EQ(columnAt(lines[2 + row], columns[i].start, columns[i].width), rows[row][i]);
     }
     for (int row = 0; row < rows.size(); ++row)
         EXPECT_EQ(Text::gbkLength(lines[2 + row]), 87);

@@ -106,7 +106,8 @@ protected:
     // The middle of the character at `index` of line `line`, as the mouse points at it.
     QPoint pointAt(qsizetype line, qsizetype index) const
     {
-        return view->cursorRect({line, index}).topLeft() + QPoint(1, view->fontMetrics().height() / 2);
+        return view->cursorRect({line, index}).topLeft() +
+               QPoint(1, view->fontMetrics().height() / 2);
     }
 
     std::unique_ptr<LineTextView> view;
