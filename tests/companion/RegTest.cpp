@@ -8,7 +8,6 @@
 #include "order/registration/OrderPickBox.h"
 #include "platform/db/Database.h"
 #include "support/LockWaits.h"
-#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -19,7 +18,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -419,21 +417,10 @@ TEST_F(RegTest, AHeldWriteLockIsToldAfterOneBusyTimeOut)
     rows::goods("G1").stock(10).add();
     auto window = open();
     fillAnOrder(*window);
-    EXPECT_EQ(BusyTimeoutOf(MainConnStr), 10000);
-    // Shortened for speed; the test goes by the time-out in force.
-    SetBusyTimeout(MainConnStr, 1000);
-    const int timeout = BusyTimeoutOf(MainConnStr);
-    QElapsedTimer clock;
-    qint64 waited = 0;
-    {
-        OtherProgramHoldingWriteLock otherProgram(DbFilePath);
-        ASSERT_TRUE(otherProgram.holding()) << otherProgram.problem().toStdString();
-        clock.start();
-        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
-        waited = clock.elapsed();
-    }
-    EXPECT_GE(waited, timeout * 9 / 10);
-    EXPECT_LE(waited, timeout + 1000);
+    const HeldLockWait wait =
+        WaitUnderHeldWriteLock(MainConnStr, DbFilePath, [&] { QTest::mouseClick(window->BitBtn1, Qt::LeftButton); });
+    ASSERT_TRUE(wait.problem.isEmpty()) << wait.problem.toStdString();
+    EXPECT_TRUE(wait.afterOneTimeOut()) << wait.waited << " ms, time-out " << wait.timeout;
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"另一个程序正在写入数据，请稍后再试。"});
     EXPECT_TRUE(window->isVisible());
     for (const char *table : {"zt_Trade", "zt_TradeGoods", "zt_Customer", "qv_TradeLog", "zt_NO",

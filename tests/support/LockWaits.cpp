@@ -1,6 +1,9 @@
 #include "support/LockWaits.h"
 
 #include "platform/db/Database.h"
+#include "support/OtherProgram.h"
+
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <mutex>
@@ -98,4 +101,26 @@ void SetBusyTimeout(const QString &connName, int milliseconds)
 {
     // A pragma takes no bound value; the number is the program's own.
     Db::scalar(connName, QStringLiteral("PRAGMA busy_timeout = ") + QString::number(milliseconds));
+}
+
+HeldLockWait WaitUnderHeldWriteLock(const QString &connName, const QString &dbFile,
+                                    const std::function<void()> &action)
+{
+    HeldLockWait wait;
+    if (const int own = BusyTimeoutOf(connName); own != 10000) {
+        wait.problem = QStringLiteral("the program's busy time-out is %1 ms").arg(own);
+        return wait;
+    }
+    SetBusyTimeout(connName, 1000);
+    wait.timeout = BusyTimeoutOf(connName);
+    OtherProgramHoldingWriteLock otherProgram(dbFile);
+    if (!otherProgram.holding()) {
+        wait.problem = otherProgram.problem();
+        return wait;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    wait.waited = clock.elapsed();
+    return wait;
 }

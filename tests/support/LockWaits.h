@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -37,3 +38,21 @@ int BusyTimeoutOf(const QString &connName);
 // Sets it for the rest of the connection's life: a test that waits the whole time-out shortens
 // it for speed, having checked the program's own first.
 void SetBusyTimeout(const QString &connName, int milliseconds);
+
+// How long an action waited with the other program holding the write lock, and the busy
+// time-out that was in force.
+struct HeldLockWait
+{
+    QString problem; // why the other program could not take the lock; empty when it did
+    qint64 waited = 0;
+    int timeout = 0;
+
+    // Told once the time-out had passed, after one wait, not several.
+    bool afterOneTimeOut() const { return waited >= timeout * 9 / 10 && waited <= timeout + 1000; }
+};
+
+// Runs `action` while the other program, a process of its own, holds the write lock of
+// `dbFile`. The busy time-out of `connName` is shortened to a second for speed; the program's
+// own must be 10 s (checked into `problem`).
+HeldLockWait WaitUnderHeldWriteLock(const QString &connName, const QString &dbFile,
+                                    const std::function<void()> &action);

@@ -4,12 +4,10 @@
 #include "order/registration/OrderPickBox.h"
 #include "platform/db/Database.h"
 #include "support/LockWaits.h"
-#include "support/OtherProgram.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -376,21 +374,10 @@ TEST_F(AddtradeinfoTest, AHeldWriteLockIsToldAfterOneBusyTimeOut)
     dialog->LinesChanged = true;
     dialog->suiEdit14->setText("9");
     ASSERT_TRUE(flags(*dialog, true, true, true));
-    EXPECT_EQ(BusyTimeoutOf(MainConnStr), 10000);
-    // Shortened for speed; the test goes by the time-out in force.
-    SetBusyTimeout(MainConnStr, 1000);
-    const int timeout = BusyTimeoutOf(MainConnStr);
-    QElapsedTimer clock;
-    qint64 waited = 0;
-    {
-        OtherProgramHoldingWriteLock otherProgram(DbFilePath);
-        ASSERT_TRUE(otherProgram.holding()) << otherProgram.problem().toStdString();
-        clock.start();
-        dialog->BitBtn1->click();
-        waited = clock.elapsed();
-    }
-    EXPECT_GE(waited, timeout * 9 / 10);
-    EXPECT_LE(waited, timeout + 1000);
+    const HeldLockWait wait =
+        WaitUnderHeldWriteLock(MainConnStr, DbFilePath, [&] { dialog->BitBtn1->click(); });
+    ASSERT_TRUE(wait.problem.isEmpty()) << wait.problem.toStdString();
+    EXPECT_TRUE(wait.afterOneTimeOut()) << wait.waited << " ms, time-out " << wait.timeout;
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"另一个程序正在写入数据，请稍后再试。"});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Saved, 0);
