@@ -26,6 +26,7 @@
 #include "statistics/sndGoosProclaim.h"
 #include "statistics/sta_StoreSnd.h"
 #include "ui/PartFill.h"
+#include "StatisticsLines.h"
 #include "Timing.h"
 
 #include <cmath>
@@ -71,6 +72,8 @@ struct StatisticsPath
     Figure run;
     std::function<BareSide(const LedgerPeriod &)> bare;
     QString note; // what a row of the result is
+    // The window's own choice the run is made with (a shop, a goods number), if any.
+    QString choice;
 };
 
 class BareRun
@@ -463,7 +466,8 @@ QList<StatisticsPath> paths()
                                QVariantList{firstShop} + bounds(p)}},
                              -1};
          },
-         QStringLiteral("orders")},
+         QStringLiteral("orders"),
+         firstShop},
         {QStringLiteral("配送费用统计"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to)); },
          [](const LedgerPeriod &p) {
@@ -605,7 +609,8 @@ QList<StatisticsPath> paths()
                                QVariantList{boughtMost} + bounds(p)}},
                              0};
          },
-         QStringLiteral("prices")},
+         QStringLiteral("prices"),
+         boughtMost},
         {QStringLiteral("日经营历程"), StatisticsPath::MonthOnly,
          [](const LedgerPeriod &p) {
              const QList<QList<double>> figures = ReadDayFigures(p.to.year(), p.to.month());
@@ -708,14 +713,26 @@ QList<StatisticsPath> paths()
     };
 }
 
+// The sales detail's first rows over a span, as its window shows them at once.
+int openSellDetail(const PartedQuery &query)
+{
+    PartFiller filler;
+    return filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}).rowCount();
+}
+
+PartedQuery sellDetailQuery(const LedgerPeriod &period)
+{
+    SellDetailFilter filter;
+    filter.dateOn = true;
+    filter.period = period;
+    return SellDetailQuery(filter);
+}
+
 // The sales detail opened on a span: its first part, as the window shows it at once (the rest
 // follows part by part while the window is idle), against the same first rows by hand.
 BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &options)
 {
-    SellDetailFilter filter;
-    filter.dateOn = true;
-    filter.period = span.period;
-    const PartedQuery query = SellDetailQuery(filter);
+    const PartedQuery query = sellDetailQuery(span.period);
     BoundSql first = OrderedPartedQuery(query);
     first.sql += QStringLiteral(" LIMIT %1").arg(PartFiller::FirstPart);
     BareRun bare(db, BareSide{{first}, -1});
@@ -723,10 +740,7 @@ BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &opti
     row.path = QStringLiteral("销售明细账 first rows, ") + span.name;
     row.ratioMark = 1.5;
     row.msMark = Timing::FirstRowsMarkMs;
-    const auto open = [&] {
-        PartFiller filler;
-        return filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}).rowCount();
-    };
+    const auto open = [&] { return openSellDetail(query); };
     if (open() != bare().second)
         throw std::runtime_error("the two sides give different rows: " + row.path.toStdString());
     // The first rows take a tenth of a millisecond: each sample is the mean of a run of
@@ -750,6 +764,35 @@ BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &opti
     return row;
 }
 
+// The spans of the period reports: a month, a year and all time, each ending on the shop's
+// last shipping day; the last one also the span of the reports without a period.
+QList<Span> spansOfShop()
+{
+    const QDate last = dateOf(QStringLiteral("SELECT max(sndTime) FROM zt_Trade"));
+    const QDate first = dateOf(QStringLiteral("SELECT min(TradeTime) FROM zt_Trade"));
+    return {
+        {QStringLiteral("month"), {QDate(last.year(), last.month(), 1), last}, PeriodMs},
+        {QStringLiteral("year"), {last.addYears(-1).addDays(1), last}, PeriodMs},
+        {QStringLiteral("all time"), {first, last}, AllTimeMs},
+    };
+}
+
+// The spans each path is timed over.
+QList<Span> spansOf(const StatisticsPath &path, const QList<Span> &spans)
+{
+    switch (path.spans) {
+    case StatisticsPath::Periods:
+        return spans;
+    case StatisticsPath::Months:
+        return spans.mid(1);
+    case StatisticsPath::MonthOnly:
+        return spans.mid(0, 1);
+    case StatisticsPath::Once:
+        return spans.mid(2);
+    }
+    return {};
+}
+
 } // namespace benchstatistics_detail
 
 QList<BenchRow> BenchStatistics(const BenchOptions &options)
@@ -758,36 +801,29 @@ QList<BenchRow> BenchStatistics(const BenchOptions &options)
     if (!Db::hasConnection(LocalConnStr))
         throw std::runtime_error("the statistics need the shop's Local.db");
     sqlite3 *db = Bare::handleOf(MainConnStr);
-    const QDate last = dateOf(QStringLiteral("SELECT max(sndTime) FROM zt_Trade"));
-    const QDate first = dateOf(QStringLiteral("SELECT min(TradeTime) FROM zt_Trade"));
-    const QList<Span> spans = {
-        {QStringLiteral("month"), {QDate(last.year(), last.month(), 1), last}, PeriodMs},
-        {QStringLiteral("year"), {last.addYears(-1).addDays(1), last}, PeriodMs},
-        {QStringLiteral("all time"), {first, last}, AllTimeMs},
-    };
+    const QList<Span> spans = spansOfShop();
     QList<BenchRow> rows;
     for (const StatisticsPath &path : paths()) {
-        switch (path.spans) {
-        case StatisticsPath::Periods:
-            for (const Span &span : spans)
-                rows << timedLine(options, benchSpan(db, path, span, options));
-            break;
-        case StatisticsPath::Months:
-            for (const Span &span : spans.mid(1))
-                rows << timedLine(options, benchSpan(db, path, span, options));
-            break;
-        case StatisticsPath::MonthOnly:
-            rows << timedLine(options, benchSpan(db, path, spans.first(), options));
-            break;
-        case StatisticsPath::Once:
-            rows << timedLine(options, benchSpan(db, path,
-                                                 {QStringLiteral("all time"), {first, last},
-                                                  AllTimeMs},
-                                                 options));
-            break;
-        }
+        for (const Span &span : spansOf(path, spans))
+            rows << timedLine(options, benchSpan(db, path, span, options));
     }
     for (const Span &span : spans)
         rows << timedLine(options, benchSellDetail(db, span, options));
     return rows;
+}
+
+QList<StatisticsReadLine> StatisticsReadLines()
+{
+    using namespace benchstatistics_detail;
+    const QList<Span> spans = spansOfShop();
+    QList<StatisticsReadLine> lines;
+    for (const StatisticsPath &path : paths()) {
+        for (const Span &span : spansOf(path, spans))
+            lines.append({path.window, span.name, span.period, span.wholeMs, path.choice,
+                          [run = path.run, period = span.period] { run(period); }});
+    }
+    for (const Span &span : spans)
+        lines.append({QStringLiteral("销售明细账 first rows"), span.name, span.period, span.wholeMs,
+                      QString(), [query = sellDetailQuery(span.period)] { openSellDetail(query); }});
+    return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -92,10 +93,17 @@ struct BenchRow
     double msMark = 0;
     // The function's median must stay under this many ms (0: no mark): a report's whole result.
     double wholeMsMark = 0;
+    // The ratio mark is also met within this many ms of the bare side (0: no such leave): a
+    // window set against a read alone pays for showing its result whatever the read costs.
+    double ratioLeaveMs = 0;
 
     bool hasMark() const { return ratioMark > 0 || msMark > 0 || wholeMsMark > 0; }
     bool isWindowPath() const { return msMark > 0; }
-    bool meetsRatioMark() const { return ratioMark <= 0 || ratio() <= ratioMark; }
+    bool meetsRatioMark() const
+    {
+        return ratioMark <= 0 || ratio() <= ratioMark ||
+               (ratioLeaveMs > 0 && function.median() <= bare.median() + ratioLeaveMs);
+    }
     bool meetsMsMark() const { return msMark <= 0 || function.median() < msMark; }
     bool meetsWholeMsMark() const { return wholeMsMark <= 0 || function.median() < wholeMsMark; }
     // Met only when every mark the row carries is.
@@ -113,6 +121,9 @@ struct BenchOptions
     int repeats = 15;       // timed runs of each page fetch
     int operations = 10000; // numbers, shipped orders, stock-in lines, count rows, placeholders
     int backups = 5;        // timed copies of the whole file on each side
+    // The statistics windows timed (statwindows): those whose name holds one of these texts;
+    // empty: every one.
+    QStringList windows;
     // Given each statistics line once it is timed: the growth run hands the turn to the shop
     // twice as large there, which reports its medians of the line.
     std::function<void(const BenchRow &)> lineTimed;

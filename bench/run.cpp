@@ -1,5 +1,6 @@
 #include "BareSqlite.h"
 #include "QuietDialogs.h"
+#include "StatisticsLines.h"
 #include "core/AppGlobals.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
@@ -55,7 +56,10 @@ QString marksOf(const BenchRow &row)
 {
     QStringList marks;
     if (row.ratioMark > 0)
-        marks << QStringLiteral("<=%1x").arg(row.ratioMark) + verdict(row.meetsRatioMark());
+        marks << QStringLiteral("<=%1x").arg(row.ratioMark) +
+                     (row.ratioLeaveMs > 0 ? QStringLiteral("|+%1ms").arg(row.ratioLeaveMs)
+                                           : QString()) +
+                     verdict(row.meetsRatioMark());
     if (row.msMark > 0)
         marks << QStringLiteral("<%1ms").arg(row.msMark) + verdict(row.meetsMsMark());
     if (row.wholeMsMark > 0)
@@ -295,13 +299,15 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QString::number(defaults.backups));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Comma list of paging, lists, bills, ledgers, statistics, search, numbers, "
+        QStringLiteral("Comma list of paging, lists, bills, ledgers, statistics, statwindows, "
+                       "search, numbers, "
                        "shipping, windows, shiporder, registration, stockin, stockout, "
                        "receivables, returns, settlements, countimport, countsheet, notes, "
                        "staging, capture, excelimport, stagedsubmit, stockview, stockrecords, "
                        "backup, pages."),
         QStringLiteral("paths"),
-        QStringLiteral("paging,lists,bills,ledgers,statistics,search,numbers,shipping,windows,"
+        QStringLiteral("paging,lists,bills,ledgers,statistics,statwindows,search,numbers,shipping,"
+                       "windows,"
                        "shiporder,registration,stockin,stockout,receivables,returns,settlements,"
                        "countimport,countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
                        "stockrecords,backup,pages"));
@@ -313,10 +319,15 @@ int main(int argc, char *argv[])
                        "there too, by a second process taking turns with this one, against its "
                        "time here."),
         QStringLiteral("folder"));
+    const QCommandLineOption windows(
+        QStringLiteral("windows"),
+        QStringLiteral("Comma list of texts: statwindows times only the windows whose name holds "
+                       "one of them."),
+        QStringLiteral("texts"));
     QCommandLineOption turns(QStringLiteral("turns"),
                              QStringLiteral("The statistics line by line as a growth run tells."));
     turns.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({repeats, operations, backups, only, inPlace, growth, turns});
+    parser.addOptions({repeats, operations, backups, only, inPlace, growth, windows, turns});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Program folder with the shop."));
     parser.process(app);
@@ -327,6 +338,7 @@ int main(int argc, char *argv[])
     options.repeats = qMax(1, parser.value(repeats).toInt());
     options.operations = qMax(1, parser.value(operations).toInt());
     options.backups = qMax(1, parser.value(backups).toInt());
+    options.windows = parser.value(windows).split(u',', Qt::SkipEmptyParts);
     const QStringList paths = parser.value(only).split(u',', Qt::SkipEmptyParts);
 
     const QString folder = parser.positionalArguments().first();
@@ -352,6 +364,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("bills"), BenchPagedBills},
                        {QStringLiteral("ledgers"), BenchLedgers},
                        {QStringLiteral("statistics"), BenchAllStatistics},
+                       {QStringLiteral("statwindows"), BenchStatisticsWindows},
                        {QStringLiteral("search"), BenchSearches},
                        {QStringLiteral("numbers"), BenchDocumentNumbers},
                        {QStringLiteral("shipping"), BenchShipping},

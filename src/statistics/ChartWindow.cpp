@@ -216,16 +216,19 @@ void StatChartWindow::showSlices(const QList<PieSlice> &slices)
     double total = 0;
     for (const PieSlice &slice : slices)
         total += slice.value;
+    // Added all at once: the chart and its legend lay themselves out once, not once per slice.
+    QList<QPieSlice *> added;
     for (const PieSlice &slice : slices) {
-        auto *added = new QPieSlice(markText(slice, total, m_pieMarks), slice.value);
-        added->setColor(slice.colour);
+        auto *one = new QPieSlice(markText(slice, total, m_pieMarks), slice.value);
+        one->setColor(slice.colour);
         if (!m_plainSlices) {
-            added->setBrush(sliceBrush(slice.colour));
-            added->setLabelColor(Qt::black);
+            one->setBrush(sliceBrush(slice.colour));
+            one->setLabelColor(Qt::black);
         }
-        added->setLabelVisible(true);
-        m_pie->append(added);
+        one->setLabelVisible(true);
+        added.append(one);
     }
+    m_pie->append(added);
     const QList<QLegendMarker *> markers = chart()->legend()->markers(m_pie);
     for (qsizetype i = 0; i < markers.size() && i < slices.size(); ++i)
         markers.at(i)->setLabel(slices.at(i).label);

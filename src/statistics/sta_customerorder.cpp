@@ -138,17 +138,8 @@ void TForm_sta_customerorder::BuildRanking()
         return; // stopped: the last ranking stays
     const Db::RowSet &ranked = *read;
     {
-        // A shop has hundreds of thousands of customers: the bar is painted in some two hundred
-        // steps, not once per row.
         const auto progress = ShowImportProgress(this, ranked.rowCount());
-        const int paintEvery = qMax(1, ranked.rowCount() / 200);
-        int written = 0;
-        WriteCustomerRanking(ranked, [&] {
-            if (++written % paintEvery != 0 && written != ranked.rowCount())
-                return;
-            progress->ProgressBar1->setValue(written);
-            progress->ProgressBar1->repaint();
-        });
+        WriteCustomerRanking(ranked, [&] { progress->stepHeld(); });
     }
     showRows(ReadRankedCustomers(chosen));
 }

@@ -16,19 +16,48 @@ TForm_Importprocess::TForm_Importprocess(QWidget *owner)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     setModal(false);
+    // A value the caller sets itself (a new count begins) replaces the steps not yet taken.
+    connect(ProgressBar1, &QProgressBar::valueChanged, this, [this] {
+        if (!m_taking)
+            m_steps = 0;
+    });
 }
 
 void TForm_Importprocess::step()
 {
-    stepHeld();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ++m_steps;
+    if (showSteps())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm_Importprocess::stepHeld()
 {
-    if (ProgressBar1->value() < ProgressBar1->maximum())
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    ++m_steps;
+    showSteps();
+}
+
+bool TForm_Importprocess::showSteps()
+{
+    const int value = ProgressBar1->value();
+    const int end = ProgressBar1->maximum();
+    const int target = qMin(end, qMax(value, 0) + m_steps);
+    const bool visible = ProgressBar1->isVisible();
+    const bool reachesEnd = target >= end && value < end;
+    const bool due = !visible || reachesEnd || !m_sinceShown.isValid() ||
+                     m_sinceShown.elapsed() >= RepaintEveryMs;
+    if (!due)
+        return false;
+    m_steps = 0;
+    if (target > value) {
+        m_taking = true;
+        ProgressBar1->setValue(target);
+        m_taking = false;
+    }
+    if (!visible)
+        return false;
     ProgressBar1->repaint();
+    m_sinceShown.start();
+    return true;
 }
 
 std::unique_ptr<TForm_Importprocess> ShowImportProgress(QWidget *owner, int items,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -8,20 +9,39 @@ class QProgressBar;
 
 // Progress window of long operations. The caller shows it modelessly, sets the bar's range,
 // steps ProgressBar1 after each item and deletes the window when done.
+//
+// Stepping costs next to nothing: a visible bar takes the steps made and is repainted at most
+// every RepaintEveryMs (and once it reaches its end), not at every step, so a loop over tens of
+// thousands of rows pays for a few paints a second rather than one per row. Until then
+// ProgressBar1->value() lags behind the steps; a hidden bar takes each step at once.
 class TForm_Importprocess : public QDialog
 {
     Q_OBJECT
 
 public:
+    // How long the bar goes unpainted at most while it is stepped.
+    static constexpr int RepaintEveryMs = 150;
+
     explicit TForm_Importprocess(QWidget *owner = nullptr);
 
-    // Steps the bar by one and repaints, so loops on the UI thread still show progress.
+    // Steps the bar by one; when its time has come, repaints it and lets the program's other
+    // events in (but no clicks or keys), so loops on the UI thread still show progress and
+    // their windows' timers run.
     void step();
-    // Steps the bar by one and repaints it, without letting any other event in: for loops
-    // that must run through without a timer or another window acting between their rows.
+    // Steps the bar by one and, when its time has come, repaints it, without letting any other
+    // event in: for loops that must run through without a timer or another window acting
+    // between their rows.
     void stepHeld();
 
     QProgressBar *ProgressBar1 = nullptr;
+
+private:
+    // Takes the steps made into the bar and paints it, when they are due; true when it did.
+    bool showSteps();
+
+    int m_steps = 0; // made since the bar last took them
+    bool m_taking = false;
+    QElapsedTimer m_sinceShown;
 };
 
 // A progress window shown at once, its bar from 0 to `items`, captioned `caption` unless that

@@ -94,7 +94,7 @@ bool RunStoppableRead(QWidget *window, const std::function<void()> &read, int sh
     QEventLoop loop;
     std::thread worker([&] {
         try {
-            Db::ThreadOwnConnections own(files, &stop);
+            Db::ThreadOwnConnections own(files, &stop, Db::KeepReaders::Yes);
             read();
         } catch (...) {
             failure = std::current_exception();

@@ -7,7 +7,9 @@
 class QWidget;
 
 // Runs the read of a report in a thread of its own, on connections of its own under the
-// program's connection names (Db::ThreadOwnConnections), while the window keeps painting. A
+// program's connection names (Db::ThreadOwnConnections), while the window keeps painting. The
+// connections are kept from read to read (Db::KeepReaders), so a report run again finds its
+// pages in their cache; each read still sees what is committed when it runs. A
 // read still running after a moment shows a small modal window over `window` with the seconds
 // gone, a busy bar and 停止; 停止 (or closing that window) interrupts the running statement.
 // A read that ends quickly shows nothing.

@@ -2,8 +2,11 @@
 #include "platform/db/Statements.h"
 #include "platform/db/ThreadConnections.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,25 @@ namespace threadconnections_detail {
 const QString Endless = QStringLiteral(
     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000000) "
     "SELECT count(*) FROM n");
+
+// The descriptors this process holds open on `file` (the file itself, not its log).
+QSet<int> descriptorsOn(const QString &file)
+{
+    QSet<int> found;
+    const QString target = QFileInfo(file).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            found.insert(fd.toInt());
+    }
+    return found;
+}
+
+// The statements the worker's connection `connName` has kept prepared.
+int preparedOn(const QString &connName)
+{
+    return int(Db::detail::connection(connName).statements.size());
+}
 
 class ThreadConnectionsTest : public ::testing::Test
 {
@@ -47,12 +69,13 @@ protected:
     // throws comes back as the error's text.
     static QString inWorker(const QList<Db::ConnectionFile> &files,
                             const std::function<void()> &work,
-                            const std::atomic<bool> *stop = nullptr)
+                            const std::atomic<bool> *stop = nullptr,
+                            Db::KeepReaders keep = Db::KeepReaders::No)
     {
         QString failure;
         std::thread worker([&] {
             try {
-                Db::ThreadOwnConnections own(files, stop);
+                Db::ThreadOwnConnections own(files, stop, keep);
                 work();
             } catch (const Db::SqlError &e) {
                 failure = e.driverMessage();
@@ -190,4 +213,98 @@ TEST_F(ThreadConnectionsTest, StopInterruptsALongStatementAtOnce)
     EXPECT_TRUE(failure.contains("interrupt")) << failure.toStdString();
     // The program's own connection on the same file goes on.
     EXPECT_EQ(Db::scalar("data", "SELECT k FROM t").toString(), "committed");
+}
+
+// A worker that keeps its readers hands them to the next one: the same connection, its
+// statements still prepared and its cache warm, with no new descriptor on the file; it sees
+// what was committed since, and is closed with the program's connections, the log with it.
+TEST_F(ThreadConnectionsTest, KeptReadersServeTheNextWorkerUntilTheConnectionsClose)
+{
+    using threadconnections_detail::descriptorsOn;
+    using threadconnections_detail::preparedOn;
+    const QList<Db::ConnectionFile> files = Db::openConnectionFiles();
+    const auto read = [&](int *prepared, int *rows) {
+        return inWorker(
+            files,
+            [&] {
+                *prepared = preparedOn("data");
+                *rows = Db::scalar("data", "SELECT count(*) FROM t").toInt();
+            },
+            nullptr, Db::KeepReaders::Yes);
+    };
+    int prepared = -1, rows = 0;
+    ASSERT_EQ(read(&prepared, &rows), QString());
+    EXPECT_EQ(prepared, 0); // a new connection
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+    const QSet<int> heldAfterFirst = descriptorsOn(path);
+    EXPECT_EQ(heldAfterFirst.size(), 3); // the program's two ("data", "writer") and the kept reader
+
+    // Another connection commits a row between the runs.
+    Db::exec("writer", "INSERT INTO t VALUES ('between the runs')");
+    ASSERT_EQ(read(&prepared, &rows), QString());
+    EXPECT_GE(prepared, 1); // the first run's statement is still there
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(descriptorsOn(path), heldAfterFirst);
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+
+    // A worker that does not keep its readers opens its own and closes them.
+    ASSERT_EQ(inWorker(files, [&] { prepared = preparedOn("data"); }), QString());
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+
+    Db::closeAllConnections();
+    EXPECT_EQ(Db::keptReaderCount(), 0);
+    EXPECT_TRUE(descriptorsOn(path).isEmpty());
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
+    EXPECT_FALSE(QFile::exists(path + "-shm"));
+}
+
+// A kept reader is never handed on for another file: closing the name closes it, and a name
+// opened again on another file gets a reader of that file.
+TEST_F(ThreadConnectionsTest, AKeptReaderGoesWithItsConnection)
+{
+    const auto countOf = [this](const QString &sql) {
+        int count = -1;
+        const QString failure = inWorker(
+            Db::openConnectionFiles(), [&] { count = Db::scalar("data", sql).toInt(); }, nullptr,
+            Db::KeepReaders::Yes);
+        EXPECT_EQ(failure, QString());
+        return count;
+    };
+    EXPECT_EQ(countOf("SELECT count(*) FROM t"), 1);
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+    Db::closeConnection("data");
+    EXPECT_EQ(Db::keptReaderCount(), 0);
+
+    Db::openConnection("data", otherPath);
+    EXPECT_EQ(countOf("SELECT count(*) FROM o"), 1);
+}
+
+// A stopped read leaves its connection kept, and the next worker's read runs on it to its end:
+// the stop of the last worker does not follow the connection.
+TEST_F(ThreadConnectionsTest, AKeptReaderForgetsTheLastWorkersStop)
+{
+    std::atomic<bool> stopped = true;
+    const QString failure = inWorker(
+        Db::openConnectionFiles(), [] { Db::scalar("data", threadconnections_detail::Endless); },
+        &stopped, Db::KeepReaders::Yes);
+    EXPECT_TRUE(failure.contains("interrupt")) << failure.toStdString();
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+
+    std::atomic<bool> going = false;
+    int count = 0;
+    EXPECT_EQ(inWorker(
+                  Db::openConnectionFiles(),
+                  [&] {
+                      EXPECT_GE(threadconnections_detail::preparedOn("data"), 1);
+                      count = Db::scalar("data", "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                                 "SELECT x + 1 FROM n WHERE x < 100000) "
+                                                 "SELECT count(*) FROM n")
+                                  .toInt();
+                  },
+                  &going, Db::KeepReaders::Yes),
+              QString());
+    EXPECT_EQ(count, 100000);
+    Db::closeAllConnections();
 }

@@ -1,4 +1,8 @@
+#include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statements.h"
+#include "platform/db/ThreadConnections.h"
+#include "support/TestProgramFolder.h"
 #include "ui/StoppableRead.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 // The read of a report runs in a thread of its own while the window paints; a long read shows
 // a progress window whose 停止 interrupts it.
@@ -137,4 +142,37 @@ TEST_F(StoppableReadTest, ALongReadThatEndsGivesItsResult)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(watch.seen, 1);
     EXPECT_EQ(stoppableread_test::progressWindow(), nullptr);
+}
+
+// The reads of the program folder's reports keep their connections from run to run: the second
+// run finds the first one's statement prepared (the same connection, its cache warm), sees what
+// another connection committed in between, and the kept connection closes with the program's, so
+// the data file's log goes at the last close.
+TEST(StoppableReadKeptTest, TheNextRunReadsOnTheSameConnectionUntilTheProgramCloses)
+{
+    TestProgramFolder folder;
+    QWidget window;
+    const QString dataFile = folder.filePath("db23.db");
+    Db::openConnection("other", dataFile);
+    const auto run = [&window] {
+        return StoppableRead(&window, [] {
+            const int prepared = int(Db::detail::connection(MainConnStr).statements.size());
+            const int shops = Db::scalar(MainConnStr, "SELECT count(*) FROM zt_Shop").toInt();
+            return std::pair{prepared, shops};
+        });
+    };
+    const std::optional<std::pair<int, int>> first = run();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->first, 0);
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+
+    Db::insertRow("other", "zt_Shop", {{"Name", "新店"}});
+    const std::optional<std::pair<int, int>> second = run();
+    ASSERT_TRUE(second);
+    EXPECT_GE(second->first, 1);
+    EXPECT_EQ(second->second, first->second + 1);
+
+    Db::closeAllConnections();
+    EXPECT_EQ(Db::keptReaderCount(), 0);
+    EXPECT_FALSE(QFile::exists(dataFile + "-wal"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/LiveFiles.h"
 #include "platform/db/Statements.h"
+#include "platform/db/ThreadConnections.h"
 #include "platform/text/TextUtil.h"
 
 #include <QFileInfo>
@@ -166,6 +167,9 @@ bool hasConnection(const QString &connName)
 void closeConnection(const QString &connName)
 {
     database_detail::refuseOnWorker(connName);
+    // Readers kept on the file close first, so that this connection is the file's last and
+    // leaves no log behind; none may read a file that is closed to be replaced.
+    closeKeptReaders(connName);
     if (hasConnection(connName))
         detail::releaseLiveFile(detail::connection(connName).handle);
     // The kept statements go first: a handle with statements left cannot close.
@@ -181,6 +185,7 @@ void closeConnection(const QString &connName)
 
 void closeAllConnections()
 {
+    closeKeptReaders();
     const QStringList names = QSqlDatabase::connectionNames();
     for (const QString &name : names)
         closeConnection(name);

@@ -277,8 +277,10 @@ QString PageCachePragma(qint64 fileBytes)
 sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop)
 {
     sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &handle, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
+    // One thread at a time uses a worker's connection, as Qt's own connections are used: without
+    // SQLite's lock of the connection around every call (a lock and an unlock per value read).
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
         sqlite3_close_v2(handle);

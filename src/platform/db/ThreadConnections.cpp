@@ -5,7 +5,50 @@
 
 #include <QSqlDatabase>
 
+#include <mutex>
+#include <unordered_map>
+
+#include <sqlite3.h>
+
 namespace Db {
+
+namespace threadconnections_detail {
+
+// A worker's connection kept for the next worker, with the file it is open on.
+struct KeptReader
+{
+    QString filePath;
+    detail::Connection connection;
+};
+
+struct KeptReaders
+{
+    std::mutex mutex;
+    // Not in use, by connection name: at most one each.
+    std::unordered_map<QString, KeptReader, detail::QStringHasher> idle;
+    // Bumped by every closeKeptReaders: a connection lent out before it is closed when it
+    // comes back, not kept.
+    quint64 closings = 0;
+};
+
+KeptReaders &keptReaders()
+{
+    static KeptReaders kept;
+    return kept;
+}
+
+int stopWhenAsked(void *stop)
+{
+    return static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
+// A connection is kept only as a reader ends one: nothing open on it.
+bool idleNow(const detail::Connection &connection)
+{
+    return connection.transaction.depth == 0 && sqlite3_get_autocommit(connection.handle) != 0;
+}
+
+} // namespace threadconnections_detail
 
 QList<ConnectionFile> openConnectionFiles()
 {
@@ -25,20 +68,85 @@ QList<ConnectionFile> openConnectionFiles()
 }
 
 ThreadOwnConnections::ThreadOwnConnections(const QList<ConnectionFile> &files,
-                                           const std::atomic<bool> *stop)
+                                           const std::atomic<bool> *stop, KeepReaders keep)
     : m_own(std::make_unique<detail::OwnConnections>())
+    , m_keep(keep)
 {
+    using namespace threadconnections_detail;
     if (detail::threadOwnConnections())
         throw SqlError(QString(), QStringLiteral("this thread already has connections of its own"));
     for (const ConnectionFile &file : files)
         m_own->files.insert(file.name, file.filePath);
     m_own->stop = stop;
+    if (m_keep == KeepReaders::Yes) {
+        KeptReaders &kept = keptReaders();
+        std::lock_guard lock(kept.mutex);
+        m_closings = kept.closings;
+        for (const ConnectionFile &file : files) {
+            const auto found = kept.idle.find(file.name);
+            if (found == kept.idle.end() || found->second.filePath != file.filePath)
+                continue;
+            detail::Connection &taken =
+                m_own->open.emplace(file.name, std::move(found->second.connection)).first->second;
+            kept.idle.erase(found);
+            // This worker's stop, where the last worker's was.
+            sqlite3_progress_handler(taken.handle, stop ? 1000 : 0, stop ? stopWhenAsked : nullptr,
+                                     const_cast<std::atomic<bool> *>(stop));
+        }
+    }
     detail::threadOwnConnections() = m_own.get();
 }
 
 ThreadOwnConnections::~ThreadOwnConnections()
 {
+    using namespace threadconnections_detail;
     detail::threadOwnConnections() = nullptr;
+    if (m_keep != KeepReaders::Yes)
+        return;
+    KeptReaders &kept = keptReaders();
+    std::lock_guard lock(kept.mutex);
+    if (kept.closings != m_closings)
+        return; // closed meanwhile: ~OwnConnections closes them
+    for (auto it = m_own->open.begin(); it != m_own->open.end();) {
+        detail::Connection &connection = it->second;
+        if (kept.idle.count(it->first) > 0 || !idleNow(connection)) {
+            ++it;
+            continue;
+        }
+        // The stop flag belongs to this worker and goes with it.
+        sqlite3_progress_handler(connection.handle, 0, nullptr, nullptr);
+        kept.idle.emplace(it->first,
+                          KeptReader{m_own->files.value(it->first), std::move(connection)});
+        it = m_own->open.erase(it);
+    }
+}
+
+void closeKeptReaders(const QString &connName)
+{
+    using namespace threadconnections_detail;
+    // Closed outside the lock, by the destructor that closes a worker's connections.
+    detail::OwnConnections closing;
+    {
+        KeptReaders &kept = keptReaders();
+        std::lock_guard lock(kept.mutex);
+        ++kept.closings;
+        for (auto it = kept.idle.begin(); it != kept.idle.end();) {
+            if (!connName.isEmpty() && it->first != connName) {
+                ++it;
+                continue;
+            }
+            closing.open.emplace(it->first, std::move(it->second.connection));
+            it = kept.idle.erase(it);
+        }
+    }
+}
+
+int keptReaderCount()
+{
+    using namespace threadconnections_detail;
+    KeptReaders &kept = keptReaders();
+    std::lock_guard lock(kept.mutex);
+    return int(kept.idle.size());
 }
 
 } // namespace Db
