@@ -466,8 +466,7 @@ QList<StatisticsPath> paths()
                                QVariantList{firstShop} + bounds(p)}},
                              -1};
          },
-         QStringLiteral("orders"),
-         firstShop},
+         QStringLiteral("orders"), firstShop},
         {QStringLiteral("配送费用统计"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to)); },
          [](const LedgerPeriod &p) {
@@ -609,8 +608,7 @@ QList<StatisticsPath> paths()
                                QVariantList{boughtMost} + bounds(p)}},
                              0};
          },
-         QStringLiteral("prices"),
-         boughtMost},
+         QStringLiteral("prices"), boughtMost},
         {QStringLiteral("日经营历程"), StatisticsPath::MonthOnly,
          [](const LedgerPeriod &p) {
              const QList<QList<double>> figures = ReadDayFigures(p.to.year(), p.to.month());
@@ -824,6 +822,7 @@ QList<StatisticsReadLine> StatisticsReadLines()
     }
     for (const Span &span : spans)
         lines.append({QStringLiteral("销售明细账 first rows"), span.name, span.period, span.wholeMs,
-                      QString(), [query = sellDetailQuery(span.period)] { openSellDetail(query); }});
+                      QString(),
+                      [query = sellDetailQuery(span.period)] { openSellDetail(query); }});
     return lines;
 }

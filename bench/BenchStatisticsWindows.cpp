@@ -210,7 +210,8 @@ QHash<QString, WindowDriver> drivers()
         {QStringLiteral("客户分布统计"),
          {make<TForm_staCustomer>, noChoice,
           [](QWidget *window) {
-              control<QComboBox>(window, "suiComboBox1")->setCurrentText(QStringLiteral("地域分布"));
+              control<QComboBox>(window, "suiComboBox1")
+                  ->setCurrentText(QStringLiteral("地域分布"));
           }}},
         // Opened with its stock header, then drawn by value.
         {QStringLiteral("库存分布统计"),
@@ -337,7 +338,10 @@ QList<StatisticsReadLine> dashboardLines(const QDate &day)
                  {DateBasis::FinishDate, "finish date", "完成关闭日期"}};
     QList<StatisticsReadLine> lines;
     for (const auto &b : bases)
-        lines.append({QStringLiteral("经营看板"), QString::fromLatin1(b.name), {day, day}, 1000.0,
+        lines.append({QStringLiteral("经营看板"),
+                      QString::fromLatin1(b.name),
+                      {day, day},
+                      1000.0,
                       QString::fromUtf8(b.text),
                       [day, basis = b.basis] { ComputeDashboardFigures(day, basis); }});
     return lines;
@@ -363,12 +367,11 @@ QList<BenchRow> BenchStatisticsWindows(const BenchOptions &options)
     // The dashboard shows the clock's day: the shop's last registration day, as its line reads.
     const QDateTime pinned = Clock::now();
     const QDate lastDay = Clock::parseDate(
-        Db::scalar(MainConnStr, QStringLiteral("SELECT max(substr(TradeTime, 1, 10)) FROM zt_Trade"))
+        Db::scalar(MainConnStr,
+                   QStringLiteral("SELECT max(substr(TradeTime, 1, 10)) FROM zt_Trade"))
             .toString());
     Clock::pin(QDateTime(lastDay, QTime(10, 0)));
-    const WindowDriver dashboard{make<TForm_sta>,
-                                 [](QWidget *, const StatisticsReadLine &) {},
-                                 {}};
+    const WindowDriver dashboard{make<TForm_sta>, [](QWidget *, const StatisticsReadLine &) {}, {}};
     for (const StatisticsReadLine &line : dashboardLines(lastDay)) {
         if (!chosen(line, options))
             continue;
@@ -380,26 +383,28 @@ QList<BenchRow> BenchStatisticsWindows(const BenchOptions &options)
 
     // The customer ranking by trade amount and the lost customers of 120 days.
     const LedgerPeriod none;
-    const StatisticsReadLine ranking{QStringLiteral("客户排行"), QStringLiteral("by amount"), none,
-                                     2000.0, QString(),
-                                     [] { RunCustomerRanking(CustomerRankMeasure::Amount); }};
+    const StatisticsReadLine ranking{
+        QStringLiteral("客户排行"), QStringLiteral("by amount"), none, 2000.0, QString(), [] {
+            RunCustomerRanking(CustomerRankMeasure::Amount);
+        }};
     if (chosen(ranking, options))
         rows << benchWindow({make<TForm_sta_customerorder>,
-                         [](QWidget *window, const StatisticsReadLine &) {
-                             auto *amount = control<QAbstractButton>(window, "RadioButton2");
-                             const QSignalBlocker quiet(amount);
-                             amount->setChecked(true);
-                         },
-                         click("suiButton1")},
-                        ranking, options);
-    const StatisticsReadLine lost{QStringLiteral("流失客户统计"), QStringLiteral("120 days"), none,
-                                  2000.0, QString(), [] { ReadLostCustomers(120); }};
+                             [](QWidget *window, const StatisticsReadLine &) {
+                                 auto *amount = control<QAbstractButton>(window, "RadioButton2");
+                                 const QSignalBlocker quiet(amount);
+                                 amount->setChecked(true);
+                             },
+                             click("suiButton1")},
+                            ranking, options);
+    const StatisticsReadLine lost{
+        QStringLiteral("流失客户统计"), QStringLiteral("120 days"), none, 2000.0, QString(),
+        [] { ReadLostCustomers(120); }};
     if (chosen(lost, options))
         rows << benchWindow({make<TForm_sta_customerLose>,
-                         [](QWidget *window, const StatisticsReadLine &) {
-                             setSpin(window, "CSpinEdit1", 120);
-                         },
-                         click("suiButton1")},
-                        lost, options);
+                             [](QWidget *window, const StatisticsReadLine &) {
+                                 setSpin(window, "CSpinEdit1", 120);
+                             },
+                             click("suiButton1")},
+                            lost, options);
     return rows;
 }

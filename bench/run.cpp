@@ -300,17 +300,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Comma list of paging, lists, bills, ledgers, statistics, statwindows, "
-                       "search, numbers, "
-                       "shipping, windows, shiporder, registration, stockin, stockout, "
-                       "receivables, returns, settlements, countimport, countsheet, notes, "
+                       "search, numbers, shipping, windows, shiporder, registration, stockin, "
+                       "stockout, receivables, returns, settlements, countimport, countsheet, notes, "
                        "staging, capture, excelimport, stagedsubmit, stockview, stockrecords, "
                        "backup, pages."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,statistics,statwindows,search,numbers,shipping,"
-                       "windows,"
-                       "shiporder,registration,stockin,stockout,receivables,returns,settlements,"
-                       "countimport,countsheet,notes,staging,capture,excelimport,stagedsubmit,stockview,"
-                       "stockrecords,backup,pages"));
+                       "windows,shiporder,registration,stockin,stockout,receivables,returns,"
+                       "settlements,countimport,countsheet,notes,staging,capture,excelimport,"
+                       "stagedsubmit,stockview,stockrecords,backup,pages"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     const QCommandLineOption growth(
