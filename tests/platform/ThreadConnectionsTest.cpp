@@ -279,6 +279,18 @@ TEST_F(ThreadConnectionsTest, AKeptReaderGoesWithItsConnection)
 
     Db::openConnection("data", otherPath);
     EXPECT_EQ(countOf("SELECT count(*) FROM o"), 1);
+    // Opened on the first file again without a close between: the reader of the other file is
+    // not handed on, and goes.
+    Db::openConnection("data", path);
+    EXPECT_EQ(countOf("SELECT count(*) FROM t"), 1);
+    EXPECT_EQ(Db::keptReaderCount(), 1);
+    int prepared = 0;
+    EXPECT_EQ(inWorker(
+                  Db::openConnectionFiles(),
+                  [&] { prepared = threadconnections_detail::preparedOn("data"); }, nullptr,
+                  Db::KeepReaders::Yes),
+              QString());
+    EXPECT_GE(prepared, 1); // the reader of the first file is the one kept
 }
 
 // A stopped read leaves its connection kept, and the next worker's read runs on it to its end:

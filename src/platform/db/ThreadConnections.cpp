@@ -79,19 +79,26 @@ ThreadOwnConnections::ThreadOwnConnections(const QList<ConnectionFile> &files,
         m_own->files.insert(file.name, file.filePath);
     m_own->stop = stop;
     if (m_keep == KeepReaders::Yes) {
+        // A reader kept on a file the name no longer names is closed, after the lock.
+        detail::OwnConnections stale;
         KeptReaders &kept = keptReaders();
         std::lock_guard lock(kept.mutex);
         m_closings = kept.closings;
         for (const ConnectionFile &file : files) {
             const auto found = kept.idle.find(file.name);
-            if (found == kept.idle.end() || found->second.filePath != file.filePath)
+            if (found == kept.idle.end())
                 continue;
+            const bool sameFile = found->second.filePath == file.filePath;
             detail::Connection &taken =
-                m_own->open.emplace(file.name, std::move(found->second.connection)).first->second;
+                (sameFile ? m_own->open : stale.open)
+                    .emplace(file.name, std::move(found->second.connection))
+                    .first->second;
             kept.idle.erase(found);
             // This worker's stop, where the last worker's was.
-            sqlite3_progress_handler(taken.handle, stop ? 1000 : 0, stop ? stopWhenAsked : nullptr,
-                                     const_cast<std::atomic<bool> *>(stop));
+            if (sameFile)
+                sqlite3_progress_handler(taken.handle, stop ? 1000 : 0,
+                                         stop ? stopWhenAsked : nullptr,
+                                         const_cast<std::atomic<bool> *>(stop));
         }
     }
     detail::threadOwnConnections() = m_own.get();
