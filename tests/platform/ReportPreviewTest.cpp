@@ -6,11 +6,15 @@
 #include "support/FileLocks.h"
 #include "support/TestProgramFolder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
 
@@ -68,5 +72,42 @@ TEST(ReportPreviewTest, PdfOfThePreviewIsChosenThroughTheProgramsDialogs)
     }
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(HashesFromOutside({MainDbPath}), before);
+    EXPECT_GT(LocksHeldOn(MainDbPath), 0);
+}
+
+// Qt's print dialog names the file of "print to file" through the program's dialogs, and never
+// a data file in use.
+TEST(ReportPreviewTest, PrintToFileIsChosenThroughTheProgramsDialogs)
+{
+    TestProgramFolder folder;
+    Db::scalar(MainConnStr, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    Report::PreparePrintDialog(dialog);
+    auto *browse = dialog.findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    ASSERT_TRUE(browse && name);
+    const QString pdf = folder.filePath(QStringLiteral("发货单.pdf"));
+    const struct
+    {
+        QString answer;
+        QString told;
+        QString named;
+    } cases[] = {
+        {MainDbPath + QStringLiteral("-wal"), Db::liveDataFileMessage(MainDbPath + "-wal"), ""},
+        {pdf, QString(), pdf},
+        {QString(), QString(), pdf}, // cancelled: the name stays
+    };
+    name->clear();
+    for (const auto &c : cases) {
+        folder.dialogs().clear();
+        folder.dialogs().answerText(c.answer);
+        browse->click();
+        ASSERT_FALSE(folder.dialogs().shown().isEmpty());
+        EXPECT_EQ(folder.dialogs().shown().first().kind, ScriptedDialogs::Kind::SaveFile);
+        EXPECT_EQ(folder.dialogs().shown().size() > 1 ? folder.dialogs().lastText() : QString(),
+                  c.told);
+        EXPECT_EQ(name->text(), c.named);
+    }
     EXPECT_GT(LocksHeldOn(MainDbPath), 0);
 }

@@ -4,10 +4,13 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/report/ReportPainter.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -24,31 +27,36 @@ std::unique_ptr<ReportOutput> &installed()
     return output;
 }
 
-// Without a printer the preview's print button saves a PDF; the file is chosen through the
-// program's dialogs, as every file choice is (Qt's own would list folders by reading their files,
-// the data files in use among them), and is never a data file in use.
-void exportThroughUserDialogs(QPrintPreviewDialog &dialog, QPrinter &printer)
+// The preview's print button: with a printer, Qt's print dialog (PreparePrintDialog); without one, it saves
+// a PDF, the file chosen through the program's dialogs, as every file choice is, and never a
+// data file in use.
+void printThroughUserDialogs(QPrintPreviewDialog &dialog, QPrinter &printer)
 {
-    if (printer.outputFormat() != QPrinter::PdfFormat)
-        return;
     const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
     for (QAction *action : dialog.findChildren<QAction *>()) {
         if (action->text() != printText)
             continue;
         action->disconnect(&dialog);
         QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer] {
-            QString path = dialogs().saveFileName(
-                QCoreApplication::translate("QPrintPreviewDialog", "Export to PDF"),
-                printer.outputFileName(), QStringLiteral("PDF 文件 (*.pdf)"));
-            if (path.isEmpty())
-                return;
-            if (QFileInfo(path).suffix().isEmpty())
-                path += QStringLiteral(".pdf");
-            if (Db::isLiveDataFile(path)) {
-                dialogs().warning(Db::liveDataFileMessage(path));
-                return;
+            if (printer.outputFormat() == QPrinter::PdfFormat) {
+                QString path = dialogs().saveFileName(
+                    QCoreApplication::translate("QPrintPreviewDialog", "Export to PDF"),
+                    printer.outputFileName(), QStringLiteral("PDF 文件 (*.pdf)"));
+                if (path.isEmpty())
+                    return;
+                if (QFileInfo(path).suffix().isEmpty())
+                    path += QStringLiteral(".pdf");
+                if (Db::isLiveDataFile(path)) {
+                    dialogs().warning(Db::liveDataFileMessage(path));
+                    return;
+                }
+                printer.setOutputFileName(path);
+            } else {
+                QPrintDialog choice(&printer, &dialog);
+                PreparePrintDialog(choice);
+                if (choice.exec() != QDialog::Accepted)
+                    return;
             }
-            printer.setOutputFileName(path);
             if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
                 pages->print();
             dialog.accept();
@@ -57,6 +65,33 @@ void exportThroughUserDialogs(QPrintPreviewDialog &dialog, QPrinter &printer)
 }
 
 } // namespace reportoutput_detail
+
+// Qt's print dialog names the file of "print to file" through a file chooser of its own, which
+// lists folders by reading their files (the data files in use among them); the program's
+// dialogs choose it instead. Where the dialog is not made as expected, it prints to printers
+// only.
+void PreparePrintDialog(QPrintDialog &dialog)
+{
+    auto *browse = dialog.findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!browse || !name) {
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        return;
+    }
+    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(browse, &QAbstractButton::clicked, name, [name] {
+        const QString path = dialogs().saveFileName(
+            QCoreApplication::translate("QPrintDialog", "Print To File ..."), name->text(),
+            QStringLiteral("PDF 文件 (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        if (Db::isLiveDataFile(path)) {
+            dialogs().warning(Db::liveDataFileMessage(path));
+            return;
+        }
+        name->setText(path);
+    });
+}
 
 ReportOutput &reportOutput()
 {
@@ -86,7 +121,7 @@ void QtReportOutput::preview(const RenderedReport &report, QWidget *parent)
                              return;
                          printPages(*target, report);
                      });
-    reportoutput_detail::exportThroughUserDialogs(dialog, printer);
+    reportoutput_detail::printThroughUserDialogs(dialog, printer);
     dialog.exec();
 }
 

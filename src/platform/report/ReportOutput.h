@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QPrintDialog;
 class QWidget;
 
 // How a rendered printout reaches the user. The program uses the Qt implementation (print
@@ -26,6 +27,11 @@ public:
     // Opens a template file in the program the desktop uses for its type.
     virtual bool openTemplate(const QString &path) = 0;
 };
+
+// Readies Qt's print dialog as the program shows it: the file of "print to file" is chosen
+// through the program's dialogs (Qt's own chooser reads the files it lists) and is never a
+// data file in use.
+void PreparePrintDialog(QPrintDialog &dialog);
 
 // The output in force; before anything is installed the Qt implementation.
 ReportOutput &reportOutput();
