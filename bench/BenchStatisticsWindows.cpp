@@ -39,6 +39,7 @@
 #include "statistics/sta_unsalableGoods.h"
 #include "ui/RecordGrid.h"
 #include "StatisticsLines.h"
+#include "WindowLists.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -248,17 +249,6 @@ void showResult(QWidget *window, bool firstRowsOnly)
     window->repaint();
 }
 
-// The rows of the window's lists, or -1 without a list.
-int listRows(QWidget *window)
-{
-    int rows = -1;
-    for (const QTableView *list : window->findChildren<QTableView *>()) {
-        if (list->isVisible() && list->model())
-            rows = qMax(rows, 0) + list->model()->rowCount();
-    }
-    return rows;
-}
-
 // One sample: the window's wait, then the read it shows. Answers the rows the window shows.
 int takeWindowSample(BenchRow &row, const WindowDriver &driver, const StatisticsReadLine &line)
 {
@@ -286,7 +276,7 @@ int takeWindowSample(BenchRow &row, const WindowDriver &driver, const Statistics
             showResult(window.get(), driver.firstRowsOnly);
         }));
     }
-    const int rows = listRows(window.get());
+    const int rows = ShownListRows(window.get());
     window.reset();
 
     QCoreApplication::processEvents();

@@ -35,16 +35,6 @@ bool RunStatisticsWindow(QWidget *window, const LedgerPeriod &period)
     return false;
 }
 
-int ListRows(QWidget *window)
-{
-    int rows = -1;
-    for (const QTableView *list : window->findChildren<QTableView *>()) {
-        if (list->isVisible() && list->model())
-            rows = qMax(rows, 0) + list->model()->rowCount();
-    }
-    return rows;
-}
-
 QStringList ColumnsOffScreen(QWidget *window)
 {
     QStringList off;

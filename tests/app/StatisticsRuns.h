@@ -19,9 +19,6 @@ LedgerPeriod WholeShopPeriod();
 // "确定" clicked. False when the window has no such button.
 bool RunStatisticsWindow(QWidget *window, const LedgerPeriod &period);
 
-// The rows of the window's lists; -1 when it has none.
-int ListRows(QWidget *window);
-
 // Every list of the window whose columns run on beyond its right edge, as "what: last title".
 QStringList ColumnsOffScreen(QWidget *window);
 

@@ -1,5 +1,6 @@
 #include "StatisticsRuns.h"
 #include "TextFit.h"
+#include "WindowLists.h"
 #include "accounts/TradeReturnGoods.h"
 #include "core/AppGlobals.h"
 #include "order/registration/TradeRecord.h"
@@ -83,7 +84,7 @@ void runStatistics(QWidget *window, testkit::ShopWindows &shop, QStringList &cut
     if (!testkit::RunStatisticsWindow(window, testkit::WholeShopPeriod()))
         return;
     testkit::settle();
-    if (testkit::ListRows(window) == 0)
+    if (ShownListRows(window) == 0)
         cuts << window->windowTitle() + QStringLiteral(" shows no rows of the shop");
     cuts << testkit::ColumnsOffScreen(window);
     const QStringList said = shop.dialogs().texts().mid(before);

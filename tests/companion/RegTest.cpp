@@ -279,19 +279,8 @@ TEST_F(RegTest, RegisteringSavesThePageAndClosesTheWindowOrStaysOnAStop)
 {
     rows::goods("G1").stock(10).add();
     auto window = open();
-    window->Edit6->setText("buyer");
-    window->Edit7->setText("张三");
+    fillAnOrder(*window);
     window->Edit11->setText("13812345678");
-    window->suiEdit11->setText("T2012031900001");
-    window->Edit18->setText("5");
-    window->suiEdit2->setText("25");
-    OrderGoodsGridModel *lines = window->StringGrid1->lines();
-    lines->setCell(1, Grid::GoodsNOColumn, "G1");
-    lines->setCell(1, Grid::NameColumn, "G1名");
-    lines->setCell(1, Grid::CountColumn, "2");
-    lines->setCell(1, Grid::PriceColumn, "10");
-    lines->setCell(1, Grid::DisColumn, "1");
-    lines->setCell(1, Grid::TotalColumn, "20");
 
     // A page time the save cannot read: its message, the focus in 时间, nothing written.
     window->PageControl1->setCurrentIndex(1);

@@ -36,6 +36,16 @@ const OtherProgramDeed addRemark("add-remark", [](const QStringList &args) {
 
 using GatheringconsigmentPaneTest = ShippingWindowTest;
 
+// Order A at 收款发货 with a buyer's note and one remark entry.
+void addOrderWithNotes()
+{
+    rows::order("A")
+        .stage("收款发货")
+        .buyerMessage("快发")
+        .remark("改地址(  2012-03-01 10:00:00)")
+        .add();
+}
+
 void nameMarks(const QStringList &names)
 {
     for (int i = 0; i < names.size(); ++i) {
@@ -114,11 +124,7 @@ TEST_F(GatheringconsigmentPaneTest, TheSelectedOrderFillsThePane)
 
 TEST_F(GatheringconsigmentPaneTest, NotePaneColoursAndRemarkEntries)
 {
-    rows::order("A")
-        .stage("收款发货")
-        .buyerMessage("快发")
-        .remark("改地址(  2012-03-01 10:00:00)")
-        .add();
+    addOrderWithNotes();
     auto window = open();
     EXPECT_EQ(window->notePaneText(),
               QStringLiteral("快发(客户备注)\r\n改地址(  2012-03-01 10:00:00)"));
@@ -167,11 +173,7 @@ TEST_F(GatheringconsigmentPaneTest, NotePaneColoursAndRemarkEntries)
 TEST_F(GatheringconsigmentPaneTest, RemarkEntryKeepsWhatTheOtherProgramAddedMeanwhile)
 {
     Clock::pin(QDateTime(QDate(2012, 3, 19), QTime(10, 10, 0)));
-    rows::order("A")
-        .stage("收款发货")
-        .buyerMessage("快发")
-        .remark("改地址(  2012-03-01 10:00:00)")
-        .add();
+    addOrderWithNotes();
     auto window = open();
     ASSERT_EQ(window->OrderRemark, QStringLiteral("改地址(  2012-03-01 10:00:00)"));
     // After the window read the order, the other program adds its entry.
