@@ -5,6 +5,8 @@
 #include "ui/ExportGridToExcel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -192,41 +194,89 @@ void RecordGrid::fitColumnsToRows()
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     constexpr int Air = 4;
+    // A text's width to compare rows by: the sum of its characters' widths, each character
+    // measured once (kerning aside, which the air covers).
+    const QFontMetrics metrics(option.font);
+    QHash<char16_t, int> characterWidths;
+    const auto textWidth = [&](const QString &text) {
+        int width = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate())
+                return metrics.horizontalAdvance(text);
+            auto known = characterWidths.constFind(c.unicode());
+            if (known == characterWidths.cend())
+                known = characterWidths.insert(c.unicode(), metrics.horizontalAdvance(c));
+            width += *known;
+        }
+        return width;
+    };
     const int leastWords =
         fontMetrics().horizontalAdvance(QString(LeastWordCharacters, QChar(0x4E2D))) +
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + Air;
 
+    // Zero-width columns carry values for the program, not for the eye.
+    QList<int> visible;
+    for (int column = 0; column < columns; ++column) {
+        if (!isColumnHidden(column) && columnWidth(column) > 2)
+            visible << column;
+    }
+    // A longer text further down the list (a four-character name below hundreds of
+    // two-character ones) is measured too, or it would show cut.
+    const QList<int> longest =
+        rows > sampled.size() ? m_model->longestTextRows(visible) : QList<int>(visible.size(), -1);
+
     QList<int> widths(columns, 0);
     QList<int> floors(columns, 0);
     QList<int> wholeWords(columns, 0); // what a column of words needs to show every value whole
-    for (int column = 0; column < columns; ++column) {
+    for (int column = 0; column < columns; ++column)
         widths[column] = floors[column] = columnWidth(column);
-        // Zero-width columns carry values for the program, not for the eye.
-        if (isColumnHidden(column) || columnWidth(column) <= 2)
-            continue;
+    for (int i = 0; i < visible.size(); ++i) {
+        const int column = visible.at(i);
         // The width the column was made with, not what an earlier fit left.
         const int made = m_model->columns().value(column).width;
         int widest = 0;
         int widestWhole = 0; // of the values read whole
         bool words = false;
-        // A longer text further down the list (a four-character name below hundreds of
-        // two-character ones) is measured too, or it would show cut.
         QList<int> measured = sampled;
-        if (rows > sampled.size()) {
-            const int longest = m_model->longestTextRow(column);
-            if (longest >= 0 && !sampled.contains(longest))
-                measured << longest;
-        }
+        if (longest.at(i) >= 0 && !sampled.contains(longest.at(i)))
+            measured << longest.at(i);
+        const auto measure = [&](const QModelIndex &index, bool whole) {
+            const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + Air;
+            widest = qMax(widest, needed);
+            if (whole)
+                widestWhole = qMax(widestWhole, needed);
+        };
+        // Down a column the delegate puts the same room around each text (one font, margins),
+        // so of plain one-line texts only the widest of words and the widest read whole are
+        // laid out by it; a cell with a tick or a picture, or a text of several lines, is
+        // measured as it stands.
+        QModelIndex widestWords;
+        QModelIndex widestFigures;
+        int wordsAdvance = -1;
+        int figuresAdvance = -1;
         for (const int row : std::as_const(measured)) {
             const QModelIndex index = m_model->index(row, column);
             const QString shown = shownText(index);
-            const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + Air;
-            widest = qMax(widest, needed);
-            if (isWords(shown))
-                words = true;
-            else
-                widestWhole = qMax(widestWhole, needed);
+            const bool isWordsText = isWords(shown);
+            words = words || isWordsText;
+            if (index.data(Qt::CheckStateRole).isValid() ||
+                index.data(Qt::DecorationRole).isValid() || shown.contains(u'\n')) {
+                measure(index, !isWordsText);
+                continue;
+            }
+            const int advance = textWidth(shown);
+            if (isWordsText && advance > wordsAdvance) {
+                wordsAdvance = advance;
+                widestWords = index;
+            } else if (!isWordsText && advance > figuresAdvance) {
+                figuresAdvance = advance;
+                widestFigures = index;
+            }
         }
+        if (widestWords.isValid())
+            measure(widestWords, false);
+        if (widestFigures.isValid())
+            measure(widestFigures, true);
         const int least = qMax(titleWidth(column), widestWhole);
         if (words) {
             widths[column] = qMax(least, qMin(made > 0 ? made : columnWidth(column), widest));

@@ -201,30 +201,38 @@ QString RecordTableModel::text(int row, int column) const
     return shownText(m_columns.at(column), cellValue(row, column));
 }
 
-int RecordTableModel::longestTextRow(int column) const
+QList<int> RecordTableModel::longestTextRows(const QList<int> &columns) const
 {
     using recordtablemodel_detail::textRoom;
-    if (column < 0 || column >= m_columns.size())
-        return -1;
-    const int setColumn = m_setColumns.value(column, -1);
-    int longest = -1;
-    qsizetype most = -1;
+    QList<int> longest(columns.size(), -1);
+    QList<qsizetype> most(columns.size(), -1);
+    QList<int> setColumns;
+    for (const int column : columns)
+        setColumns << m_setColumns.value(column, -1);
+    // Row by row, every column asked of a row at once: a long list is gone through once.
     for (int row = 0; row < m_rows.size(); ++row) {
         const Row &at = m_rows.at(row);
-        qsizetype room = -1;
-        if (!at.record && setColumn >= 0) {
-            // Read in place: a long list is looked through without a string per cell.
-            if (const std::optional<QByteArrayView> bytes =
-                    m_sets.at(at.set).textBytes(at.setRow, setColumn))
-                room = textRoom(*bytes);
-        } else {
-            const QVariant value = cellValue(row, column);
-            if (value.typeId() == QMetaType::QString)
-                room = textRoom(value.toString());
-        }
-        if (room > most) {
-            most = room;
-            longest = row;
+        for (int i = 0; i < columns.size(); ++i) {
+            const int column = columns.at(i);
+            if (column < 0 || column >= m_columns.size())
+                continue;
+            qsizetype room = -1;
+            if (!at.record && setColumns.at(i) >= 0) {
+                // Read in place, without a string per cell. A text of n bytes takes n of room
+                // at the most, so one no longer than the longest so far is not counted.
+                const std::optional<QByteArrayView> bytes =
+                    m_sets.at(at.set).textBytes(at.setRow, setColumns.at(i));
+                if (bytes && bytes->size() > most.at(i))
+                    room = textRoom(*bytes);
+            } else {
+                const QVariant value = cellValue(row, column);
+                if (value.typeId() == QMetaType::QString)
+                    room = textRoom(value.toString());
+            }
+            if (room > most.at(i)) {
+                most[i] = room;
+                longest[i] = row;
+            }
         }
     }
     return longest;

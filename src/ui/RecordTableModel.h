@@ -77,10 +77,10 @@ public:
     QString text(int row, const QString &field) const;
     // The text a cell shows.
     QString text(int row, int column) const;
-    // The row whose text in `column` takes the most room, counting a character of East Asian
-    // width (Chinese above all) as two: a value a fit of the first rows cannot see. Cells of
-    // numbers are passed by; -1 when no row holds text.
-    int longestTextRow(int column) const;
+    // For each of `columns`, the row whose text there takes the most room, counting a character
+    // of East Asian width (Chinese above all) as two: a value a fit of the first rows cannot
+    // see. Cells of numbers are passed by; -1 where no row holds text.
+    QList<int> longestTextRows(const QList<int> &columns) const;
 
     // The sort in force, as a data set states it ("Name ASC", "Stock DESC"); empty for the
     // order of the query.

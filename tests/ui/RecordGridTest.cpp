@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,44 @@ TEST_F(RecordGridTest, ColumnsAreNeverNarrowerThanTheirTitles)
     EXPECT_GT(grid.columnWidth(0),
               grid.horizontalHeader()->fontMetrics().horizontalAdvance(longTitle));
     EXPECT_EQ(grid.columnWidth(1), 300);
+}
+
+// The fit makes each column as wide as its widest text as drawn: a text of few wide letters
+// beside one of many narrow ones, figures and words alike, and a text of two lines by its
+// longer line.
+TEST_F(RecordGridTest, AFitShowsTheWidestTextAsDrawnWhole)
+{
+    RecordGrid grid;
+    grid.setColumns({{"编号", "Code", 20}, {"备注", "Remark", 400}});
+    grid.resize(900, 300);
+    const struct
+    {
+        const char *code;
+        const char *remark;
+    } cases[] = {
+        {"iiiiiiiiiiiiiiii", "李一二三四五"},
+        {"WWWWWWWWWW", "李WWWWWWWWWW"},
+        {"1.5", "李iiiiiiiiiiiiiiiiiiii"},
+        {"ab\nMMMMMMMMMMMMMM", "二行\n第二行MMMMMMMMMMMMM"},
+    };
+    QStringList selects;
+    for (const auto &c : cases)
+        selects << QStringLiteral("select '%1' as Code, '%2' as Remark")
+                       .arg(QString::fromUtf8(c.code).replace("\n", "' || char(10) || '"),
+                            QString::fromUtf8(c.remark).replace("\n", "' || char(10) || '"));
+    grid.setRows(Db::select(MainConnStr, selects.join(" union all ")));
+    grid.fitColumnsToRows();
+    const int margins =
+        2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    for (const auto &c : cases) {
+        for (const auto &[column, text] : {std::pair{0, c.code}, std::pair{1, c.remark}}) {
+            for (const QString &line : QString::fromUtf8(text).split("\n")) {
+                SCOPED_TRACE(line.toStdString());
+                EXPECT_LE(grid.fontMetrics().horizontalAdvance(line) + margins,
+                          grid.columnWidth(column));
+            }
+        }
+    }
 }
 
 // A title click turns a field sort round only when the rows are sorted by that very field: a
