@@ -352,7 +352,6 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
             unique += QChar(0x200B);
         axisLabels.append(unique);
     }
-    m_labelAxis->append(axisLabels);
     double lowest = 0;
     double highest = 0;
     for (const QList<double> &row : values) {
@@ -361,6 +360,12 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
             highest = qMax(highest, value);
         }
     }
+    // The value axis and the labels first, while the chart holds no points: each change of
+    // them lays out every bar and its mark again. Room above the highest value for its mark.
+    const double span = highest - lowest;
+    m_valueAxis->setRange(lowest < 0 ? lowest - span / 10 : 0, span > 0 ? highest + span / 10 : 1);
+    m_valueAxis->applyNiceNumbers();
+    m_labelAxis->append(axisLabels);
     const QList<QBarSet *> sets = m_bars ? m_bars->barSets() : QList<QBarSet *>();
     for (qsizetype r = 0; r < values.size(); ++r) {
         const QList<double> &row = values.at(r);
@@ -376,10 +381,6 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
             points.append(QPointF(double(i), row.at(i)));
         line->replace(points);
     }
-    // Room above the highest value for its mark.
-    const double span = highest - lowest;
-    m_valueAxis->setRange(lowest < 0 ? lowest - span / 10 : 0, span > 0 ? highest + span / 10 : 1);
-    m_valueAxis->applyNiceNumbers();
     if (m_legendListsBars && !sets.isEmpty())
         listBars(labels, sets.first());
 }

@@ -13,11 +13,13 @@
 #include "support/WindowTest.h"
 
 #include <QBarSet>
+#include <QChartView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPieSeries>
 #include <QRadioButton>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,14 @@ TEST(CustomerGrowthTest, RegistrationsOfEachMonth)
     EXPECT_EQ(window->pointLabels().first(), "三月份");
     EXPECT_EQ(window->pointLabels().last(), "三月份");
     EXPECT_EQ(window->legendTexts(), QStringList{"新增客户"});
+    // The value axis starts at nothing and leaves room above the highest bar for its mark.
+    const QList<QAbstractAxis *> upright =
+        window->findChild<QChartView *>()->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(upright.size(), 1);
+    const auto *values = qobject_cast<QValueAxis *>(upright.first());
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->min(), 0);
+    EXPECT_GE(values->max(), 1.1);
 }
 
 } // namespace chartcustomertest
