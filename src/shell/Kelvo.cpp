@@ -5,7 +5,6 @@
 #include "ui/Guarded.h"
 
 #include <QApplication>
-#include <QEvent>
 
 int RunKelvo(QApplication &app, const CommandRegistration &registerCommands,
              const QString &programFile)
@@ -18,10 +17,6 @@ int RunKelvo(QApplication &app, const CommandRegistration &registerCommands,
             dialogs().message(start.message);
         result = start.started ? app.exec() : 0;
     });
-    // Every window has gone, those left to a later deletion too; then every connection closes,
-    // the last one of each file folding the write-ahead log into the file and removing it and
-    // the shared index beside it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Db::closeAllConnections();
+    Db::closeAllConnectionsAtExit();
     return result;
 }

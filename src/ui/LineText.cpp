@@ -67,8 +67,6 @@ void LineText::setText(const QString &text)
 
 QString LineText::text() const
 {
-    if (m_sameAsSet)
-        return m_original;
     return text({0, 0}, end());
 }
 
@@ -182,25 +180,27 @@ TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView t
     return after;
 }
 
-std::pair<TextPosition, TextPosition> LineText::undo()
+TextPosition LineText::replay(std::vector<Edit> &from, std::vector<Edit> &to)
 {
-    if (m_undo.empty())
+    if (from.empty())
         return {};
-    Edit edit = std::move(m_undo.back());
-    m_undo.pop_back();
+    Edit edit = std::move(from.back());
+    from.pop_back();
     const TextPosition after = apply(edit.from, endOf(edit.from, edit.inserted), edit.removed);
-    m_redo.push_back(std::move(edit));
-    return {m_redo.back().from, after};
+    // The step that takes this one back removes what was put back and puts back what was
+    // removed; no typing joins it.
+    std::swap(edit.removed, edit.inserted);
+    edit.typed = false;
+    to.push_back(std::move(edit));
+    return after;
 }
 
-std::pair<TextPosition, TextPosition> LineText::redo()
+TextPosition LineText::undo()
 {
-    if (m_redo.empty())
-        return {};
-    Edit edit = std::move(m_redo.back());
-    m_redo.pop_back();
-    const TextPosition after = apply(edit.from, endOf(edit.from, edit.removed), edit.inserted);
-    edit.typed = false;
-    m_undo.push_back(std::move(edit));
-    return {m_undo.back().from, after};
+    return replay(m_undo, m_redo);
+}
+
+TextPosition LineText::redo()
+{
+    return replay(m_redo, m_undo);
 }

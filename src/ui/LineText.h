@@ -4,7 +4,6 @@
 #include <QStringView>
 
 #include <compare>
-#include <utility>
 #include <vector>
 
 // A place in a LineText: a line and a UTF-16 index into it (0 to the line's length).
@@ -55,10 +54,10 @@ public:
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
-    // Each answers the range the step changed, to select it; nothing happens when there is
+    // Each answers the place after the text the step put back; nothing happens when there is
     // nothing to undo or redo.
-    std::pair<TextPosition, TextPosition> undo();
-    std::pair<TextPosition, TextPosition> redo();
+    TextPosition undo();
+    TextPosition redo();
 
 private:
     // A line lies in the text that was set or in the text edits added.
@@ -68,6 +67,7 @@ private:
         qsizetype length = 0;
         bool added = false;
     };
+    // `removed` replaced at `from` by `inserted`.
     struct Edit
     {
         TextPosition from;
@@ -77,6 +77,8 @@ private:
     };
 
     TextPosition apply(TextPosition from, TextPosition to, QStringView text);
+    // Takes back the last edit of `from` and keeps the step that takes it back again in `to`.
+    TextPosition replay(std::vector<Edit> &from, std::vector<Edit> &to);
     static TextPosition endOf(TextPosition from, QStringView text);
 
     QString m_original;
@@ -85,5 +87,6 @@ private:
     // The text as set, CR LF after every line but the last, and no edit since.
     bool m_sameAsSet = true;
     std::vector<Edit> m_undo;
+    // The edits that take back an undo: an undone edit with its texts swapped.
     std::vector<Edit> m_redo;
 };

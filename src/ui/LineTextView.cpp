@@ -13,7 +13,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <utility>
 
 namespace linetextview_detail {
 
@@ -131,20 +130,14 @@ void LineTextView::deleteSelection()
 
 void LineTextView::undo()
 {
-    if (!m_text.canUndo())
-        return;
-    const TextPosition at = m_text.undo().second;
-    m_anchor = m_cursor = at;
-    edited();
+    if (m_text.canUndo())
+        edited(m_text.undo());
 }
 
 void LineTextView::redo()
 {
-    if (!m_text.canRedo())
-        return;
-    const TextPosition at = m_text.redo().second;
-    m_anchor = m_cursor = at;
-    edited();
+    if (m_text.canRedo())
+        edited(m_text.redo());
 }
 
 void LineTextView::insertText(QStringView text)
@@ -155,19 +148,15 @@ void LineTextView::insertText(QStringView text)
 void LineTextView::replaceSelection(QStringView text, bool typed)
 {
     const qsizetype first = std::min(m_anchor, m_cursor).line;
-    m_cursor = m_anchor = m_text.replace(m_anchor, m_cursor, text, typed);
-    noteWidths(first, std::min(m_cursor.line - first + 1, linetextview_detail::MeasuredLines));
-    edited();
+    const TextPosition after = m_text.replace(m_anchor, m_cursor, text, typed);
+    noteWidths(first, std::min(after.line - first + 1, linetextview_detail::MeasuredLines));
+    edited(after);
 }
 
-void LineTextView::edited()
+void LineTextView::edited(TextPosition cursor)
 {
     m_goalColumn = -1;
-    noteWidths(m_cursor.line, 1);
-    updateScrollBars();
-    ensureCursorVisible();
-    restartBlink();
-    viewport()->update();
+    setCursorPosition(cursor);
 }
 
 qsizetype LineTextView::firstVisibleLine() const

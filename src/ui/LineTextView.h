@@ -97,6 +97,8 @@ private:
     };
 
     bool handleKey(QKeyEvent *event, bool apply);
+    // The column up and down keys keep to from `from`.
+    qreal goalColumn(TextPosition from) const;
     TextPosition moved(TextPosition from, Move move) const;
     TextPosition positionAt(QPoint point) const;
     TextPosition positionAtColumn(qsizetype line, qreal column) const;
@@ -105,12 +107,12 @@ private:
     // A selection made is offered to other programs as the desktop's selection, as text boxes
     // do where the desktop keeps one.
     void offerSelection() const;
-    void edited();
+    // After an edit: the cursor stands at `cursor`, nothing selected.
+    void edited(TextPosition cursor);
     void ensureCursorVisible();
     void updateMetrics();
     void updateScrollBars();
     void noteWidths(qsizetype first, qsizetype count);
-    int lineHeight() const { return m_lineHeight; }
     int visibleLines() const;
     qreal textLeft() const;
     void paintLine(QPainter &painter, QStringView text, int top, qreal left, int right);

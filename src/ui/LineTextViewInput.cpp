@@ -20,21 +20,18 @@ bool isBlank(QChar c)
     return c.isSpace();
 }
 
-struct Binding
-{
-    QKeySequence::StandardKey key;
-    int move; // LineTextView::Move
-    bool select;
-};
-
 } // namespace linetextviewinput_detail
+
+qreal LineTextView::goalColumn(TextPosition from) const
+{
+    return m_goalColumn >= 0 ? m_goalColumn : columnOf(line(from.line), from.column);
+}
 
 TextPosition LineTextView::moved(TextPosition from, Move move) const
 {
     using linetextviewinput_detail::isBlank;
     const QStringView text = line(from.line);
     const qsizetype last = lineCount() - 1;
-    const qreal goal = m_goalColumn >= 0 ? m_goalColumn : columnOf(text, from.column);
     switch (move) {
     case Move::PreviousChar:
         if (from.column > 0)
@@ -65,13 +62,15 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
         return {from.line, i};
     }
     case Move::PreviousLine:
-        return from.line > 0 ? positionAtColumn(from.line - 1, goal) : TextPosition{0, 0};
+        return from.line > 0 ? positionAtColumn(from.line - 1, goalColumn(from))
+                             : TextPosition{0, 0};
     case Move::NextLine:
-        return from.line < last ? positionAtColumn(from.line + 1, goal) : m_text.end();
+        return from.line < last ? positionAtColumn(from.line + 1, goalColumn(from)) : m_text.end();
     case Move::PreviousPage:
-        return positionAtColumn(std::max(qsizetype(0), from.line - visibleLines()), goal);
+        return positionAtColumn(std::max(qsizetype(0), from.line - visibleLines()),
+                                goalColumn(from));
     case Move::NextPage:
-        return positionAtColumn(std::min(last, from.line + visibleLines()), goal);
+        return positionAtColumn(std::min(last, from.line + visibleLines()), goalColumn(from));
     case Move::StartOfLine:
         return {from.line, 0};
     case Move::EndOfLine:
@@ -86,47 +85,51 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
 
 bool LineTextView::handleKey(QKeyEvent *event, bool apply)
 {
-    using linetextviewinput_detail::Binding;
     using K = QKeySequence;
+    struct Binding
+    {
+        K::StandardKey key;
+        Move move;
+        bool select;
+    };
     static const Binding bindings[] = {
-        {K::MoveToNextChar, int(Move::NextChar), false},
-        {K::MoveToPreviousChar, int(Move::PreviousChar), false},
-        {K::MoveToNextWord, int(Move::NextWord), false},
-        {K::MoveToPreviousWord, int(Move::PreviousWord), false},
-        {K::MoveToNextLine, int(Move::NextLine), false},
-        {K::MoveToPreviousLine, int(Move::PreviousLine), false},
-        {K::MoveToNextPage, int(Move::NextPage), false},
-        {K::MoveToPreviousPage, int(Move::PreviousPage), false},
-        {K::MoveToStartOfLine, int(Move::StartOfLine), false},
-        {K::MoveToEndOfLine, int(Move::EndOfLine), false},
-        {K::MoveToStartOfBlock, int(Move::StartOfLine), false},
-        {K::MoveToEndOfBlock, int(Move::EndOfLine), false},
-        {K::MoveToStartOfDocument, int(Move::StartOfText), false},
-        {K::MoveToEndOfDocument, int(Move::EndOfText), false},
-        {K::SelectNextChar, int(Move::NextChar), true},
-        {K::SelectPreviousChar, int(Move::PreviousChar), true},
-        {K::SelectNextWord, int(Move::NextWord), true},
-        {K::SelectPreviousWord, int(Move::PreviousWord), true},
-        {K::SelectNextLine, int(Move::NextLine), true},
-        {K::SelectPreviousLine, int(Move::PreviousLine), true},
-        {K::SelectNextPage, int(Move::NextPage), true},
-        {K::SelectPreviousPage, int(Move::PreviousPage), true},
-        {K::SelectStartOfLine, int(Move::StartOfLine), true},
-        {K::SelectEndOfLine, int(Move::EndOfLine), true},
-        {K::SelectStartOfBlock, int(Move::StartOfLine), true},
-        {K::SelectEndOfBlock, int(Move::EndOfLine), true},
-        {K::SelectStartOfDocument, int(Move::StartOfText), true},
-        {K::SelectEndOfDocument, int(Move::EndOfText), true},
+        {K::MoveToNextChar, Move::NextChar, false},
+        {K::MoveToPreviousChar, Move::PreviousChar, false},
+        {K::MoveToNextWord, Move::NextWord, false},
+        {K::MoveToPreviousWord, Move::PreviousWord, false},
+        {K::MoveToNextLine, Move::NextLine, false},
+        {K::MoveToPreviousLine, Move::PreviousLine, false},
+        {K::MoveToNextPage, Move::NextPage, false},
+        {K::MoveToPreviousPage, Move::PreviousPage, false},
+        {K::MoveToStartOfLine, Move::StartOfLine, false},
+        {K::MoveToEndOfLine, Move::EndOfLine, false},
+        {K::MoveToStartOfBlock, Move::StartOfLine, false},
+        {K::MoveToEndOfBlock, Move::EndOfLine, false},
+        {K::MoveToStartOfDocument, Move::StartOfText, false},
+        {K::MoveToEndOfDocument, Move::EndOfText, false},
+        {K::SelectNextChar, Move::NextChar, true},
+        {K::SelectPreviousChar, Move::PreviousChar, true},
+        {K::SelectNextWord, Move::NextWord, true},
+        {K::SelectPreviousWord, Move::PreviousWord, true},
+        {K::SelectNextLine, Move::NextLine, true},
+        {K::SelectPreviousLine, Move::PreviousLine, true},
+        {K::SelectNextPage, Move::NextPage, true},
+        {K::SelectPreviousPage, Move::PreviousPage, true},
+        {K::SelectStartOfLine, Move::StartOfLine, true},
+        {K::SelectEndOfLine, Move::EndOfLine, true},
+        {K::SelectStartOfBlock, Move::StartOfLine, true},
+        {K::SelectEndOfBlock, Move::EndOfLine, true},
+        {K::SelectStartOfDocument, Move::StartOfText, true},
+        {K::SelectEndOfDocument, Move::EndOfText, true},
     };
     for (const Binding &binding : bindings) {
         if (!event->matches(binding.key))
             continue;
         if (apply) {
-            const Move move = Move(binding.move);
+            const Move move = binding.move;
             const bool vertical = move == Move::PreviousLine || move == Move::NextLine ||
                                   move == Move::PreviousPage || move == Move::NextPage;
-            const qreal goal =
-                m_goalColumn >= 0 ? m_goalColumn : columnOf(line(m_cursor.line), m_cursor.column);
+            const qreal goal = goalColumn(m_cursor);
             const TextPosition to = moved(m_cursor, move);
             if (move == Move::PreviousPage || move == Move::NextPage) {
                 QScrollBar *bar = verticalScrollBar();

@@ -4,7 +4,6 @@
 #include "ui/PlaceholderTips.h"
 
 #include <QApplication>
-#include <QEvent>
 
 int main(int argc, char *argv[])
 {
@@ -16,9 +15,6 @@ int main(int argc, char *argv[])
     InstallPlaceholderTips();
     // Started by the browser link with its flag, or by hand.
     const int code = RunQuilldesk(app.arguments().mid(1));
-    // Its windows have gone: every connection closes, so SQLite folds the write-ahead log into
-    // the data file and removes it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Db::closeAllConnections();
+    Db::closeAllConnectionsAtExit();
     return code;
 }

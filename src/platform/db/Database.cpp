@@ -5,6 +5,8 @@
 #include "platform/db/ThreadConnections.h"
 #include "platform/text/TextUtil.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -189,6 +191,12 @@ void closeAllConnections()
     const QStringList names = QSqlDatabase::connectionNames();
     for (const QString &name : names)
         closeConnection(name);
+}
+
+void closeAllConnectionsAtExit()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeAllConnections();
 }
 
 QString filePathOf(const QString &connName)

@@ -130,6 +130,10 @@ void openConnection(const QString &connName, const QString &filePath);
 bool hasConnection(const QString &connName);
 void closeConnection(const QString &connName);
 void closeAllConnections();
+// At a program's end, once its windows have gone: the objects left to a later deletion go first
+// (a window's lists may hold statements), then every connection closes, the last one of each
+// file folding the write-ahead log into the file and removing it and the shared index beside it.
+void closeAllConnectionsAtExit();
 QString filePathOf(const QString &connName);
 // True while a transaction is open on the connection (what it has written is not yet visible
 // to other connections).

@@ -274,6 +274,13 @@ QString PageCachePragma(qint64 fileBytes)
     return QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes);
 }
 
+void watchStop(sqlite3 *handle, const std::atomic<bool> *stop)
+{
+    sqlite3_progress_handler(handle, stop ? 1000 : 0,
+                             stop ? statements_detail::stopWhenAsked : nullptr,
+                             const_cast<std::atomic<bool> *>(stop));
+}
+
 sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop)
 {
     sqlite3 *handle = nullptr;
@@ -287,9 +294,7 @@ sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop
         throw SqlError(QString(), message + QStringLiteral(" [") + filePath + u']');
     }
     sqlite3_busy_timeout(handle, 10000);
-    if (stop)
-        sqlite3_progress_handler(handle, 1000, statements_detail::stopWhenAsked,
-                                 const_cast<std::atomic<bool> *>(stop));
+    watchStop(handle, stop);
     try {
         statements_detail::runPlain(handle, QStringLiteral("PRAGMA query_only = 1"));
         statements_detail::runPlain(handle, PageCachePragma(QFileInfo(filePath).size()));

@@ -84,6 +84,10 @@ QString PageCachePragma(qint64 fileBytes);
 // opened; never creates a missing file. The caller closes the handle (sqlite3_close_v2).
 sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop);
 
+// Makes every statement of `handle` end at once with SQLITE_INTERRUPT while `*stop` is true;
+// a null `stop` takes that watch away.
+void watchStop(sqlite3 *handle, const std::atomic<bool> *stop);
+
 // The connections a worker thread opens for itself under the program's connection names
 // (ThreadOwnConnections), each on first use.
 struct OwnConnections

@@ -37,11 +37,6 @@ KeptReaders &keptReaders()
     return kept;
 }
 
-int stopWhenAsked(void *stop)
-{
-    return static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
-}
-
 // A connection is kept only as a reader ends one: nothing open on it.
 bool idleNow(const detail::Connection &connection)
 {
@@ -96,9 +91,7 @@ ThreadOwnConnections::ThreadOwnConnections(const QList<ConnectionFile> &files,
             kept.idle.erase(found);
             // This worker's stop, where the last worker's was.
             if (sameFile)
-                sqlite3_progress_handler(taken.handle, stop ? 1000 : 0,
-                                         stop ? stopWhenAsked : nullptr,
-                                         const_cast<std::atomic<bool> *>(stop));
+                detail::watchStop(taken.handle, stop);
         }
     }
     detail::threadOwnConnections() = m_own.get();
@@ -121,7 +114,7 @@ ThreadOwnConnections::~ThreadOwnConnections()
             continue;
         }
         // The stop flag belongs to this worker and goes with it.
-        sqlite3_progress_handler(connection.handle, 0, nullptr, nullptr);
+        detail::watchStop(connection.handle, nullptr);
         kept.idle.emplace(it->first,
                           KeptReader{m_own->files.value(it->first), std::move(connection)});
         it = m_own->open.erase(it);

@@ -27,9 +27,27 @@ std::unique_ptr<ReportOutput> &installed()
     return output;
 }
 
-// The preview's print button: with a printer, Qt's print dialog (PreparePrintDialog); without one, it saves
-// a PDF, the file chosen through the program's dialogs, as every file choice is, and never a
-// data file in use.
+enum class PdfSuffix { AsTyped, Added };
+
+// A PDF file chosen through the program's dialogs, as every file choice is (with ".pdf" put to
+// a name without a suffix when `suffix` says so); never a data file in use, which the user is
+// told. Empty when none is chosen.
+QString choosePdfFile(const QString &caption, const QString &current, PdfSuffix suffix)
+{
+    QString path = dialogs().saveFileName(caption, current, QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return {};
+    if (suffix == PdfSuffix::Added && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    if (Db::isLiveDataFile(path)) {
+        dialogs().warning(Db::liveDataFileMessage(path));
+        return {};
+    }
+    return path;
+}
+
+// The preview's print button: with a printer, Qt's print dialog (PreparePrintDialog); without
+// one, it saves a PDF, the file chosen by choosePdfFile.
 void printThroughUserDialogs(QPrintPreviewDialog &dialog, QPrinter &printer)
 {
     const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
@@ -39,17 +57,11 @@ void printThroughUserDialogs(QPrintPreviewDialog &dialog, QPrinter &printer)
         action->disconnect(&dialog);
         QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer] {
             if (printer.outputFormat() == QPrinter::PdfFormat) {
-                QString path = dialogs().saveFileName(
+                const QString path = choosePdfFile(
                     QCoreApplication::translate("QPrintPreviewDialog", "Export to PDF"),
-                    printer.outputFileName(), QStringLiteral("PDF 文件 (*.pdf)"));
+                    printer.outputFileName(), PdfSuffix::Added);
                 if (path.isEmpty())
                     return;
-                if (QFileInfo(path).suffix().isEmpty())
-                    path += QStringLiteral(".pdf");
-                if (Db::isLiveDataFile(path)) {
-                    dialogs().warning(Db::liveDataFileMessage(path));
-                    return;
-                }
                 printer.setOutputFileName(path);
             } else {
                 QPrintDialog choice(&printer, &dialog);
@@ -80,16 +92,11 @@ void PreparePrintDialog(QPrintDialog &dialog)
     }
     QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
     QObject::connect(browse, &QAbstractButton::clicked, name, [name] {
-        const QString path = dialogs().saveFileName(
+        const QString path = reportoutput_detail::choosePdfFile(
             QCoreApplication::translate("QPrintDialog", "Print To File ..."), name->text(),
-            QStringLiteral("PDF 文件 (*.pdf)"));
-        if (path.isEmpty())
-            return;
-        if (Db::isLiveDataFile(path)) {
-            dialogs().warning(Db::liveDataFileMessage(path));
-            return;
-        }
-        name->setText(path);
+            reportoutput_detail::PdfSuffix::AsTyped);
+        if (!path.isEmpty())
+            name->setText(path);
     });
 }
 
