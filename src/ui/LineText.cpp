@@ -7,18 +7,15 @@ namespace linetext_detail {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-// Calls `visit` with every line of `text` (without its break); CR LF, LF and CR end a line.
+// Calls `visit` with every line of `text` (without its break). CR LF and LF end a line, as in a
+// text set; a CR alone is a character of its line.
 template <typename Visit> void forEachLine(QStringView text, Visit visit)
 {
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\n' && c != u'\r')
-            continue;
-        visit(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', start)) {
+        const bool crlf = lf > start && text.at(lf - 1) == u'\r';
+        visit(text.mid(start, lf - start - (crlf ? 1 : 0)));
+        start = lf + 1;
     }
     visit(text.mid(start));
 }
@@ -134,16 +131,22 @@ TextPosition LineText::apply(TextPosition from, TextPosition to, QStringView tex
 {
     // The lines from the first touched to the last are written anew into the added text; the
     // others stay where they are.
-    const QStringView first = line(from.line);
-    const QStringView last = line(to.line);
+    // Copied first: the lines may lie in the added text, which grows below. The text is split
+    // on its own, so that a break never joins across its ends (a CR before it, an LF after it).
+    const QString before = line(from.line).left(from.column).toString();
+    const QString after = line(to.line).mid(to.column).toString();
+    std::vector<QStringView> pieces;
+    linetext_detail::forEachLine(text, [&](QStringView piece) { pieces.push_back(piece); });
     std::vector<Span> lines;
-    QString joined;
-    joined.reserve(from.column + text.size() + last.size() - to.column);
-    joined.append(first.left(from.column)).append(text).append(last.mid(to.column));
-    linetext_detail::forEachLine(joined, [&](QStringView piece) {
-        lines.push_back({m_added.size(), piece.size(), true});
-        m_added += piece;
-    });
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const qsizetype start = m_added.size();
+        if (i == 0)
+            m_added += before;
+        m_added += pieces[i];
+        if (i + 1 == pieces.size())
+            m_added += after;
+        lines.push_back({start, m_added.size() - start, true});
+    }
     const auto at = m_lines.begin() + from.line;
     const qsizetype replaced = to.line - from.line + 1;
     const qsizetype common = std::min(replaced, qsizetype(lines.size()));
