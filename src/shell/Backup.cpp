@@ -42,15 +42,14 @@ QString AutoBackupTarget()
 
 QString LiveBackupTargetMessage(const QString &path)
 {
-    return QStringLiteral("“%1”是程序正在使用的数据文件，不能把备份存到这里，请另选一个文件名！")
-        .arg(QDir::toNativeSeparators(path));
+    return Db::liveDataFileMessage(path,
+                                   QStringLiteral("不能把备份存到这里，请另选一个文件名！"));
 }
 
 QString LiveRestoreSourceMessage(const QString &path)
 {
-    return QStringLiteral(
-               "“%1”是程序正在使用的数据文件，不是备份，不能用它恢复！请选择一个备份文件。")
-        .arg(QDir::toNativeSeparators(path));
+    return Db::liveDataFileMessage(
+        path, QStringLiteral("不是备份，不能用它恢复！请选择一个备份文件。"));
 }
 
 bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error)

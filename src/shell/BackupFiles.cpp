@@ -45,8 +45,7 @@ void syncFolder(const QString &folder)
 // Nothing is ever written over a file the programs have open through SQLite.
 QString liveFileText(const QString &path)
 {
-    return QStringLiteral("“%1”是程序正在使用的数据文件，不能覆盖")
-        .arg(QDir::toNativeSeparators(path));
+    return Db::liveDataFileMessage(path, QStringLiteral("不能覆盖"));
 }
 
 } // namespace backupfiles_detail

@@ -15,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace restore_detail {
 
 using Db::RawDb;
@@ -27,10 +31,28 @@ const char *const Busy = "另一个程序（如Quilldesk）正在写入数据，
 constexpr int LockWaitMs = 4000;
 const char *const CheckConnection = "restoreCheck";
 
+// Opens `path` for reading only when it is a regular file (or a link to one): reading a FIFO or
+// a device would wait for a writer for ever, or never reach an end. Its kind is taken from the
+// open descriptor, so a name swapped for a FIFO after a look at it is refused all the same.
+bool openRegularFile(QFile &file, const QString &path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 bool hasSqliteHeader(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return false;
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
@@ -66,25 +88,26 @@ public:
 
     QString path() const { return m_file.fileName(); }
 
-    // Copies `source` and the write-ahead log it may have beside it.
+    // Copies `source` and the write-ahead log it may have beside it. Only a regular file is a
+    // log: anything else of that name (a FIFO, a device, a folder) is not read.
     bool fill(const QString &source)
     {
-        QFile from(source);
+        QFile from;
         if (!m_file.open())
             return false;
         m_inUse = std::make_unique<BackupFiles::WorkInProgress>(path());
-        if (!from.open(QIODevice::ReadOnly) || !copyBytes(from, m_file))
+        if (!openRegularFile(from, source) || !copyBytes(from, m_file))
             return false;
         // Closed before SQLite opens it: closing another handle of a file drops SQLite's locks.
         m_file.close();
         const QString log = source + QStringLiteral("-wal");
-        if (!QFileInfo::exists(log))
+        if (!QFileInfo(log).isFile())
             return true;
-        QFile logFrom(log);
+        QFile logFrom;
         QFile logTo(path() + QStringLiteral("-wal"));
-        return DataFiles::createUserOnlyFile(logTo.fileName(), nullptr)
-            && logFrom.open(QIODevice::ReadOnly) && logTo.open(QIODevice::WriteOnly)
-            && copyBytes(logFrom, logTo);
+        return openRegularFile(logFrom, log)
+            && DataFiles::createUserOnlyFile(logTo.fileName(), nullptr)
+            && logTo.open(QIODevice::WriteOnly) && copyBytes(logFrom, logTo);
     }
 
 private:

@@ -239,12 +239,10 @@ QWidget *TForm_baseSet::buildAdvancedTab()
     windowRow->addStretch();
 
     QLineEdit *pageSize = newEdit(QStringLiteral("nPageSize"), page);
-    pageSize->setFixedWidth(pageSize->fontMetrics().horizontalAdvance(u'0') * 8 + 12);
-    // Digits only, no more than the largest page size has; 0 is refused on saving.
-    pageSize->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(
-            QStringLiteral("[0-9]{0,%1}").arg(QString::number(LargestPageSize).size())),
-        pageSize));
+    pageSize->setFixedWidth(pageSize->fontMetrics().horizontalAdvance(u'0') * 11 + 12);
+    // The keys of a whole number: digits and signs.
+    pageSize->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]*")), pageSize));
     auto *pageRow = new QHBoxLayout;
     pageRow->addWidget(newLabel(QStringLiteral("每页显示"), page));
     pageRow->addWidget(pageSize);

@@ -57,14 +57,14 @@ BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,
         outcome.message = QStringLiteral("积分设置中不能设置大于10000的换算金额");
         return outcome;
     }
-    // A whole number of any length is one the user meant: one out of range is refused, not
-    // changed behind their back.
+    // A whole number is stored as typed, 0 and negative ones too (lists then page by 30); one
+    // the column cannot hold is refused rather than changed behind the user's back.
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     const QString pageSize = Text::trim(values.pageSizeText);
     if (wholeNumber.match(pageSize).hasMatch()) {
         bool fits = false;
         const int rows = pageSize.toInt(&fits);
-        if (!fits || rows < 1 || rows > LargestPageSize) {
+        if (!fits) {
             outcome.message =
                 QStringLiteral("每页显示的条数必须在1到%1之间！").arg(LargestPageSize);
             return outcome;

@@ -41,8 +41,9 @@ struct BaseSetOutcome
     QString pageSizeText;
 };
 
-// "确定[&O]": refuses a points amount above 10000 and a whole page size outside 1 to
-// LargestPageSize; a page size that is no whole number (empty, say) becomes 30; refreshes the
+// "确定[&O]": refuses a points amount above 10000 and a whole page size the column cannot hold
+// (beyond a 32-bit integer); any other whole page size, 0 and negative ones included, is stored
+// as typed, and one that is no whole number (empty, say) becomes 30; refreshes the
 // run-time copies the confirmation refreshes in `settings`; sets ScoreStyle; writes what
 // changed in both rows against `stored` and `storedSeller` in one transaction.
 BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,

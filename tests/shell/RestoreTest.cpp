@@ -22,7 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <iostream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Restoring must never lose data: whatever the chosen file is and whatever the other program
 // does meanwhile, the live data afterwards is the old data or the chosen file's, complete, and
@@ -333,6 +340,60 @@ TEST(RestoreTest, EachFileIsRefusedOrRestoredWhole)
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT FX_ID FROM zt_baseInfo").toString(), "111031");
     EXPECT_EQ(CheckRestoreFile(older), QString()) << "the chosen file itself stays as it was";
     EXPECT_FALSE(Db::columnExists(MainConnStr, "zt_baseInfo", "nonsense"));
+}
+
+// A name beside a backup, or the backup itself, that is no regular file is never read: a FIFO
+// would make the restore wait for a writer for ever. Should the restore open one all the same,
+// the watchman writes to it after a while, so the test ends and reports the wait.
+TEST(RestoreTest, AFifoIsNeverReadAsABackupOrItsLog)
+{
+    TestProgramFolder folder;
+    rows::customer("live").add();
+    const QString backup = makeCopy(folder.filePath("sound.db"), "restored");
+    const QString fifo = folder.filePath("pipe.db");
+
+    const struct
+    {
+        const char *name;
+        QString fifo;
+        QString chosen;
+        const char *message; // nullptr: restored
+    } cases[] = {
+        {"the backup a FIFO", fifo, fifo, "所选文件不是本系统的数据文件，不能恢复！"},
+        {"the backup's log a FIFO", backup + "-wal", backup, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.fifo).constData(), 0600), 0);
+        std::atomic<bool> done = false;
+        std::thread watchman([&] {
+            for (int waited = 0; !done && waited < 5000; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done)
+                return;
+            const int fd = ::open(QFile::encodeName(c.fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QElapsedTimer took;
+        took.start();
+        QString error;
+        const bool restored = RestoreDatabaseFrom(c.chosen, &error);
+        const qint64 ms = took.elapsed();
+        done = true;
+        watchman.join();
+
+        EXPECT_LT(ms, 2000) << "the restore waited on the FIFO";
+        EXPECT_EQ(restored, c.message == nullptr) << error.toStdString();
+        if (c.message)
+            EXPECT_EQ(error, QString::fromUtf8(c.message));
+        EXPECT_EQ(hasCustomer(MainConnStr, "restored"), c.message == nullptr);
+        EXPECT_EQ(integrity(), "ok");
+        EXPECT_TRUE(QDir(folder.filePath("databak"))
+                        .entryList({"restore-*"}, QDir::AllEntries | QDir::System)
+                        .isEmpty());
+        QFile::remove(c.fifo);
+    }
 }
 
 TEST(RestoreTest, EveryRestoreKeepsTheDataBeforeItUnderANewName)

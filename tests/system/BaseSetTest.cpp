@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class BaseSetTest : public testkit::WindowTest<TForm_baseSet>
@@ -140,9 +142,10 @@ TEST_F(BaseSetTest, FolderThenConfirmSavesTheOtherEdits)
     EXPECT_EQ(stored("bTradeNameAsGoodsName").toInt(), 1);
 }
 
-// What 确定 makes of the page-size text: a whole number outside 1..9999, of whatever length,
-// is refused by name and nothing is saved; a text that is no whole number (empty, letters, a
-// fraction) becomes 30 without a word.
+// What 确定 makes of the page-size text: a whole number is stored as typed, 0 and negative ones
+// too, and lists then page by 30 (as they do beyond 9999); one the column cannot hold is refused
+// and nothing is saved; a text that is no whole number (empty, letters, a fraction) becomes 30
+// without a word.
 TEST_F(BaseSetTest, PageSizeEdit)
 {
     const QString refused = QStringLiteral("每页显示的条数必须在1到9999之间！");
@@ -150,17 +153,20 @@ TEST_F(BaseSetTest, PageSizeEdit)
     {
         const char *text;
         const char *shown;
-        int column; // 0: nothing saved
+        std::optional<int> column; // nothing: refused, nothing saved
         int listed;
     } cases[] = {
         {"1", "1", 1, 1},
         {"45", "45", 45, 45},
         {" 9999 ", " 9999 ", 9999, 9999},
-        {"0", "0", 0, 0},
-        {"-5", "-5", 0, 0},
-        {"10000", "10000", 0, 0},
-        {"3000000000", "3000000000", 0, 0},
-        {"99999999999999999999", "99999999999999999999", 0, 0},
+        {"+7", "+7", 7, 7},
+        {"0", "0", 0, 30},
+        {"-5", "-5", -5, 30},
+        {"10000", "10000", 10000, 30},
+        {"2147483647", "2147483647", 2147483647, 30},
+        {"3000000000", "3000000000", std::nullopt, 0},
+        {"-3000000000", "-3000000000", std::nullopt, 0},
+        {"99999999999999999999", "99999999999999999999", std::nullopt, 0},
         {"abc", "30", 30, 30},
         {"", "30", 30, 30},
         {"12.5", "30", 30, 30},
@@ -174,7 +180,7 @@ TEST_F(BaseSetTest, PageSizeEdit)
         dialog->editOf("nPageSize")->setText(QString::fromUtf8(c.text));
         confirm(*dialog);
         EXPECT_EQ(dialog->editOf("nPageSize")->text(), QString::fromUtf8(c.shown));
-        if (c.column == 0) {
+        if (!c.column) {
             EXPECT_EQ(folder.dialogs().lastText(), refused);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_TRUE(stored("nPageSize").isNull());
@@ -183,13 +189,18 @@ TEST_F(BaseSetTest, PageSizeEdit)
             continue;
         }
         EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
-        EXPECT_EQ(stored("nPageSize").toInt(), c.column);
+        EXPECT_EQ(stored("nPageSize").toInt(), *c.column);
         EXPECT_EQ(BaseSettings.nPageSize, c.listed);
+        // The dialog opened again shows the column as stored; the program's next start reads
+        // the same page size for its lists.
+        auto again = open();
+        EXPECT_EQ(again->editOf("nPageSize")->text(), QString::number(*c.column));
+        EXPECT_EQ(BaseSettingsOf(ReadBaseInfo()).nPageSize, c.listed);
     }
 }
 
-// The page-size edit takes digits only, four at most: what the keys leave in it is what 确定
-// then judges; a 0 typed is refused there.
+// The page-size edit takes the keys of a whole number, digits and signs, as many as typed; what
+// they leave in it is what 确定 then judges.
 TEST_F(BaseSetTest, PageSizeTypedKeyByKey)
 {
     const struct
@@ -201,11 +212,13 @@ TEST_F(BaseSetTest, PageSizeTypedKeyByKey)
     } cases[] = {
         {"1", "1", "设置成功！", 1},
         {"9999", "9999", "设置成功！", 9999},
-        {"10000", "1000", "设置成功！", 1000},
-        {"3000000000", "3000", "设置成功！", 3000},
-        {"0", "0", "每页显示的条数必须在1到9999之间！", 30},
-        {"-5", "5", "设置成功！", 5},
+        {"10000", "10000", "设置成功！", 10000},
+        {"3000000000", "3000000000", "每页显示的条数必须在1到9999之间！", 30},
+        {"0", "0", "设置成功！", 0},
+        {"-5", "-5", "设置成功！", -5},
+        {"a1b2", "12", "设置成功！", 12},
         {"abc", "", "设置成功！", 30},
+        {"+-", "+-", "设置成功！", 30},
         {"", "", "设置成功！", 30},
     };
     for (const auto &c : cases) {

@@ -96,10 +96,12 @@ bool isLiveDataFile(const QString &path)
     return false;
 }
 
-QString liveDataFileMessage(const QString &path)
+QString liveDataFileMessage(const QString &path, const QString &consequence)
 {
-    return QStringLiteral("“%1”是程序正在使用的数据文件，不能在这里打开或保存，请选择其他文件。")
-        .arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("“%1”是程序正在使用的数据文件，%2")
+        .arg(QDir::toNativeSeparators(path),
+             consequence.isEmpty() ? QStringLiteral("不能在这里打开或保存，请选择其他文件。")
+                                   : consequence);
 }
 
 namespace detail {

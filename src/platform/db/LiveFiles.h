@@ -16,9 +16,10 @@ namespace Db {
 // never opens `path`.
 bool isLiveDataFile(const QString &path);
 
-// What the user is told when `path`, a live data file, was given where another file is wanted
-// (a file to read, to write or to choose).
-QString liveDataFileMessage(const QString &path);
+// What the user is told when `path`, a live data file, was given where another file is wanted:
+// the file named as one the program is using, then what cannot be done with it. Without a
+// `consequence`, the words of a file to read, to write or to choose.
+QString liveDataFileMessage(const QString &path, const QString &consequence = QString());
 
 namespace detail {
 
