@@ -77,13 +77,13 @@ TEST(ProgressStepsTest, ALongRunIsPaintedByTimeAndShowsItsEnd)
 }
 
 // Each due step paints the bar once: the bar paints itself as its new value shows, and is not
-// painted a second time after it. The steps here move it a quarter of the way each interval, so
+// painted a second time after it. Each step here moves the bar by more than a chunk of it, so
 // every due step shows.
 TEST(ProgressStepsTest, EachDueStepPaintsTheBarOnce)
 {
     using progresssteps_test::PaintCounter;
-    constexpr int Rows = 40;
-    constexpr int Pause = TForm_Importprocess::RepaintEveryMs / 10;
+    constexpr int Rows = 20;
+    constexpr int Pause = TForm_Importprocess::RepaintEveryMs / 5;
     for (const auto &c : progresssteps_test::Steppings) {
         SCOPED_TRACE(c.how);
         const auto progress = ShowImportProgress(nullptr, Rows);
