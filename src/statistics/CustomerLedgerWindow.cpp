@@ -85,7 +85,7 @@ void CustomerLedgerWindow::SpeedButton1Click()
 {
     if (!checkPeriod())
         return;
-    const std::optional<Db::RowSet> rows = StoppableRead(
+    const auto rows = StoppableRead(
         this, [kind = m_kind, period = period()] { return ReadCustomerLedger(kind, period); });
     if (rows)
         showRows(*rows);

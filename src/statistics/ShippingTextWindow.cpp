@@ -90,7 +90,7 @@ void ShippingTextWindow::setMemoText(const QString &text)
 
 void ShippingTextWindow::showTextOf(const std::function<QString()> &makeText)
 {
-    const std::optional<QString> text = StoppableRead(this, makeText);
+    const auto text = StoppableRead(this, makeText);
     if (text)
         setMemoText(*text);
 }

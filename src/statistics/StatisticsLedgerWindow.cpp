@@ -129,12 +129,16 @@ void StatisticsLedgerWindow::SpeedButton1Click()
     if (!checkPeriod(QStringLiteral("时间不正确！"), m_profile.lastDayCompared))
         return;
     SpeedButton1->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
+    auto enableAgain = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
     if (m_profile.runShown) {
         showRows(m_profile.runShown(period(), choice()));
         return;
     }
-    const std::optional<Db::RowSet> read = StoppableRead(this, reportRead());
+    const auto read = StoppableRead(this, reportRead());
+    if (read.windowGone()) {
+        enableAgain.dismiss();
+        return;
+    }
     if (!read)
         return; // stopped: the rows of the last run stay
     const Db::RowSet &rows = *read;

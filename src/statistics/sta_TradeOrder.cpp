@@ -85,8 +85,10 @@ void TForm_sta_TradeOrder::buildFilters()
     for (int i = 0; i < 3; ++i) {
         const TradeRankingMeasure chosen = sta_tradeorder_detail::Measures[i];
         // Only a button that becomes the chosen one reports; a click on the chosen one does not.
-        connect(buttons[i], &QRadioButton::toggled, this, [this, chosen](bool checked) {
-            if (checked)
+        // On the click, not on the toggle: the button's own toggling still uses the button when
+        // it has told of it, and a window closed during the run would be gone by then.
+        connect(buttons[i], &QRadioButton::clicked, this, [this, chosen] {
+            if (chosen != m_coloured)
                 RunGuarded([&] { RadioButtonClick(chosen); });
         });
     }
@@ -117,22 +119,23 @@ void TForm_sta_TradeOrder::ListOrders()
     if (!CheckLastDayNotBeforeFirst(DateTimePicker1, DateTimePicker2,
                                     QStringLiteral("时间不正确！")))
         return;
-    const std::optional<Db::RowSet> ranked =
-        StoppableRead(this, [period = period(), measure = measure()] {
-            return ListRankedOrders(period, measure);
-        });
+    const auto ranked = StoppableRead(this, [period = period(), measure = measure()] {
+        return ListRankedOrders(period, measure);
+    });
     if (ranked)
         showRows(*ranked);
 }
 
 void TForm_sta_TradeOrder::RadioButtonClick(TradeRankingMeasure chosen)
 {
-    suiButton1->click();
+    // Coloured before the run: a window closed during it is gone when the click returns.
     colourMeasure(chosen);
+    suiButton1->click();
 }
 
 void TForm_sta_TradeOrder::colourMeasure(TradeRankingMeasure chosen)
 {
+    m_coloured = chosen;
     for (const TradeRankingMeasure m : sta_tradeorder_detail::Measures)
         DBGrid1->records()->setFieldLook(TradeRankingField(m), RecordColumn::Kind::Text,
                                          m == chosen ? QColor(Qt::green) : QColor(Qt::white));

@@ -43,4 +43,6 @@ protected:
 private:
     void buildFilters();
     void colourMeasure(TradeRankingMeasure chosen);
+
+    TradeRankingMeasure m_coloured = TradeRankingMeasure::Postage;
 };

@@ -96,10 +96,9 @@ TForm_sta_customerLose::TForm_sta_customerLose(QWidget *parent)
 
 void TForm_sta_customerLose::suiButton1Click()
 {
-    std::optional<Db::RowSet> found =
-        StoppableRead(this, [cutOff = LostCustomerCutOff(CSpinEdit1->value())] {
-            return ReadLostCustomersBefore(cutOff);
-        });
+    auto found = StoppableRead(this, [cutOff = LostCustomerCutOff(CSpinEdit1->value())] {
+        return ReadLostCustomersBefore(cutOff);
+    });
     if (!found)
         return; // stopped: the last result stays
     m_result = std::move(*found);

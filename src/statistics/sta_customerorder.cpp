@@ -104,7 +104,7 @@ TForm_sta_customerorder::TForm_sta_customerorder(QWidget *parent)
     connect(suiButton1, &QPushButton::clicked, this, Guarded(this, &W::suiButton1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &W::SpeedButton1Click));
     for (QRadioButton *button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
-        connect(button, &QRadioButton::toggled, this, Guarded(this, &W::measureChosen));
+        connect(button, &QRadioButton::clicked, this, Guarded(this, &W::measureClicked));
     markMeasureColumn();
     resize(760, 520);
 }
@@ -129,11 +129,14 @@ void TForm_sta_customerorder::BuildRanking()
 {
     const CustomerRankMeasure chosen = measure();
     suiButton1->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] { suiButton1->setEnabled(true); });
+    auto enableAgain = qScopeGuard([this] { suiButton1->setEnabled(true); });
     // The ranking is read in a thread of its own; the window's own copy of the scratch table
     // lives on this thread's connection, so the rows are written here.
-    const std::optional<Db::RowSet> read =
-        StoppableRead(this, [chosen] { return ReadCustomerRanking(chosen); });
+    const auto read = StoppableRead(this, [chosen] { return ReadCustomerRanking(chosen); });
+    if (read.windowGone()) {
+        enableAgain.dismiss();
+        return;
+    }
     if (!read)
         return; // stopped: the last ranking stays
     const Db::RowSet &ranked = *read;
@@ -154,18 +157,20 @@ void TForm_sta_customerorder::SpeedButton1Click()
     exportGrid();
 }
 
-void TForm_sta_customerorder::measureChosen(bool chosen)
+void TForm_sta_customerorder::measureClicked()
 {
-    if (!chosen)
+    if (measure() == m_marked)
         return;
-    suiButton1->click();
+    // Marked before the run: a window closed during it is gone when the click returns.
     markMeasureColumn();
+    suiButton1->click();
 }
 
 void TForm_sta_customerorder::markMeasureColumn()
 {
     using namespace sta_customerorder_detail;
     const CustomerRankMeasure chosen = measure();
+    m_marked = chosen;
     for (const CustomerRankMeasure m : Measures)
         DBGrid1->records()->setFieldLook(CustomerRankColumn(m), RecordColumn::Kind::Text,
                                          m == chosen ? MeasureColour : QColor(Qt::white));

@@ -34,7 +34,11 @@ public:
     RecordGrid *DBGrid1 = nullptr;
 
 private:
-    // A button that has just become the chosen one ranks again and marks its column.
-    void measureChosen(bool chosen);
+    // A button that has just become the chosen one ranks again and marks its column. On the
+    // click, not on the toggle: the button's own toggling still uses the button when it has
+    // told of it, and a window closed during the run would be gone by then.
+    void measureClicked();
     void markMeasureColumn();
+
+    CustomerRankMeasure m_marked = CustomerRankMeasure::Times;
 };

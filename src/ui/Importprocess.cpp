@@ -1,6 +1,7 @@
 #include "ui/Importprocess.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QProgressBar>
 
 TForm_Importprocess::TForm_Importprocess(QWidget *owner)
@@ -16,6 +17,7 @@ TForm_Importprocess::TForm_Importprocess(QWidget *owner)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     setModal(false);
+    ProgressBar1->installEventFilter(this);
     // A value the caller sets itself (a new count begins) replaces the steps not yet taken.
     connect(ProgressBar1, &QProgressBar::valueChanged, this, [this] {
         if (!m_taking)
@@ -50,14 +52,29 @@ bool TForm_Importprocess::showSteps()
     m_steps = 0;
     if (target > value) {
         m_taking = true;
+        // Paints the bar at once when the new value shows in it, and only then.
         ProgressBar1->setValue(target);
         m_taking = false;
     }
     if (!visible)
         return false;
-    ProgressBar1->repaint();
+    // A bar not yet painted since it was shown (in a loop that lets no event in) is painted
+    // here, whether its value moved or not.
+    if (!m_barPainted)
+        ProgressBar1->repaint();
     m_sinceShown.start();
     return true;
+}
+
+bool TForm_Importprocess::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ProgressBar1) {
+        if (event->type() == QEvent::Paint)
+            m_barPainted = true;
+        else if (event->type() == QEvent::Show)
+            m_barPainted = false;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::unique_ptr<TForm_Importprocess> ShowImportProgress(QWidget *owner, int items,

@@ -10,10 +10,12 @@ class QProgressBar;
 // Progress window of long operations. The caller shows it modelessly, sets the bar's range,
 // steps ProgressBar1 after each item and deletes the window when done.
 //
-// Stepping costs next to nothing: a visible bar takes the steps made and is repainted at most
-// every RepaintEveryMs (and once it reaches its end), not at every step, so a loop over tens of
-// thousands of rows pays for a few paints a second rather than one per row. Until then
-// ProgressBar1->value() lags behind the steps; a hidden bar takes each step at once.
+// Stepping costs next to nothing: a visible bar takes the steps made at most every
+// RepaintEveryMs (and once it reaches its end), not at every step, so a loop over tens of
+// thousands of rows pays for a few paints a second rather than one per row; each time it is
+// painted once, and only when the new value shows or the bar has not been painted since it was
+// shown. Until then ProgressBar1->value() lags behind the steps; a hidden bar takes each step
+// at once.
 class TForm_Importprocess : public QDialog
 {
     Q_OBJECT
@@ -38,9 +40,11 @@ public:
 private:
     // Takes the steps made into the bar and paints it, when they are due; true when it did.
     bool showSteps();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_steps = 0; // made since the bar last took them
     bool m_taking = false;
+    bool m_barPainted = false; // since it was last shown
     QElapsedTimer m_sinceShown;
 };
 

@@ -3,17 +3,21 @@
 #include "platform/db/ThreadConnections.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <thread>
 
 namespace stoppableread_detail {
@@ -53,6 +57,13 @@ public:
 
     void reject() override { askStop(); }
 
+    void askStop()
+    {
+        m_stop = true;
+        m_stopButton->setEnabled(false);
+        m_caption->setText(QStringLiteral("正在停止……"));
+    }
+
 protected:
     void closeEvent(QCloseEvent *event) override
     {
@@ -61,13 +72,6 @@ protected:
     }
 
 private:
-    void askStop()
-    {
-        m_stop = true;
-        m_stopButton->setEnabled(false);
-        m_caption->setText(QStringLiteral("正在停止……"));
-    }
-
     void showSeconds()
     {
         m_seconds->setText(QStringLiteral("已用时 %1 秒").arg(m_running.elapsed() / 1000));
@@ -80,10 +84,81 @@ private:
     QPushButton *m_stopButton = nullptr;
 };
 
+// Watches what happens around a run. The window and every widget it stands in (its frame, the
+// work area, the main window): a deletion asked for during the run is held, and asked again
+// when the watch goes, after the run; a deletion made at once is seen as it happens. Either
+// way the window is gone for the run. The application: told to quit, it first asks every window
+// to close, and stops at a modal window that refuses, as the progress window does; so the
+// read is stopped and its window put away as the quit comes.
+class RunWatch : public QObject
+{
+public:
+    RunWatch(QWidget *window, std::function<void()> gone, std::function<void()> quitAsked)
+        : m_gone(std::move(gone))
+        , m_quitAsked(std::move(quitAsked))
+    {
+        for (QWidget *widget = window; widget; widget = widget->parentWidget())
+            m_chain.append(widget);
+        if (window)
+            connect(window, &QObject::destroyed, this, [this] { noteGone(); });
+        // Sees the events of every object, those of the chain and the application's own.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    ~RunWatch() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Taken up once the caller is back in its event loop.
+        for (const QPointer<QObject> &held : std::as_const(m_held)) {
+            if (held)
+                held->deleteLater();
+        }
+    }
+
+    bool isGone() const { return m_isGone; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            m_quitAsked();
+            return false;
+        }
+        if (event->type() != QEvent::DeferredDelete || !inChain(watched))
+            return false;
+        m_held.append(watched);
+        noteGone();
+        return true;
+    }
+
+private:
+    bool inChain(const QObject *object) const
+    {
+        return std::any_of(
+            m_chain.cbegin(), m_chain.cend(),
+            [object](const QPointer<QWidget> &widget) { return widget.data() == object; });
+    }
+
+    void noteGone()
+    {
+        if (m_isGone)
+            return;
+        m_isGone = true;
+        m_gone();
+    }
+
+    std::function<void()> m_gone;
+    std::function<void()> m_quitAsked;
+    QList<QPointer<QWidget>> m_chain;
+    QList<QPointer<QObject>> m_held;
+    bool m_isGone = false;
+};
+
 } // namespace stoppableread_detail
 
-bool RunStoppableRead(QWidget *window, const std::function<void()> &read, int showAfterMs)
+ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int showAfterMs)
 {
+    using namespace stoppableread_detail;
     // Taken here: the program's connections and their names belong to this thread.
     const QList<Db::ConnectionFile> files = Db::openConnectionFiles();
     QElapsedTimer running;
@@ -91,7 +166,15 @@ bool RunStoppableRead(QWidget *window, const std::function<void()> &read, int sh
     std::atomic<bool> stop = false;
     std::exception_ptr failure;
     bool finished = false;
+    // Set by whatever of this run ends a turn of the loop below. A turn that ends without it was
+    // ended by the program beginning to quit: from then on every event loop of this thread
+    // returns at once until the program's own loop has returned, so waiting on one would spin.
+    bool woken = false;
     QEventLoop loop;
+    const auto wake = [&woken, &loop] {
+        woken = true;
+        loop.quit();
+    };
     std::thread worker([&] {
         try {
             Db::ThreadOwnConnections own(files, &stop, Db::KeepReaders::Yes);
@@ -104,7 +187,7 @@ bool RunStoppableRead(QWidget *window, const std::function<void()> &read, int sh
             &loop,
             [&] {
                 finished = true;
-                loop.quit();
+                wake();
             },
             Qt::QueuedConnection);
     });
@@ -122,19 +205,52 @@ bool RunStoppableRead(QWidget *window, const std::function<void()> &read, int sh
         }
     } join{worker, stop};
 
+    QPointer<ProgressWindow> progress; // goes with the window when that is deleted at once
+    const RunWatch watch(
+        window,
+        [&] {
+            stop = true;
+            if (progress)
+                progress->askStop();
+            wake();
+        },
+        [&] {
+            stop = true;
+            if (progress)
+                progress->hide();
+        });
+    bool dueToShow = false;
+    QTimer::singleShot(showAfterMs, &loop, [&] {
+        dueToShow = true;
+        wake();
+    });
     // A short read: the window paints, but takes no clicks or keys until the read is done.
-    QTimer::singleShot(showAfterMs, &loop, [&loop] { loop.quit(); });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        stoppableread_detail::ProgressWindow progress(window, stop, running);
-        progress.show();
-        while (!finished)
-            loop.exec();
+    QEventLoop::ProcessEventsFlags events = QEventLoop::ExcludeUserInputEvents;
+    bool shown = false;
+    bool ending = false;
+    while (!finished) {
+        woken = false;
+        loop.exec(events);
+        if (!woken) {
+            ending = true;
+            break;
+        }
+        if (dueToShow && !shown && !finished && !watch.isGone()) {
+            shown = true;
+            progress = new ProgressWindow(window, stop, running);
+            progress->show();
+            events = QEventLoop::AllEvents;
+        }
     }
+    delete progress.data();
+    if (ending)
+        stop = true; // interrupted at once, so the wait below is short
     worker.join();
+    if (ending || watch.isGone())
+        return ReadEnd::WindowGone;
     if (stop)
-        return false;
+        return ReadEnd::Stopped;
     if (failure)
         std::rethrow_exception(failure);
-    return true;
+    return ReadEnd::Done;
 }

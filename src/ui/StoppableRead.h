@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 class QWidget;
 
@@ -17,18 +18,51 @@ class QWidget;
 // The read may use only Db calls and the values it captured: widgets, settings, lazily filled
 // caches and a connection's own TEMP tables belong to the main thread, and are read before.
 // What the read throws is thrown again here, in the caller's thread.
+//
+// The run never outlives the read's thread, whatever happens around it: when the window goes
+// (its frame closed, it or its frame deleted now or later) or the program begins to end (退出,
+// the main window closed, the application told to quit, the session ending), the read is
+// interrupted as 停止 does and the run returns once its thread has ended. A deletion asked for
+// during the run (a closed frame, deleteLater) is held until the run has returned. A quit the
+// progress window would have refused goes through: the read stops (and stays stopped should
+// the quit be refused after all, by a question of the main window).
 
-// True when the read ran to its end, false when it was stopped. `showAfterMs`: how long a
-// read runs before the progress window shows.
-bool RunStoppableRead(QWidget *window, const std::function<void()> &read, int showAfterMs = 400);
+// How a run ended.
+enum class ReadEnd {
+    Done,    // the read ran to its end
+    Stopped, // 停止, the progress window closed, or a quit refused: the window stays as it was
+    // The window went during the run (it may be freed already) or the program is ending: the
+    // caller returns at once and touches nothing of the window, scope guards included.
+    WindowGone,
+};
 
-// The read's result, or nothing when it was stopped.
+// `showAfterMs`: how long a read runs before the progress window shows.
+ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int showAfterMs = 400);
+
+// The read's result, empty unless the read ran to its end.
+template <typename Value> class StoppableReadResult : public std::optional<Value>
+{
+public:
+    explicit StoppableReadResult(ReadEnd end)
+        : m_end(end)
+    {}
+
+    // See ReadEnd::WindowGone.
+    bool windowGone() const { return m_end == ReadEnd::WindowGone; }
+
+private:
+    ReadEnd m_end;
+};
+
 template <typename Read>
 auto StoppableRead(QWidget *window, Read read, int showAfterMs = 400)
-    -> std::optional<std::invoke_result_t<Read &>>
+    -> StoppableReadResult<std::invoke_result_t<Read &>>
 {
-    std::optional<std::invoke_result_t<Read &>> result;
-    if (!RunStoppableRead(window, [&] { result.emplace(read()); }, showAfterMs))
-        return std::nullopt;
+    std::optional<std::invoke_result_t<Read &>> value;
+    const ReadEnd end = RunStoppableRead(
+        window, [&] { value.emplace(read()); }, showAfterMs);
+    StoppableReadResult<std::invoke_result_t<Read &>> result(end);
+    if (end == ReadEnd::Done)
+        result.emplace(std::move(*value));
     return result;
 }

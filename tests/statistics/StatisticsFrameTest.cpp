@@ -1,3 +1,4 @@
+#include "EndlessSell.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
@@ -203,32 +204,13 @@ TEST(StatisticsFrameTest, ReversedPeriodIsRefusedAndChangesNothing)
     EXPECT_TRUE(window->SpeedButton1->isEnabled());
 }
 
-// The sales summary whose read, once made endless, runs until it is stopped.
-class EndlessSell : public TForm_staSell
-{
-public:
-    bool endless = false;
-
-protected:
-    std::function<Db::RowSet()> reportRead() const override
-    {
-        if (!endless)
-            return TForm_staSell::reportRead();
-        return [] {
-            Db::scalar(MainConnStr, "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                    "FROM n WHERE x < 1000000000) SELECT count(*) FROM n");
-            return Db::RowSet();
-        };
-    }
-};
-
 // A run that takes long shows its progress; 停止 ends it, and the window keeps the rows of the
 // run before, its table too, and says nothing.
 TEST(StatisticsFrameTest, AStoppedRunKeepsTheRowsShown)
 {
     TestProgramFolder folder;
     addShippedOrder();
-    auto window = open<EndlessSell>();
+    auto window = open<testkit::EndlessSell>();
     window->SpeedButton1->click();
     EXPECT_EQ(column(window->DBGrid1, "GoodsNO"), QStringList({"G1", ""}));
 
@@ -236,13 +218,11 @@ TEST(StatisticsFrameTest, AStoppedRunKeepsTheRowsShown)
     int stops = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == "StoppableReadProgress" && top->isVisible()) {
-                if (auto *stop = top->findChild<QPushButton *>("StopButton");
-                    stop && stop->isEnabled()) {
-                    ++stops;
-                    stop->click();
-                }
+        if (QWidget *progress = testkit::ShownReadProgress()) {
+            if (auto *stop = progress->findChild<QPushButton *>("StopButton");
+                stop && stop->isEnabled()) {
+                ++stops;
+                stop->click();
             }
         }
     });

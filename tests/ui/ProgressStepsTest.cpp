@@ -4,11 +4,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 
 // A progress window stepped once per row of a long run is painted a few times a second, not
 // once per row, still shows its end, and lets a cancel in between its rows.
@@ -41,36 +42,92 @@ private:
     QProgressBar *m_bar;
 };
 
+// The two ways of stepping: letting paint and timer events in, or none.
+const struct
+{
+    const char *how;
+    void (TForm_Importprocess::*step)();
+} Steppings[] = {
+    {"step", &TForm_Importprocess::step},
+    {"stepHeld", &TForm_Importprocess::stepHeld},
+};
+
 } // namespace progresssteps_test
 
 TEST(ProgressStepsTest, ALongRunIsPaintedByTimeAndShowsItsEnd)
 {
     using progresssteps_test::PaintCounter;
     constexpr int Rows = 5000;
-    const struct
-    {
-        const char *how;
-        std::function<void(TForm_Importprocess &)> step;
-    } cases[] = {
-        {"step", [](TForm_Importprocess &p) { p.step(); }},
-        {"stepHeld", [](TForm_Importprocess &p) { p.stepHeld(); }},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : progresssteps_test::Steppings) {
         const auto progress = ShowImportProgress(nullptr, Rows);
         QCoreApplication::processEvents(); // the window's first paint, before the run
         PaintCounter counter(progress->ProgressBar1);
         QElapsedTimer running;
         running.start();
         for (int row = 0; row < Rows; ++row)
-            c.step(*progress);
+            (progress.get()->*c.step)();
         const qint64 elapsed = running.elapsed();
         // The first step, one paint per interval gone, and the end (which the bar paints of
-        // itself as its value reaches it, and again).
+        // itself as its value reaches it).
         EXPECT_LE(counter.paints, 3 + elapsed / TForm_Importprocess::RepaintEveryMs) << c.how;
         EXPECT_GE(counter.paints, 1) << c.how;
         EXPECT_EQ(progress->ProgressBar1->value(), Rows) << c.how;
         EXPECT_EQ(counter.lastShown, Rows) << c.how;
     }
+}
+
+// Each due step paints the bar once: the bar paints itself as its new value shows, and is not
+// painted a second time after it. Each step here moves the bar by more than a chunk of it, so
+// every due step shows.
+TEST(ProgressStepsTest, EachDueStepPaintsTheBarOnce)
+{
+    using progresssteps_test::PaintCounter;
+    constexpr int Rows = 20;
+    constexpr int Pause = TForm_Importprocess::RepaintEveryMs / 5;
+    for (const auto &c : progresssteps_test::Steppings) {
+        SCOPED_TRACE(c.how);
+        const auto progress = ShowImportProgress(nullptr, Rows);
+        QCoreApplication::processEvents();
+        PaintCounter counter(progress->ProgressBar1);
+        int mostInOneStep = 0;
+        QElapsedTimer running;
+        running.start();
+        for (int row = 0; row < Rows; ++row) {
+            QThread::msleep(Pause);
+            const int before = counter.paints;
+            (progress.get()->*c.step)();
+            mostInOneStep = std::max(mostInOneStep, counter.paints - before);
+        }
+        const qint64 intervals = running.elapsed() / TForm_Importprocess::RepaintEveryMs;
+        EXPECT_EQ(mostInOneStep, 1);
+        // One paint an interval, besides the first step and the end.
+        EXPECT_GE(counter.paints, intervals);
+        EXPECT_LE(counter.paints, intervals + 2);
+        EXPECT_EQ(counter.lastShown, Rows);
+    }
+}
+
+// A due step whose value does not show in the bar paints nothing, unless the bar has not been
+// painted since it was shown: in a loop that lets no event in, that step paints it.
+TEST(ProgressStepsTest, AStepThatDoesNotShowPaintsOnlyABarNotYetPainted)
+{
+    using progresssteps_test::PaintCounter;
+    const auto progress = ShowImportProgress(nullptr, 10000000);
+    QCoreApplication::processEvents(); // the window's first paint
+    PaintCounter counter(progress->ProgressBar1);
+    const auto dueStep = [&progress] {
+        QThread::msleep(TForm_Importprocess::RepaintEveryMs);
+        progress->stepHeld();
+    };
+    dueStep();
+    EXPECT_EQ(counter.paints, 0);
+    progress->ProgressBar1->hide();
+    progress->ProgressBar1->show();
+    dueStep();
+    EXPECT_EQ(counter.paints, 1);
+    dueStep();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(progress->ProgressBar1->value(), 3);
 }
 
 // A bar that is not shown takes each step at once; an empty range stays empty; a value the

@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statements.h"
 #include "platform/db/ThreadConnections.h"
+#include "support/LongReads.h"
 #include "support/TestProgramFolder.h"
 #include "ui/StoppableRead.h"
 
@@ -9,7 +10,9 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -17,7 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -26,17 +34,16 @@
 // a progress window whose 停止 interrupts it.
 namespace stoppableread_test {
 
-const QString Endless = QStringLiteral(
-    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000000) "
-    "SELECT count(*) FROM n");
+using testkit::EndlessCount;
+using testkit::ShownReadProgress;
 
-QWidget *progressWindow()
+// A read that runs until it is stopped and notes when its thread has left it.
+std::function<void()> endlessRead(std::atomic<bool> &ended)
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "StoppableReadProgress" && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
+    return [&ended] {
+        const auto leaving = qScopeGuard([&ended] { ended = true; });
+        Db::scalar("data", EndlessCount);
+    };
 }
 
 // Does `act` to the progress window as soon as it shows; counts the windows seen.
@@ -47,7 +54,7 @@ public:
         : m_act(std::move(act))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (QWidget *window = progressWindow(); window && !m_done) {
+            if (QWidget *window = ShownReadProgress(); window && !m_done) {
                 m_done = true;
                 ++seen;
                 m_act(window);
@@ -61,6 +68,37 @@ private:
     std::function<void(QWidget *)> m_act;
     QTimer m_poll;
     bool m_done = false;
+};
+
+// Ends the test program with `what` unless it goes within ten seconds: a wait that spins on an
+// event loop returning at once lets no timer fire, and would hang the test instead.
+class Watchdog
+{
+public:
+    explicit Watchdog(const char *what)
+        : m_thread([this, what] {
+            std::unique_lock lock(m_mutex);
+            if (!m_ended.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; })) {
+                std::cerr << "still waiting after ten seconds: " << what << std::endl;
+                std::abort();
+            }
+        })
+    {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
 };
 
 class StoppableReadTest : public ::testing::Test
@@ -117,12 +155,14 @@ TEST_F(StoppableReadTest, StoppingALongReadGivesNothing)
         stoppableread_test::WhenShown watch(c.stop);
         QElapsedTimer timer;
         timer.start();
-        const std::optional<int> count =
-            StoppableRead(&window, [] { return Db::scalar("data", stoppableread_test::Endless).toInt(); }, 0);
+        const auto count = StoppableRead(
+            &window, [] { return Db::scalar("data", stoppableread_test::EndlessCount).toInt(); },
+            0);
         EXPECT_EQ(count, std::nullopt) << c.how;
+        EXPECT_FALSE(count.windowGone()) << c.how;
         EXPECT_EQ(watch.seen, 1) << c.how;
         EXPECT_LT(timer.elapsed(), 5000) << c.how;
-        EXPECT_EQ(stoppableread_test::progressWindow(), nullptr) << c.how;
+        EXPECT_EQ(stoppableread_test::ShownReadProgress(), nullptr) << c.how;
     }
     EXPECT_EQ(Db::scalar("data", "SELECT count(*) FROM t").toInt(), 2);
 }
@@ -141,7 +181,134 @@ TEST_F(StoppableReadTest, ALongReadThatEndsGivesItsResult)
         0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(watch.seen, 1);
-    EXPECT_EQ(stoppableread_test::progressWindow(), nullptr);
+    EXPECT_EQ(stoppableread_test::ShownReadProgress(), nullptr);
+}
+
+// However the program begins to quit while a read runs (before its progress window shows,
+// while it shows, or already as the read begins; told to quit or to exit, or its last window
+// closed), the read is interrupted and the run returns within a second, its thread gone, telling
+// the caller that its window goes; the program's own loop then returns. Its connection closes
+// as the last one on the file, which leaves no log beside it.
+TEST_F(StoppableReadTest, TheProgramQuittingEndsTheRunAtOnce)
+{
+    enum class When { AsItBegins, Early, WhileShown };
+    const struct
+    {
+        const char *how;
+        When when;
+        std::function<void(QWidget &main)> quit;
+        int exitCode;
+    } cases[] = {
+        {"quit before the progress window shows", When::Early,
+         [](QWidget &) { QCoreApplication::quit(); }, 0},
+        {"quit while it shows", When::WhileShown, [](QWidget &) { QCoreApplication::quit(); }, 0},
+        {"exit with a code", When::WhileShown, [](QWidget &) { QCoreApplication::exit(3); }, 3},
+        {"the last window closed early", When::Early, [](QWidget &main) { main.close(); }, 0},
+        {"the last window closed while it shows", When::WhileShown,
+         [](QWidget &main) { main.close(); }, 0},
+        {"quitting as the read begins", When::AsItBegins,
+         [](QWidget &) { QCoreApplication::quit(); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const stoppableread_test::Watchdog watchdog(c.how);
+        QWidget main; // the program's main window, the read's window in it
+        QWidget *report = new QWidget(&main);
+        main.show();
+        int shownWindows = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shownWindows += top->isVisible() ? 1 : 0;
+        ASSERT_EQ(shownWindows, 1) << "closing the main window must quit the program";
+        std::atomic<bool> ended = false;
+        std::optional<ReadEnd> end;
+        QElapsedTimer sinceQuit;
+        qint64 returnedAfter = -1;
+        bool shownAtReturn = true;
+        const auto quit = [&] {
+            sinceQuit.start();
+            c.quit(main);
+        };
+        stoppableread_test::WhenShown watch([&](QWidget *) {
+            if (c.when == When::WhileShown)
+                quit();
+        });
+        QTimer::singleShot(0, &watch, [&] {
+            if (c.when == When::AsItBegins)
+                quit();
+            if (c.when == When::Early)
+                QTimer::singleShot(100, &watch, quit);
+            end = RunStoppableRead(report, stoppableread_test::endlessRead(ended),
+                                   c.when == When::WhileShown ? 0 : 400);
+            returnedAfter = sinceQuit.elapsed();
+            shownAtReturn = stoppableread_test::ShownReadProgress() != nullptr;
+        });
+        EXPECT_EQ(QApplication::exec(), c.exitCode);
+        EXPECT_EQ(end, ReadEnd::WindowGone);
+        EXPECT_TRUE(ended);
+        EXPECT_GE(returnedAfter, 0);
+        EXPECT_LT(returnedAfter, 1000);
+        EXPECT_EQ(watch.seen, c.when == When::WhileShown ? 1 : 0);
+        EXPECT_FALSE(shownAtReturn);
+    }
+    Db::closeConnection("data");
+    EXPECT_FALSE(QFile::exists(dir.filePath("data.db-wal")));
+}
+
+// A window that goes during its read, before the progress window shows or while it shows,
+// stops the read: its frame closed, or it or its frame deleted, later or at once. The run
+// returns within a second, its thread gone, telling the caller that the window is gone. A
+// deletion asked for during the run is held until the run has returned, so the caller's window
+// is still there when it learns that it goes.
+TEST_F(StoppableReadTest, AWindowGoneDuringItsReadEndsTheRun)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(QWidget *frame, QWidget *report)> go;
+        bool held;
+    } ways[] = {
+        {"its frame closed", [](QWidget *frame, QWidget *) { frame->close(); }, true},
+        {"deleted later", [](QWidget *, QWidget *report) { report->deleteLater(); }, true},
+        {"its frame deleted later", [](QWidget *frame, QWidget *) { frame->deleteLater(); }, true},
+        {"its frame deleted at once", [](QWidget *frame, QWidget *) { delete frame; }, false},
+        {"deleted at once", [](QWidget *, QWidget *report) { delete report; }, false},
+    };
+    for (const auto &way : ways) {
+        for (const bool whileShown : {false, true}) {
+            SCOPED_TRACE(std::string(way.how) + (whileShown ? ", while shown" : ", early"));
+            QPointer<QWidget> frame = new QWidget;
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<QWidget> report = new QWidget(frame);
+            frame->show();
+            std::atomic<bool> ended = false;
+            QElapsedTimer sinceGone;
+            const auto go = [&] {
+                sinceGone.start();
+                way.go(frame, report);
+            };
+            stoppableread_test::WhenShown watch([&](QWidget *) {
+                if (whileShown)
+                    go();
+            });
+            if (!whileShown)
+                QTimer::singleShot(100, &watch, go);
+            const ReadEnd end = RunStoppableRead(report, stoppableread_test::endlessRead(ended),
+                                                 whileShown ? 0 : 400);
+            EXPECT_LT(sinceGone.elapsed(), 1000);
+            EXPECT_EQ(end, ReadEnd::WindowGone);
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(watch.seen, whileShown ? 1 : 0);
+            EXPECT_EQ(stoppableread_test::ShownReadProgress(), nullptr);
+            EXPECT_EQ(!report.isNull(), way.held);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(report.isNull());
+            delete frame.data();
+        }
+    }
+    // The connection goes on for the next read.
+    EXPECT_EQ(
+        StoppableRead(&window, [] { return Db::scalar("data", "SELECT count(*) FROM t").toInt(); }),
+        2);
 }
 
 // The reads of the program folder's reports keep their connections from run to run: the second
