@@ -3,9 +3,11 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHash>
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QStyle>
 
@@ -109,6 +111,11 @@ int FittedColumnWidth(int width, const QString &caption, const QString &sample)
     // A title has the margins of a column title only.
     return std::max({width, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + 8,
                      sample.isEmpty() ? 0 : FittingWidth(metrics, sample)});
+}
+
+int TableWidthShowing(const QAbstractScrollArea *table, int columnsWidth)
+{
+    return 2 * table->frameWidth() + columnsWidth + table->verticalScrollBar()->sizeHint().width();
 }
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)
