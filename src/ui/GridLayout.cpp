@@ -113,6 +113,21 @@ int FittedColumnWidth(int width, const QString &caption, const QString &sample)
                      sample.isEmpty() ? 0 : FittingWidth(metrics, sample)});
 }
 
+QString SaleLineSample(const QString &caption)
+{
+    if (caption.endsWith(QStringLiteral("数量")))
+        return SaleLineSamples::count();
+    if (caption == QStringLiteral("单价"))
+        return SaleLineSamples::price();
+    if (caption == QStringLiteral("折扣"))
+        return SaleLineSamples::discount();
+    if (caption == QStringLiteral("金额"))
+        return SaleLineSamples::amount();
+    if (caption == QStringLiteral("库存"))
+        return SaleLineSamples::stock();
+    return QString();
+}
+
 int TableWidthShowing(const QAbstractScrollArea *table, int columnsWidth)
 {
     return 2 * table->frameWidth() + columnsWidth + table->verticalScrollBar()->sizeHint().width();

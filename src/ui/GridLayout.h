@@ -44,6 +44,9 @@ inline QString discount() { return QStringLiteral("0.95"); }
 inline QString amount() { return QStringLiteral("99999.99"); }
 inline QString stock() { return QStringLiteral("99999"); }
 } // namespace SaleLineSamples
+// The sample of a sale line's column by its caption (数量 and the other counts ending in 数量,
+// 单价, 折扣, 金额, 库存); empty for a column of text.
+QString SaleLineSample(const QString &caption);
 
 // The width `table` takes to show columns `columnsWidth` wide in all (a row-number column
 // included) without a horizontal scroll bar: its frame and a vertical scroll bar added.

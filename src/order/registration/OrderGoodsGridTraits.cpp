@@ -23,27 +23,6 @@ QStringList captions(bool withGiftAndStock)
     return list;
 }
 
-// The figure each column of `captions` shows whole; empty for the columns of text.
-QStringList samples(const QStringList &captions)
-{
-    QStringList list;
-    for (const QString &caption : captions) {
-        if (caption == QStringLiteral("数量"))
-            list << SaleLineSamples::count();
-        else if (caption == QStringLiteral("单价"))
-            list << SaleLineSamples::price();
-        else if (caption == QStringLiteral("折扣"))
-            list << SaleLineSamples::discount();
-        else if (caption == QStringLiteral("金额"))
-            list << SaleLineSamples::amount();
-        else if (caption == QStringLiteral("库存"))
-            list << SaleLineSamples::stock();
-        else
-            list << QString();
-    }
-    return list;
-}
-
 } // namespace ordergridtraits_detail
 
 OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
@@ -120,6 +99,7 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         t.drawing = Drawing::GridOnly;
         break;
     }
-    t.samples = ordergridtraits_detail::samples(t.captions);
+    for (const QString &caption : std::as_const(t.captions))
+        t.samples.append(SaleLineSample(caption));
     return t;
 }
