@@ -227,7 +227,7 @@ void TForm_selgoods_batch_Trade::buildUi()
         const int button = column.ellipsis ? EllipsisDelegate::ButtonWidth : 0;
         const QString title = QString::fromUtf8(column.title);
         DBGrid3->setColumnWidth(
-            i, FittedColumnWidth(column.width - button, title, SaleLineSample(title)) + button);
+            i, FittedColumnWidth(column.width - button, title, SaleLineSampleOf(title)) + button);
         if (LineColumns[i].ellipsis)
             DBGrid3->setItemDelegateForColumn(i, ellipsis);
         else if (LineColumns[i].flag)

@@ -113,7 +113,7 @@ int FittedColumnWidth(int width, const QString &caption, const QString &sample)
                      sample.isEmpty() ? 0 : FittingWidth(metrics, sample)});
 }
 
-QString SaleLineSample(const QString &caption)
+QString SaleLineSampleOf(const QString &caption)
 {
     if (caption.endsWith(QStringLiteral("数量")))
         return SaleLineSamples::count();

@@ -35,8 +35,8 @@ int FittingWidth(const QFontMetrics &metrics, const QString &sample);
 int FittedColumnWidth(int width, const QString &caption, const QString &sample);
 
 // Figures a goods line of a sale shows whole at its columns' default widths (the order goods
-// grids, the batch picker, the order split): a count, a price, a discount factor, an amount
-// and an available stock.
+// grids, the order detail, the batch picker, the order split): a count, a price, a discount
+// factor, an amount and an available stock.
 namespace SaleLineSamples {
 inline QString count() { return QStringLiteral("9999"); }
 inline QString price() { return QStringLiteral("9999.99"); }
@@ -44,9 +44,10 @@ inline QString discount() { return QStringLiteral("0.95"); }
 inline QString amount() { return QStringLiteral("99999.99"); }
 inline QString stock() { return QStringLiteral("99999"); }
 } // namespace SaleLineSamples
+
 // The sample of a sale line's column by its caption (数量 and the other counts ending in 数量,
 // 单价, 折扣, 金额, 库存); empty for a column of text.
-QString SaleLineSample(const QString &caption);
+QString SaleLineSampleOf(const QString &caption);
 
 // The width `table` takes to show columns `columnsWidth` wide in all (a row-number column
 // included) without a horizontal scroll bar: its frame and a vertical scroll bar added.

@@ -223,6 +223,8 @@ void StringGridView::syncEditor(int row, int column)
 
 void StringGridView::fitEditor(const QRect &cell)
 {
+    if (!cell.isValid())
+        return;
     QRect place = cell.adjusted(0, 0, -1, -1);
     // A line edit keeps two pixels on each side of its text, and one for the cursor.
     const int needed = InplaceEditor->fontMetrics().horizontalAdvance(InplaceEditor->text()) + 6;

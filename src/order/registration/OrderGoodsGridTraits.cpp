@@ -100,6 +100,6 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         break;
     }
     for (const QString &caption : std::as_const(t.captions))
-        t.samples.append(SaleLineSample(caption));
+        t.samples.append(SaleLineSampleOf(caption));
     return t;
 }

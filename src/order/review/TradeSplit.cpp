@@ -70,7 +70,7 @@ QTableWidget *grid(QWidget *parent, const char *name, const ColumnSpec (&columns
     for (int i = 0; i < int(N); ++i) {
         const QString heading = headings.at(i);
         table->setColumnWidth(
-            i, FittedColumnWidth(columns[i].width, heading, SaleLineSample(heading)));
+            i, FittedColumnWidth(columns[i].width, heading, SaleLineSampleOf(heading)));
         total += table->columnWidth(i);
     }
     // Every column in view, so the dialog makes room for them.
