@@ -52,6 +52,9 @@ cp -r "$build/bin" "$work/orders"
 for folder in "$work/program" "$work/orders"; do
     sqlite3 "$folder/db23.db" "UPDATE zt_baseInfo SET upgrade = 1"
 done
+# The goods 订单登记 takes a line of costs 642.33, a price that must show whole.
+sqlite3 "$work/orders/db23.db" "UPDATE zt_Goods SET Price_detail = 642.33 WHERE GoodsNO =
+    (SELECT GoodsNO FROM zt_Goods ORDER BY length(GoodsNO) DESC LIMIT 1)"
 sqlite3 "$work/program/db23.db" <<'SQL'
 INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('杭州旗舰店', '淘宝网', '张三', '0571-88886666', 1);
 INSERT INTO zt_Shop (Name, Type, Linkman, Tel, bSndAdr) VALUES ('上海小铺', '拍拍网', '李四', '021-55552222', 0);
@@ -164,12 +167,14 @@ sleep 0.5
 open_windows 3 ctrl+g goods-list F1 order-entry
 
 # 订单登记 with a goods line: the goods number typed into the first line of its grid (the grid
-# stands under the order fields; LINE_X and LINE_Y move the click), then Enter.
+# stands under the order fields; LINE_X and LINE_Y move the click), then Enter, and 12 typed
+# into 数量: a price of 642.33 and an amount of 7707.96.
 goods_no="$(sqlite3 "$work/orders/db23.db" "SELECT GoodsNO FROM zt_Goods ORDER BY length(GoodsNO) DESC LIMIT 1")"
 xdotool mousemove "${LINE_X:-300}" "${LINE_Y:-407}" click 1
 sleep 0.5
 xdotool type --delay 50 "$goods_no"
 xdotool key Return
+xdotool type --delay 50 "12"
 shot order-entry-line
 xdotool key Escape
 

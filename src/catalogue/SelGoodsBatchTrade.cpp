@@ -6,6 +6,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 #include "ui/InputExcel.h"
 #include "ui/RecordGrid.h"
@@ -72,10 +73,13 @@ QString lineText(const QSqlRecord &line, const LineColumnInfo &column)
     return value.toString();
 }
 
-// A cell with a small "…" button at its right edge; a click on the button calls back.
+// A cell with a small "…" button at its right edge; a click on the button calls back. The
+// cell's text ends before the button, cut with "…" where it needs more room.
 class EllipsisDelegate : public QStyledItemDelegate
 {
 public:
+    static constexpr int ButtonWidth = 18;
+
     EllipsisDelegate(std::function<void(const QModelIndex &)> clicked, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_clicked(std::move(clicked))
@@ -83,14 +87,16 @@ public:
 
     static QRect buttonRect(const QRect &cell)
     {
-        const int width = qMin(18, cell.width());
+        const int width = qMin(ButtonWidth, cell.width());
         return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(buttonRect(option.rect).left() - 1);
+        QStyledItemDelegate::paint(painter, text, index);
         QStyleOptionButton button;
         button.rect = buttonRect(option.rect);
         button.text = QStringLiteral("…");
@@ -216,7 +222,12 @@ void TForm_selgoods_batch_Trade::buildUi()
         DBGrid3);
     auto *flag = new FlagDelegate(DBGrid3);
     for (int i = 0; i < LineColumnCount; ++i) {
-        DBGrid3->setColumnWidth(i, LineColumns[i].width);
+        // The designed room for the text, widened to the column's figure, and the button.
+        const LineColumnInfo &column = LineColumns[i];
+        const int button = column.ellipsis ? EllipsisDelegate::ButtonWidth : 0;
+        const QString title = QString::fromUtf8(column.title);
+        DBGrid3->setColumnWidth(
+            i, FittedColumnWidth(column.width - button, title, SaleLineSampleOf(title)) + button);
         if (LineColumns[i].ellipsis)
             DBGrid3->setItemDelegateForColumn(i, ellipsis);
         else if (LineColumns[i].flag)

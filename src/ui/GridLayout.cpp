@@ -3,9 +3,11 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHash>
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QStyle>
 
@@ -109,6 +111,26 @@ int FittedColumnWidth(int width, const QString &caption, const QString &sample)
     // A title has the margins of a column title only.
     return std::max({width, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + 8,
                      sample.isEmpty() ? 0 : FittingWidth(metrics, sample)});
+}
+
+QString SaleLineSampleOf(const QString &caption)
+{
+    if (caption.endsWith(QStringLiteral("数量")))
+        return SaleLineSamples::count();
+    if (caption == QStringLiteral("单价"))
+        return SaleLineSamples::price();
+    if (caption == QStringLiteral("折扣"))
+        return SaleLineSamples::discount();
+    if (caption == QStringLiteral("金额"))
+        return SaleLineSamples::amount();
+    if (caption == QStringLiteral("库存"))
+        return SaleLineSamples::stock();
+    return QString();
+}
+
+int TableWidthShowing(const QAbstractScrollArea *table, int columnsWidth)
+{
+    return 2 * table->frameWidth() + columnsWidth + table->verticalScrollBar()->sizeHint().width();
 }
 
 QList<GridColumn> LoadGridLayout(const QString &gridName)

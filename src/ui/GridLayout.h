@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QAbstractScrollArea;
 class QFontMetrics;
 
 // Column layouts of the list windows. A list is known by its layout name ("客户档案",
@@ -32,6 +33,25 @@ int FittingWidth(const QFontMetrics &metrics, const QString &sample);
 // A built-in width `width` widened to what `caption` and `sample` (either may be empty) need
 // in the program's font; as it is where no window is shown.
 int FittedColumnWidth(int width, const QString &caption, const QString &sample);
+
+// Figures a goods line of a sale shows whole at its columns' default widths (the order goods
+// grids, the order detail, the batch picker, the order split): a count, a price, a discount
+// factor, an amount and an available stock.
+namespace SaleLineSamples {
+inline QString count() { return QStringLiteral("9999"); }
+inline QString price() { return QStringLiteral("9999.99"); }
+inline QString discount() { return QStringLiteral("0.95"); }
+inline QString amount() { return QStringLiteral("99999.99"); }
+inline QString stock() { return QStringLiteral("99999"); }
+} // namespace SaleLineSamples
+
+// The sample of a sale line's column by its caption (数量 and the other counts ending in 数量,
+// 单价, 折扣, 金额, 库存); empty for a column of text.
+QString SaleLineSampleOf(const QString &caption);
+
+// The width `table` takes to show columns `columnsWidth` wide in all (a row-number column
+// included) without a horizontal scroll bar: its frame and a vertical scroll bar added.
+int TableWidthShowing(const QAbstractScrollArea *table, int columnsWidth);
 
 // The columns of a list, in order, by the rule above. An unknown name gives no column.
 // Built-in columns of the fields above are widened to their sample in the program's font; the

@@ -127,6 +127,10 @@ StringGridView::StringGridView(StringGridCells *cells, QWidget *parent)
         modelCurrentChanged(m_gridCells->currentRow(), m_gridCells->currentColumn());
     });
     connect(InplaceEditor, &QLineEdit::textEdited, this, &StringGridView::editorTextEdited);
+    connect(InplaceEditor, &QLineEdit::textChanged, this, [this] {
+        if (!InplaceEditor->isHidden())
+            fitEditor(cellRect(m_gridCells->currentRow(), m_gridCells->currentColumn()));
+    });
 
     applyWidths();
     modelCurrentChanged(cells->currentRow(), cells->currentColumn());
@@ -210,8 +214,29 @@ void StringGridView::modelCurrentChanged(int row, int column)
 
 void StringGridView::syncEditor(int row, int column)
 {
-    InplaceEditor->setText(m_gridCells->cell(row, column));
-    InplaceEditor->selectAll();
+    const QString text = m_gridCells->cell(row, column);
+    InplaceEditor->setText(text);
+    // All of it chosen, so that typing replaces it, with the cursor at the start: a text wider
+    // than the whole view shows its start rather than its end.
+    InplaceEditor->setSelection(int(text.size()), -int(text.size()));
+}
+
+void StringGridView::fitEditor(const QRect &cell)
+{
+    if (!cell.isValid())
+        return;
+    QRect place = cell.adjusted(0, 0, -1, -1);
+    // A line edit keeps two pixels on each side of its text, and one for the cursor.
+    const int needed = InplaceEditor->fontMetrics().horizontalAdvance(InplaceEditor->text()) + 6;
+    const int room = viewport()->width();
+    if (needed > place.width() && room > 0) {
+        place.setWidth(qMin(needed, room));
+        if (place.right() >= room)
+            place.moveRight(room - 1);
+        if (place.left() < 0)
+            place.moveLeft(0);
+    }
+    InplaceEditor->setGeometry(place);
 }
 
 void StringGridView::placeCellButton(QWidget *button, const QRect &cell, bool shown)
@@ -233,7 +258,7 @@ void StringGridView::placeOverlays()
     const QRect rect = cellRect(m_gridCells->currentRow(), m_gridCells->currentColumn());
     if (m_gridCells->editingInPlace() && rect.isValid()) {
         const bool viewHadFocus = QApplication::focusWidget() == this;
-        InplaceEditor->setGeometry(rect.adjusted(0, 0, -1, -1));
+        fitEditor(rect);
         InplaceEditor->show();
         setFocusProxy(InplaceEditor);
         if (viewHadFocus)
@@ -374,10 +399,18 @@ void StringGridView::mouseDoubleClickEvent(QMouseEvent *event)
         doubleClicked();
 }
 
+QString StringGridShownText(const QFontMetrics &metrics, const QString &text, int room)
+{
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, qMax(0, room));
+    // Drawn clipped, the ellipsis still says that the cell holds something.
+    return shown.isEmpty() && !text.isEmpty() ? QStringLiteral("…") : shown;
+}
+
 void DrawStringGridCellText(QPainter *painter, const QRect &cell, const QString &text, int left)
 {
     const QFontMetrics metrics = painter->fontMetrics();
     const int line = qMax(metrics.height(), metrics.boundingRect(text).height());
     const int top = qBound(0, cell.height() - line, 5);
-    painter->drawText(cell.adjusted(left, top, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    painter->drawText(cell.adjusted(left, top, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      StringGridShownText(metrics, text, cell.width() - left));
 }

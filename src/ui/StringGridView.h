@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+class QFontMetrics;
 class QHeaderView;
 class QLineEdit;
 class QPainter;
@@ -24,6 +25,10 @@ class CellsModel;
 //
 // A kind of grid puts its own widgets over the current cell (a "..." button, a drop-down) in
 // placeCellWidgets, which runs whenever the current cell, the scrolling or a width changes.
+//
+// A cell shows a text too wide for it cut at the right with "…", never as a shorter text that
+// reads as another figure; the editor reaches over the next cells as far as its text needs,
+// and shows the start of a text that is wider than the whole view.
 class StringGridView : public QTableView
 {
     Q_OBJECT
@@ -64,6 +69,7 @@ private:
     void viewCurrentChanged(const QModelIndex &current);
     void modelCurrentChanged(int row, int column);
     void syncEditor(int row, int column);
+    void fitEditor(const QRect &cell);
     bool editorKey(QKeyEvent *event);
     void moveBy(int rows, int columns);
     void editorTextEdited(const QString &text);
@@ -77,7 +83,12 @@ private:
     bool m_applyingWidths = false;
 };
 
+// What a cell `room` pixels wide shows of `text` in `metrics`: the whole text when it fits,
+// else its start cut with "…" (the ellipsis alone when not even one character fits beside it).
+QString StringGridShownText(const QFontMetrics &metrics, const QString &text, int room);
+
 // Writes `text` from the cell's left edge (plus `left`), 5 pixels below its top where the line
 // leaves room for it, else as low as the whole line still fits: a Chinese line, drawn in a
-// fallback font, is higher than the grid font's own height says.
+// fallback font, is higher than the grid font's own height says. A text wider than the cell is
+// cut with "…" (StringGridShownText).
 void DrawStringGridCellText(QPainter *painter, const QRect &cell, const QString &text, int left);

@@ -3,6 +3,7 @@
 #include "WindowLists.h"
 #include "accounts/TradeReturnGoods.h"
 #include "core/AppGlobals.h"
+#include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/TradeRecord.h"
 #include "order/shipping/ShipOrders.h"
 #include "order/shipping/SndGoods2.h"
@@ -69,6 +70,26 @@ void fillStockIn(QWidget *window)
     testkit::settle();
 }
 
+// Goods lines of an order window (订单登记, 现款销售) with the largest figures a sale line is
+// made to show whole.
+void fillOrderLines(QWidget *window)
+{
+    using Grid = OrderGoodsGridModel;
+    auto *grid = window->findChild<OrderGoodsGrid *>(QStringLiteral("StringGrid1"));
+    if (!grid)
+        return;
+    Grid *lines = grid->lines();
+    const QString goodsNo = firstValue(QStringLiteral("SELECT GoodsNO FROM zt_Goods LIMIT 1"));
+    lines->setCell(1, Grid::GoodsNOColumn, goodsNo);
+    lines->setCell(1, Grid::CountColumn, SaleLineSamples::count());
+    lines->setCell(1, Grid::PriceColumn, SaleLineSamples::price());
+    lines->setCell(1, Grid::DisColumn, SaleLineSamples::discount());
+    lines->setCell(1, Grid::TotalColumn, SaleLineSamples::amount());
+    if (lines->traits().stockColumn > 0)
+        lines->setCell(1, lines->traits().stockColumn, SaleLineSamples::stock());
+    testkit::settle();
+}
+
 template <typename W> void showAndCheck(std::unique_ptr<W> window, QStringList &cuts)
 {
     window->show();
@@ -111,6 +132,7 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
         shop.openEach(command.name, [&](QWidget *window) {
             opened << command.caption + QStringLiteral(" → ") + window->windowTitle();
             fillStockIn(window);
+            fillOrderLines(window);
             if (testkit::IsStatisticsMenu(command.menu))
                 runStatistics(window, shop, cuts);
             cuts << testkit::CutTexts(window);

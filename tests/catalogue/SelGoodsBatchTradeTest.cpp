@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/SheetWriter.h"
+#include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/InputExcel.h"
@@ -15,6 +16,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -207,6 +209,57 @@ TEST_F(SelGoodsBatchTradeTest, WindowGathersEditsAndConfirmsLines)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(storedLines(),
               (QStringList{"G1|茶杯|大|只|3|10|0.9|27|1|0|T1|", "K1|礼盒||盒|1|50|1|50|0|1||"}));
+}
+
+// The chosen lines show a price up to 9999.99, a count up to 9999, a discount factor and an
+// amount up to 99999.99 whole; a wider figure ends in "…" before the button of its cell.
+TEST_F(SelGoodsBatchTradeTest, LinesShowTheirFiguresWholeOrMarkedAsCut)
+{
+    using W = TForm_selgoods_batch_Trade;
+    auto window = open();
+    window->resize(1300, 600);
+    QTableWidget *lines = window->DBGrid3;
+    struct Case
+    {
+        int row;
+        int column;
+        QString text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {0, W::PriceColumn, "9999.99", true},     {0, W::CountColumn, "9999", true},
+        {0, W::DisColumn, "0.95", true},          {0, W::TotalColumn, "99999.99", true},
+        {1, W::PriceColumn, "1234567.89", false}, {1, W::CountColumn, "1234567", false},
+        {1, W::TotalColumn, "123456789.12", false},
+    };
+    {
+        // As typed into the cells, without the amount worked out again.
+        const QSignalBlocker quiet(lines);
+        lines->setRowCount(2);
+        for (const Case &c : cases)
+            lines->setItem(c.row, c.column, new QTableWidgetItem(c.text));
+    }
+    const QList<testkit::PaintedText> painted = testkit::TextsPaintedBy(lines->viewport());
+    const QFontMetrics metrics = lines->fontMetrics();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QRect room = lines->visualRect(lines->model()->index(c.row, c.column));
+        if (c.column != W::TotalColumn)
+            room.setRight(room.right() - 18); // the button
+        QList<testkit::PaintedText> inCell;
+        for (const testkit::PaintedText &text : painted)
+            if (room.contains(text.at.toPoint()))
+                inCell.append(text);
+        ASSERT_EQ(inCell.size(), 1);
+        const QString shown = inCell.first().text;
+        if (c.whole) {
+            EXPECT_EQ(shown, c.text);
+        } else {
+            ASSERT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+            EXPECT_TRUE(c.text.startsWith(shown.chopped(1)));
+        }
+        EXPECT_LE(inCell.first().at.x() + metrics.horizontalAdvance(shown), room.right() + 1);
+    }
 }
 
 TEST_F(SelGoodsBatchTradeTest, ImportThroughTheWindowAndCancel)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
@@ -105,8 +106,9 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
 
     const Grid *lines = window->StringGrid1->lines();
     EXPECT_EQ(lines->lineRows(), 199);
-    EXPECT_EQ(lines->columnWidths(),
+    EXPECT_EQ(lines->traits().designWidths,
               QList<int>({18, 80, 320, 70, 30, 28, 38, 28, 38, 30, 40, 70, 30}));
+    EXPECT_EQ(lines->columnWidths(), lines->defaultWidths());
     EXPECT_EQ(lines->cell(0, 12), "库存");
     EXPECT_EQ(lines->cell(199, 0), "199");
     EXPECT_EQ(lines->currentRow(), 1);
@@ -116,9 +118,11 @@ TEST_F(RegTest, FirstShowPreparesTheWindowAndReadsThePageOnce)
     EXPECT_TRUE(window->N2->isEnabled());
     EXPECT_EQ(window->N2->text(), "匹配设置");
     EXPECT_TRUE(window->BitBtn1->isEnabled());
-    // A fixed size, the client area below the menu as designed, fitting the smallest screen.
+    // A fixed size, the client area below the menu as designed (wider where the goods grid
+    // needs more to show all its columns), fitting the smallest screen.
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_EQ(window->width(), 882);
+    EXPECT_GE(window->width(), 882);
+    EXPECT_EQ(window->StringGrid1->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(window->height(), 545 + window->MainMenu1->height());
     EXPECT_LE(window->frameGeometry().width(), 1366);
     EXPECT_LE(window->frameGeometry().height(), 768);
@@ -566,13 +570,13 @@ TEST_F(RegTest, TheGridHasTheCompanionsEditorsAndTakesParsedLinesWithTheShownTag
     grid->selectCell(3, 9);
     EXPECT_EQ(window->CurrentRow(), 3);
     EXPECT_TRUE(grid->suiComboBox15->isVisible());
-    EXPECT_EQ(grid->suiComboBox15->width(), 30);
+    EXPECT_EQ(grid->suiComboBox15->width(), grid->lines()->defaultWidths()[9]);
     grid->lines()->setCell(3, 10, "√");
     grid->selectCell(3, 10);
     EXPECT_FALSE(grid->suiComboBox15->isVisible());
     EXPECT_FALSE(grid->suiComboBox18->isVisible());
     EXPECT_EQ(grid->suiComboBox18->currentText(), "√");
-    EXPECT_EQ(grid->suiComboBox18->width(), 40);
+    EXPECT_EQ(grid->suiComboBox18->width(), grid->lines()->defaultWidths()[10]);
 
     // The settings were copied when the window was shown; later changes wait for the next show.
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET GoodsNOTagHead = '<'");

@@ -1,8 +1,10 @@
+#include "support/PaintedTexts.h"
 #include "ui/StringGridView.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +43,52 @@ TEST(StringGridTextTest, ALineOfTheGridFontOrOfChineseIsWrittenWhole)
         ASSERT_GT(whole, 0);
         EXPECT_EQ(inkInCell(text, 19), whole);
     }
+}
+
+// A cell shows its whole text where it fits and else the start cut with "…": never a shorter
+// text that reads as another figure, and never nothing where there is a text.
+TEST(StringGridTextTest, ATextWiderThanItsCellIsCutWithAnEllipsis)
+{
+    const QFontMetrics metrics(QApplication::font());
+    // Whole pixels up from the text's exact width.
+    const auto advance = [](const QString &text) {
+        return qCeil(QFontMetricsF(QApplication::font()).horizontalAdvance(text));
+    };
+    struct Case
+    {
+        const char *what;
+        QString text;
+        int room;
+        QString shown; // empty: cut, checked below
+    };
+    const Case cases[] = {
+        {"room to spare", "642.33", advance("642.33") + 10, "642.33"},
+        {"room to the pixel", "99999.99", advance("99999.99"), "99999.99"},
+        {"a pixel short", "642.33", advance("642.33") - 1, QString()},
+        {"a large amount", "1234567.89", advance("1234"), QString()},
+        {"a Chinese name", "百搭长袖T恤 紫色", advance("百搭长袖"), QString()},
+        {"not even one character", "608.13", 3, "…"},
+        {"no room at all", "608.13", 0, "…"},
+        {"an empty cell", "", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = StringGridShownText(metrics, c.text, c.room);
+        if (!c.shown.isNull()) {
+            EXPECT_EQ(shown, c.shown);
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+        EXPECT_GT(shown.size(), 1);
+        EXPECT_TRUE(c.text.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(advance(shown), c.room);
+    }
+
+    // The cell writes what it shows, from its left edge plus the indent it is given.
+    const QRect cell(10, 0, advance("1234") + 2, 19);
+    const QList<testkit::PaintedText> painted = testkit::TextsPaintedBy(
+        [&](QPainter &painter) { DrawStringGridCellText(&painter, cell, "1234567.89", 2); });
+    ASSERT_EQ(painted.size(), 1);
+    EXPECT_EQ(painted.first().text, StringGridShownText(metrics, "1234567.89", advance("1234")));
+    EXPECT_EQ(painted.first().at.x(), 12);
 }

@@ -70,7 +70,7 @@ bool keyTakenGuarded(const std::function<bool()> &handler)
 void showGridLayout(OrderGoodsGrid *grid)
 {
     OrderGoodsGridModel *lines = grid->lines();
-    const QList<int> &widths = lines->traits().defaultWidths;
+    const QList<int> &widths = lines->defaultWidths();
     for (int column = 0; column < widths.size(); ++column)
         lines->setColumnWidth(column, widths[column]);
     grid->LoadGridLayout();

@@ -2,6 +2,7 @@
 
 #include "catalogue/SelGoods.h"
 #include "catalogue/SelGoodsBatchTrade.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 
 #include <QAction>
@@ -164,6 +165,14 @@ void OrderGoodsGrid::buildUi()
     connect(N1, &QAction::triggered, this, &OrderGoodsGrid::deleteLine);
 
     applyGiftBoxWidth();
+}
+
+QSize OrderGoodsGrid::minimumSizeHint() const
+{
+    int columns = 0;
+    for (int width : m_lines->defaultWidths())
+        columns += width;
+    return QSize(TableWidthShowing(this, columns), StringGridView::minimumSizeHint().height());
 }
 
 QComboBox *OrderGoodsGrid::newMarkBox(const QString &name)

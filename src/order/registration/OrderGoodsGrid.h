@@ -32,6 +32,9 @@ public:
 
     OrderGoodsGridModel *lines() const { return m_lines; }
 
+    // Wide enough to show every column at its default width: a window lays itself out so.
+    QSize minimumSizeHint() const override;
+
     // Enter in `box` scans its text; the box is emptied when the scan took.
     void attachBarcodeBox(QLineEdit *box);
 

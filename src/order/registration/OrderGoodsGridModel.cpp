@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/GridLayout.h"
 #include "ui/GridWidthMemory.h"
 
 #include <QSqlRecord>
@@ -46,7 +47,10 @@ StringGridCells::Shape shapeOf(const OrderGridTraits &traits)
 {
     StringGridCells::Shape shape;
     shape.captions = traits.captions;
-    shape.widths = traits.defaultWidths;
+    for (int column = 0; column < traits.designWidths.size(); ++column)
+        shape.widths.append(FittedColumnWidth(traits.designWidths[column],
+                                              traits.captions.value(column),
+                                              traits.samples.value(column)));
     shape.lineRows = traits.lineRows;
     shape.rowHeight = traits.rowHeight;
     shape.widthsDraggable = traits.widthsDraggable;
@@ -69,6 +73,7 @@ OrderGoodsGridModel::OrderGoodsGridModel(OrderGridVariant variant, OrderGoodsGri
     : StringGridCells(detail::shapeOf(OrderGridTraits::of(variant)), parent)
     , m_traits(OrderGridTraits::of(variant))
     , m_host(host)
+    , m_defaultWidths(columnWidths())
 {
     // As after selecting row 1, column 1, which the windows do when they open.
     m_pickerButton = true;

@@ -119,6 +119,9 @@ public:
                         QObject *parent = nullptr);
 
     const OrderGridTraits &traits() const { return m_traits; }
+    // The widths a window shows at first and after clearing, column 0 included: the designed
+    // widths, widened where a caption or a sample figure needs more in the program's font.
+    const QList<int> &defaultWidths() const { return m_defaultWidths; }
     void setPickers(OrderGoodsPickers *pickers) { m_pickers = pickers; }
 
     // Cells: setCell writes as the saves' loaders and the pasted-order analysis do, and
@@ -210,6 +213,7 @@ private:
 
     OrderGridTraits m_traits;
     OrderGoodsGridHost *m_host;
+    QList<int> m_defaultWidths;
     OrderGoodsPickers *m_pickers = nullptr;
     bool m_pickerButton = false;
     bool m_giftBox = false;

@@ -1,5 +1,7 @@
 #include "order/registration/OrderGoodsGridTraits.h"
 
+#include "ui/GridLayout.h"
+
 namespace ordergridtraits_detail {
 
 QStringList captions(bool withGiftAndStock)
@@ -31,7 +33,7 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
     switch (variant) {
     case OrderGridVariant::ManualOrder:
         t.captions = ordergridtraits_detail::captions(true);
-        t.defaultWidths = {20, 100, 250, 70, 30, 28, 38, 28, 38, 45, 45, 90, 30};
+        t.designWidths = {20, 100, 250, 70, 30, 28, 38, 28, 38, 45, 45, 90, 30};
         break;
     case OrderGridVariant::CashSale:
         t.columnCount = 11;
@@ -39,7 +41,7 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         t.widthsDraggable = false;
         t.palette = OrderGridPalette::Counter;
         t.captions = ordergridtraits_detail::captions(false);
-        t.defaultWidths = {18, 100, 220, 70, 30, 28, 38, 28, 38, 45, 80};
+        t.designWidths = {18, 100, 220, 70, 30, 28, 38, 28, 38, 45, 80};
         t.giftColumn = -1;
         t.fitColumn = 9;
         t.remarkColumn = 10;
@@ -64,7 +66,7 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
     case OrderGridVariant::Amendment:
         t.specEditable = false;
         t.captions = ordergridtraits_detail::captions(true);
-        t.defaultWidths = {18, 80, 300, 70, 30, 28, 38, 28, 38, 40, 40, 90, 30};
+        t.designWidths = {18, 80, 300, 70, 30, 28, 38, 28, 38, 40, 40, 90, 30};
         t.pickerFill = PickerFill::KeepCountAndPrice;
         t.barcode = false;
         t.batchAdd = false;
@@ -80,7 +82,7 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
     case OrderGridVariant::Companion:
         t.lineRows = 199;
         t.captions = ordergridtraits_detail::captions(true);
-        t.defaultWidths = {18, 80, 320, 70, 30, 28, 38, 28, 38, 30, 40, 70, 30};
+        t.designWidths = {18, 80, 320, 70, 30, 28, 38, 28, 38, 30, 40, 70, 30};
         // Its box beside the batch button takes the other fee, not barcodes.
         t.barcode = false;
         t.enterRule = EnterRule::CounterWalk;
@@ -97,5 +99,7 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         t.drawing = Drawing::GridOnly;
         break;
     }
+    for (const QString &caption : std::as_const(t.captions))
+        t.samples.append(SaleLineSampleOf(caption));
     return t;
 }

@@ -49,5 +49,7 @@ void TForm_Quilldesk::buildUi()
     SpeedButton2 = flatButton(Panel1, "SpeedButton2", QStringLiteral("分析剪切板>>"));
     SpeedButton2->hide();
     RichEdit1 = hiddenPasteMemo(Panel1);
+    // Wider than designed where the goods columns need more in the program's font.
+    Panel1->setFixedWidth(qMax(PanelWidth, column->minimumSize().width()));
     FormResize();
 }

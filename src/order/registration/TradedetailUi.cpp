@@ -5,6 +5,7 @@
 #include "order/registration/OrderPickBoxTables.h"
 #include "order/registration/Tradedetail.h"
 #include "order/registration/TradeRecord.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
 
@@ -348,11 +349,13 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
         {QStringLiteral("名称"), QStringLiteral("GoodsName"), 180},
         {QStringLiteral("规格"), QStringLiteral("Spec"), 70},
         {QStringLiteral("单位"), QStringLiteral("Unit"), 40},
-        {QStringLiteral("单价"), QStringLiteral("Price"), 60},
+        {QStringLiteral("单价"), QStringLiteral("Price"),
+         FittedColumnWidth(60, QString(), SaleLineSamples::price())},
         {QStringLiteral("数量"), QStringLiteral("Count"), 50},
         {QStringLiteral("退货"), QStringLiteral("Count_sellback"), 50, QColor(0xC0, 0xC0, 0xC0)},
         {QStringLiteral("折扣"), QStringLiteral("Dis"), 50},
-        {QStringLiteral("合计"), QStringLiteral("Total"), 60},
+        {QStringLiteral("合计"), QStringLiteral("Total"),
+         FittedColumnWidth(60, QString(), SaleLineSamples::amount())},
         {QStringLiteral("备注"), QStringLiteral("Remark"), 120},
     });
     DBGrid1->setMinimumHeight(140);

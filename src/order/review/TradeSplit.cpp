@@ -1,8 +1,9 @@
 #include "order/review/TradeSplit.h"
 
 #include "platform/dialogs/UserDialogs.h"
-#include "ui/Guarded.h"
 #include "ui/DialogParts.h"
+#include "ui/GridLayout.h"
+#include "ui/Guarded.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -65,8 +66,15 @@ QTableWidget *grid(QWidget *parent, const char *name, const ColumnSpec (&columns
     for (const ColumnSpec &column : columns)
         headings << QString::fromUtf8(column.heading);
     table->setHorizontalHeaderLabels(headings);
-    for (int i = 0; i < int(N); ++i)
-        table->setColumnWidth(i, columns[i].width);
+    int total = 0;
+    for (int i = 0; i < int(N); ++i) {
+        const QString heading = headings.at(i);
+        table->setColumnWidth(
+            i, FittedColumnWidth(columns[i].width, heading, SaleLineSampleOf(heading)));
+        total += table->columnWidth(i);
+    }
+    // Every column in view, so the dialog makes room for them.
+    table->setMinimumWidth(TableWidthShowing(table, total));
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(19);
     table->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -133,8 +141,9 @@ TForm_TradeSplit::TForm_TradeSplit(QWidget *owner)
 {
     setObjectName(QStringLiteral("Form_TradeSplit"));
     setWindowTitle(QStringLiteral("订单拆分"));
-    setFixedSize(850, 527);
     buildUi();
+    // As designed, or wider where the goods columns need more in the program's font.
+    setFixedSize(qMax(850, layout()->minimumSize().width()), 527);
     connectHandlers();
 }
 

@@ -1,6 +1,7 @@
 #include "order/shipping/WritePostID.h"
 
 #include "platform/dialogs/UserDialogs.h"
+#include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 
 #include <QAbstractItemDelegate>
@@ -37,9 +38,14 @@ TForm_WritePostID::TForm_WritePostID(QWidget *owner)
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // An order number, a nickname and a courier's waybill number show whole.
     const int widths[5] = {30, 100, 100, 100, 120};
+    const QString samples[5] = {QString(), FittingSample(QStringLiteral("TradeNO")),
+                                FittingSample(QStringLiteral("CustomerID")), QString(),
+                                FittingSample(QStringLiteral("PostID"))};
     for (int column = 0; column < 5; ++column)
-        StringGrid1->setColumnWidth(column, widths[column]);
+        StringGrid1->setColumnWidth(column,
+                                    FittedColumnWidth(widths[column], QString(), samples[column]));
     const QStringList headers{QString(), QStringLiteral("订单编号"), QStringLiteral("客户网名"),
                               QStringLiteral("收件人"), QStringLiteral("货运单号")};
     for (int column = 0; column < 5; ++column)

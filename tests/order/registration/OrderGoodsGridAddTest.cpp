@@ -335,7 +335,7 @@ TEST_F(OrderGoodsGridAddTest, AmendmentWidthsAreStoredAndComeBack)
 
     auto second = grid(OrderGridVariant::Amendment);
     second->LoadGridLayout();
-    QList<int> expected = OrderGridTraits::of(OrderGridVariant::Amendment).defaultWidths;
+    QList<int> expected = second->defaultWidths();
     expected[2] = 210;
     expected[7] = 33;
     EXPECT_EQ(second->columnWidths(), expected);
@@ -350,7 +350,7 @@ TEST_F(OrderGoodsGridAddTest, AmendmentWidthsAreStoredAndComeBack)
             .isNull());
     auto fourth = grid(OrderGridVariant::Amendment);
     fourth->LoadGridLayout();
-    EXPECT_EQ(fourth->columnWidths()[8], 38);
+    EXPECT_EQ(fourth->columnWidths()[8], fourth->defaultWidths()[8]);
 
     // The manual window keeps its defaults; only "修改订单" rows count here.
     Db::insertRow(MainConnStr, "zt_GridDetail",
@@ -358,8 +358,8 @@ TEST_F(OrderGoodsGridAddTest, AmendmentWidthsAreStoredAndComeBack)
     auto manual = grid(OrderGridVariant::ManualOrder);
     manual->LoadGridLayout();
     manual->SaveGridLayout();
-    EXPECT_EQ(manual->columnWidths(), manual->traits().defaultWidths);
-    EXPECT_EQ(fourth->columnWidths()[2], 300);
+    EXPECT_EQ(manual->columnWidths(), manual->defaultWidths());
+    EXPECT_EQ(fourth->columnWidths()[2], fourth->defaultWidths()[2]);
 }
 
 TEST_F(OrderGoodsGridAddTest, CashSaleWidthsCountOnlyWhenTheGridIsCustom)
@@ -368,9 +368,9 @@ TEST_F(OrderGoodsGridAddTest, CashSaleWidthsCountOnlyWhenTheGridIsCustom)
     for (const auto &[field, width] : stored)
         Db::insertRow(MainConnStr, "zt_GridDetail",
                       {{"Grid", "现款销售"}, {"Field_Name", field}, {"nLength", width}});
-    const QList<int> defaults = OrderGridTraits::of(OrderGridVariant::CashSale).defaultWidths;
 
     auto plain = grid(OrderGridVariant::CashSale);
+    const QList<int> defaults = plain->defaultWidths();
     plain->LoadGridLayout();
     EXPECT_EQ(plain->columnWidths(), defaults);
 

@@ -434,10 +434,10 @@ TEST_F(OrderGoodsGridModelTest, VariantsCarryTheirGeometryAndDifferences)
     EXPECT_EQ(counter.captions, QStringList({"", "编号", "名称", "规格", "单位", "数量", "单价",
                                              "折扣", "金额", "组合装", "备注"}));
     EXPECT_EQ(amendment.captions, manual.captions);
-    EXPECT_EQ(manual.defaultWidths,
+    EXPECT_EQ(manual.designWidths,
               QList<int>({20, 100, 250, 70, 30, 28, 38, 28, 38, 45, 45, 90, 30}));
-    EXPECT_EQ(counter.defaultWidths, QList<int>({18, 100, 220, 70, 30, 28, 38, 28, 38, 45, 80}));
-    EXPECT_EQ(amendment.defaultWidths,
+    EXPECT_EQ(counter.designWidths, QList<int>({18, 100, 220, 70, 30, 28, 38, 28, 38, 45, 80}));
+    EXPECT_EQ(amendment.designWidths,
               QList<int>({18, 80, 300, 70, 30, 28, 38, 28, 38, 40, 40, 90, 30}));
 
     struct Row

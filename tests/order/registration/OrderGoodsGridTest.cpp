@@ -3,6 +3,7 @@
 #include "catalogue/SelGoods.h"
 #include "catalogue/SelGoodsBatchTrade.h"
 #include "order/registration/OrderGoodsGrid.h"
+#include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/RecordGrid.h"
@@ -73,6 +74,13 @@ protected:
             ASSERT_NE(window, nullptr);
             step(window);
         });
+    }
+
+    // The text the grid writes into a cell of the lines when it paints.
+    static QString shownIn(OrderGoodsGrid &grid, int row, int column)
+    {
+        return testkit::TextIn(testkit::TextsPaintedBy(grid.viewport()),
+                               cellRect(grid, row, column));
     }
 
     static int goodsRow(GoodsBrowser *goods, const QString &goodsNo)
@@ -337,6 +345,165 @@ TEST_F(OrderGoodsGridTest, CashSaleWalksWithEnterAndScansIntoTheGrid)
     EXPECT_EQ(rowText(*grid->lines(), 2), "G2|G2名||件|1|8|1|8|×|");
     EXPECT_EQ(grid->lines()->currentColumn(), Grid::GoodsNOColumn);
     EXPECT_EQ(host.goodsTotal, "27.9");
+}
+
+// At their default widths, in the program's font, the goods grids of the three order windows
+// and of the companion show a count up to 9999, a price up to 9999.99, a discount factor, an
+// amount up to 99999.99 and an available stock up to 99999 whole, with every column in view.
+TEST_F(OrderGoodsGridTest, EveryGoodsGridShowsItsFiguresWholeAtItsDefaultWidths)
+{
+    const OrderGridVariant variants[] = {OrderGridVariant::ManualOrder, OrderGridVariant::CashSale,
+                                         OrderGridVariant::Amendment, OrderGridVariant::Companion};
+    for (const OrderGridVariant variant : variants) {
+        SCOPED_TRACE(int(variant));
+        auto grid = open(variant);
+        OrderGoodsGridModel *lines = grid->lines();
+        grid->resize(grid->minimumSizeHint().width(), 420);
+        EXPECT_LT(cellRect(*grid, 1, lines->columnCount() - 1).right(), grid->viewport()->width());
+
+        struct Figure
+        {
+            int row;
+            int column;
+            QString text;
+        };
+        QList<Figure> figures = {
+            {2, Grid::CountColumn, "9999"},       {2, Grid::PriceColumn, "9999.99"},
+            {2, Grid::DisColumn, "0.95"},         {2, Grid::TotalColumn, "99999.99"},
+            {3, Grid::CountColumn, "1"},          {3, Grid::PriceColumn, "642.33"},
+            {3, Grid::DisColumn, "1"},            {3, Grid::TotalColumn, "642.33"},
+            {4, Grid::PriceColumn, "608.13"},     {4, Grid::TotalColumn, "608.13"},
+        };
+        if (lines->traits().stockColumn > 0)
+            figures.append({2, lines->traits().stockColumn, "99999"});
+        for (const Figure &figure : figures)
+            lines->setCell(figure.row, figure.column, figure.text);
+        const QList<testkit::PaintedText> painted = testkit::TextsPaintedBy(grid->viewport());
+        for (const Figure &figure : figures) {
+            SCOPED_TRACE(figure.text.toStdString());
+            const QRect cell = cellRect(*grid, figure.row, figure.column);
+            EXPECT_EQ(testkit::TextIn(painted, cell), figure.text);
+            // Written one pixel in from the left edge.
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(figure.text) + 1, cell.width());
+        }
+    }
+}
+
+// A figure wider than its column, at the default width, dragged narrow or stored narrow (the
+// stored width kept as it is), is written cut with "…", never as a shorter figure.
+TEST_F(OrderGoodsGridTest, AFigureWiderThanItsColumnIsMarkedAsCut)
+{
+    enum class Width { Default, Dragged, Stored };
+    struct Case
+    {
+        const char *what;
+        OrderGridVariant variant;
+        int column;
+        Width how;
+        int width;
+        QString text;
+    };
+    const Case cases[] = {
+        {"an amount past 金额", OrderGridVariant::ManualOrder, Grid::TotalColumn, Width::Default,
+         0, "1234567.89"},
+        {"a price past 单价", OrderGridVariant::CashSale, Grid::PriceColumn, Width::Default, 0,
+         "123456.78"},
+        {"单价 dragged narrow", OrderGridVariant::ManualOrder, Grid::PriceColumn, Width::Dragged,
+         30, "642.33"},
+        {"金额 dragged almost shut", OrderGridVariant::Amendment, Grid::TotalColumn,
+         Width::Dragged, 4, "608.13"},
+        {"单价 stored narrow in 修改订单", OrderGridVariant::Amendment, Grid::PriceColumn,
+         Width::Stored, 38, "642.33"},
+        {"金额 stored narrow in 现款销售", OrderGridVariant::CashSale, Grid::TotalColumn,
+         Width::Stored, 38, "608.13"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Db::exec(MainConnStr, "DELETE FROM zt_GridDetail");
+        Db::exec(MainConnStr, "DELETE FROM zt_GridSet");
+        const OrderGridTraits traits = OrderGridTraits::of(c.variant);
+        if (c.how == Width::Stored) {
+            Db::insertRow(MainConnStr, "zt_GridSet",
+                          {{"GridName", traits.layoutName}, {"Custom", 1}});
+            Db::insertRow(MainConnStr, "zt_GridDetail",
+                          {{"Grid", traits.layoutName},
+                           {"Field_Name", traits.captions.at(c.column)},
+                           {"nLength", c.width}});
+        }
+        auto grid = open(c.variant);
+        if (c.how == Width::Stored)
+            grid->LoadGridLayout();
+        if (c.how == Width::Dragged)
+            grid->horizontalHeader()->resizeSection(c.column - 1, c.width);
+        if (c.how != Width::Default)
+            EXPECT_EQ(grid->lines()->columnWidths().at(c.column), c.width);
+        grid->lines()->setCell(2, c.column, c.text);
+
+        const QString shown = shownIn(*grid, 2, c.column);
+        ASSERT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+        EXPECT_TRUE(c.text.startsWith(shown.chopped(1))) << shown.toStdString();
+        if (shown.size() > 1)
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(shown) + 1,
+                      cellRect(*grid, 2, c.column).width());
+        // What the user stored stays stored.
+        if (c.how == Width::Stored)
+            EXPECT_EQ(Db::scalar(MainConnStr, "SELECT nLength FROM zt_GridDetail").toInt(),
+                      c.width);
+    }
+}
+
+// The editor of the current cell reaches over the next cells as far as its text needs, inside
+// the view, so a figure in a narrow column shows whole there too, typed or not.
+TEST_F(OrderGoodsGridTest, TheEditorShowsTheWholeFigureOfANarrowColumn)
+{
+    struct Case
+    {
+        const char *what;
+        int column;
+        int width; // 0: the default
+        QString text;
+    };
+    const Case cases[] = {
+        {"a figure that fits", Grid::TotalColumn, 0, "608.13"},
+        {"单价 dragged narrow", Grid::PriceColumn, 30, "642.33"},
+        {"库存 narrow at the right end", 12, 20, "1234567.89"},
+    };
+    // Where the editor writes its text: whole, from its start, inside the editor.
+    const auto shownWhole = [](QLineEdit *editor) {
+        const QList<testkit::PaintedText> painted = testkit::TextsPaintedBy(editor);
+        if (painted.isEmpty())
+            return false;
+        const qreal start = painted.first().at.x();
+        return start >= 0 &&
+               start + editor->fontMetrics().horizontalAdvance(editor->text()) <= editor->width();
+    };
+    auto grid = open(OrderGridVariant::ManualOrder);
+    grid->resize(grid->minimumSizeHint().width(), 420);
+    QLineEdit *editor = grid->InplaceEditor;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->horizontalHeader()->resizeSection(c.column - 1,
+                                                c.width ? c.width
+                                                        : grid->lines()->defaultWidths()[c.column]);
+        grid->lines()->setCell(1, c.column, c.text);
+        grid->selectCell(1, c.column);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), c.text);
+        const QRect cell = cellRect(*grid, 1, c.column);
+        if (c.width == 0)
+            EXPECT_EQ(editor->geometry(), cell.adjusted(0, 0, -1, -1));
+        EXPECT_TRUE(editor->geometry().intersects(cell));
+        EXPECT_GE(editor->x(), 0);
+        EXPECT_LT(editor->geometry().right(), grid->viewport()->width());
+        EXPECT_TRUE(shownWhole(editor));
+    }
+
+    // Typing past the column's edge widens the editor with the text.
+    grid->horizontalHeader()->resizeSection(Grid::PriceColumn - 1, 30);
+    grid->selectCell(2, Grid::PriceColumn);
+    QTest::keyClicks(editor, "12345.678");
+    EXPECT_EQ(grid->lines()->cell(2, Grid::PriceColumn), "12345.678");
+    EXPECT_TRUE(shownWhole(editor));
 }
 
 } // namespace goodsgridwidgettest

@@ -95,7 +95,7 @@ TEST_F(SellTest, ShowingFillsTheWindowAndReadsTheRememberedChoices)
     EXPECT_EQ(window->StringGrid1->lines()->currentRow(), 1);
     EXPECT_EQ(window->StringGrid1->lines()->currentColumn(), 1);
     EXPECT_EQ(window->StringGrid1->lines()->columnWidths(),
-              OrderGridTraits::of(OrderGridVariant::CashSale).defaultWidths);
+              window->StringGrid1->lines()->defaultWidths());
     for (QCheckBox *box :
          {window->suiCheckBox3, window->suiCheckBox2, window->CheckBox1, window->suiCheckBox5})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();

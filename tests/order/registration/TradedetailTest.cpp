@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "shell/Main.h"
 #include "support/MainWindowScope.h"
+#include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
@@ -369,6 +370,37 @@ TEST_F(TradedetailTest, GoodsLinesWalkWithTheWheelAndShowReturnsInRed)
     EXPECT_FALSE(window->goodsLineTextColor(2).isValid()); // 0.4 is no whole returned piece
     EXPECT_EQ(grid->model()->index(0, 7).data(Qt::BackgroundRole).value<QColor>(),
               QColor(0xC0, 0xC0, 0xC0));
+}
+
+// A line's price up to 9999.99 and its amount up to 99999.99 show whole in their columns.
+TEST_F(TradedetailTest, GoodsLinesShowTheirPriceAndAmountWhole)
+{
+    rows::order("T9")
+        .line(rows::line("G1", 9999).price(9999.99).discount(0.95).total(99999.99))
+        .add();
+    auto window = shown("T9");
+    RecordGrid *grid = window->DBGrid1;
+    ASSERT_EQ(grid->records()->rowCount(), 1);
+    const struct
+    {
+        QString title;
+        QString shown;
+    } cases[] = {{"单价", "9999.99"}, {"数量", "9999"}, {"折扣", "0.95"}, {"合计", "99999.99"}};
+    const auto columnTitled = [grid](const QString &title) {
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (grid->model()->headerData(column, Qt::Horizontal).toString() == title)
+                return column;
+        return -1;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const int column = columnTitled(c.title);
+        ASSERT_GE(column, 0);
+        grid->scrollTo(grid->model()->index(0, column));
+        EXPECT_EQ(testkit::TextIn(testkit::TextsPaintedBy(grid->viewport()),
+                                  grid->visualRect(grid->model()->index(0, column))),
+                  c.shown);
+    }
 }
 
 TEST_F(TradedetailTest, CopyButtonsMoveTrimmedValuesIntoTheHeldRows)

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/http/EmbeddedBrowser.h"
 #include "platform/text/TextUtil.h"
+#include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -540,6 +543,34 @@ TEST_F(SplitWindowTest, TypedSplitWritesBothOrdersAndReloads)
     EXPECT_EQ(rows::valueOf("zt_TradeGoods", "TradeID", newId, "Remark").toString(), "先发");
     EXPECT_EQ(storedLines("S"), QStringList({"G1 1 1", "G2 1 2"}));
     EXPECT_EQ(rows::orderValue("S", "TradeValue").toDouble(), 19);
+}
+
+// Both grids show every column, a count up to 9999, a price up to 9999.99, a discount factor
+// and an amount up to 99999.99 whole, in a dialog that fits the smallest screen.
+TEST_F(SplitWindowTest, BothGridsShowSaleFiguresWhole)
+{
+    TForm_TradeSplit dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().width(), 1366);
+    const QList<std::pair<int, QString>> figures = {
+        {5, "9999"}, {6, "9999.99"}, {7, "0.95"}, {8, "99999.99"}};
+    const QList<std::pair<int, QString>> counts = {{TForm_TradeSplit::SourceRemainingColumn, "9999"},
+                                                   {TForm_TradeSplit::SourceMovedColumn, "9999"}};
+    for (QTableWidget *grid : {dialog.StringGrid1, dialog.StringGrid2}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        const auto shown = grid == dialog.StringGrid1 ? figures + counts : figures;
+        // Cells of no loaded order: the dialog's handlers are kept out.
+        const QSignalBlocker quiet(grid);
+        grid->setRowCount(1);
+        for (const auto &[column, text] : shown)
+            grid->setItem(0, column, new QTableWidgetItem(text));
+        const QList<testkit::PaintedText> painted = testkit::TextsPaintedBy(grid->viewport());
+        for (const auto &[column, text] : shown)
+            EXPECT_EQ(testkit::TextIn(painted, grid->visualRect(grid->model()->index(0, column))),
+                      text);
+    }
 }
 
 TEST_F(SplitWindowTest, DialogStaysOpenOnRefusalsAndCancelReloadsNothing)

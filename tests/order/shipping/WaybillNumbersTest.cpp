@@ -4,6 +4,7 @@
 #include "order/shipping/WaybillNumbers.h"
 #include "order/shipping/WritePostID.h"
 #include "platform/db/Database.h"
+#include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "ui/GridLayout.h"
 
@@ -198,6 +199,24 @@ TEST_F(WritePostIDTest, SeriesFillTheOrderRowsAndConfirmWritesEachOrderByItsKey)
     EXPECT_EQ(staged.value("SndID").toString(), "EA200000010CN");
     EXPECT_EQ(staged.value("SndStyle2").toString(), "EMS");
     EXPECT_EQ(staged.value("PostStatus").toInt(), 2);
+}
+
+// An order number, a buyer's nickname and a courier's 15-digit waybill number show whole.
+TEST_F(WritePostIDTest, NumbersShowWhole)
+{
+    TForm_WritePostID entry;
+    entry.resize(720, 480);
+    entry.show();
+    const WaybillNumberOrder order{"A", FittingSample("TradeNO"), FittingSample("CustomerID"),
+                                   "收甲", FittingSample("PostID")};
+    entry.AddOrder(order);
+    QTableWidget *grid = entry.StringGrid1;
+    const QList<testkit::PaintedText> painted = testkit::TextsPaintedBy(grid->viewport());
+    const std::pair<int, QString> cells[] = {
+        {1, order.tradeNo}, {2, order.customerId}, {4, order.postId}};
+    for (const auto &[column, text] : cells)
+        EXPECT_EQ(testkit::TextIn(painted, grid->visualRect(grid->model()->index(1, column))),
+                  text);
 }
 
 TEST_F(WritePostIDTest, CancelWritesNothing)
