@@ -212,6 +212,17 @@ TextPosition LineTextView::positionInRow(TextRow row, qreal column) const
 {
     const qsizetype start = m_rows.rowStart(row);
     const qsizetype end = m_rows.rowEnd(row);
+    if (!m_rows.isLastRow(row)) {
+        // The end of a row that wraps is the next row's start: past the row's text (its blanks
+        // at the end stand past its edge), the place before its last character is the last on
+        // the row, as in a plain text box.
+        const QString text = m_rows.shown(row.line, start, end);
+        qsizetype written = text.size();
+        while (written > 0 && WrappedRows::isBlank(text.at(written - 1).unicode()))
+            --written;
+        if (column >= WrappedRows::columnsBefore(text, written))
+            return m_rows.textPosition(row.line, start + PreviousCharStart(text, text.size()));
+    }
     // Characters take a column or more: those to the column lie within twice as many units.
     const qsizetype reach = std::min(end, start + 2 * (qMax(qsizetype(0), qCeil(column)) + 2));
     const QString text = m_rows.shown(row.line, start, reach);
@@ -220,25 +231,25 @@ TextPosition LineTextView::positionInRow(TextRow row, qreal column) const
     for (qsizetype i = 0; i < text.size();) {
         const TextChar c = TextCharAt(text, i);
         const int width = WrappedRows::widthAt(c.code, passed);
-        // A click on a character's right half places the cursor after it.
-        if (column < passed + width / 2.0) {
+        // A place on a character's right half is after it, its middle before it.
+        if (column <= passed + width / 2.0) {
             at = i;
             break;
         }
         passed += width;
         i += c.length;
     }
-    qsizetype shown = start + at;
-    // The end of a row that wraps is the next row's start: the place before its last
-    // character is the last on the row, as in a plain text box.
-    if (shown >= end && !m_rows.isLastRow(row))
-        shown = start + PreviousCharStart(m_rows.shown(row.line, start, end), end - start);
-    return m_rows.textPosition(row.line, shown);
+    return m_rows.textPosition(row.line, start + at);
 }
 
 TextPosition LineTextView::positionAt(QPoint point) const
 {
-    const TextRow row = m_rows.step(m_top, qFloor(qreal(point.y()) / m_lineHeight));
+    // Below the text's last row is its end, above its first row its start.
+    const qsizetype rows = qFloor(qreal(point.y()) / m_lineHeight);
+    qsizetype moved = 0;
+    const TextRow row = m_rows.step(m_top, rows, &moved);
+    if (moved != rows)
+        return rows > 0 ? m_text.end() : TextPosition{};
     return positionInRow(row, (point.x() - Margin) / m_columnWidth);
 }
 

@@ -14,37 +14,42 @@ namespace wrappedrows_detail {
 // when asked for.
 constexpr qsizetype KeptLines = 4096;
 constexpr qsizetype FewRows = 64;
-// Characters read past a row's edge before it is decided: where a line may break depends on
-// the characters on both sides.
+// Characters read past a row's edge before it is decided, and before its start: where a line
+// may break depends on the characters on both sides.
 constexpr qsizetype Lookahead = 3;
+constexpr qsizetype Lookbehind = 8;
 
-bool hangs(char32_t code)
-{
-    return code <= 0xFFFF && QChar(char16_t(code)).isSpace();
-}
-
-// Where the row that starts `text` ends in it, `columns` wide; -1 when `text` (not the line's
-// end) is too short to tell.
-qsizetype rowEndIn(QStringView text, bool lineEnds, int columns)
+// Where the row that starts at `start` of `text` ends in it, `columns` wide; -1 when `text`
+// (not running to the line's end) is too short to tell. The characters before `start` are
+// there for the breaks, which depend on the characters about them.
+qsizetype rowEndIn(QStringView text, qsizetype start, bool lineEnds, int columns)
 {
     QVarLengthArray<uchar, 1024> attributes(text.size() + 1);
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text, attributes.data(),
                                attributes.size());
     const qsizetype read = lineEnds ? text.size() : text.size() - Lookahead;
     int column = 0;
-    qsizetype lastBreak = 0;
-    for (qsizetype i = 0; i < read;) {
-        breaks.setPosition(i);
-        if (i > 0 && breaks.isAtBoundary())
-            lastBreak = i;
+    qsizetype lastBreak = -1;
+    bool afterBlank = false;
+    // Blanks alone do not make a row: it breaks only after something else.
+    bool written = false;
+    for (qsizetype i = start; i < read;) {
         const TextChar c = TextCharAt(text, i);
+        const bool blank = WrappedRows::isBlank(c.code);
+        if (written) {
+            breaks.setPosition(i);
+            if ((afterBlank && !blank) || breaks.isAtBoundary())
+                lastBreak = i;
+        }
+        afterBlank = blank;
         const int width = WrappedRows::widthAt(c.code, column);
-        if (!hangs(c.code) && column + width > columns) {
-            if (lastBreak > 0)
+        if (!blank && column + width > columns) {
+            if (lastBreak > start)
                 return lastBreak;
             // A word wider than the row breaks at a character, and a row takes at least one.
-            return i > 0 ? i : c.length;
+            return i > start ? i : i + c.length;
         }
+        written = written || !blank;
         column += width;
         i += c.length;
     }
@@ -61,6 +66,12 @@ void WrappedRows::reset(int columns)
 {
     m_columns = std::max(1, columns);
     m_rows.clear();
+}
+
+bool WrappedRows::isBlank(char32_t code)
+{
+    const QChar c(char16_t(code <= 0xFFFF ? code : 0));
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
 }
 
 int WrappedRows::widthAt(char32_t code, int column)
@@ -168,12 +179,13 @@ void WrappedRows::changed(const TextChange &change)
 qsizetype WrappedRows::rowEndFrom(qsizetype line, qsizetype start) const
 {
     const qsizetype length = this->length(line);
+    const qsizetype from = std::max(qsizetype(0), start - wrappedrows_detail::Lookbehind);
     for (qsizetype window = m_columns + wrappedrows_detail::Lookahead + 1;; window *= 2) {
         const qsizetype stop = std::min(length, start + window);
-        const qsizetype end =
-            wrappedrows_detail::rowEndIn(shown(line, start, stop), stop == length, m_columns);
+        const qsizetype end = wrappedrows_detail::rowEndIn(shown(line, from, stop), start - from,
+                                                           stop == length, m_columns);
         if (end >= 0)
-            return start + end;
+            return from + end;
     }
 }
 

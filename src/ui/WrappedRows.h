@@ -64,6 +64,9 @@ public:
     // than -`limit`) when they are further apart.
     qsizetype distance(TextRow from, TextRow to, qsizetype limit);
 
+    // A blank: at a row's end it stands past the row's edge, and the row may break after it. A
+    // no-break space is none.
+    static bool isBlank(char32_t code);
     // The columns a character takes at `column` of its row.
     static int widthAt(char32_t code, int column);
     // The columns of `text`, laid out as one row from its start, before its index `index`.

@@ -233,6 +233,13 @@ TEST(WrappedRowsTest, LinesBreakAsInAPlainTextBox)
         {"ab " + QString(70, u'x'), 64, {0, 3, 67}},
         {QStringLiteral("张三(zhangsan) 李四(lisi) 王五(wangwu)"), 16, {0, 13, 24}},
         {QStringLiteral("订单号：1234567890，发货方式：圆通快递。"), 20, {0, 15}},
+        {QStringLiteral("张三李四  中1   12345678901234  12:30:0012.50     12345678901234 李四 "),
+         58,
+         {0, 45}},
+        {QStringLiteral("　     (a)12345678901234     中1   a.b   100's"), 11, {0, 10, 21, 33}},
+        {QStringLiteral(";   2012-03-19T10:00$100     张三   张三张三    "),
+         6,
+         {0, 4, 10, 16, 22, 29, 34, 37}},
         {QStringLiteral("a\tb\tc\td\te\tf"), 20, {0, 6}},
         {QString(63, u'a') + QString::fromUtf8("\xF0\x9F\x93\xA6") + "b", 64, {0, 65}},
         {QString(64, u'a') + QString::fromUtf8("\xF0\x9F\x93\xA6").repeated(2), 64, {0, 64}},
@@ -522,6 +529,9 @@ TEST_F(LineTextViewTest, LongLinesWrapInANarrowBox)
     EXPECT_EQ(view->cursorPosition(), (TextPosition{1, 63}));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pointAt(1, 70));
     EXPECT_EQ(view->cursorPosition(), (TextPosition{1, 70}));
+    // Below the text is its end.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, pointAt(2, 0).y() + 40));
+    EXPECT_EQ(view->cursorPosition(), (TextPosition{2, 5}));
 
     // A line of 2,000 rows scrolls by rows: the wheel, the scroll bar's arrow, the keys.
     view->setText("top\n" + QString(2000 * 64, u'y') + "\nbottom");
@@ -540,6 +550,20 @@ TEST_F(LineTextViewTest, LongLinesWrapInANarrowBox)
     EXPECT_EQ(view->firstVisibleRow(), (TextRow{1, 2001 - shown}));
     bar->setValue(0);
     EXPECT_EQ(view->firstVisibleRow(), (TextRow{0, 0}));
+
+    // Past the end of a wrapping row's text (its blanks stand past the edge), up and down stand
+    // before its last character.
+    setColumns(18);
+    view->setText("abcdefghijklmnop       qrst\nabcdefghijklmnopqrstuvwxyz");
+    view->setCursorPosition({1, 16});
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    EXPECT_EQ(view->cursorPosition(), (TextPosition{0, 27}));
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    EXPECT_EQ(view->cursorPosition(), (TextPosition{0, 22}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pointAt(0, 15) + QPoint(1, 0));
+    EXPECT_EQ(view->cursorPosition(), (TextPosition{0, 15}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pointAt(0, 17));
+    EXPECT_EQ(view->cursorPosition(), (TextPosition{0, 22}));
 }
 
 // The input method is told where the cursor is at each move, in the box's own coordinates, so
