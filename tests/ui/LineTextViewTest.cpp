@@ -144,7 +144,6 @@ TEST(LineTextTest, EditsCostWhatTheyChange)
     const QString large = row.repeated(100'000);
     text.setText(large);
     const qsizetype before = text.storageBytes();
-    const qint64 residentBefore = ResidentKb();
     text.replace({0, 0}, text.end(), {});
     EXPECT_EQ(text.text(), "");
     // The lines taken out are kept as their pieces: less than their characters take.
@@ -166,8 +165,13 @@ TEST(LineTextTest, EditsCostWhatTheyChange)
         EXPECT_EQ(text.storageBytes(), redone);
     }
     // Copies of the text would take 25 MB at each pair; room is left for the allocator's noise.
-    if (residentBefore > 0)
-        EXPECT_LT(ResidentKb() - residentBefore, 24 * 1024) << "kB more after five pairs";
+    const qint64 resident = ResidentKb();
+    for (int pair = 0; pair < 5; ++pair) {
+        text.undo();
+        text.redo();
+    }
+    if (resident > 0)
+        EXPECT_LT(ResidentKb() - resident, 16 * 1024) << "kB more after five pairs";
 }
 
 // The columns in a row: every character as many as its GBK bytes, a tab to the next stop of
