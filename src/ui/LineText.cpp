@@ -1,23 +1,24 @@
 #include "ui/LineText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace linetext_detail {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-// Calls `visit` with every line of `text` (without its break). CR LF and LF end a line, as in a
-// text set; a CR alone is a character of its line.
+// Calls `visit` with the start and length of every line of `text` (without its break). CR LF
+// and LF end a line, as in a text set; a CR alone is a character of its line.
 template <typename Visit> void forEachLine(QStringView text, Visit visit)
 {
     qsizetype start = 0;
     for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', start)) {
         const bool crlf = lf > start && text.at(lf - 1) == u'\r';
-        visit(text.mid(start, lf - start - (crlf ? 1 : 0)));
+        visit(start, lf - start - (crlf ? 1 : 0));
         start = lf + 1;
     }
-    visit(text.mid(start));
+    visit(start, text.size() - start);
 }
 
 } // namespace linetext_detail
@@ -37,10 +38,80 @@ qsizetype PreviousCharStart(QStringView text, qsizetype index)
     return index - 1;
 }
 
+LineText::Line::Line(Piece piece)
+    : m_only(piece)
+{}
+
+std::span<const LineText::Piece> LineText::Line::pieces() const
+{
+    if (m_pieces)
+        return *m_pieces;
+    if (m_only.length == 0)
+        return {};
+    return {&m_only, 1};
+}
+
+qsizetype LineText::Line::length() const
+{
+    qsizetype length = 0;
+    for (const Piece &piece : pieces())
+        length += piece.length;
+    return length;
+}
+
+void LineText::Line::append(Piece piece)
+{
+    if (piece.length == 0)
+        return;
+    Piece *last = m_pieces ? &m_pieces->back() : m_only.length > 0 ? &m_only : nullptr;
+    if (!last) {
+        m_only = piece;
+        return;
+    }
+    // Characters typed one after the other lie one after the other in the added text: the line
+    // stays one piece for them.
+    if (last->added == piece.added && last->start + last->length == piece.start) {
+        last->length += piece.length;
+        return;
+    }
+    if (!m_pieces)
+        m_pieces = std::make_unique<std::vector<Piece>>(1, m_only);
+    m_pieces->push_back(piece);
+}
+
+void LineText::Line::append(const Line &other)
+{
+    for (const Piece &piece : other.pieces())
+        append(piece);
+}
+
+LineText::Line LineText::Line::part(qsizetype from, qsizetype to) const
+{
+    Line result;
+    qsizetype at = 0;
+    for (const Piece &piece : pieces()) {
+        const qsizetype start = std::max(from, at);
+        const qsizetype stop = std::min(to, at + piece.length);
+        if (start < stop)
+            result.append({piece.start + start - at, piece.added, stop - start});
+        at += piece.length;
+        if (at >= to)
+            break;
+    }
+    return result;
+}
+
+qsizetype LineText::Line::heapBytes() const
+{
+    return m_pieces ? qsizetype(sizeof(std::vector<Piece>) + m_pieces->capacity() * sizeof(Piece))
+                    : 0;
+}
+
 void LineText::setText(const QString &text)
 {
     m_original = text;
     m_added.clear();
+    const qsizetype before = lineCount();
     m_lines.clear();
     m_undo.clear();
     m_redo.clear();
@@ -56,10 +127,30 @@ void LineText::setText(const QString &text)
         const bool crlf = lf > start && all.at(lf - 1) == u'\r';
         if (!crlf)
             m_sameAsSet = false;
-        m_lines.push_back({start, lf - start - (crlf ? 1 : 0), false});
+        m_lines.emplace_back(Piece{start, false, lf - start - (crlf ? 1 : 0)});
         start = lf + 1;
     }
-    m_lines.push_back({start, all.size() - start, false});
+    m_lines.emplace_back(Piece{start, false, all.size() - start});
+    m_lastChange = {{}, before, lineCount()};
+}
+
+QStringView LineText::view(const Piece &piece) const
+{
+    return QStringView(piece.added ? m_added : m_original).mid(piece.start, piece.length);
+}
+
+void LineText::appendPart(QString &out, const Line &line, qsizetype from, qsizetype to) const
+{
+    qsizetype at = 0;
+    for (const Piece &piece : line.pieces()) {
+        const qsizetype start = std::max(from, at);
+        const qsizetype stop = std::min(to, at + piece.length);
+        if (start < stop)
+            out += view(piece).mid(start - at, stop - start);
+        at += piece.length;
+        if (at >= to)
+            break;
+    }
 }
 
 QString LineText::text() const
@@ -75,88 +166,100 @@ QString LineText::text(TextPosition from, TextPosition to) const
         std::swap(from, to);
     if (m_sameAsSet && from == TextPosition{} && to == end())
         return m_original;
-    if (from.line == to.line)
-        return line(from.line).mid(from.column, to.column - from.column).toString();
-    qsizetype size = line(from.line).size() - from.column + to.column;
-    for (qsizetype i = from.line + 1; i < to.line; ++i)
-        size += line(i).size();
-    size += (to.line - from.line) * linetext_detail::LineBreak.size();
+    qsizetype size = (to.line - from.line) * linetext_detail::LineBreak.size() - from.column;
+    for (qsizetype i = from.line; i < to.line; ++i)
+        size += lineLength(i);
+    size += to.column;
     QString result;
     result.reserve(size);
-    result += line(from.line).mid(from.column);
-    for (qsizetype i = from.line + 1; i <= to.line; ++i) {
-        result += linetext_detail::LineBreak;
-        result += i == to.line ? line(i).left(to.column) : line(i);
+    for (qsizetype i = from.line; i <= to.line; ++i) {
+        if (i > from.line)
+            result += linetext_detail::LineBreak;
+        const Line &line = m_lines[size_t(i)];
+        appendPart(result, line, i == from.line ? from.column : 0,
+                   i == to.line ? to.column : line.length());
     }
     return result;
 }
 
-QStringView LineText::line(qsizetype index) const
+QString LineText::line(qsizetype index) const
 {
     if (index < 0 || index >= lineCount())
         return {};
-    const Span &span = m_lines[size_t(index)];
-    return QStringView(span.added ? m_added : m_original).mid(span.start, span.length);
+    return text({index, 0}, {index, lineLength(index)});
+}
+
+qsizetype LineText::lineLength(qsizetype index) const
+{
+    if (index < 0 || index >= lineCount())
+        return 0;
+    return m_lines[size_t(index)].length();
 }
 
 TextPosition LineText::end() const
 {
-    return {lineCount() - 1, line(lineCount() - 1).size()};
+    return {lineCount() - 1, lineLength(lineCount() - 1)};
 }
 
 TextPosition LineText::clamped(TextPosition position) const
 {
     position.line = std::clamp(position.line, qsizetype(0), lineCount() - 1);
-    position.column = std::clamp(position.column, qsizetype(0), line(position.line).size());
+    position.column = std::clamp(position.column, qsizetype(0), lineLength(position.line));
     return position;
 }
 
-TextPosition LineText::endOf(TextPosition from, QStringView text)
+LineText::Fragment LineText::added(QStringView text)
 {
-    TextPosition end = from;
-    bool first = true;
-    linetext_detail::forEachLine(text, [&](QStringView piece) {
-        if (first) {
-            end.column += piece.size();
-            first = false;
-        } else {
-            ++end.line;
-            end.column = piece.size();
-        }
+    // Split on its own, so that a break never joins across its ends (a CR before it in the
+    // line, an LF after it).
+    const qsizetype base = m_added.size();
+    m_added += text;
+    Fragment lines;
+    linetext_detail::forEachLine(text, [&](qsizetype start, qsizetype length) {
+        lines.emplace_back(Piece{base + start, true, length});
     });
-    return end;
+    return lines;
 }
 
-TextPosition LineText::apply(TextPosition from, TextPosition to, QStringView text)
+TextPosition LineText::endOf(TextPosition from, const Fragment &fragment)
 {
-    // The lines from the first touched to the last are written anew into the added text; the
-    // others stay where they are.
-    // Copied first: the lines may lie in the added text, which grows below. The text is split
-    // on its own, so that a break never joins across its ends (a CR before it, an LF after it).
-    const QString before = line(from.line).left(from.column).toString();
-    const QString after = line(to.line).mid(to.column).toString();
-    std::vector<QStringView> pieces;
-    linetext_detail::forEachLine(text, [&](QStringView piece) { pieces.push_back(piece); });
-    std::vector<Span> lines;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const qsizetype start = m_added.size();
-        if (i == 0)
-            m_added += before;
-        m_added += pieces[i];
-        if (i + 1 == pieces.size())
-            m_added += after;
-        lines.push_back({start, m_added.size() - start, true});
-    }
+    if (fragment.size() == 1)
+        return {from.line, from.column + fragment.front().length()};
+    return {from.line + qsizetype(fragment.size()) - 1, fragment.back().length()};
+}
+
+LineText::Fragment LineText::splice(TextPosition from, TextPosition to, Fragment fragment)
+{
     const auto at = m_lines.begin() + from.line;
     const qsizetype replaced = to.line - from.line + 1;
-    const qsizetype common = std::min(replaced, qsizetype(lines.size()));
-    std::copy_n(lines.begin(), common, at);
+    Line &first = *at;
+    Line &last = at[replaced - 1];
+    Line joined = first.part(0, from.column);
+    Fragment taken;
+    if (replaced == 1) {
+        taken.push_back(first.part(from.column, to.column));
+    } else {
+        taken.reserve(size_t(replaced));
+        taken.push_back(first.part(from.column, first.length()));
+        std::move(at + 1, at + replaced - 1, std::back_inserter(taken));
+        taken.push_back(last.part(0, to.column));
+    }
+    const Line rest = last.part(to.column, last.length());
+    joined.append(fragment.front());
+    fragment.front() = std::move(joined);
+    fragment.back().append(rest);
+
+    const qsizetype put = qsizetype(fragment.size());
+    const qsizetype common = std::min(replaced, put);
+    std::move(fragment.begin(), fragment.begin() + common, at);
     if (replaced > common)
         m_lines.erase(at + common, at + replaced);
     else
-        m_lines.insert(at + common, lines.begin() + common, lines.end());
+        m_lines.insert(at + common, std::make_move_iterator(fragment.begin() + common),
+                       std::make_move_iterator(fragment.end()));
     m_sameAsSet = false;
-    return endOf(from, text);
+    m_lastChange = {from, replaced, put};
+    return taken;
 }
 
 TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView text, bool typed)
@@ -165,34 +268,41 @@ TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView t
     to = clamped(to);
     if (to < from)
         std::swap(from, to);
-    if (from == to && text.isEmpty())
+    if (from == to && text.isEmpty()) {
+        m_lastChange = {from, 1, 1};
         return from;
-    Edit edit{from, this->text(from, to), text.toString(), typed && from == to};
-    const TextPosition after = apply(from, to, text);
+    }
+    Fragment put = added(text);
+    const TextPosition after = endOf(from, put);
+    Fragment taken = splice(from, to, std::move(put));
     m_redo.clear();
+    typed = typed && from == to;
     // Characters typed on at the place the last typing ended make one step.
-    if (edit.typed && !m_undo.empty()) {
+    if (typed && !m_undo.empty()) {
         Edit &previous = m_undo.back();
-        if (previous.typed && endOf(previous.from, previous.inserted) == from &&
-            previous.from.line == after.line) {
-            previous.inserted += edit.inserted;
+        if (previous.typed && previous.end == from && previous.from.line == after.line) {
+            previous.end = after;
             return after;
         }
     }
-    m_undo.push_back(std::move(edit));
+    m_undo.push_back({from, after, std::move(taken), typed});
     return after;
 }
 
 TextPosition LineText::replay(std::vector<Edit> &from, std::vector<Edit> &to)
 {
-    if (from.empty())
+    if (from.empty()) {
+        m_lastChange = {};
         return {};
+    }
     Edit edit = std::move(from.back());
     from.pop_back();
-    const TextPosition after = apply(edit.from, endOf(edit.from, edit.inserted), edit.removed);
-    // The step that takes this one back removes what was put back and puts back what was
-    // removed; no typing joins it.
-    std::swap(edit.removed, edit.inserted);
+    // What the edit took goes back in, and what it put in is kept, as pieces, for the step that
+    // takes this one back; no typing joins that step.
+    Fragment put = std::move(edit.taken);
+    const TextPosition after = endOf(edit.from, put);
+    edit.taken = splice(edit.from, edit.end, std::move(put));
+    edit.end = after;
     edit.typed = false;
     to.push_back(std::move(edit));
     return after;
@@ -206,4 +316,24 @@ TextPosition LineText::undo()
 TextPosition LineText::redo()
 {
     return replay(m_redo, m_undo);
+}
+
+qsizetype LineText::fragmentBytes(const Fragment &fragment)
+{
+    qsizetype bytes = qsizetype(fragment.capacity() * sizeof(Line));
+    for (const Line &line : fragment)
+        bytes += line.heapBytes();
+    return bytes;
+}
+
+qsizetype LineText::storageBytes() const
+{
+    qsizetype bytes = (m_original.capacity() + m_added.capacity()) * qsizetype(sizeof(QChar));
+    bytes += fragmentBytes(m_lines);
+    for (const std::vector<Edit> *history : {&m_undo, &m_redo}) {
+        bytes += qsizetype(history->capacity() * sizeof(Edit));
+        for (const Edit &edit : *history)
+            bytes += fragmentBytes(edit.taken);
+    }
+    return bytes;
 }

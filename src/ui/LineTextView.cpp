@@ -1,26 +1,20 @@
 #include "ui/LineTextView.h"
 
-#include "platform/text/TextUtil.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
+#include <QScopedValueRollback>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
 
-namespace linetextview_detail {
+// The box's text, its rows and where it stands; painting and input are in files of their own.
 
-// Room between the box's edge and the text, in pixels.
-constexpr int Margin = 4;
-// Lines measured at either end of a new text for the sideways scroll; later lines widen it as
-// they come into view.
-constexpr qsizetype MeasuredLines = 1000;
+namespace linetextview_detail {
 
 // The fixed-pitch font drawn with Chinese characters exactly two Latin ones wide; the
 // system's fixed font where it is missing.
@@ -33,7 +27,10 @@ LineTextView::LineTextView(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::IBeamCursor);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            &LineTextView::scrollBarAction);
     setFont(columnFont(font()));
     updateMetrics();
 }
@@ -54,17 +51,14 @@ QFont LineTextView::columnFont(const QFont &base)
 void LineTextView::setText(const QString &text)
 {
     m_text.setText(text);
+    m_preedit.clear();
+    m_rows.setInsertion({}, {});
+    m_rows.reset(m_rows.columns());
     m_cursor = m_anchor = {};
     m_goalColumn = -1;
-    m_preedit.clear();
-    m_widest = 0;
-    noteWidths(0, linetextview_detail::MeasuredLines);
-    noteWidths(lineCount() - linetextview_detail::MeasuredLines,
-               linetextview_detail::MeasuredLines);
+    m_top = {};
     updateScrollBars();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    viewport()->update();
+    cursorMoved();
 }
 
 QString LineTextView::text() const
@@ -82,9 +76,17 @@ void LineTextView::setCursorPosition(TextPosition position, bool keepAnchor)
     m_cursor = m_text.clamped(position);
     if (!keepAnchor)
         m_anchor = m_cursor;
+    if (!m_preedit.isEmpty())
+        m_rows.setInsertion(m_cursor, m_preedit);
     ensureCursorVisible();
     restartBlink();
+    cursorMoved();
+}
+
+void LineTextView::cursorMoved()
+{
     viewport()->update();
+    updateMicroFocus();
 }
 
 void LineTextView::selectRange(TextPosition from, TextPosition to)
@@ -100,7 +102,7 @@ void LineTextView::selectAll()
     m_cursor = m_text.end();
     m_goalColumn = -1;
     offerSelection();
-    viewport()->update();
+    cursorMoved();
 }
 
 void LineTextView::copy() const
@@ -147,74 +149,108 @@ void LineTextView::insertText(QStringView text)
 
 void LineTextView::replaceSelection(QStringView text, bool typed)
 {
-    const qsizetype first = std::min(m_anchor, m_cursor).line;
-    const TextPosition after = m_text.replace(m_anchor, m_cursor, text, typed);
-    noteWidths(first, std::min(after.line - first + 1, linetextview_detail::MeasuredLines));
-    edited(after);
+    edited(m_text.replace(m_anchor, m_cursor, text, typed));
 }
 
 void LineTextView::edited(TextPosition cursor)
 {
+    m_rows.changed(m_text.lastChange());
     m_goalColumn = -1;
+    updateScrollBars();
     setCursorPosition(cursor);
-}
-
-qsizetype LineTextView::firstVisibleLine() const
-{
-    return verticalScrollBar()->value();
-}
-
-int LineTextView::visibleLines() const
-{
-    return qMax(1, viewport()->height() / m_lineHeight);
-}
-
-qreal LineTextView::textLeft() const
-{
-    return linetextview_detail::Margin - horizontalScrollBar()->value();
 }
 
 int LineTextView::columnOf(QStringView line, qsizetype index)
 {
-    int column = 0;
-    index = std::min(index, line.size());
-    for (qsizetype i = 0; i < index;) {
-        const TextChar c = TextCharAt(line, i);
-        column += Text::gbkCharLength(c.code);
-        i += c.length;
-    }
-    return column;
+    return WrappedRows::columnsBefore(line, index);
+}
+
+int LineTextView::visibleRows() const
+{
+    return qMax(1, viewport()->height() / m_lineHeight);
+}
+
+TextRow LineTextView::rowOf(TextPosition position) const
+{
+    return m_rows.rowAt(position.line, m_rows.shownColumn(position));
+}
+
+int LineTextView::columnInRow(qsizetype line, qsizetype column) const
+{
+    const qsizetype start = m_rows.rowStart(m_rows.rowAt(line, column));
+    return WrappedRows::columnsBefore(m_rows.shown(line, start, column), column - start);
+}
+
+QRect LineTextView::rectAt(qsizetype line, qsizetype column) const
+{
+    // A place far off screen is drawn just above or below it.
+    const qsizetype rows = visibleRows();
+    const qsizetype down = m_rows.distance(m_top, m_rows.rowAt(line, column), rows);
+    const int top = int(std::clamp(down, -rows, rows + 1)) * m_lineHeight;
+    const qreal x = Margin + columnInRow(line, column) * m_columnWidth;
+    return QRect(qFloor(x), top, qMax(1, qRound(m_columnWidth)), m_lineHeight);
 }
 
 QRect LineTextView::cursorRect(TextPosition position) const
 {
     position = m_text.clamped(position);
-    const int top = int(position.line - firstVisibleLine()) * m_lineHeight;
-    const qreal x = textLeft() + columnOf(line(position.line), position.column) * m_columnWidth;
-    return QRect(qFloor(x), top, qMax(1, qRound(m_columnWidth)), m_lineHeight);
+    return rectAt(position.line, m_rows.shownColumn(position));
 }
 
-TextPosition LineTextView::positionAtColumn(qsizetype lineIndex, qreal column) const
+qsizetype LineTextView::caretColumn() const
 {
-    const QStringView text = line(lineIndex);
-    int at = 0;
+    const qsizetype column = m_rows.shownColumn(m_cursor);
+    return m_preedit.isEmpty() ? column : column + m_preeditCursor;
+}
+
+QRect LineTextView::caretRect() const
+{
+    return rectAt(m_cursor.line, caretColumn());
+}
+
+TextPosition LineTextView::positionInRow(TextRow row, qreal column) const
+{
+    const qsizetype start = m_rows.rowStart(row);
+    const qsizetype end = m_rows.rowEnd(row);
+    if (!m_rows.isLastRow(row)) {
+        // The end of a row that wraps is the next row's start: past the row's text (its blanks
+        // at the end stand past its edge), the place before its last character is the last on
+        // the row, as in a plain text box.
+        const QString text = m_rows.shown(row.line, start, end);
+        qsizetype written = text.size();
+        while (written > 0 && WrappedRows::isBlank(text.at(written - 1).unicode()))
+            --written;
+        if (column >= WrappedRows::columnsBefore(text, written))
+            return m_rows.textPosition(row.line, start + PreviousCharStart(text, text.size()));
+    }
+    // Characters take a column or more: those to the column lie within twice as many units.
+    const qsizetype reach = std::min(end, start + 2 * (qMax(qsizetype(0), qCeil(column)) + 2));
+    const QString text = m_rows.shown(row.line, start, reach);
+    qsizetype at = text.size();
+    int passed = 0;
     for (qsizetype i = 0; i < text.size();) {
         const TextChar c = TextCharAt(text, i);
-        const int width = Text::gbkCharLength(c.code);
-        // A click on a character's right half places the cursor after it.
-        if (column < at + width / 2.0)
-            return {lineIndex, i};
-        at += width;
+        const int width = WrappedRows::widthAt(c.code, passed);
+        // A place on a character's right half is after it, its middle before it.
+        if (column <= passed + width / 2.0) {
+            at = i;
+            break;
+        }
+        passed += width;
         i += c.length;
     }
-    return {lineIndex, text.size()};
+    return m_rows.textPosition(row.line, start + at);
 }
 
 TextPosition LineTextView::positionAt(QPoint point) const
 {
-    qsizetype lineIndex = firstVisibleLine() + qFloor(qreal(point.y()) / m_lineHeight);
-    lineIndex = std::clamp(lineIndex, qsizetype(0), lineCount() - 1);
-    return positionAtColumn(lineIndex, (point.x() - textLeft()) / m_columnWidth);
+    // Below the text's last row is its end, above its first row its start.
+    const qsizetype rows = qFloor(qreal(point.y()) / m_lineHeight);
+    qsizetype moved = 0;
+    const TextRow row = m_rows.step(m_top, rows, &moved);
+    if (moved != rows)
+        return rows > 0 ? m_text.end() : TextPosition{};
+    return positionInRow(row, (point.x() - Margin) / m_columnWidth);
 }
 
 void LineTextView::focusInEvent(QFocusEvent *event)
@@ -245,7 +281,7 @@ void LineTextView::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_blink.timerId()) {
         m_cursorShown = !m_cursorShown;
-        viewport()->update(cursorRect(m_cursor).adjusted(-2, 0, 2, 0));
+        viewport()->update(caretRect().adjusted(-2, 0, 2, 0));
     } else if (event->timerId() == m_dragScroll.timerId()) {
         setCursorPosition(positionAt(m_dragPoint), true);
     } else {
@@ -255,35 +291,108 @@ void LineTextView::timerEvent(QTimerEvent *event)
 
 void LineTextView::ensureCursorVisible()
 {
-    noteWidths(m_cursor.line, 1);
-    updateScrollBars();
-    QScrollBar *rows = verticalScrollBar();
-    const qsizetype first = rows->value();
-    if (m_cursor.line < first)
-        rows->setValue(int(m_cursor.line));
-    else if (m_cursor.line >= first + visibleLines())
-        rows->setValue(int(m_cursor.line - visibleLines() + 1));
-    QScrollBar *sideways = horizontalScrollBar();
-    const qreal x = linetextview_detail::Margin +
-                    columnOf(line(m_cursor.line), m_cursor.column) * m_columnWidth;
-    if (x - linetextview_detail::Margin < sideways->value())
-        sideways->setValue(qFloor(x) - linetextview_detail::Margin);
-    else if (x + m_columnWidth > sideways->value() + viewport()->width())
-        sideways->setValue(qCeil(x + m_columnWidth) - viewport()->width());
+    const TextRow at = m_rows.rowAt(m_cursor.line, caretColumn());
+    const qsizetype rows = visibleRows();
+    if (at < m_top)
+        scrollTo(at);
+    else if (m_rows.distance(m_top, at, rows) >= rows)
+        scrollTo(m_rows.step(at, 1 - rows));
 }
 
-void LineTextView::noteWidths(qsizetype first, qsizetype count)
+void LineTextView::scrollTo(TextRow top)
 {
-    first = std::max(qsizetype(0), first);
-    const qsizetype end = std::min(lineCount(), first + count);
-    for (qsizetype i = first; i < end; ++i) {
-        const QStringView text = line(i);
-        // A line of no more characters than the widest has columns can be no wider than
-        // twice that; most lines of a long text are skipped this way after the first few.
-        if (text.size() * 2 <= m_widest)
-            continue;
-        m_widest = std::max(m_widest, columnOf(text, text.size()));
+    // No further down than where a screenful of rows reaches the text's last row.
+    const qsizetype rows = visibleRows();
+    top = m_rows.step(top, 0);
+    qsizetype below = 0;
+    m_rows.step(top, rows - 1, &below);
+    if (below < rows - 1)
+        top = m_rows.step(top, below + 1 - rows);
+    {
+        // The scroll bar follows the top line; the rows inside it are the box's own.
+        const QScopedValueRollback following(m_barFollows, true);
+        verticalScrollBar()->setValue(int(top.line));
     }
+    if (top == m_top)
+        return;
+    m_top = top;
+    cursorMoved();
+}
+
+void LineTextView::scrollByRows(qsizetype rows)
+{
+    scrollTo(m_rows.step(m_top, rows));
+}
+
+void LineTextView::scrollBarAction(int action)
+{
+    const qsizetype page = qMax(1, visibleRows() - 1);
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        scrollByRows(1);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        scrollByRows(-1);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        scrollByRows(page);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        scrollByRows(-page);
+        break;
+    default:
+        break;
+    }
+}
+
+void LineTextView::scrollContentsBy(int, int)
+{
+    // The scroll bar dragged or set by others: its line at the top.
+    if (!m_barFollows)
+        scrollTo({verticalScrollBar()->value(), 0});
+}
+
+void LineTextView::wheelEvent(QWheelEvent *event)
+{
+    m_wheelDelta += event->angleDelta().y();
+    const int notches = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0)
+        scrollByRows(-qsizetype(notches) * QApplication::wheelScrollLines());
+    event->accept();
+}
+
+qsizetype LineTextView::lastTopLine() const
+{
+    qsizetype needed = visibleRows();
+    for (qsizetype line = lineCount() - 1; line > 0; --line) {
+        const qsizetype rows = m_rows.rowsUpTo(line, needed);
+        if (rows >= needed)
+            return line;
+        needed -= rows;
+    }
+    return 0;
+}
+
+void LineTextView::updateScrollBars()
+{
+    QScrollBar *bar = verticalScrollBar();
+    {
+        const QScopedValueRollback following(m_barFollows, true);
+        bar->setRange(0, int(lastTopLine()));
+        bar->setPageStep(visibleRows());
+        bar->setSingleStep(1);
+    }
+    scrollTo(m_top);
+}
+
+void LineTextView::updateColumns()
+{
+    const int columns = qMax(1, qFloor((viewport()->width() - 2 * Margin) / m_columnWidth));
+    if (columns != m_rows.columns())
+        m_rows.reset(columns);
+    updateScrollBars();
+    cursorMoved();
 }
 
 void LineTextView::updateMetrics()
@@ -296,28 +405,13 @@ void LineTextView::updateMetrics()
     m_lineHeight = qMax(1, whole.lineSpacing());
     m_ascent = whole.ascent();
     m_advances.clear();
-    updateScrollBars();
-    viewport()->update();
-}
-
-void LineTextView::updateScrollBars()
-{
-    const int visible = visibleLines();
-    QScrollBar *rows = verticalScrollBar();
-    rows->setRange(0, int(std::max(qsizetype(0), lineCount() - visible)));
-    rows->setPageStep(visible);
-    rows->setSingleStep(1);
-    const int wide = qCeil(2 * linetextview_detail::Margin + (m_widest + 1) * m_columnWidth);
-    QScrollBar *sideways = horizontalScrollBar();
-    sideways->setRange(0, std::max(0, wide - viewport()->width()));
-    sideways->setPageStep(viewport()->width());
-    sideways->setSingleStep(qMax(1, qRound(2 * m_columnWidth)));
+    updateColumns();
 }
 
 void LineTextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    updateColumns();
 }
 
 void LineTextView::changeEvent(QEvent *event)
@@ -325,128 +419,4 @@ void LineTextView::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateMetrics();
-}
-
-void LineTextView::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
-
-qreal LineTextView::advanceOf(QStringView character, char32_t code)
-{
-    const auto found = m_advances.constFind(code);
-    if (found != m_advances.cend())
-        return *found;
-    const qreal advance = QFontMetricsF(font()).horizontalAdvance(character.toString());
-    m_advances.insert(code, advance);
-    return advance;
-}
-
-void LineTextView::paintLine(QPainter &painter, QStringView text, int top, qreal left, int right)
-{
-    // Characters are drawn in runs from their columns' start; one whose glyph is not as wide
-    // as its columns (a fallback font's, a symbol's) is drawn alone in the middle of them, so
-    // the columns after it stay where the text puts them.
-    const qreal baseline = top + m_ascent;
-    QString run;
-    qreal runLeft = 0;
-    const auto flush = [&] {
-        if (!run.isEmpty())
-            painter.drawText(QPointF(runLeft, baseline), run);
-        run.clear();
-    };
-    int column = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const TextChar c = TextCharAt(text, i);
-        const QStringView character = text.mid(i, c.length);
-        const int width = Text::gbkCharLength(c.code);
-        const qreal x = left + column * m_columnWidth;
-        column += width;
-        i += c.length;
-        if (x > right)
-            break;
-        const qreal room = width * m_columnWidth;
-        if (x + room < 0 || c.code < 0x20 || c.code == 0x7F) {
-            flush();
-            continue;
-        }
-        const qreal advance = advanceOf(character, c.code);
-        if (qAbs(advance - room) < 0.01) {
-            if (run.isEmpty())
-                runLeft = x;
-            run += character;
-            continue;
-        }
-        flush();
-        painter.drawText(QPointF(x + (room - advance) / 2, baseline), character.toString());
-    }
-    flush();
-}
-
-void LineTextView::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(viewport());
-    painter.setFont(font());
-    const QPalette &colours = palette();
-    const QRect area = event->rect();
-    const qsizetype first = firstVisibleLine();
-    const qsizetype end = std::min(lineCount(), first + visibleLines() + 1);
-    const TextPosition from = std::min(m_anchor, m_cursor);
-    const TextPosition to = std::max(m_anchor, m_cursor);
-    const qreal left = textLeft();
-    const int right = viewport()->width();
-    const int widest = m_widest;
-    for (qsizetype index = first; index < end; ++index) {
-        const int top = int(index - first) * m_lineHeight;
-        if (top > area.bottom())
-            break;
-        if (top + m_lineHeight < area.top())
-            continue;
-        const QStringView text = line(index);
-        noteWidths(index, 1);
-        QRect selected;
-        if (hasSelection() && from.line <= index && index <= to.line) {
-            const int start = index == from.line ? columnOf(text, from.column) : 0;
-            // A selected line break shows as one column after the line.
-            const int stop =
-                index == to.line ? columnOf(text, to.column) : columnOf(text, text.size()) + 1;
-            selected = QRect(qFloor(left + start * m_columnWidth), top,
-                             qCeil((stop - start) * m_columnWidth), m_lineHeight);
-        }
-        painter.setPen(colours.color(QPalette::Text));
-        if (selected.isEmpty()) {
-            paintLine(painter, text, top, left, right);
-            continue;
-        }
-        painter.fillRect(selected, colours.brush(QPalette::Highlight));
-        painter.setClipRegion(QRegion(viewport()->rect()).subtracted(selected));
-        paintLine(painter, text, top, left, right);
-        painter.setClipRect(selected);
-        painter.setPen(colours.color(QPalette::HighlightedText));
-        paintLine(painter, text, top, left, right);
-        painter.setClipping(false);
-    }
-
-    QRect cursor = cursorRect(m_cursor);
-    if (!m_preedit.isEmpty()) {
-        // What the input method is composing stands at the cursor, underlined, until it is
-        // put into the text.
-        QRect composing = cursor;
-        composing.setWidth(qCeil(columnOf(m_preedit, m_preedit.size()) * m_columnWidth));
-        painter.fillRect(composing, colours.brush(QPalette::Base));
-        QFont underlined = font();
-        underlined.setUnderline(true);
-        painter.setFont(underlined);
-        painter.setPen(colours.color(QPalette::Text));
-        paintLine(painter, m_preedit, composing.top(), composing.left(), right);
-        painter.setFont(font());
-        cursor.moveLeft(composing.right() + 1);
-    }
-    if (hasFocus() && m_cursorShown) {
-        const int width = qMax(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
-        painter.fillRect(QRect(cursor.left(), cursor.top(), width, cursor.height()),
-                         colours.brush(QPalette::Text));
-    }
-    if (m_widest != widest)
-        updateScrollBars();
 }

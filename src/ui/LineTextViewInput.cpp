@@ -5,7 +5,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -24,26 +23,48 @@ bool isBlank(QChar c)
 
 qreal LineTextView::goalColumn(TextPosition from) const
 {
-    return m_goalColumn >= 0 ? m_goalColumn : columnOf(line(from.line), from.column);
+    return m_goalColumn >= 0 ? m_goalColumn : columnInRow(from.line, m_rows.shownColumn(from));
+}
+
+TextChar LineTextView::charAfter(TextPosition position) const
+{
+    // A surrogate pair may lie across two pieces of the line: it is read from a copy.
+    const QString next = m_text.text(position, {position.line, position.column + 2});
+    return TextCharAt(next, 0);
+}
+
+qsizetype LineTextView::charStartBefore(TextPosition position) const
+{
+    const qsizetype from = qMax(qsizetype(0), position.column - 2);
+    return from +
+           PreviousCharStart(m_text.text({position.line, from}, position), position.column - from);
 }
 
 TextPosition LineTextView::moved(TextPosition from, Move move) const
 {
     using linetextviewinput_detail::isBlank;
-    const QStringView text = line(from.line);
+    const qsizetype length = m_text.lineLength(from.line);
     const qsizetype last = lineCount() - 1;
+    // Up and down go by rows on screen, keeping to their column; on the first or last row the
+    // cursor stays. A page is the rows the box shows.
+    const auto byRows = [&](qsizetype rows) {
+        qsizetype moved = 0;
+        const TextRow to = m_rows.step(rowOf(from), rows, &moved);
+        return moved == 0 ? from : positionInRow(to, goalColumn(from));
+    };
     switch (move) {
     case Move::PreviousChar:
         if (from.column > 0)
-            return {from.line, PreviousCharStart(text, from.column)};
-        return from.line > 0 ? TextPosition{from.line - 1, line(from.line - 1).size()} : from;
+            return {from.line, charStartBefore(from)};
+        return from.line > 0 ? TextPosition{from.line - 1, m_text.lineLength(from.line - 1)} : from;
     case Move::NextChar:
-        if (from.column < text.size())
-            return {from.line, from.column + TextCharAt(text, from.column).length};
+        if (from.column < length)
+            return {from.line, from.column + charAfter(from).length};
         return from.line < last ? TextPosition{from.line + 1, 0} : from;
     case Move::PreviousWord: {
         if (from.column == 0)
             return moved(from, Move::PreviousChar);
+        const QString text = m_text.line(from.line);
         qsizetype i = from.column;
         while (i > 0 && isBlank(text.at(i - 1)))
             --i;
@@ -52,8 +73,9 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
         return {from.line, i};
     }
     case Move::NextWord: {
-        if (from.column == text.size())
+        if (from.column == length)
             return moved(from, Move::NextChar);
+        const QString text = m_text.line(from.line);
         qsizetype i = from.column;
         while (i < text.size() && !isBlank(text.at(i)))
             ++i;
@@ -61,20 +83,29 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
             ++i;
         return {from.line, i};
     }
-    case Move::PreviousLine:
-        return from.line > 0 ? positionAtColumn(from.line - 1, goalColumn(from))
-                             : TextPosition{0, 0};
-    case Move::NextLine:
-        return from.line < last ? positionAtColumn(from.line + 1, goalColumn(from)) : m_text.end();
+    case Move::PreviousRow:
+        return byRows(-1);
+    case Move::NextRow:
+        return byRows(1);
     case Move::PreviousPage:
-        return positionAtColumn(std::max(qsizetype(0), from.line - visibleLines()),
-                                goalColumn(from));
+        return byRows(-visibleRows());
     case Move::NextPage:
-        return positionAtColumn(std::min(last, from.line + visibleLines()), goalColumn(from));
+        return byRows(visibleRows());
+    case Move::StartOfRow:
+        return m_rows.textPosition(from.line, m_rows.rowStart(rowOf(from)));
+    case Move::EndOfRow: {
+        // A row that wraps ends before the blank it wraps at, where it has one; otherwise at
+        // the next row's start, as in a plain text box.
+        const TextRow row = rowOf(from);
+        qsizetype end = m_rows.rowEnd(row);
+        if (!m_rows.isLastRow(row) && isBlank(m_rows.shown(from.line, end - 1, end).at(0)))
+            --end;
+        return m_rows.textPosition(from.line, end);
+    }
     case Move::StartOfLine:
         return {from.line, 0};
     case Move::EndOfLine:
-        return {from.line, text.size()};
+        return {from.line, length};
     case Move::StartOfText:
         return {0, 0};
     case Move::EndOfText:
@@ -97,12 +128,12 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
         {K::MoveToPreviousChar, Move::PreviousChar, false},
         {K::MoveToNextWord, Move::NextWord, false},
         {K::MoveToPreviousWord, Move::PreviousWord, false},
-        {K::MoveToNextLine, Move::NextLine, false},
-        {K::MoveToPreviousLine, Move::PreviousLine, false},
+        {K::MoveToNextLine, Move::NextRow, false},
+        {K::MoveToPreviousLine, Move::PreviousRow, false},
         {K::MoveToNextPage, Move::NextPage, false},
         {K::MoveToPreviousPage, Move::PreviousPage, false},
-        {K::MoveToStartOfLine, Move::StartOfLine, false},
-        {K::MoveToEndOfLine, Move::EndOfLine, false},
+        {K::MoveToStartOfLine, Move::StartOfRow, false},
+        {K::MoveToEndOfLine, Move::EndOfRow, false},
         {K::MoveToStartOfBlock, Move::StartOfLine, false},
         {K::MoveToEndOfBlock, Move::EndOfLine, false},
         {K::MoveToStartOfDocument, Move::StartOfText, false},
@@ -111,12 +142,12 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
         {K::SelectPreviousChar, Move::PreviousChar, true},
         {K::SelectNextWord, Move::NextWord, true},
         {K::SelectPreviousWord, Move::PreviousWord, true},
-        {K::SelectNextLine, Move::NextLine, true},
-        {K::SelectPreviousLine, Move::PreviousLine, true},
+        {K::SelectNextLine, Move::NextRow, true},
+        {K::SelectPreviousLine, Move::PreviousRow, true},
         {K::SelectNextPage, Move::NextPage, true},
         {K::SelectPreviousPage, Move::PreviousPage, true},
-        {K::SelectStartOfLine, Move::StartOfLine, true},
-        {K::SelectEndOfLine, Move::EndOfLine, true},
+        {K::SelectStartOfLine, Move::StartOfRow, true},
+        {K::SelectEndOfLine, Move::EndOfRow, true},
         {K::SelectStartOfBlock, Move::StartOfLine, true},
         {K::SelectEndOfBlock, Move::EndOfLine, true},
         {K::SelectStartOfDocument, Move::StartOfText, true},
@@ -127,14 +158,13 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
             continue;
         if (apply) {
             const Move move = binding.move;
-            const bool vertical = move == Move::PreviousLine || move == Move::NextLine ||
-                                  move == Move::PreviousPage || move == Move::NextPage;
+            const bool page = move == Move::PreviousPage || move == Move::NextPage;
+            const bool vertical = page || move == Move::PreviousRow || move == Move::NextRow;
             const qreal goal = goalColumn(m_cursor);
             const TextPosition to = moved(m_cursor, move);
-            if (move == Move::PreviousPage || move == Move::NextPage) {
-                QScrollBar *bar = verticalScrollBar();
-                bar->setValue(bar->value() + int(to.line - m_cursor.line));
-            }
+            // A page turned takes the box along by as many rows as the cursor went.
+            if (page)
+                scrollByRows(m_rows.distance(rowOf(m_cursor), rowOf(to), visibleRows()));
             setCursorPosition(to, binding.select);
             m_goalColumn = vertical ? goal : -1;
         }
@@ -172,6 +202,13 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
             erase(Move::PreviousChar);
         return true;
     }
+    // A tab is typed into the text, as in a plain text box; Shift+Tab still moves the focus
+    // back.
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+        if (apply)
+            replaceSelection(u"\t", true);
+        return true;
+    }
 
     const QString typed = event->text();
     const Qt::KeyboardModifiers held =
@@ -187,11 +224,19 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
 
 bool LineTextView::event(QEvent *event)
 {
-    // Keys the box uses go to it, not to the window's shortcuts.
+    // Keys the box uses go to it, not to the window's shortcuts, and a tab is not taken for a
+    // move of the focus.
     if (event->type() == QEvent::ShortcutOverride &&
         handleKey(static_cast<QKeyEvent *>(event), false)) {
         event->accept();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            keyPressEvent(key);
+            return true;
+        }
     }
     return QAbstractScrollArea::event(event);
 }
@@ -260,7 +305,7 @@ void LineTextView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     // The word (or the run of blanks) under the mouse.
     const TextPosition at = positionAt(event->position().toPoint());
-    const QStringView text = line(at.line);
+    const QString text = line(at.line);
     if (text.isEmpty())
         return;
     const qsizetype probe = std::min(at.column, text.size() - 1);
@@ -297,7 +342,7 @@ QMenu *LineTextView::createContextMenu(QWidget *parent)
         [this] { paste(); });
     add("Delete", QKeySequence::UnknownKey, hasSelection(), [this] { deleteSelection(); });
     menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, lineCount() > 1 || !line(0).isEmpty(),
+    add("Select All", QKeySequence::SelectAll, lineCount() > 1 || m_text.lineLength(0) > 0,
         [this] { selectAll(); });
     return menu;
 }
@@ -309,30 +354,61 @@ void LineTextView::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
+void LineTextView::setPreedit(const QInputMethodEvent &event)
+{
+    m_preedit = event.preeditString();
+    m_preeditCursor = m_preedit.size();
+    m_preeditCursorShown = true;
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor =
+                std::clamp(qsizetype(attribute.start), qsizetype(0), m_preedit.size());
+            m_preeditCursorShown = attribute.length > 0;
+        }
+    }
+    m_rows.setInsertion(m_cursor, m_preedit);
+}
+
 void LineTextView::inputMethodEvent(QInputMethodEvent *event)
 {
+    // The text composed so far goes before what is put into the text, and comes back at the
+    // cursor after it.
+    m_preedit.clear();
+    m_rows.setInsertion({}, {});
     if (!event->commitString().isEmpty())
         replaceSelection(event->commitString(), true);
-    m_preedit = event->preeditString();
-    viewport()->update();
+    setPreedit(*event);
+    ensureCursorVisible();
+    cursorMoved();
     event->accept();
 }
 
 QVariant LineTextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // Places in the box's own coordinates, which the input method maps to the screen.
+    const QPoint offset = viewport()->pos();
+    // The text around the cursor is the part of its line within this reach: a line may run to
+    // millions of characters, and the input method asks at every move of the cursor.
+    constexpr qsizetype Reach = 1000;
+    const qsizetype from = qMax(qsizetype(0), m_cursor.column - Reach);
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
-        return cursorRect(m_cursor);
+        return caretRect().translated(offset);
+    case Qt::ImAnchorRectangle:
+        return cursorRect(m_anchor).translated(offset);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return int(m_cursor.column);
+        return int(m_cursor.column - from);
     case Qt::ImAnchorPosition:
-        return int(m_anchor.line == m_cursor.line ? m_anchor.column : m_cursor.column);
+        return int((m_anchor.line == m_cursor.line
+                        ? std::clamp(m_anchor.column, from, m_cursor.column + Reach)
+                        : m_cursor.column) -
+                   from);
     case Qt::ImSurroundingText:
-        return line(m_cursor.line).toString();
+        return m_text.text({m_cursor.line, from}, {m_cursor.line, m_cursor.column + Reach});
     case Qt::ImCurrentSelection:
         return m_anchor.line == m_cursor.line ? selectedText() : QString();
     case Qt::ImHints:

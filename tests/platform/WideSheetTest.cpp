@@ -1,44 +1,10 @@
 #include "platform/sheet/SheetReader.h"
+#include "support/ProcessMemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace widesheet_detail {
-
-// Peak memory of this process in kB; the peak is reset first when the system allows it.
-qint64 peakKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile clear("/proc/self/clear_refs");
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
-qint64 residentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-} // namespace widesheet_detail
 
 // One cell in the last column of a sheet must not make every row as wide as the sheet.
 TEST(WideSheetTest, OneFarCellCostsOneCell)
@@ -58,12 +24,12 @@ TEST(WideSheetTest, OneFarCellCostsOneCell)
         file.write(text);
     }
 
-    const bool measured = widesheet_detail::resetPeak();
-    const qint64 before = widesheet_detail::residentKb();
+    const bool measured = ResetPeakMemory();
+    const qint64 before = ResidentKb();
     Sheet::Table table;
     QString error;
     ASSERT_TRUE(Sheet::readTable(path, QString(), &table, &error)) << error.toStdString();
-    const qint64 peak = widesheet_detail::peakKb();
+    const qint64 peak = PeakKb();
     if (measured)
         EXPECT_LT(peak - before, 50 * 1024) << "kB above the start of the read";
 

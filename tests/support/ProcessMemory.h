@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What this process holds in memory, read from /proc/self/status, for tests that check a
+// piece of work keeps its memory bounded. Each answers -1 where the system does not tell.
+
+// Memory resident now, in kB.
+qint64 ResidentKb();
+// The most resident since the start or since ResetPeakMemory, in kB.
+qint64 PeakKb();
+// Starts the peak afresh from what is resident now; false where the system does not allow it.
+bool ResetPeakMemory();
