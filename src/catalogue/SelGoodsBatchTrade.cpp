@@ -225,9 +225,8 @@ void TForm_selgoods_batch_Trade::buildUi()
         // The designed room for the text, widened to the column's figure, and the button.
         const LineColumnInfo &column = LineColumns[i];
         const int button = column.ellipsis ? EllipsisDelegate::ButtonWidth : 0;
-        const QString title = QString::fromUtf8(column.title);
         DBGrid3->setColumnWidth(
-            i, FittedColumnWidth(column.width - button, title, SaleLineSampleOf(title)) + button);
+            i, FittedSaleLineWidth(column.width - button, QString::fromUtf8(column.title)) + button);
         if (LineColumns[i].ellipsis)
             DBGrid3->setItemDelegateForColumn(i, ellipsis);
         else if (LineColumns[i].flag)

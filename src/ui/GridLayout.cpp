@@ -128,6 +128,11 @@ QString SaleLineSampleOf(const QString &caption)
     return QString();
 }
 
+int FittedSaleLineWidth(int width, const QString &caption)
+{
+    return FittedColumnWidth(width, caption, SaleLineSampleOf(caption));
+}
+
 int TableWidthShowing(const QAbstractScrollArea *table, int columnsWidth)
 {
     return 2 * table->frameWidth() + columnsWidth + table->verticalScrollBar()->sizeHint().width();

@@ -48,6 +48,9 @@ inline QString stock() { return QStringLiteral("99999"); }
 // The sample of a sale line's column by its caption (数量 and the other counts ending in 数量,
 // 单价, 折扣, 金额, 库存); empty for a column of text.
 QString SaleLineSampleOf(const QString &caption);
+// A sale line's column designed `width` wide, widened to what its caption and its sample need in
+// the program's font.
+int FittedSaleLineWidth(int width, const QString &caption);
 
 // The width `table` takes to show columns `columnsWidth` wide in all (a row-number column
 // included) without a horizontal scroll bar: its frame and a vertical scroll bar added.

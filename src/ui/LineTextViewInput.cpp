@@ -98,7 +98,8 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
         // the next row's start, as in a plain text box.
         const TextRow row = rowOf(from);
         qsizetype end = m_rows.rowEnd(row);
-        if (!m_rows.isLastRow(row) && isBlank(m_rows.shown(from.line, end - 1, end).at(0)))
+        if (!m_rows.isLastRow(row)
+            && WrappedRows::isBlank(m_rows.shown(from.line, end - 1, end).at(0).unicode()))
             --end;
         return m_rows.textPosition(from.line, end);
     }

@@ -48,9 +48,8 @@ StringGridCells::Shape shapeOf(const OrderGridTraits &traits)
     StringGridCells::Shape shape;
     shape.captions = traits.captions;
     for (int column = 0; column < traits.designWidths.size(); ++column)
-        shape.widths.append(FittedColumnWidth(traits.designWidths[column],
-                                              traits.captions.value(column),
-                                              traits.samples.value(column)));
+        shape.widths.append(
+            FittedSaleLineWidth(traits.designWidths[column], traits.captions.value(column)));
     shape.lineRows = traits.lineRows;
     shape.rowHeight = traits.rowHeight;
     shape.widthsDraggable = traits.widthsDraggable;

@@ -1,7 +1,5 @@
 #include "order/registration/OrderGoodsGridTraits.h"
 
-#include "ui/GridLayout.h"
-
 namespace ordergridtraits_detail {
 
 QStringList captions(bool withGiftAndStock)
@@ -99,7 +97,5 @@ OrderGridTraits OrderGridTraits::of(OrderGridVariant variant)
         t.drawing = Drawing::GridOnly;
         break;
     }
-    for (const QString &caption : std::as_const(t.captions))
-        t.samples.append(SaleLineSampleOf(caption));
     return t;
 }

@@ -63,10 +63,9 @@ struct OrderGridTraits
     OrderGridPalette palette = OrderGridPalette::Classic;
     QStringList captions; // by column; column 0 has none
     // Widths by column, column 0 included, as the windows were designed in a narrower font;
-    // OrderGoodsGridModel widens them to the captions and samples in the program's font.
+    // OrderGoodsGridModel widens them to the captions and their sale line samples in the
+    // program's font.
     QList<int> designWidths;
-    // By column: a figure the column shows whole at its default width; empty for none.
-    QStringList samples;
     QString hint;
 
     // Column positions that move between the variants; -1 where the column is missing.

@@ -68,9 +68,7 @@ QTableWidget *grid(QWidget *parent, const char *name, const ColumnSpec (&columns
     table->setHorizontalHeaderLabels(headings);
     int total = 0;
     for (int i = 0; i < int(N); ++i) {
-        const QString heading = headings.at(i);
-        table->setColumnWidth(
-            i, FittedColumnWidth(columns[i].width, heading, SaleLineSampleOf(heading)));
+        table->setColumnWidth(i, FittedSaleLineWidth(columns[i].width, headings.at(i)));
         total += table->columnWidth(i);
     }
     // Every column in view, so the dialog makes room for them.
