@@ -1,3 +1,4 @@
+#include "LineTextViewFixture.h"
 #include "support/ProcessMemory.h"
 #include "ui/LineText.h"
 #include "ui/LineTextView.h"
@@ -315,38 +316,6 @@ TEST(WrappedRowsTest, RowsFollowEdits)
     kept.setInsertion({}, {});
     EXPECT_EQ(rowStarts(kept, index), laidOutAgain(index));
 }
-
-class LineTextViewTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        view = std::make_unique<LineTextView>();
-        view->resize(400, 300);
-        view->show();
-        QApplication::setActiveWindow(view.get());
-        view->setFocus();
-    }
-
-    // The middle of the character at `index` of line `line`, as the mouse points at it.
-    QPoint pointAt(qsizetype line, qsizetype index) const
-    {
-        return view->cursorRect({line, index}).topLeft() +
-               QPoint(1, view->fontMetrics().height() / 2);
-    }
-
-    // Makes the box's rows `columns` wide, its scroll bar always shown.
-    void setColumns(int columns)
-    {
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QApplication::processEvents();
-        const int around = view->width() - view->viewport()->width();
-        view->resize(around + 8 + qCeil((columns + 0.5) * view->columnWidth()), 300);
-        ASSERT_EQ(view->rowColumns(), columns);
-    }
-
-    std::unique_ptr<LineTextView> view;
-};
 
 // A million lines are shown at once; the first and the last line are reached by scrolling, and
 // a selection by keys or by the mouse copies the text it covers.
