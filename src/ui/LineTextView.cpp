@@ -73,14 +73,17 @@ QString LineTextView::selectedText() const
 
 void LineTextView::setCursorPosition(TextPosition position, bool keepAnchor)
 {
-    m_cursor = m_text.clamped(position);
-    if (!keepAnchor)
-        m_anchor = m_cursor;
-    if (!m_preedit.isEmpty())
-        m_rows.setInsertion(m_cursor, m_preedit);
+    place(keepAnchor ? m_anchor : position, position);
     ensureCursorVisible();
     restartBlink();
     cursorMoved();
+}
+
+void LineTextView::place(TextPosition anchor, TextPosition cursor)
+{
+    m_anchor = m_text.clamped(anchor);
+    m_cursor = m_text.clamped(cursor);
+    m_rows.setInsertion(m_cursor, m_preedit);
 }
 
 void LineTextView::cursorMoved()
@@ -98,8 +101,7 @@ void LineTextView::selectRange(TextPosition from, TextPosition to)
 void LineTextView::selectAll()
 {
     // The whole text, seen from where the box stands: it does not run to the end.
-    m_anchor = {0, 0};
-    m_cursor = m_text.end();
+    place({0, 0}, m_text.end());
     m_goalColumn = -1;
     offerSelection();
     cursorMoved();
@@ -154,7 +156,12 @@ void LineTextView::replaceSelection(QStringView text, bool typed)
 
 void LineTextView::edited(TextPosition cursor)
 {
+    // The rows, the cursor and what the input method composes follow the edit before anything
+    // lays the text out or tells the input method, which asks at once where the cursor is: a
+    // line laid out with a cursor or a composition that is no longer on it never ends. What is
+    // composed stays at the cursor, as in a plain text box, and goes in where the cursor went.
     m_rows.changed(m_text.lastChange());
+    place(cursor, cursor);
     m_goalColumn = -1;
     updateScrollBars();
     setCursorPosition(cursor);

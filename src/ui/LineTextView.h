@@ -124,6 +124,9 @@ private:
     void offerSelection() const;
     // After an edit: the cursor stands at `cursor`, nothing selected.
     void edited(TextPosition cursor);
+    // Puts the anchor and the cursor there, and what the input method composes at the cursor,
+    // telling no one: every move of the cursor goes through here first.
+    void place(TextPosition anchor, TextPosition cursor);
     // The cursor moved on screen: it is drawn anew and the input method told.
     void cursorMoved();
     void ensureCursorVisible();

@@ -1,4 +1,5 @@
 #include "LineTextViewFixture.h"
+#include "Watchdog.h"
 #include "support/ProcessMemory.h"
 #include "ui/LineText.h"
 #include "ui/LineTextView.h"
@@ -21,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace linetextviewtest {
+
+using namespace std::chrono_literals;
 
 QStringList linesOf(const LineText &text)
 {
@@ -315,6 +320,24 @@ TEST(WrappedRowsTest, RowsFollowEdits)
     text.undo();
     kept.setInsertion({}, {});
     EXPECT_EQ(rowStarts(kept, index), laidOutAgain(index));
+}
+
+// Rows are laid out to an end even where the text changed under an insertion and no one said
+// so: the line as shown is then shorter than its length, and a row found to end where it starts
+// would be added again and again.
+TEST(WrappedRowsTest, RowsEndOnALineChangedUntold)
+{
+    const Watchdog watchdog("rows of a line changed untold", 5s);
+    LineText text;
+    text.setText(QStringLiteral("line one\r\nabcddd"));
+    WrappedRows rows(text);
+    rows.reset(20);
+    rows.setInsertion({1, 6}, QStringLiteral("zhongwen"));
+    text.replace({0, 0}, text.end(), {});
+    const TextRow at = rows.rowAt(1, 14);
+    EXPECT_EQ(at.line, 1);
+    EXPECT_LT(rows.rowsUpTo(1, std::numeric_limits<qsizetype>::max()), 10);
+    EXPECT_EQ(rows.step({0, 0}, 5).line, 0);
 }
 
 // A million lines are shown at once; the first and the last line are reached by scrolling, and
