@@ -231,4 +231,35 @@ TEST_F(LineTextViewTest, EditsWhileComposingEnd)
     }
 }
 
+// Typing over a selection and the characters typed on after it are one step, as in a plain
+// text box: the same keys into both, the same text after each undo and redo.
+TEST_F(LineTextViewTest, TypingOverASelectionIsOneStep)
+{
+    const struct
+    {
+        const char *start;
+        std::vector<Stroke> strokes;
+    } cases[] = {
+        {"hello",
+         {keys("Ctrl+A"), type("xyz"), keys("Undo"), keys("Undo"), keys("Redo"), keys("Redo")}},
+        {"hello world",
+         {keys("End"), keys("Shift+Left"), keys("Shift+Left"), keys("Shift+Left"), type("there"),
+          keys("Undo"), keys("Redo"), keys("Undo")}},
+        {"one\r\ntwo",
+         {keys("Ctrl+End"), type("ab"), keys("Shift+Home"), type("cd"), keys("Undo"), keys("Undo"),
+          keys("Redo"), keys("Redo")}},
+        {"ab\r\ncd\r\nef",
+         {keys("Right"), keys("Shift+Down"), type("XY"), keys("Left"), type("q"), keys("Undo"),
+          keys("Undo"), keys("Redo"), keys("Redo")}},
+        {"abc",
+         {keys("Shift+End"), type("x"), keys("Backspace"), type("yz"), keys("Undo"), keys("Undo"),
+          keys("Undo"), keys("Redo")}},
+        {"abc", {keys("Shift+End"), commit("中文"), type("d"), keys("Undo"), keys("Redo")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        expectLikeAPlainTextBox(view.get(), QString::fromUtf8(c.start), c.strokes);
+    }
+}
+
 } // namespace linetextviewplainboxtest
