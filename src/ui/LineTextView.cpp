@@ -190,12 +190,16 @@ int LineTextView::columnInRow(qsizetype line, qsizetype column) const
 
 QRect LineTextView::rectAt(qsizetype line, qsizetype column) const
 {
-    // A place far off screen is drawn just above or below it.
+    // A place far off screen is drawn just above or below it. One past the row's edge (after
+    // blanks that hang past it) is drawn at the edge, inside the box, as in a plain text box.
     const qsizetype rows = visibleRows();
     const qsizetype down = m_rows.distance(m_top, m_rows.rowAt(line, column), rows);
     const int top = int(std::clamp(down, -rows, rows + 1)) * m_lineHeight;
-    const qreal x = Margin + columnInRow(line, column) * m_columnWidth;
-    return QRect(qFloor(x), top, qMax(1, qRound(m_columnWidth)), m_lineHeight);
+    const int width = viewport()->width();
+    const int edge = qMin(qFloor(Margin + m_rows.columns() * m_columnWidth), width - 1);
+    const int x = qFloor(Margin + columnInRow(line, column) * m_columnWidth);
+    const int left = qMax(0, qMin(x, edge));
+    return QRect(left, top, qMax(1, qMin(qRound(m_columnWidth), width - left)), m_lineHeight);
 }
 
 QRect LineTextView::cursorRect(TextPosition position) const
