@@ -60,7 +60,7 @@ private:
 // One thing the user does.
 struct Stroke
 {
-    enum Kind { Keys, Type, Compose, Commit, MenuDelete };
+    enum Kind { Keys, Type, Compose, Commit, MenuDelete, ClickLine };
     Kind kind;
     QString text;
 };
@@ -85,6 +85,20 @@ Stroke commit(const char *text)
 Stroke menuDelete()
 {
     return {Stroke::MenuDelete, {}};
+}
+// A click at the start of line `line`.
+Stroke clickLine(int line)
+{
+    return {Stroke::ClickLine, QString::number(line)};
+}
+
+// Where the start of line `line` is drawn in `widget`, a box or a plain text box.
+QPoint lineStartIn(QWidget *widget, int line)
+{
+    if (auto *box = qobject_cast<LineTextView *>(widget))
+        return box->cursorRect({line, 0}).center();
+    auto *plain = qobject_cast<QPlainTextEdit *>(widget);
+    return plain->cursorRect(QTextCursor(plain->document()->findBlockByNumber(line))).center();
 }
 
 QKeySequence sequenceOf(const QString &name)
@@ -141,6 +155,12 @@ void perform(QWidget *widget, const Stroke &stroke, const std::function<QMenu *(
     case Stroke::Commit:
         sendComposing(widget, {}, stroke.text);
         break;
+    case Stroke::ClickLine: {
+        auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          lineStartIn(widget, stroke.text.toInt()));
+        break;
+    }
     case Stroke::MenuDelete: {
         const std::unique_ptr<QMenu> shown(menu());
         const QString caption = QCoreApplication::translate("QWidgetTextControl", "Delete");
@@ -379,6 +399,7 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
         QApplication::clipboard()->setText(pick(pasted));
         view->setText(start);
         PlainModel model(start);
+        QString composing;
         for (int step = 0; step < 400; ++step) {
             std::string done;
             switch (std::uniform_int_distribution(0, 11)(random)) {
@@ -448,6 +469,10 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
                 done = "compose " + text.toStdString();
                 sendComposing(view.get(), text, {},
                               std::uniform_int_distribution(0, int(text.size()))(random));
+                // Composing something new over a selection takes it away.
+                if (text != composing)
+                    model.replace({}, false);
+                composing = text;
                 break;
             }
             case 11: {
@@ -456,6 +481,7 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
                 done = "commit " + text.toStdString() + ", compose " + next.toStdString();
                 sendComposing(view.get(), next, text);
                 model.replace(text, true);
+                composing = next;
                 break;
             }
             }
@@ -468,6 +494,43 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
         EXPECT_GT(inputMethod.asked, 0);
         sendComposing(view.get(), {});
     }
+}
+
+// What the input method begins over a selection takes the selection's place at once, and a
+// click ends a composition where it stands, as in a plain text box.
+TEST_F(LineTextViewTest, ComposingOverASelectionAndClickingWhileComposing)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const struct
+    {
+        const char *name;
+        const char *start;
+        std::vector<Stroke> strokes;
+    } cases[] = {
+        {"compose over a selection",
+         "hello world",
+         {keys("Shift+End"), compose("ni"), compose("nih"), commit("你好"), keys("Undo"),
+          keys("Undo"), keys("Redo"), keys("Redo")}},
+        {"compose over lines",
+         "ab\r\ncd\r\nef",
+         {keys("Right"), keys("Shift+Down"), compose("zh"), keys("Undo"), keys("Redo"),
+          commit("中"), type("x"), keys("Undo"), keys("Redo")}},
+        {"click while composing",
+         "abc\r\ndef",
+         {keys("Ctrl+End"), compose("zhong"), clickLine(0), commit("中"), type("x"), keys("Undo")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLikeAPlainTextBox(view.get(), QString::fromUtf8(c.start), c.strokes);
+    }
+
+    // After the click nothing composed stands at the cursor any more.
+    view->setText(QStringLiteral("abc\r\ndef"));
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    sendComposing(view.get(), QStringLiteral("zhong"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, lineStartIn(view.get(), 0));
+    EXPECT_EQ(cursorRectangle(*view).topLeft() - view->viewport()->pos(),
+              view->cursorRect({0, 0}).topLeft());
 }
 
 // Typing over a selection and the characters typed on after it are one step, as in a plain
