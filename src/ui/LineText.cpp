@@ -276,9 +276,9 @@ TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView t
     const TextPosition after = endOf(from, put);
     Fragment taken = splice(from, to, std::move(put));
     m_redo.clear();
-    typed = typed && from == to;
-    // Characters typed on at the place the last typing ended make one step.
-    if (typed && !m_undo.empty()) {
+    // Characters typed on at the place the last typing ended make one step, with the selection
+    // the first of them was typed over, as in a plain text box.
+    if (typed && from == to && !m_undo.empty()) {
         Edit &previous = m_undo.back();
         if (previous.typed && previous.end == from && previous.from.line == after.line) {
             previous.end = after;

@@ -65,7 +65,8 @@ public:
 
     // Puts `text` (its breaks CR LF or LF; a CR alone is a character) in place of what lies
     // between `from` and `to`, in either order, and answers the place after it. Characters
-    // typed one after the other (`typed`) are undone together.
+    // typed one after the other (`typed`) are undone together, with what the first of them was
+    // typed over.
     TextPosition replace(TextPosition from, TextPosition to, QStringView text, bool typed = false);
 
     bool canUndo() const { return !m_undo.empty(); }

@@ -73,14 +73,17 @@ QString LineTextView::selectedText() const
 
 void LineTextView::setCursorPosition(TextPosition position, bool keepAnchor)
 {
-    m_cursor = m_text.clamped(position);
-    if (!keepAnchor)
-        m_anchor = m_cursor;
-    if (!m_preedit.isEmpty())
-        m_rows.setInsertion(m_cursor, m_preedit);
+    place(keepAnchor ? m_anchor : position, position);
     ensureCursorVisible();
     restartBlink();
     cursorMoved();
+}
+
+void LineTextView::place(TextPosition anchor, TextPosition cursor)
+{
+    m_anchor = m_text.clamped(anchor);
+    m_cursor = m_text.clamped(cursor);
+    m_rows.setInsertion(m_cursor, m_preedit);
 }
 
 void LineTextView::cursorMoved()
@@ -98,8 +101,7 @@ void LineTextView::selectRange(TextPosition from, TextPosition to)
 void LineTextView::selectAll()
 {
     // The whole text, seen from where the box stands: it does not run to the end.
-    m_anchor = {0, 0};
-    m_cursor = m_text.end();
+    place({0, 0}, m_text.end());
     m_goalColumn = -1;
     offerSelection();
     cursorMoved();
@@ -154,7 +156,12 @@ void LineTextView::replaceSelection(QStringView text, bool typed)
 
 void LineTextView::edited(TextPosition cursor)
 {
+    // The rows, the cursor and what the input method composes follow the edit before anything
+    // lays the text out or tells the input method, which asks at once where the cursor is: a
+    // line laid out with a cursor or a composition that is no longer on it never ends. What is
+    // composed stays at the cursor, as in a plain text box, and goes in where the cursor went.
     m_rows.changed(m_text.lastChange());
+    place(cursor, cursor);
     m_goalColumn = -1;
     updateScrollBars();
     setCursorPosition(cursor);
@@ -183,12 +190,16 @@ int LineTextView::columnInRow(qsizetype line, qsizetype column) const
 
 QRect LineTextView::rectAt(qsizetype line, qsizetype column) const
 {
-    // A place far off screen is drawn just above or below it.
+    // A place far off screen is drawn just above or below it. One past the row's edge (after
+    // blanks that hang past it) is drawn at the edge, inside the box, as in a plain text box.
     const qsizetype rows = visibleRows();
     const qsizetype down = m_rows.distance(m_top, m_rows.rowAt(line, column), rows);
     const int top = int(std::clamp(down, -rows, rows + 1)) * m_lineHeight;
-    const qreal x = Margin + columnInRow(line, column) * m_columnWidth;
-    return QRect(qFloor(x), top, qMax(1, qRound(m_columnWidth)), m_lineHeight);
+    const int width = viewport()->width();
+    const int edge = qMin(qFloor(Margin + m_rows.columns() * m_columnWidth), width - 1);
+    const int x = qFloor(Margin + columnInRow(line, column) * m_columnWidth);
+    const int left = qMax(0, qMin(x, edge));
+    return QRect(left, top, qMax(1, qMin(qRound(m_columnWidth), width - left)), m_lineHeight);
 }
 
 QRect LineTextView::cursorRect(TextPosition position) const

@@ -66,8 +66,9 @@ public:
     TextRow firstVisibleRow() const { return m_top; }
     // The columns of `line`, unwrapped, before its UTF-16 index `index`.
     static int columnOf(QStringView line, qsizetype index);
-    // Where a place of the text is drawn, in the viewport's coordinates: one column wide; above
-    // or below the viewport for a place off screen.
+    // Where a place of the text is drawn, in the viewport's coordinates: one column wide (less
+    // at the viewport's right edge); above or below the viewport for a place off screen; at the
+    // row's right edge for a place past it, after blanks that hang past the edge.
     QRect cursorRect(TextPosition position) const;
     // The width of one column in pixels.
     qreal columnWidth() const { return m_columnWidth; }
@@ -124,6 +125,9 @@ private:
     void offerSelection() const;
     // After an edit: the cursor stands at `cursor`, nothing selected.
     void edited(TextPosition cursor);
+    // Puts the anchor and the cursor there, and what the input method composes at the cursor,
+    // telling no one: every move of the cursor goes through here first.
+    void place(TextPosition anchor, TextPosition cursor);
     // The cursor moved on screen: it is drawn anew and the input method told.
     void cursorMoved();
     void ensureCursorVisible();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -98,8 +99,8 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
         // the next row's start, as in a plain text box.
         const TextRow row = rowOf(from);
         qsizetype end = m_rows.rowEnd(row);
-        if (!m_rows.isLastRow(row)
-            && WrappedRows::isBlank(m_rows.shown(from.line, end - 1, end).at(0).unicode()))
+        if (!m_rows.isLastRow(row) &&
+            WrappedRows::isBlank(m_rows.shown(from.line, end - 1, end).at(0).unicode()))
             --end;
         return m_rows.textPosition(from.line, end);
     }
@@ -265,6 +266,13 @@ void LineTextView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    // A click ends what the input method composes where it stands, as in a plain text box:
+    // the input method is asked to put it in, and what it keeps is dropped.
+    if (!m_preedit.isEmpty()) {
+        QGuiApplication::inputMethod()->commit();
+        m_preedit.clear();
+        m_rows.setInsertion({}, {});
+    }
     m_dragging = true;
     m_dragPoint = event->position().toPoint();
     setCursorPosition(positionAt(m_dragPoint), event->modifiers() & Qt::ShiftModifier);
@@ -374,10 +382,15 @@ void LineTextView::inputMethodEvent(QInputMethodEvent *event)
 {
     // The text composed so far goes before what is put into the text, and comes back at the
     // cursor after it.
+    // Input that begins over a selection takes its place at once, as in a plain text box.
+    const bool input = !event->commitString().isEmpty() || event->preeditString() != m_preedit ||
+                       event->replacementLength() > 0;
     m_preedit.clear();
     m_rows.setInsertion({}, {});
     if (!event->commitString().isEmpty())
         replaceSelection(event->commitString(), true);
+    else if (input && hasSelection())
+        replaceSelection({}, false);
     setPreedit(*event);
     ensureCursorVisible();
     cursorMoved();

@@ -133,8 +133,8 @@ TextPosition WrappedRows::textPosition(qsizetype line, qsizetype column) const
 
 void WrappedRows::setInsertion(TextPosition at, const QString &insertion)
 {
-    if (insertion.isEmpty())
-        at = {-1, 0};
+    // Shown only at a place of the text: a line laid out with it must be as long as it says.
+    at = insertion.isEmpty() ? TextPosition{-1, 0} : m_text.clamped(at);
     if (at == m_insertAt && insertion == m_insertion)
         return;
     forgetFrom(m_insertAt.line, m_insertAt.column);
@@ -165,6 +165,16 @@ void WrappedRows::changed(const TextChange &change)
     forgetFrom(change.from.line, column);
     const qsizetype removedEnd = change.from.line + change.removedLines;
     const qsizetype shift = change.insertedLines - change.removedLines;
+    // The insertion keeps its place before the change and moves with the lines after it; the
+    // change took away the place of one inside it, and it is no longer shown until it is set
+    // again.
+    if (m_insertAt.line >= removedEnd) {
+        m_insertAt.line += shift;
+    } else if (m_insertAt.line > change.from.line ||
+               (m_insertAt.line == change.from.line && m_insertAt.column > change.from.column)) {
+        m_insertAt = {-1, 0};
+        m_insertion.clear();
+    }
     QHash<qsizetype, Rows> kept;
     kept.reserve(m_rows.size());
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
@@ -207,7 +217,9 @@ WrappedRows::Rows &WrappedRows::laidOut(qsizetype line, qsizetype rows, qsizetyp
     while (!laid.complete &&
            (qsizetype(laid.starts.size()) < rows || laid.starts.back() <= column)) {
         const qsizetype end = rowEndFrom(line, laid.starts.back());
-        if (end >= length)
+        // A row that would end where it starts ends the line: laid out again from the same
+        // start, it would be added for ever.
+        if (end >= length || end <= laid.starts.back())
             laid.complete = true;
         else
             laid.starts.push_back(end);

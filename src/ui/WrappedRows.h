@@ -36,9 +36,10 @@ public:
     // Drops every row laid out: a new text or a new width.
     void reset(int columns);
     int columns() const { return m_columns; }
-    // After the text changed.
+    // After the text changed. An insertion on the lines after the change moves with them; one
+    // whose place the change reached is no longer shown.
     void changed(const TextChange &change);
-    // Shows `insertion` at `at`; an empty one is none.
+    // Shows `insertion` at `at` (moved into the text); an empty one is none.
     void setInsertion(TextPosition at, const QString &insertion);
 
     // The line as shown: its length, its part from `from` to `to`.

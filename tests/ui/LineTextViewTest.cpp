@@ -1,3 +1,5 @@
+#include "LineTextViewFixture.h"
+#include "Watchdog.h"
 #include "support/ProcessMemory.h"
 #include "ui/LineText.h"
 #include "ui/LineTextView.h"
@@ -20,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace linetextviewtest {
+
+using namespace std::chrono_literals;
 
 QStringList linesOf(const LineText &text)
 {
@@ -316,37 +322,23 @@ TEST(WrappedRowsTest, RowsFollowEdits)
     EXPECT_EQ(rowStarts(kept, index), laidOutAgain(index));
 }
 
-class LineTextViewTest : public ::testing::Test
+// Rows are laid out to an end even where the text changed under an insertion and no one said
+// so: the line as shown is then shorter than its length, and a row found to end where it starts
+// would be added again and again.
+TEST(WrappedRowsTest, RowsEndOnALineChangedUntold)
 {
-protected:
-    void SetUp() override
-    {
-        view = std::make_unique<LineTextView>();
-        view->resize(400, 300);
-        view->show();
-        QApplication::setActiveWindow(view.get());
-        view->setFocus();
-    }
-
-    // The middle of the character at `index` of line `line`, as the mouse points at it.
-    QPoint pointAt(qsizetype line, qsizetype index) const
-    {
-        return view->cursorRect({line, index}).topLeft() +
-               QPoint(1, view->fontMetrics().height() / 2);
-    }
-
-    // Makes the box's rows `columns` wide, its scroll bar always shown.
-    void setColumns(int columns)
-    {
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        QApplication::processEvents();
-        const int around = view->width() - view->viewport()->width();
-        view->resize(around + 8 + qCeil((columns + 0.5) * view->columnWidth()), 300);
-        ASSERT_EQ(view->rowColumns(), columns);
-    }
-
-    std::unique_ptr<LineTextView> view;
-};
+    const Watchdog watchdog("rows of a line changed untold", 5s);
+    LineText text;
+    text.setText(QStringLiteral("line one\r\nabcddd"));
+    WrappedRows rows(text);
+    rows.reset(20);
+    rows.setInsertion({1, 6}, QStringLiteral("zhongwen"));
+    text.replace({0, 0}, text.end(), {});
+    const TextRow at = rows.rowAt(1, 14);
+    EXPECT_EQ(at.line, 1);
+    EXPECT_LT(rows.rowsUpTo(1, std::numeric_limits<qsizetype>::max()), 10);
+    EXPECT_EQ(rows.step({0, 0}, 5).line, 0);
+}
 
 // A million lines are shown at once; the first and the last line are reached by scrolling, and
 // a selection by keys or by the mouse copies the text it covers.

@@ -1,3 +1,4 @@
+#include "Watchdog.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statements.h"
@@ -20,12 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <functional>
-#include <iostream>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -68,37 +64,6 @@ private:
     std::function<void(QWidget *)> m_act;
     QTimer m_poll;
     bool m_done = false;
-};
-
-// Ends the test program with `what` unless it goes within ten seconds: a wait that spins on an
-// event loop returning at once lets no timer fire, and would hang the test instead.
-class Watchdog
-{
-public:
-    explicit Watchdog(const char *what)
-        : m_thread([this, what] {
-            std::unique_lock lock(m_mutex);
-            if (!m_ended.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; })) {
-                std::cerr << "still waiting after ten seconds: " << what << std::endl;
-                std::abort();
-            }
-        })
-    {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_ended.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_thread;
 };
 
 class StoppableReadTest : public ::testing::Test
@@ -211,7 +176,7 @@ TEST_F(StoppableReadTest, TheProgramQuittingEndsTheRunAtOnce)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
-        const stoppableread_test::Watchdog watchdog(c.how);
+        const Watchdog watchdog(c.how);
         QWidget main; // the program's main window, the read's window in it
         QWidget *report = new QWidget(&main);
         main.show();
