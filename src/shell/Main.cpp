@@ -182,8 +182,9 @@ void TForm_main::setExitBackup(std::function<bool()> backup)
 
 void TForm_main::closeEvent(QCloseEvent *event)
 {
+    // A close event while the question or the backup of an earlier one is on: that one decides.
     if (m_closing) {
-        event->accept();
+        event->ignore();
         return;
     }
     if (!m_closeWithoutAsking) {
