@@ -11,6 +11,7 @@
 #include "shell/Navigation.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
+#include "ui/ProgramEnd.h"
 #include "ui/Waiting.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ TForm_main::~TForm_main()
     // it frees its children.
     ClientArea->disconnect(this);
     PageControl1->disconnect(this);
+    ProgramEnd::instance().clear();
 }
 
 void TForm_main::buildUi()
@@ -180,23 +182,31 @@ void TForm_main::setExitBackup(std::function<bool()> backup)
 
 void TForm_main::closeEvent(QCloseEvent *event)
 {
-    if (m_closeWithoutAsking || m_closing) {
-        event->accept();
+    // A close event while the question or the backup of an earlier one is on: that one decides.
+    if (m_closing) {
+        event->ignore();
         return;
     }
-    m_closing = true;
-    const bool mayClose = FormClose();
-    m_closing = false;
-    if (mayClose)
-        event->accept();
-    else
-        event->ignore();
+    if (!m_closeWithoutAsking) {
+        m_closing = true;
+        const bool mayClose = FormClose();
+        m_closing = false;
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    ProgramEnd::instance().begin();
+    emit programEnds();
 }
 
 bool TForm_main::FormClose()
 {
     if (!dialogs().confirm(QStringLiteral("确定退出系统吗？"), QStringLiteral("请确认")))
         return false;
+    // From here on nothing may be written after the backup: reads running stop now.
+    ProgramEnd::instance().begin();
     if (Form_waiting)
         Form_waiting->showText(QStringLiteral("退出中，请稍候..."));
 

@@ -148,6 +148,11 @@ public:
     QMdiArea *ClientArea = nullptr;
     QStatusBar *StatusBar1 = nullptr;
 
+signals:
+    // The window has closed for the program's end (退出 confirmed, or an end without asking):
+    // the program's event loop is to end now, whatever else is still open.
+    void programEnds();
+
 public slots:
     void ToolBar1DblClick();
     void PageControl1Change();

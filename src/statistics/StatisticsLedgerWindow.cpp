@@ -6,6 +6,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
+#include "ui/ProgramEnd.h"
 #include "ui/RecordGrid.h"
 #include "ui/StoppableRead.h"
 
@@ -142,14 +143,25 @@ void StatisticsLedgerWindow::SpeedButton1Click()
     if (!read)
         return; // stopped: the rows of the last run stay
     const Db::RowSet &rows = *read;
+    // 退出 confirmed while the rows are written (the steps let other events in): the rows go
+    // no further and the window is left as it is, as after a read the end stopped.
+    struct ProgramEnding
     {
+    };
+    try {
         const auto progress = ShowImportProgress(this, rows.rowCount());
         WriteScratchRows(m_profile.scratch, rows, [&] {
-            if (m_profile.eventsDuringRun)
-                progress->step();
-            else
+            if (!m_profile.eventsDuringRun) {
                 progress->stepHeld();
+                return;
+            }
+            progress->step();
+            if (ProgramEnd::instance().isEnding())
+                throw ProgramEnding();
         });
+    } catch (const ProgramEnding &) {
+        enableAgain.dismiss();
+        return;
     }
     showRows(ReadScratchTable(m_profile.scratch));
 }

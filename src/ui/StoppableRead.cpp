@@ -1,6 +1,7 @@
 #include "ui/StoppableRead.h"
 
 #include "platform/db/ThreadConnections.h"
+#include "ui/ProgramEnd.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -159,6 +160,9 @@ private:
 ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int showAfterMs)
 {
     using namespace stoppableread_detail;
+    const ProgramEnd &programEnd = ProgramEnd::instance();
+    if (programEnd.isEnding())
+        return ReadEnd::WindowGone;
     // Taken here: the program's connections and their names belong to this thread.
     const QList<Db::ConnectionFile> files = Db::openConnectionFiles();
     QElapsedTimer running;
@@ -206,6 +210,12 @@ ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int
     } join{worker, stop};
 
     QPointer<ProgressWindow> progress; // goes with the window when that is deleted at once
+    // The program is quitting or ending: the read stops and its window is put away.
+    const auto stopForTheEnd = [&] {
+        stop = true;
+        if (progress)
+            progress->hide();
+    };
     const RunWatch watch(
         window,
         [&] {
@@ -214,11 +224,13 @@ ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int
                 progress->askStop();
             wake();
         },
-        [&] {
-            stop = true;
-            if (progress)
-                progress->hide();
-        });
+        stopForTheEnd);
+    // The end may begin inside an event loop nested in this one (the exit question): this loop
+    // ends once that one has returned.
+    QObject::connect(&programEnd, &ProgramEnd::begun, &loop, [&] {
+        stopForTheEnd();
+        wake();
+    });
     bool dueToShow = false;
     QTimer::singleShot(showAfterMs, &loop, [&] {
         dueToShow = true;
@@ -231,7 +243,8 @@ ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int
     while (!finished) {
         woken = false;
         loop.exec(events);
-        if (!woken) {
+        // Once the program is ending even a read that has just ended gives nothing.
+        if (!woken || programEnd.isEnding()) {
             ending = true;
             break;
         }

@@ -20,9 +20,11 @@ class QWidget;
 // What the read throws is thrown again here, in the caller's thread.
 //
 // The run never outlives the read's thread, whatever happens around it: when the window goes
-// (its frame closed, it or its frame deleted now or later) or the program begins to end (退出,
-// the main window closed, the application told to quit, the session ending), the read is
-// interrupted as 停止 does and the run returns once its thread has ended. A deletion asked for
+// (its frame closed, it or its frame deleted now or later) or the program begins to end (退出
+// confirmed, ui/ProgramEnd.h; the main window closed, the application told to quit, the session
+// ending), the read is interrupted as 停止 does and the run returns once its thread has ended,
+// giving nothing even when the read had ended meanwhile. Once the program is ending no read
+// begins. A deletion asked for
 // during the run (a closed frame, deleteLater) is held until the run has returned. A quit the
 // progress window would have refused goes through: the read stops (and stays stopped should
 // the quit be refused after all, by a question of the main window).

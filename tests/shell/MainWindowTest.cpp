@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,41 @@ TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(dialogs.lastText(), "数据备份失败，请检查您设置的备份路径是否有效!");
     EXPECT_FALSE(fixture.waiting->isVisible());
+}
+
+// A second 退出 while the question of the first is open, as a desktop tray can send it: the
+// first question decides, and the window closes only after its backup.
+TEST(MainWindowTest, ASecondExitWhileTheQuestionIsOpenIsLeftToTheFirst)
+{
+    const struct
+    {
+        UserDialogs::Answer answer;
+        bool closed;
+        int backups;
+    } cases[] = {{UserDialogs::Answer::Cancel, false, 0}, {UserDialogs::Answer::Ok, true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        MainWindowFixture fixture;
+        TForm_main &main = fixture.open();
+        int backups = 0;
+        main.setExitBackup([&backups] {
+            ++backups;
+            return true;
+        });
+        auto &dialogs = fixture.folder.dialogs();
+        dialogs.clear();
+        dialogs.answerAfter(300, c.answer);
+        bool visibleAfterSecond = false;
+        QTimer::singleShot(100, &main, [&] {
+            main.runMenuCommand("N151");
+            visibleAfterSecond = main.isVisible();
+        });
+        main.runMenuCommand("N151");
+        EXPECT_TRUE(visibleAfterSecond);
+        EXPECT_EQ(!main.isVisible(), c.closed);
+        EXPECT_EQ(backups, c.backups);
+        EXPECT_EQ(dialogs.texts(), QStringList{"确定退出系统吗？"});
+    }
 }
 
 TEST(MainWindowTest, ExitWithoutBackupJustCloses)

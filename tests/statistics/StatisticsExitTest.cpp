@@ -1,4 +1,5 @@
 #include "platform/dialogs/UserDialogs.h"
+#include "shell/Backup.h"
 #include "shell/Kelvo.h"
 #include "shell/Main.h"
 #include "shell/TrayIcon.h"
@@ -6,6 +7,7 @@
 #include "statistics/sta_customerorder.h"
 #include "support/HelperLines.h"
 #include "support/LongReads.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QAction>
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
@@ -23,40 +24,72 @@
 #include <functional>
 #include <iostream>
 
-// 退出 while a report is read: the read stops and the program ends at once, its connections
-// closed, whether the read's progress window shows yet or not.
+// 退出 while a report is read: the read stops and writes nothing, and the program ends after its
+// exit backup, its connections closed, however 退出 comes and however long the question waits.
 namespace statisticsexittest {
 
 const char *const FolderVariable = "ZORBIN_EXIT_DURING_READ_FOLDER";
+// "shown", or how many milliseconds into the read 退出 is picked.
 const char *const MomentVariable = "ZORBIN_EXIT_DURING_READ_MOMENT";
+// How many milliseconds the exit question waits for its answer.
+const char *const AnswerVariable = "ZORBIN_EXIT_DURING_READ_ANSWER";
+
+struct Case
+{
+    const char *moment;
+    int answerAfterMs;
+};
+
+// Waits for the helper's `word`, as helperlines::waitForWord does, for `ms` at most; `before`
+// takes what the helper wrote before the word.
+bool waitForWordWithin(QProcess &helper, QByteArray &output, const QByteArray &word, int ms,
+                       QByteArray *before = nullptr)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    output += helper.readAllStandardOutput();
+    while (!output.contains(word)) {
+        const qint64 left = ms - waiting.elapsed();
+        if (left <= 0 || !helper.waitForReadyRead(int(left)))
+            return false;
+        output += helper.readAllStandardOutput();
+    }
+    if (before)
+        *before = output.left(output.indexOf(word));
+    output.remove(0, output.indexOf(word) + word.size());
+    return true;
+}
 
 } // namespace statisticsexittest
 
 using namespace statisticsexittest;
 
 // Kelvo on the test's program folder, in a process of its own: once the program is up it ranks
-// the customers (a read that runs until it is stopped) and, at the moment the test names, picks
-// 退出 from the tray menu and confirms it. It says EXIT as it picks 退出 and STOPPED when the run
-// of the ranking has returned.
+// the customers (a read of a few seconds) and picks 退出 from the tray menu: at the moment the
+// test names, as the queued call a desktop panel's click arrives as, or, "shown", at once when
+// the read's progress window shows. The question is answered OK after the test's delay. It says
+// EXIT as 退出 is picked, BACKUP as the exit backup begins and STOPPED when the run of the
+// ranking has returned.
 TEST(StatisticsExitHelperProcess, Runs)
 {
     const QString folderPath = qEnvironmentVariable(FolderVariable);
     if (folderPath.isEmpty())
         GTEST_SKIP() << "runs as a helper of StatisticsExitTest";
-    const bool whileShown = qEnvironmentVariable(MomentVariable) == QLatin1String("shown");
+    const QString moment = qEnvironmentVariable(MomentVariable);
+    const bool whileShown = moment == QLatin1String("shown");
+    const int answerAfterMs = qEnvironmentVariableIntValue(AnswerVariable);
     TestProgramFolder::Options options;
     options.withDataFiles = false;
     options.start = false;
     TestProgramFolder own(options);
 
-    QTimer moment;
+    QTimer poll;
     bool progressAtExit = false;
-    const auto exitNow = [&] {
-        moment.stop();
+    const auto exitNow = [&](Qt::ConnectionType how) {
         progressAtExit = testkit::ShownReadProgress() != nullptr;
         std::cout << "EXIT" << std::endl;
-        own.dialogs().answer(UserDialogs::Answer::Ok); // 确定退出系统吗？
-        MainWindow()->trayIcon()->exitAction->trigger();
+        own.dialogs().answerAfter(answerAfterMs, UserDialogs::Answer::Ok); // 确定退出系统吗？
+        QMetaObject::invokeMethod(MainWindow()->trayIcon()->exitAction, &QAction::trigger, how);
     };
     std::function<void()> rankOnceUp = [&] {
         TForm_main *main = MainWindow();
@@ -65,22 +98,30 @@ TEST(StatisticsExitHelperProcess, Runs)
             QTimer::singleShot(10, rankOnceUp);
             return;
         }
+        main->setExitBackup([] {
+            std::cout << "BACKUP" << std::endl;
+            return AutoBackupOnExit();
+        });
         main->runMenuCommand(QStringLiteral("N38"));
         auto *ranking = qobject_cast<TForm_sta_customerorder *>(main->activeChild());
         ASSERT_NE(ranking, nullptr);
         if (whileShown) {
-            QObject::connect(&moment, &QTimer::timeout, [&] {
-                if (testkit::ShownReadProgress())
-                    exitNow();
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (testkit::ShownReadProgress()) {
+                    poll.stop();
+                    exitNow(Qt::DirectConnection);
+                }
             });
-            moment.start(10);
+            poll.start(10);
         } else {
-            moment.setSingleShot(true);
-            QObject::connect(&moment, &QTimer::timeout, exitNow);
-            moment.start(100);
+            QTimer::singleShot(moment.toInt(), [&] { exitNow(Qt::QueuedConnection); });
         }
         ranking->suiButton1->click();
-        std::cout << "STOPPED" << std::endl;
+        // The window's own copy of its scratch table holds what the run wrote.
+        std::cout
+            << "STOPPED "
+            << Db::scalar(LocalConnStr, QStringLiteral("SELECT count(*) FROM sta_Customer")).toInt()
+            << " rows" << std::endl;
     };
     QTimer::singleShot(0, rankOnceUp);
     const int result =
@@ -90,26 +131,38 @@ TEST(StatisticsExitHelperProcess, Runs)
     EXPECT_TRUE(own.dialogs().texts().contains(QStringLiteral("确定退出系统吗？")));
 }
 
-// 退出 100 ms into the read (before its progress window shows) or while the progress window
-// shows: the run of the ranking returns within a second, the program ends within a second of
-// that, and the data file is left without its log and shared index.
-TEST(StatisticsExitTest, ExitDuringAReadEndsTheProgramAtOnceAndLeavesNoLog)
+// 退出 0, 100 or 300 ms into a read, before its progress window shows, answered at once or
+// after 600 ms (while the progress window falls due), or while the progress window shows: the
+// run of the ranking returns within a second of the confirmation, having written nothing, and
+// the program ends within a second of that, after its exit backup and with exit code 0, its
+// data files without their logs and shared indexes. A program that does not end is killed and
+// fails the case.
+TEST(StatisticsExitTest, ExitDuringAReadEndsTheProgramAfterItsBackupAndWritesNothing)
 {
-    for (const char *moment : {"early", "shown"}) {
-        SCOPED_TRACE(moment);
+    const Case cases[] = {
+        {"0", 0}, {"100", 0}, {"300", 0}, {"0", 600}, {"100", 600}, {"300", 600}, {"shown", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("退出 at ") + c.moment + ", answered after " +
+                     std::to_string(c.answerAfterMs) + " ms");
         TestProgramFolder folder;
         const QDir pages(TestProgramFolder::sourceDataDir() + QStringLiteral("/navigation"));
         QDir().mkpath(folder.filePath(QStringLiteral("navigation")));
         for (const QString &name : pages.entryList(QDir::Files))
             QFile::copy(pages.filePath(name),
                         folder.filePath(QStringLiteral("navigation/") + name));
-        testkit::MakeCustomerReadsEndless(MainConnStr);
+        rows::customer("a").times(2).add();
+        rows::customer("b").times(1).add();
+        // Long enough to outlast the question, short enough that a read let run writes its
+        // ranking while the test still watches.
+        testkit::MakeCustomerReadsCount(MainConnStr, testkit::CountForMs(MainConnStr, 3000));
         Db::closeAllConnections();
 
         QProcess kelvo;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(FolderVariable, folder.path());
-        env.insert(MomentVariable, moment);
+        env.insert(MomentVariable, c.moment);
+        env.insert(AnswerVariable, QString::number(c.answerAfterMs));
         kelvo.setProcessEnvironment(env);
         kelvo.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=StatisticsExitHelperProcess.Runs")});
@@ -120,24 +173,40 @@ TEST(StatisticsExitTest, ExitDuringAReadEndsTheProgramAtOnceAndLeavesNoLog)
                 kelvo.waitForFinished(5000);
             }
         });
-        ASSERT_TRUE(helperlines::waitForWord(kelvo, output, "EXIT")) << output.constData();
-        QElapsedTimer sinceExit;
-        sinceExit.start();
-        ASSERT_TRUE(helperlines::waitForWord(kelvo, output, "STOPPED"))
-            << "the read's run did not return: " << output.constData();
-        const qint64 stoppedAfter = sinceExit.elapsed();
-        QElapsedTimer sinceStopped;
-        sinceStopped.start();
-        ASSERT_TRUE(kelvo.waitForFinished(10000)) << "Kelvo did not end";
-        const qint64 endedAfter = sinceStopped.elapsed();
-        output += kelvo.readAllStandardOutput();
-
-        EXPECT_EQ(kelvo.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(kelvo.exitCode(), 0) << output.constData();
-        EXPECT_LT(stoppedAfter, 1000);
-        EXPECT_LT(endedAfter, 1000);
-        for (const char *companion : {"db23.db-wal", "db23.db-shm"})
-            EXPECT_FALSE(QFile::exists(folder.filePath(QString::fromLatin1(companion))))
-                << companion;
+        [&] {
+            ASSERT_TRUE(helperlines::waitForWord(kelvo, output, "EXIT")) << output.constData();
+            ASSERT_TRUE(waitForWordWithin(kelvo, output, "BACKUP", 2000 + c.answerAfterMs))
+                << "no exit backup: " << output.constData();
+            QElapsedTimer sinceBackup;
+            sinceBackup.start();
+            QByteArray ranked;
+            ASSERT_TRUE(waitForWordWithin(kelvo, output, "STOPPED", 5000) &&
+                        waitForWordWithin(kelvo, output, "rows", 1000, &ranked))
+                << "the read's run did not return: " << output.constData();
+            EXPECT_LT(sinceBackup.elapsed(), 1000);
+            EXPECT_EQ(ranked.trimmed().toStdString(), "0")
+                << "the ranking was written after the exit backup";
+            QElapsedTimer sinceStopped;
+            sinceStopped.start();
+            ASSERT_TRUE(kelvo.waitForFinished(3000)) << "Kelvo did not end";
+            EXPECT_LT(sinceStopped.elapsed(), 1000);
+            output += kelvo.readAllStandardOutput();
+            EXPECT_EQ(kelvo.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(kelvo.exitCode(), 0) << output.constData();
+        }();
+        if (kelvo.state() != QProcess::NotRunning) {
+            ADD_FAILURE() << "Kelvo still runs: killed";
+            kelvo.kill();
+            kelvo.waitForFinished(5000);
+        }
+        EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("databak")))
+                         .entryList({QStringLiteral("*_Kelvo.bak")})
+                         .isEmpty());
+        for (const char *file : {"db23.db", "Local.db", "init.db"}) {
+            for (const char *companion : {"-wal", "-shm"}) {
+                const QString name = QString::fromLatin1(file) + QLatin1String(companion);
+                EXPECT_FALSE(QFile::exists(folder.filePath(name))) << name.toStdString();
+            }
+        }
     }
 }

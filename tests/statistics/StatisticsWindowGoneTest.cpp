@@ -10,6 +10,8 @@
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
+#include "ui/Importprocess.h"
+#include "ui/ProgramEnd.h"
 #include "ui/RecordGrid.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -162,4 +165,52 @@ TEST(StatisticsWindowGoneTest, AWindowGoneDuringItsReadTakesNothingOfIt)
             }
         }
     }
+}
+
+// 退出 confirmed while a ledger writes the rows of its read (its steps let other events in, a
+// desktop tray's menu among them): no further row is written, and the scratch table and the
+// grid keep the rows of the run before.
+TEST(StatisticsWindowGoneTest, AnExitConfirmedWhileALedgerWritesStopsTheWriting)
+{
+    TestProgramFolder folder;
+    testkit::MainWindowScope shell;
+    TForm_main &main = shell.window;
+    const auto sold = [](const char *order, const char *goods) {
+        rows::order(order)
+            .stage("交易完成")
+            .set("sndTime", "2012-03-10")
+            .line(rows::line(goods, 1).price(2).total(2))
+            .add();
+    };
+    sold("T1", "G1");
+    auto *sell = static_cast<testkit::EndlessSell *>(
+        main.openChildTab("销售汇总账", [] { return new testkit::EndlessSell; }));
+    sell->FormShow();
+    sell->SpeedButton1->click();
+    const QStringList shown = column(sell->DBGrid1, "GoodsNO");
+    const char *const scratch = "SELECT GoodsNO FROM sta_SellGoods ORDER BY RecID";
+    const QStringList kept = scratchKeys(scratch);
+    ASSERT_FALSE(kept.isEmpty());
+    sold("T2", "G2");
+    sold("T3", "G3");
+
+    // The end is confirmed as the rows' progress window shows.
+    struct EndAtProgress : QObject
+    {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<TForm_Importprocess *>(watched))
+                ProgramEnd::instance().begin();
+            return false;
+        }
+    } endAtProgress;
+    QCoreApplication::instance()->installEventFilter(&endAtProgress);
+    const auto cleared = qScopeGuard([&] {
+        QCoreApplication::instance()->removeEventFilter(&endAtProgress);
+        ProgramEnd::instance().clear();
+    });
+    sell->SpeedButton1->click();
+    EXPECT_TRUE(ProgramEnd::instance().isEnding());
+    EXPECT_EQ(column(sell->DBGrid1, "GoodsNO"), shown);
+    EXPECT_EQ(scratchKeys(scratch), kept);
 }

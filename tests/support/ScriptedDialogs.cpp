@@ -1,5 +1,8 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {
     m_shown.append({Kind::Message, text, title, icon, {}});
@@ -87,5 +90,13 @@ void ScriptedDialogs::clear()
 
 QVariant ScriptedDialogs::takeAnswer()
 {
-    return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
+    if (m_answers.isEmpty())
+        return QVariant();
+    const Scripted next = m_answers.takeFirst();
+    if (next.afterMs > 0) {
+        QEventLoop box;
+        QTimer::singleShot(next.afterMs, &box, &QEventLoop::quit);
+        box.exec();
+    }
+    return next.answer;
 }

@@ -39,14 +39,20 @@ public:
     // Answers, consumed in order by ask() (Answer), input() and the file choices (QString),
     // the font choice (answerFont) and the colour choice (answerColour); an answer of another
     // kind, or answerCancel(), cancels an input, a font or a colour.
-    void answer(Answer answer) { m_answers.append(QVariant::fromValue(int(answer))); }
-    void answerText(const QString &text) { m_answers.append(text); }
+    void answer(Answer answer) { m_answers.append({QVariant::fromValue(int(answer))}); }
+    void answerText(const QString &text) { m_answers.append({text}); }
     void answerFont(const QFont &font, const QColor &colour)
     {
-        m_answers.append(QVariant(QVariantList{font, colour}));
+        m_answers.append({QVariant(QVariantList{font, colour})});
     }
-    void answerColour(const QColor &colour) { m_answers.append(colour); }
-    void answerCancel() { m_answers.append(QVariant()); }
+    void answerColour(const QColor &colour) { m_answers.append({colour}); }
+    void answerCancel() { m_answers.append({QVariant()}); }
+    // Gives `answer` as a person does, `afterMs` after the box was asked: meanwhile an event loop
+    // of the box's own runs, so the program's timers and queued calls go on as under a real box.
+    void answerAfter(int afterMs, Answer answer)
+    {
+        m_answers.append({QVariant::fromValue(int(answer)), afterMs});
+    }
 
     const QList<Shown> &shown() const { return m_shown; }
     // The texts of everything shown, in order.
@@ -57,8 +63,14 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
 private:
+    struct Scripted
+    {
+        QVariant answer;
+        int afterMs = 0;
+    };
+
     QVariant takeAnswer();
 
     QList<Shown> m_shown;
-    QList<QVariant> m_answers;
+    QList<Scripted> m_answers;
 };

@@ -5,11 +5,13 @@
 #include "platform/db/ThreadConnections.h"
 #include "support/LongReads.h"
 #include "support/TestProgramFolder.h"
+#include "ui/ProgramEnd.h"
 #include "ui/StoppableRead.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -91,9 +93,8 @@ using stoppableread_test::StoppableReadTest;
 TEST_F(StoppableReadTest, AQuickReadGivesItsResultWithoutAWindow)
 {
     stoppableread_test::WhenShown watch([](QWidget *) {});
-    const std::optional<int> count = StoppableRead(&window, [] {
-        return Db::scalar("data", "SELECT count(*) FROM t").toInt();
-    });
+    const std::optional<int> count =
+        StoppableRead(&window, [] { return Db::scalar("data", "SELECT count(*) FROM t").toInt(); });
     EXPECT_EQ(count, 2);
     EXPECT_EQ(watch.seen, 0);
     // What the read throws comes back in this thread, as it was thrown.
@@ -217,6 +218,63 @@ TEST_F(StoppableReadTest, TheProgramQuittingEndsTheRunAtOnce)
     }
     Db::closeConnection("data");
     EXPECT_FALSE(QFile::exists(dir.filePath("data.db-wal")));
+}
+
+// The program's end (退出 confirmed) begun in a box opened during a read, once the read's
+// progress window has fallen due there or once the read has ended there, or begun before the
+// read: the run gives nothing and tells the caller to touch nothing, within a second and with the
+// read's thread gone, and no progress window shows; a read asked for once the end has begun does
+// not run.
+TEST_F(StoppableReadTest, TheProgramEndingGivesNothing)
+{
+    enum class When { ProgressDueInABox, ReadEndedInABox, Before };
+    const struct
+    {
+        const char *how;
+        When when;
+    } cases[] = {
+        {"the progress window fell due while the box was open", When::ProgressDueInABox},
+        {"the read ended while the box was open", When::ReadEndedInABox},
+        {"the end begun before the read", When::Before},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const stoppableread_test::Watchdog watchdog(c.how);
+        const auto cleared = qScopeGuard([] { ProgramEnd::instance().clear(); });
+        std::atomic<bool> boxOpen = false;
+        std::atomic<bool> ran = false;
+        std::atomic<bool> ended = false;
+        const auto read = [&] {
+            ran = true;
+            const auto leaving = qScopeGuard([&ended] { ended = true; });
+            if (c.when == When::ProgressDueInABox)
+                Db::scalar("data", stoppableread_test::EndlessCount);
+            while (!boxOpen)
+                std::this_thread::yield();
+        };
+        QElapsedTimer sinceEnd;
+        QObject scope;
+        if (c.when == When::Before) {
+            ProgramEnd::instance().begin();
+        } else {
+            QTimer::singleShot(0, &scope, [&] {
+                boxOpen = true;
+                QEventLoop box; // the exit question, answered 300 ms later
+                QTimer::singleShot(300, &box, &QEventLoop::quit);
+                box.exec();
+                sinceEnd.start();
+                ProgramEnd::instance().begin();
+            });
+        }
+        const stoppableread_test::WhenShown watch([](QWidget *) {});
+        const ReadEnd end = RunStoppableRead(&window, read, 50);
+        EXPECT_EQ(end, ReadEnd::WindowGone);
+        EXPECT_EQ(ran, c.when != When::Before);
+        EXPECT_EQ(ended, ran);
+        EXPECT_EQ(watch.seen, 0);
+        if (sinceEnd.isValid())
+            EXPECT_LT(sinceEnd.elapsed(), 1000);
+    }
 }
 
 // A window that goes during its read, before the progress window shows or while it shows,
