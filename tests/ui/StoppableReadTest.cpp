@@ -239,7 +239,7 @@ TEST_F(StoppableReadTest, TheProgramEndingGivesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
-        const stoppableread_test::Watchdog watchdog(c.how);
+        const Watchdog watchdog(c.how);
         const auto cleared = qScopeGuard([] { ProgramEnd::instance().clear(); });
         std::atomic<bool> boxOpen = false;
         std::atomic<bool> ran = false;
