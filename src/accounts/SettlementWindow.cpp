@@ -85,14 +85,8 @@ void SettlementWindow::buildUi()
     ComboBox1->setEditText(AllCouriers);
     ComboBox1->setMinimumWidth(110);
     ComboBox1->installEventFilter(this);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(this);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *picker : {DateTimePicker1, DateTimePicker2}) {
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setCalendarPopup(true);
-    }
+    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), this);
+    DateTimePicker2 = NewDatePicker(QStringLiteral("DateTimePicker2"), this);
     BitBtn1 = NewNamedButton(QStringLiteral("查询"), QStringLiteral("BitBtn1"), this);
     suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), this);
     suiButton5 = NewNamedButton(QStringLiteral("导出"), QStringLiteral("suiButton5"), this);
