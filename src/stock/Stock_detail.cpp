@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,9 @@ QPlainTextEdit *memo(const char *name, QWidget *parent)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setTabChangesFocus(true);
+    // Four lines each, so the dialog with both fits a screen 768 pixels high.
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 2 * edit->frameWidth() +
+                         2 * int(edit->document()->documentMargin()));
     return edit;
 }
 
