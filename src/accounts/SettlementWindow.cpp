@@ -13,6 +13,7 @@
 #include "ui/Importprocess.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -127,6 +128,7 @@ void SettlementWindow::buildUi()
     ListView1 = newList(QStringLiteral("ListView1"), selectionPage);
     Edit1 = NewNamedLineEdit(QStringLiteral("Edit1"), selectionPage);
     Edit1->setReadOnly(true);
+    FitToMoney(Edit1);
     suiButton1 = NewNamedButton(m_kind.settleCaption, QStringLiteral("suiButton1"), selectionPage);
     suiButton4 =
         NewNamedButton(QStringLiteral("清空选择"), QStringLiteral("suiButton4"), selectionPage);
