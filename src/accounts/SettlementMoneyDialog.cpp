@@ -8,6 +8,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -39,6 +40,8 @@ void SettlementMoneyDialog::buildUi()
     suiNumberEdit3 = NewNamedLineEdit(QStringLiteral("suiNumberEdit3"), this);
     suiNumberEdit3->setReadOnly(true);
     suiNumberEdit4 = NewNamedLineEdit(QStringLiteral("suiNumberEdit4"), this);
+    FitToMoney(suiNumberEdit3);
+    FitToMoney(suiNumberEdit4);
     suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), this);
     Label10 = NewFieldCaption(m_kind.dueLabel, this);
     Label10->setObjectName(QStringLiteral("Label10"));
@@ -88,8 +91,9 @@ void SettlementMoneyDialog::buildUi()
     connect(BitBtn2, &QPushButton::clicked, this,
             Guarded(this, &SettlementMoneyDialog::BitBtn2Click));
     m_chain.setFields({suiComboBox4, suiNumberEdit4, suiEdit2, BitBtn1});
-    for (QWidget *field : {static_cast<QWidget *>(suiComboBox4), static_cast<QWidget *>(suiNumberEdit4),
-                           static_cast<QWidget *>(suiEdit2)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(suiComboBox4), static_cast<QWidget *>(suiNumberEdit4),
+          static_cast<QWidget *>(suiEdit2)})
         m_chain.watch(field);
 }
 
@@ -106,8 +110,7 @@ bool SettlementMoneyDialog::eventFilter(QObject *watched, QEvent *event)
             m_chain.moveFocusAfter(field);
             return true;
         }
-        if (field == suiComboBox4 && event->type() == QEvent::FocusIn &&
-            IsFocusMoveInWindow(event))
+        if (field == suiComboBox4 && event->type() == QEvent::FocusIn && IsFocusMoveInWindow(event))
             RunGuarded([this] { suiComboBox4Enter(); });
     }
     return QDialog::eventFilter(watched, event);

@@ -13,6 +13,7 @@
 #include "ui/Importprocess.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -85,14 +86,8 @@ void SettlementWindow::buildUi()
     ComboBox1->setEditText(AllCouriers);
     ComboBox1->setMinimumWidth(110);
     ComboBox1->installEventFilter(this);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(this);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *picker : {DateTimePicker1, DateTimePicker2}) {
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setCalendarPopup(true);
-    }
+    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), this);
+    DateTimePicker2 = NewDatePicker(QStringLiteral("DateTimePicker2"), this);
     BitBtn1 = NewNamedButton(QStringLiteral("查询"), QStringLiteral("BitBtn1"), this);
     suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), this);
     suiButton5 = NewNamedButton(QStringLiteral("导出"), QStringLiteral("suiButton5"), this);
@@ -133,6 +128,7 @@ void SettlementWindow::buildUi()
     ListView1 = newList(QStringLiteral("ListView1"), selectionPage);
     Edit1 = NewNamedLineEdit(QStringLiteral("Edit1"), selectionPage);
     Edit1->setReadOnly(true);
+    FitToMoney(Edit1);
     suiButton1 = NewNamedButton(m_kind.settleCaption, QStringLiteral("suiButton1"), selectionPage);
     suiButton4 =
         NewNamedButton(QStringLiteral("清空选择"), QStringLiteral("suiButton4"), selectionPage);

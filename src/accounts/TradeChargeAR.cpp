@@ -5,6 +5,7 @@
 #include "ui/DialogParts.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -39,6 +40,8 @@ void TForm_TradeChargeAR::buildUi()
     suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), this);
     suiEdit2->setReadOnly(true);
     Edit1 = NewNamedLineEdit(QStringLiteral("Edit1"), this);
+    for (QLineEdit *money : {suiEdit1, suiEdit2, Edit1})
+        FitToMoney(money);
     Edit2 = NewNamedLineEdit(QStringLiteral("Edit2"), this);
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -70,9 +73,12 @@ void TForm_TradeChargeAR::buildUi()
     layout->addLayout(NewRightAlignedRow({BitBtn1, BitBtn2, BitBtn3, BitBtn4}));
     setFixedSize(420, 200);
 
-    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_TradeChargeAR::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, Guarded(this, &TForm_TradeChargeAR::BitBtn2Click));
-    connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TForm_TradeChargeAR::BitBtn3Click));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_TradeChargeAR::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            Guarded(this, &TForm_TradeChargeAR::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            Guarded(this, &TForm_TradeChargeAR::BitBtn3Click));
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
     m_chain.setFields({Edit1, Edit2, BitBtn1});
     m_chain.watch(Edit1);

@@ -7,6 +7,7 @@
 #include "ui/EntryParts.h"
 #include "ui/GridLayout.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,6 +34,7 @@ void TForm_TradeRcvMoney::buildUi()
         QLineEdit *box = NewNamedLineEdit(QString::fromLatin1(name), this);
         box->setReadOnly(readOnly);
         box->setAlignment(Qt::AlignRight);
+        FitToMoney(box);
         return box;
     };
     suiNumberEdit1 = amountBox("suiNumberEdit1", true);
@@ -96,9 +98,11 @@ void TForm_TradeRcvMoney::buildUi()
     layout->addLayout(buttons);
     setFixedSize(qMax(560, minimumSizeHint().width()), 300);
 
-    connect(BitBtn1, &QPushButton::clicked, this, Guarded(this, &TForm_TradeRcvMoney::BitBtn1Click));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            Guarded(this, &TForm_TradeRcvMoney::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_TradeRcvMoney::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, Guarded(this, &TForm_TradeRcvMoney::BitBtn3Click));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            Guarded(this, &TForm_TradeRcvMoney::BitBtn3Click));
     const QList<QWidget *> watched = {suiNumberEdit1, suiNumberEdit2, suiNumberEdit3,
                                       suiNumberEdit4, suiComboBox4,   suiEdit1,
                                       DateTimePicker1};
@@ -120,14 +124,14 @@ void TForm_TradeRcvMoney::FormShow()
     suiNumberEdit2->setText(PostFee);
     suiNumberEdit3->setText(TradeValue);
     suiNumberEdit4->setText(RcvValue == QStringLiteral("0") && NotYetReceived ? TradeValue
-                                                                             : RcvValue);
+                                                                              : RcvValue);
     suiComboBox4->setEditText(ChargeType);
     suiEdit1->setText(RcvID);
     suiMemo1->setPlainText(QString(Remark).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     BitBtn1->setEnabled(NotYetReceived);
     BitBtn3->setEnabled(Openers::noticeMail().installed());
-    m_chain.setFields({suiNumberEdit1, suiNumberEdit2, suiNumberEdit3, suiNumberEdit4,
-                       suiComboBox4, suiEdit1, NotYetReceived ? BitBtn1 : BitBtn2});
+    m_chain.setFields({suiNumberEdit1, suiNumberEdit2, suiNumberEdit3, suiNumberEdit4, suiComboBox4,
+                       suiEdit1, NotYetReceived ? BitBtn1 : BitBtn2});
     suiNumberEdit4->setFocus();
 }
 
@@ -221,10 +225,8 @@ void TForm_TradeRcvMoney::showOutcome(const ReceiptOutcome &outcome)
 
 void TForm_TradeRcvMoney::BitBtn1Click()
 {
-    const ReceiptOutcome outcome =
-        ConfirmTradeReceipt(*this, entry(), [](const QString &question) {
-            return dialogs().confirmYesNo(question);
-        });
+    const ReceiptOutcome outcome = ConfirmTradeReceipt(
+        *this, entry(), [](const QString &question) { return dialogs().confirmYesNo(question); });
     if (!outcome.passed) {
         showOutcome(outcome);
         return;
@@ -241,8 +243,9 @@ void TForm_TradeRcvMoney::BitBtn2Click()
 void TForm_TradeRcvMoney::BitBtn3Click()
 {
     const ReceiptOutcome outcome =
-        SendReceiptNotice(*this, entry(), BitBtn1->isEnabled(),
-                          [this](Openers::NoticeMail &mail) { Openers::noticeMail().open(this, mail); });
+        SendReceiptNotice(*this, entry(), BitBtn1->isEnabled(), [this](Openers::NoticeMail &mail) {
+            Openers::noticeMail().open(this, mail);
+        });
     if (!outcome.passed)
         showOutcome(outcome);
 }

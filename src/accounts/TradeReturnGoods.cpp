@@ -9,6 +9,7 @@
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
+#include "ui/SampleFit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -40,6 +41,7 @@ void TForm_TradeReturnGoods::buildUi()
         QLineEdit *box = NewNamedLineEdit(QString::fromLatin1(name), this);
         box->setReadOnly(readOnly);
         box->setText(QStringLiteral("0"));
+        FitToMoney(box);
         return box;
     };
     suiEdit4 = amountBox("suiEdit4", true);
@@ -64,9 +66,9 @@ void TForm_TradeReturnGoods::buildUi()
     place(QStringLiteral("退客户款："), suiEdit2, 0, 4);
     place(QStringLiteral("货品价值："), suiEdit3, 1, 0);
     place(QStringLiteral("毛利损失："), suiEdit5, 1, 4);
-    fields->addWidget(NewGreyNote(QStringLiteral("*客户退回货品邮资由我方负担 或者一些其他费用"),
-                                  amounts),
-                      1, 2, 1, 2);
+    fields->addWidget(
+        NewGreyNote(QStringLiteral("*客户退回货品邮资由我方负担 或者一些其他费用"), amounts), 1, 2,
+        1, 2);
 
     BitBtn1 = NewNamedButton(QStringLiteral("确定[&O]"), QStringLiteral("BitBtn1"), this);
     BitBtn2 = NewNamedButton(QStringLiteral("取消[&C]"), QStringLiteral("BitBtn2"), this);
@@ -156,9 +158,9 @@ void TForm_TradeReturnGoods::focusCount(int row)
 void TForm_TradeReturnGoods::StringGrid1SetEditText(int row)
 {
     const ReturnGridCells *cells = StringGrid1->cells();
-    const QString refusal =
-        ReturnCountRefusal(cells->cell(row, ReturnGridCells::ReturnColumn),
-                           cells->cell(row, ReturnGridCells::CanReturnColumn), ReturnCountCheck::Typing);
+    const QString refusal = ReturnCountRefusal(cells->cell(row, ReturnGridCells::ReturnColumn),
+                                               cells->cell(row, ReturnGridCells::CanReturnColumn),
+                                               ReturnCountCheck::Typing);
     if (!refusal.isEmpty())
         dialogs().message(refusal);
     recomputeTotals();

@@ -7,6 +7,7 @@
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
+#include "ui/SampleFit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -32,6 +33,8 @@ void TForm_TradeReturnMoney::buildUi()
     suiEdit1->setPalette(grey);
     suiEdit2 = NewNamedLineEdit(QStringLiteral("suiEdit2"), this);
     suiEdit2->installEventFilter(this);
+    FitToMoney(suiEdit1);
+    FitToMoney(suiEdit2);
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
     QPalette red = Label5->palette();

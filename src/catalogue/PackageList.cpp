@@ -7,6 +7,7 @@
 #include "ui/GridRows.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ void TForm_packageList::buildUi()
                          {QStringLiteral("重量(克)"), QStringLiteral("weight"), 80}});
     DBEdit1 = NewFilteredLineEdit(QStringLiteral("DBEdit1"), this);
     DBEdit2 = NewFilteredLineEdit(QStringLiteral("DBEdit2"), this);
+    FitToMoney(DBEdit2);
     DBEdit3 = NewFilteredLineEdit(QStringLiteral("DBEdit3"), this);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));

@@ -7,6 +7,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Importprocess.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -184,6 +185,9 @@ TForm_SndMap::TForm_SndMap(QWidget *parent)
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit4 = new QLineEdit(this);
     Edit4->setObjectName(QStringLiteral("Edit4"));
+    // The first weight's postage and the price of each further weight.
+    FitToMoney(Edit2);
+    FitToMoney(Edit4);
     Button1 = new QPushButton(QStringLiteral("保存"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TForm_SndMap::Button1Click);

@@ -3,6 +3,7 @@
 
 #include "order/registration/OrderFormParts.h"
 #include "order/registration/OrderGoodsGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -58,7 +59,7 @@ void TForm_Reg::buildUi()
     // 其他费用 takes digits and one decimal point.
     suiEdit12->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), suiEdit12));
-
+    FitToMoney(suiEdit12);
 
     using namespace reglayout_detail;
     const QSize least = column->minimumSize();

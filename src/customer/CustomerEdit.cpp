@@ -7,6 +7,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -55,6 +56,7 @@ void TForm_customerEdit::buildUi()
     suiDBEdit2 = NewNamedLineEdit(QStringLiteral("suiDBEdit2"), this);
     suiDBEdit1 = NewNamedLineEdit(QStringLiteral("suiDBEdit1"), this);
     suiDBEdit4 = NewNamedLineEdit(QStringLiteral("suiDBEdit4"), this);
+    FitToMoney(suiDBEdit4);
     suiDBComboBox7 = new DropDownComboBox(QStringLiteral("suiDBComboBox7"), this);
     suiDBComboBox7->addItems({QStringLiteral("豁达，易沟通"), QStringLiteral("细心，易沟通"),
                               QStringLiteral("过于计较"), QStringLiteral("未知")});

@@ -5,6 +5,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
 #include "ui/LayoutList.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +99,8 @@ void TForm_CustomerMerge::buildUi()
         nextColumn[field.row] = column + 1 + field.span;
         m_fields.append({QString::fromLatin1(field.column), combo});
     }
+    for (const char *money : {"preDeposit", "amount", "amount_include_ship"})
+        FitToMoney(comboOf(QString::fromLatin1(money)));
     CheckBox1 = new QCheckBox(QStringLiteral("黑名单"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     grid->addWidget(CheckBox1, 10, nextColumn.value(10) + 1);

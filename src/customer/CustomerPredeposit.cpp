@@ -9,6 +9,7 @@
 #include "ui/ExportGridToExcel.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QButtonGroup>
 #include <QDateTimeEdit>
@@ -79,6 +80,7 @@ void TForm_CustomerPredeposit::buildUi()
     boxes->addLayout(kinds, 1, 1);
     suiEdit2 = new QLineEdit(this);
     suiEdit2->setObjectName(QStringLiteral("suiEdit2"));
+    FitToMoney(suiEdit2);
     boxes->addWidget(new QLabel(QStringLiteral("金额"), this), 2, 0);
     boxes->addWidget(suiEdit2, 2, 1);
     suiEdit4 = new QLineEdit(this);

@@ -9,6 +9,7 @@
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,6 +95,9 @@ void TForm_EditGoods::buildUi()
     ComboBox7 = new GoodsComboBox(QStringLiteral("ComboBox7"), page);
     ComboBox8 = new GoodsComboBox(QStringLiteral("ComboBox8"), page);
     Edit17 = NewNamedLineEdit(QStringLiteral("Edit17"), page);
+    // The prices, the cost and the commission.
+    for (QLineEdit *money : {Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit13})
+        FitToMoney(money);
     ComboBox9 = new GoodsComboBox(QStringLiteral("ComboBox9"), page);
     ComboBox10 = new GoodsComboBox(QStringLiteral("ComboBox10"), page);
     ComboBox11 = new GoodsComboBox(QStringLiteral("ComboBox11"), page);

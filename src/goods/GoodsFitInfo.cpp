@@ -8,6 +8,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,6 +42,10 @@ void TForm_GoodsFitInfo::buildUi()
     suiDBEdit9 = NewNamedLineEdit("suiDBEdit9", this);
     suiDBEdit10 = NewNamedLineEdit("suiDBEdit10", this);
     suiDBEdit11 = NewNamedLineEdit("suiDBEdit11", this);
+    // The prices and the commission.
+    for (QLineEdit *money :
+         {DBEdit4, DBEdit5, DBEdit6, suiDBEdit7, suiDBEdit8, suiDBEdit9, suiDBEdit11})
+        FitToMoney(money);
     auto *tradeName1 = new DropDownComboBox(QStringLiteral("suiDBComboBox1"), this);
     auto *tradeName2 = new DropDownComboBox(QStringLiteral("DBComboBox9"), this);
     auto *tradeName3 = new DropDownComboBox(QStringLiteral("suiDBComboBox3"), this);

@@ -6,6 +6,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/EntryParts.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,7 @@ void TForm_GoodsFitInfoList::buildUi()
     suiDBComboBox2->setEditable(true);
     suiDBComboBox2->setInsertPolicy(QComboBox::NoInsert);
     suiDBEdit4 = NewNamedLineEdit("suiDBEdit4", this);
+    FitToMoney(suiDBEdit4);
     suiDBEdit5 = NewNamedLineEdit("suiDBEdit5", this);
     suiCheckBox1 = new QCheckBox(QStringLiteral("新记录复制前一记录信息"), this);
     suiCheckBox1->setObjectName(QStringLiteral("suiCheckBox1"));

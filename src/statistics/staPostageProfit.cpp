@@ -9,6 +9,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
 #include "ui/LedgerFrame.h"
+#include "ui/SampleFit.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -56,6 +57,8 @@ void TForm_staPostageProfit::buildUi()
     Edit1 = box("Edit1");
     Edit2 = box("Edit2");
     Edit3 = box("Edit3");
+    for (QLineEdit *money : {Edit1, Edit2, Edit3})
+        FitToMoney(money);
     auto *profitRow = new QHBoxLayout;
     profitRow->addWidget(Edit3);
     profitRow->addWidget(new QLabel(QStringLiteral("(预收邮资-实际邮资)"), this));

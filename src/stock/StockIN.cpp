@@ -17,6 +17,7 @@
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
 #include "ui/InputExcel.h"
+#include "ui/SampleFit.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -104,6 +105,7 @@ void TForm_StockIN::buildUi()
     suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
     suiEdit3 = new QLineEdit(this);
     suiEdit3->setObjectName(QStringLiteral("suiEdit3"));
+    FitToMoney(suiEdit3);
     Label10 = new QLabel(QStringLiteral("数量合计：0"), this);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label4 = new QLabel(QStringLiteral("金额合计：0"), this);

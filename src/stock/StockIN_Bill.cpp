@@ -6,6 +6,7 @@
 #include "stock/StockBills.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,6 +40,7 @@ TForm_StockIN_Bill::TForm_StockIN_Bill(QWidget *owner)
     suiEdit4 = box("suiEdit4");
     suiEdit6 = box("suiEdit6");
     suiEdit5 = box("suiEdit5");
+    FitToMoney(suiEdit5);
     DBGrid2 = new RecordGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setColumns(StockInLineColumns());

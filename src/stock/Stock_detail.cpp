@@ -9,6 +9,7 @@
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,9 @@ QPlainTextEdit *memo(const char *name, QWidget *parent)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setTabChangesFocus(true);
+    // Four lines each, so the dialog with both fits a screen 768 pixels high.
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 2 * edit->frameWidth() +
+                         2 * int(edit->document()->documentMargin()));
     return edit;
 }
 
@@ -58,6 +63,7 @@ void TForm_stock_detail::buildUi()
     Edit4 = readOnlyEdit("Edit4", this);
     Edit5 = readOnlyEdit("Edit5", this);
     Edit6 = readOnlyEdit("Edit6", this);
+    FitToMoney(Edit6);
     Edit7 = readOnlyEdit("Edit7", this);
     Edit8 = readOnlyEdit("Edit8", this);
     Edit9 = readOnlyEdit("Edit9", this);
@@ -131,9 +137,9 @@ void TForm_stock_detail::FormShow()
     // A goods row that is gone leaves every box empty.
     const GoodsStockDetail detail = ReadGoodsStockDetail(GoodsNumber).value_or(GoodsStockDetail());
     const std::pair<QLineEdit *, QString> edits[] = {
-        {Edit1, detail.GoodsNO}, {Edit2, detail.Class},      {Edit3, detail.Name},
-        {Edit4, detail.Stock},   {Edit5, detail.OrderCount}, {Edit6, detail.Price_aver},
-        {Edit7, detail.Unit},    {Edit8, detail.Spec},       {Edit9, detail.Stocks_warning},
+        {Edit1, detail.GoodsNO},  {Edit2, detail.Class},      {Edit3, detail.Name},
+        {Edit4, detail.Stock},    {Edit5, detail.OrderCount}, {Edit6, detail.Price_aver},
+        {Edit7, detail.Unit},     {Edit8, detail.Spec},       {Edit9, detail.Stocks_warning},
         {Edit11, detail.Provider}};
     for (const auto &[edit, text] : edits)
         edit->setText(text);

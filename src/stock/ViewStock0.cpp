@@ -25,10 +25,7 @@ TForm_ViewStock0::TForm_ViewStock0(QWidget *owner)
     setWindowTitle(QStringLiteral("今日断货"));
     resize(864, 471);
 
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), this);
     SpeedButton1 = NewFlatButton(QStringLiteral("确定"), QStringLiteral("SpeedButton1"), this);
     SpeedButton2 = NewFlatButton(QStringLiteral("导出"), QStringLiteral("SpeedButton2"), this,
                                  QStringLiteral("导出到Excel格式"));

@@ -1,5 +1,7 @@
 #include "ui/DialogParts.h"
 
+#include "ui/SampleFit.h"
+
 #include <QAbstractItemView>
 #include <QColor>
 #include <QComboBox>
@@ -22,8 +24,8 @@ void SetFixedDialogFrame(QDialog *dialog, const QString &name, const QString &ti
 {
     dialog->setObjectName(name);
     dialog->setWindowTitle(title);
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 QPushButton *NewNamedButton(const QString &caption, const QString &name, QWidget *parent,
@@ -185,6 +187,7 @@ QDateEdit *NewDatePicker(const QString &name, QWidget *parent)
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    FitToSample(picker, QStringLiteral("2026-12-31"));
     return picker;
 }
 

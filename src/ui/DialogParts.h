@@ -45,7 +45,7 @@ QLabel *NewColourLegend(const QColor &colour, const QString &text, QWidget *pare
 // An editable combo box with its object name whose typed text is never added to its list.
 QComboBox *NewTypingComboBox(const QString &name, QWidget *parent);
 
-// A date box "yyyy-MM-dd" with its calendar, with its object name.
+// A date box "yyyy-MM-dd" with its calendar, with its object name, wide enough for its date.
 QDateEdit *NewDatePicker(const QString &name, QWidget *parent);
 
 // An action appended to `menu`, with its object name.

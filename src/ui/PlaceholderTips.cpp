@@ -1,31 +1,16 @@
 #include "ui/PlaceholderTips.h"
 
+#include "ui/SampleFit.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 namespace placeholdertips_detail {
 
 // The tool tip this module gave a box, so that it takes back only its own.
 const char *const GivenTipProperty = "placeholderTip";
-// Qt's line edit keeps this much room on either side of its text.
-constexpr int TextMargin = 2;
-
-int textRoom(const QLineEdit *box)
-{
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.rect = box->rect();
-    option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    const QRect contents = box->style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, box)
-                               .marginsRemoved(box->textMargins());
-    return contents.width() - 2 * TextMargin;
-}
 
 // Updates each box when it is drawn: placeholder changes and resizes both repaint the box.
 class PlaceholderWatch : public QObject
@@ -63,8 +48,8 @@ void UpdatePlaceholderTip(QLineEdit *box)
     if (!box->toolTip().isEmpty() && !ours)
         return;
     const QString placeholder = box->placeholderText();
-    const bool cut =
-        !placeholder.isEmpty() && box->fontMetrics().horizontalAdvance(placeholder) > textRoom(box);
+    const bool cut = !placeholder.isEmpty() &&
+                     box->fontMetrics().horizontalAdvance(placeholder) > LineEditTextRoom(box);
     if (cut && box->toolTip() != placeholder) {
         box->setToolTip(placeholder);
         box->setProperty(GivenTipProperty, placeholder);

@@ -1,5 +1,7 @@
 #include "TextFit.h"
 
+#include "ui/SampleFit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -29,8 +31,8 @@ QString place(const QWidget *widget, const QWidget *window)
         if (!at->objectName().isEmpty() && !at->objectName().startsWith(QLatin1String("qt_")))
             names.prepend(at->objectName());
     }
-    const QString own = names.isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                        : names.join(u'/');
+    const QString own =
+        names.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : names.join(u'/');
     return window->windowTitle() + u' ' + own;
 }
 
@@ -172,11 +174,7 @@ void checkBox(const QLineEdit *box, const QString &where, QStringList &cuts)
     const QString text = box->text();
     if (!IsFigureText(text) || box->echoMode() != QLineEdit::Normal)
         return;
-    // The frame, the text margins and the two pixels Qt keeps on each side.
-    const QMargins margins = box->textMargins();
-    const int needed = box->fontMetrics().horizontalAdvance(text) + margins.left() +
-                       margins.right() + (box->hasFrame() ? 4 : 0) + 4;
-    if (needed > box->width() + Slack)
+    if (!LineEditShowsWhole(box, text))
         cuts << where + QStringLiteral(" box: ") + text;
 }
 

@@ -1,3 +1,4 @@
+#include "MenuCommands.h"
 #include "StatisticsRuns.h"
 #include "TextFit.h"
 #include "WindowLists.h"
@@ -23,24 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Commands that end the session, change the data files as a whole, reach outside the machine
-// or start another program: no window of theirs to look at here.
-const QStringList NotWindows = {
-    QStringLiteral("N131"), // 系统初始化
-    QStringLiteral("N135"), // 数据备份
-    QStringLiteral("N136"), // 数据恢复
-    QStringLiteral("N150"), // 注销
-    QStringLiteral("N151"), // 退出
-    QStringLiteral("N70"),  // 锁定
-    QStringLiteral("N96"),  // 检查最新版本
-    QStringLiteral("N3"),   // 检测新版本
-    QStringLiteral("N13"),  // 官方网站
-    QStringLiteral("N71"),  // 用户手册
-    QStringLiteral("N66"),  // 安装目录
-    QStringLiteral("N15"),  // 计算器
-    QStringLiteral("N95"),  // 浏览器插件
-};
 
 QString firstValue(const QString &sql, const QVariantList &values = {})
 {
@@ -127,7 +110,7 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
     QStringList cuts;
     QStringList opened;
     for (const testkit::ShopWindows::Command &command : shop.commands()) {
-        if (NotWindows.contains(command.name))
+        if (testkit::CommandsWithoutWindow().contains(command.name))
             continue;
         shop.openEach(command.name, [&](QWidget *window) {
             opened << command.caption + QStringLiteral(" → ") + window->windowTitle();
@@ -149,17 +132,18 @@ TEST(WindowFitTest, EveryWindowOfTheMenusShowsItsTextsWholeAt1366x768)
 }
 
 // The same for the windows other windows open on the shop's orders and goods: 批量发货 (both
-// kinds), 出入库记录, 退货入库, the goods editor, the order detail, the receipt dialog, 货品销售明细,
-// 无效货品 and 核销应收款.
+// kinds), 出入库记录, 退货入库, the goods editor, the order detail, the receipt dialog,
+// 货品销售明细, 无效货品 and 核销应收款.
 TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
 {
     testkit::ShopWindows shop;
     QStringList cuts;
     // Orders waiting to ship, with a waybill number as long as a courier's.
-    const Db::Rows shipped = Db::select(
-        MainConnStr, QStringLiteral("SELECT ID FROM zt_Trade WHERE +TradeStatus = ? AND bSnd = 0 "
-                                    "AND coalesce(ChargeType, '') <> ? LIMIT 5"),
-        {TradeStage::PayAndShip, ChargeType::CashOnDelivery});
+    const Db::Rows shipped =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT ID FROM zt_Trade WHERE +TradeStatus = ? AND bSnd = 0 "
+                                  "AND coalesce(ChargeType, '') <> ? LIMIT 5"),
+                   {TradeStage::PayAndShip, ChargeType::CashOnDelivery});
     ASSERT_FALSE(shipped.isEmpty());
     for (const QSqlRecord &order : shipped)
         Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Trade SET PostID = ? WHERE ID = ?"),
@@ -202,16 +186,18 @@ TEST(WindowFitTest, WindowsOpenedFromOtherWindowsShowTheirTextsWhole)
     shop.openEach([&] { Openers::goodsEditor().open(&shop.main(), goodsNo); }, check);
     shop.openEach(
         [&] {
-            Openers::tradeDetail().open(&shop.main(),
-                                        Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Hidden));
+            Openers::tradeDetail().open(
+                &shop.main(),
+                Openers::viewOnlyTrade(tradeId, Openers::DetailButton::State::Hidden));
         },
         check);
     Openers::TradeReceipt receipt;
     receipt.TradeID = tradeId;
-    receipt.TradeNO = firstValue(QStringLiteral("SELECT TradeNO FROM zt_Trade WHERE ID = ?"), {tradeId});
+    receipt.TradeNO =
+        firstValue(QStringLiteral("SELECT TradeNO FROM zt_Trade WHERE ID = ?"), {tradeId});
     receipt.PlatformOrderNo = QStringLiteral("180000001931");
-    receipt.CustomerID = firstValue(QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ?"),
-                                    {tradeId});
+    receipt.CustomerID =
+        firstValue(QStringLiteral("SELECT CustomerID FROM zt_Trade WHERE ID = ?"), {tradeId});
     receipt.Total = receipt.TradeValue = receipt.RcvValue = QStringLiteral("12345.67");
     receipt.PostFee = QStringLiteral("12");
     receipt.RcvTime = QStringLiteral("2012-03-19");

@@ -315,3 +315,45 @@ TEST(ShippingTextsTest, ShopListWantsAShop)
 }
 
 } // namespace shippingtextstest
+
+namespace shippingtextstest {
+
+// A date edit shows its date whole: the text and the cursor's pixel within the room its line
+// edit has.
+bool ShowsWholeDate(const QDateEdit *picker)
+{
+    const QLineEdit *edit = picker->findChild<QLineEdit *>();
+    return edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <=
+           edit->contentsRect().width() - 4;
+}
+
+} // namespace shippingtextstest
+
+// Narrowed as far as it goes (a user's drag to 420 pixels included), the shop list keeps its
+// top row whole: no two of its controls overlap and both date edits show their whole date.
+TEST(ShippingTextsTest, ShopListKeepsItsTopRowWholeAtItsLeastWidth)
+{
+    using namespace shippingtextstest;
+    TestProgramFolder folder;
+    auto window = testkit::shownActive(std::make_unique<TForm_sta_StoreSnd>());
+    window->DateTimePicker1->setDate(QDate(2026, 12, 28));
+    window->DateTimePicker2->setDate(QDate(2026, 12, 31));
+    window->resize(420, window->height());
+    QApplication::processEvents();
+    EXPECT_EQ(window->width(), window->minimumWidth());
+    QList<QWidget *> row;
+    for (QWidget *child : window->findChild<QWidget *>("Panel1")->findChildren<QWidget *>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            row << child;
+    }
+    ASSERT_GE(row.size(), 7);
+    for (int a = 0; a < row.size(); ++a) {
+        for (int b = a + 1; b < row.size(); ++b)
+            EXPECT_FALSE(row[a]->geometry().intersects(row[b]->geometry()))
+                << row[a]->objectName().toStdString() << " / "
+                << row[b]->objectName().toStdString();
+    }
+    EXPECT_TRUE(ShowsWholeDate(window->DateTimePicker1));
+    EXPECT_TRUE(ShowsWholeDate(window->DateTimePicker2));
+}

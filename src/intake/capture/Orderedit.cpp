@@ -8,6 +8,7 @@
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,6 +68,7 @@ TForm_OrderEdit::TForm_OrderEdit(QWidget *owner)
     DBEdit1 = edit("DBEdit1");
     DBEdit2 = edit("DBEdit2");
     DBEdit3 = edit("DBEdit3");
+    FitToMoney(DBEdit3);
     DBEdit4 = edit("DBEdit4");
     DBEdit5 = edit("DBEdit5");
     DBEdit8 = edit("DBEdit8");

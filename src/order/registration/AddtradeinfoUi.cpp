@@ -5,6 +5,7 @@
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
+#include "ui/SampleFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -193,6 +194,8 @@ QWidget *TForm_addinfo::buildTotals()
     suiEdit15 = edit(panel, "suiEdit15");
     suiEdit15->setReadOnly(true);
     suiEdit16 = edit(panel, "suiEdit16");
+    for (QLineEdit *money : {suiEdit13, suiEdit14, suiEdit15})
+        FitToMoney(money);
     SpeedButton4 = flatButton(panel, "SpeedButton4", QStringLiteral("记住表格布局"));
     // Enter in a field without Enter handling must not save: neither button is the default.
     BitBtn1 = pushButton(panel, "BitBtn1", QStringLiteral("确定[&O]"), false);

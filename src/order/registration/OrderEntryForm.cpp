@@ -9,6 +9,7 @@
 #include "platform/text/TextUtil.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -280,8 +281,7 @@ QWidget *OrderEntryForm::buildReceiverPage(const QString &note)
     return page;
 }
 
-void OrderEntryForm::buildSettlement(QWidget *panel, QGridLayout *grid,
-                                     const QString &needsCaption)
+void OrderEntryForm::buildSettlement(QWidget *panel, QGridLayout *grid, const QString &needsCaption)
 {
     using namespace orderwindow;
     ComboBox4 = box(panel, "ComboBox4");
@@ -310,8 +310,8 @@ void OrderEntryForm::buildSettlement(QWidget *panel, QGridLayout *grid,
     grid->setRowStretch(row + 1, 1);
 }
 
-void OrderEntryForm::buildLineControls(QWidget *panel, QBoxLayout *column,
-                                       OrderGridVariant variant, const QString &boxCaption)
+void OrderEntryForm::buildLineControls(QWidget *panel, QBoxLayout *column, OrderGridVariant variant,
+                                       const QString &boxCaption)
 {
     using namespace orderwindow;
     StringGrid1 = new OrderGoodsGrid(variant, this, panel);
@@ -326,6 +326,10 @@ void OrderEntryForm::buildLineControls(QWidget *panel, QBoxLayout *column,
     suiEdit2 = edit(panel, "suiEdit2");
     suiEdit2->setReadOnly(true);
     suiEdit10 = edit(panel, "suiEdit10");
+    for (QWidget *money : std::initializer_list<QWidget *>{suiEdit7, Edit18, suiEdit2})
+        FitToMoney(money);
+    // A weight in grams up to a tonne.
+    FitToSample(suiEdit10, QStringLiteral("999999.9"));
     // Enter on a focused button presses it.
     BitBtn1 = pushButton(panel, "BitBtn1", QStringLiteral("登记[&R]"), true);
     suiButton2 = pushButton(panel, "suiButton2", QStringLiteral("作废[&E]"), true);

@@ -4,6 +4,7 @@
 #include "order/registration/OrderPickBox.h"
 #include "ui/GridLayout.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace orderwindow {
@@ -197,9 +197,7 @@ void onWindowFace(QLineEdit *edit)
 
 void fitToSample(QWidget *box, const QString &field)
 {
-    const int arrow = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
-    box->setMinimumWidth(qMax(box->minimumWidth(),
-                              FittingWidth(box->fontMetrics(), FittingSample(field)) + arrow));
+    FitToSample(box, FittingSample(field));
 }
 
 QLabel *addCaptioned(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,

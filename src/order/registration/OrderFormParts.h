@@ -96,8 +96,8 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, 
 QPlainTextEdit *hiddenPasteMemo(QWidget *parent, const char *name = "RichEdit1");
 // An edit on the window's face colour instead of the field white.
 void onWindowFace(QLineEdit *edit);
-// A box at least as wide as the sample of `field` (GridLayout.h) needs with room for a drop-down
-// arrow: the longest province ("内蒙古自治区"), city name or number of its kind shows whole.
+// A box that shows the sample of `field` (GridLayout.h) whole (FitToSample): the longest
+// province ("内蒙古自治区"), city name or number of its kind.
 void fitToSample(QWidget *box, const QString &field);
 
 // A caption at (row, column) and its field right of it; returns the caption.

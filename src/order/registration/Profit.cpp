@@ -2,6 +2,7 @@
 
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ void TForm_Profit::buildUi()
     Label5->setStyleSheet(QStringLiteral("color: red;"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    FitToMoney(Edit1);
     auto *note = label("Label7", QStringLiteral("*仅作参考，无统计意义。"));
     BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

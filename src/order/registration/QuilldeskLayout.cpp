@@ -2,6 +2,7 @@
 #include "order/registration/Quilldesk.h"
 
 #include "order/registration/OrderFormParts.h"
+#include "ui/SampleFit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -46,6 +47,8 @@ void TForm_Quilldesk::buildUi()
     column->addLayout(middle);
 
     buildLineControls(Panel1, column, OrderGridVariant::ManualOrder, QStringLiteral("条码定位："));
+    // A goods barcode (EAN-13) shows whole.
+    FitToSample(suiEdit12, QStringLiteral("6901234567892"));
     SpeedButton2 = flatButton(Panel1, "SpeedButton2", QStringLiteral("分析剪切板>>"));
     SpeedButton2->hide();
     RichEdit1 = hiddenPasteMemo(Panel1);

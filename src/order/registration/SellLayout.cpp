@@ -6,6 +6,7 @@
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/OrderFormParts.h"
 #include "order/registration/TradeRecord.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -120,6 +121,8 @@ QVBoxLayout *TForm_sell::buildCustomer()
     suiComboBox6->setCompletion(false);
     suiCheckBox2 = check(this, "suiCheckBox2", QStringLiteral("记住"));
     suiEdit4 = edit(this, "suiEdit4");
+    for (QLineEdit *money : {Edit15, Edit14, suiEdit4})
+        FitToMoney(money);
     suiMemo1 = named<QPlainTextEdit>(this, "suiMemo1");
     suiMemo1->setMaximumHeight(60);
     CheckBox1 = check(this, "CheckBox1", QStringLiteral("打印销售单"));

@@ -8,6 +8,7 @@
 #include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -109,8 +110,7 @@ QLineEdit *TForm_tradedetail::addEdit(const char *name, TradeDetailValueKind kin
     edit->installEventFilter(this);
     // A date with its time shows whole.
     if (kind == TradeDetailValueKind::DateTime)
-        edit->setMinimumWidth(
-            edit->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-13 23:59:59")) + 16);
+        FitToSample(edit, QStringLiteral("2026-12-13 23:59:59"));
     if (kind == TradeDetailValueKind::Text) {
         connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
             if (!m_showingValues)
@@ -249,13 +249,13 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     QLineEdit *tradeTime = addEdit("DBEdit2", Kind::DateTime, field(&TradeDetailOrder::TradeTime));
     place(QStringLiteral("成交日期："), tradeTime);
     place(QStringLiteral("原单号："),
-             addEdit("DBEdit3", Kind::Text, field(&TradeDetailOrder::sTradeNO)));
+          addEdit("DBEdit3", Kind::Text, field(&TradeDetailOrder::sTradeNO)));
     OrderPickBox *shop = addBox("suiDBComboBox2", field(&TradeDetailOrder::Shop));
     place(QStringLiteral("交易店铺："), shop);
     QLineEdit *needs = addEdit("DBEdit4", Kind::Text, field(&TradeDetailOrder::CustomerNeeds));
     place(QStringLiteral("附加要求："), needs, 2);
     place(QStringLiteral("关联套餐："),
-             addEdit("DBEdit5", Kind::Text, field(&TradeDetailOrder::actionURL)));
+          addEdit("DBEdit5", Kind::Text, field(&TradeDetailOrder::actionURL)));
     m_goodsAmount = addEdit("suitempDBEdit5", Kind::Number, field(&TradeDetailOrder::Total));
     place(QStringLiteral("应收货款："), m_goodsAmount);
     m_postage = addEdit("suitempDBEdit4", Kind::Number, field(&TradeDetailOrder::PostFee));
@@ -264,7 +264,7 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
         addEdit("suitempDBEdit6", Kind::Number, field(&TradeDetailOrder::TradeValue));
     place(QStringLiteral("合计应收："), tradeValue);
     place(QStringLiteral("付款时间："),
-             addEdit("DBEdit6", Kind::DateTime, field(&TradeDetailOrder::PayTime)));
+          addEdit("DBEdit6", Kind::DateTime, field(&TradeDetailOrder::PayTime)));
     QLineEdit *otherFee =
         addEdit("suitempDBEdit7", Kind::Number, field(&TradeDetailOrder::otherFee));
     place(QStringLiteral("其他费用："), otherFee);
@@ -292,12 +292,16 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
     QLineEdit *weight = addEdit("suitempDBEdit14", Kind::Number, field(&TradeDetailOrder::weight));
     place(QStringLiteral("货品重量："), weight);
     place(QStringLiteral("包裹重量："),
-             addEdit("DBEdit7", Kind::Number, field(&TradeDetailOrder::weight2)));
+          addEdit("DBEdit7", Kind::Number, field(&TradeDetailOrder::weight2)));
     OrderPickBox *packaging = addBox("suiDBComboBox24", field(&TradeDetailOrder::packaging));
     place(QStringLiteral("包装："), packaging);
     QLineEdit *drawback =
         addEdit("suitempDBEdit15", Kind::Number, field(&TradeDetailOrder::drawbackValue));
     place(QStringLiteral("退款金额："), drawback);
+
+    for (QLineEdit *money :
+         {m_goodsAmount, m_postage, tradeValue, otherFee, m_receivedValue, postFee2, drawback})
+        FitToMoney(money);
 
     // 原单号, 关联套餐, 付款时间 and 包裹重量 stay out of the locks: always editable.
     m_orderFields = {tradeTime,    shop,     needs,   m_goodsAmount, m_postage, tradeValue,
@@ -376,7 +380,8 @@ void TForm_tradedetail::buildOrderTab(QWidget *page)
         flags->addWidget(m_flags[i]);
     }
     if (m_profile.extraFlags) {
-        flags->addWidget(addFlag("DBCheckBox4", QStringLiteral("确认到货"), &TradeDetailOrder::bReach));
+        flags->addWidget(
+            addFlag("DBCheckBox4", QStringLiteral("确认到货"), &TradeDetailOrder::bReach));
         flags->addWidget(
             addFlag("DBCheckBox5", QStringLiteral("收到好评"), &TradeDetailOrder::bEvaluate_Get));
         flags->addWidget(
@@ -424,7 +429,8 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
         QStringLiteral("地址："),
     };
     if (m_profile.extraFields) {
-        m_receiverFields.insert(2, addBox("suiDBComboBox12", orderField(&TradeDetailOrder::Country)));
+        m_receiverFields.insert(2,
+                                addBox("suiDBComboBox12", orderField(&TradeDetailOrder::Country)));
         receiverCaptions.insert(2, QStringLiteral("国家："));
     }
     for (int i = 0; i < m_receiverFields.size(); ++i)
@@ -502,10 +508,9 @@ void TForm_tradedetail::buildCustomerTab(QWidget *page)
          addBox("suiDBComboBox10", customerField(&TradeDetailCustomer::feelings), feelings), 1},
     };
     if (m_profile.extraFields)
-        customerPlaces.insert(4, {QStringLiteral("国家："),
-                                  addBox("suiDBComboBox16",
-                                         customerField(&TradeDetailCustomer::Country)),
-                                  1});
+        customerPlaces.insert(
+            4, {QStringLiteral("国家："),
+                addBox("suiDBComboBox16", customerField(&TradeDetailCustomer::Country)), 1});
     for (const auto &place : customerPlaces) {
         customerRows.add(place.caption, place.field, place.places);
         m_customerFields.append(place.field);

@@ -8,6 +8,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,6 +219,9 @@ void TForm_SuperSH::buildUi()
     Edit6 = lineEdit(this, "Edit6");
     CheckBox16 = tick(this, QStringLiteral("备注："), "CheckBox16");
     suiEdit3 = lineEdit(this, "suiEdit3");
+    // The ranges of the amount and of the gross profit.
+    for (QLineEdit *money : {suiEdit1, suiEdit2, Edit5, Edit6})
+        FitToMoney(money);
     BitBtn1 = new QPushButton(QStringLiteral("确定[&O]"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,6 +46,7 @@ TForm_TradeMerge::TForm_TradeMerge(QWidget *owner)
 
     ComboBox1 = choiceBox(this, "ComboBox1");
     ComboBox2 = choiceBox(this, "ComboBox2");
+    FitToMoney(ComboBox2);
     ComboBox3 = choiceBox(this, "ComboBox3");
     ComboBox4 = choiceBox(this, "ComboBox4");
     ComboBox5 = choiceBox(this, "ComboBox5");

@@ -4,6 +4,7 @@
 #include "ui/DialogParts.h"
 #include "ui/GridLayout.h"
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -171,6 +172,8 @@ void TForm_TradeSplit::buildUi()
     suiEdit1 = box(this, "suiEdit1", true);
     suiEdit2 = box(this, "suiEdit2");
     suiEdit3 = box(this, "suiEdit3", true);
+    for (QLineEdit *money : {suiEdit13, suiEdit14, suiEdit15, suiEdit1, suiEdit2, suiEdit3})
+        FitToMoney(money);
     auto *markBox2 = new MarkBox(this);
     markBox2->aboutToDrop = [this] { RunGuarded([this] { suiComboBox2DropDown(); }); };
     suiComboBox2 = markBox2;

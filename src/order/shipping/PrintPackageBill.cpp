@@ -8,6 +8,7 @@
 #include "shell/ReportFiles.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
+#include "ui/SampleFit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -85,6 +86,8 @@ void TForm_PrintPackageBill::buildUi()
     Edit9 = box(parcel, "Edit9");
     Edit10 = box(parcel, "Edit10");
     suiEdit14 = box(parcel, "suiEdit14");
+    FitToMoney(Edit10);
+    FitToMoney(suiEdit14);
     auto *value = new QHBoxLayout;
     value->addWidget(Edit10, 3);
     value->addWidget(suiEdit14, 1);

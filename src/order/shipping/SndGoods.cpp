@@ -13,6 +13,7 @@
 #include "ui/GridLayout.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
+#include "ui/SampleFit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -129,6 +130,7 @@ void TForm_SndGoods::buildUi()
     suiComboBox3 = new FillOnDropDownBox(&ReadPackageNames, this);
     suiComboBox3->setObjectName(QStringLiteral("suiComboBox3"));
     suiNumberEdit1 = edit("suiNumberEdit1", this);
+    FitToMoney(suiNumberEdit1);
     suiEdit2 = edit("suiEdit2", this);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

@@ -12,6 +12,7 @@
 #include "support/TestProgramFolder.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
+#include "ui/SampleFit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -639,8 +640,7 @@ TEST_F(TradedetailTest, DatesWithTheirTimesAreNotCut)
     for (const char *name : {field::tradeTime, "DBEdit6"}) {
         QLineEdit *date = edit(window.get(), name);
         date->setText("2026-12-13 23:59:59");
-        EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()) + 8)
-            << name;
+        EXPECT_TRUE(LineEditShowsWhole(date, date->text())) << name;
     }
 }
 
