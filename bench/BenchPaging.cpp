@@ -114,6 +114,55 @@ QList<BenchRow> benchList(const List &list, const BenchOptions &options, bool wi
     return rows;
 }
 
+// One page far larger than the list, as a page size of a million gives it: page 1 shows its
+// first rows at once (against the same rows by hand) and the list reads the rest part by part
+// while the window is idle; the parts, read one after another, are timed and printed.
+BenchRow benchLargePage(const List &list, const BenchOptions &options)
+{
+    constexpr int LargePage = 1000000;
+    constexpr int TimedFills = 3;
+    sqlite3 *db = Bare::handleOf(MainConnStr);
+    BarePager bare(db, list.fields, list.bareTable, list.condition.sql, list.condition.values,
+                   PartFiller::FirstPart);
+    BenchRow row;
+    row.path = QStringLiteral("page of %1, %2").arg(LargePage).arg(list.name);
+    row.ratioMark = FirstPageMark;
+    row.msMark = Timing::FirstRowsMarkMs;
+    PagedList paged(list.table, list.fields);
+    paged.setPageSize(LargePage);
+    paged.setCondition(list.condition);
+    Timing::Samples fill;
+    Timing::Samples atOnce;
+    int listed = 0;
+    for (int r = 0; r < options.repeats; ++r) {
+        row.function.add(Timing::measure([&] { paged.firstPage(); }));
+        checkSameRows(paged.page(), bare, 1, row.path);
+        row.bare.add(Timing::measure([&] { bare.page(1); }));
+        if (r >= TimedFills)
+            continue;
+        PartFiller::Reader rest = paged.restOfPage();
+        listed = paged.page().rowCount();
+        fill.add(Timing::measure([&] {
+            for (Db::RowSet part = rest(RecordGrid::RowsInPart); !part.isEmpty();
+                 part = rest(RecordGrid::RowsInPart))
+                listed += part.rowCount();
+        }));
+        // What the first rows would wait for if the page were read whole.
+        const BoundSql whole = paged.lastQuery();
+        atOnce.add(Timing::measure([&] { Db::selectRows(MainConnStr, whole.sql, whole.values); }));
+    }
+    if (listed != paged.totalRows() || paged.pageCount() != 1)
+        throw std::runtime_error("the large page lists other rows: " + row.path.toStdString());
+    row.note = QStringLiteral("first %1 rows; all %2 in parts of %3 while idle: %4 ms (read "
+                              "whole: %5 ms)")
+                   .arg(PartFiller::FirstPart)
+                   .arg(listed)
+                   .arg(RecordGrid::RowsInPart)
+                   .arg(fill.median(), 0, 'f', 0)
+                   .arg(atOnce.median(), 0, 'f', 0);
+    return row;
+}
+
 // A bill browser opened as the seller opens it: made and shown with page 1 of every bill (the
 // count follows in the background), against page 1 by hand, prepared once.
 template <typename W> BenchRow benchBillBrowser(const QString &path, const BenchOptions &options)
@@ -134,9 +183,9 @@ template <typename W> BenchRow benchBillBrowser(const QString &path, const Bench
         shown = window->DBGrid1->records()->rowCount();
         total = window->list().totalRows(); // the count in before the next round
         if (!bare)
-            bare = std::make_unique<BarePager>(db, QStringLiteral("*"), window->list().table(),
-                                               QString(), QVariantList(),
-                                               window->list().pageSize());
+            bare =
+                std::make_unique<BarePager>(db, QStringLiteral("*"), window->list().table(),
+                                            QString(), QVariantList(), window->list().pageSize());
         row.bare.add(Timing::measure([&] { bare->page(1); }));
         const std::vector<std::int64_t> read = bare->keysRead();
         if (int(read.size()) != shown || shown == 0 ||
@@ -187,6 +236,7 @@ QList<BenchRow> BenchPagedLists(const BenchOptions &options)
     QList<BenchRow> rows;
     for (const List &list : lists)
         rows += benchList(list, options, false);
+    rows << benchLargePage(lists.first(), options);
     return rows;
 }
 
@@ -221,4 +271,3 @@ QList<BenchRow> BenchPagedBills(const BenchOptions &options)
         rows += benchList(list, options, !list.condition.isEmpty());
     return rows;
 }
-

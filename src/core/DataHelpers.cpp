@@ -21,19 +21,26 @@ QString whereClause(const BoundSql &condition)
 BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QString &fieldList,
                        int page, bool descending, const QString &keyColumn, int pageSize)
 {
-    const qint64 skipped = qint64(pageSize) * (qMax(page, 1) - 1);
+    return BuildPagedRangeSql(table, condition, fieldList, qint64(pageSize) * (qMax(page, 1) - 1),
+                              pageSize, descending, keyColumn, QString());
+}
+
+BoundSql BuildPagedRangeSql(const QString &table, const BoundSql &condition,
+                            const QString &fieldList, qint64 skipped, int limit, bool descending,
+                            const QString &keyColumn, const QString &tieBreaker)
+{
     const QString from = QStringLiteral(" FROM ") + Db::quoteName(table);
     const QString key = Db::quoteName(keyColumn);
-    const QString order = QStringLiteral(" ORDER BY ") + key +
-                          (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const QString order = PagedOrderBy(keyColumn, descending, tieBreaker);
     const QString where = datahelpers_detail::whereClause(condition);
     const QVariantList values = condition.isEmpty() ? QVariantList() : condition.values;
     BoundSql paged;
-    if (skipped == 0 || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0) {
+    if (skipped == 0 || !tieBreaker.isEmpty() ||
+        keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0) {
         paged.sql = QStringLiteral("SELECT ") + fieldList + from + where + order +
                     QStringLiteral(" LIMIT ? OFFSET ?");
         paged.values = values;
-        paged.values << pageSize << skipped;
+        paged.values << limit << skipped;
         return paged;
     }
     // A later page of a large list starts at the key of its first row, found by stepping over
@@ -63,7 +70,7 @@ BoundSql BuildPagedSql(const QString &table, const BoundSql &condition, const QS
     paged.values = values;
     paged.values << skipped;
     paged.values += values;
-    paged.values << pageSize << skipped;
+    paged.values << limit << skipped;
     paged.values += values;
     return paged;
 }
@@ -81,16 +88,8 @@ BoundSql BuildTiedPagedSql(const QString &table, const BoundSql &condition,
                            const QString &fieldList, int page, bool descending,
                            const QString &keyColumn, const QString &tieBreaker, int pageSize)
 {
-    if (tieBreaker.isEmpty())
-        return BuildPagedSql(table, condition, fieldList, page, descending, keyColumn, pageSize);
-    BoundSql paged;
-    paged.sql = QStringLiteral("SELECT ") + fieldList + QStringLiteral(" FROM ") +
-                Db::quoteName(table) + datahelpers_detail::whereClause(condition) +
-                PagedOrderBy(keyColumn, descending, tieBreaker) +
-                QStringLiteral(" LIMIT ? OFFSET ?");
-    paged.values = condition.isEmpty() ? QVariantList() : condition.values;
-    paged.values << pageSize << qint64(pageSize) * (qMax(page, 1) - 1);
-    return paged;
+    return BuildPagedRangeSql(table, condition, fieldList, qint64(pageSize) * (qMax(page, 1) - 1),
+                              pageSize, descending, keyColumn, tieBreaker);
 }
 
 int CountRows(const QString &table, const BoundSql &condition)

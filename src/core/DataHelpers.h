@@ -31,6 +31,12 @@ BoundSql BuildTiedPagedSql(const QString &table, const BoundSql &condition,
                            const QString &fieldList, int page, bool descending,
                            const QString &keyColumn, const QString &tieBreaker, int pageSize);
 
+// The rows from row `skipped` (from 0) on, at most `limit` of them, in the order the pages above
+// run by: a page, or a part of one read at a time.
+BoundSql BuildPagedRangeSql(const QString &table, const BoundSql &condition,
+                            const QString &fieldList, qint64 skipped, int limit, bool descending,
+                            const QString &keyColumn, const QString &tieBreaker);
+
 // Number of rows of `table` that meet `condition` (all rows when it is empty), on MainConnStr.
 int CountRows(const QString &table, const BoundSql &condition);
 // The statement CountRows runs.

@@ -237,7 +237,8 @@ void SetSmsPassword(BaseInfoRecord &record, const QString &password)
 int PageSizeOf(const QVariant &stored)
 {
     const std::optional<double> size = settingsrecord_detail::wholeNumber(stored);
-    return size && *size >= 1 && *size <= LargestPageSize ? int(*size) : DefaultPageSize;
+    return size && *size >= 1 && *size <= std::numeric_limits<int>::max() ? int(*size)
+                                                                          : DefaultPageSize;
 }
 
 bool QueuesQlnChanges(const BaseInfoRecord &record)

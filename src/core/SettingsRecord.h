@@ -96,11 +96,10 @@ void SetSmsPassword(BaseInfoRecord &record, const QString &password);
 // QLNURL is empty.
 bool QueuesQlnChanges(const BaseInfoRecord &record);
 
-// The page size lists use for a stored nPageSize: a whole number from 1 to 9999 as it stands;
-// anything else (0, a negative number, a larger one, text, nothing) gives 30. The column keeps
-// what it holds.
+// The page size lists use for a stored nPageSize: a whole number from 1 up that an int holds
+// (as the column does) as it stands; anything else (0, a negative number, one beyond an int,
+// text, nothing) gives 30. The column keeps what it holds.
 constexpr int DefaultPageSize = 30;
-constexpr int LargestPageSize = 9999;
 int PageSizeOf(const QVariant &stored);
 
 // The run-time copy the main window loads: the copied columns as they stand, except the page

@@ -145,8 +145,6 @@ void TForm_main::FormShow()
             dialogs().message(QStringLiteral("基本信息获取失败"));
             AppendSettingsRow();
         }
-        if (BaseSettings.nPageSize == 0)
-            BaseSettings.nPageSize = 30;
         offerUpgrade = !ReadBaseInfo().upgrade;
         showWelcomeStatus();
     } catch (const std::exception &) {

@@ -79,8 +79,8 @@ void TForm_viewstock::N5Click()
         dialogs().message(GoodsCountMessage({GoodsCountOutcome::Outcome::GoodsMissing}));
         return;
     }
-    const std::optional<QString> entered = dialogs().input(
-        QStringLiteral("库存盘点"), QStringLiteral("实际库存数量：      "), *shown);
+    const std::optional<QString> entered =
+        dialogs().input(QStringLiteral("库存盘点"), QStringLiteral("实际库存数量：      "), *shown);
     if (!entered || *entered == *shown)
         return;
     const GoodsCountOutcome outcome = CountGoodsStock(goodsNo, *entered);
@@ -140,6 +140,7 @@ void TForm_viewstock::N10Click()
 
 void TForm_viewstock::SpeedButton5Click()
 {
+    ListView1->finishFill();
     const std::unique_ptr<TForm_Importprocess> progress =
         ShowImportProgress(this, ListView1->records()->rowCount());
     RefreshOpenOrderCounts(ListView1->PageSql(), [&] { progress->step(); });

@@ -46,14 +46,13 @@ BaseInfoRecord StoreBackupPath(const BaseInfoRecord &stored, const QString &fold
     return changed;
 }
 
-BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,
-                                   const UserInfoRecord &storedSeller, BaseSetValues values,
-                                   TBaseSettings &settings)
+BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored, const UserInfoRecord &storedSeller,
+                                   BaseSetValues values, TBaseSettings &settings)
 {
     BaseSetOutcome outcome;
     outcome.pageSizeText = values.pageSizeText;
-    if (Db::ToCurrency(values.settings.bScore_Value)
-        > basesettingsedit_detail::LargestPointsAmount) {
+    if (Db::ToCurrency(values.settings.bScore_Value) >
+        basesettingsedit_detail::LargestPointsAmount) {
         outcome.message = QStringLiteral("积分设置中不能设置大于10000的换算金额");
         return outcome;
     }
@@ -65,8 +64,9 @@ BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored,
         bool fits = false;
         const int rows = pageSize.toInt(&fits);
         if (!fits) {
-            outcome.message =
-                QStringLiteral("每页显示的条数必须在1到%1之间！").arg(LargestPageSize);
+            outcome.message = pageSize.startsWith(u'-')
+                                  ? QStringLiteral("每页显示的条数太小，无法保存！")
+                                  : QStringLiteral("每页显示的条数太大，无法保存！");
             return outcome;
         }
         values.settings.nPageSize = rows;

@@ -6,6 +6,7 @@
 #include "platform/sheet/SheetWriter.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Importprocess.h"
+#include "ui/ListRowsModel.h"
 
 #include <QAbstractProxyModel>
 #include <QClipboard>
@@ -102,6 +103,15 @@ QString shownText(const QTableView *list, const QModelIndex &index, bool raw)
     return value.toString();
 }
 
+// A list of the kit still filling in parts reads the rest first.
+void completeRows(QAbstractItemModel *model)
+{
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    if (auto *rows = qobject_cast<ListRowsModel *>(model))
+        rows->completeRows();
+}
+
 } // namespace exportgrid_detail
 
 ExportCellFormats GridExportFormats(const QString &fontName, double fontSize)
@@ -151,9 +161,11 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
         dataSet = grid->model();
     if (!dataSet)
         return;
-    // A query model hands its rows over in blocks; the export takes all of them.
+    // A query model hands its rows over in blocks, and a list may still be filling in parts;
+    // the export takes all of them.
     while (dataSet->canFetchMore(QModelIndex()))
         dataSet->fetchMore(QModelIndex());
+    exportgrid_detail::completeRows(dataSet);
     const int rowCount = dataSet->rowCount();
     if (rowCount == 0)
         return;
@@ -215,6 +227,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     const QString path = ChooseExportFile();
     if (path.isEmpty())
         return;
+    exportgrid_detail::completeRows(rows);
 
     const int rowCount = rows->rowCount();
     TForm_Importprocess progress(list->window());

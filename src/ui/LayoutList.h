@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-
 // What a window tells its LayoutList once, before SetupColumns.
 struct LayoutListSpec
 {
@@ -109,10 +108,10 @@ public:
     // --- title sort
 
     // A click on a column title: descending first (numeric columns ascending when the spec
-    // says so), then the other way at each further click; another column starts anew. Column 0 and every column not named numeric
-    // compare as text (A to Z without regard to case), numeric ones as numbers (closer than
-    // 0.0001 counts as equal; a text that is no number counts as 0). The title keeps showing
-    // the order after the next load, which brings back the query's order.
+    // says so), then the other way at each further click; another column starts anew. Column 0 and
+    // every column not named numeric compare as text (A to Z without regard to case), numeric ones
+    // as numbers (closer than 0.0001 counts as equal; a text that is no number counts as 0). The
+    // title keeps showing the order after the next load, which brings back the query's order.
     void ColumnClick(int column);
     // The column of the last click (-1 before any), 1 when it sorted ascending, and whether it
     // compared texts.
@@ -135,7 +134,7 @@ public:
     int PageCount() const { return m_pages->pageCount(); }
     int CurrentPage() const { return m_pages->currentPage(); }
     int RecordCount() const { return m_pages->totalRows(); }
-    // The page size: nPageSize of the settings (30 when not set) unless set here.
+    // The page size: nPageSize of the settings (30 when not set) unless set here (below 1: 30).
     int pageSize() const { return m_pages->pageSize(); }
     void setPageSize(int size);
 

@@ -17,7 +17,7 @@ const BoundSql &LayoutList::PageSql() const
 
 void LayoutList::setPageSize(int size)
 {
-    m_pages->setPageSize(qMax(1, size));
+    m_pages->setPageSize(size);
 }
 
 void LayoutList::ApplyFilter(const BoundSql &condition)

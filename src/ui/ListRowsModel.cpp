@@ -32,12 +32,14 @@ void ListRowsModel::setTicked(int row, bool ticked)
 
 void ListRowsModel::tickAll()
 {
+    completeRows();
     for (int row = 0; row < m_ticks.size(); ++row)
         setTicked(row, true);
 }
 
 void ListRowsModel::invertTicks()
 {
+    completeRows();
     for (int row = 0; row < m_ticks.size(); ++row)
         setTicked(row, !m_ticks.at(row));
 }
@@ -50,6 +52,12 @@ QList<int> ListRowsModel::tickedRows() const
             rows.append(row);
     }
     return rows;
+}
+
+void ListRowsModel::completeRows()
+{
+    if (m_complete)
+        m_complete();
 }
 
 void ListRowsModel::sortRows(const std::function<bool(int, int)> &before)

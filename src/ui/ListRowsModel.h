@@ -34,6 +34,13 @@ public:
     // Puts the rows in the order `before(a, b)` gives for rows a and b.
     void sortRows(const std::function<bool(int a, int b)> &before);
 
+    // A list that fills its rows in parts while the window is idle reads the rest with
+    // `complete` before anything acts on every row (全选, 反选, a sort: the subclass's sorts
+    // call completeRows() first; an export) and before the window's own command takes rows out
+    // or adds some, so no part is read from where the rows no longer stand.
+    void setCompleteRows(std::function<void()> complete) { m_complete = std::move(complete); }
+    void completeRows();
+
     // The text of a value as the lists show it: numbers in their general form, nothing for
     // null.
     static QString valueText(const QVariant &value);
@@ -60,6 +67,7 @@ protected:
     {
         if (row < 0 || row >= rows.size())
             return;
+        completeRows();
         beginRemoveRows(QModelIndex(), row, row);
         rows.removeAt(row);
         forgetTick(row);
@@ -71,11 +79,19 @@ protected:
     {
         if (added.isEmpty())
             return;
+        completeRows();
+        appendLoadedRows(rows, added);
+        emit listRowsChanged(int(added.size()));
+    }
+    // The same for a further part of a load, which changes no count.
+    template <typename Row> void appendLoadedRows(QList<Row> &rows, const QList<Row> &added)
+    {
+        if (added.isEmpty())
+            return;
         beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size() + added.size()) - 1);
         rows.append(added);
         addUntickedRows(int(added.size()));
         endInsertRows();
-        emit listRowsChanged(int(added.size()));
     }
     // Puts the subclass's rows in the new order: row i takes the row that stood at order[i].
     virtual void reorderRows(const QList<int> &order) = 0;
@@ -83,6 +99,7 @@ protected:
 private:
     QList<bool> m_ticks;
     bool m_tickable = false;
+    std::function<void()> m_complete;
 };
 
 // `rows` in a new order: row i is the one that stood at order[i] (for reorderRows).

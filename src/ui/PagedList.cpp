@@ -1,6 +1,7 @@
 #include "ui/PagedList.h"
 
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "ui/ListCounts.h"
 #include "ui/RowCount.h"
 
@@ -109,12 +110,12 @@ QStringList PagedList::fieldNames() const
 
 int PagedList::configuredPageSize()
 {
-    return BaseSettings.nPageSize > 0 ? BaseSettings.nPageSize : 30;
+    return BaseSettings.nPageSize > 0 ? BaseSettings.nPageSize : DefaultPageSize;
 }
 
 void PagedList::setPageSize(int pageSize)
 {
-    m_pageSize = pageSize > 0 ? pageSize : 30;
+    m_pageSize = pageSize > 0 ? pageSize : DefaultPageSize;
 }
 
 void PagedList::setKeyOrder(bool descending, const QString &tieBreaker)
@@ -137,8 +138,9 @@ void PagedList::setCondition(const BoundSql &condition)
     m_rowsChanged = 0;
     if (m_linkRules == PageLinkRules::CustomerFile)
         enableAllButtons();
-    loadCurrentPage();
-    const bool full = m_page.rowCount() >= m_pageSize;
+    loadPage(currentPageRows(), false); // the count in is the last condition's
+    // Page 1 tells the count when it holds every row: not full, and no part still to come.
+    const bool full = m_page.rowCount() >= m_pageSize || m_pageRowsLeft > 0;
     if (m_linkRules == PageLinkRules::ByPageCount)
         m_buttons = {false, false, full, full}; // until the count is in
     // Page 1 holds all the rows when it is not full.
@@ -243,9 +245,12 @@ void PagedList::showAll()
 
 void PagedList::reload()
 {
-    const bool all = m_showingAll;
+    if (!m_showingAll) {
+        loadPage(m_pageRows, true);
+        return;
+    }
     loaded(read(m_lastQuery));
-    m_showingAll = all;
+    m_showingAll = true;
 }
 
 Db::RowSet PagedList::read(const BoundSql &query) const
@@ -278,12 +283,44 @@ QString PagedList::positionText(int rowInList) const
     return RowPositionText(rowInList + 1 + qint64(m_currentPage - 1) * m_pageSize);
 }
 
+BoundSql PagedList::PageRows::part(qint64 from, int limit) const
+{
+    return BuildPagedRangeSql(table, condition, fieldList, start + from, limit, descending,
+                              keyColumn, tieBreaker);
+}
+
+PagedList::PageRows PagedList::currentPageRows() const
+{
+    return {m_table,
+            m_condition,
+            m_fieldList,
+            m_descending,
+            m_keyColumn,
+            m_tieBreaker,
+            qint64(qMax(m_currentPage, 1) - 1) * m_pageSize,
+            m_pageSize};
+}
+
 void PagedList::loadCurrentPage()
 {
-    const BoundSql paged = BuildTiedPagedSql(m_table, m_condition, m_fieldList, m_currentPage,
-                                             m_descending, m_keyColumn, m_tieBreaker, m_pageSize);
-    loaded(read(paged));
-    m_lastQuery = paged;
+    loadPage(currentPageRows(), true);
+}
+
+void PagedList::loadPage(const PageRows &page, bool counted)
+{
+    // A large page shows a screenful at once; the list reads the rest while the window is idle.
+    // A page the count tells is short (the last one) is read at once.
+    const qint64 rows = counted && isCounted()
+                            ? qBound(qint64(0), totalRows() - page.start, qint64(page.size))
+                            : page.size;
+    const int first = rows > LargestWholePage ? PartFiller::FirstPart : page.size;
+    const BoundSql whole = page.part(0, page.size);
+    const Db::RowSet firstRows = read(first == page.size ? whole : page.part(0, first));
+    loaded(firstRows);
+    m_lastQuery = whole;
+    m_pageRows = page;
+    m_pageRowsRead = firstRows.rowCount();
+    m_pageRowsLeft = firstRows.rowCount() < first ? 0 : page.size - firstRows.rowCount();
 }
 
 void PagedList::loaded(const Db::RowSet &rows)
@@ -293,4 +330,23 @@ void PagedList::loaded(const Db::RowSet &rows)
     m_rows.clear();
     m_rowsMade = false;
     m_loadedPage = m_currentPage;
+    m_pageRowsLeft = 0;
+}
+
+PartFiller::Reader PagedList::restOfPage() const
+{
+    if (m_pageRowsLeft <= 0)
+        return {};
+    // A copy of where the page stands: a later load of the list leaves the reader as it was.
+    return [page = m_pageRows, from = qint64(m_pageRowsRead),
+            left = m_pageRowsLeft](int limit) mutable {
+        const int wanted = qMin(limit, left);
+        if (wanted <= 0)
+            return Db::RowSet();
+        const BoundSql part = page.part(from, wanted);
+        const Db::RowSet rows = Db::selectRows(MainConnStr, part.sql, part.values);
+        from += rows.rowCount();
+        left = rows.rowCount() < wanted ? 0 : left - rows.rowCount();
+        return rows;
+    };
 }

@@ -3,6 +3,7 @@
 #include "core/DataHelpers.h"
 #include "core/SearchConditions.h"
 #include "platform/db/Database.h"
+#include "ui/PartFill.h"
 
 #include <QObject>
 #include <QString>
@@ -42,9 +43,9 @@ bool MoveToPreviousPage(PageButtons &buttons, int &page, int pageCount, PageLink
 bool MoveToNextPage(PageButtons &buttons, int &page, int pageCount, PageLinkRules rules);
 bool MoveToLastPage(PageButtons &buttons, int &page, int pageCount);
 
-// A list of one table read page by page, newest key first unless set otherwise: the condition, its row count, the
-// number of pages, the current page and the states of the page buttons 首页, 上一页, 下一页
-// and 尾页. Every query runs on MainConnStr; the condition travels with its bound values.
+// A list of one table read page by page, newest key first unless set otherwise: the condition, its
+// row count, the number of pages, the current page and the states of the page buttons 首页, 上一页,
+// 下一页 and 尾页. Every query runs on MainConnStr; the condition travels with its bound values.
 //
 //     PagedList goods("zt_Goods", "*");
 //     goods.setCondition(condition);   // loads page 1, then counts
@@ -55,6 +56,11 @@ bool MoveToLastPage(PageButtons &buttons, int &page, int pageCount);
 // the background on a connection of its own, and counted() tells when it is there; until
 // then isCounted() is false, totalText() and pageText() show "…" for the figures, and
 // totalRows(), pageCount() and the page moves wait for the count.
+//
+// A page larger than a part (the page size is the user's, up to an int) is read as a screenful
+// first; the list that shows it reads the rest part by part while the window is idle
+// (restOfPage()). Nothing is set aside for a page's rows before they are read, so a page size
+// far above the rows there are costs no more than the rows.
 class PagedList : public QObject
 {
     Q_OBJECT
@@ -74,7 +80,10 @@ public:
     // The page size the settings ask for: nPageSize, and 30 when it is not set.
     static int configuredPageSize();
     int pageSize() const { return m_pageSize; }
+    // Below 1: 30.
     void setPageSize(int pageSize);
+    // A page of more rows than this comes in parts: a screenful first, the rest while idle.
+    static constexpr int LargestWholePage = 2000;
 
     // Pages run by the key, newest first when `descending` (the default), and rows sharing a
     // key by `tieBreaker` in the same direction (a unique column from the program; none: the
@@ -130,10 +139,14 @@ public:
     const Buttons &buttons() const { return m_buttons; }
     // Every page button enabled again (some windows do so at each new condition and "全部").
     void enableAllButtons() { m_buttons = {}; }
-    // The rows of the last load, as a grid shows them.
+    // The rows of the last load, as a grid shows them: the first part of a page that comes in
+    // parts.
     const Db::RowSet &page() const { return m_page; }
     // The same rows as records.
     const Db::Rows &rows() const;
+    // The reader of the rows of the page on show after page() (for PartFiller::follow); none
+    // when page() holds them all.
+    PartFiller::Reader restOfPage() const;
 
     // The window added rows to the page on show (`change` > 0) or took rows out of it: the
     // count, the pages and the positions follow until the next condition.
@@ -157,6 +170,25 @@ signals:
     void counted();
 
 private:
+    // Where a page of the list stands in its rows: enough to read any part of it.
+    struct PageRows
+    {
+        QString table;
+        BoundSql condition;
+        QString fieldList;
+        bool descending = true;
+        QString keyColumn;
+        QString tieBreaker;
+        qint64 start = 0; // rows of the earlier pages
+        int size = 0;
+
+        // `limit` rows of the page from its row `from` on.
+        BoundSql part(qint64 from, int limit) const;
+    };
+    PageRows currentPageRows() const;
+    // Reads the page (its first part when it comes in parts); `counted`: the count in is the
+    // condition's, and tells how many rows the page holds.
+    void loadPage(const PageRows &page, bool counted);
     void loadCurrentPage();
     void loaded(const Db::RowSet &rows);
     // A new condition's count is in: the buttons of page 1, when they follow the count.
@@ -184,4 +216,8 @@ private:
     BoundSql m_lastQuery;
     int m_rowsChanged = 0; // by the window since the count
     bool m_showingAll = false;
+    // The page on show, its rows read so far and those still to read (none after "全部").
+    PageRows m_pageRows;
+    int m_pageRowsRead = 0;
+    int m_pageRowsLeft = 0;
 };

@@ -152,7 +152,7 @@ void PagedListBar::showLoaded()
 {
     Label5->setText(m_list->pageText());
     if (m_grid)
-        m_grid->setRowSet(m_list->page());
+        m_grid->setRowSet(m_list->page(), m_list->restOfPage());
     emit pageLoaded();
 }
 

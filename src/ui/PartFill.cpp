@@ -38,8 +38,8 @@ QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantL
             after = key + (query.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
         condition = condition.isEmpty()
                         ? after
-                        : u'(' + after + QStringLiteral(" OR (") + key + QStringLiteral(" IS ? AND ") +
-                              condition + QStringLiteral("))");
+                        : u'(' + after + QStringLiteral(" OR (") + key +
+                              QStringLiteral(" IS ? AND ") + condition + QStringLiteral("))");
     }
     // The marks run key by key: each key's "after" value, then its "same" value.
     for (qsizetype i = 0; i < query.keys.size(); ++i) {
@@ -51,33 +51,40 @@ QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantL
     return condition;
 }
 
-} // namespace partfill_detail
-
-PartFiller::PartFiller(QObject *parent)
-    : QObject(parent)
-{}
-
-Db::RowSet PartFiller::start(const QString &connName, const PartedQuery &query, int firstPart,
-                             int nextPart, Sink more)
+// A PartedQuery's rows from the key of the last row read on.
+class KeyedReader
 {
-    stop();
-    m_conn = connName;
-    m_query = query;
-    m_nextPart = nextPart;
-    m_more = std::move(more);
-    m_lastKey.clear();
-    const Db::RowSet first = readAfter(firstPart);
-    take(first, firstPart);
-    return first;
-}
+public:
+    KeyedReader(const QString &connName, const PartedQuery &query)
+        : m_conn(connName)
+        , m_query(query)
+    {}
 
-Db::RowSet PartFiller::readAfter(int limit) const
+    Db::RowSet operator()(int limit)
+    {
+        const Db::RowSet part = readAfter(limit);
+        if (!part.isEmpty()) {
+            m_lastKey.clear();
+            for (const QString &key : m_query.keys)
+                m_lastKey << part.value(part.rowCount() - 1, key);
+        }
+        return part;
+    }
+
+private:
+    Db::RowSet readAfter(int limit) const;
+
+    QString m_conn;
+    PartedQuery m_query;
+    QVariantList m_lastKey;
+};
+
+Db::RowSet KeyedReader::readAfter(int limit) const
 {
-    using namespace partfill_detail;
     QVariantList values = m_query.statement.values;
     QString after;
-    const bool lastHoldsNull =
-        std::any_of(m_lastKey.cbegin(), m_lastKey.cend(), [](const QVariant &v) { return v.isNull(); });
+    const bool lastHoldsNull = std::any_of(m_lastKey.cbegin(), m_lastKey.cend(),
+                                           [](const QVariant &v) { return v.isNull(); });
     if (lastHoldsNull) {
         after = afterNulls(m_query, m_lastKey, values);
     } else if (!m_lastKey.isEmpty()) {
@@ -117,25 +124,52 @@ Db::RowSet PartFiller::readAfter(int limit) const
     return Db::selectRows(m_conn, sql, values);
 }
 
+} // namespace partfill_detail
+
+PartFiller::PartFiller(QObject *parent)
+    : QObject(parent)
+{}
+
+Db::RowSet PartFiller::start(const QString &connName, const PartedQuery &query, int firstPart,
+                             int nextPart, Sink more)
+{
+    stop();
+    m_read = partfill_detail::KeyedReader(connName, query);
+    m_nextPart = nextPart;
+    m_more = std::move(more);
+    const Db::RowSet first = m_read(firstPart);
+    take(first, firstPart);
+    return first;
+}
+
+void PartFiller::follow(Reader rest, int nextPart, Sink more)
+{
+    stop();
+    m_read = std::move(rest);
+    m_nextPart = nextPart;
+    m_more = std::move(more);
+    m_filling = true;
+    scheduleNext();
+}
+
 void PartFiller::take(const Db::RowSet &part, int limit)
 {
     m_filling = part.rowCount() == limit;
-    if (!part.isEmpty()) {
-        m_lastKey.clear();
-        for (const QString &key : m_query.keys)
-            m_lastKey << part.value(part.rowCount() - 1, key);
-    }
-    if (m_filling) {
-        const int round = m_round;
-        QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { readNext(round); }); });
-    }
+    if (m_filling)
+        scheduleNext();
+}
+
+void PartFiller::scheduleNext()
+{
+    const int round = m_round;
+    QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { readNext(round); }); });
 }
 
 void PartFiller::readNext(int round)
 {
     if (round != m_round || !m_filling)
         return;
-    const Db::RowSet part = readAfter(m_nextPart);
+    const Db::RowSet part = m_read(m_nextPart);
     take(part, m_nextPart);
     if (m_more)
         m_more(part);
@@ -149,7 +183,7 @@ void PartFiller::finish()
         return;
     ++m_round; // a part still queued has nothing left to do
     m_filling = false;
-    const Db::RowSet rest = readAfter(std::numeric_limits<int>::max());
+    const Db::RowSet rest = m_read(std::numeric_limits<int>::max());
     if (m_more)
         m_more(rest);
     emit filled();
@@ -164,8 +198,9 @@ void PartFiller::stop()
 BoundSql OrderedPartedQuery(const PartedQuery &query)
 {
     if (query.groupedByKeys)
-        return {query.statement.sql + QStringLiteral(" GROUP BY ") + partfill_detail::orderBy(query) +
-                    QStringLiteral(" ORDER BY ") + partfill_detail::orderBy(query),
+        return {query.statement.sql + QStringLiteral(" GROUP BY ") +
+                    partfill_detail::orderBy(query) + QStringLiteral(" ORDER BY ") +
+                    partfill_detail::orderBy(query),
                 query.statement.values};
     return {QStringLiteral("SELECT * FROM (") + query.statement.sql +
                 QStringLiteral(") AS parted ORDER BY ") + partfill_detail::orderBy(query),
@@ -180,16 +215,16 @@ std::optional<PartedQuery> PartedByKey(const BoundSql &statement, const QString 
                                           QRegularExpression::CaseInsensitiveOption);
     if (limit.match(statement.sql).hasMatch())
         return std::nullopt;
-    const QRegularExpression trailing(
-        QStringLiteral("\\s+order\\s+by\\s+") + QRegularExpression::escape(key) +
-            QStringLiteral("(\\s+(asc|desc))?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression trailing(QStringLiteral("\\s+order\\s+by\\s+") +
+                                          QRegularExpression::escape(key) +
+                                          QStringLiteral("(\\s+(asc|desc))?\\s*$"),
+                                      QRegularExpression::CaseInsensitiveOption);
     PartedQuery parted{statement, {key}, false};
     const QRegularExpressionMatch match = trailing.match(statement.sql);
     if (match.hasMatch()) {
         parted.statement.sql = statement.sql.left(match.capturedStart());
-        parted.descending = match.captured(2).compare(QStringLiteral("desc"),
-                                                      Qt::CaseInsensitive) == 0;
+        parted.descending =
+            match.captured(2).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
     }
     if (order.match(parted.statement.sql).hasMatch())
         return std::nullopt;

@@ -29,16 +29,19 @@ struct PartedQuery
     bool groupedByKeys = false;
 };
 
-// Reads a PartedQuery in parts: the first part at once, the next ones one by one while the
-// window is idle, each from the key of the last row read on (a part deep in a long list costs
-// no more than the first). The parts go to the sink in order; a new start or stop() drops
-// whatever an earlier start had still to read.
+// Reads a list in parts: the first part at once, the next ones one by one while the window is
+// idle. A PartedQuery is read from the key of the last row read on (a part deep in a long list
+// costs no more than the first); other lists give a reader of their own (a page of a paged
+// list). The parts go to the sink in order; a new start or stop() drops whatever an earlier
+// start had still to read.
 class PartFiller : public QObject
 {
     Q_OBJECT
 
 public:
     using Sink = std::function<void(const Db::RowSet &part)>;
+    // The next rows of a list, at most `limit` of them: fewer at its end, and none past it.
+    using Reader = std::function<Db::RowSet(int limit)>;
 
     // The first part a list shows at once: a screenful.
     static constexpr int FirstPart = 40;
@@ -49,6 +52,9 @@ public:
     // when it is full, later parts of `nextPart` rows follow to `more`.
     Db::RowSet start(const QString &connName, const PartedQuery &query, int firstPart, int nextPart,
                      Sink more);
+    // After rows the list read itself: the rest, read by `rest`, follows to `more` in parts of
+    // `nextPart` rows.
+    void follow(Reader rest, int nextPart, Sink more);
     // Reads at once what is left, into the sink.
     void finish();
     // Drops what is left.
@@ -60,15 +66,13 @@ signals:
     void filled();
 
 private:
-    Db::RowSet readAfter(int limit) const;
     void readNext(int round);
     void take(const Db::RowSet &part, int limit);
+    void scheduleNext();
 
-    QString m_conn;
-    PartedQuery m_query;
+    Reader m_read;
     int m_nextPart = 0;
     Sink m_more;
-    QVariantList m_lastKey;
     bool m_filling = false;
     int m_round = 0;
 };

@@ -98,6 +98,7 @@ RecordGrid::RecordGrid(QWidget *parent)
     , m_filler(new PartFiller(this))
 {
     connect(m_filler, &PartFiller::filled, this, &RecordGrid::filled);
+    m_model->setCompleteRows([this] { finishFill(); });
     setModel(m_model);
     setItemDelegate(new recordgrid_detail::RecordDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -149,20 +150,27 @@ void RecordGrid::setRows(const Db::Rows &rows)
     makeFirstRowCurrent(blocker);
 }
 
-void RecordGrid::setRowSet(const Db::RowSet &rows)
+void RecordGrid::setRowSet(const Db::RowSet &rows, PartFiller::Reader rest)
 {
-    m_filler->stop();
+    if (rest)
+        m_filler->follow(std::move(rest), RowsInPart, appendPart());
+    else
+        m_filler->stop();
     QSignalBlocker blocker(selectionModel());
     m_model->setRowSet(rows);
     makeFirstRowCurrent(blocker);
+}
+
+PartFiller::Sink RecordGrid::appendPart()
+{
+    return [this](const Db::RowSet &part) { m_model->appendRowSet(part); };
 }
 
 void RecordGrid::fillInParts(const QString &connName, const PartedQuery &query, int rowsInPart)
 {
     // A screenful at once; larger parts after it keep the idle steps few.
     const Db::RowSet first =
-        m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart,
-                        [this](const Db::RowSet &part) { m_model->appendRowSet(part); });
+        m_filler->start(connName, query, PartFiller::FirstPart, rowsInPart, appendPart());
     QSignalBlocker blocker(selectionModel());
     m_model->setRowSet(first);
     makeFirstRowCurrent(blocker);

@@ -36,8 +36,9 @@ public:
     // title is cut.
     void setColumns(const QList<RecordColumn> &columns);
     void setRows(const Db::Rows &rows);
-    // Rows read as a set (a page of a list).
-    void setRowSet(const Db::RowSet &rows);
+    // Rows read as a set (a page of a list). With `rest`, the rows after them follow part by
+    // part while the window is idle, as with fillInParts.
+    void setRowSet(const Db::RowSet &rows, PartFiller::Reader rest = {});
     // A long list: shows the first rows of `query` on `connName` at once (the first current)
     // and appends the others part by part while the window is idle, each part read from the
     // last row's key on (PartFiller). A title sort, finishFill() and a new load take what is
@@ -113,6 +114,8 @@ protected:
 
 private:
     void titleClicked(int section);
+    // Where the parts of a fill go: the end of the rows.
+    PartFiller::Sink appendPart();
     // After a load: the first row current, and one move reported.
     void makeFirstRowCurrent(QSignalBlocker &blocker);
     void applyColumns(const QList<RecordColumn> &columns, bool widenToTitles);

@@ -175,7 +175,7 @@ void RecordTableModel::appendRowSet(const Db::RowSet &rows)
     added.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row)
         added.append(Row{set, row, std::nullopt});
-    appendListRows(m_rows, added);
+    appendLoadedRows(m_rows, added);
 }
 
 QVariant RecordTableModel::value(int row, const QString &field) const
@@ -248,6 +248,7 @@ QString RecordTableModel::nextSortText(const QString &current, const QString &fi
 
 void RecordTableModel::sortByField(const QString &field)
 {
+    completeRows();
     const QString sortText = nextSortText(m_sortText, field);
     const bool descending = sortText.endsWith(QLatin1String("DESC"));
     const int column = columnOfField(field);
@@ -267,6 +268,7 @@ void RecordTableModel::sortByField(const QString &field)
 
 void RecordTableModel::sortByShownText(int column, Qt::SortOrder order)
 {
+    completeRows();
     if (column < 0 || column >= m_columns.size())
         return;
     QStringList texts;
@@ -281,6 +283,7 @@ void RecordTableModel::sortByShownText(int column, Qt::SortOrder order)
 
 void RecordTableModel::sortByShownNumber(int column, Qt::SortOrder order)
 {
+    completeRows();
     if (column < 0 || column >= m_columns.size())
         return;
     QList<double> numbers;

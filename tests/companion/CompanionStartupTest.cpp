@@ -156,7 +156,9 @@ TEST_F(CompanionStartupTest, OnlyThePageCopiedForThisClickFillsTheWindow)
          {"zorbin-quilldesk:0/0123456789abcdef"},
          page,
          NoClickedPageMessage},
-        {"nothing on the clipboard", {"zorbin-quilldesk:0/0123456789abcdef"}, "",
+        {"nothing on the clipboard",
+         {"zorbin-quilldesk:0/0123456789abcdef"},
+         "",
          NoClickedPageMessage},
         {"an older bookmarklet's link", {"zorbin-quilldesk:0"}, page, OldBookmarkletMessage},
         {"started by hand", {}, AsClickedPage(page), ""},
@@ -175,8 +177,7 @@ TEST_F(CompanionStartupTest, OnlyThePageCopiedForThisClickFillsTheWindow)
         });
         EXPECT_EQ(RunQuilldesk(c.args, programIn(folder)), 0);
         EXPECT_TRUE(opened);
-        EXPECT_EQ(folder.dialogs().texts(),
-                  c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_EQ(folder.dialogs().texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
     }
     QGuiApplication::clipboard()->clear();
 }
@@ -218,8 +219,10 @@ TEST_F(CompanionStartupTest, PageSizeAndChangeQueueFollowTheSettingsRow)
         {12, false, "", 12, false},
         {1, true, " ", 1, true},
         {9999, false, "", 9999, false},
-        // Beyond 9999, beyond an int (no wrapping round), a fraction and text: 30.
-        {10000, false, "", 30, false},
+        {10000, false, "", 10000, false},
+        {2147483647, false, "", 2147483647, false},
+        // Beyond an int (no wrapping round), a fraction and text: 30.
+        {qlonglong(2147483648), false, "", 30, false},
         {qlonglong(5000000000), false, "", 30, false},
         {qlonglong(3000000000), false, "", 30, false},
         {12.5, false, "", 30, false},

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,21 @@ void addProviders()
         const QString city = i % 3 == 0 ? "杭州" : (i % 5 == 0 ? "宁波" : "上海");
         Db::insertRow(MainConnStr, "zt_Provider",
                       {{"RecID", i}, {"Name", QString("P%1").arg(i)}, {"Adr", city}});
+    }
+    tx.commit();
+}
+
+// Out-bills 1 to 20 under their number as RecID, bill n with n % 4 lines "Gn-0", "Gn-1", ...:
+// the out-bill view has a row per line under the bill's RecID, so keys repeat.
+void addBillsWithLines()
+{
+    Db::Transaction tx(MainConnStr);
+    for (int bill = 1; bill <= 20; ++bill) {
+        const QString id = QString("B%1").arg(bill);
+        rows::StockBill out = rows::stockBill(id, rows::StockBill::Out).set("RecID", bill);
+        for (int line = 0; line < bill % 4; ++line)
+            out.line(QString("G%1-%2").arg(bill).arg(line), 0);
+        out.add();
     }
     tx.commit();
 }
@@ -94,15 +110,7 @@ TEST(DataHelpersTest, RepeatedKeysNeitherRepeatNorLoseRows)
     // The out-bill view has a row per bill line under the bill's RecID, so keys repeat
     // across page boundaries.
     TestProgramFolder folder;
-    Db::Transaction tx(MainConnStr);
-    for (int bill = 1; bill <= 20; ++bill) {
-        const QString id = QString("B%1").arg(bill);
-        rows::StockBill out = rows::stockBill(id, rows::StockBill::Out).set("RecID", bill);
-        for (int line = 0; line < bill % 4; ++line)
-            out.line(QString("G%1-%2").arg(bill).arg(line), 0);
-        out.add();
-    }
-    tx.commit();
+    datahelperstest_detail::addBillsWithLines();
     const BoundSql condition{"GoodsNO <> ?", {"G6-1"}};
     const int total = CountRows("V_stockout", condition);
     ASSERT_EQ(total, 29);
@@ -129,6 +137,68 @@ TEST(DataHelpersTest, RepeatedKeysNeitherRepeatNorLoseRows)
             EXPECT_EQ(keys, sorted) << descending << size;
         }
     }
+}
+
+// A page read in parts, as a list fills a large page, is the page read whole: no row repeated or
+// lost at a part's edge, where the key repeats (bills with their lines) as where a tie-breaker
+// orders rows sharing a key, and nothing beyond the page's end.
+TEST(DataHelpersTest, APageReadInPartsIsThePageReadWhole)
+{
+    TestProgramFolder folder;
+    datahelperstest_detail::addProviders();
+    datahelperstest_detail::addBillsWithLines();
+    const auto read = [](const BoundSql &sql, const char *field) {
+        QStringList values;
+        for (const QSqlRecord &row : Db::select(MainConnStr, sql.sql, sql.values))
+            values << row.value(field).toString();
+        return values;
+    };
+    const struct
+    {
+        const char *table;
+        const char *key;
+        const char *tieBreaker;
+        const char *identity;
+        BoundSql condition;
+    } lists[] = {
+        {"V_stockout", "RecID", "", "GoodsNO", BoundSql{"GoodsNO <> ?", {"G6-1"}}},
+        {"zt_Provider", "Adr", "RecID", "RecID", BoundSql()},
+        {"zt_Provider", "RecID", "", "RecID", BoundSql{"Adr <> ?", {"宁波"}}},
+    };
+    constexpr int PageSize = 7;
+    constexpr int Part = 3;
+    for (const auto &list : lists) {
+        for (const bool descending : {true, false}) {
+            SCOPED_TRACE(QString("%1 %2").arg(list.table).arg(descending).toStdString());
+            for (int page = 1; page <= 4; ++page) {
+                const qint64 start = qint64(PageSize) * (page - 1);
+                const QStringList whole =
+                    read(BuildTiedPagedSql(list.table, list.condition, "*", page, descending,
+                                           list.key, list.tieBreaker, PageSize),
+                         list.identity);
+                QStringList parts;
+                for (int from = 0; from < PageSize; from += Part)
+                    parts += read(BuildPagedRangeSql(list.table, list.condition, "*", start + from,
+                                                     qMin(Part, PageSize - from), descending,
+                                                     list.key, list.tieBreaker),
+                                  list.identity);
+                // Rows sharing a key may come in either order; the page's rows are the same.
+                QStringList sortedParts = parts;
+                QStringList sortedWhole = whole;
+                sortedParts.sort();
+                sortedWhole.sort();
+                EXPECT_EQ(sortedParts, sortedWhole) << page;
+                EXPECT_EQ(parts.size(), whole.size()) << page;
+            }
+        }
+    }
+    // A page size as large as an int, far above the rows: page 1 holds them all, page 2 none.
+    const int largest = std::numeric_limits<int>::max();
+    EXPECT_EQ(keysOf(BuildPagedSql("zt_Provider", BoundSql(), "*", 1, true, "RecID", largest)),
+              range(100, 1));
+    EXPECT_TRUE(
+        keysOf(BuildPagedSql("zt_Provider", BoundSql(), "*", largest, true, "RecID", largest))
+            .isEmpty());
 }
 
 TEST(DataHelpersTest, ConditionValuesAreBoundNotPasted)

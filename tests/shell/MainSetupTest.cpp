@@ -128,12 +128,15 @@ TEST(MainSetupTest, SettingsAtShowFillBaseSettingsAndStampTheDay)
         QVariant stored;
         int expected;
     };
-    // Whole numbers from 1 to 9999 as they stand; anything else 30, a number beyond an int
-    // included (it must not wrap round to a negative or an unrelated page size).
-    for (const Case &c :
-         {Case{0, 30}, Case{QVariant(), 30}, Case{50, 50}, Case{-5, 30}, Case{9999, 9999},
-          Case{10000, 30}, Case{qlonglong(5000000000), 30}, Case{qlonglong(3000000000), 30},
-          Case{qlonglong(-3000000000), 30}, Case{"abc", 30}, Case{"45", 45}}) {
+    // Whole numbers from 1 up that an int holds, as they stand; anything else 30, a number an
+    // older file keeps beyond an int included (it must not wrap round to a negative or an
+    // unrelated page size).
+    for (const Case &c : {Case{0, 30}, Case{QVariant(), 30}, Case{50, 50}, Case{-5, 30},
+                          Case{9999, 9999}, Case{10000, 10000}, Case{1000000, 1000000},
+                          Case{2147483647, 2147483647}, Case{qlonglong(2147483648), 30},
+                          Case{qlonglong(5000000000), 30}, Case{qlonglong(3000000000), 30},
+                          Case{3000000000.0, 30}, Case{QStringLiteral("3000000000"), 30},
+                          Case{qlonglong(-3000000000), 30}, Case{"abc", 30}, Case{"45", 45}}) {
         Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = ?", {c.stored});
         bool hotKey = true;
         EXPECT_TRUE(LoadSettingsAtShow(&hotKey));

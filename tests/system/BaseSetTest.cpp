@@ -5,6 +5,7 @@
 #include "system/BaseSet.h"
 #include "system/BaseSettingsEdit.h"
 #include "ui/DropDownComboBox.h"
+#include "ui/PagedList.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -142,34 +143,42 @@ TEST_F(BaseSetTest, FolderThenConfirmSavesTheOtherEdits)
     EXPECT_EQ(stored("bTradeNameAsGoodsName").toInt(), 1);
 }
 
-// What 确定 makes of the page-size text: a whole number is stored as typed, 0 and negative ones
-// too, and lists then page by 30 (as they do beyond 9999); one the column cannot hold is refused
-// and nothing is saved; a text that is no whole number (empty, letters, a fraction) becomes 30
-// without a word.
+// What 确定 makes of the page-size text: a whole number is stored as typed and lists page by it,
+// however large, as long as the column holds it; 0 and negative ones are stored too and lists
+// then page by 30; one the column cannot hold is refused with what is wrong with it, nothing is
+// saved and the other edits stay as typed; a text that is no whole number (empty, letters, a
+// fraction) becomes 30 without a word.
 TEST_F(BaseSetTest, PageSizeEdit)
 {
-    const QString refused = QStringLiteral("每页显示的条数必须在1到9999之间！");
+    const QString tooLarge = QStringLiteral("每页显示的条数太大，无法保存！");
+    const QString tooSmall = QStringLiteral("每页显示的条数太小，无法保存！");
     const struct
     {
         const char *text;
         const char *shown;
         std::optional<int> column; // nothing: refused, nothing saved
         int listed;
+        const QString *refusal;
     } cases[] = {
-        {"1", "1", 1, 1},
-        {"45", "45", 45, 45},
-        {" 9999 ", " 9999 ", 9999, 9999},
-        {"+7", "+7", 7, 7},
-        {"0", "0", 0, 30},
-        {"-5", "-5", -5, 30},
-        {"10000", "10000", 10000, 30},
-        {"2147483647", "2147483647", 2147483647, 30},
-        {"3000000000", "3000000000", std::nullopt, 0},
-        {"-3000000000", "-3000000000", std::nullopt, 0},
-        {"99999999999999999999", "99999999999999999999", std::nullopt, 0},
-        {"abc", "30", 30, 30},
-        {"", "30", 30, 30},
-        {"12.5", "30", 30, 30},
+        {"1", "1", 1, 1, nullptr},
+        {"45", "45", 45, 45, nullptr},
+        {" 9999 ", " 9999 ", 9999, 9999, nullptr},
+        {"+7", "+7", 7, 7, nullptr},
+        {"0", "0", 0, 30, nullptr},
+        {"-5", "-5", -5, 30, nullptr},
+        {"10000", "10000", 10000, 10000, nullptr},
+        {"50000", "50000", 50000, 50000, nullptr},
+        {"1000000", "1000000", 1000000, 1000000, nullptr},
+        {"2147483647", "2147483647", 2147483647, 2147483647, nullptr},
+        {"-2147483648", "-2147483648", -2147483647 - 1, 30, nullptr},
+        {"2147483648", "2147483648", std::nullopt, 0, &tooLarge},
+        {"3000000000", "3000000000", std::nullopt, 0, &tooLarge},
+        {"+3000000000", "+3000000000", std::nullopt, 0, &tooLarge},
+        {"99999999999999999999", "99999999999999999999", std::nullopt, 0, &tooLarge},
+        {"-3000000000", "-3000000000", std::nullopt, 0, &tooSmall},
+        {"abc", "30", 30, 30, nullptr},
+        {"", "30", 30, 30, nullptr},
+        {"12.5", "30", 30, 30, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -181,16 +190,19 @@ TEST_F(BaseSetTest, PageSizeEdit)
         confirm(*dialog);
         EXPECT_EQ(dialog->editOf("nPageSize")->text(), QString::fromUtf8(c.shown));
         if (!c.column) {
-            EXPECT_EQ(folder.dialogs().lastText(), refused);
+            EXPECT_EQ(folder.dialogs().lastText(), *c.refusal);
             EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->checkOf("bHideTray")->isChecked());
             EXPECT_TRUE(stored("nPageSize").isNull());
             EXPECT_EQ(stored("bHideTray").toInt(), 0);
             EXPECT_FALSE(BaseSettings.bHideTray);
+            EXPECT_EQ(BaseSettings.nPageSize, 30);
             continue;
         }
         EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
         EXPECT_EQ(stored("nPageSize").toInt(), *c.column);
         EXPECT_EQ(BaseSettings.nPageSize, c.listed);
+        EXPECT_EQ(PagedList::configuredPageSize(), c.listed);
         // The dialog opened again shows the column as stored; the program's next start reads
         // the same page size for its lists.
         auto again = open();
@@ -213,7 +225,8 @@ TEST_F(BaseSetTest, PageSizeTypedKeyByKey)
         {"1", "1", "设置成功！", 1},
         {"9999", "9999", "设置成功！", 9999},
         {"10000", "10000", "设置成功！", 10000},
-        {"3000000000", "3000000000", "每页显示的条数必须在1到9999之间！", 30},
+        {"3000000000", "3000000000", "每页显示的条数太大，无法保存！", 30},
+        {"-3000000000", "-3000000000", "每页显示的条数太小，无法保存！", 30},
         {"0", "0", "设置成功！", 0},
         {"-5", "-5", "设置成功！", -5},
         {"a1b2", "12", "设置成功！", 12},
@@ -354,8 +367,7 @@ TEST_F(BaseSetTest, EveryTabFitsTheSmallestScreenUnclipped)
         QWidget *page = dialog->PageControl1->widget(tab);
         for (QLabel *label : page->findChildren<QLabel *>()) {
             if (label->isVisible())
-                EXPECT_GE(label->width(), label->sizeHint().width())
-                    << label->text().toStdString();
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         }
         for (QAbstractButton *box : page->findChildren<QAbstractButton *>()) {
             if (box->isVisible())

@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "core/SettingsRecord.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "support/RowBuilders.h"
@@ -24,6 +25,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -464,8 +467,8 @@ TEST_F(LayoutListTest, TheBarShowsCountsPagesAndPositions)
         rows::customer(QString("C%1").arg(i, 2, 10, QChar('0'))).add();
     auto list = openList(customerSpec(), 10);
     PagedListBar &bar = *list->bar();
-    bar.nameLinks({"SpeedButton20", "SpeedButton21", "SpeedButton22", "SpeedButton23",
-                   "SpeedButton24"});
+    bar.nameLinks(
+        {"SpeedButton20", "SpeedButton21", "SpeedButton22", "SpeedButton23", "SpeedButton24"});
     list->ApplyFilter({});
     EXPECT_EQ(bar.panelText(0), "总记录：25条");
     EXPECT_EQ(bar.panelText(1), "当前第：1条");
@@ -580,4 +583,106 @@ TEST_F(LayoutListTest, PageOneComesBeforeALongCount)
     list->ApplyFilter(ContainsAnyCondition({"Name"}, "王300"));
     EXPECT_EQ(counted.size(), 1);
     EXPECT_EQ(list->RecordCount(), 6); // 王300, 王3000 to 王3009 and 王30000 by threes
+}
+
+namespace {
+
+// Customers c1 (oldest) to c`count` (newest).
+void addManyCustomers(int count)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+             "INSERT INTO zt_Customer (customerID, Name) SELECT 'c' || x, '客户' || x FROM n",
+             {count});
+}
+
+// Bytes the heap holds, mapped blocks included.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
+} // namespace
+
+// The page size the settings keep, however large: 10000 pages a list of more rows by 10000. A
+// screenful shows at once and the rest of the page follows while the window is idle, each row
+// once and in order.
+TEST_F(LayoutListTest, PagesByTheStoredPageSizeHoweverLarge)
+{
+    addManyCustomers(10050);
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = 10000");
+    BaseSettings = BaseSettingsOf(ReadBaseInfo());
+    auto list = std::make_unique<LayoutList>(customerSpec());
+    BaseSettings = TBaseSettings();
+    list->SetupColumns();
+    EXPECT_EQ(list->pageSize(), 10000);
+
+    list->ApplyFilter({});
+    EXPECT_EQ(list->records()->rowCount(), PartFiller::FirstPart);
+    EXPECT_TRUE(list->isFilling());
+    EXPECT_EQ(list->RecordCount(), 10050);
+    EXPECT_EQ(list->PageCount(), 2);
+    EXPECT_EQ(list->pageText(), "总2页，当前第1页");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isFilling(); }, 30000));
+    const QStringList ids = hidden(*list, "customerID");
+    ASSERT_EQ(ids.size(), 10000);
+    for (int row = 0; row < ids.size(); ++row)
+        ASSERT_EQ(ids.at(row), QString("c%1").arg(10050 - row)) << row;
+    EXPECT_EQ(list->RecordCount(), 10050) << "the parts are no rows the window added";
+    EXPECT_EQ(list->bar()->panelText(0), "总记录：10050条");
+    EXPECT_EQ(list->positionText(9999), "当前第：10000条");
+
+    ASSERT_TRUE(list->nextPage());
+    EXPECT_FALSE(list->isFilling());
+    EXPECT_EQ(hidden(*list, "customerID").first(), "c50");
+    EXPECT_EQ(list->records()->rowCount(), 50);
+    EXPECT_EQ(list->pageText(), "总2页，当前第2页");
+    EXPECT_EQ(list->positionText(0), "当前第：10001条");
+}
+
+// A page size far above the rows lists what there is, on one page, with nothing set aside for
+// the rows that do not exist. What acts on every row (全选, a title sort, an export) and a row
+// the window takes out read the rest of the page first.
+TEST_F(LayoutListTest, APageSizeFarAboveTheRowsListsWhatThereIs)
+{
+    addManyCustomers(5000);
+    auto list = openList(customerSpec(), 1000000);
+    const qint64 heapBefore = heapInUse();
+    list->ApplyFilter({});
+    EXPECT_EQ(list->records()->rowCount(), PartFiller::FirstPart);
+    EXPECT_EQ(list->RecordCount(), 5000);
+    EXPECT_EQ(list->PageCount(), 1);
+    EXPECT_EQ(list->pageText(), "总1页，当前第1页");
+
+    list->records()->tickAll();
+    EXPECT_FALSE(list->isFilling());
+    EXPECT_EQ(list->records()->rowCount(), 5000);
+    EXPECT_EQ(list->records()->tickedRows().size(), 5000);
+    EXPECT_EQ(hidden(*list, "customerID").last(), "c1");
+    // A million rows set aside (a row of the list, its tick) would take tens of megabytes.
+    EXPECT_LT(heapInUse() - heapBefore, 16 * 1024 * 1024);
+
+    list->LoadPage();
+    EXPECT_EQ(list->records()->rowCount(), PartFiller::FirstPart);
+    list->ColumnClick(1);
+    EXPECT_FALSE(list->isFilling());
+    EXPECT_EQ(list->records()->rowCount(), 5000);
+
+    // A row the window deletes: the rest is read before the rows move.
+    list->LoadPage();
+    list->removeListRow(0);
+    EXPECT_FALSE(list->isFilling());
+    EXPECT_EQ(list->records()->rowCount(), 4999);
+    EXPECT_EQ(list->RecordCount(), 4999);
+    EXPECT_EQ(hidden(*list, "customerID").last(), "c1");
+
+    list->LoadPage();
+    QTemporaryDir dir;
+    OpenedFiles opened;
+    folder.dialogs().answerText(dir.filePath("customers"));
+    ExportListViewToExcel(list.get());
+    Sheet::Table table;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("customers.xlsx"), "导出资料", &table));
+    EXPECT_EQ(table.rows.size(), 5000);
 }

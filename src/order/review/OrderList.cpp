@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QSqlRecord>
 
-
 #include <algorithm>
 
 namespace orderlist_detail {
@@ -36,6 +35,7 @@ OrderList::OrderList(OrderListProfile profile, QWidget *parent)
         wholeListCounted();
         emit rowsLoaded(m_model->rowCount());
     });
+    m_model->setCompleteRows([this] { finishFill(); });
     m_pages->setShowAllNewestFirst(true);
     connect(m_pages.get(), &PagedList::counted, this,
             [this] { m_recordCount = m_pages->totalRows(); });
@@ -127,10 +127,17 @@ void OrderList::showFirstPage(const BoundSql &condition)
 
 void OrderList::showPage()
 {
+    using namespace orderlist_detail;
     m_pageSql = m_pages->lastQuery();
+    m_showsPage = true;
     // Page 1 shows before a long count is in; the count follows (see the constructor).
     if (m_pages->isCounted())
         m_recordCount = m_pages->totalRows();
+    // A large page shows its first rows; the others follow while the window is free.
+    if (PartFiller::Reader rest = m_pages->restOfPage())
+        m_filler->follow(std::move(rest), NextPart, appendPart());
+    else
+        m_filler->stop();
     showRecords(m_pages->page());
 }
 
@@ -151,12 +158,12 @@ int OrderList::pageSize() const
 
 void OrderList::setPageSize(int size)
 {
-    m_pages->setPageSize(qMax(1, size));
+    m_pages->setPageSize(size);
 }
 
 void OrderList::showQuery(const BoundSql &query)
 {
-    m_pageSql = query;
+    keepQuery(query);
     LoadListRows();
 }
 
@@ -167,6 +174,12 @@ void OrderList::LoadListRows()
     // The search list is empty while its query runs, so a failing query leaves no old rows.
     if (spec().paged)
         m_model->clear();
+    if (m_showsPage) {
+        // A page read again comes as it came the first time: a large one in parts.
+        m_pages->reload();
+        showPage();
+        return;
+    }
     // A statement with a limit or an order of its own is read whole; the others come in
     // parts by RecID.
     const std::optional<PartedQuery> parted =
@@ -175,9 +188,13 @@ void OrderList::LoadListRows()
         showRecords(Db::selectRows(MainConnStr, m_pageSql.sql, m_pageSql.values));
         return;
     }
-    showRecords(m_filler->start(
-        MainConnStr, *parted, PartFiller::FirstPart, NextPart,
-        [this](const Db::RowSet &part) { m_model->appendRecords(part, Clock::now()); }));
+    showRecords(
+        m_filler->start(MainConnStr, *parted, PartFiller::FirstPart, NextPart, appendPart()));
+}
+
+PartFiller::Sink OrderList::appendPart()
+{
+    return [this](const Db::RowSet &part) { m_model->appendRecords(part, Clock::now()); };
 }
 
 void OrderList::finishFill()

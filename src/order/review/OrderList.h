@@ -4,11 +4,11 @@
 #include "order/review/OrderListModel.h"
 #include "platform/db/Database.h"
 #include "ui/ListTable.h"
+#include "ui/PartFill.h"
 
 #include <memory>
 
 class PagedList;
-class PartFiller;
 class QComboBox;
 
 // The order list of the review window (profile Review: grid "确认订单" over V_Tradef2, one
@@ -69,7 +69,11 @@ public:
     // Shows the rows of `query` (a statement of FieldList), in its order.
     void showQuery(const BoundSql &query);
     // Makes `query` the one LoadListRows runs next, leaving the rows on show.
-    void keepQuery(const BoundSql &query) { m_pageSql = query; }
+    void keepQuery(const BoundSql &query)
+    {
+        m_pageSql = query;
+        m_showsPage = false;
+    }
     // Runs PageSql and fills the list, rows in the query's order; selects the first row. A
     // whole stage shows its first rows at once and the rest follow part by part while the
     // window stays free (rowsLoaded comes with the first part and again at the end).
@@ -81,7 +85,8 @@ public:
 
     // Search: the pages of V_Trade under the condition. A PagedListBar drives them (首页 to
     // 尾页, and 全部: every order of the condition, newest first); after each load showPage()
-    // lists what was read, and PageSql becomes its statement.
+    // lists what was read, and PageSql becomes its statement. A large page shows its first
+    // rows at once and the rest follow as a stage's do.
     PagedList &pages() const { return *m_pages; }
     void showPage();
     // Search: the pages of the condition and the one on show (from 1).
@@ -91,7 +96,7 @@ public:
     void RefreshRow(int row);
 
     int pageSize() const;
-    // The page size is the setting nPageSize (30 when not set) unless set here.
+    // The page size is the setting nPageSize (30 when not set) unless set here (below 1: 30).
     void setPageSize(int size);
     // "总记录：N条" of the last count, with the orders the window's own commands took out of the
     // list (settled, shipped, merged, deleted) or added since.
@@ -133,6 +138,8 @@ signals:
 
 private:
     void showRecords(const Db::RowSet &records);
+    // Where the parts of a fill go: the end of the list.
+    PartFiller::Sink appendPart();
     void wholeListCounted();
     // QueryFirstPage without waiting for the count.
     void showFirstPage(const BoundSql &condition);
@@ -142,6 +149,7 @@ private:
     BoundSql m_condition;
     QString m_fieldList;
     BoundSql m_pageSql;
+    bool m_showsPage = false; // m_pageSql is the statement of the page on show
     int m_recordCount = 0;
     PartFiller *m_filler = nullptr;
 };

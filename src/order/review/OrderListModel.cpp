@@ -313,11 +313,7 @@ void OrderListModel::appendRecords(const Db::RowSet &records, const QDateTime &n
         rows.append(
             {configuredCells(record, now) + m_spec.hiddenCells(record), m_spec.image(record)});
     }
-    const int first = int(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    m_rows.append(rows);
-    addUntickedRows(int(rows.size()));
-    endInsertRows();
+    appendLoadedRows(m_rows, rows);
 }
 
 void OrderListModel::refreshRecord(int row, const QSqlRecord &record, const QDateTime &now)
@@ -411,6 +407,7 @@ RowColours OrderListModel::rowColours(int row, bool highlighted) const
 
 void OrderListModel::sortRows(const OrderSortState &sort)
 {
+    completeRows();
     ListRowsModel::sortRows(
         OrderRowsBefore(sort, [this](int row, int column) { return cell(row, column); }));
 }

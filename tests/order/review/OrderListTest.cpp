@@ -9,6 +9,7 @@
 #include "ui/GridLayout.h"
 #include "ui/PagedList.h"
 #include "ui/PagedListBar.h"
+#include "ui/PartFill.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -408,6 +409,37 @@ TEST_F(SearchListTest, AQuickSearchShowsPageOneBeforeItsCount)
                   QuickSearchCondition(OrderListProfile::Search, 5, QStringLiteral("李"))),
               20000);
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：20000条"));
+}
+
+// A page size far above the orders: one page of every order, its first rows at once and the
+// rest while the window is free; 刷新 reads it the same way, and 全选 takes the rest first.
+TEST_F(SearchListTest, ALargePageShowsItsFirstRowsAndFillsTheRest)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2500) "
+             "INSERT INTO zt_Trade (ID, TradeNO, TradeStatus) "
+             "SELECT 'O' || x, 'JY' || x, '交易完成' FROM n");
+    list.SetupColumns();
+    list.setPageSize(1000000);
+    QSignalSpy loaded(&list, &OrderList::rowsLoaded);
+    EXPECT_EQ(list.QueryFirstPage(), 2500);
+    EXPECT_EQ(list.rows()->rowCount(), PartFiller::FirstPart);
+    EXPECT_TRUE(list.isFilling());
+    EXPECT_EQ(list.PageCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isFilling(); }, 20000));
+    ASSERT_EQ(list.rows()->rowCount(), 2500);
+    EXPECT_EQ(list.rows()->key(0), QStringLiteral("O2500"));
+    EXPECT_EQ(list.rows()->key(2499), QStringLiteral("O1"));
+    EXPECT_EQ(loaded.last().first().toInt(), 2500);
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：2500条"));
+    EXPECT_EQ(list.positionText(2499), QStringLiteral("当前第：2500条"));
+
+    list.LoadListRows();
+    EXPECT_EQ(list.rows()->rowCount(), PartFiller::FirstPart);
+    list.rows()->tickAll();
+    EXPECT_FALSE(list.isFilling());
+    EXPECT_EQ(list.rows()->tickedRows().size(), 2500);
+    EXPECT_EQ(list.totalText(), QStringLiteral("总记录：2500条"));
 }
 
 TEST_F(SearchListTest, RowsCarryTheSearchCellsAndColours)
