@@ -59,6 +59,15 @@ public:
         return *main;
     }
 
+    // The exit backup of the main window, which answers `succeeds`, counted in `backups`.
+    void countBackups(bool succeeds)
+    {
+        main->setExitBackup([this, succeeds] {
+            ++backups;
+            return succeeds;
+        });
+    }
+
     QStringList tabs() const
     {
         QStringList texts;
@@ -97,4 +106,5 @@ public:
     TestProgramFolder folder;
     std::unique_ptr<TForm_waiting> waiting;
     std::unique_ptr<TForm_main> main;
+    int backups = 0;
 };

@@ -80,11 +80,7 @@ TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
     MainWindowFixture fixture;
     TForm_main &main = fixture.open();
     fixture.openChild("货品目录");
-    int backups = 0;
-    main.setExitBackup([&backups] {
-        ++backups;
-        return false;
-    });
+    fixture.countBackups(false);
     auto &dialogs = fixture.folder.dialogs();
     dialogs.clear();
 
@@ -92,7 +88,7 @@ TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
     main.runMenuCommand("N151");
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(fixture.captions(), QStringList({"功能导航", "货品目录"}));
-    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(fixture.backups, 0);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().first().text, "确定退出系统吗？");
     EXPECT_EQ(dialogs.shown().first().title, "请确认");
@@ -100,7 +96,7 @@ TEST(MainWindowTest, ExitAsksAndRunsTheBackupOnlyWhenConfirmed)
     dialogs.answer(UserDialogs::Answer::Ok);
     main.runMenuCommand("N151");
     EXPECT_FALSE(main.isVisible());
-    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(fixture.backups, 1);
     EXPECT_EQ(dialogs.lastText(), "数据备份失败，请检查您设置的备份路径是否有效!");
     EXPECT_FALSE(fixture.waiting->isVisible());
 }
@@ -119,11 +115,7 @@ TEST(MainWindowTest, ASecondExitWhileTheQuestionIsOpenIsLeftToTheFirst)
         SCOPED_TRACE(int(c.answer));
         MainWindowFixture fixture;
         TForm_main &main = fixture.open();
-        int backups = 0;
-        main.setExitBackup([&backups] {
-            ++backups;
-            return true;
-        });
+        fixture.countBackups(true);
         auto &dialogs = fixture.folder.dialogs();
         dialogs.clear();
         dialogs.answerAfter(300, c.answer);
@@ -135,7 +127,7 @@ TEST(MainWindowTest, ASecondExitWhileTheQuestionIsOpenIsLeftToTheFirst)
         main.runMenuCommand("N151");
         EXPECT_TRUE(visibleAfterSecond);
         EXPECT_EQ(!main.isVisible(), c.closed);
-        EXPECT_EQ(backups, c.backups);
+        EXPECT_EQ(fixture.backups, c.backups);
         EXPECT_EQ(dialogs.texts(), QStringList{"确定退出系统吗？"});
     }
 }
@@ -171,11 +163,7 @@ TEST(MainWindowTest, UpdateEndsTheProgramWithoutTheExitQuestion)
 {
     MainWindowFixture fixture;
     TForm_main &main = fixture.open();
-    int backups = 0;
-    main.setExitBackup([&backups] {
-        ++backups;
-        return true;
-    });
+    fixture.countBackups(true);
     auto &dialogs = fixture.folder.dialogs();
 
     dialogs.answer(UserDialogs::Answer::Cancel);
@@ -189,5 +177,5 @@ TEST(MainWindowTest, UpdateEndsTheProgramWithoutTheExitQuestion)
     main.runMenuCommand("N3");
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(fixture.backups, 0);
 }
