@@ -65,26 +65,15 @@ int lineEditWidthFor(const QLineEdit *edit, const QString &sample)
     return textWidth(edit, sample) + ProbeWidth - textRoom(edit, panelOption(edit, probe)).width();
 }
 
-int comboWidthFor(const QComboBox *box, const QString &sample)
+// A box whose line edit `edit` stands where an editable combo box keeps its field: a combo box,
+// and a date edit with a calendar, which lays its line edit out the same way.
+int comboFieldWidthFor(const QWidget *box, const QLineEdit *edit, bool frame, const QString &sample)
 {
     QStyleOptionComboBox option;
     option.initFrom(box);
     option.editable = true;
-    option.frame = box->hasFrame();
+    option.frame = frame;
     option.subControls = QStyle::SC_All;
-    option.rect = QRect(0, 0, ProbeWidth, ProbeHeight);
-    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                     QStyle::SC_ComboBoxEditField, box);
-    return ProbeWidth - field.width() + lineEditWidthFor(box->lineEdit(), sample);
-}
-
-// A date edit with a calendar lays its line edit out as an editable combo box does.
-int calendarDateEditWidthFor(const QDateTimeEdit *box, const QLineEdit *edit, const QString &sample)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = true;
-    option.subControls = QStyle::SC_ComboBoxEditField;
     option.rect = QRect(0, 0, ProbeWidth, ProbeHeight);
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                      QStyle::SC_ComboBoxEditField, box);
@@ -189,12 +178,12 @@ void FitToSample(QWidget *box, const QString &sample)
     QLineEdit *edit = nullptr;
     if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit()) {
         edit = combo->lineEdit();
-        width = comboWidthFor(combo, sample);
+        width = comboFieldWidthFor(combo, edit, combo->hasFrame(), sample);
     } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box)) {
         // Its line edit is its own child.
         edit = spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
         auto *date = qobject_cast<QDateTimeEdit *>(spin);
-        width = date && date->calendarPopup() ? calendarDateEditWidthFor(date, edit, sample)
+        width = date && date->calendarPopup() ? comboFieldWidthFor(date, edit, true, sample)
                                               : spinBoxWidthFor(spin, edit, sample);
     } else if ((edit = qobject_cast<QLineEdit *>(box))) {
         width = lineEditWidthFor(edit, sample);
