@@ -170,7 +170,7 @@ open_windows 3 ctrl+g goods-list F1 order-entry
 # stands under the order fields; LINE_X and LINE_Y move the click), then Enter, and 12 typed
 # into 数量: a price of 642.33 and an amount of 7707.96.
 goods_no="$(sqlite3 "$work/orders/db23.db" "SELECT GoodsNO FROM zt_Goods ORDER BY length(GoodsNO) DESC LIMIT 1")"
-xdotool mousemove "${LINE_X:-300}" "${LINE_Y:-407}" click 1
+xdotool mousemove "${LINE_X:-240}" "${LINE_Y:-407}" click 1
 sleep 0.5
 xdotool type --delay 50 "$goods_no"
 xdotool key Return
