@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,8 @@ inline std::string describe(const Stroke &stroke)
         return "type \"" + text + "\"";
     case Stroke::Compose:
         return "compose \"" + stroke.text.toStdString() + "\"" +
-               (stroke.committed.isEmpty() ? "" : " after \"" + stroke.committed.toStdString() + "\"");
+               (stroke.committed.isEmpty() ? ""
+                                           : " after \"" + stroke.committed.toStdString() + "\"");
     case Stroke::Commit:
         return "commit \"" + text + "\"";
     case Stroke::MenuDelete:
@@ -332,7 +334,8 @@ inline StrokeKind kindOf(const Stroke &stroke)
 // - it joins typing to an insertion it has just redone, and a deletion to a deletion it has just
 //   redone: in the box a step redone stays as it was done;
 // - it joins typing to a paste: in the box a paste is a step of its own;
-// - Return on an empty line adds a second step to undo, which changes nothing;
+// - Return with the cursor on an empty line, a selection or not, adds a second step to undo,
+//   which changes nothing;
 // - undoing a paste at the very start of the text puts its cursor elsewhere than after what
 //   the undo put back.
 // The plain text box tells when it adds a step to undo; whether a step was redone or pasted is
@@ -362,9 +365,8 @@ public:
     // The stroke to both, the box first; answers whether the two then started afresh.
     bool perform(const Stroke &stroke)
     {
-        return act(kindOf(stroke), [&](QWidget *widget) {
-            linetextviewsidebyside::perform(widget, stroke);
-        });
+        return act(kindOf(stroke),
+                   [&](QWidget *widget) { linetextviewsidebyside::perform(widget, stroke); });
     }
 
     // `does` done to the box and to the plain text box, the box first; answers whether the two
@@ -398,35 +400,40 @@ public:
         if (m_plain.toPlainText() == text && m_added == 0)
             return false;
         m_redo.clear();
-        bool ownWay = false;
+        const char *ownWay = nullptr;
         if (m_added == 0) {
             // Joined to the step before.
-            ownWay = !m_undo.empty() && (m_undo.back().redone || m_undo.back().pasted);
+            if (!m_undo.empty() && m_undo.back().redone)
+                ownWay = "joined to a step redone";
+            else if (!m_undo.empty() && m_undo.back().pasted)
+                ownWay = "typing joined to a paste";
         } else {
             for (int i = 0; i < m_added; ++i)
                 m_undo.push_back({false, kind == StrokeKind::Paste});
         }
-        if (kind == StrokeKind::Return && !selected && emptyLine)
-            ownWay = true;
+        if (kind == StrokeKind::Return && emptyLine)
+            ownWay = "Return on an empty line";
         if (kind == StrokeKind::Paste && !selected && atStart)
-            ownWay = true;
-        if (ownWay)
+            ownWay = "a paste at the start";
+        if (ownWay) {
             restart();
-        return ownWay;
+            ++restartsFor[ownWay];
+        }
+        return ownWay != nullptr;
     }
 
     // Both start afresh from the text, the cursor and the selection they hold.
     void restart()
     {
-        const QTextCursor at = m_plain.textCursor();
+        const int anchor = m_plain.textCursor().anchor();
+        const int position = m_plain.textCursor().position();
         start(textOf(m_plain));
         QTextCursor cursor = m_plain.textCursor();
-        cursor.setPosition(at.anchor());
-        cursor.setPosition(at.position(), QTextCursor::KeepAnchor);
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
         m_plain.setTextCursor(cursor);
-        m_box->setCursorPosition(placeOf(at.anchor()));
-        m_box->setCursorPosition(placeOf(at.position()), true);
-        ++restarts;
+        m_box->setCursorPosition(placeOf(anchor));
+        m_box->setCursorPosition(placeOf(position), true);
     }
 
     // The text, the cursor and the selection, and whether each can undo and redo: the same in
@@ -435,9 +442,9 @@ public:
     {
         const QString plainText = textOf(m_plain);
         if (m_box->text() != plainText)
-            return testing::AssertionFailure() << "the box holds \"" << shown(m_box->text())
-                                               << "\", the plain text box \"" << shown(plainText)
-                                               << "\"";
+            return testing::AssertionFailure()
+                   << "the box holds \"" << shown(m_box->text()) << "\", the plain text box \""
+                   << shown(plainText) << "\"";
         const QTextCursor cursor = m_plain.textCursor();
         const int boxCursor = offsetOf(m_box->cursorPosition());
         const int boxAnchor = offsetOf(m_box->anchorPosition());
@@ -476,8 +483,8 @@ public:
             .toStdString();
     }
 
-    // How often the two started afresh.
-    int restarts = 0;
+    // How often the two started afresh, by the plain text box's way that made them.
+    std::map<std::string, int> restartsFor;
 
 private:
     struct Step

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,19 +229,26 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         QStringLiteral("-公告word ,y"),
         fromEscaped("e\\u0301x 中文，标点。"),
         QStringLiteral(" 发货日期         用户名            发货方式          包裹号\r\n") +
-            QString(20, u'-') + QStringLiteral("\r\n2012-03-19   张三(zhangsan)      圆通快递   "
-                                               "         12345678901234\r\n\r\n") +
+            QString(20, u'-') +
+            QStringLiteral("\r\n2012-03-19   张三(zhangsan)      圆通快递   "
+                           "         12345678901234\r\n\r\n") +
             QString(20, u'-'),
         "\r\n\r\nx",
     };
-    const QString typed[] = {
-        "a", "b", "x", "1", " ", " ", ",", ".", "-", "'", "(", ")", "_",
-        QStringLiteral("中"), QStringLiteral("文"), QStringLiteral("，"), QStringLiteral("。"),
-        QStringLiteral("　"), fromEscaped("e\\u0301"), fromEscaped("\\u0301"),
-        QString::fromUtf8("\xF0\x9F\x93\xA6"), QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3"),
-    };
-    const QString pasted[] = {"one", "two\r\nlines", "\r\n", QStringLiteral("中文，公告 "),
-                              fromEscaped("e\\u0301"), "-x- ", "  "};
+    // What one key types: letters, digits, punctuation, Chinese, blanks, a character with its
+    // accent, the accent alone, a character of two code units, a flag of two such.
+    QStringList typed = QStringLiteral("a b x 1 , . - ' ( ) _ 中 文 ， 。 　").split(u' ');
+    typed << " "
+          << " " << fromEscaped("e\\u0301") << fromEscaped("\\u0301")
+          << QString::fromUtf8("\xF0\x9F\x93\xA6")
+          << QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3");
+    const QString pasted[] = {"one",
+                              "two\r\nlines",
+                              "\r\n",
+                              QStringLiteral("中文，公告 "),
+                              fromEscaped("e\\u0301"),
+                              "-x- ",
+                              "  "};
     const QString composed[] = {"z", "zhong", "wo men", QStringLiteral("中文")};
     const QString committed[] = {QStringLiteral("我们"), QStringLiteral("今天"),
                                  QStringLiteral("发货"), QStringLiteral("，"), "ok"};
@@ -249,7 +257,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
     const char *const clipboardKeys[] = {"Ctrl+A", "Ctrl+X", "Ctrl+C"};
     constexpr int Steps = 300;
     const int seeds = seedCount();
-    int restarts = 0;
+    std::map<std::string, int> restarts;
     // A seed that fails stops there; the next seed still runs.
     const auto run = [&](int seed) {
         const Watchdog watchdog("seeded strokes", 20s);
@@ -273,8 +281,8 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                 const int roll = std::uniform_int_distribution(0, 99)(random);
                 const QString next = roll < 55 ? pick(composed) : QString();
                 const QString put = roll >= 40 && roll < 85 ? pick(committed) : QString();
-                stroke = compose(next, put,
-                                 std::uniform_int_distribution(0, int(next.size()))(random));
+                stroke =
+                    compose(next, put, std::uniform_int_distribution(0, int(next.size()))(random));
                 composing = next;
             } else {
                 switch (std::uniform_int_distribution(0, 19)(random)) {
@@ -322,8 +330,8 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                     break;
                 default: {
                     const int length = both.plain().document()->characterCount() - 1;
-                    stroke = setCursor(std::uniform_int_distribution(0, length)(random),
-                                       chance(40));
+                    stroke =
+                        setCursor(std::uniform_int_distribution(0, length)(random), chance(40));
                     break;
                 }
                 }
@@ -345,13 +353,17 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         }
         sendComposing(view.get(), {});
         sendComposing(&both.plain(), {});
-        restarts += both.restarts;
+        for (const auto &[why, count] : both.restartsFor)
+            restarts[why] += count;
     };
     for (int seed = 1; seed <= seeds; ++seed)
         run(seed);
-    if (qEnvironmentVariableIsSet("ZORBIN_PLAIN_BOX_SEEDS"))
-        std::cout << seeds << " seeds of " << Steps << " strokes, " << restarts
-                  << " fresh starts where the plain text box goes its own way" << std::endl;
+    if (qEnvironmentVariableIsSet("ZORBIN_PLAIN_BOX_SEEDS")) {
+        std::cout << seeds << " seeds of " << Steps << " strokes; started afresh:";
+        for (const auto &[why, count] : restarts)
+            std::cout << " " << why << " " << count << ",";
+        std::cout << std::endl;
+    }
 }
 
 } // namespace linetextviewstrokestest
