@@ -204,7 +204,7 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
 int seedCount()
 {
     const int asked = qEnvironmentVariableIntValue("ZORBIN_PLAIN_BOX_SEEDS");
-    return asked > 0 ? asked : 12;
+    return asked > 0 ? asked : 30;
 }
 
 // Strokes drawn from a seed go to the box and to a plain text box alike: typing (Chinese text,
@@ -275,9 +275,14 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         QApplication::clipboard()->setText(pick(pasted));
         std::string done = "start \"" + SideBySide::shown(start) + "\"";
         QString composing;
+        Stroke last = {Stroke::UndoCall};
         for (int step = 0; step < Steps; ++step) {
             Stroke stroke = keys("Ctrl+A");
-            if (!composing.isEmpty()) {
+            // A key held or pressed again: runs of typing, of Backspace, of moves.
+            if (composing.isEmpty() && (last.kind == Stroke::Keys || last.kind == Stroke::Key) &&
+                chance(30)) {
+                stroke = last;
+            } else if (!composing.isEmpty()) {
                 const int roll = std::uniform_int_distribution(0, 99)(random);
                 const QString next = roll < 55 ? pick(composed) : QString();
                 const QString put = roll >= 40 && roll < 85 ? pick(committed) : QString();
@@ -336,6 +341,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                 }
                 }
             }
+            last = stroke;
             done += ", " + describe(stroke);
             if (both.perform(stroke)) {
                 done = "start \"" + SideBySide::shown(textOf(both.plain())) + "\" (afresh)";
