@@ -176,6 +176,9 @@ private:
     // Where the cursor goes from `from` inside its line, over a character as a reader sees it,
     // or to a word's edge (`words`), forward or back, as in a plain text box.
     qsizetype stepInLine(TextPosition from, bool words, bool forward) const;
+    // The place of `line` nearest to `at`, before it (`back`) or after it, where the rules of
+    // characters and words look across to nothing.
+    qsizetype cleanEdge(qsizetype line, qsizetype at, bool back) const;
     void setPreedit(const QInputMethodEvent &event);
 
     LineText m_text;

@@ -21,6 +21,23 @@ bool isBlank(QChar c)
     return c.isSpace();
 }
 
+// A character the rules of characters and words look past on neither side: of the basic
+// plane, neither an accent nor a format mark (a joiner, say). Between two such, what lies
+// before has no say in where characters and words end after, nor what lies after before.
+bool standsAlone(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace linetextviewinput_detail
 
 qreal LineTextView::goalColumn(TextPosition from) const
@@ -36,19 +53,40 @@ qsizetype LineTextView::charStartBefore(TextPosition position) const
            PreviousCharStart(m_text.text({position.line, from}, position), position.column - from);
 }
 
+qsizetype LineTextView::cleanEdge(qsizetype line, qsizetype at, bool back) const
+{
+    using linetextviewinput_detail::standsAlone;
+    const qsizetype length = m_text.lineLength(line);
+    for (qsizetype reach = 64;; reach *= 4) {
+        const qsizetype from = back ? qMax(qsizetype(0), at - reach) : at;
+        const qsizetype to = back ? at : qMin(length, at + reach);
+        const qsizetype first = qMax(qsizetype(0), from - 1);
+        const QString part = m_text.text({line, first}, {line, qMin(length, to + 1)});
+        for (qsizetype i = 0; i <= to - from; ++i) {
+            const qsizetype edge = back ? to - i : from + i;
+            if (edge == 0 || edge == length ||
+                (standsAlone(part.at(edge - 1 - first)) && standsAlone(part.at(edge - first))))
+                return edge;
+        }
+    }
+}
+
 qsizetype LineTextView::stepInLine(TextPosition from, bool words, bool forward) const
 {
     // Qt's text layout decides, as it does for a plain text box, over a part of the line about
-    // the place, since a line may hold millions of characters: a little of what lies behind,
-    // for the context the rules look at, and ahead as far as the step may go, read wider while
-    // the step ends near the part's edge.
+    // the place, since a line may hold millions of characters: a little of what lies on the
+    // other side, for the context its rules look at, and as far as the step may go, read wider
+    // while the step ends near the part's edge. The part ends where its rules look across to
+    // nothing: a run of flags or of accents is read whole.
     constexpr qsizetype Context = 32;
     const qsizetype length = m_text.lineLength(from.line);
     const QTextLayout::CursorMode mode =
         words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
     for (qsizetype reach = 256;; reach *= 4) {
-        const qsizetype start = qMax(qsizetype(0), from.column - (forward ? Context : reach));
-        const qsizetype end = qMin(length, from.column + (forward ? reach : Context));
+        const qsizetype start = cleanEdge(
+            from.line, qMax(qsizetype(0), from.column - (forward ? Context : reach)), true);
+        const qsizetype end =
+            cleanEdge(from.line, qMin(length, from.column + (forward ? reach : Context)), false);
         const QTextLayout layout(m_text.text({from.line, start}, {from.line, end}));
         const int at = int(from.column - start);
         const qsizetype to = start + (forward ? layout.nextCursorPosition(at, mode)

@@ -476,6 +476,9 @@ public:
 
     static std::string shown(QString text)
     {
+        // A long text by its start and its length.
+        if (text.size() > 200)
+            text = text.left(120) + QStringLiteral("… (%1 characters)").arg(text.size());
         return text.replace(u'\r', QStringLiteral("\\r"))
             .replace(u'\n', QStringLiteral("\\n"))
             .replace(u'\t', QStringLiteral("\\t"))

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -198,6 +199,72 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
             EXPECT_EQ(view->cursorPosition(), placeIn(*view, after.cursor)) << "in the box";
         }
     }
+}
+
+// The cursor keys, Backspace and Delete read only the part of a line about the cursor, wider
+// while a step goes on to the part's edge: over a word, a run of blanks or of punctuation, a
+// character with many accents, each longer than such a part, they stop where the plain text
+// box stops, which lays out the whole line.
+TEST_F(LineTextViewTest, StepsOverLongRunsStopAsInAPlainTextBox)
+{
+    view->resize(20000, 200);
+    const QString runs[] = {"ab ",
+                            QString(700, u'x'),
+                            QString(700, u' '),
+                            "e" + QString(300, QChar(0x301)),
+                            "-" + QStringLiteral("中文").repeated(200),
+                            QString(400, u','),
+                            "z ",
+                            QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3").repeated(150),
+                            "."};
+    QString line;
+    // From the start of each run, a place inside it, and its middle; a flag has four code
+    // units, and the place inside the run of flags falls inside one.
+    std::vector<int> places;
+    for (const QString &run : runs) {
+        places.insert(places.end(), {int(line.size()), int(line.size() + 1),
+                                     int(line.size() + run.size() / 2 + 1)});
+        line += run;
+    }
+    places.push_back(int(line.size()));
+    const char *const strokes[] = {"Left",      "Right",  "Ctrl+Left",   "Ctrl+Right",
+                                   "Backspace", "Delete", "Ctrl+Delete", "Ctrl+Backspace"};
+    SideBySide both(view.get());
+    both.start(line);
+    for (const int from : places) {
+        for (const char *const stroke : strokes) {
+            SCOPED_TRACE(testing::Message() << stroke << " from " << from);
+            both.perform(setCursor(from, false));
+            both.perform(keys(stroke));
+            ASSERT_TRUE(both.same());
+            if (view->text().size() != line.size())
+                both.perform(keys("Undo"));
+            ASSERT_TRUE(both.same());
+        }
+    }
+}
+
+// The cursor keys, Backspace and Delete in a line of a million characters take the time they
+// take in a short one.
+TEST_F(LineTextViewTest, CursorKeysInAVeryLongLineAreQuick)
+{
+    setColumns(64);
+    view->setText(QStringLiteral("abcdefghi, ").repeated(100'000));
+    view->setCursorPosition({0, 500'000});
+    view->repaint();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 20; ++i) {
+        for (const QKeySequence::StandardKey key :
+             {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousWord,
+              QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::Delete,
+              QKeySequence::DeleteEndOfWord, QKeySequence::Backspace,
+              QKeySequence::DeleteStartOfWord})
+            QTest::keySequence(view.get(), key);
+    }
+    // Some milliseconds; the line laid out whole at each key took seconds.
+    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_LT(view->line(0).size(), 1'100'000 - 20 * 4);
 }
 
 // The seeds run: ZORBIN_PLAIN_BOX_SEEDS, a number, runs that many instead (by hand, thousands).
