@@ -298,19 +298,22 @@ inline StrokeKind kindOf(const Stroke &stroke)
     case Stroke::Type:
     case Stroke::Key:
         return StrokeKind::Typing;
-    case Stroke::Keys:
-        if (stroke.text == u"Return")
+    case Stroke::Keys: {
+        const QString &name = stroke.text;
+        if (name == u"Return")
             return StrokeKind::Return;
-        if (stroke.text == u"Ctrl+V")
+        if (name == u"Ctrl+V")
             return StrokeKind::Paste;
-        if (stroke.text == u"Undo" || stroke.text == u"Ctrl+Z")
+        if (name == u"Undo" || name == u"Ctrl+Z")
             return StrokeKind::Undo;
-        if (stroke.text == u"Redo" || stroke.text == u"Ctrl+Shift+Z")
+        if (name == u"Redo" || name == u"Ctrl+Shift+Z")
             return StrokeKind::Redo;
-        if (stroke.text.contains(u"Backspace") || stroke.text.contains(u"Delete") ||
-            stroke.text == u"Tab" || stroke.text == u"Ctrl+X")
-            return stroke.text == u"Tab" ? StrokeKind::Typing : StrokeKind::Edit;
+        if (name == u"Tab")
+            return StrokeKind::Typing;
+        if (name.contains(u"Backspace") || name.contains(u"Delete") || name == u"Ctrl+X")
+            return StrokeKind::Edit;
         return StrokeKind::Move;
+    }
     case Stroke::UndoCall:
         return StrokeKind::Undo;
     case Stroke::RedoCall:
@@ -327,19 +330,23 @@ inline StrokeKind kindOf(const Stroke &stroke)
 }
 
 // A box and a plain text box given the same text and the same strokes. Where the plain text box
-// goes its own way on purpose of the box (see below), the two start afresh from the text, the
-// cursor and the selection they both hold, nothing to undo, and the stroke counts as a restart.
+// goes a way of its own that the box keeps out of on purpose (below), the two start afresh from
+// the text, the cursor and the selection they both hold, with nothing to undo.
 //
 // The plain text box's own ways, which the box does not take:
 // - it joins typing to an insertion it has just redone, and a deletion to a deletion it has just
-//   redone: in the box a step redone stays as it was done;
-// - it joins typing to a paste: in the box a paste is a step of its own;
-// - Return with the cursor on an empty line, a selection or not, adds a second step to undo,
-//   which changes nothing;
-// - undoing a paste at the very start of the text puts its cursor elsewhere than after what
-//   the undo put back.
+//   redone: in the box a step redone stays the step that was undone, so that undo takes back
+//   what redo put back and no more;
+// - it joins typing to a paste: in the box a paste is a step of its own, taken back alone;
+// - Return with the cursor on an empty line, a selection or not, adds a second step to undo that
+//   changes nothing, so that one Ctrl+Z seems to do nothing;
+// - undoing a paste at the very start of the text puts its cursor elsewhere than after what the
+//   undo put back, where every other undo puts it.
 // The plain text box tells when it adds a step to undo; whether a step was redone or pasted is
-// kept here beside its steps.
+// kept here beside its steps. Two more ways are kept out of by the strokes themselves: no key
+// sends half of a surrogate pair as its text, and while the input method composes only it
+// reaches the boxes (its composition goes with the box's cursor through an edit, where the
+// plain text box leaves it behind and its End, Left and Delete then count it).
 class SideBySide
 {
 public:
