@@ -262,7 +262,7 @@ TEST_F(LineTextViewTest, CursorKeysInAVeryLongLineAreQuick)
               QKeySequence::DeleteStartOfWord})
             QTest::keySequence(view.get(), key);
     }
-    // Some milliseconds; the line laid out whole at each key took seconds.
+    // Some milliseconds; the line laid out whole takes some 50 ms a key in a release build.
     EXPECT_LT(timer.elapsed(), 200);
     EXPECT_LT(view->line(0).size(), 1'100'000 - 20 * 4);
 }
@@ -401,9 +401,14 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                     stroke = chance(70) ? keys("Redo") : Stroke{Stroke::RedoCall};
                     break;
                 default: {
-                    const int length = both.plain().document()->characterCount() - 1;
-                    stroke =
-                        setCursor(std::uniform_int_distribution(0, length)(random), chance(40));
+                    // Never inside a surrogate pair, where no key or click puts the cursor:
+                    // the plain text box may then take half of the pair, as with a lone
+                    // surrogate typed.
+                    const QString text = both.plain().toPlainText();
+                    int at = std::uniform_int_distribution(0, int(text.size()))(random);
+                    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate())
+                        --at;
+                    stroke = setCursor(at, chance(40));
                     break;
                 }
                 }
