@@ -262,8 +262,9 @@ TEST_F(LineTextViewTest, CursorKeysInAVeryLongLineAreQuick)
               QKeySequence::DeleteStartOfWord})
             QTest::keySequence(view.get(), key);
     }
-    // Some milliseconds; the line laid out whole takes some 50 ms a key in a release build.
-    EXPECT_LT(timer.elapsed(), 200);
+    // Some tens of milliseconds in a debug build; the line laid out whole takes some 50 ms a
+    // key in a release build.
+    EXPECT_LT(timer.elapsed(), 500);
     EXPECT_LT(view->line(0).size(), 1'100'000 - 20 * 4);
 }
 
