@@ -131,7 +131,13 @@ void LineText::setText(const QString &text)
         start = lf + 1;
     }
     m_lines.emplace_back(Piece{start, false, all.size() - start});
+    m_addedFrom = m_original.size() + (lineCount() > 1 ? 1 : 0);
     m_lastChange = {{}, before, lineCount()};
+}
+
+qsizetype LineText::stored(const Piece &piece) const
+{
+    return piece.added ? m_addedFrom + piece.start : piece.start;
 }
 
 QStringView LineText::view(const Piece &piece) const
@@ -262,7 +268,7 @@ LineText::Fragment LineText::splice(TextPosition from, TextPosition to, Fragment
     return taken;
 }
 
-TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView text, bool typed)
+TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView text, EditKind kind)
 {
     from = clamped(from);
     to = clamped(to);
@@ -272,21 +278,70 @@ TextPosition LineText::replace(TextPosition from, TextPosition to, QStringView t
         m_lastChange = {from, 1, 1};
         return from;
     }
+    const qsizetype addedBefore = m_added.size();
     Fragment put = added(text);
+    const bool oneLine = put.size() == 1;
     const TextPosition after = endOf(from, put);
     Fragment taken = splice(from, to, std::move(put));
     m_redo.clear();
-    // Characters typed on at the place the last typing ended make one step, with the selection
-    // the first of them was typed over, as in a plain text box.
-    if (typed && from == to && !m_undo.empty()) {
+    if (kind == EditKind::Erased && text.isEmpty() && taken.size() == 1) {
+        takeErased(from, taken.front());
+        return after;
+    }
+    // Typing joins a step that ends where it types and whose text was the last one added; a
+    // text of several lines ends with a break in a plain text box's store, and nothing joins it.
+    if (kind == EditKind::Typed && from == to && oneLine && !m_undo.empty()) {
         Edit &previous = m_undo.back();
-        if (previous.typed && previous.end == from && previous.from.line == after.line) {
+        if (previous.open == Open::ToTyping && previous.end == from &&
+            previous.addedEnd == addedBefore) {
             previous.end = after;
+            previous.addedEnd = m_added.size();
             return after;
         }
     }
-    m_undo.push_back({from, after, std::move(taken), typed});
+    const bool typing = kind == EditKind::Typed || kind == EditKind::Committed;
+    m_undo.push_back({from, after, std::move(taken), typing && oneLine ? Open::ToTyping : Open::No,
+                      m_added.size()});
     return after;
+}
+
+void LineText::takeErased(TextPosition at, const Line &taken)
+{
+    // A character whose parts were added apart lies in the store in runs apart: each run is
+    // taken in a step of its own, as a plain text box takes it.
+    const std::span<const Piece> pieces = taken.pieces();
+    for (size_t first = 0; first < pieces.size();) {
+        const qsizetype runFrom = stored(pieces[first]);
+        Line run(pieces[first]);
+        size_t next = first + 1;
+        for (; next < pieces.size() && stored(pieces[next]) == runFrom + run.length(); ++next)
+            run.append(pieces[next]);
+        first = next;
+        const qsizetype runTo = runFrom + run.length();
+        if (!m_undo.empty() && m_undo.back().open == Open::ToErasing) {
+            Edit &previous = m_undo.back();
+            Line &before = previous.taken.front();
+            const std::span<const Piece> had = before.pieces();
+            const qsizetype hadFrom = stored(had.front());
+            const qsizetype hadTo = stored(had.back()) + had.back().length;
+            // Delete again: taken where the step was taken, from right after it in the store.
+            if (previous.from == at && runFrom == hadTo) {
+                before.append(run);
+                continue;
+            }
+            // Backspace again: taken right before the step, from right before it in the store.
+            if (previous.from == TextPosition{at.line, at.column + run.length()} &&
+                runTo == hadFrom) {
+                run.append(before);
+                before = std::move(run);
+                previous.from = previous.end = at;
+                continue;
+            }
+        }
+        Fragment alone;
+        alone.push_back(std::move(run));
+        m_undo.push_back({at, at, std::move(alone), Open::ToErasing});
+    }
 }
 
 TextPosition LineText::replay(std::vector<Edit> &from, std::vector<Edit> &to)
@@ -298,12 +353,12 @@ TextPosition LineText::replay(std::vector<Edit> &from, std::vector<Edit> &to)
     Edit edit = std::move(from.back());
     from.pop_back();
     // What the edit took goes back in, and what it put in is kept, as pieces, for the step that
-    // takes this one back; no typing joins that step.
+    // takes this one back; nothing joins that step.
     Fragment put = std::move(edit.taken);
     const TextPosition after = endOf(edit.from, put);
     edit.taken = splice(edit.from, edit.end, std::move(put));
     edit.end = after;
-    edit.typed = false;
+    edit.open = Open::No;
     to.push_back(std::move(edit));
     return after;
 }

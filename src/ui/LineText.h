@@ -40,10 +40,10 @@ struct TextChange
 // A text kept as its lines, for a box that shows tens of megabytes. Setting a text finds its
 // line breaks and copies nothing. The lines are pieces of the text set and of an added text
 // that only grows: an edit adds what it puts in and splits the pieces at its ends, so it costs
-// what it changes, not the length of the lines it is in. Edits can be undone and redone; the
-// history keeps the pieces an edit took out, never a copy of their text, so undoing and redoing
-// costs no memory. Line breaks read are CR LF or LF; the text given back ends every line but the
-// last with CR LF.
+// what it changes, not the length of the lines it is in. Edits can be undone and redone, in the
+// steps a plain text box makes of them; the history keeps the pieces an edit took out, never a copy
+// of their text, so undoing and redoing costs no memory. Line breaks read are CR LF or LF; the text
+// given back ends every line but the last with CR LF.
 class LineText
 {
 public:
@@ -63,11 +63,26 @@ public:
     // `position` moved into the text: a line that exists, a column inside it.
     TextPosition clamped(TextPosition position) const;
 
+    // How an edit joins the step of undo before it, as in a plain text box. Steps join only
+    // where what they put in, or took out, lies next to each other both in the text and in the
+    // store of its characters, so that an edit in between, even one undone, parts them.
+    enum class EditKind {
+        // A step of its own: a paste, a line break, a selection deleted or cut.
+        Other,
+        // Typed text: runs on from text typed, or committed by an input method, just before.
+        Typed,
+        // Put in by an input method: a step of its own that typing runs on from.
+        Committed,
+        // A character taken by Backspace or Delete: runs on from the characters so taken just
+        // before, on either side. A line break so taken is a step of its own.
+        Erased,
+    };
+
     // Puts `text` (its breaks CR LF or LF; a CR alone is a character) in place of what lies
-    // between `from` and `to`, in either order, and answers the place after it. Characters
-    // typed one after the other (`typed`) are undone together, with what the first of them was
-    // typed over.
-    TextPosition replace(TextPosition from, TextPosition to, QStringView text, bool typed = false);
+    // between `from` and `to`, in either order, and answers the place after it. A step redone
+    // is joined by nothing.
+    TextPosition replace(TextPosition from, TextPosition to, QStringView text,
+                         EditKind kind = EditKind::Other);
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
@@ -113,13 +128,17 @@ private:
     // Text between two places as lines: the first joins the line where it is put, the last
     // the rest of the line where it ends.
     using Fragment = std::vector<Line>;
+    // What may still join a step.
+    enum class Open : quint8 { No, ToTyping, ToErasing };
     // The edit put in what lies between `from` and `end`, and took out `taken`.
     struct Edit
     {
         TextPosition from;
         TextPosition end;
         Fragment taken;
-        bool typed = false;
+        Open open = Open::No;
+        // Open to typing: the length of the added text once the step's text was added.
+        qsizetype addedEnd = 0;
     };
 
     QStringView view(const Piece &piece) const;
@@ -131,9 +150,17 @@ private:
     // Takes back the last edit of `from` and keeps the step that takes it back again in `to`.
     TextPosition replay(std::vector<Edit> &from, std::vector<Edit> &to);
     static qsizetype fragmentBytes(const Fragment &fragment);
+    // Where a piece's characters lie in one store of the text set and the added text.
+    qsizetype stored(const Piece &piece) const;
+    // Takes characters of one line, taken out at `at` by Backspace or Delete, into the steps of
+    // undo.
+    void takeErased(TextPosition at, const Line &taken);
 
     QString m_original;
     QString m_added;
+    // Where the added text begins in the one store: right after the text set when that is one
+    // line, as in a plain text box, which keeps the breaks of a text set after it.
+    qsizetype m_addedFrom = 0;
     std::vector<Line> m_lines = std::vector<Line>(1);
     // The text as set, CR LF after every line but the last, and no edit since.
     bool m_sameAsSet = true;

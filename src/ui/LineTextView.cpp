@@ -123,13 +123,13 @@ void LineTextView::paste()
 {
     const QString pasted = QApplication::clipboard()->text();
     if (!pasted.isEmpty())
-        replaceSelection(pasted, false);
+        replaceSelection(pasted, LineText::EditKind::Other);
 }
 
 void LineTextView::deleteSelection()
 {
     if (hasSelection())
-        replaceSelection({}, false);
+        replaceSelection({}, LineText::EditKind::Other);
 }
 
 void LineTextView::undo()
@@ -146,12 +146,12 @@ void LineTextView::redo()
 
 void LineTextView::insertText(QStringView text)
 {
-    replaceSelection(text, false);
+    replaceSelection(text, LineText::EditKind::Other);
 }
 
-void LineTextView::replaceSelection(QStringView text, bool typed)
+void LineTextView::replaceSelection(QStringView text, LineText::EditKind kind)
 {
-    edited(m_text.replace(m_anchor, m_cursor, text, typed));
+    edited(m_text.replace(m_anchor, m_cursor, text, kind));
 }
 
 void LineTextView::edited(TextPosition cursor)

@@ -45,6 +45,8 @@ public:
     QString line(qsizetype index) const { return m_text.line(index); }
 
     TextPosition cursorPosition() const { return m_cursor; }
+    // Where the selection starts from; the cursor's place when nothing is selected.
+    TextPosition anchorPosition() const { return m_anchor; }
     // Moves the cursor there and shows it; with `keepAnchor` the selection reaches to it.
     void setCursorPosition(TextPosition position, bool keepAnchor = false);
     bool hasSelection() const { return m_anchor != m_cursor; }
@@ -57,6 +59,8 @@ public:
     void deleteSelection();
     void undo();
     void redo();
+    bool canUndo() const { return m_text.canUndo(); }
+    bool canRedo() const { return m_text.canRedo(); }
     // Puts `text` in place of the selection, or at the cursor.
     void insertText(QStringView text);
 
@@ -118,7 +122,7 @@ private:
     };
 
     // Layout and scrolling (LineTextView.cpp).
-    void replaceSelection(QStringView text, bool typed);
+    void replaceSelection(QStringView text, LineText::EditKind kind);
     void selectRange(TextPosition from, TextPosition to);
     // A selection made is offered to other programs as the desktop's selection, as text boxes
     // do where the desktop keeps one.
@@ -167,8 +171,14 @@ private:
     // The column up and down keys keep to from `from`.
     qreal goalColumn(TextPosition from) const;
     TextPosition moved(TextPosition from, Move move) const;
-    TextChar charAfter(TextPosition position) const;
+    // The start of the code point before `position`, in its line.
     qsizetype charStartBefore(TextPosition position) const;
+    // Where the cursor goes from `from` inside its line, over a character as a reader sees it,
+    // or to a word's edge (`words`), forward or back, as in a plain text box.
+    qsizetype stepInLine(TextPosition from, bool words, bool forward) const;
+    // The place of `line` nearest to `at`, before it (`back`) or after it, where the rules of
+    // characters and words look across to nothing.
+    qsizetype cleanEdge(qsizetype line, qsizetype at, bool back) const;
     void setPreedit(const QInputMethodEvent &event);
 
     LineText m_text;

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +21,23 @@ bool isBlank(QChar c)
     return c.isSpace();
 }
 
+// A character the rules of characters and words look past on neither side: of the basic
+// plane, neither an accent nor a format mark (a joiner, say). Between two such, what lies
+// before has no say in where characters and words end after, nor what lies after before.
+bool standsAlone(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace linetextviewinput_detail
 
 qreal LineTextView::goalColumn(TextPosition from) const
@@ -27,23 +45,61 @@ qreal LineTextView::goalColumn(TextPosition from) const
     return m_goalColumn >= 0 ? m_goalColumn : columnInRow(from.line, m_rows.shownColumn(from));
 }
 
-TextChar LineTextView::charAfter(TextPosition position) const
-{
-    // A surrogate pair may lie across two pieces of the line: it is read from a copy.
-    const QString next = m_text.text(position, {position.line, position.column + 2});
-    return TextCharAt(next, 0);
-}
-
 qsizetype LineTextView::charStartBefore(TextPosition position) const
 {
+    // A surrogate pair may lie across two pieces of the line: it is read from a copy.
     const qsizetype from = qMax(qsizetype(0), position.column - 2);
     return from +
            PreviousCharStart(m_text.text({position.line, from}, position), position.column - from);
 }
 
+qsizetype LineTextView::cleanEdge(qsizetype line, qsizetype at, bool back) const
+{
+    using linetextviewinput_detail::standsAlone;
+    const qsizetype length = m_text.lineLength(line);
+    for (qsizetype reach = 64;; reach *= 4) {
+        const qsizetype from = back ? qMax(qsizetype(0), at - reach) : at;
+        const qsizetype to = back ? at : qMin(length, at + reach);
+        const qsizetype first = qMax(qsizetype(0), from - 1);
+        const QString part = m_text.text({line, first}, {line, qMin(length, to + 1)});
+        for (qsizetype i = 0; i <= to - from; ++i) {
+            const qsizetype edge = back ? to - i : from + i;
+            if (edge == 0 || edge == length ||
+                (standsAlone(part.at(edge - 1 - first)) && standsAlone(part.at(edge - first))))
+                return edge;
+        }
+    }
+}
+
+qsizetype LineTextView::stepInLine(TextPosition from, bool words, bool forward) const
+{
+    // Qt's text layout decides, as it does for a plain text box, over a part of the line about
+    // the place, since a line may hold millions of characters: a little of what lies on the
+    // other side, for the context its rules look at, and as far as the step may go, read wider
+    // while the step ends near the part's edge. The part ends where its rules look across to
+    // nothing: a run of flags or of accents is read whole.
+    constexpr qsizetype Context = 32;
+    const qsizetype length = m_text.lineLength(from.line);
+    const QTextLayout::CursorMode mode =
+        words ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype start = cleanEdge(
+            from.line, qMax(qsizetype(0), from.column - (forward ? Context : reach)), true);
+        const qsizetype end =
+            cleanEdge(from.line, qMin(length, from.column + (forward ? reach : Context)), false);
+        const QTextLayout layout(m_text.text({from.line, start}, {from.line, end}));
+        const int at = int(from.column - start);
+        const qsizetype to = start + (forward ? layout.nextCursorPosition(at, mode)
+                                              : layout.previousCursorPosition(at, mode));
+        const bool nearEdge =
+            forward ? end < length && to > end - Context : start > 0 && to < start + Context;
+        if (!nearEdge)
+            return to;
+    }
+}
+
 TextPosition LineTextView::moved(TextPosition from, Move move) const
 {
-    using linetextviewinput_detail::isBlank;
     const qsizetype length = m_text.lineLength(from.line);
     const qsizetype last = lineCount() - 1;
     // Up and down go by rows on screen, keeping to their column; on the first or last row the
@@ -56,34 +112,20 @@ TextPosition LineTextView::moved(TextPosition from, Move move) const
     switch (move) {
     case Move::PreviousChar:
         if (from.column > 0)
-            return {from.line, charStartBefore(from)};
+            return {from.line, stepInLine(from, false, false)};
         return from.line > 0 ? TextPosition{from.line - 1, m_text.lineLength(from.line - 1)} : from;
     case Move::NextChar:
         if (from.column < length)
-            return {from.line, from.column + charAfter(from).length};
+            return {from.line, stepInLine(from, false, true)};
         return from.line < last ? TextPosition{from.line + 1, 0} : from;
-    case Move::PreviousWord: {
+    case Move::PreviousWord:
         if (from.column == 0)
             return moved(from, Move::PreviousChar);
-        const QString text = m_text.line(from.line);
-        qsizetype i = from.column;
-        while (i > 0 && isBlank(text.at(i - 1)))
-            --i;
-        while (i > 0 && !isBlank(text.at(i - 1)))
-            --i;
-        return {from.line, i};
-    }
-    case Move::NextWord: {
+        return {from.line, stepInLine(from, true, false)};
+    case Move::NextWord:
         if (from.column == length)
             return moved(from, Move::NextChar);
-        const QString text = m_text.line(from.line);
-        qsizetype i = from.column;
-        while (i < text.size() && !isBlank(text.at(i)))
-            ++i;
-        while (i < text.size() && isBlank(text.at(i)))
-            ++i;
-        return {from.line, i};
-    }
+        return {from.line, stepInLine(from, true, true)};
     case Move::PreviousRow:
         return byRows(-1);
     case Move::NextRow:
@@ -163,7 +205,12 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
             const bool page = move == Move::PreviousPage || move == Move::NextPage;
             const bool vertical = page || move == Move::PreviousRow || move == Move::NextRow;
             const qreal goal = goalColumn(m_cursor);
-            const TextPosition to = moved(m_cursor, move);
+            TextPosition to = moved(m_cursor, move);
+            // Left and Right without Shift end a selection at its edge on their side.
+            if (!binding.select && hasSelection() && move == Move::PreviousChar)
+                to = std::min(m_anchor, m_cursor);
+            else if (!binding.select && hasSelection() && move == Move::NextChar)
+                to = std::max(m_anchor, m_cursor);
             // A page turned takes the box along by as many rows as the cursor went.
             if (page)
                 scrollByRows(m_rows.distance(rowOf(m_cursor), rowOf(to), visibleRows()));
@@ -173,10 +220,22 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
         return true;
     }
 
-    const auto erase = [&](Move move) {
-        if (!hasSelection())
-            m_anchor = moved(m_cursor, move);
-        deleteSelection();
+    // Backspace and Delete take the selection, or what lies between the cursor and `to`; taken
+    // by Backspace or Delete alone, it may join the characters they took just before.
+    const auto erase = [&](TextPosition to, LineText::EditKind kind) {
+        if (hasSelection()) {
+            deleteSelection();
+        } else if (to != m_cursor) {
+            m_anchor = to;
+            replaceSelection({}, kind);
+        }
+    };
+    // Delete takes a character as a reader sees it, Backspace the last of its code points
+    // only, as in a plain text box, so that an accent typed wrong goes alone.
+    const auto eraseBack = [&] {
+        erase(m_cursor.column > 0 ? TextPosition{m_cursor.line, charStartBefore(m_cursor)}
+                                  : moved(m_cursor, Move::PreviousChar),
+              LineText::EditKind::Erased);
     };
     const std::pair<K::StandardKey, std::function<void()>> commands[] = {
         {K::SelectAll, [this] { selectAll(); }},
@@ -185,10 +244,12 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
         {K::Paste, [this] { paste(); }},
         {K::Undo, [this] { undo(); }},
         {K::Redo, [this] { redo(); }},
-        {K::Delete, [&] { erase(Move::NextChar); }},
-        {K::Backspace, [&] { erase(Move::PreviousChar); }},
-        {K::DeleteEndOfWord, [&] { erase(Move::NextWord); }},
-        {K::DeleteStartOfWord, [&] { erase(Move::PreviousWord); }},
+        {K::Delete, [&] { erase(moved(m_cursor, Move::NextChar), LineText::EditKind::Erased); }},
+        {K::Backspace, eraseBack},
+        {K::DeleteEndOfWord,
+         [&] { erase(moved(m_cursor, Move::NextWord), LineText::EditKind::Other); }},
+        {K::DeleteStartOfWord,
+         [&] { erase(moved(m_cursor, Move::PreviousWord), LineText::EditKind::Other); }},
         {K::InsertParagraphSeparator, [this] { insertText(u"\n"); }},
         {K::InsertLineSeparator, [this] { insertText(u"\n"); }},
     };
@@ -201,14 +262,14 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
     }
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         if (apply)
-            erase(Move::PreviousChar);
+            eraseBack();
         return true;
     }
     // A tab is typed into the text, as in a plain text box; Shift+Tab still moves the focus
     // back.
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
         if (apply)
-            replaceSelection(u"\t", true);
+            replaceSelection(u"\t", LineText::EditKind::Typed);
         return true;
     }
 
@@ -220,7 +281,7 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
                      [](QChar c) { return c.isPrint() || c.isSurrogate(); }))
         return false;
     if (apply)
-        replaceSelection(typed, true);
+        replaceSelection(typed, LineText::EditKind::Typed);
     return true;
 }
 
@@ -388,9 +449,9 @@ void LineTextView::inputMethodEvent(QInputMethodEvent *event)
     m_preedit.clear();
     m_rows.setInsertion({}, {});
     if (!event->commitString().isEmpty())
-        replaceSelection(event->commitString(), true);
+        replaceSelection(event->commitString(), LineText::EditKind::Committed);
     else if (input && hasSelection())
-        replaceSelection({}, false);
+        replaceSelection({}, LineText::EditKind::Other);
     setPreedit(*event);
     ensureCursorVisible();
     cursorMoved();

@@ -1,4 +1,5 @@
 #include "LineTextViewFixture.h"
+#include "LineTextViewSideBySide.h"
 #include "Watchdog.h"
 #include "ui/LineTextView.h"
 
@@ -27,157 +28,7 @@
 namespace linetextviewplainboxtest {
 
 using namespace std::chrono_literals;
-
-// An input method as ibus and fcitx are: told that the cursor moved, it asks at once where the
-// cursor is now, through the application and of the box itself.
-class AskingInputMethod
-{
-public:
-    explicit AskingInputMethod(QWidget *box)
-        : m_asking(QObject::connect(QGuiApplication::inputMethod(),
-                                    &QInputMethod::cursorRectangleChanged, box,
-                                    [this, box] { ask(box); }))
-    {}
-    ~AskingInputMethod() { QObject::disconnect(m_asking); }
-    AskingInputMethod(const AskingInputMethod &) = delete;
-    AskingInputMethod &operator=(const AskingInputMethod &) = delete;
-
-    int asked = 0;
-    // The cursor's rectangle last given, in the box's coordinates.
-    QRect told;
-
-private:
-    void ask(QWidget *box)
-    {
-        ++asked;
-        QGuiApplication::inputMethod()->cursorRectangle();
-        told = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    }
-
-    QMetaObject::Connection m_asking;
-};
-
-// One thing the user does.
-struct Stroke
-{
-    enum Kind { Keys, Type, Compose, Commit, MenuDelete, ClickLine };
-    Kind kind;
-    QString text;
-};
-Stroke keys(const char *sequence)
-{
-    return {Stroke::Keys, QString::fromLatin1(sequence)};
-}
-Stroke type(const char *text)
-{
-    return {Stroke::Type, QString::fromUtf8(text)};
-}
-// What the input method shows while it composes.
-Stroke compose(const char *text)
-{
-    return {Stroke::Compose, QString::fromUtf8(text)};
-}
-// What the input method puts into the text, ending what it composed.
-Stroke commit(const char *text)
-{
-    return {Stroke::Commit, QString::fromUtf8(text)};
-}
-Stroke menuDelete()
-{
-    return {Stroke::MenuDelete, {}};
-}
-// A click at the start of line `line`.
-Stroke clickLine(int line)
-{
-    return {Stroke::ClickLine, QString::number(line)};
-}
-
-// Where the start of line `line` is drawn in `widget`, a box or a plain text box.
-QPoint lineStartIn(QWidget *widget, int line)
-{
-    if (auto *box = qobject_cast<LineTextView *>(widget))
-        return box->cursorRect({line, 0}).center();
-    auto *plain = qobject_cast<QPlainTextEdit *>(widget);
-    return plain->cursorRect(QTextCursor(plain->document()->findBlockByNumber(line))).center();
-}
-
-QKeySequence sequenceOf(const QString &name)
-{
-    if (name == u"Undo")
-        return QKeySequence(QKeySequence::Undo);
-    if (name == u"Redo")
-        return QKeySequence(QKeySequence::Redo);
-    return QKeySequence::fromString(name);
-}
-
-// Types `text` as the keyboard does, a character a key.
-void typeInto(QWidget *widget, QStringView text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length).toString();
-        i += length;
-        if (character.at(0).unicode() < 0x80) {
-            QTest::keyClick(widget, character.at(0).toLatin1());
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-void sendComposing(QWidget *widget, const QString &preedit, const QString &committed = {},
-                   int cursor = -1)
-{
-    QList<QInputMethodEvent::Attribute> attributes;
-    if (cursor >= 0)
-        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, cursor, 1);
-    QInputMethodEvent event(preedit, attributes);
-    event.setCommitString(committed);
-    QApplication::sendEvent(widget, &event);
-}
-
-// Does `stroke` to `widget`, whose context menu `menu` makes.
-void perform(QWidget *widget, const Stroke &stroke, const std::function<QMenu *()> &menu)
-{
-    switch (stroke.kind) {
-    case Stroke::Keys:
-        QTest::keySequence(widget, sequenceOf(stroke.text));
-        break;
-    case Stroke::Type:
-        typeInto(widget, stroke.text);
-        break;
-    case Stroke::Compose:
-        sendComposing(widget, stroke.text);
-        break;
-    case Stroke::Commit:
-        sendComposing(widget, {}, stroke.text);
-        break;
-    case Stroke::ClickLine: {
-        auto *area = qobject_cast<QAbstractScrollArea *>(widget);
-        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
-                          lineStartIn(widget, stroke.text.toInt()));
-        break;
-    }
-    case Stroke::MenuDelete: {
-        const std::unique_ptr<QMenu> shown(menu());
-        const QString caption = QCoreApplication::translate("QWidgetTextControl", "Delete");
-        for (QAction *action : shown->actions()) {
-            if (action->text().section(u'\t', 0, 0) == caption && action->isEnabled())
-                action->trigger();
-        }
-        break;
-    }
-    }
-}
-
-QString textOf(const QPlainTextEdit &plain)
-{
-    // The box ends its lines with CR LF.
-    return plain.toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-}
+using namespace linetextviewsidebyside;
 
 // The keys, the input method and the menu reach the box and a plain text box alike; after each
 // stroke the two hold the same text.
@@ -189,8 +40,8 @@ void expectLikeAPlainTextBox(LineTextView *box, const QString &start,
     plain.setPlainText(QString(start).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     for (size_t i = 0; i < strokes.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "stroke " << i << ": " << strokes[i].text.toStdString());
-        perform(box, strokes[i], [box] { return box->createContextMenu(nullptr); });
-        perform(&plain, strokes[i], [&plain] { return plain.createStandardContextMenu(); });
+        perform(box, strokes[i]);
+        perform(&plain, strokes[i]);
         ASSERT_EQ(box->text().toStdString(), textOf(plain).toStdString());
     }
 }
@@ -254,113 +105,12 @@ TEST_F(LineTextViewTest, EditsWhileComposingEnd)
     }
 }
 
-// The text the box should hold, as plain lines, with its cursor and selection, and its undo
-// steps: every edit is one, and characters typed on at the place the last typing ended join
-// the step of that typing (typing over a selection starts one).
-class PlainModel
-{
-public:
-    explicit PlainModel(const QString &text)
-        : m_text(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
-    {}
-
-    QString text() const { return QString(m_text).replace(u'\n', QStringLiteral("\r\n")); }
-    TextPosition cursor() const { return positionOf(m_cursor); }
-    QString selected() const
-    {
-        return m_text.mid(std::min(m_anchor, m_cursor), std::abs(m_anchor - m_cursor))
-            .replace(u'\n', QStringLiteral("\r\n"));
-    }
-    void moved(TextPosition cursor, bool keepAnchor)
-    {
-        m_cursor = offsetOf(cursor);
-        if (!keepAnchor)
-            m_anchor = m_cursor;
-    }
-    void selectAll()
-    {
-        m_anchor = 0;
-        m_cursor = m_text.size();
-    }
-    // The box's Delete and Backspace: the selection, or the character after or before the
-    // cursor (a line break is one).
-    void erase(bool forward)
-    {
-        if (m_anchor == m_cursor) {
-            if (forward && m_cursor < m_text.size())
-                m_anchor = m_cursor + (m_text.at(m_cursor).isHighSurrogate() ? 2 : 1);
-            else if (!forward && m_cursor > 0)
-                m_anchor = m_cursor - (m_text.at(m_cursor - 1).isLowSurrogate() ? 2 : 1);
-        }
-        replace({}, false);
-    }
-    void replace(QString text, bool typed)
-    {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const qsizetype from = std::min(m_anchor, m_cursor);
-        const qsizetype to = std::max(m_anchor, m_cursor);
-        if (from == to && text.isEmpty())
-            return;
-        const QString before = m_text;
-        m_text.replace(from, to - from, text);
-        m_cursor = m_anchor = from + text.size();
-        m_redo.clear();
-        if (typed && from == to && !m_undo.empty() && m_undo.back().typed &&
-            m_undo.back().done == from) {
-            m_undo.back().after = m_text;
-            m_undo.back().done = m_cursor;
-            return;
-        }
-        m_undo.push_back({before, m_text, to, m_cursor, typed});
-    }
-    void undo() { replay(m_undo, m_redo, true); }
-    void redo() { replay(m_redo, m_undo, false); }
-
-private:
-    struct Step
-    {
-        QString before;
-        QString after;
-        // Where the cursor stands when the step is undone, and done.
-        qsizetype undone;
-        qsizetype done;
-        bool typed;
-    };
-
-    void replay(std::vector<Step> &from, std::vector<Step> &to, bool undoing)
-    {
-        if (from.empty())
-            return;
-        Step step = from.back();
-        from.pop_back();
-        step.typed = false;
-        m_text = undoing ? step.before : step.after;
-        m_cursor = m_anchor = undoing ? step.undone : step.done;
-        to.push_back(step);
-    }
-    qsizetype offsetOf(TextPosition position) const
-    {
-        qsizetype offset = 0;
-        for (qsizetype line = 0; line < position.line; ++line)
-            offset = m_text.indexOf(u'\n', offset) + 1;
-        return offset + position.column;
-    }
-    TextPosition positionOf(qsizetype offset) const
-    {
-        const qsizetype lineStart = offset > 0 ? m_text.lastIndexOf(u'\n', offset - 1) + 1 : 0;
-        return {m_text.left(offset).count(u'\n'), offset - lineStart};
-    }
-
-    QString m_text;
-    qsizetype m_cursor = 0;
-    qsizetype m_anchor = 0;
-    std::vector<Step> m_undo;
-    std::vector<Step> m_redo;
-};
-
 // Random edits, moves and undoing, with the input method composing and putting text in at
-// random moments, in a narrow box that wraps: every step ends, leaves the text and the cursor
-// the plain model has, and keeps the input method's rectangle inside the box.
+// random moments, in a narrow box that wraps: every step ends, and keeps the input method's
+// rectangle inside the box. Beside the box a plain text box takes the same edits, with nothing
+// composed in it: what the box composes goes with its cursor and stands apart from its edits,
+// so after each step the two hold the same text, cursor, selection and steps to undo. The
+// cursor moves by rows of the box; the plain text box's cursor is put where the box's went.
 TEST_F(LineTextViewTest, RandomEditsWhileComposing)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
@@ -385,6 +135,16 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
     const char *const moves[] = {"Left",      "Right",    "Up",        "Down",
                                  "Home",      "End",      "PgUp",      "PgDown",
                                  "Ctrl+Home", "Ctrl+End", "Ctrl+Left", "Ctrl+Right"};
+    SideBySide both(view.get());
+    // The plain text box's cursor and selection put where the box's are.
+    const auto followTheBox = [&](QWidget *widget) {
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(widget)) {
+            QTextCursor cursor = plain->textCursor();
+            cursor.setPosition(both.offsetOf(view->anchorPosition()));
+            cursor.setPosition(both.offsetOf(view->cursorPosition()), QTextCursor::KeepAnchor);
+            plain->setTextCursor(cursor);
+        }
+    };
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const Watchdog watchdog("random edits while composing", 10s);
@@ -397,81 +157,88 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
         };
         AskingInputMethod inputMethod(view.get());
         QApplication::clipboard()->setText(pick(pasted));
-        view->setText(start);
-        PlainModel model(start);
+        both.start(start);
         QString composing;
+        std::string history;
         for (int step = 0; step < 400; ++step) {
             std::string done;
+            bool restarted = false;
             switch (std::uniform_int_distribution(0, 11)(random)) {
             case 0:
             case 1: {
-                const QString text = pick(typed);
-                done = "type " + text.toStdString();
-                typeInto(view.get(), text);
-                model.replace(text, true);
+                const Stroke stroke = type(pick(typed).toUtf8().constData());
+                done = describe(stroke);
+                restarted = both.perform(stroke);
                 break;
             }
-            case 2:
-                done = chance(50) ? "Delete" : "Backspace";
-                QTest::keySequence(view.get(),
-                                   QKeySequence::fromString(QString::fromStdString(done)));
-                model.erase(done == "Delete");
+            case 2: {
+                const Stroke stroke = keys(chance(50) ? "Delete" : "Backspace");
+                done = describe(stroke);
+                restarted = both.perform(stroke);
                 break;
+            }
             case 3:
                 done = "Return";
-                QTest::keyClick(view.get(), Qt::Key_Return);
-                model.replace(QStringLiteral("\n"), false);
+                restarted = both.perform(keys("Return"));
                 break;
             case 4: {
                 const bool all = chance(50);
                 done = all ? "select all, paste" : "paste";
                 if (chance(50))
                     QApplication::clipboard()->setText(pick(pasted));
-                if (all) {
-                    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
-                    model.selectAll();
-                }
-                QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
-                model.replace(QApplication::clipboard()->text(), false);
+                if (all)
+                    both.perform(keys("Ctrl+A"));
+                restarted = both.perform(keys("Ctrl+V"));
                 break;
             }
-            case 5:
+            case 5: {
                 done = "cut";
-                if (model.selected().isEmpty())
-                    break;
-                QTest::keyClick(view.get(), Qt::Key_X, Qt::ControlModifier);
-                EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-                          model.selected().toStdString());
-                model.replace({}, false);
+                const QString selected = view->selectedText();
+                QString cut;
+                restarted = both.act(StrokeKind::Edit, [&](QWidget *widget) {
+                    QTest::keyClick(widget, Qt::Key_X, Qt::ControlModifier);
+                    if (widget == view.get())
+                        cut = QApplication::clipboard()->text();
+                });
+                if (!selected.isEmpty())
+                    EXPECT_EQ(cut.toStdString(), selected.toStdString());
                 break;
+            }
             case 6:
                 done = "undo";
-                QTest::keySequence(view.get(), QKeySequence::Undo);
-                model.undo();
+                both.perform(keys("Undo"));
                 break;
             case 7:
                 done = "redo";
-                QTest::keySequence(view.get(), QKeySequence::Redo);
-                model.redo();
+                both.perform(keys("Redo"));
                 break;
             case 8:
             case 9: {
                 const bool select = chance(30);
-                const QString move = QString::fromLatin1(pick(moves));
-                done = (select ? "Shift+" : "") + move.toStdString();
-                QTest::keySequence(view.get(),
-                                   QKeySequence::fromString((select ? "Shift+" : "") + move));
-                model.moved(view->cursorPosition(), select);
+                const QString move = (select ? "Shift+" : "") + QString::fromLatin1(pick(moves));
+                done = move.toStdString();
+                both.act(StrokeKind::Move, [&](QWidget *widget) {
+                    if (widget == view.get())
+                        QTest::keySequence(widget, QKeySequence::fromString(move));
+                    else
+                        followTheBox(widget);
+                });
                 break;
             }
             case 10: {
                 const QString text = pick(composed);
+                const int cursor = std::uniform_int_distribution(0, int(text.size()))(random);
                 done = "compose " + text.toStdString();
-                sendComposing(view.get(), text, {},
-                              std::uniform_int_distribution(0, int(text.size()))(random));
-                // Composing something new over a selection takes it away.
-                if (text != composing)
-                    model.replace({}, false);
+                // Composing something new over a selection takes it away: in the plain text
+                // box a composition begun and ended at once.
+                restarted = both.act(StrokeKind::Edit, [&](QWidget *widget) {
+                    if (widget == view.get()) {
+                        sendComposing(widget, text, {}, cursor);
+                    } else if (text != composing) {
+                        sendComposing(widget, text);
+                        sendComposing(widget, {});
+                    }
+                });
                 composing = text;
                 break;
             }
@@ -479,16 +246,19 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
                 const QString text = pick(composed);
                 const QString next = chance(50) ? pick(composed) : QString();
                 done = "commit " + text.toStdString() + ", compose " + next.toStdString();
-                sendComposing(view.get(), next, text);
-                model.replace(text, true);
+                restarted = both.act(StrokeKind::Edit, [&](QWidget *widget) {
+                    sendComposing(widget, widget == view.get() ? next : QString(), text);
+                });
                 composing = next;
                 break;
             }
             }
+            // Starting afresh sets the box's text, which ends what it composed.
+            if (restarted)
+                composing.clear();
+            history += (restarted ? "; afresh after " : ", ") + done;
             SCOPED_TRACE(testing::Message() << "step " << step << ": " << done);
-            ASSERT_EQ(view->text().toStdString(), model.text().toStdString());
-            ASSERT_EQ(view->cursorPosition(), model.cursor());
-            ASSERT_EQ(view->selectedText().toStdString(), model.selected().toStdString());
+            ASSERT_TRUE(both.same()) << history;
             expectInsideTheBox(*view, cursorRectangle(*view));
         }
         EXPECT_GT(inputMethod.asked, 0);

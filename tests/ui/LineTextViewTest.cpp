@@ -104,8 +104,8 @@ TEST(LineTextTest, EditsReplaceBetweenPlacesAndUndo)
     for (const char16_t c : u"abc")
         if (c)
             text.replace({1, text.line(1).size()}, {1, text.line(1).size()}, QStringView(&c, 1),
-                         true);
-    text.replace({0, 0}, {0, 0}, u"!", true);
+                         LineText::EditKind::Typed);
+    text.replace({0, 0}, {0, 0}, u"!", LineText::EditKind::Typed);
     EXPECT_EQ(text.text(), QStringLiteral("!0123\r\nabcdabc\r\nxyz"));
     text.undo();
     EXPECT_EQ(text.text(), QStringLiteral("0123\r\nabcdabc\r\nxyz"));
@@ -133,7 +133,7 @@ TEST(LineTextTest, EditsCostWhatTheyChange)
     timer.start();
     TextPosition at{1, 500'000};
     for (int i = 0; i < 200; ++i)
-        at = text.replace(at, at, u"中", true);
+        at = text.replace(at, at, u"中", LineText::EditKind::Typed);
     // Each character added to the line at once; a line copied at every character took seconds
     // and hundreds of megabytes.
     EXPECT_LT(timer.elapsed(), 100);

@@ -1,0 +1,448 @@
+#include "LineTextViewFixture.h"
+#include "LineTextViewSideBySide.h"
+#include "Watchdog.h"
+#include "ui/LineTextView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+// The box edits as a plain text box does, stroke by stroke: the steps undo takes back, where
+// the cursor keys stop, what Backspace and Delete take.
+namespace linetextviewstrokestest {
+
+using namespace std::chrono_literals;
+using namespace linetextviewsidebyside;
+
+QString fromEscaped(const char *text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("\\u0301"), QString(QChar(0x301)));
+}
+
+// Each stroke, and the text and the cursor (an offset, line breaks counting one) a plain text
+// box shows after it: the box shows the same after every stroke.
+TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
+{
+    struct After
+    {
+        Stroke stroke;
+        const char *text;
+        int cursor;
+    };
+    const struct
+    {
+        const char *name;
+        const char *start;
+        std::vector<After> strokes;
+    } cases[] = {
+        {"each commit of the input method is a step",
+         "",
+         {{commit("我们"), "我们", 2},
+          {commit("今天"), "我们今天", 4},
+          {commit("发货"), "我们今天发货", 6},
+          {keys("Ctrl+Z"), "我们今天", 4},
+          {keys("Ctrl+Z"), "我们", 2}}},
+        {"a commit is a step after typing",
+         "",
+         {{type("ab"), "ab", 2}, {commit("中文"), "ab中文", 4}, {keys("Ctrl+Z"), "ab", 2}}},
+        {"typing runs on from a commit",
+         "",
+         {{commit("中文"), "中文", 2}, {type("xy"), "中文xy", 4}, {keys("Ctrl+Z"), "", 0}}},
+        {"typing after an undone line break",
+         "",
+         {{type("hello"), "hello", 5},
+          {keys("Return"), "hello\r\n", 6},
+          {keys("Ctrl+Z"), "hello", 5},
+          {type(" world"), "hello world", 11},
+          {keys("Ctrl+Z"), "hello", 5}}},
+        {"typing after undoing typing over everything",
+         "",
+         {{type("hello"), "hello", 5},
+          {keys("Ctrl+A"), "hello", 5},
+          {type("X"), "X", 1},
+          {keys("Ctrl+Z"), "hello", 5},
+          {type("Y"), "helloY", 6},
+          {keys("Ctrl+Z"), "hello", 5}}},
+        {"Delete after an undo runs on from the Delete before",
+         "d ",
+         {{keys("Delete"), " ", 0},
+          {type("y"), "y ", 1},
+          {keys("Ctrl+Z"), " ", 0},
+          {keys("Delete"), "", 0},
+          {keys("Ctrl+Z"), "d ", 2}}},
+        {"typing runs on after an undone Backspace",
+         "",
+         {{type("abc"), "abc", 3},
+          {keys("Backspace"), "ab", 2},
+          {keys("Ctrl+Z"), "abc", 3},
+          {type("d"), "abcd", 4},
+          {keys("Ctrl+Z"), "", 0}}},
+        {"a run of Backspace is a step",
+         "hello world",
+         {{keys("End"), "hello world", 11},
+          {keys("Backspace"), "hello worl", 10},
+          {keys("Backspace"), "hello wor", 9},
+          {keys("Backspace"), "hello wo", 8},
+          {keys("Ctrl+Z"), "hello world", 11}}},
+        {"a run of Delete is a step",
+         "hello world",
+         {{keys("Home"), "hello world", 0},
+          {keys("Delete"), "ello world", 0},
+          {keys("Delete"), "llo world", 0},
+          {keys("Delete"), "lo world", 0},
+          {keys("Ctrl+Z"), "hello world", 3}}},
+        {"Backspace and Delete in turn",
+         "abcdef",
+         {{keys("Right"), "abcdef", 1},
+          {keys("Right"), "abcdef", 2},
+          {keys("Right"), "abcdef", 3},
+          {keys("Backspace"), "abdef", 2},
+          {keys("Delete"), "abef", 2},
+          {keys("Backspace"), "aef", 1},
+          {keys("Ctrl+Z"), "abcdef", 4}}},
+        {"a line break taken is a step of its own",
+         "ab\r\ncd",
+         {{keys("End"), "ab\r\ncd", 2},
+          {keys("Delete"), "abcd", 2},
+          {keys("Delete"), "abd", 2},
+          {keys("Ctrl+Z"), "abcd", 3},
+          {keys("Ctrl+Z"), "ab\r\ncd", 3}}},
+        {"Backspace runs on from typed text into the text set",
+         "ab",
+         {{keys("End"), "ab", 2},
+          {type("c"), "abc", 3},
+          {keys("Backspace"), "ab", 2},
+          {keys("Backspace"), "a", 1},
+          {keys("Ctrl+Z"), "abc", 3}}},
+        {"but not past a line break of the text set",
+         "ab\r\ncd",
+         {{keys("Ctrl+End"), "ab\r\ncd", 5},
+          {type("e"), "ab\r\ncde", 6},
+          {keys("Backspace"), "ab\r\ncd", 5},
+          {keys("Backspace"), "ab\r\nc", 4},
+          {keys("Ctrl+Z"), "ab\r\ncd", 5}}},
+        {"Left and Right end a selection at its edge",
+         "abcdef",
+         {{keys("Shift+Right"), "abcdef", 1},
+          {keys("Shift+Right"), "abcdef", 2},
+          {keys("Right"), "abcdef", 2},
+          {keys("End"), "abcdef", 6},
+          {keys("Shift+Left"), "abcdef", 5},
+          {keys("Shift+Left"), "abcdef", 4},
+          {keys("Left"), "abcdef", 4},
+          {keys("Shift+Left"), "abcdef", 3},
+          {keys("Ctrl+Left"), "abcdef", 0}}},
+        {"Ctrl+Backspace stops at punctuation",
+         ",y",
+         {{keys("End"), ",y", 2}, {keys("Ctrl+Backspace"), ",", 1}}},
+        {"Ctrl+Delete takes punctuation alone",
+         "-公告word ",
+         {{keys("Home"), "-公告word ", 0}, {keys("Ctrl+Delete"), "公告word ", 0}}},
+        // Words end at blanks and at ASCII punctuation, not inside Chinese text.
+        {"words of Chinese text and punctuation",
+         "订单号：1234，发货 (EMS) 圆通快递。",
+         {{keys("Ctrl+Right"), "订单号：1234，发货 (EMS) 圆通快递。", 12},
+          {keys("Ctrl+Right"), "订单号：1234，发货 (EMS) 圆通快递。", 13},
+          {keys("Ctrl+Right"), "订单号：1234，发货 (EMS) 圆通快递。", 16},
+          {keys("Ctrl+Right"), "订单号：1234，发货 (EMS) 圆通快递。", 18},
+          {keys("Ctrl+Right"), "订单号：1234，发货 (EMS) 圆通快递。", 23},
+          {keys("Ctrl+Left"), "订单号：1234，发货 (EMS) 圆通快递。", 18},
+          {keys("Ctrl+Backspace"), "订单号：1234，发货 (EMS圆通快递。", 16},
+          {keys("Ctrl+Left"), "订单号：1234，发货 (EMS圆通快递。", 13},
+          {keys("Ctrl+Left"), "订单号：1234，发货 (EMS圆通快递。", 12},
+          {keys("Ctrl+Left"), "订单号：1234，发货 (EMS圆通快递。", 0}}},
+        {"a character and its accent are one",
+         "e\\u0301x",
+         {{keys("Home"), "e\\u0301x", 0},
+          {keys("Delete"), "x", 0},
+          {keys("Ctrl+Z"), "e\\u0301x", 2},
+          {keys("Home"), "e\\u0301x", 0},
+          {keys("Right"), "e\\u0301x", 2},
+          {keys("Shift+Left"), "e\\u0301x", 0},
+          {keys("End"), "e\\u0301x", 3},
+          {keys("Backspace"), "e\\u0301", 2},
+          {keys("Backspace"), "e", 1}}},
+        {"an accent typed apart from its character is taken in a step of its own",
+         "ex",
+         {{keys("Right"), "ex", 1},
+          {key(fromEscaped("\\u0301")), "e\\u0301x", 2},
+          {keys("Home"), "e\\u0301x", 0},
+          {keys("Delete"), "x", 0},
+          {keys("Ctrl+Z"), "\\u0301x", 1},
+          {keys("Ctrl+Z"), "e\\u0301x", 1}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SideBySide both(view.get());
+        both.start(fromEscaped(c.start));
+        for (const After &after : c.strokes) {
+            SCOPED_TRACE(describe(after.stroke));
+            both.perform(after.stroke);
+            const QString text = fromEscaped(after.text);
+            const QTextCursor plainCursor = both.plain().textCursor();
+            EXPECT_EQ(SideBySide::shown(textOf(both.plain())), SideBySide::shown(text))
+                << "in the plain text box";
+            EXPECT_EQ(plainCursor.position(), after.cursor) << "in the plain text box";
+            EXPECT_EQ(SideBySide::shown(view->text()), SideBySide::shown(text)) << "in the box";
+            EXPECT_EQ(view->cursorPosition(), placeIn(*view, after.cursor)) << "in the box";
+        }
+    }
+}
+
+// The cursor keys, Backspace and Delete read only the part of a line about the cursor, wider
+// while a step goes on to the part's edge: over a word, a run of blanks or of punctuation, a
+// character with many accents, each longer than such a part, they stop where the plain text
+// box stops, which lays out the whole line.
+TEST_F(LineTextViewTest, StepsOverLongRunsStopAsInAPlainTextBox)
+{
+    view->resize(20000, 200);
+    const QString runs[] = {"ab ",
+                            QString(700, u'x'),
+                            QString(700, u' '),
+                            "e" + QString(300, QChar(0x301)),
+                            "-" + QStringLiteral("中文").repeated(200),
+                            QString(400, u','),
+                            "z ",
+                            QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3").repeated(150),
+                            "."};
+    QString line;
+    // From the start of each run, a place inside it, and its middle; a flag has four code
+    // units, and the place inside the run of flags falls inside one.
+    std::vector<int> places;
+    for (const QString &run : runs) {
+        places.insert(places.end(), {int(line.size()), int(line.size() + 1),
+                                     int(line.size() + run.size() / 2 + 1)});
+        line += run;
+    }
+    places.push_back(int(line.size()));
+    const char *const strokes[] = {"Left",      "Right",  "Ctrl+Left",   "Ctrl+Right",
+                                   "Backspace", "Delete", "Ctrl+Delete", "Ctrl+Backspace"};
+    SideBySide both(view.get());
+    both.start(line);
+    for (const int from : places) {
+        for (const char *const stroke : strokes) {
+            SCOPED_TRACE(testing::Message() << stroke << " from " << from);
+            both.perform(setCursor(from, false));
+            both.perform(keys(stroke));
+            ASSERT_TRUE(both.same());
+            if (view->text().size() != line.size())
+                both.perform(keys("Undo"));
+            ASSERT_TRUE(both.same());
+        }
+    }
+}
+
+// The cursor keys, Backspace and Delete in a line of a million characters take the time they
+// take in a short one.
+TEST_F(LineTextViewTest, CursorKeysInAVeryLongLineAreQuick)
+{
+    setColumns(64);
+    view->setText(QStringLiteral("abcdefghi, ").repeated(100'000));
+    view->setCursorPosition({0, 500'000});
+    view->repaint();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 20; ++i) {
+        for (const QKeySequence::StandardKey key :
+             {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousWord,
+              QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::Delete,
+              QKeySequence::DeleteEndOfWord, QKeySequence::Backspace,
+              QKeySequence::DeleteStartOfWord})
+            QTest::keySequence(view.get(), key);
+    }
+    // Some tens of milliseconds in a debug build; the line laid out whole takes some 50 ms a
+    // key in a release build.
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_LT(view->line(0).size(), 1'100'000 - 20 * 4);
+}
+
+// The seeds run: ZORBIN_PLAIN_BOX_SEEDS, a number, runs that many instead (by hand, thousands).
+int seedCount()
+{
+    const int asked = qEnvironmentVariableIntValue("ZORBIN_PLAIN_BOX_SEEDS");
+    return asked > 0 ? asked : 30;
+}
+
+// Strokes drawn from a seed go to the box and to a plain text box alike: typing (Chinese text,
+// punctuation, a character with its accent, characters outside the basic plane), Tab, Return,
+// the input method composing and committing, Backspace and Delete with and without Ctrl, the
+// cursor keys with and without Shift and Ctrl, select all, cut, copy, paste, undo and redo by
+// keys and by call, the cursor set by a call. After every stroke the two hold the same text,
+// the same cursor and selection, and can both undo and redo, or not. Where the plain text box
+// goes its own way on purpose (SideBySide), both start afresh from what they hold. While the
+// input method composes, the keys go to it, as with ibus or fcitx: only what it sends reaches
+// the box. Lines stay far narrower than the box, which wraps none.
+TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->resize(20000, 200);
+    ASSERT_GT(view->rowColumns(), 2000);
+    const QString starts[] = {
+        "",
+        "hello world",
+        "d ",
+        "ab\r\ncd",
+        QStringLiteral("-公告word ,y"),
+        fromEscaped("e\\u0301x 中文，标点。"),
+        QStringLiteral(" 发货日期         用户名            发货方式          包裹号\r\n") +
+            QString(20, u'-') +
+            QStringLiteral("\r\n2012-03-19   张三(zhangsan)      圆通快递   "
+                           "         12345678901234\r\n\r\n") +
+            QString(20, u'-'),
+        "\r\n\r\nx",
+    };
+    // What one key types: letters, digits, punctuation, Chinese, blanks, a character with its
+    // accent, the accent alone, a character of two code units, a flag of two such.
+    QStringList typed = QStringLiteral("a b x 1 , . - ' ( ) _ 中 文 ， 。 　").split(u' ');
+    typed << " "
+          << " " << fromEscaped("e\\u0301") << fromEscaped("\\u0301")
+          << QString::fromUtf8("\xF0\x9F\x93\xA6")
+          << QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3");
+    const QString pasted[] = {"one",
+                              "two\r\nlines",
+                              "\r\n",
+                              QStringLiteral("中文，公告 "),
+                              fromEscaped("e\\u0301"),
+                              "-x- ",
+                              "  "};
+    const QString composed[] = {"z", "zhong", "wo men", QStringLiteral("中文")};
+    const QString committed[] = {QStringLiteral("我们"), QStringLiteral("今天"),
+                                 QStringLiteral("发货"), QStringLiteral("，"), "ok"};
+    const char *const moves[] = {"Left", "Right", "Home", "End"};
+    const char *const erasers[] = {"Backspace", "Delete", "Ctrl+Backspace", "Ctrl+Delete"};
+    const char *const clipboardKeys[] = {"Ctrl+A", "Ctrl+X", "Ctrl+C"};
+    constexpr int Steps = 300;
+    const int seeds = seedCount();
+    std::map<std::string, int> restarts;
+    // A seed that fails stops there; the next seed still runs.
+    const auto run = [&](int seed) {
+        const Watchdog watchdog("seeded strokes", 20s);
+        std::mt19937 random{unsigned(seed)};
+        const auto pick = [&](const auto &among) {
+            return among[std::uniform_int_distribution<size_t>(0, std::size(among) - 1)(random)];
+        };
+        const auto chance = [&](int percent) {
+            return std::uniform_int_distribution(0, 99)(random) < percent;
+        };
+        AskingInputMethod inputMethod(view.get());
+        SideBySide both(view.get());
+        const QString start = pick(starts);
+        both.start(start);
+        QApplication::clipboard()->setText(pick(pasted));
+        std::string done = "start \"" + SideBySide::shown(start) + "\"";
+        QString composing;
+        Stroke last = {Stroke::UndoCall};
+        for (int step = 0; step < Steps; ++step) {
+            Stroke stroke = keys("Ctrl+A");
+            // A key held or pressed again: runs of typing, of Backspace, of moves.
+            if (composing.isEmpty() && (last.kind == Stroke::Keys || last.kind == Stroke::Key) &&
+                chance(30)) {
+                stroke = last;
+            } else if (!composing.isEmpty()) {
+                const int roll = std::uniform_int_distribution(0, 99)(random);
+                const QString next = roll < 55 ? pick(composed) : QString();
+                const QString put = roll >= 40 && roll < 85 ? pick(committed) : QString();
+                stroke =
+                    compose(next, put, std::uniform_int_distribution(0, int(next.size()))(random));
+                composing = next;
+            } else {
+                switch (std::uniform_int_distribution(0, 19)(random)) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                    stroke = key(pick(typed));
+                    break;
+                case 4:
+                    stroke = keys(chance(50) ? "Tab" : "Return");
+                    break;
+                case 5:
+                    composing = pick(composed);
+                    stroke = compose(composing, {}, int(composing.size()));
+                    break;
+                case 6:
+                case 7:
+                case 8:
+                    stroke = keys(pick(erasers));
+                    break;
+                case 9:
+                case 10:
+                case 11:
+                case 12: {
+                    const QString move = QString(chance(30) ? "Shift+" : "") +
+                                         (chance(30) ? "Ctrl+" : "") + pick(moves);
+                    stroke = {Stroke::Keys, move};
+                    break;
+                }
+                case 13:
+                    stroke = keys(pick(clipboardKeys));
+                    break;
+                case 14:
+                    if (chance(40))
+                        QApplication::clipboard()->setText(pick(pasted));
+                    stroke = keys("Ctrl+V");
+                    break;
+                case 15:
+                case 16:
+                    stroke = chance(70) ? keys("Undo") : Stroke{Stroke::UndoCall};
+                    break;
+                case 17:
+                    stroke = chance(70) ? keys("Redo") : Stroke{Stroke::RedoCall};
+                    break;
+                default: {
+                    // Never inside a surrogate pair, where no key or click puts the cursor:
+                    // the plain text box may then take half of the pair, as with a lone
+                    // surrogate typed.
+                    const QString text = both.plain().toPlainText();
+                    int at = std::uniform_int_distribution(0, int(text.size()))(random);
+                    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate())
+                        --at;
+                    stroke = setCursor(at, chance(40));
+                    break;
+                }
+                }
+            }
+            last = stroke;
+            done += ", " + describe(stroke);
+            if (both.perform(stroke)) {
+                done = "start \"" + SideBySide::shown(textOf(both.plain())) + "\" (afresh)";
+                composing.clear();
+            }
+            ASSERT_TRUE(both.same()) << "seed " << seed << ", step " << step << ": " << done;
+            // The text stays far narrower than the box.
+            if (view->text().size() > 1000) {
+                sendComposing(view.get(), {});
+                sendComposing(&both.plain(), {});
+                both.start(start);
+                done = "start \"" + SideBySide::shown(start) + "\"";
+                composing.clear();
+            }
+        }
+        sendComposing(view.get(), {});
+        sendComposing(&both.plain(), {});
+        for (const auto &[why, count] : both.restartsFor)
+            restarts[why] += count;
+    };
+    for (int seed = 1; seed <= seeds; ++seed)
+        run(seed);
+    if (qEnvironmentVariableIsSet("ZORBIN_PLAIN_BOX_SEEDS")) {
+        std::cout << seeds << " seeds of " << Steps << " strokes; started afresh:";
+        for (const auto &[why, count] : restarts)
+            std::cout << " " << why << " " << count << ",";
+        std::cout << std::endl;
+    }
+}
+
+} // namespace linetextviewstrokestest
