@@ -429,6 +429,17 @@ bool IsCurrencyAmount(double value)
     return std::isfinite(value) && std::fabs(value) <= LargestCurrencyAmount;
 }
 
+double CheckedCurrency(double value)
+{
+    const double amount = ToCurrency(value);
+    if (!std::isfinite(value) || !IsCurrencyAmount(amount))
+        throw std::domain_error(QStringLiteral("金额%1超出了可记的范围（-%2到%2）！")
+                                    .arg(QString::number(value, 'g', 17))
+                                    .arg(qint64(LargestCurrencyAmount))
+                                    .toStdString());
+    return amount;
+}
+
 double CurrencyArithmetic(double left, QChar operation, double right)
 {
     const double a = ToCurrency(left);
