@@ -57,8 +57,14 @@ TypedMoney ReadTypedMoney(const QString &text)
     if (trimmed.isEmpty())
         return {0, MoneyTextFault::Empty};
     double value = 0;
-    if (!Text::parseNumber(trimmed, &value))
-        return {0, MoneyTextFault::NotANumber};
+    if (!Text::parseNumber(trimmed, &value)) {
+        bool read = false;
+        const double number = trimmed.toDouble(&read);
+        if (read)
+            return {0, MoneyTextFault::NotFinite};
+        // A number beyond what a double holds reads as infinity, and not as read.
+        return {0, std::isinf(number) ? MoneyTextFault::BeyondRange : MoneyTextFault::NotANumber};
+    }
     bool beyond = !Db::IsCurrencyAmount(value);
     // Within a unit of the bound the double may have taken a typed amount beyond it onto it.
     if (!beyond && std::fabs(value) >= Db::LargestCurrencyAmount - 1)

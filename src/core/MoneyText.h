@@ -12,8 +12,9 @@
 enum class MoneyTextFault {
     None,
     Empty,       // nothing but blanks
-    NotANumber,  // letters, "NaN", "inf", a number no double holds
-    BeyondRange, // a number beyond the largest amount a currency column holds
+    NotANumber,  // letters, a lone "-", a number too small for a double
+    NotFinite,   // "NaN", "inf"
+    BeyondRange, // a number beyond the largest amount a currency column holds, a double's too
 };
 
 struct TypedMoney

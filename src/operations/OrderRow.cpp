@@ -63,10 +63,19 @@ bool isAmountColumn(const QString &column)
     return amounts.contains(column, Qt::CaseInsensitive);
 }
 
+// A figure of a goods line that its order stores and sums as currency.
+bool isLineAmountColumn(const QString &column)
+{
+    static const QStringList amounts{QStringLiteral("Count"), QStringLiteral("Price"),
+                                     QStringLiteral("Dis"), QStringLiteral("Total")};
+    return amounts.contains(column, Qt::CaseInsensitive);
+}
+
+// An amount never reaches the row beyond what currency holds, whoever computed it.
 QVariant storedValue(const QString &column, const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double && isAmountColumn(column))
-        return Db::ToCurrency(value.toDouble());
+        return Db::CheckedCurrency(value.toDouble());
     return value;
 }
 
@@ -224,7 +233,10 @@ void AddOrderRow(const Db::Named &columns)
 qint64 AddOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
 {
     Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
+    for (const auto &[name, value] : columns.values)
+        all.add(name, value.typeId() == QMetaType::Double && orderrow_detail::isLineAmountColumn(name)
+                          ? QVariant(Db::CheckedCurrency(value.toDouble()))
+                          : value);
     const QPair<QString, QVariant> fresh[] = {{QStringLiteral("bFitGoods"), 0},
                                               {QStringLiteral("bOver"), 0},
                                               {QStringLiteral("Profit"), 0},

@@ -2,16 +2,18 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 #include "platform/text/TextUtil.h"
 
 #include <QHash>
 
 namespace orderdraft_detail {
 
+// Every cell is written as currency, so each reads as an amount does.
 bool isNumber(const QString &text, double *value = nullptr)
 {
     double parsed = 0;
-    const bool ok = Text::parseNumber(text, &parsed);
+    const bool ok = ParseMoneyText(text, &parsed);
     if (value)
         *value = parsed;
     return ok;
@@ -86,6 +88,27 @@ CheckedDraftLines faultAt(const QString &message)
 }
 
 } // namespace orderdraft_detail
+
+std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines)
+{
+    using namespace orderdraft_detail;
+    for (const OrderDraftLine &line : lines) {
+        if (!isUsed(line))
+            continue;
+        const QList<QPair<const QString *, QString>> cells{
+            {&line.count, QStringLiteral("数量")},
+            {&line.price, QStringLiteral("单价")},
+            {&line.dis, QStringLiteral("折扣")},
+            {&line.total, QStringLiteral("金额")},
+        };
+        for (const auto &[text, caption] : cells) {
+            const MoneyTextFault fault = ReadTypedMoney(*text).fault;
+            if (fault == MoneyTextFault::BeyondRange || fault == MoneyTextFault::NotFinite)
+                return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
+        }
+    }
+    return std::nullopt;
+}
 
 CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineRules rules,
                                   const AvailableStockLookup &available)
