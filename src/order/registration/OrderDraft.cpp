@@ -44,10 +44,12 @@ std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, b
         return lineMessage(line.row, QStringLiteral("单价必须为数字！"));
     if (!converted)
         return std::nullopt;
-    if (!isNumber(line.dis, &read.dis))
-        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
+    // 金额 before 折扣: a typed amount beyond the range gives the discount the grid derives
+    // from it, and the refusal names the cell typed into.
     if (!isNumber(line.total, &read.total))
         return lineMessage(line.row, QStringLiteral("金额必须为数字！"));
+    if (!isNumber(line.dis, &read.dis))
+        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
     if (numbers)
         *numbers = read;
     return std::nullopt;
@@ -98,8 +100,8 @@ std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines)
         const QList<QPair<const QString *, QString>> cells{
             {&line.count, QStringLiteral("数量")},
             {&line.price, QStringLiteral("单价")},
-            {&line.dis, QStringLiteral("折扣")},
             {&line.total, QStringLiteral("金额")},
+            {&line.dis, QStringLiteral("折扣")},
         };
         for (const auto &[text, caption] : cells) {
             const MoneyTextFault fault = ReadTypedMoney(*text).fault;
