@@ -302,14 +302,14 @@ void RenameBundleInOrderLines(const QString &oldNo, const QString &newNo)
 void StoreLineProfit(qint64 lineId, double profit)
 {
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET Profit = ? WHERE RecID = ?"),
-             {Db::ToCurrency(profit), lineId});
+             {Db::CheckedCurrency(profit), lineId});
 }
 
 void MarkLineSettled(qint64 lineId, double profit)
 {
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_TradeGoods SET Profit = ?, bOver = 1 WHERE RecID = ?"),
-             {Db::ToCurrency(profit), lineId});
+             {Db::CheckedCurrency(profit), lineId});
 }
 
 void ReopenOrderLines(const QString &key)
@@ -322,7 +322,7 @@ void StoreLineReturn(qint64 lineId, double returned, double profit)
 {
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_TradeGoods SET Count_sellback = ?, Profit = ? WHERE RecID = ?"),
-             {Db::ToCurrency(returned), Db::ToCurrency(profit), lineId});
+             {Db::CheckedCurrency(returned), Db::CheckedCurrency(profit), lineId});
 }
 
 QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures)
