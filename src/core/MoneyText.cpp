@@ -26,8 +26,7 @@ std::optional<bool> digitsBeyondLargest(const QString &text)
     if (!match.hasMatch())
         return std::nullopt;
     bool ok = true;
-    const qint64 exponent =
-        match.captured(3).isEmpty() ? 0 : match.captured(3).toLongLong(&ok);
+    const qint64 exponent = match.captured(3).isEmpty() ? 0 : match.captured(3).toLongLong(&ok);
     // Near the bound a longer exponent than this means a mantissa of as many zeros.
     constexpr qint64 FarExponent = 10000;
     if (!ok || std::llabs(exponent) > FarExponent)

@@ -69,8 +69,8 @@ CustomerValues mergedValues(const CustomerMergeEntry &e, const CustomerMergeSums
         totalOf(e.preDeposit, shown.preDeposit, now.preDeposit, QStringLiteral("预存余额"));
     v.times = qRound(totalOf(e.times, shown.times, now.times).value_or(0));
     v.amount = totalOf(e.amount, shown.amount, now.amount, QStringLiteral("交易额"));
-    v.amount_include_ship = totalOf(e.amount_include_ship, shown.amountInclShip,
-                                    now.amountInclShip, QStringLiteral("交易额(含邮资)"));
+    v.amount_include_ship = totalOf(e.amount_include_ship, shown.amountInclShip, now.amountInclShip,
+                                    QStringLiteral("交易额(含邮资)"));
     v.Reserved1 = e.Reserved1;
     v.Reserved2 = e.Reserved2;
     v.Reserved3 = e.Reserved3;

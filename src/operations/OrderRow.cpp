@@ -234,9 +234,10 @@ qint64 AddOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Nam
 {
     Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
     for (const auto &[name, value] : columns.values)
-        all.add(name, value.typeId() == QMetaType::Double && orderrow_detail::isLineAmountColumn(name)
-                          ? QVariant(Db::CheckedCurrency(value.toDouble()))
-                          : value);
+        all.add(name,
+                value.typeId() == QMetaType::Double && orderrow_detail::isLineAmountColumn(name)
+                    ? QVariant(Db::CheckedCurrency(value.toDouble()))
+                    : value);
     const QPair<QString, QVariant> fresh[] = {{QStringLiteral("bFitGoods"), 0},
                                               {QStringLiteral("bOver"), 0},
                                               {QStringLiteral("Profit"), 0},
@@ -320,9 +321,10 @@ void ReopenOrderLines(const QString &key)
 
 void StoreLineReturn(qint64 lineId, double returned, double profit)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_TradeGoods SET Count_sellback = ?, Profit = ? WHERE RecID = ?"),
-             {Db::CheckedCurrency(returned), Db::CheckedCurrency(profit), lineId});
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE zt_TradeGoods SET Count_sellback = ?, Profit = ? WHERE RecID = ?"),
+        {Db::CheckedCurrency(returned), Db::CheckedCurrency(profit), lineId});
 }
 
 QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures)

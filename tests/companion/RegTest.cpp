@@ -564,14 +564,15 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
     rows::goods("G1").name("茶杯").retailPrice(10).stock(1000).add();
     rows::customer("buyer").name("张三").add();
     const auto written = [] {
-        return Db::scalar(MainConnStr,
-                          "SELECT (SELECT count(*) FROM zt_Trade) || '|' || "
-                          "(SELECT count(*) FROM zt_TradeGoods) || '|' || "
-                          "(SELECT count(*) FROM zt_TradeLog) || '|' || "
-                          "(SELECT count(*) FROM qv_TradeLog) || '|' || (SELECT count(*) FROM zt_NO)"
-                          " || '|' || (SELECT count(*) FROM zt_cache) || '|' || "
-                          "(SELECT group_concat(GoodsNO || '=' || ifnull(OrderCount, ''), ',') "
-                          "FROM zt_Goods)")
+        return Db::scalar(
+                   MainConnStr,
+                   "SELECT (SELECT count(*) FROM zt_Trade) || '|' || "
+                   "(SELECT count(*) FROM zt_TradeGoods) || '|' || "
+                   "(SELECT count(*) FROM zt_TradeLog) || '|' || "
+                   "(SELECT count(*) FROM qv_TradeLog) || '|' || (SELECT count(*) FROM zt_NO)"
+                   " || '|' || (SELECT count(*) FROM zt_cache) || '|' || "
+                   "(SELECT group_concat(GoodsNO || '=' || ifnull(OrderCount, ''), ',') "
+                   "FROM zt_Goods)")
             .toString();
     };
     std::unique_ptr<TForm_Reg> window;
@@ -603,18 +604,38 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
         QStringList lineColumns;
     };
     const QList<Box> boxes{
-        {"应收邮资", "G0", [&](const QString &text) { hostile::paste(window->Edit18, text); },
-         [&] { return window->Edit18->currentText(); }, "应收邮资应该为数字！",
-         [&]() -> QWidget * { return window->Edit18; }, {"PostFee", "TradeValue"}, {}},
-        {"合计应收", "G1", [&](const QString &text) { window->suiEdit2->setText(text); },
-         [&] { return window->suiEdit2->text(); }, "应收款必须为数字！",
-         [&]() -> QWidget * { return window->suiEdit2; }, {}, {}},
-        {"单价", "G1", [&](const QString &text) { pasteIntoCell(Grid::PriceColumn, text); },
-         cell(Grid::PriceColumn), "第【1】行货品的单价必须为数字！", nullptr, {"Total", "TradeValue"},
+        {"应收邮资",
+         "G0",
+         [&](const QString &text) { hostile::paste(window->Edit18, text); },
+         [&] { return window->Edit18->currentText(); },
+         "应收邮资应该为数字！",
+         [&]() -> QWidget * { return window->Edit18; },
+         {"PostFee", "TradeValue"},
+         {}},
+        {"合计应收",
+         "G1",
+         [&](const QString &text) { window->suiEdit2->setText(text); },
+         [&] { return window->suiEdit2->text(); },
+         "应收款必须为数字！",
+         [&]() -> QWidget * { return window->suiEdit2; },
+         {},
+         {}},
+        {"单价",
+         "G1",
+         [&](const QString &text) { pasteIntoCell(Grid::PriceColumn, text); },
+         cell(Grid::PriceColumn),
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
          {"Price", "Total"}},
-        {"金额", "G1", [&](const QString &text) { pasteIntoCell(Grid::TotalColumn, text); },
-         cell(Grid::TotalColumn), "第【1】行货品的金额必须为数字！", nullptr,
-         {"Total", "TradeValue"}, {"Total"}},
+        {"金额",
+         "G1",
+         [&](const QString &text) { pasteIntoCell(Grid::TotalColumn, text); },
+         cell(Grid::TotalColumn),
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
+         {"Total"}},
     };
     for (const Box &box : boxes) {
         const QString name = QString::fromUtf8(box.name);
@@ -645,8 +666,8 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
             folder.dialogs().clear();
             QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
             EXPECT_EQ(folder.dialogs().lastText(), "登记完成！");
-            const QSqlRecord order = *Db::selectFirst(
-                MainConnStr, "SELECT * FROM zt_Trade ORDER BY RecID DESC LIMIT 1");
+            const QSqlRecord order =
+                *Db::selectFirst(MainConnStr, "SELECT * FROM zt_Trade ORDER BY RecID DESC LIMIT 1");
             if (box.orderColumns.isEmpty()) // 合计应收 is never stored: the lines and postage are
                 EXPECT_EQ(order.value("TradeValue").toDouble(), 10);
             for (const QString &column : box.orderColumns)

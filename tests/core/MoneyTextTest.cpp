@@ -89,9 +89,9 @@ TEST(MoneyTextTest, AWriteRefusesWhatNoCurrencyColumnHolds)
 {
     EXPECT_EQ(Db::CheckedCurrency(12.34567), 12.3457);
     EXPECT_EQ(Db::CheckedCurrency(-Db::LargestCurrencyAmount), -Db::LargestCurrencyAmount);
-    for (double value : {1e308, -1e308, 1e20, 922337203685478.0,
-                         std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN()}) {
+    for (double value :
+         {1e308, -1e308, 1e20, 922337203685478.0, std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_THROW(Db::CheckedCurrency(value), std::domain_error) << value;
     }
     try {

@@ -15,18 +15,10 @@ namespace hostile {
 
 inline const QStringList &refusedAmounts()
 {
-    static const QStringList texts{"1e308",
-                                   "-1e308",
-                                   "1.7976931348623157e308",
-                                   "1e300",
-                                   "1e20",
-                                   "-1e20",
-                                   "922337203685478",
-                                   "NaN",
-                                   "inf",
-                                   "-inf",
-                                   "922337203685477.01",
-                                   "-922337203685477.01"};
+    static const QStringList texts{
+        "1e308", "-1e308", "1.7976931348623157e308", "1e300",
+        "1e20",  "-1e20",  "922337203685478",        "NaN",
+        "inf",   "-inf",   "922337203685477.01",     "-922337203685477.01"};
     return texts;
 }
 

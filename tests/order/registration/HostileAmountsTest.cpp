@@ -33,11 +33,15 @@ QString written()
 {
     return Db::scalar(
                MainConnStr,
-               "SELECT (SELECT count(*) FROM zt_Trade) || '|' || (SELECT count(*) FROM zt_TradeGoods)"
-               " || '|' || (SELECT count(*) FROM zt_TradeLog) || '|' || (SELECT count(*) FROM zt_NO)"
-               " || '|' || (SELECT count(*) FROM zt_StockOut) || '|' || (SELECT count(*) FROM zt_cache)"
+               "SELECT (SELECT count(*) FROM zt_Trade) || '|' || (SELECT count(*) FROM "
+               "zt_TradeGoods)"
+               " || '|' || (SELECT count(*) FROM zt_TradeLog) || '|' || (SELECT count(*) FROM "
+               "zt_NO)"
+               " || '|' || (SELECT count(*) FROM zt_StockOut) || '|' || (SELECT count(*) FROM "
+               "zt_cache)"
                " || '|' || (SELECT group_concat(customerID || '=' || ifnull(amount, '') || '/' ||"
-               " ifnull(amount_include_ship, '') || '/' || ifnull(times, ''), ',') FROM zt_Customer)"
+               " ifnull(amount_include_ship, '') || '/' || ifnull(times, ''), ',') FROM "
+               "zt_Customer)"
                " || '|' || (SELECT group_concat(GoodsNO || '=' || ifnull(Stock, '') || '/' ||"
                " ifnull(OrderCount, ''), ',') FROM zt_Goods)"
                " || '|' || (SELECT group_concat(ifnull(PostFee, '') || '/' || ifnull(Total, '') ||"
@@ -143,18 +147,38 @@ TEST_F(HostileAmountsTest, OrderRegistrationRefusesInTheBoxTypedIntoOrStoresAsTy
     };
     const auto cell = [&](int column) { return [=] { return grid->lines()->cell(1, column); }; };
     const QList<Box> boxes{
-        {"应收邮资", "G0", [&](const QString &text) { hostile::paste(window->Edit18, text); },
-         [&] { return window->Edit18->currentText(); }, "应收邮资应该为数字！", window->Edit18,
-         {"PostFee", "TradeValue"}, {}},
-        {"合计应收", "G1", [&](const QString &text) { window->suiEdit2->setText(text); },
-         [&] { return window->suiEdit2->text(); }, "应收款必须为数字！", window->suiEdit2, {}, {}},
-        {"单价", "G1",
+        {"应收邮资",
+         "G0",
+         [&](const QString &text) { hostile::paste(window->Edit18, text); },
+         [&] { return window->Edit18->currentText(); },
+         "应收邮资应该为数字！",
+         window->Edit18,
+         {"PostFee", "TradeValue"},
+         {}},
+        {"合计应收",
+         "G1",
+         [&](const QString &text) { window->suiEdit2->setText(text); },
+         [&] { return window->suiEdit2->text(); },
+         "应收款必须为数字！",
+         window->suiEdit2,
+         {},
+         {}},
+        {"单价",
+         "G1",
          [&](const QString &text) { pasteIntoCell(grid, Grid::PriceColumn, text); },
-         cell(Grid::PriceColumn), "第【1】行货品的单价必须为数字！", nullptr, {}, {}},
-        {"金额", "G1",
+         cell(Grid::PriceColumn),
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {},
+         {}},
+        {"金额",
+         "G1",
          [&](const QString &text) { pasteIntoCell(grid, Grid::TotalColumn, text); },
-         cell(Grid::TotalColumn), "第【1】行货品的金额必须为数字！", nullptr,
-         {"Total", "TradeValue"}, {"Total"}},
+         cell(Grid::TotalColumn),
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
+         {"Total"}},
     };
     for (const Box &box : boxes) {
         for (const QString &text : hostile::refusedAmounts()) {
@@ -241,23 +265,39 @@ TEST_F(HostileAmountsTest, CashSaleRefusesInTheBoxTypedIntoOrStoresAsTyped)
              window->Edit15->setText(text);
              window->Edit14->setText(text);
          },
-         "应收款应该为数字！", window->Edit15, {"Total", "TradeValue", "RcvValue"}, {}},
-        {"实际结算", [&](const QString &text) { hostile::paste(window->Edit14, text); },
-         "实收款应该为数字！", window->Edit14, {"RcvValue", "CashMoney", "Profit"}, {},
+         "应收款应该为数字！",
+         window->Edit15,
+         {"Total", "TradeValue", "RcvValue"},
+         {}},
+        {"实际结算",
+         [&](const QString &text) { hostile::paste(window->Edit14, text); },
+         "实收款应该为数字！",
+         window->Edit14,
+         {"RcvValue", "CashMoney", "Profit"},
+         {},
          true},
-        {"其它费用", [&](const QString &text) { hostile::paste(window->suiEdit4, text); },
-         "其它费用必须是-922337203685477到922337203685477之间的数字！", window->suiEdit4,
-         {"otherFee"}, {}},
+        {"其它费用",
+         [&](const QString &text) { hostile::paste(window->suiEdit4, text); },
+         "其它费用必须是-922337203685477到922337203685477之间的数字！",
+         window->suiEdit4,
+         {"otherFee"},
+         {}},
         {"单价",
          [&](const QString &text) { pasteIntoCell(grid, Grid::PriceColumn, text); },
-         "第【1】行货品的单价必须为数字！", nullptr, {"Total", "RcvValue"}, {"Price", "Total"}},
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {"Total", "RcvValue"},
+         {"Price", "Total"}},
         {"金额",
          [&](const QString &text) {
              // Without a price the amount stays as typed rather than the product.
              grid->lines()->setCell(1, Grid::PriceColumn, "");
              pasteIntoCell(grid, Grid::TotalColumn, text);
          },
-         "第【1】行货品的金额必须为数字！", nullptr, {"Total", "RcvValue"}, {"Total"}},
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "RcvValue"},
+         {"Total"}},
     };
     for (const Box &box : boxes) {
         for (const QString &text : hostile::refusedAmounts()) {
@@ -332,22 +372,36 @@ TEST_F(HostileAmountsTest, OrderAmendmentRefusesInTheBoxTypedIntoOrStoresAsTyped
         QStringList lineColumns;
     };
     const QList<Box> boxes{
-        {"应收邮资", [&](const QString &text) { hostile::paste(dialog->suiEdit14, text); },
-         "应收邮资应该为数字！", nullptr, {"PostFee", "TradeValue"}, {}},
-        {"应收合计", [&](const QString &text) { dialog->suiEdit15->setText(text); },
-         "应收合计必须为数字！", nullptr, {"TradeValue"}, {}},
-        {"货款合计", [&](const QString &text) { dialog->suiEdit13->setText(text); },
-         "货款合计必须为数字！", nullptr, {"Total"}, {}},
+        {"应收邮资",
+         [&](const QString &text) { hostile::paste(dialog->suiEdit14, text); },
+         "应收邮资应该为数字！",
+         nullptr,
+         {"PostFee", "TradeValue"},
+         {}},
+        {"应收合计",
+         [&](const QString &text) { dialog->suiEdit15->setText(text); },
+         "应收合计必须为数字！",
+         nullptr,
+         {"TradeValue"},
+         {}},
+        {"货款合计",
+         [&](const QString &text) { dialog->suiEdit13->setText(text); },
+         "货款合计必须为数字！",
+         nullptr,
+         {"Total"},
+         {}},
         {"单价",
-         [&](const QString &text) {
-             pasteIntoCell(dialog->StringGrid1, Grid::PriceColumn, text);
-         },
-         "第【1】行货品的单价必须为数字！", nullptr, {}, {}},
+         [&](const QString &text) { pasteIntoCell(dialog->StringGrid1, Grid::PriceColumn, text); },
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {},
+         {}},
         {"金额",
-         [&](const QString &text) {
-             pasteIntoCell(dialog->StringGrid1, Grid::TotalColumn, text);
-         },
-         "第【1】行货品的金额必须为数字！", nullptr, {"Total", "TradeValue"}, {"Total"}},
+         [&](const QString &text) { pasteIntoCell(dialog->StringGrid1, Grid::TotalColumn, text); },
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
+         {"Total"}},
     };
     for (const Box &box : boxes) {
         reopen();
