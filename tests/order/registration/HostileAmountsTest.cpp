@@ -367,39 +367,42 @@ TEST_F(HostileAmountsTest, OrderAmendmentRefusesInTheBoxTypedIntoOrStoresAsTyped
         const char *name;
         std::function<void(const QString &)> put;
         QString message;
-        QWidget *text; // the box that keeps the text typed
+        std::function<QString()> shown; // the text the box keeps
         QStringList orderColumns;
         QStringList lineColumns;
+    };
+    const auto cell = [&](int column) {
+        return [&, column] { return dialog->StringGrid1->lines()->cell(1, column); };
     };
     const QList<Box> boxes{
         {"应收邮资",
          [&](const QString &text) { hostile::paste(dialog->suiEdit14, text); },
          "应收邮资应该为数字！",
-         nullptr,
+         [&] { return dialog->suiEdit14->text(); },
          {"PostFee", "TradeValue"},
          {}},
         {"应收合计",
          [&](const QString &text) { dialog->suiEdit15->setText(text); },
          "应收合计必须为数字！",
-         nullptr,
+         [&] { return dialog->suiEdit15->text(); },
          {"TradeValue"},
          {}},
         {"货款合计",
          [&](const QString &text) { dialog->suiEdit13->setText(text); },
          "货款合计必须为数字！",
-         nullptr,
+         [&] { return dialog->suiEdit13->text(); },
          {"Total"},
          {}},
         {"单价",
          [&](const QString &text) { pasteIntoCell(dialog->StringGrid1, Grid::PriceColumn, text); },
          "第【1】行货品的单价必须为数字！",
-         nullptr,
+         cell(Grid::PriceColumn),
          {},
          {}},
         {"金额",
          [&](const QString &text) { pasteIntoCell(dialog->StringGrid1, Grid::TotalColumn, text); },
          "第【1】行货品的金额必须为数字！",
-         nullptr,
+         cell(Grid::TotalColumn),
          {"Total", "TradeValue"},
          {"Total"}},
     };
@@ -411,6 +414,7 @@ TEST_F(HostileAmountsTest, OrderAmendmentRefusesInTheBoxTypedIntoOrStoresAsTyped
             expectRefused(save(), box.message);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(dialog->Saved, 0);
+            EXPECT_EQ(box.shown(), text);
         }
         for (const QString &text : hostile::largestAmounts()) {
             SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
