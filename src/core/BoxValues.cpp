@@ -23,6 +23,6 @@ QVariant MoneyBoxValue(const QString &text, const QString &caption)
     if (typed.fault == MoneyTextFault::Empty)
         return {};
     if (!typed.ok())
-        throw std::runtime_error(MoneyBoxRefusal(caption).toStdString());
+        throw std::runtime_error(MoneyBoxRefusal(caption, typed.fault).toStdString());
     return Db::ToCurrency(typed.value);
 }

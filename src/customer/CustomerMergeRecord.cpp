@@ -19,10 +19,10 @@ CustomerAmount numberOf(const QString &text, const QString &moneyBox = QString()
     if (trimmed.isEmpty())
         return std::nullopt;
     if (!moneyBox.isEmpty()) {
-        double amount = 0;
-        if (!ParseMoneyText(trimmed, &amount))
-            throw std::runtime_error(MoneyBoxRefusal(moneyBox).toStdString());
-        return amount;
+        const TypedMoney typed = ReadTypedMoney(trimmed);
+        if (!typed.ok())
+            throw std::runtime_error(MoneyBoxRefusal(moneyBox, typed.fault).toStdString());
+        return typed.value;
     }
     bool ok = false;
     const double number = trimmed.toDouble(&ok);

@@ -33,10 +33,10 @@ CustomerAmount moneyValue(const QString &text, const QString &caption)
 {
     if (text.isEmpty())
         return std::nullopt;
-    double number = 0;
-    if (!ParseMoneyText(text, &number))
-        throw std::runtime_error(MoneyBoxRefusal(caption).toStdString());
-    return number;
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (!typed.ok())
+        throw std::runtime_error(MoneyBoxRefusal(caption, typed.fault).toStdString());
+    return typed.value;
 }
 
 // The typed columns from trimmed texts. The balances are left out on purpose: a booking made

@@ -102,9 +102,9 @@ StockBillCheck CheckStockInBill(const StockInBill &bill)
         return {QStringLiteral("没有可入库的货品！"), Field::Lines, 0};
     // Other fees that are no number count 0; a number no amount holds is refused, as is a bill
     // whose amounts add up beyond what its amount column holds.
-    const MoneyTextFault fees = ReadTypedMoney(bill.otherFees).fault;
-    if (fees == MoneyTextFault::BeyondRange || fees == MoneyTextFault::NotFinite)
-        return {MoneyBoxRefusal(QStringLiteral("其它费用")), Field::OtherFees, 0};
+    const TypedMoney fees = ReadTypedMoney(bill.otherFees);
+    if (fees.unheld())
+        return {MoneyBoxRefusal(QStringLiteral("其它费用"), fees.fault), Field::OtherFees, 0};
     if (!Db::IsCurrencyAmount(Db::ToCurrency(StockInAmountTotal(bill))))
         return {MoneyBoxRefusal(QStringLiteral("金额合计")), Field::Lines, 0};
     return {};

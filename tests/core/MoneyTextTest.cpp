@@ -30,6 +30,12 @@ TEST(MoneyTextTest, AmountsBeyondTheCurrencyRangeOrNotFiniteAreRefused)
         {"9.22337203685477e14", Fault::None, 922337203685477.0},
         {"0.000922337203685477e18", Fault::None, 922337203685477.0},
         {"922337203685476.5", Fault::None, 922337203685476.5},
+        {"12345678901234.5", Fault::None, 12345678901234.5},
+        {"137438953472.1234", Fault::None, 137438953472.1234},
+        {"99999999999999.99", Fault::TooManyDigits, 99999999999999.99},
+        {"-922337203685476.99", Fault::TooManyDigits, -922337203685476.99},
+        {"123456789012345.6", Fault::TooManyDigits, 123456789012345.6},
+        {"12345678901234.56", Fault::TooManyDigits, 12345678901234.56},
         {"922337203685477.01", Fault::BeyondRange, 0},
         {"-922337203685477.01", Fault::BeyondRange, 0},
         {"922337203685477.00001", Fault::BeyondRange, 0},
@@ -82,6 +88,8 @@ TEST(MoneyTextTest, ARefusalNamesItsBox)
 {
     EXPECT_EQ(MoneyBoxRefusal("其它费用"),
               "其它费用必须是-922337203685477到922337203685477之间的数字！");
+    EXPECT_EQ(MoneyBoxRefusal("其它费用", MoneyTextFault::TooManyDigits),
+              "其它费用的位数太多，无法准确记下！");
 }
 
 // The check every posting makes at its write, whoever called it.

@@ -22,6 +22,15 @@ inline const QStringList &refusedAmounts()
     return texts;
 }
 
+// Amounts within the range whose cents a stored double cannot keep: stored, they would show
+// as another amount.
+inline const QStringList &overPreciseAmounts()
+{
+    static const QStringList texts{"99999999999999.99", "-922337203685476.99",
+                                   "123456789012345.6"};
+    return texts;
+}
+
 inline const QStringList &largestAmounts()
 {
     static const QStringList texts{"922337203685477", "-922337203685477"};

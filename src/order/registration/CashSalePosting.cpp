@@ -237,7 +237,8 @@ SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
     // No cost is none; any other text is stored as typed or refused, never taken for 0.
     const TypedMoney otherCost = ReadTypedMoney(draft.otherCost);
     if (!otherCost.ok() && otherCost.fault != MoneyTextFault::Empty)
-        return stopAt(MoneyBoxRefusal(QStringLiteral("其它费用")), SaleField::OtherCost);
+        return stopAt(MoneyBoxRefusal(QStringLiteral("其它费用"), otherCost.fault),
+                      SaleField::OtherCost);
     amounts.otherCost = otherCost.value;
     if (due != received && !ask({QStringLiteral("实收款和应收款不符，请确认！"),
                                  Question::Buttons::OkCancel, ConfirmTitle}))

@@ -9,13 +9,14 @@
 
 namespace orderdraft_detail {
 
-// Every cell is written as currency, so each reads as an amount does.
-bool isNumber(const QString &text, double *value = nullptr)
+// Every cell is written as currency, so each reads as an amount does. A 折扣 the grid works out
+// from a typed 金额 has more digits than a currency keeps, and is taken for its size alone.
+bool isNumber(const QString &text, double *value = nullptr, bool sizeOnly = false)
 {
-    double parsed = 0;
-    const bool ok = ParseMoneyText(text, &parsed);
+    const TypedMoney typed = ReadTypedMoney(text);
+    const bool ok = typed.ok() || (sizeOnly && typed.fault == MoneyTextFault::TooManyDigits);
     if (value)
-        *value = parsed;
+        *value = ok ? typed.value : 0;
     return ok;
 }
 
@@ -48,7 +49,7 @@ std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, b
     // from it, and the refusal names the cell typed into.
     if (!isNumber(line.total, &read.total))
         return lineMessage(line.row, QStringLiteral("金额必须为数字！"));
-    if (!isNumber(line.dis, &read.dis))
+    if (!isNumber(line.dis, &read.dis, true))
         return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
     if (numbers)
         *numbers = read;
@@ -104,8 +105,9 @@ std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines)
             {&line.dis, QStringLiteral("折扣")},
         };
         for (const auto &[text, caption] : cells) {
-            const MoneyTextFault fault = ReadTypedMoney(*text).fault;
-            if (fault == MoneyTextFault::BeyondRange || fault == MoneyTextFault::NotFinite)
+            const TypedMoney typed = ReadTypedMoney(*text);
+            const bool sizeOnly = text == &line.dis;
+            if (typed.unheld() && !(sizeOnly && typed.fault == MoneyTextFault::TooManyDigits))
                 return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
         }
     }

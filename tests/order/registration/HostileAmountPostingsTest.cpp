@@ -131,6 +131,8 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
         QString message;
         std::function<QSqlRecord()> order; // none: the largest amounts are refused too
         QStringList columns;               // storing the amount typed
+        QString tooManyDigits = {};        // the refusal of a cent a double cannot keep, when
+                                           // it differs from `message`
     } boxes[] = {
         {"订单登记 应收邮资",
          registerWith([](OrderDraft &d, const QString &t) { d.postage = t; }),
@@ -166,7 +168,8 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
          sellWith([](SaleDraft &d, const QString &t) { d.otherCost = t; }),
          "其它费用必须是-922337203685477到922337203685477之间的数字！",
          newest,
-         {"otherFee"}},
+         {"otherFee"},
+         "其它费用的位数太多，无法准确记下！"},
         {"现款销售 单价",
          sellWith([](SaleDraft &d, const QString &t) { d.lines[0].price = t; }),
          "第【1】行货品的单价必须为数字！",
@@ -198,6 +201,13 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
             SCOPED_TRACE(std::string(box.box) + " " + text.toStdString());
             const QString before = written();
             EXPECT_EQ(box.post(text), QStringList{box.message});
+            EXPECT_EQ(written(), before);
+        }
+        for (const QString &text : hostile::overPreciseAmounts()) {
+            SCOPED_TRACE(std::string(box.box) + " " + text.toStdString());
+            const QString before = written();
+            EXPECT_EQ(box.post(text),
+                      QStringList{box.tooManyDigits.isEmpty() ? box.message : box.tooManyDigits});
             EXPECT_EQ(written(), before);
         }
         for (const QString &text : hostile::largestAmounts()) {
