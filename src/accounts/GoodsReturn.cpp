@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/TradeLog.h"
@@ -229,10 +230,10 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
     if (figures.totals.quantity == 0)
         return refusal(QStringLiteral("退货总数量为零,退货无效,请输入本次退货的数量！"),
                        ReturnFocus::Count, 0);
-    if (!Text::parseNumber(entry.postage, &figures.postage))
+    if (!ParseMoneyText(entry.postage, &figures.postage))
         return refusal(QStringLiteral("邮资或其他费用必须为数字！请重新输入！"),
                        ReturnFocus::Postage);
-    if (!Text::parseNumber(entry.refund, &figures.refund))
+    if (!ParseMoneyText(entry.refund, &figures.refund))
         return refusal(QStringLiteral("客户退款金额必须为数字！请重新输入！"), ReturnFocus::Refund);
     figures.postage = Db::ToCurrency(figures.postage);
     figures.refund = Db::ToCurrency(figures.refund);

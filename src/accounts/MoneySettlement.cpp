@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
@@ -317,7 +318,7 @@ QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcom
 BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText)
 {
     double due = 0;
-    if (!Text::parseNumber(dueText, &due))
+    if (!ParseMoneyText(dueText, &due))
         return {SettlementResult::NotANumber};
     if (moneysettlement_detail::selectedOrders(kind).isEmpty())
         return {SettlementResult::NothingSelected};
@@ -329,7 +330,7 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
 {
     using namespace moneysettlement_detail;
     double due = 0;
-    if (!Text::parseNumber(dueText, &due))
+    if (!ParseMoneyText(dueText, &due))
         return {SettlementResult::NotANumber};
 
     Db::Transaction tx(MainConnStr);
@@ -357,9 +358,9 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
                   {{kind.billNoColumn, outcome.number},
                    {kind.billDateColumn, entry.Date},
                    {kind.billKeyColumn, outcome.key},
-                   {kind.billDueColumn, Db::ToCurrency(due)},
+                   {kind.billDueColumn, Db::CheckedCurrency(due)},
                    {QStringLiteral("FreightCorp"), entry.FreightCorp},
-                   {QStringLiteral("CashMoney"), Db::ToCurrency(entry.CashMoney)},
+                   {QStringLiteral("CashMoney"), Db::CheckedCurrency(entry.CashMoney)},
                    {QStringLiteral("Remark"), entry.Remark}});
     const QString event = kind.logText + outcome.number + QStringLiteral(" 。");
     for (const SelectedOrder &order : orders)

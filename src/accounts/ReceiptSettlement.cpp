@@ -1,6 +1,7 @@
 #include "accounts/ReceiptSettlement.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/CustomerTotals.h"
 #include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
@@ -32,10 +33,11 @@ QString orderRefusal(const QString &tradeId)
     return QString();
 }
 
+// An amount as typed: none when it is no amount a currency column holds.
 std::optional<double> number(const QString &text)
 {
     double value = 0;
-    if (!Text::parseNumber(text, &value))
+    if (!ParseMoneyText(text, &value))
         return std::nullopt;
     return value;
 }
@@ -96,7 +98,7 @@ std::optional<QString> ReceivableFor(const QString &total, const QString &postag
     const std::optional<double> goods = number(total);
     const std::optional<double> post =
         Text::trim(postage).isEmpty() ? std::optional<double>(0) : number(postage);
-    if (!goods || !post)
+    if (!goods || !post || !Db::IsCurrencyAmount(Db::ToCurrency(*goods + *post)))
         return std::nullopt;
     return Text::generalNumber(Db::CurrencyArithmetic(*goods, u'+', *post));
 }

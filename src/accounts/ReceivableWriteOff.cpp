@@ -1,6 +1,7 @@
 #include "accounts/ReceivableWriteOff.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
@@ -60,7 +61,7 @@ ChargeOutcome BookChargeReceipt(const QString &tradeId, const QString &amountTex
 {
     using namespace receivablewriteoff_detail;
     double typed = 0;
-    if (!Text::parseNumber(amountText, &typed))
+    if (!ParseMoneyText(amountText, &typed))
         return {ChargeResult::NotANumber, ReadChargeState(tradeId).value_or(ChargeState())};
     const double amount = Db::ToCurrency(typed);
 

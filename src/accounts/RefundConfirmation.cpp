@@ -1,6 +1,7 @@
 #include "accounts/RefundConfirmation.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -31,12 +32,12 @@ RefundDecision ConfirmRefund(const QString &received, const QString &refund, con
 {
     RefundDecision decision;
     double amount = 0;
-    if (!Text::parseNumber(refund, &amount)) {
+    if (!ParseMoneyText(refund, &amount)) {
         decision.message = QStringLiteral("请正确输入退款金额！");
         return decision;
     }
     double receivedAmount = 0;
-    if (!Text::parseNumber(received, &receivedAmount))
+    if (!ParseMoneyText(received, &receivedAmount))
         receivedAmount = 0;
     if (Db::ToCurrency(receivedAmount) < Db::ToCurrency(amount) &&
         !ask({QStringLiteral("退款额大于实际已经收款，确认该操作吗？")}))

@@ -1,6 +1,7 @@
 #include "accounts/SettlementMoneyDialog.h"
 
 #include "catalogue/SelSndStyle.h"
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -151,7 +152,7 @@ void SettlementMoneyDialog::BitBtn1Click()
         return;
     }
     double typed = 0;
-    if (!Text::parseNumber(suiNumberEdit4->text(), &typed)) {
+    if (!ParseMoneyText(suiNumberEdit4->text(), &typed)) {
         dialogs().message(QStringLiteral("金额必须为数字！"));
         suiNumberEdit4->setFocus();
         return;

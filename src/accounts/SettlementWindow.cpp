@@ -1,6 +1,7 @@
 #include "accounts/SettlementWindow.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
@@ -404,7 +405,7 @@ void SettlementWindow::suiButton1Click()
         return;
     }
     double due = 0;
-    Text::parseNumber(dueText, &due);
+    ParseMoneyText(dueText, &due);
     SettlementEntry entry;
     {
         std::unique_ptr<SettlementMoneyDialog> dialog = newMoneyDialog();

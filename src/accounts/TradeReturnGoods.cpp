@@ -2,6 +2,7 @@
 
 #include "accounts/GoodsReturn.h"
 #include "accounts/ReturnGoodsGrid.h"
+#include "core/MoneyText.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/AskThroughDialogs.h"
@@ -183,14 +184,14 @@ void TForm_TradeReturnGoods::recomputeLoss()
     double postage = 0;
     double refund = 0;
     double cost = 0;
-    if (Text::parseNumber(suiEdit1->text(), &postage) &&
-        Text::parseNumber(suiEdit2->text(), &refund) && Text::parseNumber(suiEdit3->text(), &cost))
+    if (ParseMoneyText(suiEdit1->text(), &postage) && ParseMoneyText(suiEdit2->text(), &refund) &&
+        ParseMoneyText(suiEdit3->text(), &cost))
         suiEdit5->setText(Text::generalNumber(ReturnProfitLoss(postage, refund, cost)));
 }
 
 void TForm_TradeReturnGoods::checkMoneyBox(QLineEdit *box, const QString &message)
 {
-    if (Text::parseNumber(box->text(), nullptr)) {
+    if (ParseMoneyText(box->text())) {
         recomputeLoss();
         return;
     }

@@ -1,6 +1,7 @@
 #include "catalogue/BatchLines.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Prices.h"
 #include "platform/sheet/SheetReader.h"
@@ -33,7 +34,7 @@ bool sheetNumber(const QString &text, bool currency, QVariant *value)
         return true;
     }
     double number = 0;
-    if (!Text::parseNumber(text, &number))
+    if (!(currency ? ParseMoneyText(text, &number) : Text::parseNumber(text, &number)))
         return false;
     *value = currency ? Db::ToCurrency(number) : number;
     return true;
@@ -94,7 +95,7 @@ QString BatchValueField(BatchValue value)
 bool SetBatchLineValue(qint64 lineKey, BatchValue value, const QString &text)
 {
     double number = 0;
-    if (!Text::parseNumber(text, &number))
+    if (!ParseMoneyText(text, &number))
         return false;
     if (value == BatchValue::Price)
         number = Db::ToCurrency(number);

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueLists.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TableRows.h"
 #include "platform/text/TextUtil.h"
 
@@ -25,7 +26,7 @@ QVariant numberOrNull(const QString &text, bool *ok)
     if (trimmed.isEmpty())
         return QVariant();
     double value = 0;
-    *ok = Text::parseNumber(trimmed, &value);
+    *ok = ParseMoneyText(trimmed, &value);
     return value;
 }
 

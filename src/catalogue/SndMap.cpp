@@ -80,9 +80,9 @@ int SaveSndMap(const QString &province, const QString &city, const QString &town
 {
     Db::Named values{{"style", fees.SndStyle},
                      {"wf", NumberBoxValue(fees.WeightFixed, false)},
-                     {"ff", NumberBoxValue(fees.FeeFixed, true)},
+                     {"ff", MoneyBoxValue(fees.FeeFixed, QStringLiteral("首重邮资"))},
                      {"we", NumberBoxValue(fees.WeightExtra, false)},
-                     {"fe", NumberBoxValue(fees.FeeExtra, true)},
+                     {"fe", MoneyBoxValue(fees.FeeExtra, QStringLiteral("续重价格"))},
                      {"province", province}};
     QString where;
     if (!town.isEmpty()) {

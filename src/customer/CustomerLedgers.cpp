@@ -1,6 +1,7 @@
 #include "customer/CustomerLedgers.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerRow.h"
 #include "operations/CustomerTotals.h"
@@ -148,7 +149,7 @@ std::optional<QString> CheckOpeningBalances(const QList<OpeningBalanceRow> &rows
         const QString nickname = rows.at(i).nickname.trimmed();
         double value = 0;
         // "nan", "inf" and amounts no currency column holds are no numbers for a balance.
-        const bool ok = Text::parseNumber(rows.at(i).value, &value) && Db::IsCurrencyAmount(value);
+        const bool ok = ParseMoneyText(rows.at(i).value, &value);
         if (nicknameCounts.value(nickname) > 1)
             return QStringLiteral(
                        "Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")

@@ -1,6 +1,7 @@
 #include "customer/CustomerMergeRecord.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerRow.h"
 #include "platform/datetime/Clock.h"
@@ -10,12 +11,19 @@
 
 namespace customermergerecord_detail {
 
-// A number field as stored: empty stores no value; any other text must be a number.
-CustomerAmount numberOf(const QString &text)
+// A number field as stored: empty stores no value; any other text must be a number, and in a
+// box of money (`moneyBox` its caption) an amount a currency column holds.
+CustomerAmount numberOf(const QString &text, const QString &moneyBox = QString())
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    if (!moneyBox.isEmpty()) {
+        const TypedMoney typed = ReadTypedMoney(trimmed);
+        if (!typed.ok())
+            throw std::runtime_error(MoneyBoxRefusal(moneyBox, typed.fault).toStdString());
+        return typed.value;
+    }
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok)
@@ -25,9 +33,10 @@ CustomerAmount numberOf(const QString &text)
 
 // A number field: the sum as it is now while the field still shows the sum offered, else the
 // field's own value.
-CustomerAmount totalOf(const QString &text, double shown, double now)
+CustomerAmount totalOf(const QString &text, double shown, double now,
+                       const QString &moneyBox = QString())
 {
-    const CustomerAmount typed = numberOf(text);
+    const CustomerAmount typed = numberOf(text, moneyBox);
     if (typed && Db::ToCurrency(*typed) == Db::ToCurrency(shown))
         return now;
     return typed;
@@ -56,11 +65,12 @@ CustomerValues mergedValues(const CustomerMergeEntry &e, const CustomerMergeSums
     v.purchasing_power = e.purchasing_power;
     v.price_sensitive = e.price_sensitive;
     v.feelings = e.feelings;
-    v.preDeposit = totalOf(e.preDeposit, shown.preDeposit, now.preDeposit);
+    v.preDeposit =
+        totalOf(e.preDeposit, shown.preDeposit, now.preDeposit, QStringLiteral("预存余额"));
     v.times = qRound(totalOf(e.times, shown.times, now.times).value_or(0));
-    v.amount = totalOf(e.amount, shown.amount, now.amount);
-    v.amount_include_ship =
-        totalOf(e.amount_include_ship, shown.amountInclShip, now.amountInclShip);
+    v.amount = totalOf(e.amount, shown.amount, now.amount, QStringLiteral("交易额"));
+    v.amount_include_ship = totalOf(e.amount_include_ship, shown.amountInclShip, now.amountInclShip,
+                                    QStringLiteral("交易额(含邮资)"));
     v.Reserved1 = e.Reserved1;
     v.Reserved2 = e.Reserved2;
     v.Reserved3 = e.Reserved3;

@@ -1,5 +1,6 @@
 #include "customer/CustomerPredeposit.h"
 
+#include "core/MoneyText.h"
 #include "customer/Customer.h"
 #include "customer/CustomerLedgers.h"
 #include "customer/LedgerWindowParts.h"
@@ -161,9 +162,8 @@ void TForm_CustomerPredeposit::suiButton1Click()
         dialogs().warning(QStringLiteral("请正确选择类别！"));
         return;
     }
-    bool ok = false;
-    const double amount = suiEdit2->text().trimmed().toDouble(&ok);
-    if (!ok) {
+    double amount = 0;
+    if (!ParseMoneyText(suiEdit2->text(), &amount)) {
         dialogs().warning(QStringLiteral("请正确输入金额！"));
         suiEdit2->setFocus();
         return;

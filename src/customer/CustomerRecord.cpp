@@ -1,6 +1,7 @@
 #include "customer/CustomerRecord.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -26,15 +27,16 @@ QString moneyText(const QSqlRecord &row, const char *column, const QString &null
     return Text::generalNumber(value.toDouble());
 }
 
-// A money box as stored: an empty text stores no value.
-CustomerAmount moneyValue(const QString &text)
+// A money box as stored: an empty text stores no value, any other is an amount or refused,
+// naming the box `caption`.
+CustomerAmount moneyValue(const QString &text, const QString &caption)
 {
     if (text.isEmpty())
         return std::nullopt;
-    double number = 0;
-    if (!Text::parseNumber(text, &number))
-        throw std::runtime_error(QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
-    return number;
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (!typed.ok())
+        throw std::runtime_error(MoneyBoxRefusal(caption, typed.fault).toStdString());
+    return typed.value;
 }
 
 // The typed columns from trimmed texts. The balances are left out on purpose: a booking made
@@ -63,7 +65,7 @@ CustomerValues typedValues(const CustomerEntry &entry, const QString &nickname)
     v.purchasing_power = t(entry.purchasing_power);
     v.price_sensitive = t(entry.price_sensitive);
     v.feelings = t(entry.feelings);
-    v.ArrearageValue = moneyValue(t(entry.ArrearageValue));
+    v.ArrearageValue = moneyValue(t(entry.ArrearageValue), QStringLiteral("欠款额度"));
     v.Reserved1 = t(entry.Reserved1);
     v.Reserved2 = t(entry.Reserved2);
     v.Reserved3 = t(entry.Reserved3);

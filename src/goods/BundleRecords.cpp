@@ -1,6 +1,8 @@
 #include "goods/BundleRecords.h"
 
 #include "core/AppGlobals.h"
+#include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 #include "core/TableRows.h"
 #include "core/TextHelpers.h"
 #include "operations/OrderRow.h"
@@ -31,16 +33,24 @@ QString moneyText(const QSqlRecord &row, const char *column)
     return value.isNull() ? QString() : Text::generalNumber(value.toDouble());
 }
 
-// A money box as stored: nothing for an empty box, else the currency value. Throws for text
-// that is no number, as a money field refuses it.
-std::optional<double> moneyValue(const QString &text)
+// A money box as stored: nothing for an empty box, else the currency value. Throws for a text
+// that is no amount a currency column holds, naming the box by its caption, as the goods
+// editor does.
+std::optional<double> moneyValue(const QString &text, const QString &caption)
 {
     if (text.isEmpty())
         return std::nullopt;
     double number = 0;
-    if (!Text::parseNumber(text, &number))
-        throw std::runtime_error(QStringLiteral("“%1”不是有效的数值").arg(text).toStdString());
+    if (!ParseMoneyText(text, &number))
+        throw std::runtime_error((caption + QStringLiteral("必须为数字！")).toStdString());
     return Db::ToCurrency(number);
+}
+
+// The caption of custom price `n` as the bundle editor shows it.
+QString customPriceCaption(int n)
+{
+    const QString caption = GetUserPriceCaption(n);
+    return caption.isEmpty() ? QStringLiteral("自定价%1").arg(n) : caption;
 }
 
 // The columns of a row to write. A new row leaves out money columns without a value (they
@@ -202,11 +212,16 @@ BundleSaveResult SaveBundle(const BundleEntry &entry, const QString &bundleId,
     if (entry.GoodsNO.isEmpty())
         return {Status::EmptyNumber};
     // Every money box is read before anything is written.
+    using bundlerecords_detail::customPriceCaption;
     const std::optional<double> money[] = {
-        moneyValue(entry.Price_detail), moneyValue(entry.Price_wholesale),
-        moneyValue(entry.Price_member), moneyValue(entry.price1),
-        moneyValue(entry.price2),       moneyValue(entry.price3),
-        moneyValue(entry.nScore),       moneyValue(entry.nDedute)};
+        moneyValue(entry.Price_detail, QStringLiteral("零售价")),
+        moneyValue(entry.Price_wholesale, QStringLiteral("批发价")),
+        moneyValue(entry.Price_member, QStringLiteral("会员价")),
+        moneyValue(entry.price1, customPriceCaption(1)),
+        moneyValue(entry.price2, customPriceCaption(2)),
+        moneyValue(entry.price3, customPriceCaption(3)),
+        moneyValue(entry.nScore, QStringLiteral("积分")),
+        moneyValue(entry.nDedute, QStringLiteral("提成"))};
 
     Db::Transaction transaction(MainConnStr);
     if (Db::exists(MainConnStr,
@@ -266,8 +281,8 @@ ComponentSaveResult SaveComponent(const ComponentEntry &entry, ComponentMode mod
         return {Status::EmptyNumber};
     if (entry.Name.isEmpty())
         return {Status::EmptyName};
-    const std::optional<double> price = moneyValue(entry.Price);
-    const std::optional<double> count = moneyValue(entry.Count);
+    const std::optional<double> price = moneyValue(entry.Price, QStringLiteral("单价"));
+    const std::optional<double> count = moneyValue(entry.Count, QStringLiteral("数量"));
 
     Db::Transaction transaction(MainConnStr);
     // A new component must differ from the others by number or spec; an edited one by

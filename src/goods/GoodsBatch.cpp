@@ -4,6 +4,7 @@
 #include "goods/GoodsBatch.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "goods/GoodsNumbering.h"
 #include "operations/Prices.h"
@@ -18,9 +19,6 @@
 #include <optional>
 
 namespace goodsbatch_detail {
-
-// The largest amount currency holds.
-constexpr double LargestAmount = 922337203685477.0;
 
 // RecID and `columns` of the goods of `filter`, in RecID order.
 Db::Rows selectGoods(const QString &columns, const BoundSql &filter)
@@ -219,7 +217,7 @@ std::optional<GoodsPriceRuleProblem> CheckGoodsPriceRule(const GoodsPriceRule &r
         return GoodsPriceRuleProblem{QStringLiteral("无效的运算值，请重新选择！"),
                                      GoodsPriceRuleProblem::Operand};
     double operand = 0;
-    if (!Text::parseNumber(rule.OperandText, &operand) || std::fabs(operand) > LargestAmount)
+    if (!ParseMoneyText(rule.OperandText, &operand))
         return GoodsPriceRuleProblem{QStringLiteral("运算值必须为数字！"),
                                      GoodsPriceRuleProblem::Operand};
     // The operand counts to the ten-thousandth, so 0.00001 divides by zero as well.

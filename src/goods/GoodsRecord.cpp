@@ -1,6 +1,7 @@
 #include "goods/GoodsRecord.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TableRows.h"
 #include "core/TextHelpers.h"
 #include "goods/GoodsNumbering.h"
@@ -14,9 +15,6 @@
 #include <cmath>
 
 namespace goodsrecord_detail {
-
-// The largest amount a currency column holds.
-constexpr double CurrencyLimit = 922337203685477.0;
 
 QString textOf(const QSqlRecord &row, const char *column)
 {
@@ -125,7 +123,7 @@ QVariant numberValue(const NumberBox &box)
         return ok ? QVariant(value) : QVariant();
     }
     double value = 0;
-    if (!Text::parseNumber(box.text, &value) || std::fabs(value) > CurrencyLimit)
+    if (!ParseMoneyText(box.text, &value))
         return QVariant();
     return Db::ToCurrency(value);
 }

@@ -38,7 +38,7 @@ public:
     void amount(const char *column, const std::optional<CustomerAmount> &value)
     {
         if (value)
-            add(column, value->has_value() ? QVariant(Db::ToCurrency(**value)) : QVariant());
+            add(column, value->has_value() ? QVariant(Db::CheckedCurrency(**value)) : QVariant());
     }
 
     const QList<const char *> &names() const { return m_names; }

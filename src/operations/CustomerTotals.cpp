@@ -270,7 +270,7 @@ std::optional<double> BookPreDepositMovement(const QString &customerId, const QS
     Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
                   {{QStringLiteral("Date"), date},
                    {QStringLiteral("Type"), type},
-                   {QStringLiteral("Value"), Db::ToCurrency(value)},
+                   {QStringLiteral("Value"), Db::CheckedCurrency(value)},
                    {QStringLiteral("Remaining"), remaining},
                    {QStringLiteral("remark"), remark},
                    {QStringLiteral("TradeID"), tradeId},

@@ -63,10 +63,19 @@ bool isAmountColumn(const QString &column)
     return amounts.contains(column, Qt::CaseInsensitive);
 }
 
+// A figure of a goods line that its order stores and sums as currency.
+bool isLineAmountColumn(const QString &column)
+{
+    static const QStringList amounts{QStringLiteral("Count"), QStringLiteral("Price"),
+                                     QStringLiteral("Dis"), QStringLiteral("Total")};
+    return amounts.contains(column, Qt::CaseInsensitive);
+}
+
+// An amount never reaches the row beyond what currency holds, whoever computed it.
 QVariant storedValue(const QString &column, const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double && isAmountColumn(column))
-        return Db::ToCurrency(value.toDouble());
+        return Db::CheckedCurrency(value.toDouble());
     return value;
 }
 
@@ -224,7 +233,11 @@ void AddOrderRow(const Db::Named &columns)
 qint64 AddOrderLine(const QString &tradeId, const QVariant &recNo, const Db::Named &columns)
 {
     Db::Named all{{QStringLiteral("TradeID"), tradeId}, {QStringLiteral("RecNO"), recNo}};
-    all.values.append(columns.values);
+    for (const auto &[name, value] : columns.values)
+        all.add(name,
+                value.typeId() == QMetaType::Double && orderrow_detail::isLineAmountColumn(name)
+                    ? QVariant(Db::CheckedCurrency(value.toDouble()))
+                    : value);
     const QPair<QString, QVariant> fresh[] = {{QStringLiteral("bFitGoods"), 0},
                                               {QStringLiteral("bOver"), 0},
                                               {QStringLiteral("Profit"), 0},
@@ -290,14 +303,14 @@ void RenameBundleInOrderLines(const QString &oldNo, const QString &newNo)
 void StoreLineProfit(qint64 lineId, double profit)
 {
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_TradeGoods SET Profit = ? WHERE RecID = ?"),
-             {Db::ToCurrency(profit), lineId});
+             {Db::CheckedCurrency(profit), lineId});
 }
 
 void MarkLineSettled(qint64 lineId, double profit)
 {
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_TradeGoods SET Profit = ?, bOver = 1 WHERE RecID = ?"),
-             {Db::ToCurrency(profit), lineId});
+             {Db::CheckedCurrency(profit), lineId});
 }
 
 void ReopenOrderLines(const QString &key)
@@ -308,9 +321,10 @@ void ReopenOrderLines(const QString &key)
 
 void StoreLineReturn(qint64 lineId, double returned, double profit)
 {
-    Db::exec(MainConnStr,
-             QStringLiteral("UPDATE zt_TradeGoods SET Count_sellback = ?, Profit = ? WHERE RecID = ?"),
-             {Db::ToCurrency(returned), Db::ToCurrency(profit), lineId});
+    Db::exec(
+        MainConnStr,
+        QStringLiteral("UPDATE zt_TradeGoods SET Count_sellback = ?, Profit = ? WHERE RecID = ?"),
+        {Db::CheckedCurrency(returned), Db::CheckedCurrency(profit), lineId});
 }
 
 QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures)

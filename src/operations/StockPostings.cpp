@@ -13,9 +13,11 @@
 namespace stockpost_detail {
 
 // Line and bill amounts travel as their 15-digit decimal text and the currency column
-// takes that text, so the stored amount is the currency value of that text.
+// takes that text, so the stored amount is the currency value of that text. One that no
+// currency column holds is refused before anything is written.
 double amountOfText(double value)
 {
+    Db::CheckedCurrency(value);
     return Db::ToCurrency(Text::generalNumber(value).toDouble());
 }
 
@@ -58,8 +60,8 @@ void insertBillLine(const BillLineTable &target, const QString &billKey, const Q
                    {QStringLiteral("Name"), name},
                    {QStringLiteral("Unit"), unit},
                    {QStringLiteral("Spec"), spec},
-                   {QStringLiteral("Count"), Db::ToCurrency(quantity)},
-                   {QStringLiteral("Price"), Db::ToCurrency(price)},
+                   {QStringLiteral("Count"), Db::CheckedCurrency(quantity)},
+                   {QStringLiteral("Price"), Db::CheckedCurrency(price)},
                    {target.amountColumn, amountOfText(quantity * price)},
                    {QStringLiteral("Remark"), remark},
                    {target.placeColumn, place}});

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "operations/GoodsLookups.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
@@ -31,7 +32,7 @@ StockBillCheck firstFault(const QList<StockEntryLine> &lines, bool issued)
 double quantityOf(const StockEntryLine &line)
 {
     double quantity = 0;
-    Text::parseNumber(line.count, &quantity); // checked before
+    ParseMoneyText(line.count, &quantity); // checked before
     return quantity;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -60,7 +61,7 @@ GoodsCountOutcome CountGoodsStock(const QString &goodsNo, const QString &entered
     if (text.isEmpty())
         return outcome;
     double counted = 0;
-    if (!Text::parseNumber(text, &counted) || !Db::IsCurrencyAmount(counted)) {
+    if (!ParseMoneyText(text, &counted)) {
         outcome.outcome = Outcome::NotNumber;
         return outcome;
     }

@@ -3,6 +3,7 @@
 #include "catalogue/SelProvider.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "goods/SelGoodsClass.h"
 #include "operations/StockPostings.h"
 #include "platform/datetime/Clock.h"
@@ -281,8 +282,8 @@ void TForm_StockIN::RecalcRow(int row)
     const QString price = grid->cell(row, PriceColumn);
     double quantity = 0;
     double unitPrice = 0;
-    if (!count.isEmpty() && !price.isEmpty() && Text::parseNumber(count, &quantity) &&
-        Text::parseNumber(price, &unitPrice))
+    if (!count.isEmpty() && !price.isEmpty() && ParseMoneyText(count, &quantity) &&
+        ParseMoneyText(price, &unitPrice))
         grid->setCell(row, AmountColumn, Text::generalNumber(quantity * unitPrice));
     showTotals();
 }
@@ -408,7 +409,7 @@ void TForm_StockIN::ComboBox2Enter()
 void TForm_StockIN::suiEdit3KeyPress()
 {
     const QString text = suiEdit3->text();
-    if (text.isEmpty() || text == QStringLiteral("-") || Text::parseNumber(text, nullptr))
+    if (text.isEmpty() || text == QStringLiteral("-") || ParseMoneyText(text))
         return;
     dialogs().info(QStringLiteral("请输入数字"));
     suiEdit3->setFocus();
@@ -431,6 +432,8 @@ bool TForm_StockIN::ValidateGrid()
         ComboBox1->setFocus();
     else if (check.field == StockBillCheck::Field::Date)
         suiEdit2->setFocus();
+    else if (check.field == StockBillCheck::Field::OtherFees)
+        suiEdit3->setFocus();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
@@ -14,15 +15,16 @@
 
 namespace stockinposting_detail {
 
+// Every number of a bill is stored as currency, so each reads as a typed amount does.
 double numberOrZero(const QString &text)
 {
     double value = 0;
-    return Text::parseNumber(text, &value) ? value : 0.0;
+    return ParseMoneyText(text, &value) ? value : 0.0;
 }
 
 bool isNumber(const QString &text)
 {
-    return Text::parseNumber(text, nullptr);
+    return ParseMoneyText(text);
 }
 
 bool isDate(const QString &text)
@@ -58,7 +60,7 @@ QString lineFault(const StockInLine &line)
 double checkedNumber(const QString &text)
 {
     double value = 0;
-    if (!Text::parseNumber(text, &value))
+    if (!ParseMoneyText(text, &value))
         throw std::invalid_argument(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
     return value;
 }
@@ -98,6 +100,13 @@ StockBillCheck CheckStockInBill(const StockInBill &bill)
     }
     if (bill.lines.isEmpty())
         return {QStringLiteral("没有可入库的货品！"), Field::Lines, 0};
+    // Other fees that are no number count 0; a number no amount holds is refused, as is a bill
+    // whose amounts add up beyond what its amount column holds.
+    const TypedMoney fees = ReadTypedMoney(bill.otherFees);
+    if (fees.unheld())
+        return {MoneyBoxRefusal(QStringLiteral("其它费用"), fees.fault), Field::OtherFees, 0};
+    if (!Db::IsCurrencyAmount(Db::ToCurrency(StockInAmountTotal(bill))))
+        return {MoneyBoxRefusal(QStringLiteral("金额合计")), Field::Lines, 0};
     return {};
 }
 

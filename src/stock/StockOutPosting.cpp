@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
@@ -15,7 +16,7 @@ namespace stockoutposting_detail {
 double checkedNumber(const QString &text)
 {
     double value = 0;
-    if (!Text::parseNumber(text, &value))
+    if (!ParseMoneyText(text, &value))
         throw std::invalid_argument(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
     return value;
 }
@@ -38,7 +39,7 @@ QString StockLineNameOrCountFault(const StockEntryLine &line)
 {
     if (line.name.isEmpty())
         return line.goodsNO + QStringLiteral(":该商品库存名称不允许为空。”");
-    if (!Text::parseNumber(line.count, nullptr))
+    if (!ParseMoneyText(line.count))
         return line.goodsNO + QStringLiteral(":无效的数量值。”");
     return QString();
 }
@@ -48,7 +49,7 @@ StockDemand StockDemandOf(const QList<StockEntryLine> &lines)
     StockDemand demand;
     for (const StockEntryLine &line : lines) {
         double quantity = 0;
-        if (Text::parseNumber(line.count, &quantity))
+        if (ParseMoneyText(line.count, &quantity))
             demand[line.goodsNO.toCaseFolded()] += quantity;
     }
     return demand;
@@ -73,7 +74,7 @@ StockBillCheck CheckStockOutLines(const QList<StockEntryLine> &lines)
     for (const StockEntryLine &line : lines) {
         QString fault = StockLineNameOrCountFault(line);
         // The price is parsed while posting: a bad one must stop the bill before any write.
-        if (fault.isEmpty() && !Text::parseNumber(line.price, nullptr))
+        if (fault.isEmpty() && !ParseMoneyText(line.price))
             fault = line.goodsNO + QStringLiteral(":无效的单价值。”");
         if (!fault.isEmpty())
             return {fault, Field::Lines, line.row};

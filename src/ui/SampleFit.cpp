@@ -120,11 +120,16 @@ public:
             connect(box, &QObject::destroyed, this,
                     [this](QObject *gone) { m_samples.remove(gone); });
         m_samples.insert(box, sample);
-        edit->removeEventFilter(this);
-        edit->installEventFilter(this);
+        watch(edit);
     }
 
     QString sample(const QWidget *box) const { return m_samples.value(box); }
+
+    void watch(QLineEdit *edit)
+    {
+        edit->removeEventFilter(this);
+        edit->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -217,4 +222,9 @@ int LineEditTextRoom(const QLineEdit *box)
 bool LineEditShowsWhole(const QLineEdit *box, const QString &text)
 {
     return samplefit_detail::textWidth(box, text) <= LineEditTextRoom(box);
+}
+
+void ShowWiderTextCut(QLineEdit *edit)
+{
+    samplefit_detail::FittedBoxes::instance().watch(edit);
 }

@@ -22,6 +22,10 @@ void FitToSample(QWidget *box, const QString &sample);
 // A box of money: fitted to MoneySample().
 void FitToMoney(QWidget *box);
 
+// Shows a text wider than `edit` as a fitted box does, its start ending in "…" with the whole
+// text as tooltip, while nobody types in it; its width is left as it is.
+void ShowWiderTextCut(QLineEdit *edit);
+
 // The sample `box` was fitted to; empty for a box that was not.
 QString FittedSample(const QWidget *box);
 

@@ -1,6 +1,7 @@
 #include "ui/StringGridView.h"
 
 #include "ui/Guarded.h"
+#include "ui/SampleFit.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -105,6 +106,7 @@ StringGridView::StringGridView(StringGridCells *cells, QWidget *parent)
     InplaceEditor->setFrame(false);
     InplaceEditor->setContextMenuPolicy(Qt::NoContextMenu);
     InplaceEditor->installEventFilter(this);
+    ShowWiderTextCut(InplaceEditor);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { viewCurrentChanged(current); });
@@ -229,7 +231,9 @@ void StringGridView::fitEditor(const QRect &cell)
     // A line edit keeps two pixels on each side of its text, and one for the cursor.
     const int needed = InplaceEditor->fontMetrics().horizontalAdvance(InplaceEditor->text()) + 6;
     const int room = viewport()->width();
-    if (needed > place.width() && room > 0) {
+    // Only while someone types in it: a grid left keeps every cell in view, the current one
+    // showing its text cut.
+    if (InplaceEditor->hasFocus() && needed > place.width() && room > 0) {
         place.setWidth(qMin(needed, room));
         if (place.right() >= room)
             place.moveRight(room - 1);
@@ -358,6 +362,9 @@ bool StringGridView::eventFilter(QObject *watched, QEvent *event)
     if (watched == InplaceEditor) {
         if (event->type() == QEvent::KeyPress)
             return editorKey(static_cast<QKeyEvent *>(event));
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+            !InplaceEditor->isHidden())
+            fitEditor(cellRect(m_gridCells->currentRow(), m_gridCells->currentColumn()));
         if (event->type() == QEvent::MouseButtonDblClick) {
             doubleClicked();
             return true;

@@ -27,8 +27,10 @@ class CellsModel;
 // placeCellWidgets, which runs whenever the current cell, the scrolling or a width changes.
 //
 // A cell shows a text too wide for it cut at the right with "…", never as a shorter text that
-// reads as another figure; the editor reaches over the next cells as far as its text needs,
-// and shows the start of a text that is wider than the whole view.
+// reads as another figure; while it has the focus the editor reaches over the next cells as far
+// as its text needs, and shows the start of a text that is wider than the whole view. Once the
+// focus leaves the grid (Tab, a click elsewhere) it keeps to its own cell, showing the text cut
+// as a cell does, so the next cells show their values.
 class StringGridView : public QTableView
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
 #include "platform/db/Database.h"
+#include "support/HostileAmounts.h"
 #include "support/LockWaits.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace regtest {
@@ -551,6 +553,131 @@ TEST_F(RegTest, TheChecksShowTheirMessageAndTakeTheFocusWhereTheyStop)
     EXPECT_FALSE(window->ValidateCustomerBeforeSave());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
     EXPECT_EQ(rows::countRows("zt_Customer"), 2);
+}
+
+// Each amount no currency holds is refused in the box it was pasted into, the window keeping
+// it and nothing written; the largest amounts are stored as typed (the companion's grid takes a
+// price of any length).
+TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
+{
+    rows::goods("G0").name("赠品").stock(1000).add();
+    rows::goods("G1").name("茶杯").retailPrice(10).stock(1000).add();
+    rows::customer("buyer").name("张三").add();
+    const auto written = [] {
+        return Db::scalar(
+                   MainConnStr,
+                   "SELECT (SELECT count(*) FROM zt_Trade) || '|' || "
+                   "(SELECT count(*) FROM zt_TradeGoods) || '|' || "
+                   "(SELECT count(*) FROM zt_TradeLog) || '|' || "
+                   "(SELECT count(*) FROM qv_TradeLog) || '|' || (SELECT count(*) FROM zt_NO)"
+                   " || '|' || (SELECT count(*) FROM zt_cache) || '|' || "
+                   "(SELECT group_concat(GoodsNO || '=' || ifnull(OrderCount, ''), ',') "
+                   "FROM zt_Goods)")
+            .toString();
+    };
+    std::unique_ptr<TForm_Reg> window;
+    // A fresh window with one line of `goods` typed in, for the customer "buyer".
+    const auto fill = [&](const QString &goods) {
+        window = open();
+        window->StringGrid1->selectCell(1, Grid::GoodsNOColumn);
+        QTest::keyClicks(window->StringGrid1->InplaceEditor, goods);
+        window->Edit6->setText("buyer");
+        window->Edit7->setText("张三");
+        window->Edit18->setText("0");
+    };
+    const auto pasteIntoCell = [&](int column, const QString &text) {
+        window->StringGrid1->selectCell(1, column);
+        hostile::paste(window->StringGrid1->InplaceEditor, text);
+    };
+    const auto cell = [&](int column) {
+        return [&, column] { return window->StringGrid1->lines()->cell(1, column); };
+    };
+    struct Box
+    {
+        const char *name;
+        QString goods;
+        std::function<void(const QString &)> put;
+        std::function<QString()> shown;
+        QString message;
+        std::function<QWidget *()> focus;
+        QStringList orderColumns; // storing the amount typed
+        QStringList lineColumns;
+    };
+    const QList<Box> boxes{
+        {"应收邮资",
+         "G0",
+         [&](const QString &text) { hostile::paste(window->Edit18, text); },
+         [&] { return window->Edit18->currentText(); },
+         "应收邮资应该为数字！",
+         [&]() -> QWidget * { return window->Edit18; },
+         {"PostFee", "TradeValue"},
+         {}},
+        {"合计应收",
+         "G1",
+         [&](const QString &text) { window->suiEdit2->setText(text); },
+         [&] { return window->suiEdit2->text(); },
+         "应收款必须为数字！",
+         [&]() -> QWidget * { return window->suiEdit2; },
+         {},
+         {}},
+        {"单价",
+         "G1",
+         [&](const QString &text) { pasteIntoCell(Grid::PriceColumn, text); },
+         cell(Grid::PriceColumn),
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
+         {"Price", "Total"}},
+        {"金额",
+         "G1",
+         [&](const QString &text) { pasteIntoCell(Grid::TotalColumn, text); },
+         cell(Grid::TotalColumn),
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
+         {"Total"}},
+    };
+    for (const Box &box : boxes) {
+        const QString name = QString::fromUtf8(box.name);
+        for (const QString &text : hostile::refusedAmounts()) {
+            SCOPED_TRACE((name + " " + text).toStdString());
+            fill(box.goods);
+            box.put(text);
+            if (name == "金额" && box.shown() != text) {
+                // No number at all: the grid takes it back as it is typed, as it always did.
+                EXPECT_EQ(folder.dialogs().lastText(), "该项目应该为数字！");
+                EXPECT_EQ(box.shown(), "0");
+                continue;
+            }
+            folder.dialogs().clear();
+            const QString before = written();
+            QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(folder.dialogs().lastText(), box.message);
+            EXPECT_EQ(written(), before);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(box.shown(), text);
+            if (box.focus)
+                EXPECT_EQ(focused(), box.focus());
+        }
+        for (const QString &text : hostile::largestAmounts()) {
+            SCOPED_TRACE((name + " " + text).toStdString());
+            fill(box.goods);
+            box.put(text);
+            folder.dialogs().clear();
+            QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(folder.dialogs().lastText(), "登记完成！");
+            const QSqlRecord order =
+                *Db::selectFirst(MainConnStr, "SELECT * FROM zt_Trade ORDER BY RecID DESC LIMIT 1");
+            if (box.orderColumns.isEmpty()) // 合计应收 is never stored: the lines and postage are
+                EXPECT_EQ(order.value("TradeValue").toDouble(), 10);
+            for (const QString &column : box.orderColumns)
+                EXPECT_EQ(order.value(column).toDouble(), text.toDouble()) << column.toStdString();
+            const QSqlRecord line = *Db::selectFirst(
+                MainConnStr, "SELECT * FROM zt_TradeGoods WHERE TradeID = ?", {order.value("ID")});
+            for (const QString &column : box.lineColumns)
+                EXPECT_EQ(line.value(column).toDouble(), text.toDouble()) << column.toStdString();
+        }
+    }
 }
 
 TEST_F(RegTest, TheGridHasTheCompanionsEditorsAndTakesParsedLinesWithTheShownTags)

@@ -208,9 +208,13 @@ TEST_F(CustomerLedgersTest, PreDepositEntries)
     EXPECT_EQ(folder.dialogs().lastText(), "请正确选择类别！");
     enter(*window, window->suiRadioButton1, "");
     EXPECT_EQ(folder.dialogs().lastText(), "请正确输入金额！");
-    enter(*window, window->suiRadioButton1, "8x");
-    EXPECT_EQ(folder.dialogs().lastText(), "请正确输入金额！");
+    // No amount either: a number beyond what an amount holds, or none at all.
+    for (const char *amount : {"8x", "inf", "nan", "1e308", "922337203685477.01"}) {
+        enter(*window, window->suiRadioButton1, amount);
+        EXPECT_EQ(folder.dialogs().lastText(), "请正确输入金额！") << amount;
+    }
     EXPECT_EQ(ledgerRows("zt_preDeposit", "amy"), 0);
+    EXPECT_EQ(stored("amy", "preDeposit"), 20);
 
     enter(*window, window->suiRadioButton1, "80", "现金");
     EXPECT_EQ(window->Balance, 100);

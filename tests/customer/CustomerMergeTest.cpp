@@ -170,7 +170,7 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
          "“3x”不是有效的数值"},
         {"letters in 预存余额",
          [](TForm_CustomerMerge &d) { d.comboOf("preDeposit")->setEditText("abc"); },
-         "“abc”不是有效的数值"},
+         "预存余额必须是-922337203685477到922337203685477之间的数字！"},
     };
     customermergetest::twoBuyers();
     auto file = openFile();

@@ -158,6 +158,14 @@ TEST(CurrencyTest, ArithmeticWorksOnTenThousandths)
     EXPECT_THROW(Db::CurrencyArithmetic(1, u'/', 0.00004), std::domain_error);
     EXPECT_THROW(Db::CurrencyArithmetic(1, u'%', 2), std::domain_error);
     EXPECT_THROW(Db::CurrencyArithmetic(900000000000000.0, u'*', 100), std::domain_error);
+    // A result beyond the range is told to the user as it is told at a write.
+    try {
+        Db::CurrencyArithmetic(900000000000000.0, u'+', 900000000000000.0);
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::domain_error &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "金额1800000000000000超出了可记的范围（-922337203685477到922337203685477）！");
+    }
 }
 
 TEST_F(DatabaseTest, BindsValuesInsteadOfPastingThem)

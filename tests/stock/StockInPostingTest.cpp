@@ -106,6 +106,25 @@ TEST(StockInPostingTest, ChecksRunInOrderAndNameTheFirstFailure)
          "第5行:不能选择组合装采购！", Field::Lines, 5},
         {"no line", with([](StockInBill &b) { b.lines.clear(); }), "没有可入库的货品！",
          Field::Lines, 0},
+        {"price beyond what an amount holds",
+         with([](StockInBill &b) { b.lines[1].price = "922337203685477.01"; }),
+         "第2行:单价应该为数字！", Field::Lines, 2},
+        {"amount not finite", with([](StockInBill &b) { b.lines[1].amount = "inf"; }),
+         "第2行:金额应该为数字！", Field::Lines, 2},
+        {"other fees that are no number count 0", with([](StockInBill &b) { b.otherFees = "abc"; }),
+         "", Field::None, 0},
+        {"other fees beyond what an amount holds",
+         with([](StockInBill &b) { b.otherFees = "1e20"; }),
+         "其它费用必须是-922337203685477到922337203685477之间的数字！", Field::OtherFees, 0},
+        {"other fees not finite", with([](StockInBill &b) { b.otherFees = "NaN"; }),
+         "其它费用必须是-922337203685477到922337203685477之间的数字！", Field::OtherFees, 0},
+        {"the largest amounts adding up beyond it", with([](StockInBill &b) {
+             b.lines[1].count = "1";
+             b.lines[1].price = "922337203685477";
+             b.lines[1].amount = "922337203685477";
+             b.otherFees = "1";
+         }),
+         "金额合计必须是-922337203685477到922337203685477之间的数字！", Field::Lines, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "order/registration/Addtradeinfo.h"
 
+#include "core/MoneyText.h"
 #include "operations/Prices.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
@@ -258,7 +259,7 @@ void TForm_addinfo::SpeedButton3Click()
     using Grid = OrderGoodsGridModel;
     const QString priceType = Text::trim(suiComboBox15->text());
     double discount = 0;
-    if (!Text::parseNumber(suiEdit12->text(), &discount)) {
+    if (!ParseMoneyText(suiEdit12->text(), &discount)) {
         dialogs().message(addtradeinfo_detail::DiscountInvalid);
         return;
     }
@@ -282,7 +283,7 @@ void TForm_addinfo::SpeedButton3Click()
 void TForm_addinfo::suiEdit12Exit()
 {
     double discount = 0;
-    if (!Text::parseNumber(suiEdit12->text(), &discount)) {
+    if (!ParseMoneyText(suiEdit12->text(), &discount)) {
         dialogs().message(addtradeinfo_detail::DiscountInvalid);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerTotals.h"
 #include "operations/GoodsLookups.h"
@@ -43,7 +44,7 @@ bool cellNumber(const QString &text, double empty, double *value)
         *value = empty;
         return true;
     }
-    return Text::parseNumber(text, value);
+    return ParseMoneyText(text, value);
 }
 
 // The cells of a line, or the message naming the first one that is no number.
@@ -227,15 +228,21 @@ SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
     const QString due = Text::trim(draft.due);
     const QString received = Text::trim(draft.received);
     SaleAmounts amounts;
-    if (!Text::parseNumber(due, &amounts.due))
+    if (const std::optional<QString> line = LineNumberBeyondRange(draft.lines))
+        return stopAt(*line);
+    if (!ParseMoneyText(due, &amounts.due))
         return stopAt(QStringLiteral("应收款应该为数字！"), SaleField::Due);
-    if (!Text::parseNumber(received, &amounts.received))
+    if (!ParseMoneyText(received, &amounts.received))
         return stopAt(QStringLiteral("实收款应该为数字！"), SaleField::Received);
+    // No cost is none; any other text is stored as typed or refused, never taken for 0.
+    const TypedMoney otherCost = ReadTypedMoney(draft.otherCost);
+    if (!otherCost.ok() && otherCost.fault != MoneyTextFault::Empty)
+        return stopAt(MoneyBoxRefusal(QStringLiteral("其它费用"), otherCost.fault),
+                      SaleField::OtherCost);
+    amounts.otherCost = otherCost.value;
     if (due != received && !ask({QStringLiteral("实收款和应收款不符，请确认！"),
                                  Question::Buttons::OkCancel, ConfirmTitle}))
         return stopAt(QString(), SaleField::Received);
-    if (!Text::parseNumber(draft.otherCost, &amounts.otherCost))
-        amounts.otherCost = 0;
 
     const QString chargeType = Text::trim(draft.chargeType);
     if (amounts.received > 0 && chargeType.isEmpty())
@@ -333,20 +340,20 @@ PostedSale WriteCashSale(const CheckedSaleDraft &checked)
          {QStringLiteral("Adr"), Text::trim(draft.address)},
          {QStringLiteral("Zip"), Text::trim(draft.zip)},
          {QStringLiteral("phone"), Text::trim(draft.tel)},
-         {QStringLiteral("goodsCost"), Db::ToCurrency(sold.goodsCost)},
-         {QStringLiteral("Total"), Db::ToCurrency(due)},
-         {QStringLiteral("TradeValue"), Db::ToCurrency(due)},
+         {QStringLiteral("goodsCost"), Db::CheckedCurrency(sold.goodsCost)},
+         {QStringLiteral("Total"), Db::CheckedCurrency(due)},
+         {QStringLiteral("TradeValue"), Db::CheckedCurrency(due)},
          {QStringLiteral("RcvTime"), draft.saleDate},
          {QStringLiteral("PostFee"), 0},
          {QStringLiteral("sndTime"), draft.saleDate},
          {QStringLiteral("PostFee2"), 0},
-         {QStringLiteral("RcvValue"), Db::ToCurrency(received)},
+         {QStringLiteral("RcvValue"), Db::CheckedCurrency(received)},
          {QStringLiteral("overTime"), draft.saleDate},
          {QStringLiteral("bRcv"), 1},
          {QStringLiteral("bSnd"), 1},
          {QStringLiteral("Days"), 0},
          {QStringLiteral("regTime"), Clock::dateText(Clock::today())},
-         {QStringLiteral("Profit"), Db::ToCurrency(received - sold.goodsCost - otherCost)},
+         {QStringLiteral("Profit"), Db::CheckedCurrency(received - sold.goodsCost - otherCost)},
          {QStringLiteral("Remark"), Text::trim(draft.remark)},
          {QStringLiteral("drawbackValue"), 0},
          {QStringLiteral("bWarning_Cancel"), 0},
@@ -356,7 +363,7 @@ PostedSale WriteCashSale(const CheckedSaleDraft &checked)
          {QStringLiteral("PriceSpec"), draft.priceSpec},
          {QStringLiteral("ChargeType"), chargeType},
          {QStringLiteral("PriceDis"), Db::ToCurrency(sold.lastDis)},
-         {QStringLiteral("otherFee"), Db::ToCurrency(otherCost)},
+         {QStringLiteral("otherFee"), Db::CheckedCurrency(otherCost)},
          {QStringLiteral("CashMoney"), later ? 0.0 : Db::ToCurrency(received)},
          {QStringLiteral("CashStatus"), later ? CashStatus::Waiting : CashStatus::Collected}});
 

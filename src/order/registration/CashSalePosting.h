@@ -51,7 +51,7 @@ struct SaleDraft
     QString shop;
     QString chargeType;
     QString priceSpec; // 执行价格, stored as it stands
-    QString otherCost; // empty or no number counts as 0
+    QString otherCost; // empty counts as 0
     QString remark;
     QString saleDate;       // 日期 "yyyy-MM-dd", stored as it stands
     bool anonymous = false; // 不记录客户信息: no customer row is checked or written
@@ -61,19 +61,21 @@ struct SaleDraft
 };
 
 // The field a stop hands back for the focus.
-enum class SaleField { None, Due, Received, ChargeType, Nickname };
+enum class SaleField { None, Due, Received, OtherCost, ChargeType, Nickname };
 
 // The amounts of a sale as the settlement check read them.
 struct SaleAmounts
 {
     double due = 0;
     double received = 0;
-    double otherCost = 0; // empty or no number counts as 0
+    double otherCost = 0; // empty counts as 0
 };
 
 // The amounts, the settlement type and the customer, with their questions (titled "请确认",
-// through `ask`), in the order the counter expects them; writes nothing. An anonymous sale is
-// never paid from a pre-deposit. Passed, the amounts come back read.
+// through `ask`), in the order the counter expects them; writes nothing. Every amount is read as
+// a typed amount of money (ParseMoneyText), and a line cell beyond what an amount holds is named
+// before the totals it runs into. An anonymous sale is never paid from a pre-deposit. Passed,
+// the amounts come back read.
 struct SaleCheckResult
 {
     std::optional<SaleAmounts> amounts; // empty after a stop

@@ -1,6 +1,7 @@
 #include "order/registration/OrderAmendmentPosting.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
 #include "operations/OrderRow.h"
@@ -52,10 +53,11 @@ QVariant amountOf(const QString &text)
     return Db::ToCurrency(CheckedCellNumber(trimmed));
 }
 
+// An amount field as every box of money reads it; empty passes and stores no value.
 bool isAmount(const QString &text)
 {
-    const QString trimmed = Text::trim(text);
-    return trimmed.isEmpty() || Text::parseNumber(trimmed, nullptr);
+    const TypedMoney typed = ReadTypedMoney(text);
+    return typed.ok() || typed.fault == MoneyTextFault::Empty;
 }
 
 // What releasing the stored lines of one order frees of each goods, and the available stock

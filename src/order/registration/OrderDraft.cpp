@@ -2,18 +2,21 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 #include "platform/text/TextUtil.h"
 
 #include <QHash>
 
 namespace orderdraft_detail {
 
-bool isNumber(const QString &text, double *value = nullptr)
+// Every cell is written as currency, so each reads as an amount does. A 折扣 the grid works out
+// from a typed 金额 has more digits than a currency keeps, and is taken for its size alone.
+bool isNumber(const QString &text, double *value = nullptr, bool sizeOnly = false)
 {
-    double parsed = 0;
-    const bool ok = Text::parseNumber(text, &parsed);
+    const TypedMoney typed = ReadTypedMoney(text);
+    const bool ok = typed.ok() || (sizeOnly && typed.fault == MoneyTextFault::TooManyDigits);
     if (value)
-        *value = parsed;
+        *value = ok ? typed.value : 0;
     return ok;
 }
 
@@ -42,10 +45,12 @@ std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, b
         return lineMessage(line.row, QStringLiteral("单价必须为数字！"));
     if (!converted)
         return std::nullopt;
-    if (!isNumber(line.dis, &read.dis))
-        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
+    // 金额 before 折扣: a typed amount beyond the range gives the discount the grid derives
+    // from it, and the refusal names the cell typed into.
     if (!isNumber(line.total, &read.total))
         return lineMessage(line.row, QStringLiteral("金额必须为数字！"));
+    if (!isNumber(line.dis, &read.dis, true))
+        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
     if (numbers)
         *numbers = read;
     return std::nullopt;
@@ -86,6 +91,28 @@ CheckedDraftLines faultAt(const QString &message)
 }
 
 } // namespace orderdraft_detail
+
+std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines)
+{
+    using namespace orderdraft_detail;
+    for (const OrderDraftLine &line : lines) {
+        if (!isUsed(line))
+            continue;
+        const QList<QPair<const QString *, QString>> cells{
+            {&line.count, QStringLiteral("数量")},
+            {&line.price, QStringLiteral("单价")},
+            {&line.total, QStringLiteral("金额")},
+            {&line.dis, QStringLiteral("折扣")},
+        };
+        for (const auto &[text, caption] : cells) {
+            const TypedMoney typed = ReadTypedMoney(*text);
+            const bool sizeOnly = text == &line.dis;
+            if (typed.unheld() && !(sizeOnly && typed.fault == MoneyTextFault::TooManyDigits))
+                return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
+        }
+    }
+    return std::nullopt;
+}
 
 CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineRules rules,
                                   const AvailableStockLookup &available)

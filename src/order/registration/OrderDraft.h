@@ -134,3 +134,10 @@ struct CheckedDraftLines
 };
 CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineRules rules,
                                   const AvailableStockLookup &available);
+
+// The message of the first used row whose 数量, 单价, 金额 or 折扣 holds a number that no
+// amount holds (beyond the currency range, NaN, inf), as its line check words it
+// ("第【1】行货品的单价必须为数字！"). Such a number runs on into the amount and the totals the
+// window works out, so the checks ask this before the totals: the refusal names the cell typed
+// into, not a total that only follows it.
+std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines);

@@ -1,5 +1,6 @@
 #include "order/registration/OrderEntryForm.h"
 
+#include "core/MoneyText.h"
 #include "order/registration/OrderFormParts.h"
 #include "order/registration/OrderGoodsGrid.h"
 #include "order/registration/OrderPickBox.h"
@@ -378,8 +379,7 @@ void OrderEntryForm::setChargeTypeRed(bool red)
 
 bool OrderEntryForm::postageEnterAccepted()
 {
-    double postage = 0;
-    if (Text::parseNumber(Edit18->text(), &postage))
+    if (ParseMoneyText(Edit18->text()))
         return true;
     dialogs().message(QStringLiteral("邮资应该为数字！"));
     Edit18->setFocus(Qt::OtherFocusReason);

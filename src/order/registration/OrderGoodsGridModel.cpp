@@ -2,6 +2,7 @@
 
 #include "catalogue/BatchLines.h"
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Prices.h"
 #include "operations/StockReservations.h"
@@ -270,8 +271,9 @@ void OrderGoodsGridModel::numberCheck(const QString &text) const
         return;
     if (m_traits.numberCheck == Check::AllowMinus && text == QLatin1String("-"))
         return;
-    double value = 0;
-    if (!Text::parseNumber(text, &value))
+    // Every cell of these columns is stored as currency: a number beyond what it holds is
+    // no number here either.
+    if (!ParseMoneyText(text))
         dialogs().info(detail::NotNumberMessage);
 }
 

@@ -1,6 +1,7 @@
 #include "order/registration/OrderLineWriting.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "order/registration/TradeRecord.h"
@@ -11,7 +12,7 @@
 double CheckedCellNumber(const QString &text)
 {
     double value = 0;
-    if (!Text::parseNumber(text, &value))
+    if (!ParseMoneyText(text, &value))
         throw std::runtime_error(QStringLiteral("“%1”不是有效的数字。").arg(text).toStdString());
     return value;
 }

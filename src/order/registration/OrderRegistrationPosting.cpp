@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "core/SearchConditions.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerTotals.h"
@@ -25,6 +26,7 @@
 namespace orderregistrationposting_detail {
 
 const QString ConfirmTitle = QStringLiteral("请确认");
+const QString ReceivableMessage = QStringLiteral("应收款必须为数字！");
 constexpr int DuplicateTestMinBytes = 6;
 
 OrderDraftCheck stopAt(const QString &message, OrderDraftField focus = OrderDraftField::None)
@@ -58,6 +60,14 @@ void writeCustomer(const OrderDraft &draft, const OrderWriteOptions &options)
     values.Area = value(draft.area);
     values.QQ = value(draft.qq);
     WriteOrderCustomer(Text::trim(draft.nickname), values, Text::trim(draft.memberGrade));
+}
+
+double linesTotal(const QList<CheckedDraftLine> &lines)
+{
+    double total = 0;
+    for (const CheckedDraftLine &line : lines)
+        total += line.numbers.total;
+    return total;
 }
 
 struct LineSums
@@ -137,10 +147,12 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
     using namespace orderregistrationposting_detail;
     CheckedOrderDraft checked;
     checked.draft = draft;
-    if (!Text::parseNumber(Text::trim(draft.postage), &checked.postage))
+    if (!ParseMoneyText(draft.postage, &checked.postage))
         return stopAt(QStringLiteral("应收邮资应该为数字！"), OrderDraftField::Postage);
-    if (!Text::parseNumber(draft.receivable, &checked.receivable))
-        return stopAt(QStringLiteral("应收款必须为数字！"), OrderDraftField::Receivable);
+    if (const std::optional<QString> line = LineNumberBeyondRange(draft.lines))
+        return stopAt(*line);
+    if (!ParseMoneyText(draft.receivable, &checked.receivable))
+        return stopAt(ReceivableMessage, OrderDraftField::Receivable);
     if (options.readTime) {
         checked.time = options.readTime(Text::trim(draft.time));
         if (!checked.time.isValid())
@@ -169,6 +181,13 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
     if (lines.fault)
         return stopAt(*lines.fault);
     checked.lines = std::move(lines.lines);
+    // The order stores the sum of its lines and that sum with the postage, which every line and
+    // the postage within the range may still carry beyond it.
+    const double goods = linesTotal(checked.lines);
+    if (!Db::IsCurrencyAmount(Db::ToCurrency(goods)))
+        return stopAt(MoneyBoxRefusal(QStringLiteral("货款合计")));
+    if (!Db::IsCurrencyAmount(Db::ToCurrency(goods + checked.postage)))
+        return stopAt(ReceivableMessage, OrderDraftField::Receivable);
     OrderDraftCheck passed;
     passed.checked = std::move(checked);
     return passed;
@@ -210,9 +229,9 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked,
          {QStringLiteral("Area"), receiverOr(draft.receiverArea, draft.area)},
          {QStringLiteral("TradeTime"),
           Clock::dateTimeText(options.tradeTimeIsSaveTime ? saved : checked.time)},
-         {QStringLiteral("Total"), Db::ToCurrency(sums.total)},
-         {QStringLiteral("PostFee"), Db::ToCurrency(checked.postage)},
-         {QStringLiteral("TradeValue"), Db::ToCurrency(sums.total + checked.postage)},
+         {QStringLiteral("Total"), Db::CheckedCurrency(sums.total)},
+         {QStringLiteral("PostFee"), Db::CheckedCurrency(checked.postage)},
+         {QStringLiteral("TradeValue"), Db::CheckedCurrency(sums.total + checked.postage)},
          {QStringLiteral("TradeStatus"), TradeStage::Confirm},
          {QStringLiteral("Shop"), draft.shop},
          {QStringLiteral("ChargeType"), draft.chargeType},

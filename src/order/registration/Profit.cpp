@@ -1,5 +1,6 @@
 #include "order/registration/Profit.h"
 
+#include "core/MoneyText.h"
 #include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/SampleFit.h"
@@ -89,7 +90,7 @@ void TForm_Profit::Edit1Change()
 {
     double fees = 0;
     // Anything that is no number (an empty field too) leaves fees and estimate as they were.
-    if (!Text::parseNumber(Edit1->text(), &fees))
+    if (!ParseMoneyText(Edit1->text(), &fees))
         return;
     m_otherFees = fees;
     showEstimate();

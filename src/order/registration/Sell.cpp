@@ -396,6 +396,7 @@ void TForm_sell::focusSaleField(SaleField field)
 {
     orderwindow::focusFor(field, {{SaleField::Due, Edit15},
                                   {SaleField::Received, Edit14},
+                                  {SaleField::OtherCost, suiEdit4},
                                   {SaleField::ChargeType, suiComboBox6},
                                   {SaleField::Nickname, Edit3}});
 }

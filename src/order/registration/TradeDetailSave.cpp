@@ -1,6 +1,7 @@
 #include "order/registration/TradeDetailSave.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/CustomerRow.h"
 #include "operations/OrderRow.h"
 #include "operations/TradeLog.h"
@@ -103,9 +104,6 @@ const CustomerColumn customerColumns[] = {
     {"feelings", &TradeDetailCustomer::feelings, Kind::Text, &CustomerValues::feelings},
     {"style", &TradeDetailCustomer::style, Kind::Text, &CustomerValues::style},
 };
-
-// Currency holds a 64-bit count of 1/10000.
-constexpr double currencyLimit = 922337203685477.0;
 
 QString shownValue(const QVariant &value, Kind kind)
 {
@@ -236,9 +234,9 @@ QString TradeDetailValueProblem(TradeDetailValueKind kind, const QString &text)
     case TradeDetailValueKind::Text:
         return QString();
     case TradeDetailValueKind::Number: {
-        double number = 0;
-        if (trimmed.isEmpty() || (Text::parseNumber(trimmed, &number) &&
-                                  std::fabs(number) <= tradedetailsave_detail::currencyLimit))
+        // Every number column of the window is written as currency.
+        const TypedMoney typed = ReadTypedMoney(trimmed);
+        if (typed.ok() || typed.fault == MoneyTextFault::Empty)
             return QString();
         return QStringLiteral("“%1”不是有效的数值").arg(trimmed);
     }

@@ -1,6 +1,7 @@
 #include "order/registration/Tradedetail.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "order/registration/OrderPickBox.h"
 #include "order/registration/TradeCode.h"
@@ -316,7 +317,7 @@ void TForm_tradedetail::recomputeTradeValue()
     double amounts[2] = {0, 0};
     const QLineEdit *fields[2] = {m_postage, m_goodsAmount};
     for (int i = 0; i < 2; ++i) {
-        if (!Text::parseNumber(fields[i]->text(), &amounts[i])) {
+        if (!ParseMoneyText(fields[i]->text(), &amounts[i])) {
             // 合计应收 keeps its value.
             dialogs().error(
                 QStringLiteral("“%1”不是有效的数值").arg(Text::trim(fields[i]->text())));

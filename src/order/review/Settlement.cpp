@@ -2,6 +2,7 @@
 
 #include "catalogue/ShopRecord.h"
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerTotals.h"
 #include "operations/Notices.h"
@@ -35,7 +36,7 @@ QVariant receiptAmount(const QString &text)
     if (Text::trim(text).isEmpty())
         return QVariant();
     double value = 0;
-    if (!Text::parseNumber(text, &value))
+    if (!ParseMoneyText(text, &value))
         throw std::runtime_error(QStringLiteral("金额无效：%1").arg(text).toStdString());
     return Db::ToCurrency(value);
 }

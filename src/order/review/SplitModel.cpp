@@ -1,6 +1,7 @@
 #include "order/review/SplitModel.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -30,7 +31,7 @@ double numberOr0(const QString &text)
 // A postage box: "0" when empty; false when it holds no number.
 bool postageOf(const QString &text, double *value)
 {
-    return Text::parseNumber(text.isEmpty() ? QStringLiteral("0") : text, value);
+    return ParseMoneyText(text.isEmpty() ? QStringLiteral("0") : text, value);
 }
 
 bool hasMoveText(const QString &moved)
@@ -244,7 +245,7 @@ QString SplitModel::confirmError()
     for (const auto &box : boxes) {
         // An empty source postage counts as no postage, as in the totals.
         const bool emptyPostage = &box.text == &mainPostage && box.text.isEmpty();
-        if (!emptyPostage && !Text::parseNumber(box.text, nullptr))
+        if (!emptyPostage && !ParseMoneyText(box.text))
             return QString::fromUtf8(box.name) + QStringLiteral("不是正确的数字！");
     }
     return QString();

@@ -1,5 +1,6 @@
 #include "order/review/TradeMerge.h"
 
+#include "core/MoneyText.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/SampleFit.h"
@@ -115,7 +116,7 @@ void TForm_TradeMerge::Button1Click()
 {
     using trademerge_detail::RemarkMaxBytes;
     double postage = 0;
-    if (!Text::parseNumber(ComboBox2->currentText(), &postage)) {
+    if (!ParseMoneyText(ComboBox2->currentText(), &postage)) {
         dialogs().message(QStringLiteral("请输入正确的邮资信息!"));
         ComboBox2->setFocus();
         return;

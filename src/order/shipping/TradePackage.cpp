@@ -1,6 +1,7 @@
 #include "order/shipping/TradePackage.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -174,7 +175,7 @@ std::optional<double> ParseTypedNumber(const QString &text)
     if (Text::trim(text).isEmpty())
         return 0.0;
     double value = 0.0;
-    if (!Text::parseNumber(text, &value))
+    if (!ParseMoneyText(text, &value))
         return std::nullopt;
     return value;
 }

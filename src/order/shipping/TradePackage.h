@@ -67,6 +67,6 @@ QString CustomerMailAddress(const QString &customerId);
 QStringList ReadCourierNames();
 QStringList ReadPackageNames();
 
-// A number typed into a postage, weight or quantity field: the empty text is 0; nullopt when
-// the text is not a number.
+// A number typed into a postage, weight or quantity field, each stored as currency: the empty
+// text is 0; nullopt when the text is no amount a currency column holds (ParseMoneyText).
 std::optional<double> ParseTypedNumber(const QString &text);

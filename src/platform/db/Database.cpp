@@ -429,12 +429,32 @@ bool IsCurrencyAmount(double value)
     return std::isfinite(value) && std::fabs(value) <= LargestCurrencyAmount;
 }
 
+namespace database_detail {
+
+[[noreturn]] void throwBeyondCurrency(double value)
+{
+    throw std::domain_error(QStringLiteral("金额%1超出了可记的范围（-%2到%2）！")
+                                .arg(QString::number(value, 'g', 17))
+                                .arg(qint64(LargestCurrencyAmount))
+                                .toStdString());
+}
+
+} // namespace database_detail
+
+double CheckedCurrency(double value)
+{
+    const double amount = ToCurrency(value);
+    if (!std::isfinite(value) || !IsCurrencyAmount(amount))
+        database_detail::throwBeyondCurrency(value);
+    return amount;
+}
+
 double CurrencyArithmetic(double left, QChar operation, double right)
 {
     const double a = ToCurrency(left);
     const double b = ToCurrency(right);
     if (!IsCurrencyAmount(a) || !IsCurrencyAmount(b))
-        throw std::domain_error("currency value out of range");
+        database_detail::throwBeyondCurrency(IsCurrencyAmount(a) ? right : left);
     const __int128 x = std::llround(a * 10000.0);
     const __int128 y = std::llround(b * 10000.0);
     __int128 result = 0;
@@ -467,7 +487,7 @@ double CurrencyArithmetic(double left, QChar operation, double right)
         throw std::domain_error("unknown currency operation");
     }
     if (result > std::numeric_limits<qint64>::max() || result < std::numeric_limits<qint64>::min())
-        throw std::domain_error("currency value out of range");
+        database_detail::throwBeyondCurrency(double(result) / 10000.0);
     return double(qint64(result)) / 10000.0;
 }
 

@@ -220,6 +220,10 @@ double ToCurrencyByText(double value);
 constexpr double LargestCurrencyAmount = 922337203685477.0;
 // True when `value` is a finite number a currency column can hold.
 bool IsCurrencyAmount(double value);
+// ToCurrency for a value about to be written into a currency column. A value no such column
+// holds (not finite, or beyond ±LargestCurrencyAmount) throws std::domain_error with a text for
+// the user, so that a posting never stores it, whatever its caller checked before.
+double CheckedCurrency(double value);
 
 // Currency arithmetic on the scaled whole numbers (1/10000): both sides are first taken to
 // the nearest ten-thousandth (ToCurrency); '+' and '-' are exact, '*' rounds the product to

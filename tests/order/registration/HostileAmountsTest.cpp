@@ -1,0 +1,439 @@
+#include "core/AppGlobals.h"
+#include "operations/OrderRow.h"
+#include "order/registration/Addtradeinfo.h"
+#include "order/registration/OrderGoodsGrid.h"
+#include "order/registration/OrderPickBox.h"
+#include "order/registration/Quilldesk.h"
+#include "order/registration/Sell.h"
+#include "platform/db/Database.h"
+#include "support/HostileAmounts.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace hostileamountstest {
+
+using Answer = UserDialogs::Answer;
+using Grid = OrderGoodsGridModel;
+
+// What a save may have written anywhere: orders, lines, logs, numbers, stock bills, postage
+// suggestions, the customers' totals and the goods' stock and reservations.
+QString written()
+{
+    return Db::scalar(
+               MainConnStr,
+               "SELECT (SELECT count(*) FROM zt_Trade) || '|' || (SELECT count(*) FROM "
+               "zt_TradeGoods)"
+               " || '|' || (SELECT count(*) FROM zt_TradeLog) || '|' || (SELECT count(*) FROM "
+               "zt_NO)"
+               " || '|' || (SELECT count(*) FROM zt_StockOut) || '|' || (SELECT count(*) FROM "
+               "zt_cache)"
+               " || '|' || (SELECT group_concat(customerID || '=' || ifnull(amount, '') || '/' ||"
+               " ifnull(amount_include_ship, '') || '/' || ifnull(times, ''), ',') FROM "
+               "zt_Customer)"
+               " || '|' || (SELECT group_concat(GoodsNO || '=' || ifnull(Stock, '') || '/' ||"
+               " ifnull(OrderCount, ''), ',') FROM zt_Goods)"
+               " || '|' || (SELECT group_concat(ifnull(PostFee, '') || '/' || ifnull(Total, '') ||"
+               " '/' || ifnull(TradeValue, ''), ',') FROM zt_Trade)")
+        .toString();
+}
+
+// The newest order.
+QSqlRecord newestOrder()
+{
+    return *Db::selectFirst(MainConnStr, "SELECT * FROM zt_Trade ORDER BY RecID DESC LIMIT 1");
+}
+
+QSqlRecord firstLineOf(const QSqlRecord &order)
+{
+    return *Db::selectFirst(MainConnStr,
+                            "SELECT * FROM zt_TradeGoods WHERE TradeID = ? ORDER BY RecID LIMIT 1",
+                            {order.value("ID")});
+}
+
+double customerAmount(const char *column)
+{
+    return rows::valueOf("zt_Customer", "customerID", "buyer", column).toDouble();
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+class HostileAmountsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BaseSettings = TBaseSettings();
+        // A goods sold for nothing at no cost, so that the amount typed is all the order holds.
+        rows::goods("G0").name("赠品").stock(1000).add();
+        rows::goods("G1").name("茶杯").retailPrice(10).stock(1000).add();
+        rows::customer("buyer").name("张三").add();
+    }
+
+    template <typename Window> std::unique_ptr<Window> open()
+    {
+        auto window = std::make_unique<Window>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+    // Pastes `text` into the cell (row 1, `column`) of a goods grid.
+    static void pasteIntoCell(OrderGoodsGrid *grid, int column, const QString &text)
+    {
+        grid->selectCell(1, column);
+        hostile::paste(grid->InplaceEditor, text);
+    }
+
+    // The dialogs' record of a refusal: the box's message last, nothing written, the text kept.
+    void expectRefused(const QString &before, const QString &message)
+    {
+        EXPECT_EQ(folder.dialogs().lastText(), message);
+        EXPECT_EQ(written(), before);
+    }
+
+    TestProgramFolder folder;
+};
+
+// 订单登记: each amount is refused in the box it was pasted into, or stored as typed. The grid's
+// price box refuses the largest amounts too: a price there has at most nine characters.
+TEST_F(HostileAmountsTest, OrderRegistrationRefusesInTheBoxTypedIntoOrStoresAsTyped)
+{
+    auto window = open<TForm_Quilldesk>();
+    OrderGoodsGrid *grid = window->StringGrid1;
+    // A cleared window with one line of `goods`, for the customer "buyer".
+    const auto fill = [&](const QString &goods) {
+        window->suiButton2->click();
+        grid->selectCell(1, Grid::GoodsNOColumn);
+        QTest::keyClicks(grid->InplaceEditor, goods);
+        QTest::keyClick(grid->InplaceEditor, Qt::Key_Return);
+        window->Edit6->setText("buyer");
+        window->Edit7->setText("张三");
+    };
+    const auto save = [&] {
+        folder.dialogs().clear();
+        const QString before = written();
+        window->BitBtn1->click();
+        return before;
+    };
+
+    struct Box
+    {
+        const char *name;
+        QString goods;
+        std::function<void(const QString &)> put;
+        std::function<QString()> shown;
+        QString message;
+        QWidget *focus;
+        // The columns that store the amount typed, of the order and of its line; none: the box
+        // refuses the largest amount too.
+        QStringList orderColumns;
+        QStringList lineColumns;
+    };
+    const auto cell = [&](int column) { return [=] { return grid->lines()->cell(1, column); }; };
+    const QList<Box> boxes{
+        {"应收邮资",
+         "G0",
+         [&](const QString &text) { hostile::paste(window->Edit18, text); },
+         [&] { return window->Edit18->currentText(); },
+         "应收邮资应该为数字！",
+         window->Edit18,
+         {"PostFee", "TradeValue"},
+         {}},
+        {"合计应收",
+         "G1",
+         [&](const QString &text) { window->suiEdit2->setText(text); },
+         [&] { return window->suiEdit2->text(); },
+         "应收款必须为数字！",
+         window->suiEdit2,
+         {},
+         {}},
+        {"单价",
+         "G1",
+         [&](const QString &text) { pasteIntoCell(grid, Grid::PriceColumn, text); },
+         cell(Grid::PriceColumn),
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {},
+         {}},
+        {"金额",
+         "G1",
+         [&](const QString &text) { pasteIntoCell(grid, Grid::TotalColumn, text); },
+         cell(Grid::TotalColumn),
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "TradeValue"},
+         {"Total"}},
+    };
+    for (const Box &box : boxes) {
+        for (const QString &text : hostile::refusedAmounts()) {
+            SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
+            fill(box.goods);
+            box.put(text);
+            if (QString::fromUtf8(box.name) == "金额" &&
+                grid->lines()->cell(1, Grid::TotalColumn) != text) {
+                // No number at all: the grid takes it back as it is typed, as it always did.
+                EXPECT_EQ(folder.dialogs().lastText(), "该项目应该为数字！");
+                EXPECT_EQ(grid->lines()->cell(1, Grid::TotalColumn), "0");
+                continue;
+            }
+            expectRefused(save(), box.message);
+            if (box.focus)
+                EXPECT_EQ(focused(), box.focus);
+            EXPECT_EQ(box.shown(), text);
+        }
+        for (const QString &text : hostile::largestAmounts()) {
+            SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
+            fill(box.goods);
+            box.put(text);
+            if (QString::fromUtf8(box.name) == "合计应收") {
+                // Read only and never stored: the order stores its lines and postage.
+                save();
+                EXPECT_EQ(folder.dialogs().texts(), QStringList{"登记完成！"});
+                EXPECT_EQ(newestOrder().value("TradeValue").toDouble(), 10);
+                continue;
+            }
+            if (box.orderColumns.isEmpty()) {
+                expectRefused(save(), box.message);
+                continue;
+            }
+            save();
+            EXPECT_EQ(folder.dialogs().texts(), QStringList{"登记完成！"});
+            const QSqlRecord order = newestOrder();
+            for (const QString &column : box.orderColumns)
+                EXPECT_EQ(order.value(column).toDouble(), text.toDouble()) << column.toStdString();
+            for (const QString &column : box.lineColumns)
+                EXPECT_EQ(firstLineOf(order).value(column).toDouble(), text.toDouble())
+                    << column.toStdString();
+        }
+    }
+}
+
+// 现款销售: the amount due, the amount received, the other cost and the line's price and amount.
+TEST_F(HostileAmountsTest, CashSaleRefusesInTheBoxTypedIntoOrStoresAsTyped)
+{
+    auto window = open<TForm_sell>();
+    OrderGoodsGrid *grid = window->StringGrid1;
+    // A cleared sale of one G0 to "buyer", paid in cash: 0 due, 0 received.
+    const auto fill = [&] {
+        window->BitBtn5->click();
+        grid->selectCell(1, Grid::GoodsNOColumn);
+        QTest::keyClicks(grid->InplaceEditor, "G0");
+        window->Edit3->setText("buyer");
+        window->Edit8->setText("张三");
+        window->suiComboBox6->setText("现金收款");
+        window->suiEdit4->setText("");
+    };
+    // `mismatch`: the amount received differs from the amount due, which the seller confirms.
+    const auto save = [&](bool mismatch = false) {
+        folder.dialogs().clear();
+        if (mismatch)
+            folder.dialogs().answer(Answer::Ok);
+        const QString before = written();
+        window->BitBtn1->click();
+        return before;
+    };
+
+    struct Box
+    {
+        const char *name;
+        std::function<void(const QString &)> put;
+        QString message;
+        QWidget *focus;
+        QStringList orderColumns; // storing the amount typed
+        QStringList lineColumns;
+        bool asksMismatch = false; // the amount received then differs from the amount due
+    };
+    const QList<Box> boxes{
+        {"合计应收",
+         [&](const QString &text) {
+             window->Edit15->setText(text);
+             window->Edit14->setText(text);
+         },
+         "应收款应该为数字！",
+         window->Edit15,
+         {"Total", "TradeValue", "RcvValue"},
+         {}},
+        {"实际结算",
+         [&](const QString &text) { hostile::paste(window->Edit14, text); },
+         "实收款应该为数字！",
+         window->Edit14,
+         {"RcvValue", "CashMoney", "Profit"},
+         {},
+         true},
+        {"其它费用",
+         [&](const QString &text) { hostile::paste(window->suiEdit4, text); },
+         "其它费用必须是-922337203685477到922337203685477之间的数字！",
+         window->suiEdit4,
+         {"otherFee"},
+         {}},
+        {"单价",
+         [&](const QString &text) { pasteIntoCell(grid, Grid::PriceColumn, text); },
+         "第【1】行货品的单价必须为数字！",
+         nullptr,
+         {"Total", "RcvValue"},
+         {"Price", "Total"}},
+        {"金额",
+         [&](const QString &text) {
+             // Without a price the amount stays as typed rather than the product.
+             grid->lines()->setCell(1, Grid::PriceColumn, "");
+             pasteIntoCell(grid, Grid::TotalColumn, text);
+         },
+         "第【1】行货品的金额必须为数字！",
+         nullptr,
+         {"Total", "RcvValue"},
+         {"Total"}},
+    };
+    for (const Box &box : boxes) {
+        for (const QString &text : hostile::refusedAmounts()) {
+            SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
+            fill();
+            box.put(text);
+            expectRefused(save(), box.message);
+            EXPECT_EQ(customerAmount("amount"), 0);
+            if (box.focus) {
+                EXPECT_EQ(focused(), box.focus);
+                EXPECT_EQ(box.focus->property("text").toString(), text);
+            }
+        }
+        for (const QString &text : hostile::largestAmounts()) {
+            SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
+            fill();
+            box.put(text);
+            const double amountBefore = customerAmount("amount_include_ship");
+            save(box.asksMismatch);
+            EXPECT_EQ(folder.dialogs().lastText(), "售出成功！");
+            const QSqlRecord order = newestOrder();
+            const double typed = text.toDouble();
+            for (const QString &column : box.orderColumns)
+                EXPECT_EQ(order.value(column).toDouble(), typed) << column.toStdString();
+            for (const QString &column : box.lineColumns)
+                EXPECT_EQ(firstLineOf(order).value(column).toDouble(), typed)
+                    << column.toStdString();
+            if (QString::fromUtf8(box.name) == "其它费用")
+                EXPECT_EQ(order.value("Profit").toDouble(), -typed);
+            EXPECT_EQ(customerAmount("amount_include_ship") - amountBefore,
+                      order.value("RcvValue").toDouble());
+        }
+    }
+}
+
+// 修改订单: the postage, both totals and the line's price and amount of an order of one line
+// sold for nothing.
+TEST_F(HostileAmountsTest, OrderAmendmentRefusesInTheBoxTypedIntoOrStoresAsTyped)
+{
+    std::unique_ptr<TForm_addinfo> dialog;
+    // The order as it stood before any case, in a dialog of its own.
+    const auto reopen = [&] {
+        dialog.reset();
+        DeleteOrderWithLines("T2");
+        rows::order("T2")
+            .customer("buyer")
+            .total(0)
+            .postage(0)
+            .tradeValue(0)
+            .line(rows::line("G0", 1).recNo(1).price(0).total(0))
+            .add();
+        dialog = std::make_unique<TForm_addinfo>();
+        dialog->TradeID = "T2";
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    };
+    const auto save = [&] {
+        folder.dialogs().clear();
+        const QString before = written();
+        dialog->BitBtn1->click();
+        return before;
+    };
+
+    struct Box
+    {
+        const char *name;
+        std::function<void(const QString &)> put;
+        QString message;
+        std::function<QString()> shown; // the text the box keeps
+        QStringList orderColumns;
+        QStringList lineColumns;
+    };
+    const auto cell = [&](int column) {
+        return [&, column] { return dialog->StringGrid1->lines()->cell(1, column); };
+    };
+    const QList<Box> boxes{
+        {"应收邮资",
+         [&](const QString &text) { hostile::paste(dialog->suiEdit14, text); },
+         "应收邮资应该为数字！",
+         [&] { return dialog->suiEdit14->text(); },
+         {"PostFee", "TradeValue"},
+         {}},
+        {"应收合计",
+         [&](const QString &text) { dialog->suiEdit15->setText(text); },
+         "应收合计必须为数字！",
+         [&] { return dialog->suiEdit15->text(); },
+         {"TradeValue"},
+         {}},
+        {"货款合计",
+         [&](const QString &text) { dialog->suiEdit13->setText(text); },
+         "货款合计必须为数字！",
+         [&] { return dialog->suiEdit13->text(); },
+         {"Total"},
+         {}},
+        {"单价",
+         [&](const QString &text) { pasteIntoCell(dialog->StringGrid1, Grid::PriceColumn, text); },
+         "第【1】行货品的单价必须为数字！",
+         cell(Grid::PriceColumn),
+         {},
+         {}},
+        {"金额",
+         [&](const QString &text) { pasteIntoCell(dialog->StringGrid1, Grid::TotalColumn, text); },
+         "第【1】行货品的金额必须为数字！",
+         cell(Grid::TotalColumn),
+         {"Total", "TradeValue"},
+         {"Total"}},
+    };
+    for (const Box &box : boxes) {
+        reopen();
+        for (const QString &text : hostile::refusedAmounts()) {
+            SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
+            box.put(text);
+            expectRefused(save(), box.message);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->Saved, 0);
+            EXPECT_EQ(box.shown(), text);
+        }
+        for (const QString &text : hostile::largestAmounts()) {
+            SCOPED_TRACE(std::string(box.name) + " " + text.toStdString());
+            reopen();
+            box.put(text);
+            if (box.orderColumns.isEmpty()) {
+                expectRefused(save(), box.message);
+                continue;
+            }
+            save();
+            EXPECT_EQ(dialog->Saved, 1);
+            const QSqlRecord order = rows::record("zt_Trade", "ID", "T2");
+            for (const QString &column : box.orderColumns)
+                EXPECT_EQ(order.value(column).toDouble(), text.toDouble()) << column.toStdString();
+            for (const QString &column : box.lineColumns)
+                EXPECT_EQ(firstLineOf(order).value(column).toDouble(), text.toDouble())
+                    << column.toStdString();
+        }
+    }
+}
+
+} // namespace hostileamountstest
