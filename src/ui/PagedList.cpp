@@ -334,7 +334,10 @@ PartedQuery PagedList::PageRows::parted() const
     parted.descending = descending;
     // A page keyed on goods numbers reads on from its last number by the numbers' index.
     parted.boundFirstKey = !tieBreaker.isEmpty();
-    parted.keysRepeat = keysRepeat && tieBreaker.isEmpty();
+    // A key other than the row's own without a tie-breaker may be shared by several rows.
+    parted.keysRepeat =
+        tieBreaker.isEmpty() &&
+        (keysRepeat || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0);
     return parted;
 }
 

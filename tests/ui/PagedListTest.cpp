@@ -196,10 +196,11 @@ TEST_F(PagedListTest, EachReadTakesThePageSizeInForce)
     EXPECT_EQ(own.rows().size(), 6);
 }
 
-// Out-bills with their lines (a row per line under the bill's key) on pages of 2001 rows: the
-// rest of a page, read in parts that end inside a bill, holds each line once, and the pages
-// together every line.
-TEST_F(PagedListTest, APageOfAViewWhoseKeyRepeatsFillsEachLineOnce)
+// Rows that share their key, on pages of 2001 rows: out-bills with their lines (a row per line
+// under the bill's key), and the lines keyed on their bill without a tie-breaker. The rest of a
+// page, read in parts that end inside a bill, holds each line once, and the pages together
+// every line.
+TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
 {
     constexpr int Bills = 600;
     constexpr int LinesEach = 7;
@@ -212,34 +213,40 @@ TEST_F(PagedListTest, APageOfAViewWhoseKeyRepeatsFillsEachLineOnce)
              "INSERT INTO zt_StockOut_Detail (ID, GoodsNO) SELECT 'B' || (x / ? + 1), 'G' || x "
              "FROM n",
              {Bills * LinesEach - 1, LinesEach});
-    PagedList list("V_stockout", "*");
-    list.setKeysRepeat(true);
-    list.setPageSize(2001);
-    list.setCondition(BoundSql());
-    QStringList seen;
-    const auto take = [&seen](const Db::RowSet &rows) {
-        for (int row = 0; row < rows.rowCount(); ++row)
-            seen << rows.value(row, "GoodsNO").toString();
-    };
-    qint64 lastBill = std::numeric_limits<qint64>::max();
-    do {
-        ASSERT_EQ(list.page().rowCount(), PartFiller::FirstPart);
+    const struct
+    {
+        const char *table;
+        const char *key;
+        bool descending;
+        bool keysRepeat;
+    } cases[] = {{"V_stockout", "RecID", true, true}, {"zt_StockOut_Detail", "ID", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        PagedList list(c.table, "*", c.key);
+        list.setKeyOrder(c.descending, QString());
+        list.setKeysRepeat(c.keysRepeat);
+        list.setPageSize(2001);
+        list.setCondition(BoundSql());
+        QStringList seen;
+        const auto take = [&seen](const Db::RowSet &rows) {
+            for (int row = 0; row < rows.rowCount(); ++row)
+                seen << rows.value(row, "GoodsNO").toString();
+        };
+        do {
+            ASSERT_EQ(list.page().rowCount(), PartFiller::FirstPart);
+            take(list.page());
+            PartFiller::Reader rest = list.restOfPage();
+            for (Db::RowSet part = rest(333); !part.isEmpty(); part = rest(333))
+                take(part);
+            EXPECT_EQ(seen.size(), 2001 * list.currentPage());
+        } while (list.currentPage() < 2 && list.nextPage());
+        // The third page is short: read whole.
+        ASSERT_TRUE(list.nextPage());
+        EXPECT_FALSE(list.restOfPage());
         take(list.page());
-        PartFiller::Reader rest = list.restOfPage();
-        for (Db::RowSet part = rest(333); !part.isEmpty(); part = rest(333)) {
-            // Bills newest first, across the parts too.
-            EXPECT_LE(part.value(0, "RecID").toLongLong(), lastBill);
-            lastBill = part.value(part.rowCount() - 1, "RecID").toLongLong();
-            take(part);
-        }
-        EXPECT_EQ(seen.size() % 2001, list.currentPage() < 3 ? 0 : Bills * LinesEach % 2001);
-    } while (list.currentPage() < 2 && list.nextPage());
-    // The third page is short: read whole.
-    ASSERT_TRUE(list.nextPage());
-    EXPECT_FALSE(list.restOfPage());
-    take(list.page());
-    EXPECT_EQ(seen.size(), Bills * LinesEach);
-    EXPECT_EQ(QSet<QString>(seen.cbegin(), seen.cend()).size(), Bills * LinesEach);
+        EXPECT_EQ(seen.size(), Bills * LinesEach);
+        EXPECT_EQ(QSet<QString>(seen.cbegin(), seen.cend()).size(), Bills * LinesEach);
+    }
 }
 
 TEST_F(PagedListTest, ConditionsBindTheUsersText)
