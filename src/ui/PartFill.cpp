@@ -65,6 +65,30 @@ QString afterNulls(const PartedQuery &query, const QVariantList &last, bool orSa
     return condition;
 }
 
+// Whether two key values are the same in the order: texts as the columns compare them, without
+// regard to the case of the letters A to Z.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return a == b;
+    const QString x = a.toString();
+    const QString y = b.toString();
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const char16_t c = x.at(i).unicode();
+        const char16_t d = y.at(i).unicode();
+        if (c != d && !(c < 128 && d < 128 && QChar::toLower(c) == QChar::toLower(d)))
+            return false;
+    }
+    return true;
+}
+
+bool sameKey(const QVariantList &a, const QVariantList &b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), sameValue);
+}
+
 // A PartedQuery's rows from the key of the last row read on.
 class KeyedReader
 {
@@ -90,9 +114,9 @@ public:
         const QVariantList key = keyOf(part, last);
         int same = 1;
         if (m_query.keysRepeat) {
-            while (same <= last && keyOf(part, last - same) == key)
+            while (same <= last && sameKey(keyOf(part, last - same), key))
                 ++same;
-            if (same == part.rowCount() && key == m_lastKey)
+            if (same == part.rowCount() && sameKey(key, m_lastKey))
                 same += m_lastKeyRows;
         }
         m_lastKey = key;

@@ -29,7 +29,7 @@ struct PartedQuery
     bool groupedByKeys = false;
     // The keys may repeat (a view of bills with their lines, keyed on the bill): a later part
     // starts at the last key read and passes over, by count, the rows of that key already read.
-    // Keys of repeating rows compare as the rows carry them (integers).
+    // Texts of the keys compare as the columns do, without regard to the case of A to Z.
     bool keysRepeat = false;
 };
 

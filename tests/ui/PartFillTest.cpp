@@ -145,6 +145,10 @@ TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
          "CASE WHEN RecID % 7 = 0 THEN NULL ELSE RecID / 50 END AS a, RecID % 3 AS b",
          {"a", "b"},
          false},
+        {"a text key of six rows each, its letters in either case",
+         "(CASE WHEN RecID % 2 = 0 THEN 'k' ELSE 'K' END || (RecID / 6)) COLLATE NOCASE AS a",
+         {"a"},
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +162,13 @@ TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
         const Db::RowSet first = Db::selectRows(MainConnStr, whole.sql + " LIMIT 40", whole.values);
         PartFiller::Reader rest = RowsAfter(MainConnStr, query, first);
         QList<Db::RowSet> parts{first};
-        for (Db::RowSet part = rest(17); !part.isEmpty(); part = rest(17))
+        // A reader that went back over rows would never end.
+        int read = first.rowCount();
+        for (Db::RowSet part = rest(17); !part.isEmpty() && read <= expected.rowCount();
+             part = rest(17)) {
             parts << part;
+            read += part.rowCount();
+        }
         QSet<qint64> seen;
         int row = 0;
         for (const Db::RowSet &part : std::as_const(parts)) {
@@ -167,7 +176,9 @@ TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
                 ASSERT_LT(row, expected.rowCount());
                 seen.insert(part.value(i, "RecID").toLongLong());
                 for (const QString &key : c.keys)
-                    ASSERT_EQ(part.value(i, key), expected.value(row, key)) << row;
+                    ASSERT_EQ(part.value(i, key).toString().toLower(),
+                              expected.value(row, key).toString().toLower())
+                        << row;
             }
         }
         EXPECT_EQ(row, expected.rowCount());
