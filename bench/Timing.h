@@ -158,6 +158,8 @@ QList<BenchRow> BenchPagedLists(const BenchOptions &options);
 QList<BenchRow> BenchPagedBills(const BenchOptions &options);
 QList<BenchRow> BenchSearches(const BenchOptions &options);
 QList<BenchRow> BenchBackup(const BenchOptions &options);
+// 退出 with the order search open on a page of half a million orders: what follows the backup.
+QList<BenchRow> BenchExit(const BenchOptions &options);
 QList<BenchRow> BenchDocumentNumbers(const BenchOptions &options);
 QList<BenchRow> BenchShipping(const BenchOptions &options);
 // One order through the shipping window's path: shipped, then finished.

@@ -303,12 +303,12 @@ int main(int argc, char *argv[])
                        "search, numbers, shipping, windows, shiporder, registration, stockin, "
                        "stockout, receivables, returns, settlements, countimport, countsheet, notes, "
                        "staging, capture, excelimport, stagedsubmit, stockview, stockrecords, "
-                       "backup, pages."),
+                       "backup, exit, pages."),
         QStringLiteral("paths"),
         QStringLiteral("paging,lists,bills,ledgers,statistics,statwindows,search,numbers,shipping,"
                        "windows,shiporder,registration,stockin,stockout,receivables,returns,"
                        "settlements,countimport,countsheet,notes,staging,capture,excelimport,"
-                       "stagedsubmit,stockview,stockrecords,backup,pages"));
+                       "stagedsubmit,stockview,stockrecords,backup,exit,pages"));
     const QCommandLineOption inPlace(QStringLiteral("in-place"),
                                      QStringLiteral("Work on the folder's file, not on a copy."));
     const QCommandLineOption growth(
@@ -384,6 +384,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("returns"), BenchReturns},
                        {QStringLiteral("settlements"), BenchSettlements},
                        {QStringLiteral("backup"), BenchBackup},
+                       {QStringLiteral("exit"), BenchExit},
                        {QStringLiteral("pages"), BenchPages}};
         std::printf("%s %10s %10s %7s    %-26s (median ms; W: a window path, its function "
                     "time is the wait for its first rows; R: ratio above %.0f)\n",

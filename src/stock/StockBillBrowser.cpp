@@ -112,7 +112,10 @@ void StockBillBrowser::buildUi()
 void StockBillBrowser::loadSearch(const BoundSql &condition, bool goodsView)
 {
     m_useGoodsView = goodsView;
-    list().setTable(goodsView ? m_profile.goodsView : m_profile.headerTable);
+    const QString &table = goodsView ? m_profile.goodsView : m_profile.headerTable;
+    list().setTable(table);
+    // The goods view holds a row per bill line under the bill's key.
+    list().setKeysRepeat(table != m_profile.headerTable);
     loadFirstPage(condition);
 }
 

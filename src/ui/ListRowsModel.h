@@ -36,8 +36,9 @@ public:
 
     // A list that fills its rows in parts while the window is idle reads the rest with
     // `complete` before anything acts on every row (全选, 反选, a sort: the subclass's sorts
-    // call completeRows() first; an export) and before the window's own command takes rows out
-    // or adds some, so no part is read from where the rows no longer stand.
+    // call completeRows() first; an export) and before the window's own command adds rows, so
+    // that they come after every row of the load. A row the window takes out goes at once: the
+    // parts still to come are read from the key of the last row read, wherever the rows stand.
     void setCompleteRows(std::function<void()> complete) { m_complete = std::move(complete); }
     void completeRows();
 
@@ -67,7 +68,6 @@ protected:
     {
         if (row < 0 || row >= rows.size())
             return;
-        completeRows();
         beginRemoveRows(QModelIndex(), row, row);
         rows.removeAt(row);
         forgetTick(row);

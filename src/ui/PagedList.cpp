@@ -87,7 +87,6 @@ PagedList::PagedList(const QString &table, const QString &fieldList, const QStri
     : m_table(table)
     , m_fieldList(fieldList)
     , m_keyColumn(keyColumn)
-    , m_pageSize(configuredPageSize())
     , m_count(new RowCount(this))
 {
     connect(m_count, &RowCount::counted, this, [this] {
@@ -111,6 +110,11 @@ QStringList PagedList::fieldNames() const
 int PagedList::configuredPageSize()
 {
     return BaseSettings.nPageSize > 0 ? BaseSettings.nPageSize : DefaultPageSize;
+}
+
+int PagedList::pageSize() const
+{
+    return m_pageSize > 0 ? m_pageSize : configuredPageSize();
 }
 
 void PagedList::setPageSize(int pageSize)
@@ -140,7 +144,7 @@ void PagedList::setCondition(const BoundSql &condition)
         enableAllButtons();
     loadPage(currentPageRows(), false); // the count in is the last condition's
     // Page 1 tells the count when it holds every row: not full, and no part still to come.
-    const bool full = m_page.rowCount() >= m_pageSize || m_pageRowsLeft > 0;
+    const bool full = m_page.rowCount() >= m_pageRows.size || m_pageRowsLeft > 0;
     if (m_linkRules == PageLinkRules::ByPageCount)
         m_buttons = {false, false, full, full}; // until the count is in
     // Page 1 holds all the rows when it is not full.
@@ -171,12 +175,16 @@ int PagedList::totalRows() const
 
 int PagedList::pageCount() const
 {
-    return PagesOf(totalRows(), m_pageSize);
+    return PagesOf(totalRows(), pageSize());
 }
 
 void PagedList::rowsChanged(int change)
 {
     m_rowsChanged += change;
+    if (change >= 0)
+        return;
+    if (const std::shared_ptr<qint64> left = m_restLeft.lock(); left && *left > 0)
+        *left -= change;
 }
 
 void PagedList::recount()
@@ -192,8 +200,24 @@ void PagedList::reloadCounted()
         showAll();
         return;
     }
-    m_currentPage = qBound(1, m_currentPage, qMax(1, pageCount()));
+    if (pageSizeChanged())
+        takeNewPageSize();
+    else
+        m_currentPage = qBound(1, m_currentPage, qMax(1, pageCount()));
     loadCurrentPage();
+}
+
+bool PagedList::pageSizeChanged() const
+{
+    return m_pageRows.size != pageSize();
+}
+
+void PagedList::takeNewPageSize()
+{
+    m_currentPage = qBound(1, m_loadedPage, qMax(1, pageCount()));
+    const bool before = m_currentPage > 1;
+    const bool after = m_currentPage < pageCount();
+    m_buttons = {before, before, after, after};
 }
 
 bool PagedList::firstPage()
@@ -240,17 +264,24 @@ void PagedList::showAll()
     m_lastQuery = {sql, values};
     m_currentPage = 1;
     loaded(read(m_lastQuery));
+    m_loadedStart = 0;
     m_showingAll = true;
 }
 
 void PagedList::reload()
 {
-    if (!m_showingAll) {
+    if (m_showingAll) {
+        loaded(read(m_lastQuery));
+        m_loadedStart = 0;
+        m_showingAll = true;
+        return;
+    }
+    if (!pageSizeChanged()) {
         loadPage(m_pageRows, true);
         return;
     }
-    loaded(read(m_lastQuery));
-    m_showingAll = true;
+    takeNewPageSize();
+    loadCurrentPage();
 }
 
 Db::RowSet PagedList::read(const BoundSql &query) const
@@ -280,7 +311,7 @@ QString PagedList::pageText() const
 
 QString PagedList::positionText(int rowInList) const
 {
-    return RowPositionText(rowInList + 1 + qint64(m_currentPage - 1) * m_pageSize);
+    return RowPositionText(m_loadedStart + rowInList + 1);
 }
 
 BoundSql PagedList::PageRows::part(qint64 from, int limit) const
@@ -289,16 +320,34 @@ BoundSql PagedList::PageRows::part(qint64 from, int limit) const
                               keyColumn, tieBreaker);
 }
 
+PartedQuery PagedList::PageRows::parted() const
+{
+    PartedQuery parted;
+    parted.statement = {QStringLiteral("SELECT ") + fieldList + QStringLiteral(" FROM ") +
+                            Db::quoteName(table),
+                        condition.values};
+    if (!condition.isEmpty())
+        parted.statement.sql += QStringLiteral(" WHERE (") + condition.sql + u')';
+    parted.keys = {keyColumn};
+    if (!tieBreaker.isEmpty())
+        parted.keys << tieBreaker;
+    parted.descending = descending;
+    // A page keyed on goods numbers reads on from its last number by the numbers' index.
+    parted.boundFirstKey = !tieBreaker.isEmpty();
+    // A key other than the row's own without a tie-breaker may be shared by several rows.
+    parted.keysRepeat =
+        tieBreaker.isEmpty() &&
+        (keysRepeat || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0);
+    return parted;
+}
+
 PagedList::PageRows PagedList::currentPageRows() const
 {
-    return {m_table,
-            m_condition,
-            m_fieldList,
-            m_descending,
-            m_keyColumn,
-            m_tieBreaker,
-            qint64(qMax(m_currentPage, 1) - 1) * m_pageSize,
-            m_pageSize};
+    PageRows page{m_table, m_condition, m_fieldList, m_descending, m_keyColumn, m_tieBreaker};
+    page.keysRepeat = m_keysRepeat;
+    page.size = pageSize();
+    page.start = qint64(qMax(m_currentPage, 1) - 1) * page.size;
+    return page;
 }
 
 void PagedList::loadCurrentPage()
@@ -319,7 +368,7 @@ void PagedList::loadPage(const PageRows &page, bool counted)
     loaded(firstRows);
     m_lastQuery = whole;
     m_pageRows = page;
-    m_pageRowsRead = firstRows.rowCount();
+    m_loadedStart = page.start;
     m_pageRowsLeft = firstRows.rowCount() < first ? 0 : page.size - firstRows.rowCount();
 }
 
@@ -331,22 +380,24 @@ void PagedList::loaded(const Db::RowSet &rows)
     m_rowsMade = false;
     m_loadedPage = m_currentPage;
     m_pageRowsLeft = 0;
+    m_restLeft.reset();
 }
 
 PartFiller::Reader PagedList::restOfPage() const
 {
     if (m_pageRowsLeft <= 0)
         return {};
-    // A copy of where the page stands: a later load of the list leaves the reader as it was.
-    return [page = m_pageRows, from = qint64(m_pageRowsRead),
-            left = m_pageRowsLeft](int limit) mutable {
-        const int wanted = qMin(limit, left);
+    // Each part follows from the key of the last row read, never from its place in the page: a
+    // later load of the list leaves the reader as it was. The page keeps its number of rows;
+    // rows the window takes out meanwhile make it reach further (rowsChanged).
+    const auto left = std::make_shared<qint64>(m_pageRowsLeft);
+    m_restLeft = left;
+    return [next = RowsAfter(MainConnStr, m_pageRows.parted(), m_page), left](int limit) mutable {
+        const int wanted = int(qMin(qint64(limit), *left));
         if (wanted <= 0)
             return Db::RowSet();
-        const BoundSql part = page.part(from, wanted);
-        const Db::RowSet rows = Db::selectRows(MainConnStr, part.sql, part.values);
-        from += rows.rowCount();
-        left = rows.rowCount() < wanted ? 0 : left - rows.rowCount();
+        const Db::RowSet rows = next(wanted);
+        *left = rows.rowCount() < wanted ? 0 : *left - rows.rowCount();
         return rows;
     };
 }

@@ -59,8 +59,10 @@ bool MoveToLastPage(PageButtons &buttons, int &page, int pageCount);
 //
 // A page larger than a part (the page size is the user's, up to an int) is read as a screenful
 // first; the list that shows it reads the rest part by part while the window is idle
-// (restOfPage()). Nothing is set aside for a page's rows before they are read, so a page size
-// far above the rows there are costs no more than the rows.
+// (restOfPage()), each part from the key of the last row read, so that rows another program adds
+// or deletes meanwhile, or the window takes out, neither repeat nor hide a row of the page.
+// Nothing is set aside for a page's rows before they are read, so a page size far above the rows
+// there are costs no more than the rows. The field list carries the key and the tie-breaker.
 class PagedList : public QObject
 {
     Q_OBJECT
@@ -79,7 +81,9 @@ public:
 
     // The page size the settings ask for: nPageSize, and 30 when it is not set.
     static int configuredPageSize();
-    int pageSize() const { return m_pageSize; }
+    // The page size in force: the one set here, else the settings' as they are at each read (a
+    // size changed in the settings takes effect at the next read of an open list).
+    int pageSize() const;
     // Below 1: 30.
     void setPageSize(int pageSize);
     // A page of more rows than this comes in parts: a screenful first, the rest while idle.
@@ -90,6 +94,10 @@ public:
     // key alone), which keeps a page edge inside a run of equal keys from skipping or
     // repeating a row. "全部" follows the tie-breaker too.
     void setKeyOrder(bool descending, const QString &tieBreaker);
+    // Rows of the table may share the key without a tie-breaker to tell them apart (a view of
+    // bills with their lines, keyed on the bill): the rest of a page read in parts starts at the
+    // last key read and passes over the rows of it already read.
+    void setKeysRepeat(bool on) { m_keysRepeat = on; }
     // How the page links move (Catalogue unless set). ByPageCount makes the buttons follow the
     // count, and until the count is in a full page 1 stands for more pages; CustomerFile
     // enables all four at each new condition.
@@ -118,7 +126,9 @@ public:
     // Every row of the condition in one list, oldest first (newest first when asked for);
     // the current page becomes 1. Page count and button states stay.
     void showAll();
-    // The last load (a page or every row) again, without a new count.
+    // The last load (a page or every row) again, without a new count. A page of another size
+    // than the one in force is read at the size in force: the page shown stays where it still
+    // exists (else the last), and the buttons show the pages of that size.
     void reload();
     // Whether showAll() lists the newest key first, as the pages do.
     void setShowAllNewestFirst(bool on) { m_allNewestFirst = on; }
@@ -149,7 +159,8 @@ public:
     PartFiller::Reader restOfPage() const;
 
     // The window added rows to the page on show (`change` > 0) or took rows out of it: the
-    // count, the pages and the positions follow until the next condition.
+    // count, the pages and the positions follow until the next condition. A page still filling
+    // reaches as many rows further as were taken out, as it now stands in the table.
     void rowsChanged(int change);
     // After the window's own command changed rows of the condition (a delete): counts the
     // condition again and loads the page shown (the last one when it is gone), or every row
@@ -179,13 +190,20 @@ private:
         bool descending = true;
         QString keyColumn;
         QString tieBreaker;
+        bool keysRepeat = false;
         qint64 start = 0; // rows of the earlier pages
         int size = 0;
 
         // `limit` rows of the page from its row `from` on.
         BoundSql part(qint64 from, int limit) const;
+        // The page's rows in the order of its key, for reading on from a row's key.
+        PartedQuery parted() const;
     };
     PageRows currentPageRows() const;
+    // The page size in force is not the one of the page shown: the page shown stays where it
+    // still exists, and the buttons show the pages of the size in force.
+    bool pageSizeChanged() const;
+    void takeNewPageSize();
     // Reads the page (its first part when it comes in parts); `counted`: the count in is the
     // condition's, and tells how many rows the page holds.
     void loadPage(const PageRows &page, bool counted);
@@ -200,7 +218,8 @@ private:
     QString m_keyColumn;
     bool m_descending = true;
     QString m_tieBreaker;
-    int m_pageSize = 30;
+    bool m_keysRepeat = false;
+    int m_pageSize = 0; // set by the window; 0: the settings
     BoundSql m_condition;
     int m_currentPage = 1;
     int m_loadedPage = 1;
@@ -218,6 +237,8 @@ private:
     bool m_showingAll = false;
     // The page on show, its rows read so far and those still to read (none after "全部").
     PageRows m_pageRows;
-    int m_pageRowsRead = 0;
     int m_pageRowsLeft = 0;
+    qint64 m_loadedStart = 0; // rows before the first row of the last load
+    // The rows the reader of the page on show has still to read (restOfPage()).
+    mutable std::weak_ptr<qint64> m_restLeft;
 };

@@ -11,6 +11,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 PagedListBar::PagedListBar(PagedList *list, RecordGrid *grid, QWidget *parent)
     : QWidget(parent)
     , m_list(list)
@@ -180,8 +183,20 @@ void PagedListBar::showCountChanged()
 void PagedListBar::reloadCounted()
 {
     m_list->reloadCounted();
+    showPageButtons();
     showLoaded();
     showCountChanged();
+}
+
+void PagedListBar::showPageButtons()
+{
+    if (!m_held) {
+        showButtonStates();
+        return;
+    }
+    const PagedList::Buttons &buttons = m_list->buttons();
+    const bool states[4] = {buttons.first, buttons.previous, buttons.next, buttons.last};
+    std::copy(std::begin(states), std::end(states), std::begin(m_heldStates));
 }
 
 void PagedListBar::holdPageButtons(bool hold)

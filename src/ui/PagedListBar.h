@@ -61,6 +61,9 @@ public:
     // After the window's own command changed rows of the list (a delete): the page shown read
     // again with a new count (PagedList::reloadCounted), and every figure with it.
     void reloadCounted();
+    // The four page buttons as the list's states are now, after a read again that took pages
+    // of another size; buttons held for a count take those states when it comes.
+    void showPageButtons();
     // "当前第：…条" for list row `row` (from 0) of the page on show; nothing for -1.
     void showPosition(int row);
 

@@ -18,6 +18,14 @@ QString orderBy(const PartedQuery &query)
     return keys.join(QStringLiteral(", "));
 }
 
+// The comparison of the rows after a key in the order, or with `orSame` of those at it too.
+QString comparison(bool descending, bool orSame)
+{
+    if (descending)
+        return orSame ? QStringLiteral("<=") : QStringLiteral("<");
+    return orSame ? QStringLiteral(">=") : QStringLiteral(">");
+}
+
 QString rowValue(const QStringList &items)
 {
     return items.size() == 1 ? items.first() : u'(' + items.join(QStringLiteral(", ")) + u')';
@@ -25,17 +33,23 @@ QString rowValue(const QStringList &items)
 
 // The rows after `last` in the order of the keys, written out key by key, for a last row with
 // a missing value: a row value holding NULL compares as unknown, yet NULL sorts first. (A
-// descending order keys on values never missing: a missing value would come last.)
-QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantList &values)
+// descending order keys on values never missing: a missing value would come last.) With
+// `orSame`, the rows of the last key itself too.
+QString afterNulls(const PartedQuery &query, const QVariantList &last, bool orSame,
+                   QVariantList &values)
 {
     QString condition;
     for (qsizetype i = query.keys.size() - 1; i >= 0; --i) {
         const QString key = Db::quoteName(query.keys.at(i));
+        const bool same = orSame && i == query.keys.size() - 1;
         QString after;
-        if (last.at(i).isNull())
+        if (last.at(i).isNull() && same)
+            after = query.descending ? key + QStringLiteral(" IS NULL") : QStringLiteral("1");
+        else if (last.at(i).isNull())
             after = query.descending ? QStringLiteral("0") : key + QStringLiteral(" IS NOT NULL");
         else
-            after = key + (query.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+            after =
+                key + QLatin1Char(' ') + comparison(query.descending, same) + QStringLiteral(" ?");
         condition = condition.isEmpty()
                         ? after
                         : u'(' + after + QStringLiteral(" OR (") + key +
@@ -51,6 +65,30 @@ QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantL
     return condition;
 }
 
+// Whether two key values are the same in the order: texts as the columns compare them, without
+// regard to the case of the letters A to Z.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return a == b;
+    const QString x = a.toString();
+    const QString y = b.toString();
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const char16_t c = x.at(i).unicode();
+        const char16_t d = y.at(i).unicode();
+        if (c != d && !(c < 128 && d < 128 && QChar::toLower(c) == QChar::toLower(d)))
+            return false;
+    }
+    return true;
+}
+
+bool sameKey(const QVariantList &a, const QVariantList &b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), sameValue);
+}
+
 // A PartedQuery's rows from the key of the last row read on.
 class KeyedReader
 {
@@ -63,30 +101,54 @@ public:
     Db::RowSet operator()(int limit)
     {
         const Db::RowSet part = readAfter(limit);
-        if (!part.isEmpty()) {
-            m_lastKey.clear();
-            for (const QString &key : m_query.keys)
-                m_lastKey << part.value(part.rowCount() - 1, key);
-        }
+        take(part);
         return part;
     }
 
+    // `part` is read: the next part starts after its last row.
+    void take(const Db::RowSet &part)
+    {
+        if (part.isEmpty())
+            return;
+        const int last = part.rowCount() - 1;
+        const QVariantList key = keyOf(part, last);
+        int same = 1;
+        if (m_query.keysRepeat) {
+            while (same <= last && sameKey(keyOf(part, last - same), key))
+                ++same;
+            if (same == part.rowCount() && sameKey(key, m_lastKey))
+                same += m_lastKeyRows;
+        }
+        m_lastKey = key;
+        m_lastKeyRows = same;
+    }
+
 private:
+    QVariantList keyOf(const Db::RowSet &rows, int row) const
+    {
+        QVariantList key;
+        for (const QString &column : m_query.keys)
+            key << rows.value(row, column);
+        return key;
+    }
     Db::RowSet readAfter(int limit) const;
 
     QString m_conn;
     PartedQuery m_query;
     QVariantList m_lastKey;
+    int m_lastKeyRows = 0; // rows read that carry the last key
 };
 
 Db::RowSet KeyedReader::readAfter(int limit) const
 {
     QVariantList values = m_query.statement.values;
     QString after;
+    // Where the key repeats, the next part starts at the last key, its rows read passed over.
+    const bool atLastKey = m_query.keysRepeat && !m_lastKey.isEmpty();
     const bool lastHoldsNull = std::any_of(m_lastKey.cbegin(), m_lastKey.cend(),
                                            [](const QVariant &v) { return v.isNull(); });
     if (lastHoldsNull) {
-        after = afterNulls(m_query, m_lastKey, values);
+        after = afterNulls(m_query, m_lastKey, atLastKey, values);
     } else if (!m_lastKey.isEmpty()) {
         QStringList keys;
         QStringList marks;
@@ -95,13 +157,12 @@ Db::RowSet KeyedReader::readAfter(int limit) const
             marks << QStringLiteral("?");
         }
         if (m_query.boundFirstKey && keys.size() > 1) {
-            after = keys.first() + (m_query.descending ? QStringLiteral(" <= ? AND ")
-                                                       : QStringLiteral(" >= ? AND "));
+            after = keys.first() + QLatin1Char(' ') + comparison(m_query.descending, true) +
+                    QStringLiteral(" ? AND ");
             values << m_lastKey.first();
         }
-        after += rowValue(keys) +
-                 (m_query.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
-                 rowValue(marks);
+        after += rowValue(keys) + QLatin1Char(' ') + comparison(m_query.descending, atLastKey) +
+                 QLatin1Char(' ') + rowValue(marks);
         values += m_lastKey;
     }
     QString sql;
@@ -121,6 +182,10 @@ Db::RowSet KeyedReader::readAfter(int limit) const
     }
     sql += QStringLiteral(" ORDER BY ") + orderBy(m_query) + QStringLiteral(" LIMIT ?");
     values << limit;
+    if (atLastKey) {
+        sql += QStringLiteral(" OFFSET ?");
+        values << m_lastKeyRows;
+    }
     return Db::selectRows(m_conn, sql, values);
 }
 
@@ -193,6 +258,14 @@ void PartFiller::stop()
 {
     ++m_round;
     m_filling = false;
+}
+
+PartFiller::Reader RowsAfter(const QString &connName, const PartedQuery &query,
+                             const Db::RowSet &read)
+{
+    partfill_detail::KeyedReader reader(connName, query);
+    reader.take(read);
+    return reader;
 }
 
 BoundSql OrderedPartedQuery(const PartedQuery &query)

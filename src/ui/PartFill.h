@@ -27,6 +27,10 @@ struct PartedQuery
     // condition, the grouping by the keys and their order are added to it rather than around it
     // (SQLite reads a grouped select used as a table whole before it orders or limits it).
     bool groupedByKeys = false;
+    // The keys may repeat (a view of bills with their lines, keyed on the bill): a later part
+    // starts at the last key read and passes over, by count, the rows of that key already read.
+    // Texts of the keys compare as the columns do, without regard to the case of A to Z.
+    bool keysRepeat = false;
 };
 
 // Reads a list in parts: the first part at once, the next ones one by one while the window is
@@ -76,6 +80,12 @@ private:
     bool m_filling = false;
     int m_round = 0;
 };
+
+// The rows of `query` after `read`, its first rows in the order of its keys that a list read
+// itself: each call reads the next ones, at most `limit`, from the key of the last row read on,
+// so rows added or taken out meanwhile before that key move nothing (for PartFiller::follow).
+PartFiller::Reader RowsAfter(const QString &connName, const PartedQuery &query,
+                             const Db::RowSet &read);
 
 // The whole statement of `query` in the order of its key, for a reader that takes every row.
 BoundSql OrderedPartedQuery(const PartedQuery &query);

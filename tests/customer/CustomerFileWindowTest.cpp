@@ -9,6 +9,7 @@
 #include "platform/http/PeerSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/sheet/SheetReader.h"
+#include "support/FillMeanwhile.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
@@ -534,6 +535,58 @@ TEST_F(CustomerFileWindowTest, DeletingSelectedTickedAndVanishedCustomers)
     EXPECT_EQ(folder.dialogs().lastText(),
               "客户昵称为:\"keep\"的客户不存在，可能已经被删除，删除失败！");
     EXPECT_EQ(nicknames(*window), QStringList{"keep"});
+}
+
+// A page of more than 2,000 customers fills in parts; another program adds and deletes
+// customers meanwhile and the window deletes ticked and selected ones: each customer of the
+// page shows once, and page 2 starts right after page 1.
+TEST_F(CustomerFileWindowTest, APageFilledInPartsShowsEachCustomerOnceWhateverChangesMeanwhile)
+{
+    for (const int pageSize : {2001, 5000}) {
+        for (const int page : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << pageSize << " a page, page " << page);
+            Db::exec(MainConnStr, "DELETE FROM zt_Customer");
+            Db::exec(MainConnStr,
+                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+                     "INSERT INTO zt_Customer (RecID, customerID, Name) "
+                     "SELECT 2 * x, 'c' || (2 * x), '客户' || x FROM n",
+                     {2 * pageSize + 500});
+            BaseSettings.nPageSize = pageSize;
+            TForm_Customer window;
+            window.show(); // page 1's first rows; the rest waits for the window to be idle
+            LayoutList *list = window.ListView1;
+            fillmeanwhile::ListUnderTest under;
+            under.table = "zt_Customer";
+            under.shown = [list] {
+                QList<qint64> keys;
+                for (int row = 0; row < list->records()->rowCount(); ++row)
+                    keys << list->hiddenValue(row, "RecID").toLongLong();
+                return keys;
+            };
+            under.filling = [list] { return list->isFilling(); };
+            under.add = [](qint64 recId) {
+                Db::exec(fillmeanwhile::OtherProgram,
+                         "INSERT INTO zt_Customer (RecID, customerID, Name) VALUES (?, ?, ?)",
+                         {recId, QString("c%1").arg(recId), QString("客户%1").arg(recId)});
+            };
+            under.deleteSelected = [&](int row) {
+                list->selectRow(row);
+                folder.dialogs().answer(UserDialogs::Answer::Yes);
+                QTest::mouseClick(window.SpeedButton17, Qt::LeftButton);
+            };
+            under.deleteTicked = [&](const QList<int> &rows) {
+                for (const int row : rows)
+                    list->records()->setTicked(row, true);
+                folder.dialogs().answer(UserDialogs::Answer::Yes);
+                QTest::mouseClick(window.SpeedButton17, Qt::LeftButton);
+            };
+            under.nextPage = [list] { list->nextPage(); };
+            fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
+            EXPECT_TRUE(folder.dialogs().texts().filter("失败").isEmpty())
+                << folder.dialogs().texts().join(' ').toStdString();
+            folder.dialogs().clear();
+        }
+    }
 }
 
 TEST_F(CustomerFileWindowTest, OrdersAndRemarkOfTheSelectedCustomer)

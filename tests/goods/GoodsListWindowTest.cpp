@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "shell/Main.h"
+#include "support/FillMeanwhile.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
@@ -184,6 +185,59 @@ TEST_F(GoodsListWindowTest, PagesOfTwentyOnGoodsNumberOrder)
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 44);
     window->ListView2->selectRow(4);
     EXPECT_EQ(bar->panelText(1), "当前第：45条");
+}
+
+// A page of more than 2,000 goods fills in parts in goods number order; another program adds
+// and deletes goods meanwhile and the window deletes ticked and selected ones: each goods of the
+// page shows once, and page 2 starts right after page 1.
+TEST_F(GoodsListWindowTest, APageFilledInPartsShowsEachGoodsOnceWhateverChangesMeanwhile)
+{
+    // The goods numbers run as the RecIDs do.
+    const QString insert = "INSERT INTO zt_Goods (RecID, GoodsNO, Name) "
+                           "SELECT x, printf('G%08d', x), '货品' || x FROM ";
+    for (const int pageSize : {2001, 5000}) {
+        for (const int page : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << pageSize << " a page, page " << page);
+            Db::exec(MainConnStr, "DELETE FROM zt_Goods");
+            Db::exec(
+                MainConnStr,
+                "WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 2 FROM n WHERE x < ?) " +
+                    insert + "n",
+                {2 * (2 * pageSize + 500)});
+            BaseSettings.nPageSize = pageSize;
+            TForm_GoodsList window;
+            window.show(); // page 1's first rows; the rest waits for the window to be idle
+            LayoutList *list = window.ListView2;
+            fillmeanwhile::ListUnderTest under;
+            under.table = "zt_Goods";
+            under.descending = false;
+            under.shown = [list] {
+                QList<qint64> keys;
+                for (int row = 0; row < list->records()->rowCount(); ++row)
+                    keys << list->hiddenValue(row, "RecID").toLongLong();
+                return keys;
+            };
+            under.filling = [list] { return list->isFilling(); };
+            under.add = [insert](qint64 recId) {
+                Db::exec(fillmeanwhile::OtherProgram, insert + "(SELECT ? AS x)", {recId});
+            };
+            under.deleteSelected = [&](int row) {
+                list->selectRow(row);
+                folder.dialogs().answer(UserDialogs::Answer::Yes);
+                QTest::mouseClick(window.SpeedButton13, Qt::LeftButton);
+            };
+            under.deleteTicked = [&](const QList<int> &rows) {
+                for (const int row : rows)
+                    list->records()->setTicked(row, true);
+                folder.dialogs().answer(UserDialogs::Answer::Yes);
+                QTest::mouseClick(window.SpeedButton13, Qt::LeftButton);
+            };
+            under.nextPage = [list] { list->nextPage(); };
+            fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
+            EXPECT_EQ(folder.dialogs().texts(), QStringList(2, "确定要删除所选货品吗？"));
+            folder.dialogs().clear();
+        }
+    }
 }
 
 // A fuzzy search restricts every page as a whole: goods found through different columns,

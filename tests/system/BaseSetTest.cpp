@@ -1,11 +1,18 @@
 #include "core/AppGlobals.h"
 #include "core/SettingsRecord.h"
+#include "customer/Customer.h"
+#include "goods/GoodsList.h"
+#include "order/review/OrderList.h"
+#include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
+#include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 #include "system/BaseSet.h"
 #include "system/BaseSettingsEdit.h"
 #include "ui/DropDownComboBox.h"
+#include "ui/LayoutList.h"
 #include "ui/PagedList.h"
+#include "ui/PagedListBar.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -209,6 +216,53 @@ TEST_F(BaseSetTest, PageSizeEdit)
         EXPECT_EQ(again->editOf("nPageSize")->text(), QString::number(*c.column));
         EXPECT_EQ(BaseSettingsOf(ReadBaseInfo()).nPageSize, c.listed);
     }
+}
+
+// A page size saved here takes effect at the next read of a list already open: 刷新 of the
+// customer file, the goods catalogue and the order search reads pages of the new size, the page
+// shown kept where it still exists, its label and links following.
+TEST_F(BaseSetTest, ASavedPageSizeTakesEffectAtTheNextReadOfAnOpenList)
+{
+    for (int i = 1; i <= 55; ++i) {
+        rows::customer(QString("C%1").arg(i, 2, 10, QChar('0'))).add();
+        rows::goods(QString("G%1").arg(i, 2, 10, QChar('0'))).add();
+        rows::order(QString("T%1").arg(i, 2, 10, QChar('0'))).stage("交易完成").add();
+    }
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = 20");
+    LoadBaseSettings();
+    auto customers = testkit::openSized<TForm_Customer>(1200, 760);
+    auto goods = testkit::openSized<TForm_GoodsList>(1200, 760);
+    auto orders = testkit::openSized<TForm_TradeSearch>(1200, 760);
+    ASSERT_EQ(customers->ListView1->records()->rowCount(), 20);
+    ASSERT_TRUE(goods->ListView2->lastPage());
+    ASSERT_EQ(goods->ListView2->records()->rowCount(), 15);
+    ASSERT_EQ(orders->ListView2->rows()->rowCount(), 20);
+
+    auto dialog = open();
+    dialog->editOf("nPageSize")->setText("25");
+    confirm(*dialog);
+    // What is on show stays until the list reads again.
+    EXPECT_EQ(customers->ListView1->records()->rowCount(), 20);
+
+    QTest::mouseClick(customers->Label7, Qt::LeftButton);
+    EXPECT_EQ(customers->ListView1->records()->rowCount(), 25);
+    EXPECT_EQ(customers->ListView1->hiddenValue(24, "customerID"), "C31");
+    EXPECT_EQ(customers->ListBar->Label5->text(), "总3页，当前第1页");
+    customers->ListView1->nextPage();
+    EXPECT_EQ(customers->ListView1->hiddenValue(0, "customerID"), "C30");
+    EXPECT_EQ(customers->ListView1->positionText(0), "当前第：26条");
+
+    QTest::mouseClick(goods->Label7, Qt::LeftButton);
+    EXPECT_EQ(goods->ListView2->records()->rowCount(), 5);
+    EXPECT_EQ(goods->ListView2->hiddenValue(0, "GoodsNO"), "G51");
+    EXPECT_EQ(goods->ListBar->Label5->text(), "总3页，当前第3页");
+    EXPECT_FALSE(goods->ListBar->SpeedButton20->isEnabled());
+    EXPECT_TRUE(goods->ListBar->SpeedButton16->isEnabled());
+
+    QTest::mouseClick(orders->Label7, Qt::LeftButton);
+    EXPECT_EQ(orders->ListView2->rows()->rowCount(), 25);
+    EXPECT_EQ(orders->ListView2->rows()->key(24), "T31");
+    EXPECT_EQ(orders->Pager->Label5->text(), "总3页，当前第1页");
 }
 
 // The page-size edit takes the keys of a whole number, digits and signs, as many as typed; what

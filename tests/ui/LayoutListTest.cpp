@@ -614,7 +614,6 @@ TEST_F(LayoutListTest, PagesByTheStoredPageSizeHoweverLarge)
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET nPageSize = 10000");
     BaseSettings = BaseSettingsOf(ReadBaseInfo());
     auto list = std::make_unique<LayoutList>(customerSpec());
-    BaseSettings = TBaseSettings();
     list->SetupColumns();
     EXPECT_EQ(list->pageSize(), 10000);
 
@@ -669,12 +668,15 @@ TEST_F(LayoutListTest, APageSizeFarAboveTheRowsListsWhatThereIs)
     EXPECT_FALSE(list->isFilling());
     EXPECT_EQ(list->records()->rowCount(), 5000);
 
-    // A row the window deletes: the rest is read before the rows move.
+    // A row the window takes out goes at once; the rest follows from the last row read.
     list->LoadPage();
     list->removeListRow(0);
-    EXPECT_FALSE(list->isFilling());
-    EXPECT_EQ(list->records()->rowCount(), 4999);
+    EXPECT_TRUE(list->isFilling());
+    EXPECT_EQ(list->records()->rowCount(), PartFiller::FirstPart - 1);
     EXPECT_EQ(list->RecordCount(), 4999);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isFilling(); }, 30000));
+    EXPECT_EQ(list->records()->rowCount(), 4999);
+    EXPECT_EQ(hidden(*list, "customerID").first(), "c4999");
     EXPECT_EQ(hidden(*list, "customerID").last(), "c1");
 
     list->LoadPage();

@@ -3,6 +3,7 @@
 #include "support/TestProgramFolder.h"
 #include "ui/PagedList.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,104 @@ TEST_F(PagedListTest, OrConditionPagesWithoutRepeatsOrGaps)
     while (list.nextPage())
         seen += customerIds(list.rows());
     EXPECT_EQ(seen, expected);
+}
+
+// The page size in force at each read: a size changed in the settings takes effect at the next
+// read of a list already open, a reload as a page move; the page shown stays where it still
+// exists, and the positions and buttons follow. A size the window set stays.
+TEST_F(PagedListTest, EachReadTakesThePageSizeInForce)
+{
+    addCustomers(30);
+    BaseSettings.nPageSize = 7;
+    PagedList list("zt_Customer", "RecID,customerID");
+    list.setCondition(BoundSql());
+    EXPECT_EQ(list.rows().size(), 7);
+    EXPECT_TRUE(list.nextPage());
+    EXPECT_EQ(customerIds(list.rows()).first(), "C23");
+
+    BaseSettings.nPageSize = 10;
+    EXPECT_EQ(list.pageSize(), 10);
+    list.reload();
+    EXPECT_EQ(customerIds(list.rows()).first(), "C20");
+    EXPECT_EQ(list.rows().size(), 10);
+    EXPECT_EQ(list.pageText(), "总3页，当前第2页");
+    EXPECT_EQ(list.positionText(0), "当前第：11条");
+    EXPECT_EQ(list.buttons(), (PageButtons{true, true, true, true}));
+
+    // Page 5 of 4 rows a page does not exist at 25 a page: the last page is read.
+    BaseSettings.nPageSize = 4;
+    list.lastPage();
+    EXPECT_EQ(list.currentPage(), 8);
+    BaseSettings.nPageSize = 25;
+    list.reloadCounted();
+    EXPECT_EQ(list.currentPage(), 2);
+    EXPECT_EQ(customerIds(list.rows()), (QStringList{"C05", "C04", "C03", "C02", "C01"}));
+    EXPECT_EQ(list.pageText(), "总2页，当前第2页");
+    EXPECT_EQ(list.buttons(), (PageButtons{true, true, false, false}));
+
+    BaseSettings.nPageSize = 3;
+    EXPECT_TRUE(list.firstPage());
+    EXPECT_EQ(list.rows().size(), 3);
+
+    PagedList own("zt_Customer", "RecID,customerID");
+    own.setPageSize(6);
+    own.setCondition(BoundSql());
+    BaseSettings.nPageSize = 12;
+    own.reload();
+    EXPECT_EQ(own.rows().size(), 6);
+}
+
+// Rows that share their key, on pages of 2001 rows: out-bills with their lines (a row per line
+// under the bill's key), and the lines keyed on their bill without a tie-breaker. The rest of a
+// page, read in parts that end inside a bill, holds each line once, and the pages together
+// every line.
+TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
+{
+    constexpr int Bills = 600;
+    constexpr int LinesEach = 7;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+             "INSERT INTO zt_StockOut (ID, BillID) SELECT 'B' || x, 'CKD' || x FROM n",
+             {Bills});
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+             "INSERT INTO zt_StockOut_Detail (ID, GoodsNO) SELECT 'B' || (x / ? + 1), 'G' || x "
+             "FROM n",
+             {Bills * LinesEach - 1, LinesEach});
+    const struct
+    {
+        const char *table;
+        const char *key;
+        bool descending;
+        bool keysRepeat;
+    } cases[] = {{"V_stockout", "RecID", true, true}, {"zt_StockOut_Detail", "ID", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        PagedList list(c.table, "*", c.key);
+        list.setKeyOrder(c.descending, QString());
+        list.setKeysRepeat(c.keysRepeat);
+        list.setPageSize(2001);
+        list.setCondition(BoundSql());
+        QStringList seen;
+        const auto take = [&seen](const Db::RowSet &rows) {
+            for (int row = 0; row < rows.rowCount(); ++row)
+                seen << rows.value(row, "GoodsNO").toString();
+        };
+        do {
+            ASSERT_EQ(list.page().rowCount(), PartFiller::FirstPart);
+            take(list.page());
+            PartFiller::Reader rest = list.restOfPage();
+            for (Db::RowSet part = rest(333); !part.isEmpty(); part = rest(333))
+                take(part);
+            EXPECT_EQ(seen.size(), 2001 * list.currentPage());
+        } while (list.currentPage() < 2 && list.nextPage());
+        // The third page is short: read whole.
+        ASSERT_TRUE(list.nextPage());
+        EXPECT_FALSE(list.restOfPage());
+        take(list.page());
+        EXPECT_EQ(seen.size(), Bills * LinesEach);
+        EXPECT_EQ(QSet<QString>(seen.cbegin(), seen.cend()).size(), Bills * LinesEach);
+    }
 }
 
 TEST_F(PagedListTest, ConditionsBindTheUsersText)

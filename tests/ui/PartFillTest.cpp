@@ -4,6 +4,7 @@
 #include "ui/PartFill.h"
 #include "ui/RecordGrid.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,76 @@ TEST(PartFillTest, MissingKeysKeepTheirPlaceAcrossParts)
         ASSERT_EQ(grid.records()->rowCount(), expected.rowCount());
         for (int row = 0; row < expected.rowCount(); ++row)
             ASSERT_EQ(grid.records()->value(row, "RecID"), expected.value(row, 0)) << row;
+    }
+}
+
+} // namespace partfilltest
+
+namespace partfilltest {
+
+// Rows a list read itself, then the rest from the key of the last of them: every row once and
+// in the order of the keys, also where keys repeat (a part ending inside a run of one key) or
+// are missing (a run of NULL, which sorts first).
+TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+             "INSERT INTO zt_Shop (Name) SELECT 'S' || i FROM n");
+    const struct
+    {
+        const char *name;
+        const char *columns;
+        QStringList keys;
+        bool descending;
+    } cases[] = {
+        {"a key of three rows each, newest first", "RecID / 3 AS a", {"a"}, true},
+        {"a key missing on every fourth row",
+         "CASE WHEN RecID % 4 = 0 THEN NULL ELSE RecID / 5 END AS a",
+         {"a"},
+         false},
+        {"two keys, the first missing on every seventh row",
+         "CASE WHEN RecID % 7 = 0 THEN NULL ELSE RecID / 50 END AS a, RecID % 3 AS b",
+         {"a", "b"},
+         false},
+        {"a text key of six rows each, its letters in either case",
+         "(CASE WHEN RecID % 2 = 0 THEN 'k' ELSE 'K' END || (RecID / 6)) COLLATE NOCASE AS a",
+         {"a"},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PartedQuery query{
+            {QStringLiteral("SELECT RecID, %1 FROM zt_Shop").arg(QLatin1String(c.columns)), {}},
+            c.keys,
+            c.descending};
+        query.keysRepeat = true;
+        const BoundSql whole = OrderedPartedQuery(query);
+        const Db::RowSet expected = Db::selectRows(MainConnStr, whole.sql, whole.values);
+        const Db::RowSet first = Db::selectRows(MainConnStr, whole.sql + " LIMIT 40", whole.values);
+        PartFiller::Reader rest = RowsAfter(MainConnStr, query, first);
+        QList<Db::RowSet> parts{first};
+        // A reader that went back over rows would never end.
+        int read = first.rowCount();
+        for (Db::RowSet part = rest(17); !part.isEmpty() && read <= expected.rowCount();
+             part = rest(17)) {
+            parts << part;
+            read += part.rowCount();
+        }
+        QSet<qint64> seen;
+        int row = 0;
+        for (const Db::RowSet &part : std::as_const(parts)) {
+            for (int i = 0; i < part.rowCount(); ++i, ++row) {
+                ASSERT_LT(row, expected.rowCount());
+                seen.insert(part.value(i, "RecID").toLongLong());
+                for (const QString &key : c.keys)
+                    ASSERT_EQ(part.value(i, key).toString().toLower(),
+                              expected.value(row, key).toString().toLower())
+                        << row;
+            }
+        }
+        EXPECT_EQ(row, expected.rowCount());
+        EXPECT_EQ(seen.size(), expected.rowCount());
     }
 }
 

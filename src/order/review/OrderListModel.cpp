@@ -310,8 +310,8 @@ void OrderListModel::appendRecords(const Db::RowSet &records, const QDateTime &n
     rows.reserve(records.rowCount());
     for (int i = 0; i < records.rowCount(); ++i) {
         const OrderRecord record(records, i);
-        rows.append(
-            {configuredCells(record, now) + m_spec.hiddenCells(record), m_spec.image(record)});
+        rows.append({PackedTexts(configuredCells(record, now) + m_spec.hiddenCells(record)),
+                     m_spec.image(record)});
     }
     appendLoadedRows(m_rows, rows);
 }
@@ -322,8 +322,10 @@ void OrderListModel::refreshRecord(int row, const QSqlRecord &record, const QDat
         return;
     Row &target = m_rows[row];
     const QStringList configured = configuredCells(OrderRecord(record), now);
-    for (int i = 0; i < configured.size(); ++i)
-        target.cells[i] = configured.at(i);
+    QStringList cells = target.cells.toList();
+    for (int i = 0; i < configured.size() && i < cells.size(); ++i)
+        cells[i] = configured.at(i);
+    target.cells = PackedTexts(cells);
     target.image = m_spec.image(OrderRecord(record));
     if (m_spec.refreshRewritesHidden)
         refreshHidden(row, record);
@@ -335,8 +337,10 @@ void OrderListModel::refreshHidden(int row, const QSqlRecord &record)
     if (row < 0 || row >= m_rows.size())
         return;
     const QStringList hidden = m_spec.hiddenCells(OrderRecord(record));
-    for (int i = MarkCell; i < hidden.size(); ++i)
-        m_rows[row].cells[configuredCount() + i] = hidden.at(i);
+    QStringList cells = m_rows.at(row).cells.toList();
+    for (int i = MarkCell; i < hidden.size() && configuredCount() + i < cells.size(); ++i)
+        cells[configuredCount() + i] = hidden.at(i);
+    m_rows[row].cells = PackedTexts(cells);
     rowChanged(row);
 }
 
@@ -361,23 +365,24 @@ void OrderListModel::removeOrderRow(int row)
 
 QString OrderListModel::cell(int row, int cell) const
 {
-    if (row < 0 || row >= m_rows.size() || cell < 0 || cell >= m_rows.at(row).cells.size())
+    if (row < 0 || row >= m_rows.size())
         return QString();
-    return m_rows.at(row).cells.at(cell);
+    return m_rows.at(row).cells.text(cell);
 }
 
 void OrderListModel::setCell(int row, int cell, const QString &text)
 {
     if (row < 0 || row >= m_rows.size() || cell < 0 || cell >= m_rows.at(row).cells.size())
         return;
-    m_rows[row].cells[cell] = text;
+    m_rows[row].cells.replace(cell, text);
     rowChanged(row);
 }
 
 int OrderListModel::rowOfKey(const QString &key) const
 {
+    const qsizetype keyCell = configuredCount() + KeyCell;
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (this->key(row) == key)
+        if (m_rows.at(row).cells.at(keyCell) == key)
             return row;
     }
     return -1;
@@ -390,7 +395,13 @@ int OrderListModel::image(int row) const
 
 QStringList OrderListModel::cells(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells : QStringList();
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.toList() : QStringList();
+}
+
+QStringList OrderListModel::hiddenCells(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.toList(configuredCount())
+                                           : QStringList();
 }
 
 void OrderListModel::setMarks(const QList<OrderMark> &marks)
@@ -402,14 +413,24 @@ void OrderListModel::setMarks(const QList<OrderMark> &marks)
 
 RowColours OrderListModel::rowColours(int row, bool highlighted) const
 {
-    return m_spec.colours(cells(row).mid(configuredCount()), m_marks, highlighted);
+    return m_spec.colours(hiddenCells(row), m_marks, highlighted);
 }
 
 void OrderListModel::sortRows(const OrderSortState &sort)
 {
     completeRows();
-    ListRowsModel::sortRows(
-        OrderRowsBefore(sort, [this](int row, int column) { return cell(row, column); }));
+    // The two cells a row is compared by, taken once rather than at each comparison.
+    QStringList first;
+    QStringList sorted;
+    first.reserve(m_rows.size());
+    sorted.reserve(m_rows.size());
+    for (const Row &row : std::as_const(m_rows)) {
+        first.append(row.cells.text(0));
+        sorted.append(row.cells.text(sort.column));
+    }
+    ListRowsModel::sortRows(OrderRowsBefore(sort, [&first, &sorted](int row, int column) {
+        return column == 0 ? first.at(row) : sorted.at(row);
+    }));
 }
 
 void OrderListModel::reorderRows(const QList<int> &order)
@@ -440,7 +461,7 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells.value(index.column());
+        return row.cells.text(index.column());
     case Qt::CheckStateRole:
         return tickState(index);
     case Qt::DecorationRole:

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "ui/GridLayout.h"
 #include "ui/ListRowsModel.h"
+#include "ui/PackedTexts.h"
 
 #include <QIcon>
 #include <QSqlRecord>
@@ -162,6 +163,8 @@ public:
 
     // Every cell of a row, the hidden ones included.
     QStringList cells(int row) const;
+    // The hidden cells of a row, from the key on.
+    QStringList hiddenCells(int row) const;
 
     // The marks that colour the rows.
     void setMarks(const QList<OrderMark> &marks);
@@ -187,9 +190,10 @@ signals:
     void orderRowRemoved();
 
 private:
+    // A list may hold half a million orders: a row keeps its cells in one block.
     struct Row
     {
-        QStringList cells;
+        PackedTexts cells;
         int image = NoPicture;
     };
 

@@ -43,6 +43,8 @@ void TForm_TradeSearch::pageLoaded()
 void TForm_TradeSearch::LoadListRows()
 {
     ListView2->LoadListRows();
+    // The page read again may be of the size the settings ask for now.
+    Pager->showPageButtons();
 }
 
 void TForm_TradeSearch::listLoaded(int count)

@@ -8,6 +8,7 @@
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
 #include "shell/Main.h"
+#include "support/FillMeanwhile.h"
 #include "support/MainWindowScope.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -536,6 +537,54 @@ TEST_F(TradeSearchTest, AdvancedSearchAppliesItsConditionAndEnablesThePages)
          {window->Pager->SpeedButton15, window->Pager->SpeedButton16, window->Pager->SpeedButton20,
           window->Pager->SpeedButton21, window->Pager->SpeedButton22})
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+class TradeSearchFillTest : public review_test::ReviewWindowTest<TForm_TradeSearch>
+{
+};
+
+// A page of more than 2,000 orders fills in parts; another program adds and deletes orders
+// meanwhile and the window deletes finished ones (删除, one current order at a time): each order
+// of the page shows once, and page 2 starts right after page 1.
+TEST_F(TradeSearchFillTest, APageFilledInPartsShowsEachOrderOnceWhateverChangesMeanwhile)
+{
+    const QString insert = "INSERT INTO zt_Trade (RecID, ID, TradeNO, TradeStatus) "
+                           "SELECT x, 'O' || x, 'JY' || x, '交易完成' FROM ";
+    for (const int pageSize : {2001, 5000}) {
+        for (const int page : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << pageSize << " a page, page " << page);
+            Db::exec(MainConnStr, "DELETE FROM zt_Trade");
+            Db::exec(
+                MainConnStr,
+                "WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 2 FROM n WHERE x < ?) " +
+                    insert + "n",
+                {2 * (2 * pageSize + 500)});
+            BaseSettings.nPageSize = pageSize;
+            TForm_TradeSearch window;
+            window.show(); // page 1's first rows; the rest waits for the window to be idle
+            OrderList *list = window.ListView2;
+            fillmeanwhile::ListUnderTest under;
+            under.table = "zt_Trade";
+            under.shown = [list] {
+                QList<qint64> keys;
+                for (int row = 0; row < list->rows()->rowCount(); ++row)
+                    keys << list->rows()->key(row).mid(1).toLongLong();
+                return keys;
+            };
+            under.filling = [list] { return list->isFilling(); };
+            under.add = [insert](qint64 recId) {
+                Db::exec(fillmeanwhile::OtherProgram, insert + "(SELECT ? AS x)", {recId});
+            };
+            under.deleteSelected = [&](int row) {
+                select(window, row);
+                window.N22Click();
+            };
+            under.nextPage = [&window] { window.Pager->SpeedButton20->click(); };
+            fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
+            EXPECT_TRUE(folder.dialogs().texts().isEmpty())
+                << folder.dialogs().texts().join(' ').toStdString();
+        }
+    }
 }
 
 } // namespace tradesearchtest_detail

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// A list window whose page of more than 2,000 rows fills in parts while the window is idle, and
+// what may happen before the fill ends: another program (a second connection to the same data
+// file) adds and deletes rows above the fill's place and below it, and the window's own 删除
+// takes the selected row and ticked rows. After the fill the list holds each row of its page
+// once: the rows it showed before, less those the window deleted (a row the other program
+// deleted after it was shown stays on show until the next read), then the rows after the last
+// of them as the table holds them now, as many as make the page's number of rows.
+//
+// The table's rows have even RecIDs (2, 4, ...), so that a row the other program adds with an
+// odd one stands between two of them in the list's order.
+namespace fillmeanwhile {
+
+// The connection the other program writes through.
+extern const QString OtherProgram;
+
+struct ListUnderTest
+{
+    QString table;          // the table listed
+    bool descending = true; // the list's order: newest RecID first, else oldest first
+    // The RecIDs of the rows on show, top to bottom.
+    std::function<QList<qint64>()> shown;
+    std::function<bool()> filling;
+    // The other program adds the row `recId` through OtherProgram.
+    std::function<void(qint64 recId)> add;
+    // The window's 删除 of the row on show at `row` selected, and of the rows ticked.
+    std::function<void(int row)> deleteSelected;
+    // Empty for a window that deletes no ticked rows.
+    std::function<void(const QList<int> &rows)> deleteTicked;
+    // 下一页.
+    std::function<void()> nextPage;
+};
+
+// Page `page` (1 or 2) of `list`, open on page 1 with only its first rows on show (the window
+// shown, no event taken since), `pageSize` rows a page, goes through the changes above while it
+// fills; for page 2, page 1 fills first and must be the table's first rows, and page 2 must
+// start right after it.
+void ExpectEachRowOnce(const ListUnderTest &list, int pageSize, int page);
+
+} // namespace fillmeanwhile
