@@ -3,7 +3,6 @@
 #include "ui/Guarded.h"
 
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -193,7 +192,13 @@ Db::RowSet KeyedReader::readAfter(int limit) const
 
 PartFiller::PartFiller(QObject *parent)
     : QObject(parent)
-{}
+    , m_next(new QTimer(this))
+{
+    m_next->setSingleShot(true);
+    m_next->setInterval(0);
+    connect(m_next, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { readNext(m_nextRound); }); });
+}
 
 Db::RowSet PartFiller::start(const QString &connName, const PartedQuery &query, int firstPart,
                              int nextPart, Sink more)
@@ -226,8 +231,8 @@ void PartFiller::take(const Db::RowSet &part, int limit)
 
 void PartFiller::scheduleNext()
 {
-    const int round = m_round;
-    QTimer::singleShot(0, this, [this, round] { RunGuarded([this, round] { readNext(round); }); });
+    m_nextRound = m_round;
+    m_next->start();
 }
 
 void PartFiller::readNext(int round)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -79,6 +80,10 @@ private:
     Sink m_more;
     bool m_filling = false;
     int m_round = 0;
+    // The next part is read on a timer, not a queued call: posted events, the paint of the rows
+    // read so far among them, all come before a timer.
+    QTimer *m_next;
+    int m_nextRound = 0;
 };
 
 // The rows of `query` after `read`, its first rows in the order of its keys that a list read

@@ -4,10 +4,14 @@
 #include "ui/PartFill.h"
 #include "ui/RecordGrid.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace partfilltest {
 
@@ -184,6 +188,48 @@ TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
         EXPECT_EQ(row, expected.rowCount());
         EXPECT_EQ(seen.size(), expected.rowCount());
     }
+}
+
+} // namespace partfilltest
+
+namespace partfilltest {
+
+// The first rows are painted before the next part is read: a window on a slow disk shows its
+// screenful at once, not after the part behind it.
+TEST(PartFillTest, TheFirstRowsArePaintedBeforeTheNextPartIsRead)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+             "INSERT INTO zt_Shop (Name) SELECT 'S' || i FROM n");
+    RecordGrid grid;
+    grid.setColumns({{"名称", "Name", 80}});
+    grid.resize(300, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+
+    int rowsAtFirstPaint = -1;
+    struct PaintWatch : QObject
+    {
+        std::function<void()> painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } paintWatch;
+    paintWatch.painted = [&] {
+        if (rowsAtFirstPaint < 0)
+            rowsAtFirstPaint = grid.records()->rowCount();
+    };
+    grid.viewport()->installEventFilter(&paintWatch);
+    QSignalSpy filled(&grid, &RecordGrid::filled);
+    grid.fillInParts(MainConnStr, {{"SELECT RecID, Name FROM zt_Shop", {}}, {"RecID"}, false});
+    ASSERT_TRUE(filled.wait(10000));
+    EXPECT_EQ(rowsAtFirstPaint, PartFiller::FirstPart);
+    EXPECT_EQ(grid.records()->rowCount(), 5000);
 }
 
 } // namespace partfilltest
