@@ -742,23 +742,24 @@ BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &opti
     if (open() != bare().second)
         throw std::runtime_error("the two sides give different rows: " + row.path.toStdString());
     // The first rows take a tenth of a millisecond: each sample is the mean of a run of
-    // openings, as one opening is within the clock's and the machine's noise.
-    constexpr int Openings = 50;
+    // openings, as one opening is within the clock's and the machine's noise. A cold sample
+    // is one opening: the next would find the caches filled.
+    const int openings = options.cold ? 1 : 50;
     for (int r = 0; r < options.repeats; ++r) {
         takeSample(
             options, row,
             [&] {
-                for (int i = 0; i < Openings; ++i)
+                for (int i = 0; i < openings; ++i)
                     open();
             },
             [&] {
-                for (int i = 0; i < Openings; ++i)
+                for (int i = 0; i < openings; ++i)
                     bare();
             });
     }
     // Each sample above is a run of openings: their mean is one opening's time.
     for (Timing::Samples *samples : {&row.function, &row.bare})
-        samples->scale(1.0 / Openings);
+        samples->scale(1.0 / openings);
     return row;
 }
 

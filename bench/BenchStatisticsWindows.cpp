@@ -249,8 +249,11 @@ void showResult(QWidget *window, bool firstRowsOnly)
     window->repaint();
 }
 
-// One sample: the window's wait, then the read it shows. Answers the rows the window shows.
-int takeWindowSample(BenchRow &row, const WindowDriver &driver, const StatisticsReadLine &line)
+// One sample: the window's wait, then the read it shows. Answers the rows the window shows. On
+// a cold run each of the two starts from empty caches (timedRun), the window once it is made
+// and its choices set, or before it is made when its opening is what is timed.
+int takeWindowSample(BenchRow &row, const WindowDriver &driver, const StatisticsReadLine &line,
+                     const BenchOptions &options)
 {
     std::unique_ptr<QWidget> window;
     const auto open = [&] {
@@ -259,7 +262,7 @@ int takeWindowSample(BenchRow &row, const WindowDriver &driver, const Statistics
         QCoreApplication::processEvents();
     };
     if (driver.opening) {
-        row.function.add(Timing::measure([&] {
+        row.function.add(timedRun(options, row.functionRead, [&] {
             open();
             driver.choose(window.get(), line);
             if (driver.run)
@@ -271,7 +274,7 @@ int takeWindowSample(BenchRow &row, const WindowDriver &driver, const Statistics
         showResult(window.get(), driver.firstRowsOnly);
         driver.choose(window.get(), line);
         QCoreApplication::processEvents();
-        row.function.add(Timing::measure([&] {
+        row.function.add(timedRun(options, row.functionRead, [&] {
             driver.run(window.get());
             showResult(window.get(), driver.firstRowsOnly);
         }));
@@ -280,7 +283,7 @@ int takeWindowSample(BenchRow &row, const WindowDriver &driver, const Statistics
     window.reset();
 
     QCoreApplication::processEvents();
-    row.bare.add(Timing::measure(line.run));
+    row.bare.add(timedRun(options, row.bareRead, line.run));
     return rows;
 }
 
@@ -306,7 +309,7 @@ BenchRow benchWindow(const WindowDriver &driver, const StatisticsReadLine &line,
     int rows = -1;
     // A run takes up to seconds on the large shops; a few of them give a steady median.
     for (int r = 0; r < qMin(options.repeats, 5); ++r)
-        rows = takeWindowSample(row, driver, line);
+        rows = takeWindowSample(row, driver, line, options);
     row.note = QStringLiteral("beside: %1, %2").arg(line.window, line.span);
     if (rows >= 0)
         row.note += QStringLiteral("; %1 rows shown").arg(rows);
