@@ -1,12 +1,16 @@
 // The reports of a period by order date read the orders' totals the order triggers keep per date
 // basis and day (zt_Trade_days). After every kind of change to the orders those totals must be
 // what a count and sum of the orders themselves gives; a file made before them gets them on
-// opening.
+// opening; and the reports keep comparing each date as they did.
 
 #include "core/AppGlobals.h"
 #include "core/TextIndexes.h"
 #include "platform/db/Database.h"
 #include "shell/MainSetup.h"
+#include "statistics/DailyReport.h"
+#include "statistics/MonthPostage.h"
+#include "statistics/MonthRange.h"
+#include "statistics/OperatingHistory.h"
 #include "statistics/OrderDayTotals.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -278,6 +282,44 @@ TEST(OrderDayTotalsTest, AnOlderFileGetsTheTotalsOnOpening)
     EXPECT_EQ(kept(), counted);
     update("UPDATE zt_Trade SET TradeStatus = '交易取消' WHERE ID = 'B'");
     EXPECT_EQ(kept(), countedFromOrders());
+}
+
+// The reports compare each date with their days as they did with the orders: a shipping date
+// with a time of day counts in its day's range, a finish date with a time of day in its month's
+// range but on no day of the day chart, which takes each day's date as the order holds it.
+TEST(OrderDayTotalsTest, ReportsCompareTheDatesAsTheyAreHeld)
+{
+    TestProgramFolder folder;
+    rows::order("A")
+        .stage("交易完成")
+        .tradeTime("2012-03-01 10:00:00")
+        .shipped()
+        .set("sndTime", "2012-03-03 16:00:00")
+        .set("overTime", "2012-03-05 10:00:00")
+        .received(7)
+        .profit(2)
+        .actualPostage(4)
+        .add();
+    rows::order("B")
+        .stage("交易完成")
+        .tradeTime("2012-03-01 11:00:00")
+        .shipped()
+        .set("sndTime", "2012-03-03")
+        .set("overTime", "2012-03-05")
+        .received(3)
+        .profit(1)
+        .actualPostage(5)
+        .add();
+
+    const Db::RowSet days =
+        ReadDailyReport({QDate(2012, 3, 3), QDate(2012, 3, 3)}, QStringLiteral("所有"));
+    ASSERT_EQ(days.rowCount(), 1);
+    EXPECT_EQ(days.value(0, QStringLiteral("Snd")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(days.value(0, QStringLiteral("PostFee")).toDouble(), 9);
+    EXPECT_EQ(MonthPostage({MonthSpanOf(2012, 3)}), QList<double>{9});
+
+    EXPECT_DOUBLE_EQ(ReadDayFigures(2012, 3).at(0).at(4), 3);
+    EXPECT_DOUBLE_EQ(ReadMonthFigures({MonthSpanOf(2012, 3)}).at(0).at(0), 10);
 }
 
 } // namespace orderdaytotalstest
