@@ -203,6 +203,13 @@ TEST(OrderDayTotalsTest, EveryChangeKeepsTheTotalsAsCounted)
         .received(20)
         .add();
     rows::order("E").set("TradeStatus", QVariant()).shop("ab").tradeTime("2012-3-5").add();
+    // The same shop as A spelt otherwise, the same day: one group.
+    rows::order("F")
+        .stage("确认订单")
+        .shop("Ab")
+        .tradeTime("2012-03-01 12:00:00")
+        .received(1)
+        .add();
     expectKeptAsCounted("the orders as written");
 
     const struct
