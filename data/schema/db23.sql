@@ -1489,7 +1489,8 @@ JOIN zt_StockCheck h ON h.ID = d.BillID;
 -- registration whole milliseconds, so the kept sums are exact whatever the order of the writes;
 -- a date basis keeps only the figures its reports sum. As for the line totals below, the
 -- triggers take an order's parts out before it changes or goes and put them in again after,
--- through the "_moves" view; a row whose Orders falls to 0 goes. An empty (NULL) shop is kept as
+-- through the "_moves" view, a change only the parts of the dates whose figures it touches; a
+-- row whose Orders falls to 0 goes. An empty (NULL) shop is kept as
 -- the empty blob x'', which no text equals. Each part reads the covering index of its date when
 -- the table is made for a file with orders (the stage kept out of the index choice by "+").
 CREATE TABLE zt_Trade_days (
@@ -1605,7 +1606,20 @@ WHEN old.RecID IS NOT new.RecID OR old.TradeTime IS NOT new.TradeTime
     OR old.PostFee2 IS NOT new.PostFee2 OR old.goodsCost IS NOT new.goodsCost
     OR old.otherFee IS NOT new.otherFee BEGIN
     INSERT INTO zt_Trade_days_moves
-    SELECT -1, * FROM zt_Trade_days_parts WHERE HeadID = old.RecID;
+    SELECT -1, * FROM zt_Trade_days_parts WHERE HeadID = old.RecID
+        AND (old.RecID IS NOT new.RecID OR old.Shop IS NOT new.Shop
+        OR old.RcvValue IS NOT new.RcvValue OR old.drawbackValue IS NOT new.drawbackValue
+        OR old.Rate IS NOT new.Rate OR old.Profit IS NOT new.Profit
+        OR Basis = 'TradeTime' AND (old.TradeTime IS NOT new.TradeTime
+            OR old.TradeStatus IS NOT new.TradeStatus)
+        OR Basis = 'sndTime' AND (old.sndTime IS NOT new.sndTime OR old.bSnd IS NOT new.bSnd
+            OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.PostFee IS NOT new.PostFee
+            OR old.PostFee2 IS NOT new.PostFee2)
+        OR Basis = 'RcvTime' AND (old.RcvTime IS NOT new.RcvTime OR old.bRcv IS NOT new.bRcv)
+        OR Basis = 'overTime' AND (old.overTime IS NOT new.overTime
+            OR old.TradeStatus IS NOT new.TradeStatus OR old.goodsCost IS NOT new.goodsCost
+            OR old.otherFee IS NOT new.otherFee OR old.TradeTime IS NOT new.TradeTime
+            OR old.RcvTime IS NOT new.RcvTime OR old.sndTime IS NOT new.sndTime));
 END;
 CREATE TRIGGER zt_Trade_days_head_new AFTER UPDATE OF RecID, TradeTime, sndTime, RcvTime,
     overTime, TradeStatus, bSnd, bRcv, Shop, sndStyle, RcvValue, drawbackValue, Rate, Profit,
@@ -1620,7 +1634,20 @@ WHEN old.RecID IS NOT new.RecID OR old.TradeTime IS NOT new.TradeTime
     OR old.PostFee2 IS NOT new.PostFee2 OR old.goodsCost IS NOT new.goodsCost
     OR old.otherFee IS NOT new.otherFee BEGIN
     INSERT INTO zt_Trade_days_moves
-    SELECT 1, * FROM zt_Trade_days_parts WHERE HeadID = new.RecID;
+    SELECT 1, * FROM zt_Trade_days_parts WHERE HeadID = new.RecID
+        AND (old.RecID IS NOT new.RecID OR old.Shop IS NOT new.Shop
+        OR old.RcvValue IS NOT new.RcvValue OR old.drawbackValue IS NOT new.drawbackValue
+        OR old.Rate IS NOT new.Rate OR old.Profit IS NOT new.Profit
+        OR Basis = 'TradeTime' AND (old.TradeTime IS NOT new.TradeTime
+            OR old.TradeStatus IS NOT new.TradeStatus)
+        OR Basis = 'sndTime' AND (old.sndTime IS NOT new.sndTime OR old.bSnd IS NOT new.bSnd
+            OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.PostFee IS NOT new.PostFee
+            OR old.PostFee2 IS NOT new.PostFee2)
+        OR Basis = 'RcvTime' AND (old.RcvTime IS NOT new.RcvTime OR old.bRcv IS NOT new.bRcv)
+        OR Basis = 'overTime' AND (old.overTime IS NOT new.overTime
+            OR old.TradeStatus IS NOT new.TradeStatus OR old.goodsCost IS NOT new.goodsCost
+            OR old.otherFee IS NOT new.otherFee OR old.TradeTime IS NOT new.TradeTime
+            OR old.RcvTime IS NOT new.RcvTime OR old.sndTime IS NOT new.sndTime));
 END;
 
 -- Text search. Trigram indexes of the columns the order and customer searches look into, kept

@@ -228,6 +228,10 @@ TEST(OrderDayTotalsTest, EveryChangeKeepsTheTotalsAsCounted)
         {"another day", "UPDATE zt_Trade SET TradeTime = '2012-03-09 23:59:59', "
                         "sndTime = '2012-03-10' WHERE ID = 'B'"},
         {"refunded", "UPDATE zt_Trade SET drawbackValue = 30.25 WHERE ID = 'A'"},
+        {"postage charged", "UPDATE zt_Trade SET PostFee = 12 WHERE ID = 'B'"},
+        {"costs", "UPDATE zt_Trade SET goodsCost = 41, otherFee = 2.2 WHERE ID = 'B'"},
+        {"paid another day", "UPDATE zt_Trade SET RcvTime = '2012-03-04' WHERE ID = 'B'"},
+        {"paid flag taken back", "UPDATE zt_Trade SET bRcv = 0 WHERE ID = 'B'"},
         {"another rate", "UPDATE zt_Trade SET Rate = 6.5 WHERE ID = 'A'"},
         {"shipped flag taken back", "UPDATE zt_Trade SET bSnd = 0 WHERE ID = 'B'"},
         {"cancelled", "UPDATE zt_Trade SET TradeStatus = '交易取消' WHERE ID = 'B'"},
