@@ -21,7 +21,8 @@ BoundSql OrderDaysRows(DateBasis basis, const QString &start, const QString &end
     const QString a = alias + u'.';
     QString sql = a + QStringLiteral("Basis = ? AND ") + a + QStringLiteral("\"Day\" >= ? AND ") +
                   a + QStringLiteral("\"Day\" < ?");
-    // The paid and the complete orders are the only ones kept by their dates.
+    // Registrations and shipping dates are kept in both states, payments and completions in the
+    // counted one alone.
     if (orders == KeptOrders::Counted)
         sql += QStringLiteral(" AND ") + a + QStringLiteral("State = 1");
     return {sql, {OrderDaysBasis(basis), start, end}};
