@@ -290,27 +290,20 @@ QList<StatisticsPath> paths()
              return scratchFigure(OperationLedger(), QStringLiteral("Trade"));
          },
          [](const LedgerPeriod &p) {
-             // Each day's range of each date's covering index; grouping the period's orders
-             // by day sorts them all (set aside: bench/README.md).
-             const auto day = [](const char *figure, const char *orders, const char *date) {
-                 return QStringLiteral("(SELECT %1 FROM zt_Trade WHERE %2 AND %3 >= d AND "
-                                       "%3 < e)")
-                     .arg(QString::fromUtf8(figure), QString::fromUtf8(orders),
-                          QString::fromUtf8(date));
-             };
-             const QString sql =
-                 QStringLiteral("WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
-                                "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
-                                "SELECT d, ") +
-                 QStringList{day("count(*)", "TradeStatus <> '交易取消'", "TradeTime"),
-                             day("sum(RcvValue - drawbackValue)", "bSnd = 1", "sndTime"),
-                             day("sum(Profit)", "bSnd = 1", "sndTime"),
-                             day("count(*)", "bRcv = 1", "RcvTime"),
-                             day("sum(RcvValue)", "bRcv = 1", "RcvTime"),
-                             day("count(*)", "bSnd = 1", "sndTime"),
-                             day("sum(PostFee2)", "bSnd = 1", "sndTime")}
-                     .join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM days ORDER BY d");
+             // Each day's range of the kept order totals of each date.
+             const QString sql = QStringLiteral(
+                 "WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
+                 "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
+                 "SELECT d, sum(CASE WHEN Basis = 'TradeTime' THEN Orders END), "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Net END) / 10000.0, "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Profit END) / 10000.0, "
+                 "sum(CASE WHEN Basis = 'RcvTime' THEN Orders END), "
+                 "sum(CASE WHEN Basis = 'RcvTime' THEN Received END) / 10000.0, "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Orders END), "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN PostFee2 END) / 10000.0 "
+                 "FROM days LEFT JOIN zt_Trade_days ON Basis IN ('TradeTime', 'sndTime', "
+                 "'RcvTime') AND \"Day\" >= d AND \"Day\" < e AND State = 1 "
+                 "GROUP BY d ORDER BY d");
              return BareSide{{{sql,
                                {p.startText(), p.startText(),
                                 p.to.toString(QStringLiteral("yyyy-MM-dd"))}}},
@@ -323,12 +316,12 @@ QList<StatisticsPath> paths()
              return scratchFigure(ShopPerformanceLedger(), QStringLiteral("Turnover"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT s.Name, count(t.Shop), "
-                                              "sum(t.RcvValue - t.drawbackValue), sum(t.Profit) "
-                                              "FROM zt_Shop s LEFT JOIN zt_Trade t ON "
-                                              "upper(t.Shop) = upper(s.Name) AND t.bSnd = 1 AND "
-                                              "t.sndTime >= ? AND t.sndTime < ? "
-                                              "GROUP BY s.RecID"),
+             return BareSide{{{QStringLiteral("SELECT s.Name, t.n, t.v / 10000.0, t.p / 10000.0 "
+                                              "FROM zt_Shop s LEFT JOIN (SELECT Shop, "
+                                              "sum(Orders) AS n, sum(Net) AS v, sum(Profit) AS p "
+                                              "FROM zt_Trade_days WHERE Basis = 'sndTime' AND "
+                                              "\"Day\" >= ? AND \"Day\" < ? AND State = 1 "
+                                              "GROUP BY Shop) t ON t.Shop = s.Name"),
                                bounds(p)}},
                              2};
          },
@@ -340,11 +333,11 @@ QList<StatisticsPath> paths()
          },
          [](const LedgerPeriod &p) {
              return BareSide{
-                 {{QStringLiteral("SELECT s.Name, count(t.Shop), round(sum((t.RcvValue - "
-                                  "t.drawbackValue) * t.Rate), 4) FROM zt_Shop s LEFT JOIN "
-                                  "zt_Trade t ON upper(t.Shop) = upper(s.Name) AND "
-                                  "t.TradeStatus <> '交易取消' "
-                                  "AND t.TradeTime >= ? AND t.TradeTime < ? GROUP BY s.RecID"),
+                 {{QStringLiteral("SELECT s.Name, t.n, round(t.v / 100000000.0, 4) FROM zt_Shop s "
+                                  "LEFT JOIN (SELECT Shop, sum(Orders) AS n, sum(RateNet) AS v "
+                                  "FROM zt_Trade_days WHERE Basis = 'TradeTime' AND "
+                                  "\"Day\" >= ? AND \"Day\" < ? AND State = 1 GROUP BY Shop) t "
+                                  "ON t.Shop = s.Name"),
                    bounds(p)}},
                  1};
          },
@@ -470,9 +463,10 @@ QList<StatisticsPath> paths()
         {QStringLiteral("配送费用统计"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to)); },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT sndStyle, sum(PostFee2) FROM zt_Trade "
-                                              "WHERE sndTime >= ? AND sndTime < ? AND sndStyle <> '' "
-                                              "GROUP BY sndStyle"),
+             return BareSide{{{QStringLiteral("SELECT Style, sum(PostFee2) / 10000.0 FROM "
+                                              "zt_Trade_days WHERE Basis = 'sndTime' AND "
+                                              "\"Day\" >= ? AND \"Day\" < ? AND Style <> '' "
+                                              "GROUP BY Style"),
                                bounds(p)}},
                              1};
          },
@@ -480,8 +474,10 @@ QList<StatisticsPath> paths()
         {QStringLiteral("邮资收益"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual; },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT round(sum(PostFee2), 4), sum(PostFee) FROM "
-                                              "zt_Trade WHERE sndTime >= ? AND sndTime < ?"),
+             return BareSide{{{QStringLiteral("SELECT round(sum(PostFee2) / 10000.0, 4), "
+                                              "sum(PostFee) / 10000.0 FROM zt_Trade_days WHERE "
+                                              "Basis = 'sndTime' AND \"Day\" >= ? AND "
+                                              "\"Day\" < ?"),
                                bounds(p)}},
                              0};
          },
@@ -515,10 +511,10 @@ QList<StatisticsPath> paths()
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
              return BareSide{
-                 {{QStringLiteral("SELECT substr(overTime, 1, 7), round(sum((RcvValue - "
-                                  "drawbackValue) * Rate), 4), sum(Profit) FROM zt_Trade "
-                                  "WHERE +TradeStatus = '交易完成' AND overTime >= ? AND "
-                                  "overTime < ? GROUP BY 1"),
+                 {{QStringLiteral("SELECT substr(\"Day\", 1, 7), round(sum(RateNet) / "
+                                  "100000000.0, 4), sum(Profit) / 10000.0 FROM zt_Trade_days "
+                                  "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
+                                  "GROUP BY 1"),
                    span},
                   {QStringLiteral("SELECT substr(ChargeDate, 1, 7), sum((Money_IN - Money_OUT + "
                                   "Postage_IN) * Rate), sum(Profit) FROM zt_ExchangePurchase "
@@ -538,12 +534,11 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              return BareSide{
-                 {{QStringLiteral("SELECT substr(overTime, 1, 7), count(*), "
-                                  "sum(julianday(overTime) - julianday(TradeTime)), "
-                                  "sum(julianday(RcvTime) - julianday(TradeTime)), "
-                                  "sum(julianday(sndTime) - julianday(TradeTime)) FROM zt_Trade "
-                                  "WHERE +TradeStatus = '交易完成' AND overTime >= ? AND "
-                                  "overTime < ? GROUP BY 1"),
+                 {{QStringLiteral("SELECT substr(\"Day\", 1, 7), sum(Orders), "
+                                  "sum(ToFinish) / 86400000.0, sum(ToPayment) / 86400000.0, "
+                                  "sum(ToShipping) / 86400000.0 FROM zt_Trade_days "
+                                  "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
+                                  "GROUP BY 1"),
                    {months.first().start, months.last().end}}},
                  1};
          },
@@ -558,9 +553,10 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
-             return BareSide{{{QStringLiteral("SELECT substr(sndTime, 1, 7), round(sum(PostFee2), 4) "
-                                              "FROM zt_Trade WHERE bSnd = 1 AND sndTime >= ? AND "
-                                              "sndTime < ? GROUP BY 1"),
+             return BareSide{{{QStringLiteral("SELECT substr(\"Day\", 1, 7), round(sum(PostFee2) "
+                                              "/ 10000.0, 4) FROM zt_Trade_days WHERE "
+                                              "Basis = 'sndTime' AND \"Day\" >= ? AND "
+                                              "\"Day\" < ? AND State = 1 GROUP BY 1"),
                                span},
                               {QStringLiteral("SELECT substr(sndDate, 1, 7), sum(PostFee) FROM "
                                               "zt_ExchangePurchase WHERE sndDate >= ? AND "
@@ -621,9 +617,9 @@ QList<StatisticsPath> paths()
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
              const QVariantList span{month.start, month.end};
              return BareSide{
-                 {{QStringLiteral("SELECT overTime, round(sum((RcvValue - drawbackValue) * Rate), 4) "
-                                  "FROM zt_Trade WHERE +TradeStatus = '交易完成' AND "
-                                  "overTime >= ? AND overTime < ? GROUP BY overTime"),
+                 {{QStringLiteral("SELECT \"Day\", round(sum(RateNet) / 100000000.0, 4) "
+                                  "FROM zt_Trade_days WHERE Basis = 'overTime' AND "
+                                  "\"Day\" >= ? AND \"Day\" < ? GROUP BY \"Day\""),
                    span},
                   {QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) * "
                                   "Rate) FROM zt_ExchangePurchase WHERE curStatus = '已结算' AND "
@@ -639,9 +635,9 @@ QList<StatisticsPath> paths()
          },
          [](const LedgerPeriod &p) {
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
-             return BareSide{{{QStringLiteral("SELECT Shop, count(*) FROM zt_Trade WHERE "
-                                              "+TradeStatus = '交易完成' AND overTime >= ? AND "
-                                              "overTime < ? AND +Shop IN (SELECT Name FROM zt_Shop) "
+             return BareSide{{{QStringLiteral("SELECT Shop, sum(Orders) FROM zt_Trade_days "
+                                              "WHERE Basis = 'overTime' AND \"Day\" >= ? AND "
+                                              "\"Day\" < ? AND Shop IN (SELECT Name FROM zt_Shop) "
                                               "GROUP BY Shop"),
                                {month.start, month.end}}},
                              1};

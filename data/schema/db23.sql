@@ -1477,6 +1477,179 @@ SELECT d.RecID, h.ID, h."Date", h.BillID, d.GoodsNO, d.Name, d.Spec, d.Unit, d.S
 FROM zt_StockCheck_Detail d
 JOIN zt_StockCheck h ON h.ID = d.BillID;
 
+-- Order totals per date and day, kept by triggers, so that the reports of a period by order date
+-- read one row per day, shop and state rather than every order of the period. Each order counts
+-- once under each of its dates that is set (Basis, the date column's name; "Day", the date as
+-- the column holds it, or for TradeTime, which holds the time of day too, its first ten
+-- characters, which fall in a range of whole days exactly when the time does) with the shop
+-- and, for the shipping date, the shipping style as spelt, under the state the reports of that
+-- date test: not cancelled (TradeTime), shipped (sndTime, both states kept), paid (RcvTime, paid
+-- orders alone) and complete (overTime, complete orders alone). The amounts are whole
+-- ten-thousandths, the amount at the order's rate whole hundred-millionths, and the days from
+-- registration whole milliseconds, so the kept sums are exact whatever the order of the writes;
+-- a date basis keeps only the figures its reports sum. As for the line totals below, the
+-- triggers take an order's parts out before it changes or goes and put them in again after,
+-- through the "_moves" view, a change only the parts of the dates whose figures it touches; a
+-- row whose Orders falls to 0 goes. An empty (NULL) shop is kept as
+-- the empty blob x'', which no text equals. Each part reads the covering index of its date when
+-- the table is made for a file with orders (the stage kept out of the index choice by "+").
+CREATE TABLE zt_Trade_days (
+    Basis TEXT NOT NULL,
+    "Day" TEXT NOT NULL,
+    State INTEGER NOT NULL,
+    Shop TEXT COLLATE NOCASE NOT NULL,
+    Style TEXT NOT NULL,
+    Orders INTEGER NOT NULL,
+    Net INTEGER NOT NULL,
+    Received INTEGER NOT NULL,
+    RateNet INTEGER NOT NULL,
+    Profit INTEGER NOT NULL,
+    PostFee INTEGER NOT NULL,
+    PostFee2 INTEGER NOT NULL,
+    goodsCost INTEGER NOT NULL,
+    otherFee INTEGER NOT NULL,
+    ToFinish INTEGER NOT NULL,
+    ToPayment INTEGER NOT NULL,
+    ToShipping INTEGER NOT NULL,
+    PRIMARY KEY (Basis, "Day", State, Shop, Style)
+) WITHOUT ROWID;
+CREATE VIEW zt_Trade_days_parts AS
+SELECT t.RecID AS HeadID, 'TradeTime' AS Basis, substr(t.TradeTime, 1, 10) AS "Day",
+    coalesce(t.TradeStatus <> '交易取消', 0) AS State, coalesce(t.Shop, x'') COLLATE NOCASE AS Shop,
+    '' AS Style, 1 AS Orders, 0 AS Net, 0 AS Received,
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0) AS RateNet,
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0) AS Profit, 0 AS PostFee, 0 AS PostFee2,
+    0 AS goodsCost, 0 AS otherFee, 0 AS ToFinish, 0 AS ToPayment, 0 AS ToShipping
+FROM zt_Trade t WHERE t.TradeTime <> ''
+UNION ALL
+SELECT t.RecID, 'sndTime', t.sndTime, coalesce(t.bSnd = 1, 0),
+    coalesce(t.Shop, x'') COLLATE NOCASE, coalesce(t.sndStyle, '') COLLATE BINARY, 1,
+    coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER), 0), 0,
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.PostFee * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.PostFee2 * 10000) AS INTEGER), 0), 0, 0, 0, 0, 0
+FROM zt_Trade t WHERE t.sndTime <> ''
+UNION ALL
+SELECT t.RecID, 'RcvTime', t.RcvTime, 1, coalesce(t.Shop, x'') COLLATE NOCASE, '',
+    1, 0, coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER), 0),
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0), 0, 0, 0, 0, 0, 0, 0
+FROM zt_Trade t WHERE t.RcvTime <> '' AND t.bRcv = 1
+UNION ALL
+SELECT t.RecID, 'overTime', t.overTime, 1, coalesce(t.Shop, x'') COLLATE NOCASE,
+    '', 1, 0, coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER), 0),
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0), 0, 0,
+    coalesce(CAST(round(t.goodsCost * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.otherFee * 10000) AS INTEGER), 0),
+    coalesce(CAST(round((julianday(t.overTime) - julianday(t.TradeTime)) * 86400000)
+        AS INTEGER), 0),
+    coalesce(CAST(round((julianday(t.RcvTime) - julianday(t.TradeTime)) * 86400000)
+        AS INTEGER), 0),
+    coalesce(CAST(round((julianday(t.sndTime) - julianday(t.TradeTime)) * 86400000)
+        AS INTEGER), 0)
+FROM zt_Trade t WHERE t.overTime <> '' AND +t.TradeStatus = '交易完成';
+CREATE VIEW zt_Trade_days_moves AS
+SELECT 0 AS Sign, * FROM zt_Trade_days_parts WHERE 0;
+CREATE TRIGGER zt_Trade_days_move INSTEAD OF INSERT ON zt_Trade_days_moves BEGIN
+    INSERT INTO zt_Trade_days (Basis, "Day", State, Shop, Style, Orders, Net, Received, RateNet,
+        Profit, PostFee, PostFee2, goodsCost, otherFee, ToFinish, ToPayment, ToShipping)
+    VALUES (new.Basis, new."Day", new.State, new.Shop, new.Style, new.Sign,
+        new.Sign * new.Net, new.Sign * new.Received, new.Sign * new.RateNet,
+        new.Sign * new.Profit, new.Sign * new.PostFee, new.Sign * new.PostFee2,
+        new.Sign * new.goodsCost, new.Sign * new.otherFee, new.Sign * new.ToFinish,
+        new.Sign * new.ToPayment, new.Sign * new.ToShipping)
+    ON CONFLICT (Basis, "Day", State, Shop, Style) DO UPDATE SET Orders = Orders + excluded.Orders,
+        Net = Net + excluded.Net, Received = Received + excluded.Received,
+        RateNet = RateNet + excluded.RateNet, Profit = Profit + excluded.Profit,
+        PostFee = PostFee + excluded.PostFee, PostFee2 = PostFee2 + excluded.PostFee2,
+        goodsCost = goodsCost + excluded.goodsCost, otherFee = otherFee + excluded.otherFee,
+        ToFinish = ToFinish + excluded.ToFinish, ToPayment = ToPayment + excluded.ToPayment,
+        ToShipping = ToShipping + excluded.ToShipping;
+    DELETE FROM zt_Trade_days
+    WHERE Basis = new.Basis AND "Day" = new."Day" AND State = new.State AND Shop = new.Shop
+        AND Style = new.Style AND Orders <= 0;
+END;
+INSERT INTO zt_Trade_days
+SELECT Basis, "Day", State, Shop, Style, count(*), sum(Net), sum(Received), sum(RateNet),
+    sum(Profit), sum(PostFee), sum(PostFee2), sum(goodsCost), sum(otherFee), sum(ToFinish),
+    sum(ToPayment), sum(ToShipping)
+FROM zt_Trade_days_parts GROUP BY Basis, "Day", State, Shop, Style;
+CREATE TRIGGER zt_Trade_days_head_in AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT 1, * FROM zt_Trade_days_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_Trade_days_head_out BEFORE DELETE ON zt_Trade BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT -1, * FROM zt_Trade_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_Trade_days_head_old BEFORE UPDATE OF RecID, TradeTime, sndTime, RcvTime,
+    overTime, TradeStatus, bSnd, bRcv, Shop, sndStyle, RcvValue, drawbackValue, Rate, Profit,
+    PostFee, PostFee2, goodsCost, otherFee ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.TradeTime IS NOT new.TradeTime
+    OR old.sndTime IS NOT new.sndTime OR old.RcvTime IS NOT new.RcvTime
+    OR old.overTime IS NOT new.overTime OR old.TradeStatus IS NOT new.TradeStatus
+    OR old.bSnd IS NOT new.bSnd OR old.bRcv IS NOT new.bRcv OR old.Shop IS NOT new.Shop
+    OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.RcvValue IS NOT new.RcvValue
+    OR old.drawbackValue IS NOT new.drawbackValue OR old.Rate IS NOT new.Rate
+    OR old.Profit IS NOT new.Profit OR old.PostFee IS NOT new.PostFee
+    OR old.PostFee2 IS NOT new.PostFee2 OR old.goodsCost IS NOT new.goodsCost
+    OR old.otherFee IS NOT new.otherFee BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT -1, * FROM zt_Trade_days_parts WHERE HeadID = old.RecID
+        AND (old.RecID IS NOT new.RecID OR old.Shop IS NOT new.Shop
+        OR old.RcvValue IS NOT new.RcvValue OR old.drawbackValue IS NOT new.drawbackValue
+        OR old.Rate IS NOT new.Rate OR old.Profit IS NOT new.Profit
+        OR Basis = 'TradeTime' AND (old.TradeTime IS NOT new.TradeTime
+            OR old.TradeStatus IS NOT new.TradeStatus)
+        OR Basis = 'sndTime' AND (old.sndTime IS NOT new.sndTime OR old.bSnd IS NOT new.bSnd
+            OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.PostFee IS NOT new.PostFee
+            OR old.PostFee2 IS NOT new.PostFee2)
+        OR Basis = 'RcvTime' AND (old.RcvTime IS NOT new.RcvTime OR old.bRcv IS NOT new.bRcv)
+        OR Basis = 'overTime' AND (old.overTime IS NOT new.overTime
+            OR old.TradeStatus IS NOT new.TradeStatus OR old.goodsCost IS NOT new.goodsCost
+            OR old.otherFee IS NOT new.otherFee OR old.TradeTime IS NOT new.TradeTime
+            OR old.RcvTime IS NOT new.RcvTime OR old.sndTime IS NOT new.sndTime));
+END;
+CREATE TRIGGER zt_Trade_days_head_new AFTER UPDATE OF RecID, TradeTime, sndTime, RcvTime,
+    overTime, TradeStatus, bSnd, bRcv, Shop, sndStyle, RcvValue, drawbackValue, Rate, Profit,
+    PostFee, PostFee2, goodsCost, otherFee ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.TradeTime IS NOT new.TradeTime
+    OR old.sndTime IS NOT new.sndTime OR old.RcvTime IS NOT new.RcvTime
+    OR old.overTime IS NOT new.overTime OR old.TradeStatus IS NOT new.TradeStatus
+    OR old.bSnd IS NOT new.bSnd OR old.bRcv IS NOT new.bRcv OR old.Shop IS NOT new.Shop
+    OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.RcvValue IS NOT new.RcvValue
+    OR old.drawbackValue IS NOT new.drawbackValue OR old.Rate IS NOT new.Rate
+    OR old.Profit IS NOT new.Profit OR old.PostFee IS NOT new.PostFee
+    OR old.PostFee2 IS NOT new.PostFee2 OR old.goodsCost IS NOT new.goodsCost
+    OR old.otherFee IS NOT new.otherFee BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT 1, * FROM zt_Trade_days_parts WHERE HeadID = new.RecID
+        AND (old.RecID IS NOT new.RecID OR old.Shop IS NOT new.Shop
+        OR old.RcvValue IS NOT new.RcvValue OR old.drawbackValue IS NOT new.drawbackValue
+        OR old.Rate IS NOT new.Rate OR old.Profit IS NOT new.Profit
+        OR Basis = 'TradeTime' AND (old.TradeTime IS NOT new.TradeTime
+            OR old.TradeStatus IS NOT new.TradeStatus)
+        OR Basis = 'sndTime' AND (old.sndTime IS NOT new.sndTime OR old.bSnd IS NOT new.bSnd
+            OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.PostFee IS NOT new.PostFee
+            OR old.PostFee2 IS NOT new.PostFee2)
+        OR Basis = 'RcvTime' AND (old.RcvTime IS NOT new.RcvTime OR old.bRcv IS NOT new.bRcv)
+        OR Basis = 'overTime' AND (old.overTime IS NOT new.overTime
+            OR old.TradeStatus IS NOT new.TradeStatus OR old.goodsCost IS NOT new.goodsCost
+            OR old.otherFee IS NOT new.otherFee OR old.TradeTime IS NOT new.TradeTime
+            OR old.RcvTime IS NOT new.RcvTime OR old.sndTime IS NOT new.sndTime));
+END;
+
 -- Text search. Trigram indexes of the columns the order and customer searches look into, kept
 -- current by triggers. A search for three characters or more takes its candidates from here and
 -- keeps those the LIKE test passes, so it finds exactly the rows of the LIKE test alone. The

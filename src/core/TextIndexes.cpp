@@ -167,6 +167,8 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 QStringList TriggerKeptTables()
 {
     QStringList tables;
+    // The order totals per date and day the reports of a period by order date read.
+    tables << QStringLiteral("zt_Trade_days");
     for (const TextIndex &index : TextIndexes())
         tables.append(index.name);
     tables << QStringLiteral("zt_TradeGoods_open_numbers")

@@ -35,7 +35,8 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 // Every table the main schema keeps current by triggers: the text indexes, the goods numbers of
 // the unfinished orders' lines (zt_TradeGoods_open_numbers), and the order and bill lines summed
 // per goods number (and day) for the statistics (zt_TradeGoods_snd_days, zt_TradeGoods_shipped,
-// zt_TradeGoods_over_days, zt_StockOut_Detail_days, zt_StockIN_Detail_days).
+// zt_TradeGoods_over_days, zt_StockOut_Detail_days, zt_StockIN_Detail_days), and the orders'
+// totals per date and day (zt_Trade_days).
 QStringList TriggerKeptTables();
 
 // Makes the trigger-kept tables the file `connName` lacks (with their views and triggers) and

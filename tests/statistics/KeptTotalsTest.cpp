@@ -31,8 +31,9 @@
 
 namespace kepttotalstest {
 
-// The tables of line totals the statistics read.
+// The tables of order and line totals the statistics read.
 const QStringList KeptTotals = {
+    QStringLiteral("zt_Trade_days"),
     QStringLiteral("zt_TradeGoods_snd_days"),  QStringLiteral("zt_TradeGoods_shipped"),
     QStringLiteral("zt_TradeGoods_over_days"), QStringLiteral("zt_StockOut_Detail_days"),
     QStringLiteral("zt_StockIN_Detail_days"),  QStringLiteral("zt_TradeGoods_open_numbers")};
