@@ -206,6 +206,17 @@ QVariantList bounds(const LedgerPeriod &period)
     return {period.startText(), period.endText()};
 }
 
+// The ledgers' period as the ranges of its months on their month and customer index (which
+// SQLite leaves for the table in entry order when asked for that order), and its bounds.
+const QString LedgerMonths = QStringLiteral(
+    "substr(l.\"Date\", 1, 7) >= ? AND substr(l.\"Date\", 1, 7) <= ? AND l.\"Date\" >= ? "
+    "AND l.\"Date\" < ?");
+
+QVariantList monthBounds(const LedgerPeriod &period)
+{
+    return QVariantList{period.startText().left(7), period.endText().left(7)} + bounds(period);
+}
+
 const QString EveryShop = QStringLiteral("所有");
 
 // The top class of a goods row g: its class path up to the first ">>".
@@ -412,10 +423,11 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              return BareSide{{{QStringLiteral(
                                    "SELECT c.customerID, c.Name, l.\"Date\", l.Score, l.Remark "
-                                   "FROM zt_CustomerScore l JOIN zt_Customer c ON "
-                                   "l.Customer = c.customerID WHERE l.\"Date\" >= ? AND "
-                                   "l.\"Date\" < ? ORDER BY l.RecID DESC"),
-                               bounds(p)}},
+                                   "FROM zt_CustomerScore l INDEXED BY zt_CustomerScore_Month_rows "
+                                   "CROSS JOIN zt_Customer c ON l.Customer = c.customerID "
+                                   "WHERE %1 ORDER BY l.RecID DESC")
+                                   .arg(LedgerMonths),
+                               monthBounds(p)}},
                              -1};
          },
          QStringLiteral("rows")},
@@ -427,9 +439,10 @@ QList<StatisticsPath> paths()
              return BareSide{{{QStringLiteral(
                                    "SELECT c.customerID, c.Name, l.\"Date\", l.\"Type\", "
                                    "l.\"Value\", l.remark, l.Remaining FROM zt_preDeposit l "
-                                   "JOIN zt_Customer c ON l.Customer = c.customerID "
-                                   "WHERE l.\"Date\" >= ? AND l.\"Date\" < ? ORDER BY l.RecID DESC"),
-                               bounds(p)}},
+                                   "INDEXED BY zt_preDeposit_Month_rows CROSS JOIN zt_Customer c "
+                                   "ON l.Customer = c.customerID WHERE %1 ORDER BY l.RecID DESC")
+                                   .arg(LedgerMonths),
+                               monthBounds(p)}},
                              -1};
          },
          QStringLiteral("rows")},

@@ -1274,8 +1274,11 @@ CREATE INDEX zt_Trade_TradeTime ON zt_Trade (TradeTime);
 CREATE INDEX zt_Trade_RcvTime ON zt_Trade (RcvTime);
 CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
 CREATE INDEX zt_Trade_overTime ON zt_Trade (overTime);
--- The sales detail of a period lists a shipping day's orders in order of their key.
-CREATE INDEX zt_Trade_sndTime_ID ON zt_Trade (sndTime, ID);
+-- The sales detail of a period lists a shipping day's orders in order of their key, and counts
+-- their lines from the orders' keys and stages alone.
+CREATE INDEX zt_Trade_sndTime_ID_TradeStatus ON zt_Trade (sndTime, ID, TradeStatus)
+    WHERE sndTime IS NOT NULL;
+DROP INDEX IF EXISTS zt_Trade_sndTime_ID;
 -- The collection and postage settlements find their open selection by these states, and
 -- list the orders waiting in a state newest first, their shipping dates tested in the index
 -- (most shipped orders share one state).
@@ -1361,11 +1364,32 @@ CREATE INDEX zt_StockCheck_Detail_GoodsNO ON zt_StockCheck_Detail (GoodsNO);
 CREATE INDEX zt_StockChgLog_GoodsNO ON zt_StockChgLog (GoodsNO);
 CREATE INDEX zt_CustomerScore_Customer ON zt_CustomerScore (Customer);
 CREATE INDEX zt_preDeposit_Customer ON zt_preDeposit (Customer);
--- The points and pre-deposit reports read a period's entries in customer order, with the
--- columns they show, so that each entry finds its customer next to the one before.
-CREATE INDEX zt_CustomerScore_Customer_rows ON zt_CustomerScore (Customer, "Date", Score, Remark);
-CREATE INDEX zt_preDeposit_Customer_rows ON zt_preDeposit (Customer, "Date", "Type", "Value",
-    remark, Remaining);
+-- The statistics that list rows read each row's columns from one of these, in the order they
+-- list them, rather than the order's or customer's whole row from anywhere in the file: a
+-- period's range of an index lies together, and grows at its end.
+-- The shipping announcement: the shipped orders by shipping date, as it lists them (an order
+-- not yet shipped has no entry, so registering one writes none).
+CREATE INDEX zt_Trade_sndTime_notice ON zt_Trade (sndTime, RecID, CustomerID, sndStyle, PostID)
+    WHERE sndTime IS NOT NULL;
+-- The order ranking: the finished orders of a period with the figures it ranks them by and
+-- the key of the order a double click opens.
+CREATE INDEX zt_Trade_overTime_ranking ON zt_Trade (overTime, TradeStatus, TradeNO, TradeValue,
+    PostFee2, Profit, ID) WHERE overTime IS NOT NULL;
+-- The points and pre-deposit reports: a month's entries in customer order, with the columns
+-- they show, so that each entry finds its customer next to the one before, and a period reads
+-- the ranges of its months. A statement must ask for substr("Date", 1, 7) to use them.
+CREATE INDEX zt_CustomerScore_Month_rows ON zt_CustomerScore (substr("Date", 1, 7), Customer,
+    "Date", Score, Remark);
+CREATE INDEX zt_preDeposit_Month_rows ON zt_preDeposit (substr("Date", 1, 7), Customer, "Date",
+    "Type", "Value", remark, Remaining);
+-- Their older customer-first forms, which read every entry of all time whatever the period;
+-- the start-up drops them from an older file.
+DROP INDEX IF EXISTS zt_CustomerScore_Customer_rows;
+DROP INDEX IF EXISTS zt_preDeposit_Customer_rows;
+-- The customer ranking: the customers it lists, with their totals. A statement must repeat the
+-- condition as it stands here to use it.
+CREATE INDEX zt_Customer_ranking ON zt_Customer (customerID, Name, times, amount, Profit, score)
+    WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0;
 CREATE INDEX zt_COD_TradeID ON zt_COD (TradeID);
 CREATE INDEX qv_TradeLog_TradeNO ON qv_TradeLog (TradeNO);
 CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);

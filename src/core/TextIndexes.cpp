@@ -200,8 +200,26 @@ void EnsureKeptTables(const QString &connName)
     }
 }
 
+void DropRetiredSchemaIndexes(const QString &connName)
+{
+    static const QRegularExpression retired(
+        QStringLiteral("^DROP\\s+INDEX\\s+IF\\s+EXISTS\\s+(\\w+)\\s*;$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList all = textindexes_detail::schemaStatements();
+    for (const QString &statement : all) {
+        const QRegularExpressionMatch match = retired.match(statement);
+        if (match.hasMatch() &&
+            Db::exists(connName,
+                       QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' "
+                                      "AND name = ? COLLATE NOCASE"),
+                       {match.captured(1)}))
+            Db::exec(connName, statement);
+    }
+}
+
 void EnsureSchemaIndexes(const QString &connName)
 {
+    DropRetiredSchemaIndexes(connName);
     static const QRegularExpression plainIndex(
         QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+\"?(\\w+)\"?"),
         QRegularExpression::CaseInsensitiveOption);

@@ -45,5 +45,10 @@ QStringList TriggerKeptTables();
 void EnsureKeptTables(const QString &connName);
 
 // Makes the plain indexes of the shipped schema that the file `connName` lacks, so an older file
-// finds its rows as fast as a new one.
+// finds its rows as fast as a new one, after DropRetiredSchemaIndexes.
 void EnsureSchemaIndexes(const QString &connName);
+
+// Drops the indexes of an older file that the shipped schema retires (its "DROP INDEX IF
+// EXISTS" statements): another index serves their reads now, and each would still be written
+// at every change of its rows.
+void DropRetiredSchemaIndexes(const QString &connName);
