@@ -195,6 +195,7 @@ TEST(KeptStretchesTest, EveryPeriodSumsWhatItsLinesSum)
 
 // A day stretch is a range of the day table's key, a year's months a range of the month table's,
 // read in the order they lie; neither table is read whole. Stock-in bills have no month table.
+// The names come from an index.
 TEST(KeptStretchesTest, EachStretchIsARangeOfItsTablesKey)
 {
     TestProgramFolder folder;
@@ -217,4 +218,10 @@ TEST(KeptStretchesTest, EachStretchIsARangeOfItsTablesKey)
         MainConnStr, KeptDaySums(QStringLiteral("zt_StockIN_Detail_days"),
                                  {QStringLiteral("Count")}, period("2009-03-19", "2012-01-24")));
     EXPECT_TRUE(in.contains("SEARCH k USING PRIMARY KEY (Day>? AND Day<?)")) << in.toStdString();
+
+    // Each goods number of the sums finds its name in an index that holds it.
+    const QString named =
+        QueryPlan(MainConnStr, NamedGoodsSummary(sums, {QStringLiteral("Count")}));
+    EXPECT_TRUE(named.contains("SEARCH g USING COVERING INDEX zt_Goods_GoodsNO_names (GoodsNO=?)"))
+        << named.toStdString();
 }
