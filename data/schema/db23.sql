@@ -1326,8 +1326,8 @@ CREATE INDEX zt_Goods_barCode ON zt_Goods (barCode);
 -- The ledgers and the sales detail filter lines by the goods of one class.
 CREATE INDEX zt_Goods_Class ON zt_Goods (Class);
 -- The goods statistics name each goods number of their sums by the first catalogue row of it,
--- from the index alone rather than from every goods row.
-CREATE INDEX zt_Goods_GoodsNO_names ON zt_Goods (GoodsNO, RecID, Name);
+-- and put it in its class, from the index alone rather than from every goods row.
+CREATE INDEX zt_Goods_GoodsNO_labels ON zt_Goods (GoodsNO, RecID, Name, Class);
 CREATE INDEX zt_GoodsFit_GoodsNO ON zt_GoodsFit (GoodsNO);
 CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);

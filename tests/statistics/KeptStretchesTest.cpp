@@ -222,6 +222,6 @@ TEST(KeptStretchesTest, EachStretchIsARangeOfItsTablesKey)
     // Each goods number of the sums finds its name in an index that holds it.
     const QString named =
         QueryPlan(MainConnStr, NamedGoodsSummary(sums, {QStringLiteral("Count")}));
-    EXPECT_TRUE(named.contains("SEARCH g USING COVERING INDEX zt_Goods_GoodsNO_names (GoodsNO=?)"))
+    EXPECT_TRUE(named.contains("SEARCH g USING COVERING INDEX zt_Goods_GoodsNO_labels (GoodsNO=?)"))
         << named.toStdString();
 }
