@@ -22,6 +22,7 @@
 #include "statistics/ShopPerformance.h"
 #include "statistics/StockMovement.h"
 #include "statistics/StockSummary.h"
+#include "statistics/SummaryStatement.h"
 #include "statistics/TradeRanking.h"
 #include "statistics/sndGoosProclaim.h"
 #include "statistics/sta_StoreSnd.h"
@@ -189,16 +190,52 @@ QList<MonthSpan> monthsOf(const LedgerPeriod &period)
         {period.from.year(), period.from.month(), period.to.year(), period.to.month()}));
 }
 
-// A statement over a table of line sums kept per goods number and day, with the goods' names.
-BoundSql keptSums(const char *table, const char *sums, const char *condition,
-                  const LedgerPeriod &period, const QVariantList &more = {})
+// The sums of `columns` per goods number over a period, by hand from the kept tables as they lie:
+// the days of the day table and the whole months of a year from the month table
+// (KeptStretchesOf), their rows together, summed per goods number.
+BoundSql keptPeriod(const char *table, const QStringList &columns, const char *condition,
+                    const LedgerPeriod &period)
 {
+    const QString days = QString::fromLatin1(table);
+    const QString months = KeptMonthTable(days);
+    const QList<KeptStretch> stretches =
+        months.isEmpty() ? QList<KeptStretch>{{QString(), period.startText(), period.endText()}}
+                         : KeptStretchesOf(period);
+    QStringList plain;
+    QStringList sums;
+    for (const QString &column : columns) {
+        plain << Db::quoteName(column);
+        sums << QStringLiteral("sum(%1) AS %1").arg(Db::quoteName(column));
+    }
+    QStringList arms;
+    QVariantList values;
+    for (const KeptStretch &stretch : stretches) {
+        if (stretch.year.isEmpty()) {
+            arms << QStringLiteral("SELECT GoodsNO, %1 FROM %2 WHERE %3 AND \"Day\" >= ? "
+                                   "AND \"Day\" < ?")
+                        .arg(plain.join(u','), days, QString::fromLatin1(condition));
+            values << stretch.from << stretch.to;
+        } else {
+            arms << QStringLiteral("SELECT GoodsNO, %1 FROM %2 WHERE \"Year\" = ? AND "
+                                   "\"Month\" >= ? AND \"Month\" < ? AND %3 GROUP BY GoodsNO")
+                        .arg(sums.join(u','), months, QString::fromLatin1(condition));
+            values << stretch.year << stretch.from << stretch.to;
+        }
+    }
+    return {QStringLiteral("SELECT GoodsNO, %1 FROM (%2) GROUP BY GoodsNO")
+                .arg(sums.join(u','), arms.join(QStringLiteral(" UNION ALL "))),
+            values};
+}
+
+// The same with the goods' names.
+BoundSql keptSums(const char *table, const QStringList &columns, const char *condition,
+                  const LedgerPeriod &period)
+{
+    const BoundSql sums = keptPeriod(table, columns, condition, period);
     return {QStringLiteral("SELECT s.*, (SELECT g.Name FROM zt_Goods g WHERE g.GoodsNO = s.GoodsNO "
-                           "ORDER BY g.RecID LIMIT 1) FROM (SELECT GoodsNO, %1 FROM %2 "
-                           "WHERE %3 AND \"Day\" >= ? AND \"Day\" < ? GROUP BY GoodsNO) s")
-                .arg(QString::fromLatin1(sums), QString::fromLatin1(table),
-                     QString::fromLatin1(condition)),
-            more + QVariantList{period.startText(), period.endText()}};
+                           "ORDER BY g.RecID LIMIT 1) FROM (%1) s")
+                .arg(sums.sql),
+            sums.values};
 }
 
 QVariantList bounds(const LedgerPeriod &period)
@@ -241,10 +278,7 @@ QList<StatisticsPath> paths()
              return scratchFigure(SellGoodsLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_TradeGoods_snd_days",
-                                       "sum(\"Count\"), sum(Total), sum(Profit), "
-                                       "sum(Count_sellback), sum(Value_sellback), sum(Net_Count), "
-                                       "sum(Net_Value)",
+             return BareSide{{keptSums("zt_TradeGoods_snd_days", SellGoodsLedger().measures,
                                        "Live = 1", p)},
                              1};
          },
@@ -255,7 +289,7 @@ QList<StatisticsPath> paths()
              return scratchFigure(StockSummaryLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_StockIN_Detail_days", "sum(\"Count\"), sum(Total)",
+             return BareSide{{keptSums("zt_StockIN_Detail_days", {"Count", "Total"},
                                        "Approved = 1", p)},
                              1};
          },
@@ -266,7 +300,7 @@ QList<StatisticsPath> paths()
              return scratchFigure(StockSummaryLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_StockOut_Detail_days", "sum(\"Count\"), sum(Total)",
+             return BareSide{{keptSums("zt_StockOut_Detail_days", {"Count", "Total"},
                                        "Approved = 1", p)},
                              1};
          },
@@ -278,20 +312,21 @@ QList<StatisticsPath> paths()
              return rowSetSum(ReadStockMovement(QString()), QStringLiteral("Sales_mon"));
          },
          [](const LedgerPeriod &p) {
-             const QString inPeriod = QStringLiteral(" AND \"Day\" >= ? AND \"Day\" < ?");
+             const BoundSql in = keptPeriod("zt_StockIN_Detail_days", {"Count"}, "Approved = 1", p);
+             const BoundSql out =
+                 keptPeriod("zt_StockOut_Detail_days", {"Count"}, "Approved = 1", p);
+             const BoundSql sold =
+                 keptPeriod("zt_TradeGoods_snd_days", {"Count"}, "Shipped = 1", p);
              return BareSide{
-                 {{QStringLiteral(
-                       "SELECT g.RecID, g.GoodsNO, g.Name, "
-                       "(SELECT sum(\"Count\") FROM zt_StockIN_Detail_days k "
-                       "WHERE k.GoodsNO = g.GoodsNO AND Approved = 1%1), "
-                       "(SELECT sum(\"Count\") FROM zt_StockOut_Detail_days k "
-                       "WHERE k.GoodsNO = g.GoodsNO AND Approved = 1%1), g.Stock, "
-                       "(SELECT sum(\"Count\") FROM zt_TradeGoods_snd_days k "
-                       "WHERE k.GoodsNO = g.GoodsNO AND Shipped = 1%1), "
-                       "(SELECT \"Count\" FROM zt_TradeGoods_shipped k WHERE k.GoodsNO = g.GoodsNO) "
-                       "FROM zt_Goods g ORDER BY g.GoodsNO")
-                       .arg(inPeriod),
-                   bounds(p) + bounds(p) + bounds(p)}},
+                 {{QStringLiteral("SELECT g.RecID, g.GoodsNO, g.Name, i.\"Count\", o.\"Count\", "
+                                  "g.Stock, s.\"Count\", t.\"Count\" FROM zt_Goods g "
+                                  "LEFT JOIN (%1) i ON i.GoodsNO = g.GoodsNO "
+                                  "LEFT JOIN (%2) o ON o.GoodsNO = g.GoodsNO "
+                                  "LEFT JOIN (%3) s ON s.GoodsNO = g.GoodsNO "
+                                  "LEFT JOIN zt_TradeGoods_shipped t ON t.GoodsNO = g.GoodsNO "
+                                  "ORDER BY g.GoodsNO")
+                       .arg(in.sql, out.sql, sold.sql),
+                   in.values + out.values + sold.values}},
                  6};
          },
          QStringLiteral("goods")},
@@ -359,9 +394,8 @@ QList<StatisticsPath> paths()
              return scratchFigure(GoodsRankLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_TradeGoods_over_days",
-                                       "sum(\"Count\"), sum(Total), sum(Profit)", "1", p)},
-                             1};
+             return BareSide{
+                 {keptSums("zt_TradeGoods_over_days", {"Count", "Total", "Profit"}, "1", p)}, 1};
          },
          QStringLiteral("goods")},
         // The window's own thresholds: sold at most 1, more than 0 in stock.
@@ -371,14 +405,15 @@ QList<StatisticsPath> paths()
              return scratchFigure(UnsalableGoodsLedger());
          },
          [](const LedgerPeriod &p) {
+             const BoundSql sold =
+                 keptPeriod("zt_TradeGoods_over_days", {"Count", "Total", "Profit"}, "1", p);
              return BareSide{
-                 {{QStringLiteral(
-                       "SELECT g.GoodsNO, g.Name, s.c, s.t, s.p FROM zt_Goods g LEFT JOIN "
-                       "(SELECT GoodsNO, sum(\"Count\") AS c, sum(Total) AS t, sum(Profit) AS p "
-                       "FROM zt_TradeGoods_over_days WHERE \"Day\" >= ? AND \"Day\" < ? "
-                       "GROUP BY GoodsNO) s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > 0 AND "
-                       "round(coalesce(s.c, 0), 4) <= 1 ORDER BY g.GoodsNO, g.RecID"),
-                   bounds(p)}},
+                 {{QStringLiteral("SELECT g.GoodsNO, g.Name, s.\"Count\", s.Total, s.Profit "
+                                  "FROM zt_Goods g LEFT JOIN (%1) s ON s.GoodsNO = g.GoodsNO "
+                                  "WHERE g.Stock > 0 AND round(coalesce(s.\"Count\", 0), 4) <= 1 "
+                                  "ORDER BY g.GoodsNO, g.RecID")
+                       .arg(sold.sql),
+                   sold.values}},
                  -1};
          },
          QStringLiteral("goods")},
@@ -388,18 +423,19 @@ QList<StatisticsPath> paths()
              return scratchFigure(ProviderLedger(), QStringLiteral("Sale"));
          },
          [](const LedgerPeriod &p) {
+             const BoundSql sold =
+                 keptPeriod("zt_TradeGoods_over_days", {"Total", "Profit"}, "Completed = 1", p);
              return BareSide{
                  {{QStringLiteral(
                        "SELECT p.Name, g.Stock, g.Total, s.Sale, s.Profit FROM zt_Provider p "
                        "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) "
                        "AS Total FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
-                       "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.t) AS Sale, "
-                       "sum(l.p) AS Profit FROM (SELECT GoodsNO, sum(Total) AS t, sum(Profit) AS p "
-                       "FROM zt_TradeGoods_over_days WHERE Completed = 1 AND \"Day\" >= ? AND "
-                       "\"Day\" < ? GROUP BY GoodsNO) l JOIN (SELECT DISTINCT Provider, GoodsNO "
-                       "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
-                       "ON p.Name = s.Provider"),
-                   bounds(p)}},
+                       "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Total) AS Sale, "
+                       "sum(l.Profit) AS Profit FROM (%1) l JOIN (SELECT DISTINCT Provider, "
+                       "GoodsNO FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
+                       "ON p.Name = s.Provider")
+                       .arg(sold.sql),
+                   sold.values}},
                  3};
          },
          QStringLiteral("suppliers")},
@@ -500,15 +536,14 @@ QList<StatisticsPath> paths()
              return categorySum(ReadClassDistribution(ClassMeasure::SoldValue, p.from, p.to));
          },
          [](const LedgerPeriod &p) {
+             const BoundSql sold = keptPeriod("zt_StockOut_Detail_days", {"Value"}, "1", p);
              return BareSide{
                  {{QStringLiteral("SELECT c.Name, round(sum(t.v), 4) FROM zt_GoodsClass c JOIN "
-                                  "(SELECT %1 AS top, sum(s.v) AS v FROM (SELECT GoodsNO, "
-                                  "sum(\"Value\") AS v FROM zt_StockOut_Detail_days "
-                                  "WHERE \"Day\" >= ? AND \"Day\" < ? GROUP BY GoodsNO) s "
+                                  "(SELECT %1 AS top, sum(s.\"Value\") AS v FROM (%2) s "
                                   "JOIN zt_Goods g ON g.GoodsNO = s.GoodsNO GROUP BY 1) t "
                                   "ON c.Name = t.top WHERE c.\"Level\" = 0 GROUP BY c.RecID")
-                       .arg(TopClass),
-                   bounds(p)}},
+                       .arg(TopClass, sold.sql),
+                   sold.values}},
                  1};
          },
          QStringLiteral("classes")},

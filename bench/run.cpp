@@ -135,9 +135,22 @@ bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
         file = copy;
     }
     Db::openConnection(MainConnStr, file);
-    // The indexes the program makes at start for a file older than them.
-    EnsureSchemaIndexes(MainConnStr);
-    EnsureKeptTables(MainConnStr);
+    // The indexes and kept tables the program makes at start for a file older than them, each
+    // step timed as the program's first opening of such a file waits for it.
+    QList<SchemaUpgrade> upgrades = PendingSchemaIndexes(MainConnStr);
+    upgrades += PendingKeptTables(MainConnStr);
+    QElapsedTimer upgrade;
+    upgrade.start();
+    for (const SchemaUpgrade &step : upgrades) {
+        QElapsedTimer made;
+        made.start();
+        step.make(MainConnStr);
+        std::printf("upgrade: %-40s %8.1f s\n", qPrintable(step.name), made.elapsed() / 1000.0);
+    }
+    if (!upgrades.isEmpty())
+        std::printf("upgrade: %d steps in %.1f s\n", int(upgrades.size()),
+                    upgrade.elapsed() / 1000.0);
+    std::fflush(stdout);
     // The windows timed read their layouts and remembered values from the other two files,
     // copied with the shop's file.
     for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},

@@ -1328,6 +1328,9 @@ CREATE INDEX zt_Goods_GoodsNO ON zt_Goods (GoodsNO);
 CREATE INDEX zt_Goods_barCode ON zt_Goods (barCode);
 -- The ledgers and the sales detail filter lines by the goods of one class.
 CREATE INDEX zt_Goods_Class ON zt_Goods (Class);
+-- The goods statistics name each goods number of their sums by the first catalogue row of it,
+-- and put it in its class, from the index alone rather than from every goods row.
+CREATE INDEX zt_Goods_GoodsNO_labels ON zt_Goods (GoodsNO, RecID, Name, Class);
 CREATE INDEX zt_GoodsFit_GoodsNO ON zt_GoodsFit (GoodsNO);
 CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
@@ -1843,6 +1846,12 @@ END;
 -- whose Lines falls to 0 goes). An empty (NULL) key text is kept as the empty blob x'', which
 -- no text equals, and an empty date as ''. The start-up brings an older file up to date with
 -- these statements, as for the text indexes.
+-- The day tables lie day first, so that a period's days are read where they lie, whatever the
+-- shop holds before and after them. Each has a twin per month ("_months", the first seven
+-- characters of the day) kept by triggers on the day table from its rows, whose keys never
+-- change (their own trigger only adds to their sums): a year's months lie together there, goods
+-- number first, so the whole months of a long period are summed per goods number in the order
+-- they lie, one row per goods and month rather than per day.
 
 -- The order lines per goods number, shipping day (the first ten characters of sndTime),
 -- shop, and the two states the statistics ask of the order: not cancelled (Live) and
@@ -1861,7 +1870,7 @@ CREATE TABLE zt_TradeGoods_snd_days (
     Value_sellback REAL NOT NULL,
     Net_Count REAL NOT NULL,
     Net_Value REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Shop, Live, Shipped)
+    PRIMARY KEY ("Day", GoodsNO, Shop, Live, Shipped)
 ) WITHOUT ROWID;
 CREATE VIEW zt_TradeGoods_snd_days_parts AS
 SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -1882,7 +1891,7 @@ CREATE TRIGGER zt_TradeGoods_snd_days_move INSTEAD OF INSERT ON zt_TradeGoods_sn
         new.Sign * new."Count", new.Sign * new.Total, new.Sign * new.Profit,
         new.Sign * new.Count_sellback, new.Sign * new.Value_sellback, new.Sign * new.Net_Count,
         new.Sign * new.Net_Value)
-    ON CONFLICT (GoodsNO, "Day", Shop, Live, Shipped) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Shop, Live, Shipped) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
         Profit = Profit + excluded.Profit,
         Count_sellback = Count_sellback + excluded.Count_sellback,
@@ -1895,7 +1904,7 @@ END;
 INSERT INTO zt_TradeGoods_snd_days
 SELECT GoodsNO, "Day", Shop, Live, Shipped, count(*), sum("Count"), sum(Total), sum(Profit),
     sum(Count_sellback), sum(Value_sellback), sum(Net_Count), sum(Net_Value)
-FROM zt_TradeGoods_snd_days_parts GROUP BY GoodsNO, "Day", Shop, Live, Shipped;
+FROM zt_TradeGoods_snd_days_parts GROUP BY "Day", GoodsNO, Shop, Live, Shipped;
 CREATE TRIGGER zt_TradeGoods_snd_days_line_in AFTER INSERT ON zt_TradeGoods BEGIN
     INSERT INTO zt_TradeGoods_snd_days_moves
     SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE LineID = new.RecID;
@@ -1951,6 +1960,75 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
     INSERT INTO zt_TradeGoods_snd_days_moves
     SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = new.RecID;
+END;
+
+-- The same per month, for the shipping days of whole months.
+CREATE TABLE zt_TradeGoods_snd_months (
+    "Year" TEXT NOT NULL,
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Month" TEXT NOT NULL,
+    Shop TEXT COLLATE NOCASE NOT NULL,
+    Live INTEGER NOT NULL,
+    Shipped INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    Profit REAL NOT NULL,
+    Count_sellback REAL NOT NULL,
+    Value_sellback REAL NOT NULL,
+    Net_Count REAL NOT NULL,
+    Net_Value REAL NOT NULL,
+    PRIMARY KEY ("Year", GoodsNO, "Month", Shop, Live, Shipped)
+) WITHOUT ROWID;
+INSERT INTO zt_TradeGoods_snd_months
+SELECT substr("Day", 1, 4), GoodsNO, substr("Day", 1, 7), Shop, Live, Shipped, sum(Lines),
+    sum("Count"), sum(Total), sum(Profit), sum(Count_sellback), sum(Value_sellback), sum(Net_Count),
+    sum(Net_Value)
+FROM zt_TradeGoods_snd_days GROUP BY 1, 2, 3, Shop, Live, Shipped;
+CREATE TRIGGER zt_TradeGoods_snd_months_day_in AFTER INSERT ON zt_TradeGoods_snd_days BEGIN
+    INSERT INTO zt_TradeGoods_snd_months ("Year", GoodsNO, "Month", Shop, Live, Shipped, Lines,
+        "Count", Total, Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Shop, new.Live,
+        new.Shipped, new.Lines, new."Count", new.Total, new.Profit, new.Count_sellback,
+        new.Value_sellback, new.Net_Count, new.Net_Value)
+    ON CONFLICT ("Year", GoodsNO, "Month", Shop, Live, Shipped) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_months_day_change AFTER UPDATE ON zt_TradeGoods_snd_days BEGIN
+    INSERT INTO zt_TradeGoods_snd_months ("Year", GoodsNO, "Month", Shop, Live, Shipped, Lines,
+        "Count", Total, Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Shop, new.Live,
+        new.Shipped, new.Lines - old.Lines, new."Count" - old."Count", new.Total - old.Total,
+        new.Profit - old.Profit, new.Count_sellback - old.Count_sellback,
+        new.Value_sellback - old.Value_sellback, new.Net_Count - old.Net_Count,
+        new.Net_Value - old.Net_Value)
+    ON CONFLICT ("Year", GoodsNO, "Month", Shop, Live, Shipped) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_months_day_out AFTER DELETE ON zt_TradeGoods_snd_days BEGIN
+    INSERT INTO zt_TradeGoods_snd_months ("Year", GoodsNO, "Month", Shop, Live, Shipped, Lines,
+        "Count", Total, Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (substr(old."Day", 1, 4), old.GoodsNO, substr(old."Day", 1, 7), old.Shop, old.Live,
+        old.Shipped, -old.Lines, -old."Count", -old.Total, -old.Profit, -old.Count_sellback,
+        -old.Value_sellback, -old.Net_Count, -old.Net_Value)
+    ON CONFLICT ("Year", GoodsNO, "Month", Shop, Live, Shipped) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+    DELETE FROM zt_TradeGoods_snd_months
+    WHERE "Year" = substr(old."Day", 1, 4) AND GoodsNO = old.GoodsNO
+        AND "Month" = substr(old."Day", 1, 7) AND Shop = old.Shop AND Live = old.Live
+        AND Shipped = old.Shipped AND Lines <= 0;
 END;
 
 -- The order lines of every shipped order (bSnd) per goods number, whatever the day: what
@@ -2031,7 +2109,7 @@ CREATE TABLE zt_TradeGoods_over_days (
     "Count" REAL NOT NULL,
     Total REAL NOT NULL,
     Profit REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Completed)
+    PRIMARY KEY ("Day", GoodsNO, Completed)
 ) WITHOUT ROWID;
 CREATE VIEW zt_TradeGoods_over_days_parts AS
 SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -2045,7 +2123,7 @@ CREATE TRIGGER zt_TradeGoods_over_days_move INSTEAD OF INSERT ON zt_TradeGoods_o
     INSERT INTO zt_TradeGoods_over_days (GoodsNO, "Day", Completed, Lines, "Count", Total, Profit)
     VALUES (new.GoodsNO, new."Day", new.Completed, new.Sign, new.Sign * new."Count",
         new.Sign * new.Total, new.Sign * new.Profit)
-    ON CONFLICT (GoodsNO, "Day", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
         Profit = Profit + excluded.Profit;
     DELETE FROM zt_TradeGoods_over_days
@@ -2054,7 +2132,7 @@ CREATE TRIGGER zt_TradeGoods_over_days_move INSTEAD OF INSERT ON zt_TradeGoods_o
 END;
 INSERT INTO zt_TradeGoods_over_days
 SELECT GoodsNO, "Day", Completed, count(*), sum("Count"), sum(Total), sum(Profit)
-FROM zt_TradeGoods_over_days_parts GROUP BY GoodsNO, "Day", Completed;
+FROM zt_TradeGoods_over_days_parts GROUP BY "Day", GoodsNO, Completed;
 CREATE TRIGGER zt_TradeGoods_over_days_line_in AFTER INSERT ON zt_TradeGoods BEGIN
     INSERT INTO zt_TradeGoods_over_days_moves
     SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE LineID = new.RecID;
@@ -2104,6 +2182,54 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE HeadID = new.RecID;
 END;
 
+-- The same per month, for the finish days of whole months.
+CREATE TABLE zt_TradeGoods_over_months (
+    "Year" TEXT NOT NULL,
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Month" TEXT NOT NULL,
+    Completed INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    Profit REAL NOT NULL,
+    PRIMARY KEY ("Year", GoodsNO, "Month", Completed)
+) WITHOUT ROWID;
+INSERT INTO zt_TradeGoods_over_months
+SELECT substr("Day", 1, 4), GoodsNO, substr("Day", 1, 7), Completed, sum(Lines), sum("Count"),
+    sum(Total), sum(Profit)
+FROM zt_TradeGoods_over_days GROUP BY 1, 2, 3, Completed;
+CREATE TRIGGER zt_TradeGoods_over_months_day_in AFTER INSERT ON zt_TradeGoods_over_days BEGIN
+    INSERT INTO zt_TradeGoods_over_months ("Year", GoodsNO, "Month", Completed, Lines, "Count",
+        Total, Profit)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Completed, new.Lines,
+        new."Count", new.Total, new.Profit)
+    ON CONFLICT ("Year", GoodsNO, "Month", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+END;
+CREATE TRIGGER zt_TradeGoods_over_months_day_change AFTER UPDATE ON zt_TradeGoods_over_days BEGIN
+    INSERT INTO zt_TradeGoods_over_months ("Year", GoodsNO, "Month", Completed, Lines, "Count",
+        Total, Profit)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Completed,
+        new.Lines - old.Lines, new."Count" - old."Count", new.Total - old.Total,
+        new.Profit - old.Profit)
+    ON CONFLICT ("Year", GoodsNO, "Month", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+END;
+CREATE TRIGGER zt_TradeGoods_over_months_day_out AFTER DELETE ON zt_TradeGoods_over_days BEGIN
+    INSERT INTO zt_TradeGoods_over_months ("Year", GoodsNO, "Month", Completed, Lines, "Count",
+        Total, Profit)
+    VALUES (substr(old."Day", 1, 4), old.GoodsNO, substr(old."Day", 1, 7), old.Completed,
+        -old.Lines, -old."Count", -old.Total, -old.Profit)
+    ON CONFLICT ("Year", GoodsNO, "Month", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+    DELETE FROM zt_TradeGoods_over_months
+    WHERE "Year" = substr(old."Day", 1, 4) AND GoodsNO = old.GoodsNO
+        AND "Month" = substr(old."Day", 1, 7) AND Completed = old.Completed AND Lines <= 0;
+END;
+
 -- The stock-out bill lines per goods number, bill day (the first ten characters of
 -- "Date"), reason and whether the bill is approved (Approved).
 CREATE TABLE zt_StockOut_Detail_days (
@@ -2115,7 +2241,7 @@ CREATE TABLE zt_StockOut_Detail_days (
     "Count" REAL NOT NULL,
     Total REAL NOT NULL,
     "Value" REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Reason, Approved)
+    PRIMARY KEY ("Day", GoodsNO, Reason, Approved)
 ) WITHOUT ROWID;
 CREATE VIEW zt_StockOut_Detail_days_parts AS
 SELECT a.RecID AS LineID, b.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -2131,7 +2257,7 @@ CREATE TRIGGER zt_StockOut_Detail_days_move INSTEAD OF INSERT ON zt_StockOut_Det
         "Value")
     VALUES (new.GoodsNO, new."Day", new.Reason, new.Approved, new.Sign, new.Sign * new."Count",
         new.Sign * new.Total, new.Sign * new."Value")
-    ON CONFLICT (GoodsNO, "Day", Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
         "Value" = "Value" + excluded."Value";
     DELETE FROM zt_StockOut_Detail_days
@@ -2140,7 +2266,7 @@ CREATE TRIGGER zt_StockOut_Detail_days_move INSTEAD OF INSERT ON zt_StockOut_Det
 END;
 INSERT INTO zt_StockOut_Detail_days
 SELECT GoodsNO, "Day", Reason, Approved, count(*), sum("Count"), sum(Total), sum("Value")
-FROM zt_StockOut_Detail_days_parts GROUP BY GoodsNO, "Day", Reason, Approved;
+FROM zt_StockOut_Detail_days_parts GROUP BY "Day", GoodsNO, Reason, Approved;
 CREATE TRIGGER zt_StockOut_Detail_days_line_in AFTER INSERT ON zt_StockOut_Detail BEGIN
     INSERT INTO zt_StockOut_Detail_days_moves
     SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE LineID = new.RecID;
@@ -2192,6 +2318,56 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE HeadID = new.RecID;
 END;
 
+-- The same per month, for the bill days of whole months.
+CREATE TABLE zt_StockOut_Detail_months (
+    "Year" TEXT NOT NULL,
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Month" TEXT NOT NULL,
+    Reason TEXT COLLATE NOCASE NOT NULL,
+    Approved INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    "Value" REAL NOT NULL,
+    PRIMARY KEY ("Year", GoodsNO, "Month", Reason, Approved)
+) WITHOUT ROWID;
+INSERT INTO zt_StockOut_Detail_months
+SELECT substr("Day", 1, 4), GoodsNO, substr("Day", 1, 7), Reason, Approved, sum(Lines),
+    sum("Count"), sum(Total), sum("Value")
+FROM zt_StockOut_Detail_days GROUP BY 1, 2, 3, Reason, Approved;
+CREATE TRIGGER zt_StockOut_Detail_months_day_in AFTER INSERT ON zt_StockOut_Detail_days BEGIN
+    INSERT INTO zt_StockOut_Detail_months ("Year", GoodsNO, "Month", Reason, Approved, Lines,
+        "Count", Total, "Value")
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Reason, new.Approved,
+        new.Lines, new."Count", new.Total, new."Value")
+    ON CONFLICT ("Year", GoodsNO, "Month", Reason, Approved) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, "Value" = "Value" + excluded."Value";
+END;
+CREATE TRIGGER zt_StockOut_Detail_months_day_change AFTER UPDATE ON zt_StockOut_Detail_days BEGIN
+    INSERT INTO zt_StockOut_Detail_months ("Year", GoodsNO, "Month", Reason, Approved, Lines,
+        "Count", Total, "Value")
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Reason, new.Approved,
+        new.Lines - old.Lines, new."Count" - old."Count", new.Total - old.Total,
+        new."Value" - old."Value")
+    ON CONFLICT ("Year", GoodsNO, "Month", Reason, Approved) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, "Value" = "Value" + excluded."Value";
+END;
+CREATE TRIGGER zt_StockOut_Detail_months_day_out AFTER DELETE ON zt_StockOut_Detail_days BEGIN
+    INSERT INTO zt_StockOut_Detail_months ("Year", GoodsNO, "Month", Reason, Approved, Lines,
+        "Count", Total, "Value")
+    VALUES (substr(old."Day", 1, 4), old.GoodsNO, substr(old."Day", 1, 7), old.Reason, old.Approved,
+        -old.Lines, -old."Count", -old.Total, -old."Value")
+    ON CONFLICT ("Year", GoodsNO, "Month", Reason, Approved) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, "Value" = "Value" + excluded."Value";
+    DELETE FROM zt_StockOut_Detail_months
+    WHERE "Year" = substr(old."Day", 1, 4) AND GoodsNO = old.GoodsNO
+        AND "Month" = substr(old."Day", 1, 7) AND Reason = old.Reason AND Approved = old.Approved
+        AND Lines <= 0;
+END;
+
 -- The stock-in bill lines per goods number, bill day, reason and whether the bill is
 -- approved (Approved); their money summed as Total.
 CREATE TABLE zt_StockIN_Detail_days (
@@ -2202,7 +2378,7 @@ CREATE TABLE zt_StockIN_Detail_days (
     Lines INTEGER NOT NULL,
     "Count" REAL NOT NULL,
     Total REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Reason, Approved)
+    PRIMARY KEY ("Day", GoodsNO, Reason, Approved)
 ) WITHOUT ROWID;
 CREATE VIEW zt_StockIN_Detail_days_parts AS
 SELECT a.RecID AS LineID, b.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -2216,7 +2392,7 @@ CREATE TRIGGER zt_StockIN_Detail_days_move INSTEAD OF INSERT ON zt_StockIN_Detai
     INSERT INTO zt_StockIN_Detail_days (GoodsNO, "Day", Reason, Approved, Lines, "Count", Total)
     VALUES (new.GoodsNO, new."Day", new.Reason, new.Approved, new.Sign, new.Sign * new."Count",
         new.Sign * new.Total)
-    ON CONFLICT (GoodsNO, "Day", Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total;
     DELETE FROM zt_StockIN_Detail_days
     WHERE GoodsNO = new.GoodsNO AND "Day" = new."Day" AND Reason = new.Reason
@@ -2224,7 +2400,7 @@ CREATE TRIGGER zt_StockIN_Detail_days_move INSTEAD OF INSERT ON zt_StockIN_Detai
 END;
 INSERT INTO zt_StockIN_Detail_days
 SELECT GoodsNO, "Day", Reason, Approved, count(*), sum("Count"), sum(Total)
-FROM zt_StockIN_Detail_days_parts GROUP BY GoodsNO, "Day", Reason, Approved;
+FROM zt_StockIN_Detail_days_parts GROUP BY "Day", GoodsNO, Reason, Approved;
 CREATE TRIGGER zt_StockIN_Detail_days_line_in AFTER INSERT ON zt_StockIN_Detail BEGIN
     INSERT INTO zt_StockIN_Detail_days_moves
     SELECT 1, * FROM zt_StockIN_Detail_days_parts WHERE LineID = new.RecID;
