@@ -1288,8 +1288,9 @@ CREATE INDEX zt_Trade_PostStatus_RecID ON zt_Trade (PostStatus, RecID, sndTime);
 -- waybill tests each bill's orders in the index alone, without their rows.
 CREATE INDEX zt_Trade_CodID_PostID ON zt_Trade (CodID, PostID);
 CREATE INDEX zt_Trade_PostChargeID_PostID ON zt_Trade (PostChargeID, PostID);
--- The statistics of a period read the orders of their dates from these alone, without the
--- orders' rows: each holds, after its date, the columns the reports by that date test and sum.
+-- Each holds, after a date, the columns tested and summed by date: the orders' day totals are
+-- made from these alone when a file first gets them, and a search that counts a period's
+-- orders by shop or style reads them without the orders' rows.
 CREATE INDEX zt_Trade_sndTime_figures ON zt_Trade (sndTime, bSnd, Shop, sndStyle, RcvValue,
     drawbackValue, Rate, Profit, PostFee, PostFee2);
 CREATE INDEX zt_Trade_overTime_figures ON zt_Trade (overTime, TradeStatus, Shop, RcvValue,
@@ -1299,16 +1300,14 @@ CREATE INDEX zt_Trade_TradeTime_figures ON zt_Trade (TradeTime, TradeStatus, Sho
     drawbackValue, Rate, Profit);
 CREATE INDEX zt_Trade_RcvTime_figures ON zt_Trade (RcvTime, bRcv, Shop, RcvValue, drawbackValue,
     Rate, Profit);
--- The reports by shop read each shop's orders of the period in date order, without sorting
--- the period's orders by shop: the shipped orders with their figures and the columns of the
--- shop's shipping list, the orders of an order date with theirs. They are keyed by the shop's
--- name in capitals, which matches as the column compares (ASCII letters in either case), so
--- that only a statement asking for upper(Shop) reads them: a statement testing Shop and a date
--- keeps its date index.
+-- The shipping list of one shop reads the shop's shipped orders of the period in date order,
+-- with the columns it lists. Keyed by the shop's name in capitals, which matches as the column
+-- compares (ASCII letters in either case), so that only a statement asking for upper(Shop)
+-- reads it: a statement testing Shop and a date keeps its date index. (The reports by shop and
+-- order date read the kept day totals now.)
 CREATE INDEX zt_Trade_upperShop_sndTime ON zt_Trade (upper(Shop), sndTime, RecID, Shop, bSnd,
     RcvValue, drawbackValue, Profit, CustomerID, CustomerName, sndStyle, PostID, PostFee2);
-CREATE INDEX zt_Trade_upperShop_TradeTime ON zt_Trade (upper(Shop), TradeTime, Shop, TradeStatus,
-    RcvValue, drawbackValue, Rate);
+DROP INDEX IF EXISTS zt_Trade_upperShop_TradeTime;
 -- The customer contribution sums the complete orders per buyer, then looks up each buyer's
 -- class, grade and city; the dashboard sums what the open orders still owe.
 CREATE INDEX zt_Trade_TradeStatus_figures ON zt_Trade (TradeStatus, CustomerID, Profit, RcvValue,
