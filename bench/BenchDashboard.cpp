@@ -17,20 +17,25 @@ constexpr double Mark = 3.0;
 // The day's and the month's figures.
 constexpr double WholeMs = 1000.0;
 
-// The condition of each date basis as a hand-written statement states it.
+// The kept order totals of each date basis's counted orders, as a hand-written statement
+// reads them.
 std::string basisCondition(DateBasis basis)
 {
+    const char *name = "overTime";
     switch (basis) {
     case DateBasis::OrderDate:
-        return "TradeStatus <> '交易取消' AND TradeTime >= ?1 AND TradeTime < ?2";
+        name = "TradeTime";
+        break;
     case DateBasis::SettlementDate:
-        return "bRcv = 1 AND RcvTime >= ?1 AND RcvTime < ?2";
+        name = "RcvTime";
+        break;
     case DateBasis::ShippingDate:
-        return "bSnd = 1 AND sndTime >= ?1 AND sndTime < ?2";
+        name = "sndTime";
+        break;
     case DateBasis::FinishDate:
         break;
     }
-    return "+TradeStatus = '交易完成' AND overTime >= ?1 AND overTime < ?2";
+    return std::string("Basis = '") + name + "' AND \"Day\" >= ?1 AND \"Day\" < ?2 AND State = 1";
 }
 
 // The dashboard's statements prepared once, each run for the day or the month.
@@ -38,24 +43,24 @@ class BareDashboard
 {
 public:
     BareDashboard(sqlite3 *db, DateBasis basis)
-        : m_turnover(db, "SELECT sum((RcvValue - drawbackValue) * Rate), sum(Profit) FROM "
-                         "zt_Trade WHERE " +
+        : m_turnover(db, "SELECT sum(RateNet) / 100000000.0, sum(Profit) / 10000.0 FROM "
+                         "zt_Trade_days WHERE " +
                              basisCondition(basis))
         , m_dayExchanges(db, "SELECT sum(Money_IN - Money_OUT + Postage_IN), sum(Profit), "
                              "sum(Money_OUT - Money_IN - Postage_IN) FROM zt_ExchangePurchase "
                              "WHERE curStatus = '已结算' AND ChargeDate = ?1")
-        , m_registered(db, "SELECT count(*) FROM zt_Trade WHERE TradeTime >= ?1 AND "
-                           "TradeTime < ?2")
-        , m_paid(db, "SELECT count(*) FROM zt_Trade WHERE bRcv = 1 AND RcvTime >= ?1 AND "
-                     "RcvTime < ?2")
-        , m_shipped(db, "SELECT count(*) FROM zt_Trade WHERE bSnd = 1 AND sndTime >= ?1 AND "
-                        "sndTime < ?2")
+        , m_registered(db, "SELECT sum(Orders) FROM zt_Trade_days WHERE Basis = 'TradeTime' "
+                           "AND \"Day\" >= ?1 AND \"Day\" < ?2")
+        , m_paid(db, "SELECT sum(Orders) FROM zt_Trade_days WHERE " +
+                         basisCondition(DateBasis::SettlementDate))
+        , m_shipped(db, "SELECT sum(Orders) FROM zt_Trade_days WHERE " +
+                            basisCondition(DateBasis::ShippingDate))
         , m_newExchanges(db, "SELECT count(*) FROM zt_ExchangePurchase WHERE RegTime = ?1")
         , m_monthExchanges(db, "SELECT sum((Money_IN - Money_OUT + Postage_IN) * Rate), "
                                "sum(Profit) FROM zt_ExchangePurchase WHERE curStatus = '已结算' "
                                "AND ChargeDate >= ?1 AND ChargeDate < ?2")
-        , m_orderPostage(db, "SELECT sum(PostFee2) FROM zt_Trade WHERE bSnd = 1 AND "
-                             "sndTime >= ?1 AND sndTime < ?2")
+        , m_orderPostage(db, "SELECT sum(PostFee2) / 10000.0 FROM zt_Trade_days WHERE " +
+                                 basisCondition(DateBasis::ShippingDate))
         , m_exchangePostage(db, "SELECT sum(PostFee + PostFee2) FROM zt_ExchangePurchase "
                                 "WHERE ChargeDate >= ?1 AND ChargeDate < ?2")
         , m_receivables(db, "SELECT sum(TradeValue) FROM zt_Trade WHERE TradeStatus IN "

@@ -22,6 +22,7 @@
 #include "statistics/ShopPerformance.h"
 #include "statistics/StockMovement.h"
 #include "statistics/StockSummary.h"
+#include "statistics/SummaryStatement.h"
 #include "statistics/TradeRanking.h"
 #include "statistics/sndGoosProclaim.h"
 #include "statistics/sta_StoreSnd.h"
@@ -189,21 +190,68 @@ QList<MonthSpan> monthsOf(const LedgerPeriod &period)
         {period.from.year(), period.from.month(), period.to.year(), period.to.month()}));
 }
 
-// A statement over a table of line sums kept per goods number and day, with the goods' names.
-BoundSql keptSums(const char *table, const char *sums, const char *condition,
-                  const LedgerPeriod &period, const QVariantList &more = {})
+// The sums of `columns` per goods number over a period, by hand from the kept tables as they lie:
+// the days of the day table and the whole months of a year from the month table
+// (KeptStretchesOf), their rows together, summed per goods number.
+BoundSql keptPeriod(const char *table, const QStringList &columns, const char *condition,
+                    const LedgerPeriod &period)
 {
+    const QString days = QString::fromLatin1(table);
+    const QString months = KeptMonthTable(days);
+    const QList<KeptStretch> stretches =
+        months.isEmpty() ? QList<KeptStretch>{{QString(), period.startText(), period.endText()}}
+                         : KeptStretchesOf(period);
+    QStringList plain;
+    QStringList sums;
+    for (const QString &column : columns) {
+        plain << Db::quoteName(column);
+        sums << QStringLiteral("sum(%1) AS %1").arg(Db::quoteName(column));
+    }
+    QStringList arms;
+    QVariantList values;
+    for (const KeptStretch &stretch : stretches) {
+        if (stretch.year.isEmpty()) {
+            arms << QStringLiteral("SELECT GoodsNO, %1 FROM %2 WHERE %3 AND \"Day\" >= ? "
+                                   "AND \"Day\" < ?")
+                        .arg(plain.join(u','), days, QString::fromLatin1(condition));
+            values << stretch.from << stretch.to;
+        } else {
+            arms << QStringLiteral("SELECT GoodsNO, %1 FROM %2 WHERE \"Year\" = ? AND "
+                                   "\"Month\" >= ? AND \"Month\" < ? AND %3 GROUP BY GoodsNO")
+                        .arg(sums.join(u','), months, QString::fromLatin1(condition));
+            values << stretch.year << stretch.from << stretch.to;
+        }
+    }
+    return {QStringLiteral("SELECT GoodsNO, %1 FROM (%2) GROUP BY GoodsNO")
+                .arg(sums.join(u','), arms.join(QStringLiteral(" UNION ALL "))),
+            values};
+}
+
+// The same with the goods' names.
+BoundSql keptSums(const char *table, const QStringList &columns, const char *condition,
+                  const LedgerPeriod &period)
+{
+    const BoundSql sums = keptPeriod(table, columns, condition, period);
     return {QStringLiteral("SELECT s.*, (SELECT g.Name FROM zt_Goods g WHERE g.GoodsNO = s.GoodsNO "
-                           "ORDER BY g.RecID LIMIT 1) FROM (SELECT GoodsNO, %1 FROM %2 "
-                           "WHERE %3 AND \"Day\" >= ? AND \"Day\" < ? GROUP BY GoodsNO) s")
-                .arg(QString::fromLatin1(sums), QString::fromLatin1(table),
-                     QString::fromLatin1(condition)),
-            more + QVariantList{period.startText(), period.endText()}};
+                           "ORDER BY g.RecID LIMIT 1) FROM (%1) s")
+                .arg(sums.sql),
+            sums.values};
 }
 
 QVariantList bounds(const LedgerPeriod &period)
 {
     return {period.startText(), period.endText()};
+}
+
+// The ledgers' period as the ranges of its months on their month and customer index (which
+// SQLite leaves for the table in entry order when asked for that order), and its bounds.
+const QString LedgerMonths = QStringLiteral(
+    "substr(l.\"Date\", 1, 7) >= ? AND substr(l.\"Date\", 1, 7) <= ? AND l.\"Date\" >= ? "
+    "AND l.\"Date\" < ?");
+
+QVariantList monthBounds(const LedgerPeriod &period)
+{
+    return QVariantList{period.startText().left(7), period.endText().left(7)} + bounds(period);
 }
 
 const QString EveryShop = QStringLiteral("所有");
@@ -230,10 +278,7 @@ QList<StatisticsPath> paths()
              return scratchFigure(SellGoodsLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_TradeGoods_snd_days",
-                                       "sum(\"Count\"), sum(Total), sum(Profit), "
-                                       "sum(Count_sellback), sum(Value_sellback), sum(Net_Count), "
-                                       "sum(Net_Value)",
+             return BareSide{{keptSums("zt_TradeGoods_snd_days", SellGoodsLedger().measures,
                                        "Live = 1", p)},
                              1};
          },
@@ -244,7 +289,7 @@ QList<StatisticsPath> paths()
              return scratchFigure(StockSummaryLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_StockIN_Detail_days", "sum(\"Count\"), sum(Total)",
+             return BareSide{{keptSums("zt_StockIN_Detail_days", {"Count", "Total"},
                                        "Approved = 1", p)},
                              1};
          },
@@ -255,7 +300,7 @@ QList<StatisticsPath> paths()
              return scratchFigure(StockSummaryLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_StockOut_Detail_days", "sum(\"Count\"), sum(Total)",
+             return BareSide{{keptSums("zt_StockOut_Detail_days", {"Count", "Total"},
                                        "Approved = 1", p)},
                              1};
          },
@@ -267,20 +312,21 @@ QList<StatisticsPath> paths()
              return rowSetSum(ReadStockMovement(QString()), QStringLiteral("Sales_mon"));
          },
          [](const LedgerPeriod &p) {
-             const QString inPeriod = QStringLiteral(" AND \"Day\" >= ? AND \"Day\" < ?");
+             const BoundSql in = keptPeriod("zt_StockIN_Detail_days", {"Count"}, "Approved = 1", p);
+             const BoundSql out =
+                 keptPeriod("zt_StockOut_Detail_days", {"Count"}, "Approved = 1", p);
+             const BoundSql sold =
+                 keptPeriod("zt_TradeGoods_snd_days", {"Count"}, "Shipped = 1", p);
              return BareSide{
-                 {{QStringLiteral(
-                       "SELECT g.RecID, g.GoodsNO, g.Name, "
-                       "(SELECT sum(\"Count\") FROM zt_StockIN_Detail_days k "
-                       "WHERE k.GoodsNO = g.GoodsNO AND Approved = 1%1), "
-                       "(SELECT sum(\"Count\") FROM zt_StockOut_Detail_days k "
-                       "WHERE k.GoodsNO = g.GoodsNO AND Approved = 1%1), g.Stock, "
-                       "(SELECT sum(\"Count\") FROM zt_TradeGoods_snd_days k "
-                       "WHERE k.GoodsNO = g.GoodsNO AND Shipped = 1%1), "
-                       "(SELECT \"Count\" FROM zt_TradeGoods_shipped k WHERE k.GoodsNO = g.GoodsNO) "
-                       "FROM zt_Goods g ORDER BY g.GoodsNO")
-                       .arg(inPeriod),
-                   bounds(p) + bounds(p) + bounds(p)}},
+                 {{QStringLiteral("SELECT g.RecID, g.GoodsNO, g.Name, i.\"Count\", o.\"Count\", "
+                                  "g.Stock, s.\"Count\", t.\"Count\" FROM zt_Goods g "
+                                  "LEFT JOIN (%1) i ON i.GoodsNO = g.GoodsNO "
+                                  "LEFT JOIN (%2) o ON o.GoodsNO = g.GoodsNO "
+                                  "LEFT JOIN (%3) s ON s.GoodsNO = g.GoodsNO "
+                                  "LEFT JOIN zt_TradeGoods_shipped t ON t.GoodsNO = g.GoodsNO "
+                                  "ORDER BY g.GoodsNO")
+                       .arg(in.sql, out.sql, sold.sql),
+                   in.values + out.values + sold.values}},
                  6};
          },
          QStringLiteral("goods")},
@@ -290,27 +336,20 @@ QList<StatisticsPath> paths()
              return scratchFigure(OperationLedger(), QStringLiteral("Trade"));
          },
          [](const LedgerPeriod &p) {
-             // Each day's range of each date's covering index; grouping the period's orders
-             // by day sorts them all (set aside: bench/README.md).
-             const auto day = [](const char *figure, const char *orders, const char *date) {
-                 return QStringLiteral("(SELECT %1 FROM zt_Trade WHERE %2 AND %3 >= d AND "
-                                       "%3 < e)")
-                     .arg(QString::fromUtf8(figure), QString::fromUtf8(orders),
-                          QString::fromUtf8(date));
-             };
-             const QString sql =
-                 QStringLiteral("WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
-                                "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
-                                "SELECT d, ") +
-                 QStringList{day("count(*)", "TradeStatus <> '交易取消'", "TradeTime"),
-                             day("sum(RcvValue - drawbackValue)", "bSnd = 1", "sndTime"),
-                             day("sum(Profit)", "bSnd = 1", "sndTime"),
-                             day("count(*)", "bRcv = 1", "RcvTime"),
-                             day("sum(RcvValue)", "bRcv = 1", "RcvTime"),
-                             day("count(*)", "bSnd = 1", "sndTime"),
-                             day("sum(PostFee2)", "bSnd = 1", "sndTime")}
-                     .join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM days ORDER BY d");
+             // Each day's range of the kept order totals of each date.
+             const QString sql = QStringLiteral(
+                 "WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
+                 "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
+                 "SELECT d, sum(CASE WHEN Basis = 'TradeTime' THEN Orders END), "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Net END) / 10000.0, "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Profit END) / 10000.0, "
+                 "sum(CASE WHEN Basis = 'RcvTime' THEN Orders END), "
+                 "sum(CASE WHEN Basis = 'RcvTime' THEN Received END) / 10000.0, "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Orders END), "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN PostFee2 END) / 10000.0 "
+                 "FROM days LEFT JOIN zt_Trade_days ON Basis IN ('TradeTime', 'sndTime', "
+                 "'RcvTime') AND \"Day\" >= d AND \"Day\" < e AND State = 1 "
+                 "GROUP BY d ORDER BY d");
              return BareSide{{{sql,
                                {p.startText(), p.startText(),
                                 p.to.toString(QStringLiteral("yyyy-MM-dd"))}}},
@@ -323,12 +362,12 @@ QList<StatisticsPath> paths()
              return scratchFigure(ShopPerformanceLedger(), QStringLiteral("Turnover"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT s.Name, count(t.Shop), "
-                                              "sum(t.RcvValue - t.drawbackValue), sum(t.Profit) "
-                                              "FROM zt_Shop s LEFT JOIN zt_Trade t ON "
-                                              "upper(t.Shop) = upper(s.Name) AND t.bSnd = 1 AND "
-                                              "t.sndTime >= ? AND t.sndTime < ? "
-                                              "GROUP BY s.RecID"),
+             return BareSide{{{QStringLiteral("SELECT s.Name, t.n, t.v / 10000.0, t.p / 10000.0 "
+                                              "FROM zt_Shop s LEFT JOIN (SELECT Shop, "
+                                              "sum(Orders) AS n, sum(Net) AS v, sum(Profit) AS p "
+                                              "FROM zt_Trade_days WHERE Basis = 'sndTime' AND "
+                                              "\"Day\" >= ? AND \"Day\" < ? AND State = 1 "
+                                              "GROUP BY Shop) t ON t.Shop = s.Name"),
                                bounds(p)}},
                              2};
          },
@@ -340,11 +379,11 @@ QList<StatisticsPath> paths()
          },
          [](const LedgerPeriod &p) {
              return BareSide{
-                 {{QStringLiteral("SELECT s.Name, count(t.Shop), round(sum((t.RcvValue - "
-                                  "t.drawbackValue) * t.Rate), 4) FROM zt_Shop s LEFT JOIN "
-                                  "zt_Trade t ON upper(t.Shop) = upper(s.Name) AND "
-                                  "t.TradeStatus <> '交易取消' "
-                                  "AND t.TradeTime >= ? AND t.TradeTime < ? GROUP BY s.RecID"),
+                 {{QStringLiteral("SELECT s.Name, t.n, round(t.v / 100000000.0, 4) FROM zt_Shop s "
+                                  "LEFT JOIN (SELECT Shop, sum(Orders) AS n, sum(RateNet) AS v "
+                                  "FROM zt_Trade_days WHERE Basis = 'TradeTime' AND "
+                                  "\"Day\" >= ? AND \"Day\" < ? AND State = 1 GROUP BY Shop) t "
+                                  "ON t.Shop = s.Name"),
                    bounds(p)}},
                  1};
          },
@@ -355,9 +394,8 @@ QList<StatisticsPath> paths()
              return scratchFigure(GoodsRankLedger(), QStringLiteral("Count"));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{keptSums("zt_TradeGoods_over_days",
-                                       "sum(\"Count\"), sum(Total), sum(Profit)", "1", p)},
-                             1};
+             return BareSide{
+                 {keptSums("zt_TradeGoods_over_days", {"Count", "Total", "Profit"}, "1", p)}, 1};
          },
          QStringLiteral("goods")},
         // The window's own thresholds: sold at most 1, more than 0 in stock.
@@ -367,14 +405,15 @@ QList<StatisticsPath> paths()
              return scratchFigure(UnsalableGoodsLedger());
          },
          [](const LedgerPeriod &p) {
+             const BoundSql sold =
+                 keptPeriod("zt_TradeGoods_over_days", {"Count", "Total", "Profit"}, "1", p);
              return BareSide{
-                 {{QStringLiteral(
-                       "SELECT g.GoodsNO, g.Name, s.c, s.t, s.p FROM zt_Goods g LEFT JOIN "
-                       "(SELECT GoodsNO, sum(\"Count\") AS c, sum(Total) AS t, sum(Profit) AS p "
-                       "FROM zt_TradeGoods_over_days WHERE \"Day\" >= ? AND \"Day\" < ? "
-                       "GROUP BY GoodsNO) s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > 0 AND "
-                       "round(coalesce(s.c, 0), 4) <= 1 ORDER BY g.GoodsNO, g.RecID"),
-                   bounds(p)}},
+                 {{QStringLiteral("SELECT g.GoodsNO, g.Name, s.\"Count\", s.Total, s.Profit "
+                                  "FROM zt_Goods g LEFT JOIN (%1) s ON s.GoodsNO = g.GoodsNO "
+                                  "WHERE g.Stock > 0 AND round(coalesce(s.\"Count\", 0), 4) <= 1 "
+                                  "ORDER BY g.GoodsNO, g.RecID")
+                       .arg(sold.sql),
+                   sold.values}},
                  -1};
          },
          QStringLiteral("goods")},
@@ -384,18 +423,19 @@ QList<StatisticsPath> paths()
              return scratchFigure(ProviderLedger(), QStringLiteral("Sale"));
          },
          [](const LedgerPeriod &p) {
+             const BoundSql sold =
+                 keptPeriod("zt_TradeGoods_over_days", {"Total", "Profit"}, "Completed = 1", p);
              return BareSide{
                  {{QStringLiteral(
                        "SELECT p.Name, g.Stock, g.Total, s.Sale, s.Profit FROM zt_Provider p "
                        "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) "
                        "AS Total FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
-                       "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.t) AS Sale, "
-                       "sum(l.p) AS Profit FROM (SELECT GoodsNO, sum(Total) AS t, sum(Profit) AS p "
-                       "FROM zt_TradeGoods_over_days WHERE Completed = 1 AND \"Day\" >= ? AND "
-                       "\"Day\" < ? GROUP BY GoodsNO) l JOIN (SELECT DISTINCT Provider, GoodsNO "
-                       "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
-                       "ON p.Name = s.Provider"),
-                   bounds(p)}},
+                       "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Total) AS Sale, "
+                       "sum(l.Profit) AS Profit FROM (%1) l JOIN (SELECT DISTINCT Provider, "
+                       "GoodsNO FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
+                       "ON p.Name = s.Provider")
+                       .arg(sold.sql),
+                   sold.values}},
                  3};
          },
          QStringLiteral("suppliers")},
@@ -419,10 +459,11 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              return BareSide{{{QStringLiteral(
                                    "SELECT c.customerID, c.Name, l.\"Date\", l.Score, l.Remark "
-                                   "FROM zt_CustomerScore l JOIN zt_Customer c ON "
-                                   "l.Customer = c.customerID WHERE l.\"Date\" >= ? AND "
-                                   "l.\"Date\" < ? ORDER BY l.RecID DESC"),
-                               bounds(p)}},
+                                   "FROM zt_CustomerScore l INDEXED BY zt_CustomerScore_Month_rows "
+                                   "CROSS JOIN zt_Customer c ON l.Customer = c.customerID "
+                                   "WHERE %1 ORDER BY l.RecID DESC")
+                                   .arg(LedgerMonths),
+                               monthBounds(p)}},
                              -1};
          },
          QStringLiteral("rows")},
@@ -434,9 +475,10 @@ QList<StatisticsPath> paths()
              return BareSide{{{QStringLiteral(
                                    "SELECT c.customerID, c.Name, l.\"Date\", l.\"Type\", "
                                    "l.\"Value\", l.remark, l.Remaining FROM zt_preDeposit l "
-                                   "JOIN zt_Customer c ON l.Customer = c.customerID "
-                                   "WHERE l.\"Date\" >= ? AND l.\"Date\" < ? ORDER BY l.RecID DESC"),
-                               bounds(p)}},
+                                   "INDEXED BY zt_preDeposit_Month_rows CROSS JOIN zt_Customer c "
+                                   "ON l.Customer = c.customerID WHERE %1 ORDER BY l.RecID DESC")
+                                   .arg(LedgerMonths),
+                               monthBounds(p)}},
                              -1};
          },
          QStringLiteral("rows")},
@@ -470,9 +512,10 @@ QList<StatisticsPath> paths()
         {QStringLiteral("配送费用统计"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to)); },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT sndStyle, sum(PostFee2) FROM zt_Trade "
-                                              "WHERE sndTime >= ? AND sndTime < ? AND sndStyle <> '' "
-                                              "GROUP BY sndStyle"),
+             return BareSide{{{QStringLiteral("SELECT Style, sum(PostFee2) / 10000.0 FROM "
+                                              "zt_Trade_days WHERE Basis = 'sndTime' AND "
+                                              "\"Day\" >= ? AND \"Day\" < ? AND Style <> '' "
+                                              "GROUP BY Style"),
                                bounds(p)}},
                              1};
          },
@@ -480,8 +523,10 @@ QList<StatisticsPath> paths()
         {QStringLiteral("邮资收益"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual; },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT round(sum(PostFee2), 4), sum(PostFee) FROM "
-                                              "zt_Trade WHERE sndTime >= ? AND sndTime < ?"),
+             return BareSide{{{QStringLiteral("SELECT round(sum(PostFee2) / 10000.0, 4), "
+                                              "sum(PostFee) / 10000.0 FROM zt_Trade_days WHERE "
+                                              "Basis = 'sndTime' AND \"Day\" >= ? AND "
+                                              "\"Day\" < ?"),
                                bounds(p)}},
                              0};
          },
@@ -491,15 +536,14 @@ QList<StatisticsPath> paths()
              return categorySum(ReadClassDistribution(ClassMeasure::SoldValue, p.from, p.to));
          },
          [](const LedgerPeriod &p) {
+             const BoundSql sold = keptPeriod("zt_StockOut_Detail_days", {"Value"}, "1", p);
              return BareSide{
                  {{QStringLiteral("SELECT c.Name, round(sum(t.v), 4) FROM zt_GoodsClass c JOIN "
-                                  "(SELECT %1 AS top, sum(s.v) AS v FROM (SELECT GoodsNO, "
-                                  "sum(\"Value\") AS v FROM zt_StockOut_Detail_days "
-                                  "WHERE \"Day\" >= ? AND \"Day\" < ? GROUP BY GoodsNO) s "
+                                  "(SELECT %1 AS top, sum(s.\"Value\") AS v FROM (%2) s "
                                   "JOIN zt_Goods g ON g.GoodsNO = s.GoodsNO GROUP BY 1) t "
                                   "ON c.Name = t.top WHERE c.\"Level\" = 0 GROUP BY c.RecID")
-                       .arg(TopClass),
-                   bounds(p)}},
+                       .arg(TopClass, sold.sql),
+                   sold.values}},
                  1};
          },
          QStringLiteral("classes")},
@@ -515,10 +559,10 @@ QList<StatisticsPath> paths()
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
              return BareSide{
-                 {{QStringLiteral("SELECT substr(overTime, 1, 7), round(sum((RcvValue - "
-                                  "drawbackValue) * Rate), 4), sum(Profit) FROM zt_Trade "
-                                  "WHERE +TradeStatus = '交易完成' AND overTime >= ? AND "
-                                  "overTime < ? GROUP BY 1"),
+                 {{QStringLiteral("SELECT substr(\"Day\", 1, 7), round(sum(RateNet) / "
+                                  "100000000.0, 4), sum(Profit) / 10000.0 FROM zt_Trade_days "
+                                  "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
+                                  "GROUP BY 1"),
                    span},
                   {QStringLiteral("SELECT substr(ChargeDate, 1, 7), sum((Money_IN - Money_OUT + "
                                   "Postage_IN) * Rate), sum(Profit) FROM zt_ExchangePurchase "
@@ -538,12 +582,11 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              return BareSide{
-                 {{QStringLiteral("SELECT substr(overTime, 1, 7), count(*), "
-                                  "sum(julianday(overTime) - julianday(TradeTime)), "
-                                  "sum(julianday(RcvTime) - julianday(TradeTime)), "
-                                  "sum(julianday(sndTime) - julianday(TradeTime)) FROM zt_Trade "
-                                  "WHERE +TradeStatus = '交易完成' AND overTime >= ? AND "
-                                  "overTime < ? GROUP BY 1"),
+                 {{QStringLiteral("SELECT substr(\"Day\", 1, 7), sum(Orders), "
+                                  "sum(ToFinish) / 86400000.0, sum(ToPayment) / 86400000.0, "
+                                  "sum(ToShipping) / 86400000.0 FROM zt_Trade_days "
+                                  "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
+                                  "GROUP BY 1"),
                    {months.first().start, months.last().end}}},
                  1};
          },
@@ -558,9 +601,10 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
-             return BareSide{{{QStringLiteral("SELECT substr(sndTime, 1, 7), round(sum(PostFee2), 4) "
-                                              "FROM zt_Trade WHERE bSnd = 1 AND sndTime >= ? AND "
-                                              "sndTime < ? GROUP BY 1"),
+             return BareSide{{{QStringLiteral("SELECT substr(\"Day\", 1, 7), round(sum(PostFee2) "
+                                              "/ 10000.0, 4) FROM zt_Trade_days WHERE "
+                                              "Basis = 'sndTime' AND \"Day\" >= ? AND "
+                                              "\"Day\" < ? AND State = 1 GROUP BY 1"),
                                span},
                               {QStringLiteral("SELECT substr(sndDate, 1, 7), sum(PostFee) FROM "
                                               "zt_ExchangePurchase WHERE sndDate >= ? AND "
@@ -621,9 +665,9 @@ QList<StatisticsPath> paths()
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
              const QVariantList span{month.start, month.end};
              return BareSide{
-                 {{QStringLiteral("SELECT overTime, round(sum((RcvValue - drawbackValue) * Rate), 4) "
-                                  "FROM zt_Trade WHERE +TradeStatus = '交易完成' AND "
-                                  "overTime >= ? AND overTime < ? GROUP BY overTime"),
+                 {{QStringLiteral("SELECT \"Day\", round(sum(RateNet) / 100000000.0, 4) "
+                                  "FROM zt_Trade_days WHERE Basis = 'overTime' AND "
+                                  "\"Day\" >= ? AND \"Day\" < ? GROUP BY \"Day\""),
                    span},
                   {QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) * "
                                   "Rate) FROM zt_ExchangePurchase WHERE curStatus = '已结算' AND "
@@ -639,9 +683,9 @@ QList<StatisticsPath> paths()
          },
          [](const LedgerPeriod &p) {
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
-             return BareSide{{{QStringLiteral("SELECT Shop, count(*) FROM zt_Trade WHERE "
-                                              "+TradeStatus = '交易完成' AND overTime >= ? AND "
-                                              "overTime < ? AND +Shop IN (SELECT Name FROM zt_Shop) "
+             return BareSide{{{QStringLiteral("SELECT Shop, sum(Orders) FROM zt_Trade_days "
+                                              "WHERE Basis = 'overTime' AND \"Day\" >= ? AND "
+                                              "\"Day\" < ? AND Shop IN (SELECT Name FROM zt_Shop) "
                                               "GROUP BY Shop"),
                                {month.start, month.end}}},
                              1};
@@ -742,23 +786,24 @@ BenchRow benchSellDetail(sqlite3 *db, const Span &span, const BenchOptions &opti
     if (open() != bare().second)
         throw std::runtime_error("the two sides give different rows: " + row.path.toStdString());
     // The first rows take a tenth of a millisecond: each sample is the mean of a run of
-    // openings, as one opening is within the clock's and the machine's noise.
-    constexpr int Openings = 50;
+    // openings, as one opening is within the clock's and the machine's noise. A cold sample
+    // is one opening: the next would find the caches filled.
+    const int openings = options.cold ? 1 : 50;
     for (int r = 0; r < options.repeats; ++r) {
         takeSample(
             options, row,
             [&] {
-                for (int i = 0; i < Openings; ++i)
+                for (int i = 0; i < openings; ++i)
                     open();
             },
             [&] {
-                for (int i = 0; i < Openings; ++i)
+                for (int i = 0; i < openings; ++i)
                     bare();
             });
     }
     // Each sample above is a run of openings: their mean is one opening's time.
     for (Timing::Samples *samples : {&row.function, &row.bare})
-        samples->scale(1.0 / Openings);
+        samples->scale(1.0 / openings);
     return row;
 }
 

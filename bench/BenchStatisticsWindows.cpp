@@ -38,6 +38,7 @@
 #include "statistics/sta_customerorder.h"
 #include "statistics/sta_unsalableGoods.h"
 #include "ui/RecordGrid.h"
+#include "ui/RowCount.h"
 #include "StatisticsLines.h"
 #include "WindowLists.h"
 
@@ -75,6 +76,9 @@ struct WindowDriver
     bool opening = false;
     // The grid's first rows are the result (the rest follows while the window is idle).
     bool firstRowsOnly = false;
+    // After the result is on show, untimed by the marks: what the window goes on to do, run
+    // and told of (the whole count of a list shown by its first rows).
+    std::function<QString(QWidget *, const StatisticsReadLine &)> after;
 };
 
 template <typename Window> QWidget *make()
@@ -140,6 +144,37 @@ WindowDriver monthChart(std::function<QWidget *()> make)
     return {std::move(make),
             [](QWidget *window, const StatisticsReadLine &line) { setMonths(window, line.period); },
             click("suiButton1")};
+}
+
+// The sales detail's whole count, which the window starts once its first rows are painted:
+// the window's events taken (not those of its grid, which would read the rest of its rows), and
+// the count waited for. Tells its time from there and what it read from the disk, the count
+// checked against the lines of the period counted by hand.
+QString countShownAfter(QWidget *window, const StatisticsReadLine &line)
+{
+    auto *count = window->findChild<RowCount *>();
+    if (!count)
+        throw std::runtime_error("销售明细账 has no count");
+    const qint64 before = ColdStart::processReadBytes();
+    int counted = 0;
+    const double ms = Timing::measure([&] {
+        QCoreApplication::sendPostedEvents(window, 0);
+        counted = count->rows();
+    });
+    const double read = double(ColdStart::processReadBytes() - before) / 1e6;
+    static QHash<QString, int> linesOfPeriod;
+    const QString key = line.period.startText() + line.period.endText();
+    if (!linesOfPeriod.contains(key))
+        linesOfPeriod.insert(
+            key, Db::scalar(MainConnStr,
+                            QStringLiteral("SELECT count(*) FROM zt_TradeGoods g JOIN zt_Trade t "
+                                           "ON t.ID = g.TradeID WHERE t.TradeStatus <> '交易取消' "
+                                           "AND t.sndTime >= ? AND t.sndTime < ?"),
+                            {line.period.startText(), line.period.endText()})
+                     .toInt());
+    if (counted != linesOfPeriod.value(key))
+        throw std::runtime_error("销售明细账 counts other lines than the period's");
+    return QStringLiteral("%1 ms, %2 MB").arg(ms, 0, 'f', 1).arg(read, 0, 'f', 1);
 }
 
 // The windows of the `statistics` lines, by the name the lines give them.
@@ -223,7 +258,7 @@ QHash<QString, WindowDriver> drivers()
               control<QAbstractButton>(window, "suiCheckBox2")->setChecked(true);
               setDates(window, line.period);
           },
-          click("SpeedButton1"), false, true}},
+          click("SpeedButton1"), false, true, countShownAfter}},
     };
 }
 
@@ -249,8 +284,11 @@ void showResult(QWidget *window, bool firstRowsOnly)
     window->repaint();
 }
 
-// One sample: the window's wait, then the read it shows. Answers the rows the window shows.
-int takeWindowSample(BenchRow &row, const WindowDriver &driver, const StatisticsReadLine &line)
+// One sample: the window's wait, then the read it shows. Answers the rows the window shows. On
+// a cold run each of the two starts from empty caches (timedRun), the window once it is made
+// and its choices set, or before it is made when its opening is what is timed.
+int takeWindowSample(BenchRow &row, const WindowDriver &driver, const StatisticsReadLine &line,
+                     const BenchOptions &options, QStringList &afterNotes)
 {
     std::unique_ptr<QWidget> window;
     const auto open = [&] {
@@ -259,7 +297,7 @@ int takeWindowSample(BenchRow &row, const WindowDriver &driver, const Statistics
         QCoreApplication::processEvents();
     };
     if (driver.opening) {
-        row.function.add(Timing::measure([&] {
+        row.function.add(timedRun(options, row.functionRead, [&] {
             open();
             driver.choose(window.get(), line);
             if (driver.run)
@@ -271,16 +309,18 @@ int takeWindowSample(BenchRow &row, const WindowDriver &driver, const Statistics
         showResult(window.get(), driver.firstRowsOnly);
         driver.choose(window.get(), line);
         QCoreApplication::processEvents();
-        row.function.add(Timing::measure([&] {
+        row.function.add(timedRun(options, row.functionRead, [&] {
             driver.run(window.get());
             showResult(window.get(), driver.firstRowsOnly);
         }));
     }
     const int rows = ShownListRows(window.get());
+    if (driver.after)
+        afterNotes << driver.after(window.get(), line);
     window.reset();
 
     QCoreApplication::processEvents();
-    row.bare.add(Timing::measure(line.run));
+    row.bare.add(timedRun(options, row.bareRead, line.run));
     return rows;
 }
 
@@ -304,12 +344,15 @@ BenchRow benchWindow(const WindowDriver &driver, const StatisticsReadLine &line,
     row.ratioLeaveMs = ShowingLeaveMs;
     row.wholeMsMark = line.wholeMs;
     int rows = -1;
+    QStringList afterNotes;
     // A run takes up to seconds on the large shops; a few of them give a steady median.
     for (int r = 0; r < qMin(options.repeats, 5); ++r)
-        rows = takeWindowSample(row, driver, line);
+        rows = takeWindowSample(row, driver, line, options, afterNotes);
     row.note = QStringLiteral("beside: %1, %2").arg(line.window, line.span);
     if (rows >= 0)
         row.note += QStringLiteral("; %1 rows shown").arg(rows);
+    if (!afterNotes.isEmpty())
+        row.note += QStringLiteral("; then the count: ") + afterNotes.join(QStringLiteral(" / "));
     return row;
 }
 

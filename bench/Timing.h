@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColdStart.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,8 @@ public:
             ms *= factor;
     }
     size_t count() const { return m_ms.size(); }
+    // The samples in the order taken.
+    const std::vector<double> &values() const { return m_ms; }
     double median() const
     {
         if (m_ms.empty())
@@ -96,6 +100,10 @@ struct BenchRow
     // The ratio mark is also met within this many ms of the bare side (0: no such leave): a
     // window set against a read alone pays for showing its result whatever the read costs.
     double ratioLeaveMs = 0;
+    // On a cold run (BenchOptions::cold): the bytes each timed run of either side read from
+    // the disk, in the order of the samples. Empty on a warm run.
+    Timing::Samples functionRead;
+    Timing::Samples bareRead;
 
     bool hasMark() const { return ratioMark > 0 || msMark > 0 || wholeMsMark > 0; }
     bool isWindowPath() const { return msMark > 0; }
@@ -131,14 +139,32 @@ struct BenchOptions
     // twice as large for its sample of the same line, so that both shops take each sample
     // within a second of each other, never at once.
     std::function<void()> sampleTaken;
+    // The statistics (statistics, statwindows) timed cold: before each timed run of either
+    // side the caches are emptied as a fresh start of the program finds them
+    // (ColdStart::emptyCaches), and the bytes the run read from the disk are kept.
+    bool cold = false;
 };
+
+// Milliseconds that `work` takes. On a cold run it starts from empty caches, and the bytes it
+// read from the disk are added to `read`.
+template <typename Work>
+double timedRun(const BenchOptions &options, Timing::Samples &read, Work &&work)
+{
+    if (!options.cold)
+        return Timing::measure(work);
+    ColdStart::emptyCaches();
+    const qint64 before = ColdStart::processReadBytes();
+    const double ms = Timing::measure(work);
+    read.add(double(ColdStart::processReadBytes() - before));
+    return ms;
+}
 
 // One sample of a statistics line: `function` timed, then `bare`, then the turn handed on.
 template <typename Function, typename Bare>
 void takeSample(const BenchOptions &options, BenchRow &row, Function &&function, Bare &&bare)
 {
-    row.function.add(Timing::measure(function));
-    row.bare.add(Timing::measure(bare));
+    row.function.add(timedRun(options, row.functionRead, function));
+    row.bare.add(timedRun(options, row.bareRead, bare));
     if (options.sampleTaken)
         options.sampleTaken();
 }

@@ -1,4 +1,5 @@
 #include "BareSqlite.h"
+#include "ColdStart.h"
 #include "QuietDialogs.h"
 #include "StatisticsLines.h"
 #include "core/AppGlobals.h"
@@ -67,6 +68,15 @@ QString marksOf(const BenchRow &row)
     return marks.join(QStringLiteral(", "));
 }
 
+// The bytes each cold run read from the disk, in MB: "12.1 11.9 12.0".
+QString megabytes(const Timing::Samples &read)
+{
+    QStringList figures;
+    for (const double bytes : read.values())
+        figures << QString::number(bytes / 1e6, 'f', 1);
+    return figures.join(u' ');
+}
+
 void printRow(const BenchRow &row, Tally &tally)
 {
     const double function = row.function.median();
@@ -84,9 +94,13 @@ void printRow(const BenchRow &row, Tally &tally)
         ++tally.windows;
         tally.windowsInTime += row.meetsMsMark() ? 1 : 0;
     }
+    QString note = row.note;
+    if (row.functionRead.count() > 0 || row.bareRead.count() > 0)
+        note += QStringLiteral("; disk MB %1 / %2")
+                    .arg(megabytes(row.functionRead), megabytes(row.bareRead));
     std::printf("%s %10.4f %10.4f %7.2f %-2s %-26s %s\n", qPrintable(padded(row.path, 44)),
                 function, row.bare.median(), ratio, qPrintable(flags), qPrintable(marksOf(row)),
-                qPrintable(row.note));
+                qPrintable(note));
     std::fflush(stdout);
 }
 
@@ -121,9 +135,22 @@ bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
         file = copy;
     }
     Db::openConnection(MainConnStr, file);
-    // The indexes the program makes at start for a file older than them.
-    EnsureSchemaIndexes(MainConnStr);
-    EnsureKeptTables(MainConnStr);
+    // The indexes and kept tables the program makes at start for a file older than them, each
+    // step timed as the program's first opening of such a file waits for it.
+    QList<SchemaUpgrade> upgrades = PendingSchemaIndexes(MainConnStr);
+    upgrades += PendingKeptTables(MainConnStr);
+    QElapsedTimer upgrade;
+    upgrade.start();
+    for (const SchemaUpgrade &step : upgrades) {
+        QElapsedTimer made;
+        made.start();
+        step.make(MainConnStr);
+        std::printf("upgrade: %-40s %8.1f s\n", qPrintable(step.name), made.elapsed() / 1000.0);
+    }
+    if (!upgrades.isEmpty())
+        std::printf("upgrade: %d steps in %.1f s\n", int(upgrades.size()),
+                    upgrade.elapsed() / 1000.0);
+    std::fflush(stdout);
     // The windows timed read their layouts and remembered values from the other two files,
     // copied with the shop's file.
     for (const auto &[conn, name] : {std::pair{LocalConnStr, QStringLiteral("Local.db")},
@@ -184,6 +211,8 @@ public:
                               QString::number(options.repeats)};
         if (inPlace)
             arguments << QStringLiteral("--in-place");
+        if (options.cold)
+            arguments << QStringLiteral("--cold");
         m_process.start(QCoreApplication::applicationFilePath(), arguments << folder);
         if (readLine() != QStringLiteral("ready"))
             throw std::runtime_error("the shop twice as large did not open");
@@ -322,10 +351,16 @@ int main(int argc, char *argv[])
         QStringLiteral("Comma list of texts: statwindows times only the windows whose name holds "
                        "one of them."),
         QStringLiteral("texts"));
+    const QCommandLineOption cold(
+        QStringLiteral("cold"),
+        QStringLiteral("statistics and statwindows from a cold start: before each timed run the "
+                       "kept reading connections are closed, every connection's page cache "
+                       "emptied and the data files with their -wal synced and dropped from the "
+                       "system's file cache; each run's bytes read from the disk are printed."));
     QCommandLineOption turns(QStringLiteral("turns"),
                              QStringLiteral("The statistics line by line as a growth run tells."));
     turns.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({repeats, operations, backups, only, inPlace, growth, windows, turns});
+    parser.addOptions({repeats, operations, backups, only, inPlace, growth, windows, cold, turns});
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Program folder with the shop."));
     parser.process(app);
@@ -337,6 +372,7 @@ int main(int argc, char *argv[])
     options.operations = qMax(1, parser.value(operations).toInt());
     options.backups = qMax(1, parser.value(backups).toInt());
     options.windows = parser.value(windows).split(u',', Qt::SkipEmptyParts);
+    options.cold = parser.isSet(cold);
     const QStringList paths = parser.value(only).split(u',', Qt::SkipEmptyParts);
 
     const QString folder = parser.positionalArguments().first();
@@ -390,6 +426,15 @@ int main(int argc, char *argv[])
                     "time is the wait for its first rows; R: ratio above %.0f)\n",
                     qPrintable(padded(QStringLiteral("path"), 44)), "function", "bare", "ratio",
                     "mark", HighRatio);
+        if (options.cold)
+            std::printf("cold: before each timed run of the statistics (statistics, statwindows), "
+                        "either side, the kept reading connections are closed, the page cache of "
+                        "every connection emptied (sqlite3_db_release_memory) and %s synced "
+                        "(fsync) and dropped from the system's file cache (posix_fadvise "
+                        "DONTNEED), as a fresh start after a restart finds them; \"disk MB\": "
+                        "the bytes each run read from the disk (read_bytes of /proc/self/io), "
+                        "function runs / bare runs\n",
+                        qPrintable(ColdStart::emptyCaches().join(QStringLiteral(", "))));
         Tally tally;
         QList<BenchRow> statistics;
         for (const auto &[name, bench] : benches) {

@@ -1274,8 +1274,11 @@ CREATE INDEX zt_Trade_TradeTime ON zt_Trade (TradeTime);
 CREATE INDEX zt_Trade_RcvTime ON zt_Trade (RcvTime);
 CREATE INDEX zt_Trade_sndTime ON zt_Trade (sndTime);
 CREATE INDEX zt_Trade_overTime ON zt_Trade (overTime);
--- The sales detail of a period lists a shipping day's orders in order of their key.
-CREATE INDEX zt_Trade_sndTime_ID ON zt_Trade (sndTime, ID);
+-- The sales detail of a period lists a shipping day's orders in order of their key, and counts
+-- their lines from the orders' keys and stages alone.
+CREATE INDEX zt_Trade_sndTime_ID_TradeStatus ON zt_Trade (sndTime, ID, TradeStatus)
+    WHERE sndTime IS NOT NULL;
+DROP INDEX IF EXISTS zt_Trade_sndTime_ID;
 -- The collection and postage settlements find their open selection by these states, and
 -- list the orders waiting in a state newest first, their shipping dates tested in the index
 -- (most shipped orders share one state).
@@ -1285,8 +1288,9 @@ CREATE INDEX zt_Trade_PostStatus_RecID ON zt_Trade (PostStatus, RecID, sndTime);
 -- waybill tests each bill's orders in the index alone, without their rows.
 CREATE INDEX zt_Trade_CodID_PostID ON zt_Trade (CodID, PostID);
 CREATE INDEX zt_Trade_PostChargeID_PostID ON zt_Trade (PostChargeID, PostID);
--- The statistics of a period read the orders of their dates from these alone, without the
--- orders' rows: each holds, after its date, the columns the reports by that date test and sum.
+-- Each holds, after a date, the columns tested and summed by date: the orders' day totals are
+-- made from these alone when a file first gets them, and a search that counts a period's
+-- orders by shop or style reads them without the orders' rows.
 CREATE INDEX zt_Trade_sndTime_figures ON zt_Trade (sndTime, bSnd, Shop, sndStyle, RcvValue,
     drawbackValue, Rate, Profit, PostFee, PostFee2);
 CREATE INDEX zt_Trade_overTime_figures ON zt_Trade (overTime, TradeStatus, Shop, RcvValue,
@@ -1296,16 +1300,14 @@ CREATE INDEX zt_Trade_TradeTime_figures ON zt_Trade (TradeTime, TradeStatus, Sho
     drawbackValue, Rate, Profit);
 CREATE INDEX zt_Trade_RcvTime_figures ON zt_Trade (RcvTime, bRcv, Shop, RcvValue, drawbackValue,
     Rate, Profit);
--- The reports by shop read each shop's orders of the period in date order, without sorting
--- the period's orders by shop: the shipped orders with their figures and the columns of the
--- shop's shipping list, the orders of an order date with theirs. They are keyed by the shop's
--- name in capitals, which matches as the column compares (ASCII letters in either case), so
--- that only a statement asking for upper(Shop) reads them: a statement testing Shop and a date
--- keeps its date index.
+-- The shipping list of one shop reads the shop's shipped orders of the period in date order,
+-- with the columns it lists. Keyed by the shop's name in capitals, which matches as the column
+-- compares (ASCII letters in either case), so that only a statement asking for upper(Shop)
+-- reads it: a statement testing Shop and a date keeps its date index. (The reports by shop and
+-- order date read the kept day totals now.)
 CREATE INDEX zt_Trade_upperShop_sndTime ON zt_Trade (upper(Shop), sndTime, RecID, Shop, bSnd,
     RcvValue, drawbackValue, Profit, CustomerID, CustomerName, sndStyle, PostID, PostFee2);
-CREATE INDEX zt_Trade_upperShop_TradeTime ON zt_Trade (upper(Shop), TradeTime, Shop, TradeStatus,
-    RcvValue, drawbackValue, Rate);
+DROP INDEX IF EXISTS zt_Trade_upperShop_TradeTime;
 -- The customer contribution sums the complete orders per buyer, then looks up each buyer's
 -- class, grade and city; the dashboard sums what the open orders still owe.
 CREATE INDEX zt_Trade_TradeStatus_figures ON zt_Trade (TradeStatus, CustomerID, Profit, RcvValue,
@@ -1325,6 +1327,9 @@ CREATE INDEX zt_Goods_GoodsNO ON zt_Goods (GoodsNO);
 CREATE INDEX zt_Goods_barCode ON zt_Goods (barCode);
 -- The ledgers and the sales detail filter lines by the goods of one class.
 CREATE INDEX zt_Goods_Class ON zt_Goods (Class);
+-- The goods statistics name each goods number of their sums by the first catalogue row of it,
+-- and put it in its class, from the index alone rather than from every goods row.
+CREATE INDEX zt_Goods_GoodsNO_labels ON zt_Goods (GoodsNO, RecID, Name, Class);
 CREATE INDEX zt_GoodsFit_GoodsNO ON zt_GoodsFit (GoodsNO);
 CREATE INDEX zt_GoodsFit_ID ON zt_GoodsFit (ID);
 CREATE INDEX zt_GoodsFit_Detail_ID ON zt_GoodsFit_Detail (ID);
@@ -1361,11 +1366,32 @@ CREATE INDEX zt_StockCheck_Detail_GoodsNO ON zt_StockCheck_Detail (GoodsNO);
 CREATE INDEX zt_StockChgLog_GoodsNO ON zt_StockChgLog (GoodsNO);
 CREATE INDEX zt_CustomerScore_Customer ON zt_CustomerScore (Customer);
 CREATE INDEX zt_preDeposit_Customer ON zt_preDeposit (Customer);
--- The points and pre-deposit reports read a period's entries in customer order, with the
--- columns they show, so that each entry finds its customer next to the one before.
-CREATE INDEX zt_CustomerScore_Customer_rows ON zt_CustomerScore (Customer, "Date", Score, Remark);
-CREATE INDEX zt_preDeposit_Customer_rows ON zt_preDeposit (Customer, "Date", "Type", "Value",
-    remark, Remaining);
+-- The statistics that list rows read each row's columns from one of these, in the order they
+-- list them, rather than the order's or customer's whole row from anywhere in the file: a
+-- period's range of an index lies together, and grows at its end.
+-- The shipping announcement: the shipped orders by shipping date, as it lists them (an order
+-- not yet shipped has no entry, so registering one writes none).
+CREATE INDEX zt_Trade_sndTime_notice ON zt_Trade (sndTime, RecID, CustomerID, sndStyle, PostID)
+    WHERE sndTime IS NOT NULL;
+-- The order ranking: the finished orders of a period with the figures it ranks them by and
+-- the key of the order a double click opens.
+CREATE INDEX zt_Trade_overTime_ranking ON zt_Trade (overTime, TradeStatus, TradeNO, TradeValue,
+    PostFee2, Profit, ID) WHERE overTime IS NOT NULL;
+-- The points and pre-deposit reports: a month's entries in customer order, with the columns
+-- they show, so that each entry finds its customer next to the one before, and a period reads
+-- the ranges of its months. A statement must ask for substr("Date", 1, 7) to use them.
+CREATE INDEX zt_CustomerScore_Month_rows ON zt_CustomerScore (substr("Date", 1, 7), Customer,
+    "Date", Score, Remark);
+CREATE INDEX zt_preDeposit_Month_rows ON zt_preDeposit (substr("Date", 1, 7), Customer, "Date",
+    "Type", "Value", remark, Remaining);
+-- Their older customer-first forms, which read every entry of all time whatever the period;
+-- the start-up drops them from an older file.
+DROP INDEX IF EXISTS zt_CustomerScore_Customer_rows;
+DROP INDEX IF EXISTS zt_preDeposit_Customer_rows;
+-- The customer ranking: the customers it lists, with their totals. A statement must repeat the
+-- condition as it stands here to use it.
+CREATE INDEX zt_Customer_ranking ON zt_Customer (customerID, Name, times, amount, Profit, score)
+    WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0;
 CREATE INDEX zt_COD_TradeID ON zt_COD (TradeID);
 CREATE INDEX qv_TradeLog_TradeNO ON qv_TradeLog (TradeNO);
 CREATE INDEX qv_TradeLog_OrderID ON qv_TradeLog (OrderID);
@@ -1476,6 +1502,179 @@ SELECT d.RecID, h.ID, h."Date", h.BillID, d.GoodsNO, d.Name, d.Spec, d.Unit, d.S
     d.StockCheck, d.Price, d."Money"
 FROM zt_StockCheck_Detail d
 JOIN zt_StockCheck h ON h.ID = d.BillID;
+
+-- Order totals per date and day, kept by triggers, so that the reports of a period by order date
+-- read one row per day, shop and state rather than every order of the period. Each order counts
+-- once under each of its dates that is set (Basis, the date column's name; "Day", the date as
+-- the column holds it, or for TradeTime, which holds the time of day too, its first ten
+-- characters, which fall in a range of whole days exactly when the time does) with the shop
+-- and, for the shipping date, the shipping style as spelt, under the state the reports of that
+-- date test: not cancelled (TradeTime), shipped (sndTime, both states kept), paid (RcvTime, paid
+-- orders alone) and complete (overTime, complete orders alone). The amounts are whole
+-- ten-thousandths, the amount at the order's rate whole hundred-millionths, and the days from
+-- registration whole milliseconds, so the kept sums are exact whatever the order of the writes;
+-- a date basis keeps only the figures its reports sum. As for the line totals below, the
+-- triggers take an order's parts out before it changes or goes and put them in again after,
+-- through the "_moves" view, a change only the parts of the dates whose figures it touches; a
+-- row whose Orders falls to 0 goes. An empty (NULL) shop is kept as
+-- the empty blob x'', which no text equals. Each part reads the covering index of its date when
+-- the table is made for a file with orders (the stage kept out of the index choice by "+").
+CREATE TABLE zt_Trade_days (
+    Basis TEXT NOT NULL,
+    "Day" TEXT NOT NULL,
+    State INTEGER NOT NULL,
+    Shop TEXT COLLATE NOCASE NOT NULL,
+    Style TEXT NOT NULL,
+    Orders INTEGER NOT NULL,
+    Net INTEGER NOT NULL,
+    Received INTEGER NOT NULL,
+    RateNet INTEGER NOT NULL,
+    Profit INTEGER NOT NULL,
+    PostFee INTEGER NOT NULL,
+    PostFee2 INTEGER NOT NULL,
+    goodsCost INTEGER NOT NULL,
+    otherFee INTEGER NOT NULL,
+    ToFinish INTEGER NOT NULL,
+    ToPayment INTEGER NOT NULL,
+    ToShipping INTEGER NOT NULL,
+    PRIMARY KEY (Basis, "Day", State, Shop, Style)
+) WITHOUT ROWID;
+CREATE VIEW zt_Trade_days_parts AS
+SELECT t.RecID AS HeadID, 'TradeTime' AS Basis, substr(t.TradeTime, 1, 10) AS "Day",
+    coalesce(t.TradeStatus <> '交易取消', 0) AS State, coalesce(t.Shop, x'') COLLATE NOCASE AS Shop,
+    '' AS Style, 1 AS Orders, 0 AS Net, 0 AS Received,
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0) AS RateNet,
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0) AS Profit, 0 AS PostFee, 0 AS PostFee2,
+    0 AS goodsCost, 0 AS otherFee, 0 AS ToFinish, 0 AS ToPayment, 0 AS ToShipping
+FROM zt_Trade t WHERE t.TradeTime <> ''
+UNION ALL
+SELECT t.RecID, 'sndTime', t.sndTime, coalesce(t.bSnd = 1, 0),
+    coalesce(t.Shop, x'') COLLATE NOCASE, coalesce(t.sndStyle, '') COLLATE BINARY, 1,
+    coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER), 0), 0,
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.PostFee * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.PostFee2 * 10000) AS INTEGER), 0), 0, 0, 0, 0, 0
+FROM zt_Trade t WHERE t.sndTime <> ''
+UNION ALL
+SELECT t.RecID, 'RcvTime', t.RcvTime, 1, coalesce(t.Shop, x'') COLLATE NOCASE, '',
+    1, 0, coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER), 0),
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0), 0, 0, 0, 0, 0, 0, 0
+FROM zt_Trade t WHERE t.RcvTime <> '' AND t.bRcv = 1
+UNION ALL
+SELECT t.RecID, 'overTime', t.overTime, 1, coalesce(t.Shop, x'') COLLATE NOCASE,
+    '', 1, 0, coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER), 0),
+    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
+        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
+        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0), 0, 0,
+    coalesce(CAST(round(t.goodsCost * 10000) AS INTEGER), 0),
+    coalesce(CAST(round(t.otherFee * 10000) AS INTEGER), 0),
+    coalesce(CAST(round((julianday(t.overTime) - julianday(t.TradeTime)) * 86400000)
+        AS INTEGER), 0),
+    coalesce(CAST(round((julianday(t.RcvTime) - julianday(t.TradeTime)) * 86400000)
+        AS INTEGER), 0),
+    coalesce(CAST(round((julianday(t.sndTime) - julianday(t.TradeTime)) * 86400000)
+        AS INTEGER), 0)
+FROM zt_Trade t WHERE t.overTime <> '' AND +t.TradeStatus = '交易完成';
+CREATE VIEW zt_Trade_days_moves AS
+SELECT 0 AS Sign, * FROM zt_Trade_days_parts WHERE 0;
+CREATE TRIGGER zt_Trade_days_move INSTEAD OF INSERT ON zt_Trade_days_moves BEGIN
+    INSERT INTO zt_Trade_days (Basis, "Day", State, Shop, Style, Orders, Net, Received, RateNet,
+        Profit, PostFee, PostFee2, goodsCost, otherFee, ToFinish, ToPayment, ToShipping)
+    VALUES (new.Basis, new."Day", new.State, new.Shop, new.Style, new.Sign,
+        new.Sign * new.Net, new.Sign * new.Received, new.Sign * new.RateNet,
+        new.Sign * new.Profit, new.Sign * new.PostFee, new.Sign * new.PostFee2,
+        new.Sign * new.goodsCost, new.Sign * new.otherFee, new.Sign * new.ToFinish,
+        new.Sign * new.ToPayment, new.Sign * new.ToShipping)
+    ON CONFLICT (Basis, "Day", State, Shop, Style) DO UPDATE SET Orders = Orders + excluded.Orders,
+        Net = Net + excluded.Net, Received = Received + excluded.Received,
+        RateNet = RateNet + excluded.RateNet, Profit = Profit + excluded.Profit,
+        PostFee = PostFee + excluded.PostFee, PostFee2 = PostFee2 + excluded.PostFee2,
+        goodsCost = goodsCost + excluded.goodsCost, otherFee = otherFee + excluded.otherFee,
+        ToFinish = ToFinish + excluded.ToFinish, ToPayment = ToPayment + excluded.ToPayment,
+        ToShipping = ToShipping + excluded.ToShipping;
+    DELETE FROM zt_Trade_days
+    WHERE Basis = new.Basis AND "Day" = new."Day" AND State = new.State AND Shop = new.Shop
+        AND Style = new.Style AND Orders <= 0;
+END;
+INSERT INTO zt_Trade_days
+SELECT Basis, "Day", State, Shop, Style, count(*), sum(Net), sum(Received), sum(RateNet),
+    sum(Profit), sum(PostFee), sum(PostFee2), sum(goodsCost), sum(otherFee), sum(ToFinish),
+    sum(ToPayment), sum(ToShipping)
+FROM zt_Trade_days_parts GROUP BY Basis, "Day", State, Shop, Style;
+CREATE TRIGGER zt_Trade_days_head_in AFTER INSERT ON zt_Trade BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT 1, * FROM zt_Trade_days_parts WHERE HeadID = new.RecID;
+END;
+CREATE TRIGGER zt_Trade_days_head_out BEFORE DELETE ON zt_Trade BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT -1, * FROM zt_Trade_days_parts WHERE HeadID = old.RecID;
+END;
+CREATE TRIGGER zt_Trade_days_head_old BEFORE UPDATE OF RecID, TradeTime, sndTime, RcvTime,
+    overTime, TradeStatus, bSnd, bRcv, Shop, sndStyle, RcvValue, drawbackValue, Rate, Profit,
+    PostFee, PostFee2, goodsCost, otherFee ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.TradeTime IS NOT new.TradeTime
+    OR old.sndTime IS NOT new.sndTime OR old.RcvTime IS NOT new.RcvTime
+    OR old.overTime IS NOT new.overTime OR old.TradeStatus IS NOT new.TradeStatus
+    OR old.bSnd IS NOT new.bSnd OR old.bRcv IS NOT new.bRcv OR old.Shop IS NOT new.Shop
+    OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.RcvValue IS NOT new.RcvValue
+    OR old.drawbackValue IS NOT new.drawbackValue OR old.Rate IS NOT new.Rate
+    OR old.Profit IS NOT new.Profit OR old.PostFee IS NOT new.PostFee
+    OR old.PostFee2 IS NOT new.PostFee2 OR old.goodsCost IS NOT new.goodsCost
+    OR old.otherFee IS NOT new.otherFee BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT -1, * FROM zt_Trade_days_parts WHERE HeadID = old.RecID
+        AND (old.RecID IS NOT new.RecID OR old.Shop IS NOT new.Shop
+        OR old.RcvValue IS NOT new.RcvValue OR old.drawbackValue IS NOT new.drawbackValue
+        OR old.Rate IS NOT new.Rate OR old.Profit IS NOT new.Profit
+        OR Basis = 'TradeTime' AND (old.TradeTime IS NOT new.TradeTime
+            OR old.TradeStatus IS NOT new.TradeStatus)
+        OR Basis = 'sndTime' AND (old.sndTime IS NOT new.sndTime OR old.bSnd IS NOT new.bSnd
+            OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.PostFee IS NOT new.PostFee
+            OR old.PostFee2 IS NOT new.PostFee2)
+        OR Basis = 'RcvTime' AND (old.RcvTime IS NOT new.RcvTime OR old.bRcv IS NOT new.bRcv)
+        OR Basis = 'overTime' AND (old.overTime IS NOT new.overTime
+            OR old.TradeStatus IS NOT new.TradeStatus OR old.goodsCost IS NOT new.goodsCost
+            OR old.otherFee IS NOT new.otherFee OR old.TradeTime IS NOT new.TradeTime
+            OR old.RcvTime IS NOT new.RcvTime OR old.sndTime IS NOT new.sndTime));
+END;
+CREATE TRIGGER zt_Trade_days_head_new AFTER UPDATE OF RecID, TradeTime, sndTime, RcvTime,
+    overTime, TradeStatus, bSnd, bRcv, Shop, sndStyle, RcvValue, drawbackValue, Rate, Profit,
+    PostFee, PostFee2, goodsCost, otherFee ON zt_Trade
+WHEN old.RecID IS NOT new.RecID OR old.TradeTime IS NOT new.TradeTime
+    OR old.sndTime IS NOT new.sndTime OR old.RcvTime IS NOT new.RcvTime
+    OR old.overTime IS NOT new.overTime OR old.TradeStatus IS NOT new.TradeStatus
+    OR old.bSnd IS NOT new.bSnd OR old.bRcv IS NOT new.bRcv OR old.Shop IS NOT new.Shop
+    OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.RcvValue IS NOT new.RcvValue
+    OR old.drawbackValue IS NOT new.drawbackValue OR old.Rate IS NOT new.Rate
+    OR old.Profit IS NOT new.Profit OR old.PostFee IS NOT new.PostFee
+    OR old.PostFee2 IS NOT new.PostFee2 OR old.goodsCost IS NOT new.goodsCost
+    OR old.otherFee IS NOT new.otherFee BEGIN
+    INSERT INTO zt_Trade_days_moves
+    SELECT 1, * FROM zt_Trade_days_parts WHERE HeadID = new.RecID
+        AND (old.RecID IS NOT new.RecID OR old.Shop IS NOT new.Shop
+        OR old.RcvValue IS NOT new.RcvValue OR old.drawbackValue IS NOT new.drawbackValue
+        OR old.Rate IS NOT new.Rate OR old.Profit IS NOT new.Profit
+        OR Basis = 'TradeTime' AND (old.TradeTime IS NOT new.TradeTime
+            OR old.TradeStatus IS NOT new.TradeStatus)
+        OR Basis = 'sndTime' AND (old.sndTime IS NOT new.sndTime OR old.bSnd IS NOT new.bSnd
+            OR old.sndStyle IS NOT new.sndStyle COLLATE BINARY OR old.PostFee IS NOT new.PostFee
+            OR old.PostFee2 IS NOT new.PostFee2)
+        OR Basis = 'RcvTime' AND (old.RcvTime IS NOT new.RcvTime OR old.bRcv IS NOT new.bRcv)
+        OR Basis = 'overTime' AND (old.overTime IS NOT new.overTime
+            OR old.TradeStatus IS NOT new.TradeStatus OR old.goodsCost IS NOT new.goodsCost
+            OR old.otherFee IS NOT new.otherFee OR old.TradeTime IS NOT new.TradeTime
+            OR old.RcvTime IS NOT new.RcvTime OR old.sndTime IS NOT new.sndTime));
+END;
 
 -- Text search. Trigram indexes of the columns the order and customer searches look into, kept
 -- current by triggers. A search for three characters or more takes its candidates from here and
@@ -1646,6 +1845,12 @@ END;
 -- whose Lines falls to 0 goes). An empty (NULL) key text is kept as the empty blob x'', which
 -- no text equals, and an empty date as ''. The start-up brings an older file up to date with
 -- these statements, as for the text indexes.
+-- The day tables lie day first, so that a period's days are read where they lie, whatever the
+-- shop holds before and after them. Each has a twin per month ("_months", the first seven
+-- characters of the day) kept by triggers on the day table from its rows, whose keys never
+-- change (their own trigger only adds to their sums): a year's months lie together there, goods
+-- number first, so the whole months of a long period are summed per goods number in the order
+-- they lie, one row per goods and month rather than per day.
 
 -- The order lines per goods number, shipping day (the first ten characters of sndTime),
 -- shop, and the two states the statistics ask of the order: not cancelled (Live) and
@@ -1664,7 +1869,7 @@ CREATE TABLE zt_TradeGoods_snd_days (
     Value_sellback REAL NOT NULL,
     Net_Count REAL NOT NULL,
     Net_Value REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Shop, Live, Shipped)
+    PRIMARY KEY ("Day", GoodsNO, Shop, Live, Shipped)
 ) WITHOUT ROWID;
 CREATE VIEW zt_TradeGoods_snd_days_parts AS
 SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -1685,7 +1890,7 @@ CREATE TRIGGER zt_TradeGoods_snd_days_move INSTEAD OF INSERT ON zt_TradeGoods_sn
         new.Sign * new."Count", new.Sign * new.Total, new.Sign * new.Profit,
         new.Sign * new.Count_sellback, new.Sign * new.Value_sellback, new.Sign * new.Net_Count,
         new.Sign * new.Net_Value)
-    ON CONFLICT (GoodsNO, "Day", Shop, Live, Shipped) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Shop, Live, Shipped) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
         Profit = Profit + excluded.Profit,
         Count_sellback = Count_sellback + excluded.Count_sellback,
@@ -1698,7 +1903,7 @@ END;
 INSERT INTO zt_TradeGoods_snd_days
 SELECT GoodsNO, "Day", Shop, Live, Shipped, count(*), sum("Count"), sum(Total), sum(Profit),
     sum(Count_sellback), sum(Value_sellback), sum(Net_Count), sum(Net_Value)
-FROM zt_TradeGoods_snd_days_parts GROUP BY GoodsNO, "Day", Shop, Live, Shipped;
+FROM zt_TradeGoods_snd_days_parts GROUP BY "Day", GoodsNO, Shop, Live, Shipped;
 CREATE TRIGGER zt_TradeGoods_snd_days_line_in AFTER INSERT ON zt_TradeGoods BEGIN
     INSERT INTO zt_TradeGoods_snd_days_moves
     SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE LineID = new.RecID;
@@ -1754,6 +1959,75 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     OR coalesce(old.bSnd = 1, 0) IS NOT coalesce(new.bSnd = 1, 0) BEGIN
     INSERT INTO zt_TradeGoods_snd_days_moves
     SELECT 1, * FROM zt_TradeGoods_snd_days_parts WHERE HeadID = new.RecID;
+END;
+
+-- The same per month, for the shipping days of whole months.
+CREATE TABLE zt_TradeGoods_snd_months (
+    "Year" TEXT NOT NULL,
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Month" TEXT NOT NULL,
+    Shop TEXT COLLATE NOCASE NOT NULL,
+    Live INTEGER NOT NULL,
+    Shipped INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    Profit REAL NOT NULL,
+    Count_sellback REAL NOT NULL,
+    Value_sellback REAL NOT NULL,
+    Net_Count REAL NOT NULL,
+    Net_Value REAL NOT NULL,
+    PRIMARY KEY ("Year", GoodsNO, "Month", Shop, Live, Shipped)
+) WITHOUT ROWID;
+INSERT INTO zt_TradeGoods_snd_months
+SELECT substr("Day", 1, 4), GoodsNO, substr("Day", 1, 7), Shop, Live, Shipped, sum(Lines),
+    sum("Count"), sum(Total), sum(Profit), sum(Count_sellback), sum(Value_sellback), sum(Net_Count),
+    sum(Net_Value)
+FROM zt_TradeGoods_snd_days GROUP BY 1, 2, 3, Shop, Live, Shipped;
+CREATE TRIGGER zt_TradeGoods_snd_months_day_in AFTER INSERT ON zt_TradeGoods_snd_days BEGIN
+    INSERT INTO zt_TradeGoods_snd_months ("Year", GoodsNO, "Month", Shop, Live, Shipped, Lines,
+        "Count", Total, Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Shop, new.Live,
+        new.Shipped, new.Lines, new."Count", new.Total, new.Profit, new.Count_sellback,
+        new.Value_sellback, new.Net_Count, new.Net_Value)
+    ON CONFLICT ("Year", GoodsNO, "Month", Shop, Live, Shipped) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_months_day_change AFTER UPDATE ON zt_TradeGoods_snd_days BEGIN
+    INSERT INTO zt_TradeGoods_snd_months ("Year", GoodsNO, "Month", Shop, Live, Shipped, Lines,
+        "Count", Total, Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Shop, new.Live,
+        new.Shipped, new.Lines - old.Lines, new."Count" - old."Count", new.Total - old.Total,
+        new.Profit - old.Profit, new.Count_sellback - old.Count_sellback,
+        new.Value_sellback - old.Value_sellback, new.Net_Count - old.Net_Count,
+        new.Net_Value - old.Net_Value)
+    ON CONFLICT ("Year", GoodsNO, "Month", Shop, Live, Shipped) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+END;
+CREATE TRIGGER zt_TradeGoods_snd_months_day_out AFTER DELETE ON zt_TradeGoods_snd_days BEGIN
+    INSERT INTO zt_TradeGoods_snd_months ("Year", GoodsNO, "Month", Shop, Live, Shipped, Lines,
+        "Count", Total, Profit, Count_sellback, Value_sellback, Net_Count, Net_Value)
+    VALUES (substr(old."Day", 1, 4), old.GoodsNO, substr(old."Day", 1, 7), old.Shop, old.Live,
+        old.Shipped, -old.Lines, -old."Count", -old.Total, -old.Profit, -old.Count_sellback,
+        -old.Value_sellback, -old.Net_Count, -old.Net_Value)
+    ON CONFLICT ("Year", GoodsNO, "Month", Shop, Live, Shipped) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, Profit = Profit + excluded.Profit,
+        Count_sellback = Count_sellback + excluded.Count_sellback,
+        Value_sellback = Value_sellback + excluded.Value_sellback,
+        Net_Count = Net_Count + excluded.Net_Count, Net_Value = Net_Value + excluded.Net_Value;
+    DELETE FROM zt_TradeGoods_snd_months
+    WHERE "Year" = substr(old."Day", 1, 4) AND GoodsNO = old.GoodsNO
+        AND "Month" = substr(old."Day", 1, 7) AND Shop = old.Shop AND Live = old.Live
+        AND Shipped = old.Shipped AND Lines <= 0;
 END;
 
 -- The order lines of every shipped order (bSnd) per goods number, whatever the day: what
@@ -1834,7 +2108,7 @@ CREATE TABLE zt_TradeGoods_over_days (
     "Count" REAL NOT NULL,
     Total REAL NOT NULL,
     Profit REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Completed)
+    PRIMARY KEY ("Day", GoodsNO, Completed)
 ) WITHOUT ROWID;
 CREATE VIEW zt_TradeGoods_over_days_parts AS
 SELECT a.RecID AS LineID, t.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -1848,7 +2122,7 @@ CREATE TRIGGER zt_TradeGoods_over_days_move INSTEAD OF INSERT ON zt_TradeGoods_o
     INSERT INTO zt_TradeGoods_over_days (GoodsNO, "Day", Completed, Lines, "Count", Total, Profit)
     VALUES (new.GoodsNO, new."Day", new.Completed, new.Sign, new.Sign * new."Count",
         new.Sign * new.Total, new.Sign * new.Profit)
-    ON CONFLICT (GoodsNO, "Day", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
         Profit = Profit + excluded.Profit;
     DELETE FROM zt_TradeGoods_over_days
@@ -1857,7 +2131,7 @@ CREATE TRIGGER zt_TradeGoods_over_days_move INSTEAD OF INSERT ON zt_TradeGoods_o
 END;
 INSERT INTO zt_TradeGoods_over_days
 SELECT GoodsNO, "Day", Completed, count(*), sum("Count"), sum(Total), sum(Profit)
-FROM zt_TradeGoods_over_days_parts GROUP BY GoodsNO, "Day", Completed;
+FROM zt_TradeGoods_over_days_parts GROUP BY "Day", GoodsNO, Completed;
 CREATE TRIGGER zt_TradeGoods_over_days_line_in AFTER INSERT ON zt_TradeGoods BEGIN
     INSERT INTO zt_TradeGoods_over_days_moves
     SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE LineID = new.RecID;
@@ -1907,6 +2181,54 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     SELECT 1, * FROM zt_TradeGoods_over_days_parts WHERE HeadID = new.RecID;
 END;
 
+-- The same per month, for the finish days of whole months.
+CREATE TABLE zt_TradeGoods_over_months (
+    "Year" TEXT NOT NULL,
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Month" TEXT NOT NULL,
+    Completed INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    Profit REAL NOT NULL,
+    PRIMARY KEY ("Year", GoodsNO, "Month", Completed)
+) WITHOUT ROWID;
+INSERT INTO zt_TradeGoods_over_months
+SELECT substr("Day", 1, 4), GoodsNO, substr("Day", 1, 7), Completed, sum(Lines), sum("Count"),
+    sum(Total), sum(Profit)
+FROM zt_TradeGoods_over_days GROUP BY 1, 2, 3, Completed;
+CREATE TRIGGER zt_TradeGoods_over_months_day_in AFTER INSERT ON zt_TradeGoods_over_days BEGIN
+    INSERT INTO zt_TradeGoods_over_months ("Year", GoodsNO, "Month", Completed, Lines, "Count",
+        Total, Profit)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Completed, new.Lines,
+        new."Count", new.Total, new.Profit)
+    ON CONFLICT ("Year", GoodsNO, "Month", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+END;
+CREATE TRIGGER zt_TradeGoods_over_months_day_change AFTER UPDATE ON zt_TradeGoods_over_days BEGIN
+    INSERT INTO zt_TradeGoods_over_months ("Year", GoodsNO, "Month", Completed, Lines, "Count",
+        Total, Profit)
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Completed,
+        new.Lines - old.Lines, new."Count" - old."Count", new.Total - old.Total,
+        new.Profit - old.Profit)
+    ON CONFLICT ("Year", GoodsNO, "Month", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+END;
+CREATE TRIGGER zt_TradeGoods_over_months_day_out AFTER DELETE ON zt_TradeGoods_over_days BEGIN
+    INSERT INTO zt_TradeGoods_over_months ("Year", GoodsNO, "Month", Completed, Lines, "Count",
+        Total, Profit)
+    VALUES (substr(old."Day", 1, 4), old.GoodsNO, substr(old."Day", 1, 7), old.Completed,
+        -old.Lines, -old."Count", -old.Total, -old.Profit)
+    ON CONFLICT ("Year", GoodsNO, "Month", Completed) DO UPDATE SET Lines = Lines + excluded.Lines,
+        "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
+        Profit = Profit + excluded.Profit;
+    DELETE FROM zt_TradeGoods_over_months
+    WHERE "Year" = substr(old."Day", 1, 4) AND GoodsNO = old.GoodsNO
+        AND "Month" = substr(old."Day", 1, 7) AND Completed = old.Completed AND Lines <= 0;
+END;
+
 -- The stock-out bill lines per goods number, bill day (the first ten characters of
 -- "Date"), reason and whether the bill is approved (Approved).
 CREATE TABLE zt_StockOut_Detail_days (
@@ -1918,7 +2240,7 @@ CREATE TABLE zt_StockOut_Detail_days (
     "Count" REAL NOT NULL,
     Total REAL NOT NULL,
     "Value" REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Reason, Approved)
+    PRIMARY KEY ("Day", GoodsNO, Reason, Approved)
 ) WITHOUT ROWID;
 CREATE VIEW zt_StockOut_Detail_days_parts AS
 SELECT a.RecID AS LineID, b.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -1934,7 +2256,7 @@ CREATE TRIGGER zt_StockOut_Detail_days_move INSTEAD OF INSERT ON zt_StockOut_Det
         "Value")
     VALUES (new.GoodsNO, new."Day", new.Reason, new.Approved, new.Sign, new.Sign * new."Count",
         new.Sign * new.Total, new.Sign * new."Value")
-    ON CONFLICT (GoodsNO, "Day", Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total,
         "Value" = "Value" + excluded."Value";
     DELETE FROM zt_StockOut_Detail_days
@@ -1943,7 +2265,7 @@ CREATE TRIGGER zt_StockOut_Detail_days_move INSTEAD OF INSERT ON zt_StockOut_Det
 END;
 INSERT INTO zt_StockOut_Detail_days
 SELECT GoodsNO, "Day", Reason, Approved, count(*), sum("Count"), sum(Total), sum("Value")
-FROM zt_StockOut_Detail_days_parts GROUP BY GoodsNO, "Day", Reason, Approved;
+FROM zt_StockOut_Detail_days_parts GROUP BY "Day", GoodsNO, Reason, Approved;
 CREATE TRIGGER zt_StockOut_Detail_days_line_in AFTER INSERT ON zt_StockOut_Detail BEGIN
     INSERT INTO zt_StockOut_Detail_days_moves
     SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE LineID = new.RecID;
@@ -1995,6 +2317,56 @@ WHEN old.RecID IS NOT new.RecID OR old.ID IS NOT new.ID
     SELECT 1, * FROM zt_StockOut_Detail_days_parts WHERE HeadID = new.RecID;
 END;
 
+-- The same per month, for the bill days of whole months.
+CREATE TABLE zt_StockOut_Detail_months (
+    "Year" TEXT NOT NULL,
+    GoodsNO TEXT COLLATE NOCASE NOT NULL,
+    "Month" TEXT NOT NULL,
+    Reason TEXT COLLATE NOCASE NOT NULL,
+    Approved INTEGER NOT NULL,
+    Lines INTEGER NOT NULL,
+    "Count" REAL NOT NULL,
+    Total REAL NOT NULL,
+    "Value" REAL NOT NULL,
+    PRIMARY KEY ("Year", GoodsNO, "Month", Reason, Approved)
+) WITHOUT ROWID;
+INSERT INTO zt_StockOut_Detail_months
+SELECT substr("Day", 1, 4), GoodsNO, substr("Day", 1, 7), Reason, Approved, sum(Lines),
+    sum("Count"), sum(Total), sum("Value")
+FROM zt_StockOut_Detail_days GROUP BY 1, 2, 3, Reason, Approved;
+CREATE TRIGGER zt_StockOut_Detail_months_day_in AFTER INSERT ON zt_StockOut_Detail_days BEGIN
+    INSERT INTO zt_StockOut_Detail_months ("Year", GoodsNO, "Month", Reason, Approved, Lines,
+        "Count", Total, "Value")
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Reason, new.Approved,
+        new.Lines, new."Count", new.Total, new."Value")
+    ON CONFLICT ("Year", GoodsNO, "Month", Reason, Approved) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, "Value" = "Value" + excluded."Value";
+END;
+CREATE TRIGGER zt_StockOut_Detail_months_day_change AFTER UPDATE ON zt_StockOut_Detail_days BEGIN
+    INSERT INTO zt_StockOut_Detail_months ("Year", GoodsNO, "Month", Reason, Approved, Lines,
+        "Count", Total, "Value")
+    VALUES (substr(new."Day", 1, 4), new.GoodsNO, substr(new."Day", 1, 7), new.Reason, new.Approved,
+        new.Lines - old.Lines, new."Count" - old."Count", new.Total - old.Total,
+        new."Value" - old."Value")
+    ON CONFLICT ("Year", GoodsNO, "Month", Reason, Approved) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, "Value" = "Value" + excluded."Value";
+END;
+CREATE TRIGGER zt_StockOut_Detail_months_day_out AFTER DELETE ON zt_StockOut_Detail_days BEGIN
+    INSERT INTO zt_StockOut_Detail_months ("Year", GoodsNO, "Month", Reason, Approved, Lines,
+        "Count", Total, "Value")
+    VALUES (substr(old."Day", 1, 4), old.GoodsNO, substr(old."Day", 1, 7), old.Reason, old.Approved,
+        -old.Lines, -old."Count", -old.Total, -old."Value")
+    ON CONFLICT ("Year", GoodsNO, "Month", Reason, Approved) DO UPDATE SET
+        Lines = Lines + excluded.Lines, "Count" = "Count" + excluded."Count",
+        Total = Total + excluded.Total, "Value" = "Value" + excluded."Value";
+    DELETE FROM zt_StockOut_Detail_months
+    WHERE "Year" = substr(old."Day", 1, 4) AND GoodsNO = old.GoodsNO
+        AND "Month" = substr(old."Day", 1, 7) AND Reason = old.Reason AND Approved = old.Approved
+        AND Lines <= 0;
+END;
+
 -- The stock-in bill lines per goods number, bill day, reason and whether the bill is
 -- approved (Approved); their money summed as Total.
 CREATE TABLE zt_StockIN_Detail_days (
@@ -2005,7 +2377,7 @@ CREATE TABLE zt_StockIN_Detail_days (
     Lines INTEGER NOT NULL,
     "Count" REAL NOT NULL,
     Total REAL NOT NULL,
-    PRIMARY KEY (GoodsNO, "Day", Reason, Approved)
+    PRIMARY KEY ("Day", GoodsNO, Reason, Approved)
 ) WITHOUT ROWID;
 CREATE VIEW zt_StockIN_Detail_days_parts AS
 SELECT a.RecID AS LineID, b.RecID AS HeadID, coalesce(a.GoodsNO, x'') COLLATE NOCASE AS GoodsNO,
@@ -2019,7 +2391,7 @@ CREATE TRIGGER zt_StockIN_Detail_days_move INSTEAD OF INSERT ON zt_StockIN_Detai
     INSERT INTO zt_StockIN_Detail_days (GoodsNO, "Day", Reason, Approved, Lines, "Count", Total)
     VALUES (new.GoodsNO, new."Day", new.Reason, new.Approved, new.Sign, new.Sign * new."Count",
         new.Sign * new.Total)
-    ON CONFLICT (GoodsNO, "Day", Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
+    ON CONFLICT ("Day", GoodsNO, Reason, Approved) DO UPDATE SET Lines = Lines + excluded.Lines,
         "Count" = "Count" + excluded."Count", Total = Total + excluded.Total;
     DELETE FROM zt_StockIN_Detail_days
     WHERE GoodsNO = new.GoodsNO AND "Day" = new."Day" AND Reason = new.Reason
@@ -2027,7 +2399,7 @@ CREATE TRIGGER zt_StockIN_Detail_days_move INSTEAD OF INSERT ON zt_StockIN_Detai
 END;
 INSERT INTO zt_StockIN_Detail_days
 SELECT GoodsNO, "Day", Reason, Approved, count(*), sum("Count"), sum(Total)
-FROM zt_StockIN_Detail_days_parts GROUP BY GoodsNO, "Day", Reason, Approved;
+FROM zt_StockIN_Detail_days_parts GROUP BY "Day", GoodsNO, Reason, Approved;
 CREATE TRIGGER zt_StockIN_Detail_days_line_in AFTER INSERT ON zt_StockIN_Detail BEGIN
     INSERT INTO zt_StockIN_Detail_days_moves
     SELECT 1, * FROM zt_StockIN_Detail_days_parts WHERE LineID = new.RecID;

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -30,7 +31,7 @@ QStringList schemaStatements()
 
 // The schema's statements that make the trigger-kept table `table`: the table, the INSERT that
 // fills it and the views and triggers named after it, in the schema's order.
-QStringList statementsOf(const QString &table)
+QStringList findStatementsOf(const QString &table)
 {
     static const QStringList all = schemaStatements();
     const QString name = QRegularExpression::escape(table);
@@ -47,6 +48,19 @@ QStringList statementsOf(const QString &table)
     return statements;
 }
 
+// The same, found once for every kept table.
+QStringList statementsOf(const QString &table)
+{
+    static const QHash<QString, QStringList> kept = [] {
+        QHash<QString, QStringList> found;
+        for (const QString &name : TriggerKeptTables())
+            found.insert(name, findStatementsOf(name));
+        return found;
+    }();
+    const auto known = kept.constFind(table);
+    return known != kept.cend() ? known.value() : findStatementsOf(table);
+}
+
 // The names of the objects of `kind` ("TRIGGER" or "VIEW") that `statements` make.
 QStringList madeNames(const QStringList &statements, const QString &kind)
 {
@@ -61,26 +75,115 @@ QStringList madeNames(const QStringList &statements, const QString &kind)
     return names;
 }
 
-bool isComplete(const QString &connName, const QString &table, const QStringList &triggers,
-                const QStringList &views)
+// A CREATE statement as SQLite keeps it in sqlite_master (the words before the name in capitals,
+// no closing semicolon), every run of white space one blank: the same definition whatever the
+// layout of its text.
+QString definitionOf(const QString &statement)
 {
-    if (!Db::tableExists(connName, table))
-        return false;
-    const auto has = [&connName](const char *type, const QString &name) {
-        return Db::exists(connName,
-                          QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? "
-                                         "AND name = ? COLLATE NOCASE"),
-                          {QString::fromLatin1(type), name});
-    };
-    for (const QString &trigger : triggers) {
-        if (!has("trigger", trigger))
-            return false;
-    }
-    for (const QString &view : views) {
-        if (!has("view", view))
+    static const QRegularExpression head(
+        QStringLiteral("^CREATE\\s+(VIRTUAL\\s+TABLE|TABLE|VIEW|TRIGGER|INDEX)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = statement.simplified();
+    while (text.endsWith(u';'))
+        text = text.chopped(1).simplified();
+    const QRegularExpressionMatch match = head.match(text);
+    if (match.hasMatch())
+        text = QStringLiteral("CREATE ") + match.captured(1).toUpper().simplified() + u' ' +
+               text.mid(match.capturedEnd());
+    return text;
+}
+
+// True when the file holds every table, view and trigger that `statements` make, each as they
+// define it.
+bool isCurrent(const QString &connName, const QStringList &statements)
+{
+    static const QRegularExpression made(
+        QStringLiteral("^CREATE\\s+(?:VIRTUAL\\s+)?(TABLE|VIEW|TRIGGER)\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch match = made.match(statement);
+        if (!match.hasMatch())
+            continue;
+        const QVariant stored = Db::scalar(
+            connName,
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? "
+                           "COLLATE NOCASE"),
+            {match.captured(1).toLower(), match.captured(2)});
+        if (stored.isNull() || definitionOf(stored.toString()) != definitionOf(statement))
             return false;
     }
     return true;
+}
+
+// The other kept tables whose rows `table` is kept from: those its triggers are on.
+QStringList sourcesOf(const QString &table)
+{
+    static const QRegularExpression on(
+        QStringLiteral("^CREATE\\s+TRIGGER\\s+\\w+\\s.*?\\bON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    const QStringList kept = TriggerKeptTables();
+    QStringList sources;
+    for (const QString &statement : statementsOf(table)) {
+        const QRegularExpressionMatch match = on.match(statement);
+        if (!match.hasMatch())
+            continue;
+        const QString source = match.captured(1);
+        if (source.compare(table, Qt::CaseInsensitive) != 0 &&
+            kept.contains(source, Qt::CaseInsensitive) &&
+            !sources.contains(source, Qt::CaseInsensitive))
+            sources.append(source);
+    }
+    return sources;
+}
+
+// Drops the kept table `table` with its views and triggers, and those of an older definition
+// (named after it, as the schema names them, unless another kept table makes them); then the
+// kept tables drawn from it, which are made again after it.
+void dropKeptTable(const QString &connName, const QString &table)
+{
+    const QStringList statements = statementsOf(table);
+    QStringList others;
+    for (const QString &kept : TriggerKeptTables()) {
+        if (kept.compare(table, Qt::CaseInsensitive) == 0)
+            continue;
+        const QStringList theirs = statementsOf(kept);
+        others << madeNames(theirs, QStringLiteral("TRIGGER"))
+               << madeNames(theirs, QStringLiteral("VIEW"));
+    }
+    for (const char *kind : {"trigger", "view"}) {
+        QStringList names = madeNames(statements, QString::fromLatin1(kind).toUpper());
+        const QString prefix = table + u'_';
+        for (const QSqlRecord &row :
+             Db::select(connName,
+                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? "
+                                       "AND substr(name, 1, ?) = ? COLLATE NOCASE"),
+                        {QString::fromLatin1(kind), prefix.size(), prefix})) {
+            const QString name = row.value(0).toString();
+            if (!others.contains(name, Qt::CaseInsensitive) &&
+                !names.contains(name, Qt::CaseInsensitive))
+                names.append(name);
+        }
+        for (const QString &name : names)
+            Db::exec(connName, QStringLiteral("DROP %1 IF EXISTS ").arg(QLatin1String(kind)) +
+                                   Db::quoteName(name));
+    }
+    Db::exec(connName, QStringLiteral("DROP TABLE IF EXISTS ") + Db::quoteName(table));
+    for (const QString &kept : TriggerKeptTables()) {
+        if (sourcesOf(kept).contains(table, Qt::CaseInsensitive))
+            dropKeptTable(connName, kept);
+    }
+}
+
+// Makes the kept table `table` again from the schema's statements, filled from the rows the file
+// holds, in one transaction; the kept tables drawn from it are dropped, to be made after it.
+void makeKeptTable(const QString &connName, const QString &table)
+{
+    Db::Transaction tx(connName);
+    dropKeptTable(connName, table);
+    for (const QString &statement : statementsOf(table))
+        Db::exec(connName, statement);
+    tx.commit();
 }
 
 } // namespace textindexes_detail
@@ -167,43 +270,44 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 QStringList TriggerKeptTables()
 {
     QStringList tables;
+    // The order totals per date and day the reports of a period by order date read.
+    tables << QStringLiteral("zt_Trade_days");
     for (const TextIndex &index : TextIndexes())
         tables.append(index.name);
     tables << QStringLiteral("zt_TradeGoods_open_numbers")
-           << QStringLiteral("zt_TradeGoods_snd_days") << QStringLiteral("zt_TradeGoods_shipped")
+           << QStringLiteral("zt_TradeGoods_snd_days") << QStringLiteral("zt_TradeGoods_snd_months")
+           << QStringLiteral("zt_TradeGoods_shipped")
            << QStringLiteral("zt_TradeGoods_over_days")
-           << QStringLiteral("zt_StockOut_Detail_days") << QStringLiteral("zt_StockIN_Detail_days");
+           << QStringLiteral("zt_TradeGoods_over_months")
+           << QStringLiteral("zt_StockOut_Detail_days")
+           << QStringLiteral("zt_StockOut_Detail_months")
+           << QStringLiteral("zt_StockIN_Detail_days");
     return tables;
 }
 
-void EnsureKeptTables(const QString &connName)
+QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName)
 {
-    using namespace textindexes_detail;
-    for (const QString &table : TriggerKeptTables()) {
-        const QStringList statements = statementsOf(table);
-        const QStringList triggers = madeNames(statements, QStringLiteral("TRIGGER"));
-        const QStringList views = madeNames(statements, QStringLiteral("VIEW"));
-        if (statements.isEmpty() || isComplete(connName, table, triggers, views))
-            continue;
-        // Whatever part of it is there goes, and the whole is made again.
-        Db::Transaction tx(connName);
-        for (const QString &trigger : triggers)
-            Db::exec(connName, QStringLiteral("DROP TRIGGER IF EXISTS ") + Db::quoteName(trigger));
-        for (const QString &view : views)
-            Db::exec(connName, QStringLiteral("DROP VIEW IF EXISTS ") + Db::quoteName(view));
-        Db::exec(connName, QStringLiteral("DROP TABLE IF EXISTS ") + Db::quoteName(table));
-        for (const QString &statement : statements)
-            Db::exec(connName, statement);
-        tx.commit();
-    }
-}
-
-void EnsureSchemaIndexes(const QString &connName)
-{
+    static const QRegularExpression retired(
+        QStringLiteral("^DROP\\s+INDEX\\s+IF\\s+EXISTS\\s+(\\w+)\\s*;$"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression plainIndex(
         QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+\"?(\\w+)\"?"),
         QRegularExpression::CaseInsensitiveOption);
     static const QStringList all = textindexes_detail::schemaStatements();
+    QList<SchemaUpgrade> pending;
+    // The indexes the schema retires go first: another index serves their reads now, and each
+    // would still be written at every change of its rows.
+    for (const QString &statement : all) {
+        const QRegularExpressionMatch match = retired.match(statement);
+        if (match.hasMatch() &&
+            Db::exists(connName,
+                       QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' "
+                                      "AND name = ? COLLATE NOCASE"),
+                       {match.captured(1)}))
+            pending.append({match.captured(1), [statement](const QString &conn) {
+                                Db::exec(conn, statement);
+                            }});
+    }
     for (const QString &statement : all) {
         const QRegularExpressionMatch match = plainIndex.match(statement);
         if (!match.hasMatch() || !Db::tableExists(connName, match.captured(2)) ||
@@ -212,6 +316,41 @@ void EnsureSchemaIndexes(const QString &connName)
                                       "AND name = ? COLLATE NOCASE"),
                        {match.captured(1)}))
             continue;
-        Db::exec(connName, statement);
+        pending.append({match.captured(1), [statement](const QString &conn) {
+                            Db::exec(conn, statement);
+                        }});
     }
+    return pending;
+}
+
+QList<SchemaUpgrade> PendingKeptTables(const QString &connName)
+{
+    using namespace textindexes_detail;
+    QList<SchemaUpgrade> pending;
+    QStringList made;
+    for (const QString &table : TriggerKeptTables()) {
+        const QStringList statements = statementsOf(table);
+        if (statements.isEmpty())
+            continue;
+        bool drawnFromMade = false;
+        for (const QString &source : sourcesOf(table))
+            drawnFromMade = drawnFromMade || made.contains(source, Qt::CaseInsensitive);
+        if (!drawnFromMade && isCurrent(connName, statements))
+            continue;
+        made.append(table);
+        pending.append({table, [table](const QString &conn) { makeKeptTable(conn, table); }});
+    }
+    return pending;
+}
+
+void EnsureKeptTables(const QString &connName)
+{
+    for (const SchemaUpgrade &step : PendingKeptTables(connName))
+        step.make(connName);
+}
+
+void EnsureSchemaIndexes(const QString &connName)
+{
+    for (const SchemaUpgrade &step : PendingSchemaIndexes(connName))
+        step.make(connName);
 }

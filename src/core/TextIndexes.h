@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The trigram text indexes of the main data file and its other tables kept current by triggers
 // (defined in data/schema/db23.sql): what each index covers, and bringing an older file up to
 // date.
@@ -34,15 +36,37 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 
 // Every table the main schema keeps current by triggers: the text indexes, the goods numbers of
 // the unfinished orders' lines (zt_TradeGoods_open_numbers), and the order and bill lines summed
-// per goods number (and day) for the statistics (zt_TradeGoods_snd_days, zt_TradeGoods_shipped,
-// zt_TradeGoods_over_days, zt_StockOut_Detail_days, zt_StockIN_Detail_days).
+// per goods number (and day or month) for the statistics (zt_TradeGoods_snd_days,
+// zt_TradeGoods_shipped, zt_TradeGoods_over_days, zt_StockOut_Detail_days,
+// zt_StockIN_Detail_days; the first three day tables followed by their month tables), and the
+// orders' totals per date and day (zt_Trade_days). A table kept from another one's rows (by
+// triggers on it) comes after it.
 QStringList TriggerKeptTables();
 
-// Makes the trigger-kept tables the file `connName` lacks (with their views and triggers) and
-// fills them, each in one transaction. A file made from the shipped schema has them all; an older
-// one gets them at start-up. Throws on failure.
+// One piece of work that brings a file up to the shipped main schema: a plain index it lacks,
+// or a trigger-kept table it lacks or holds in another definition than the schema's (its table,
+// views or triggers), which is made again, filled from the rows the file holds.
+struct SchemaUpgrade
+{
+    QString name; // the index or the kept table
+    // Does it, in one transaction, on the file the connection `connName` is open on (a worker's
+    // own connection of that name too). A kept table made again takes with it the kept tables
+    // drawn from it, which come later in the list. Throws on failure.
+    std::function<void(const QString &connName)> make;
+};
+
+// The indexes the shipped schema retires that the file `connName` still holds, to drop, then the
+// plain indexes of the schema it lacks, in the schema's order.
+QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName);
+// The trigger-kept tables the file `connName` lacks or holds in another definition, and those
+// drawn from them, in the order of TriggerKeptTables.
+QList<SchemaUpgrade> PendingKeptTables(const QString &connName);
+
+// Makes the pending kept tables (with their views and triggers) and fills them, each in one
+// transaction. A file made from the shipped schema has them all; an older one gets them at
+// start-up. Throws on failure.
 void EnsureKeptTables(const QString &connName);
 
 // Makes the plain indexes of the shipped schema that the file `connName` lacks, so an older file
-// finds its rows as fast as a new one.
+// finds its rows as fast as a new one, and drops those it retires.
 void EnsureSchemaIndexes(const QString &connName);

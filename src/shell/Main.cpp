@@ -12,6 +12,7 @@
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 #include "ui/ProgramEnd.h"
+#include "ui/BackgroundSteps.h"
 #include "ui/Waiting.h"
 
 #include <QAction>
@@ -118,7 +119,11 @@ void TForm_main::buildUi()
 
 void TForm_main::FormCreate()
 {
-    ApplySchemaPatches();
+    // An older file gets its new indexes and kept tables once, which takes a while on a large
+    // shop: a progress window counts them meanwhile.
+    ApplySchemaPatches(QString(), [](const QList<std::function<void()>> &steps) {
+        RunStepsWithProgress(nullptr, QStringLiteral("正在升级数据文件...   请耐心等待"), steps);
+    });
     try {
         RemoveBackupLeftovers();
     } catch (const std::exception &) {

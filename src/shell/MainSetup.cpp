@@ -71,7 +71,7 @@ void PatchSchema111031(const QString &connName)
     }
 }
 
-void ApplySchemaPatches(const QString &connName)
+void ApplySchemaPatches(const QString &connName, const SchemaUpgradeRun &run)
 {
     int level = 0;
     try {
@@ -84,8 +84,16 @@ void ApplySchemaPatches(const QString &connName)
     if (level < 111031)
         PatchSchema111031(connName);
     try {
-        EnsureSchemaIndexes(mainsetup_detail::connOrMain(connName));
-        EnsureKeptTables(mainsetup_detail::connOrMain(connName));
+        const QString conn = mainsetup_detail::connOrMain(connName);
+        QList<std::function<void()>> steps;
+        for (const SchemaUpgrade &upgrade : PendingSchemaIndexes(conn) + PendingKeptTables(conn))
+            steps.append([make = upgrade.make, conn] { make(conn); });
+        if (run) {
+            run(steps);
+        } else {
+            for (const std::function<void()> &step : steps)
+                step();
+        }
     } catch (const std::exception &) {
         // Searches read the rows meanwhile; the indexes are tried again at the next start.
     }

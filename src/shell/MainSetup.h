@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The work the main window does when it is created and first shown.
 
@@ -17,10 +20,16 @@ int SchemaPatchLevel(const QString &connName = QString());
 void PatchSchema110727(const QString &connName = QString());
 // Adds zt_Shop.Ssession and zt_Shop.Sgettime and sets the level 111031; errors as above.
 void PatchSchema111031(const QString &connName = QString());
-// Runs the patches the stored level still lacks, in order, then makes the indexes and the text
-// indexes the file lacks (EnsureSchemaIndexes, EnsureKeptTables: a file older than them gets
-// them once, which takes a while on a large shop); errors as above.
-void ApplySchemaPatches(const QString &connName = QString());
+// Runs the work that brings the file up to the shipped schema, each step in turn (a step uses Db
+// calls only, on the connection name it was made for), in its own way: start-up shows a progress
+// window meanwhile. Unset: each step runs at once, in the caller's thread.
+using SchemaUpgradeRun = std::function<void(const QList<std::function<void()>> &steps)>;
+
+// Runs the patches the stored level still lacks, in order, then makes the indexes and the kept
+// tables (text indexes, line sums) the file lacks or holds in an older definition
+// (PendingSchemaIndexes, PendingKeptTables: a file older than them gets them once, which takes a
+// while on a large shop) through `run`; errors as above.
+void ApplySchemaPatches(const QString &connName = QString(), const SchemaUpgradeRun &run = {});
 
 // `initDate` is the stored date of the last start as "yyyy-MM-dd"; when it is empty or not
 // today, zt_baseInfo.initDate becomes now.

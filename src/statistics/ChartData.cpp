@@ -4,6 +4,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "statistics/OrderDayTotals.h"
 #include "statistics/StockSummary.h"
 #include "statistics/SummaryStatement.h"
 #include "stock/ViewstockData.h"
@@ -15,18 +16,18 @@ namespace chartdata_detail {
 struct ShopMeasureSql
 {
     ShopMeasure measure;
-    const char *sum;
-    bool byShipping; // the month of the shipping date, any stage
+    const char *kept; // the column of the kept order totals summed
+    bool byShipping;  // the month of the shipping date, any stage
     const char *title;
 };
 
 const ShopMeasureSql ShopMeasures[] = {
-    {ShopMeasure::TradeCount, "count(*)", false, "交易次数（"},
-    {ShopMeasure::Turnover, "sum(RcvValue)", false, "营业额（"},
-    {ShopMeasure::Profit, "sum(Profit)", false, "毛利（"},
-    {ShopMeasure::GoodsCost, "sum(goodsCost)", false, "货品成本（"},
-    {ShopMeasure::Postage, "sum(PostFee2)", true, "邮资（"},
-    {ShopMeasure::OtherFee, "sum(OtherFee)", false, "其它费用（"},
+    {ShopMeasure::TradeCount, "Orders", false, "交易次数（"},
+    {ShopMeasure::Turnover, "Received", false, "营业额（"},
+    {ShopMeasure::Profit, "Profit", false, "毛利（"},
+    {ShopMeasure::GoodsCost, "goodsCost", false, "货品成本（"},
+    {ShopMeasure::Postage, "PostFee2", true, "邮资（"},
+    {ShopMeasure::OtherFee, "otherFee", false, "其它费用（"},
 };
 
 const ShopMeasureSql &sqlOf(ShopMeasure measure)
@@ -86,67 +87,63 @@ QList<ChartCategory> ReadShopMonthValues(ShopMeasure measure, int year, int mont
     using namespace chartdata_detail;
     const ShopMeasureSql &sql = sqlOf(measure);
     const MonthSpan span = MonthSpanOf(year, month);
-    QString condition;
-    QVariantList values;
-    if (sql.byShipping) {
-        condition = QStringLiteral("sndTime >= ? AND sndTime < ?");
-        values = {span.start, span.end};
-    } else {
-        // The stage is kept out of the index choice (+): the finish date's index reads the
-        // period alone, the stage's every complete order.
-        condition = QStringLiteral("+TradeStatus = ? AND overTime >= ? AND overTime < ?");
-        values = {QStringLiteral("交易完成"), span.start, span.end};
-    }
+    // The kept order totals of the month: the complete orders by their finish date, or every
+    // order by its shipping date.
+    const BoundSql rows =
+        sql.byShipping
+            ? OrderDaysRows(DateBasis::ShippingDate, span.start, span.end, KeptOrders::AnyState)
+            : OrderDaysRows(DateBasis::FinishDate, span.start, span.end);
     // Shop names compare as the orders' Shop column does (letter case aside); a shop listed
     // twice shows the same figure twice.
     const QString statement =
-        QStringLiteral("WITH t AS MATERIALIZED (SELECT Shop, %1 AS dSum FROM zt_Trade WHERE %2 "
-                       "GROUP BY Shop) "
+        QStringLiteral("WITH t AS MATERIALIZED (SELECT k.Shop AS Shop, %1 AS dSum "
+                       "FROM zt_Trade_days k WHERE %2 GROUP BY k.Shop) "
                        "SELECT s.Name, sum(t.dSum) FROM zt_Shop s LEFT JOIN t ON s.Name = t.Shop "
                        "GROUP BY s.RecID ORDER BY s.RecID")
-            .arg(QString::fromLatin1(sql.sum), condition);
-    return categoriesOf(Db::select(MainConnStr, statement, values));
+            .arg(OrderDaysSum(QString::fromLatin1(sql.kept)), rows.sql);
+    return categoriesOf(Db::select(MainConnStr, statement, rows.values));
 }
 
 QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const QDate &first,
                                        const QDate &last)
 {
     using namespace chartdata_detail;
-    // The period's orders are summed per style here: grouping them in the statement by a style
-    // compared without letter case made SQLite sort every order of the period, which cost
-    // three times the reading and grew faster than the shop.
-    QString statement = QStringLiteral(
-        "SELECT sndStyle, PostFee2 FROM zt_Trade WHERE sndTime >= ? AND sndTime < ?");
-    QVariantList values = {Clock::dateText(first), dayAfter(last)};
+    // The period's kept order totals are summed per style here, in the order of their days.
+    BoundSql rows = OrderDaysRows(DateBasis::ShippingDate, Clock::dateText(first), dayAfter(last),
+                                  KeptOrders::AnyState);
+    QString statement =
+        QStringLiteral("SELECT k.Style, k.PostFee2 FROM zt_Trade_days k WHERE ") + rows.sql;
     if (shop) {
-        statement += QStringLiteral(" AND Shop = ?");
-        values.append(*shop);
+        statement += QStringLiteral(" AND k.Shop = ?");
+        rows.values.append(*shop);
     }
-    const Db::RowSet rows = Db::selectRows(MainConnStr, statement, values);
+    statement += QStringLiteral(" ORDER BY k.Basis, k.\"Day\", k.State, k.Shop, k.Style");
+    const Db::RowSet read = Db::selectRows(MainConnStr, statement, rows.values);
     struct Style
     {
         bool seen = false;
         QString label;
-        double sum = 0;
+        qint64 sum = 0;
     };
     // Keyed and ordered as the NOCASE collation compares: ASCII letters in one case, the rest
     // by its bytes. A style spelt in several cases is shown as it was first read.
     std::map<QByteArray, Style> styles;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString label = rows.value(row, 0).toString();
+    for (int row = 0; row < read.rowCount(); ++row) {
+        const QString label = read.value(row, 0).toString();
         // QByteArray lowers ASCII letters only, as NOCASE does, and leaves every other byte.
         Style &style = styles[label.toUtf8().toLower()];
         if (!style.seen) {
             style.seen = true;
             style.label = label;
         }
-        style.sum += rows.value(row, 1).toDouble();
+        style.sum += read.value(row, 1).toLongLong();
     }
     QList<ChartCategory> categories;
     categories.reserve(qsizetype(styles.size()));
+    const double unit = OrderDaysUnit(QStringLiteral("PostFee2"));
     for (const auto &[key, style] : styles) {
         // Orders without a style are one category without a figure.
-        categories.append({style.label, key.isEmpty() ? 0.0 : Db::ToCurrency(style.sum)});
+        categories.append({style.label, key.isEmpty() ? 0.0 : Db::ToCurrency(style.sum / unit)});
     }
     return categories;
 }

@@ -5,10 +5,13 @@
 
 BoundSql CustomerLedgerStatement(CustomerLedgerKind kind, const LedgerPeriod &period)
 {
-    // The entries in customer order (from the index that holds their columns), each finding
-    // its customer next to the one before: in the order entered, each looked its customer up
-    // anywhere in the customers' index, which cost more than the reading and grew faster than
-    // the shop. ReadCustomerLedger puts them back newest first.
+    // The entries of each month of the period in customer order, from the index that holds
+    // their columns, each finding its customer next to the one before: in the order entered,
+    // each looked its customer up anywhere in the customers' index, which cost more than the
+    // reading and grew faster than the shop. ReadCustomerLedger puts them back newest first. A
+    // date in the period lies in a month from the first day's up to that of the day after the
+    // last (the first seven characters of a text in the range lie in that range), so the months'
+    // ranges hold every entry of the period.
     BoundSql statement;
     if (kind == CustomerLedgerKind::PreDeposit)
         statement.sql = QStringLiteral(
@@ -22,8 +25,10 @@ BoundSql CustomerLedgerStatement(CustomerLedgerKind kind, const LedgerPeriod &pe
             "l.Score AS Score, l.Remark AS Remark, l.RecID AS RecID "
             "FROM zt_CustomerScore l CROSS JOIN zt_Customer c ON l.Customer = c.customerID ");
     statement.sql +=
-        QStringLiteral("WHERE l.\"Date\" >= ? AND l.\"Date\" < ? ORDER BY l.Customer");
-    statement.values << period.startText() << period.endText();
+        QStringLiteral("WHERE substr(l.\"Date\", 1, 7) >= ? AND substr(l.\"Date\", 1, 7) <= ? "
+                       "AND l.\"Date\" >= ? AND l.\"Date\" < ?");
+    statement.values << period.startText().left(7) << period.endText().left(7) << period.startText()
+                     << period.endText();
     return statement;
 }
 

@@ -16,7 +16,7 @@ enum class CustomerLedgerKind { PreDeposit, Score };
 // entries. Pre-deposit: customerID, Name, Date, Type, Value, Remark, Remaining; points:
 // customerID, Name, Date, Score, Remark; each with the entry's RecID last.
 Db::RowSet ReadCustomerLedger(CustomerLedgerKind kind, const LedgerPeriod &period);
-// The statement that reads those rows, in customer order.
+// The statement that reads those rows, a month's in customer order.
 BoundSql CustomerLedgerStatement(CustomerLedgerKind kind, const LedgerPeriod &period);
 
 // "预存余额合计：" + the sum of every customer's current balance + "元", the sum read as

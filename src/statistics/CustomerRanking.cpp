@@ -18,17 +18,23 @@ QString CustomerRankColumn(CustomerRankMeasure measure)
     return QStringLiteral("Times");
 }
 
+QString CustomerRankingStatement()
+{
+    // An empty measure counts as 0, as the totals of a customer without trades read. The
+    // condition is the ranking index's as it stands, so the customers come from that index
+    // alone, not from their whole rows.
+    return QStringLiteral(
+        "SELECT RecID, customerID AS CustomerID, Name, "
+        "CAST(ifnull(times, 0) AS INTEGER) AS Times, ifnull(amount, 0) AS Amount, "
+        "ifnull(Profit, 0) AS Profit, ifnull(score, 0) AS Score FROM zt_Customer "
+        "WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0");
+}
+
 Db::RowSet ReadCustomerRanking(CustomerRankMeasure measure)
 {
-    // An empty measure counts as 0, as the totals of a customer without trades read. Ordered
-    // here: numbering the customers by a window over SQLite's sort took ten times as long as
-    // reading them.
-    const Db::RowSet rows = Db::selectRows(
-        MainConnStr,
-        QStringLiteral("SELECT RecID, customerID AS CustomerID, Name, "
-                       "CAST(ifnull(times, 0) AS INTEGER) AS Times, ifnull(amount, 0) AS Amount, "
-                       "ifnull(Profit, 0) AS Profit, ifnull(score, 0) AS Score FROM zt_Customer "
-                       "WHERE times > 0 OR Profit > 0 OR amount > 0 OR score > 0"));
+    // Ordered here: numbering the customers by a window over SQLite's sort took ten times as
+    // long as reading them.
+    const Db::RowSet rows = Db::selectRows(MainConnStr, CustomerRankingStatement());
     return rows.sorted({{rows.columnIndex(CustomerRankColumn(measure)), true},
                         {rows.columnIndex(QStringLiteral("RecID")), false}});
 }

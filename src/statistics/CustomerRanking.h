@@ -21,6 +21,8 @@ QString CustomerRankColumn(CustomerRankMeasure measure);
 // from 1; equal measures take consecutive places in the order the customers were entered, and
 // no place is shared.
 Db::RowSet ReadCustomerRanking(CustomerRankMeasure measure);
+// The statement that reads those customers, in no particular order.
+QString CustomerRankingStatement();
 
 // Replaces the rows of sta_Customer by `ranked` (as ReadCustomerRanking gives them) with their
 // places, the measures stored as currency. One transaction: a failure leaves the previous run

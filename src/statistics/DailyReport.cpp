@@ -1,47 +1,12 @@
 #include "statistics/DailyReport.h"
 
 #include "core/AppGlobals.h"
+#include "statistics/OrderDayTotals.h"
 #include "statistics/ScratchLedger.h"
 #include "statistics/StatisticsChoices.h"
 
-namespace dailyreport_detail {
-
-// One figure of a day of the calendar: `figure` over the orders `orders` selects whose `column`
-// falls on the day (from days.d to days.e, the next day). Each day reads its own range of the
-// date's covering index, in the index's order: grouping the period's orders by day instead
-// sorted them all, which cost more than reading them and grew faster than the shop.
-QString dayFigure(const QString &figure, const QString &orders, const QString &column,
-                  const QString &name, bool oneShop)
-{
-    return QStringLiteral("(SELECT ") + figure + QStringLiteral(" FROM zt_Trade WHERE ") + orders +
-           QStringLiteral(" AND ") + column + QStringLiteral(" >= days.d AND ") + column +
-           QStringLiteral(" < days.e") + (oneShop ? QStringLiteral(" AND Shop = ?") : QString()) +
-           QStringLiteral(") AS ") + name;
-}
-
-} // namespace dailyreport_detail
-
 BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
 {
-    using namespace dailyreport_detail;
-    const bool oneShop = shop != EveryOne;
-    const QString cancelled = QStringLiteral("交易取消");
-    const struct
-    {
-        const char *figure;
-        const char *orders;
-        const char *column;
-        const char *name;
-        bool bindsStage; // `orders` compares the stage with the cancelled one
-    } figures[] = {
-        {"count(*)", "TradeStatus <> ?", "TradeTime", "Trade", true},
-        {"coalesce(sum(RcvValue - drawbackValue), 0)", "bSnd = 1", "sndTime", "Turnover", false},
-        {"coalesce(sum(Profit), 0)", "bSnd = 1", "sndTime", "Profit", false},
-        {"count(*)", "bRcv = 1", "RcvTime", "Rcv", false},
-        {"coalesce(sum(RcvValue), 0)", "bRcv = 1", "RcvTime", "RcvValue", false},
-        {"count(*)", "bSnd = 1", "sndTime", "Snd", false},
-        {"coalesce(sum(PostFee2), 0)", "bSnd = 1", "sndTime", "PostFee", false},
-    };
     BoundSql statement;
     // The calendar gives every day its row, from the first day to the last.
     statement.sql = QStringLiteral(
@@ -49,17 +14,38 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
         "SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) SELECT days.d AS \"Date\"");
     const QString first = period.startText();
     statement.values << first << first << period.to.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString registered = OrderDaysBasis(DateBasis::OrderDate);
+    const QString shipped = OrderDaysBasis(DateBasis::ShippingDate);
+    const QString paid = OrderDaysBasis(DateBasis::SettlementDate);
+    const struct
+    {
+        const char *name;
+        QString basis;
+        const char *column;
+    } figures[] = {
+        {"Trade", registered, "Orders"},  {"Turnover", shipped, "Net"},
+        {"Profit", shipped, "Profit"},    {"Rcv", paid, "Orders"},
+        {"RcvValue", paid, "Received"},   {"Snd", shipped, "Orders"},
+        {"PostFee", shipped, "PostFee2"},
+    };
     for (const auto &f : figures) {
-        statement.sql += QStringLiteral(", ") +
-                         dayFigure(QString::fromLatin1(f.figure), QString::fromLatin1(f.orders),
-                                   QString::fromLatin1(f.column), QString::fromLatin1(f.name),
-                                   oneShop);
-        if (f.bindsStage)
-            statement.values << cancelled;
-        if (oneShop)
-            statement.values << shop;
+        statement.sql += QStringLiteral(", coalesce(%1, 0) AS %2")
+                             .arg(OrderDaysSum(QString::fromLatin1(f.column), QStringLiteral("k"),
+                                               QStringLiteral("k.Basis = ?")),
+                                  QString::fromLatin1(f.name));
+        statement.values << f.basis;
     }
-    statement.sql += QStringLiteral(" FROM days ORDER BY days.d");
+    // Each day's kept rows of the counted orders of the three dates, read from the day's range
+    // of each date, as the orders' dates compare with the day and the next.
+    statement.sql += QStringLiteral(" FROM days LEFT JOIN zt_Trade_days k ON k.Basis IN (?, ?, ?) "
+                                    "AND k.\"Day\" >= days.d AND k.\"Day\" < days.e "
+                                    "AND k.State = 1");
+    statement.values << registered << shipped << paid;
+    if (shop != EveryOne) {
+        statement.sql += QStringLiteral(" AND k.Shop = ?");
+        statement.values << shop;
+    }
+    statement.sql += QStringLiteral(" GROUP BY days.d ORDER BY days.d");
     return statement;
 }
 

@@ -14,8 +14,8 @@
 // and amount of the orders paid (by RcvTime); for one shop, or for every shop with "所有". A day
 // without any of them gives a row of zeros.
 
-// The days of the period, each with its figures read from its own range of each date, values
-// bound: Date ("yyyy-MM-dd") and the columns of sta_Operation, in date order.
+// The days of the period, each with its figures read from the order totals kept per date and
+// day, values bound: Date ("yyyy-MM-dd") and the columns of sta_Operation, in date order.
 BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop);
 Db::RowSet ReadDailyReport(const LedgerPeriod &period, const QString &shop);
 

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "statistics/OrderDayTotals.h"
 
 #include <QSqlRecord>
 
@@ -25,28 +26,24 @@ int count(const QString &sql, const QVariantList &values)
     return Db::scalar(MainConnStr, sql, values).toInt();
 }
 
-// The orders' turnover and profit of `period` by `basis`.
+// The orders' turnover and profit of `period` by `basis`, from the kept order totals.
 QSqlRecord orderTurnover(DateBasis basis, const LedgerPeriod &period)
 {
-    const BoundSql condition = DateBasisCondition(basis, period);
-    return sums(QStringLiteral("SELECT sum((t.RcvValue - t.drawbackValue) * t.Rate) AS nSum, "
-                               "sum(t.Profit) AS nProfit FROM zt_Trade t WHERE ") +
-                    condition.sql,
-                condition.values);
+    const BoundSql rows = OrderDaysRows(basis, period);
+    return sums(QStringLiteral("SELECT %1 AS nSum, %2 AS nProfit FROM zt_Trade_days k WHERE ")
+                        .arg(OrderDaysSum(QStringLiteral("RateNet")),
+                             OrderDaysSum(QStringLiteral("Profit"))) +
+                    rows.sql,
+                rows.values);
 }
 
-int ordersOn(DateBasis basis, const LedgerPeriod &period)
+// The orders of `period` by the date of `basis`: those it counts, or every order with the date.
+int ordersOn(DateBasis basis, const LedgerPeriod &period, KeptOrders orders = KeptOrders::Counted)
 {
-    const BoundSql condition = DateBasisCondition(basis, period);
-    return count(QStringLiteral("SELECT count(*) FROM zt_Trade t WHERE ") + condition.sql,
-                 condition.values);
-}
-
-int ordersRegistered(const LedgerPeriod &period)
-{
-    return count(QStringLiteral("SELECT count(*) FROM zt_Trade WHERE TradeTime >= ? AND "
-                                "TradeTime < ?"),
-                 {period.startText(), period.endText()});
+    const BoundSql rows = OrderDaysRows(basis, period, orders);
+    return count(QStringLiteral("SELECT coalesce(sum(k.Orders), 0) FROM zt_Trade_days k WHERE ") +
+                     rows.sql,
+                 rows.values);
 }
 
 } // namespace dashboardfigures_detail
@@ -76,7 +73,7 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
     f.dayTurnover = money(dayOrders, "nSum") + money(dayExchanges, "nSum");
     f.dayProfit = money(dayOrders, "nProfit") + money(dayExchanges, "nProfit");
     f.dayExchangeOut = money(dayExchanges, "nOut");
-    f.dayRegistered = ordersRegistered(day);
+    f.dayRegistered = ordersOn(DateBasis::OrderDate, day, KeptOrders::AnyState);
     f.dayPaid = ordersOn(DateBasis::SettlementDate, day);
     f.dayShipped = ordersOn(DateBasis::ShippingDate, day);
     f.dayNewExchanges =
@@ -91,13 +88,15 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
              QVariantList{Settled} + monthDates);
     f.monthTurnover = money(monthOrders, "nSum") + money(monthExchanges, "nSum");
     f.monthProfit = money(monthOrders, "nProfit") + money(monthExchanges, "nProfit");
-    f.monthRegistered = ordersRegistered(month);
+    f.monthRegistered = ordersOn(DateBasis::OrderDate, month, KeptOrders::AnyState);
     f.monthPaid = ordersOn(DateBasis::SettlementDate, month);
     f.monthShipped = ordersOn(DateBasis::ShippingDate, month);
+    const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, month);
     const QSqlRecord orderPostage =
-        sums(QStringLiteral("SELECT sum(PostFee2) AS nSum FROM zt_Trade "
-                            "WHERE bSnd = 1 AND sndTime >= ? AND sndTime < ?"),
-             monthDates);
+        sums(QStringLiteral("SELECT %1 AS nSum FROM zt_Trade_days k WHERE ")
+                     .arg(OrderDaysSum(QStringLiteral("PostFee2"))) +
+                 shipped.sql,
+             shipped.values);
     // Every exchange's postage counts, settled or not.
     const QSqlRecord exchangePostage =
         sums(QStringLiteral("SELECT sum(PostFee + PostFee2) AS nSum FROM zt_ExchangePurchase "

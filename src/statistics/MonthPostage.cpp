@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "statistics/MonthRange.h"
+#include "statistics/OrderDayTotals.h"
 
 QList<double> MonthPostage(const QList<MonthSpan> &periods)
 {
@@ -10,12 +11,14 @@ QList<double> MonthPostage(const QList<MonthSpan> &periods)
         return {};
     const QString first = periods.first().start;
     const QString end = periods.last().end;
+    // The kept days' postage in whole units, summed into the months before it is scaled.
+    const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, first, end);
     const QList<double> orders =
         SumIntoPeriods(Db::select(MainConnStr,
-                                  QStringLiteral("SELECT sndTime, sum(PostFee2) FROM zt_Trade "
-                                                 "WHERE bSnd = 1 AND sndTime >= ? AND sndTime < ? "
-                                                 "GROUP BY sndTime"),
-                                  {first, end}),
+                                  QStringLiteral("SELECT k.\"Day\", sum(k.PostFee2) "
+                                                 "FROM zt_Trade_days k WHERE ") +
+                                      shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                                  shipped.values),
                        periods, 1)
             .first();
     const QList<double> exchanges =
@@ -26,9 +29,10 @@ QList<double> MonthPostage(const QList<MonthSpan> &periods)
                                   {first, end}),
                        periods, 1)
             .first();
+    const double unit = OrderDaysUnit(QStringLiteral("PostFee2"));
     QList<double> postage;
     postage.reserve(periods.size());
     for (qsizetype i = 0; i < periods.size(); ++i)
-        postage.append(Db::ToCurrency(orders.at(i)) + Db::ToCurrency(exchanges.at(i)));
+        postage.append(Db::ToCurrency(orders.at(i) / unit) + Db::ToCurrency(exchanges.at(i)));
     return postage;
 }

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "statistics/MonthRange.h"
+#include "statistics/OrderDayTotals.h"
 
 #include <cmath>
 
@@ -11,22 +12,23 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
     QList<OrderCycleSums> cycles(periods.size());
     if (periods.isEmpty())
         return cycles;
-    // The stage is kept out of the index choice (+): the finish date's index reads the
-    // period alone, the stage's every complete order.
-    // A date held as text stands for its midnight; the registration keeps its time of day.
+    // The kept days' sums in whole milliseconds, summed into the months before they are
+    // scaled: a date held as text stands for its midnight, the registration keeps its time of
+    // day.
+    const BoundSql completed =
+        OrderDaysRows(DateBasis::FinishDate, periods.first().start, periods.last().end);
     const QList<QList<double>> sums = SumIntoPeriods(
         Db::select(MainConnStr,
-                   QStringLiteral("SELECT overTime, count(*), "
-                                  "sum(julianday(overTime) - julianday(TradeTime)), "
-                                  "sum(julianday(RcvTime) - julianday(TradeTime)), "
-                                  "sum(julianday(sndTime) - julianday(TradeTime)) "
-                                  "FROM zt_Trade WHERE +TradeStatus = ? AND overTime >= ? "
-                                  "AND overTime < ? GROUP BY overTime"),
-                   {QStringLiteral("交易完成"), periods.first().start, periods.last().end}),
+                   QStringLiteral("SELECT k.\"Day\", sum(k.Orders), sum(k.ToFinish), "
+                                  "sum(k.ToPayment), sum(k.ToShipping) FROM zt_Trade_days k "
+                                  "WHERE ") +
+                       completed.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                   completed.values),
         periods, 4);
+    const double day = OrderDaysUnit(QStringLiteral("ToFinish"));
     for (qsizetype i = 0; i < periods.size(); ++i)
-        cycles[i] = {qint64(sums.at(0).at(i)), sums.at(1).at(i), sums.at(2).at(i),
-                     sums.at(3).at(i)};
+        cycles[i] = {qint64(sums.at(0).at(i)), sums.at(1).at(i) / day, sums.at(2).at(i) / day,
+                     sums.at(3).at(i) / day};
     return cycles;
 }
 

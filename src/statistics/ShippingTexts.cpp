@@ -6,21 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace shippingtexts_detail {
-
-Db::RowSet shippedOrders(const QString &shopCondition, const QVariantList &values)
-{
-    // Orders of one shipping date stand in the order they were entered.
-    return Db::selectRows(
-        MainConnStr,
-        QStringLiteral("SELECT sndTime, CustomerID, CustomerName, sndStyle, "
-                       "PostID, PostFee2, RcvValue FROM zt_Trade WHERE ") +
-            shopCondition + QStringLiteral("sndTime >= ? AND sndTime < ? ORDER BY sndTime, RecID"),
-        values);
-}
-
-} // namespace shippingtexts_detail
-
 QString ShippingFieldText(const QVariant &value)
 {
     if (value.isNull())
@@ -101,14 +86,28 @@ QString ShippingTextWriter::finish()
     return std::exchange(m_text, QString());
 }
 
+BoundSql ShippedOrdersStatement(const LedgerPeriod &period)
+{
+    // Orders of one shipping date stand in the order they were entered. The period's range of
+    // the announcement's index holds every column read.
+    return {QStringLiteral("SELECT sndTime, CustomerID, sndStyle, PostID FROM zt_Trade "
+                           "WHERE sndTime >= ? AND sndTime < ? ORDER BY sndTime, RecID"),
+            {period.startText(), period.endText()}};
+}
+
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period)
 {
-    return shippingtexts_detail::shippedOrders(QString(), {period.startText(), period.endText()});
+    const BoundSql statement = ShippedOrdersStatement(period);
+    return Db::selectRows(MainConnStr, statement.sql, statement.values);
 }
 
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period, const QString &shop)
 {
-    // The shop's range of the shop and date index holds every column of the list.
-    return shippingtexts_detail::shippedOrders(QStringLiteral("upper(Shop) = upper(?) AND "),
-                                               {shop, period.startText(), period.endText()});
+    // As above; the shop's range of the shop and date index holds every column of the list.
+    return Db::selectRows(
+        MainConnStr,
+        QStringLiteral("SELECT sndTime, CustomerID, CustomerName, sndStyle, PostID, PostFee2, "
+                       "RcvValue FROM zt_Trade WHERE upper(Shop) = upper(?) AND sndTime >= ? "
+                       "AND sndTime < ? ORDER BY sndTime, RecID"),
+        {shop, period.startText(), period.endText()});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataHelpers.h"
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
 
@@ -55,7 +56,10 @@ private:
 };
 
 // The orders of every shop whose shipping date lies in the period, whatever their stage, by
-// shipping date: sndTime, CustomerID, CustomerName, sndStyle, PostID, PostFee2 and RcvValue.
+// shipping date, with what the announcement shows: sndTime, CustomerID, sndStyle and PostID.
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period);
-// The same for the orders of the shop named `shop`.
+// The statement that reads them.
+BoundSql ShippedOrdersStatement(const LedgerPeriod &period);
+// The same for the orders of the shop named `shop`, with what its list shows: sndTime,
+// CustomerID, CustomerName, sndStyle, PostID, PostFee2 and RcvValue.
 Db::RowSet ReadShippedOrders(const LedgerPeriod &period, const QString &shop);

@@ -1,7 +1,7 @@
 #include "statistics/ShopPerformance.h"
 
 #include "core/AppGlobals.h"
-#include "statistics/DateBasis.h"
+#include "statistics/OrderDayTotals.h"
 
 namespace shopperformance_detail {
 
@@ -26,17 +26,17 @@ ScratchLedger orderPriceLedger()
     return ledger;
 }
 
-// Every shop with its figures from one statement: each shop's orders of `condition` (alias t)
-// read through the shop's own range of the shop and date index (the names in capitals match as
-// the columns compare), so the period's orders are never sorted by shop. `measures` are the
-// columns "Order", Turnover and Profit.
-BoundSql perShop(const QString &measures, const BoundSql &condition)
+// Every shop with its figures from one statement: the kept order totals of `rows` (alias k)
+// summed per shop as `sums` (named n, and more), joined to each shop by its name as the orders'
+// Shop column compares it (ASCII letters in either case). `measures` are the columns "Order",
+// Turnover and Profit over those sums (alias t, NULL for a shop without orders).
+BoundSql perShop(const QString &sums, const BoundSql &rows, const QString &measures)
 {
     return {QStringLiteral("SELECT s.Name AS Name, ") + measures +
-                QStringLiteral(" FROM zt_Shop s LEFT JOIN zt_Trade t ON "
-                               "upper(t.Shop) = upper(s.Name) AND ") +
-                condition.sql + QStringLiteral(" GROUP BY s.RecID ORDER BY s.RecID"),
-            condition.values};
+                QStringLiteral(" FROM zt_Shop s LEFT JOIN (SELECT k.Shop AS Shop, ") + sums +
+                QStringLiteral(" FROM zt_Trade_days k WHERE ") + rows.sql +
+                QStringLiteral(" GROUP BY k.Shop) t ON t.Shop = s.Name ORDER BY s.RecID"),
+            rows.values};
 }
 
 } // namespace shopperformance_detail
@@ -56,10 +56,12 @@ const ScratchLedger &OrderPriceLedger()
 BoundSql ShopPerformanceStatement(const LedgerPeriod &period)
 {
     return shopperformance_detail::perShop(
-        QStringLiteral("count(t.Shop) AS \"Order\", "
-                       "coalesce(sum(t.RcvValue - t.drawbackValue), 0) AS Turnover, "
-                       "coalesce(sum(t.Profit), 0) AS Profit"),
-        DateBasisCondition(DateBasis::ShippingDate, period));
+        QStringLiteral("%1 AS n, %2 AS net, %3 AS profit")
+            .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("Net")),
+                 OrderDaysSum(QStringLiteral("Profit"))),
+        OrderDaysRows(DateBasis::ShippingDate, period),
+        QStringLiteral("coalesce(t.n, 0) AS \"Order\", coalesce(t.net, 0) AS Turnover, "
+                       "coalesce(t.profit, 0) AS Profit"));
 }
 
 Db::RowSet ReadShopPerformance(const LedgerPeriod &period)
@@ -77,12 +79,12 @@ BoundSql OrderPriceStatement(const LedgerPeriod &period)
 {
     // The turnover is taken to the ten-thousandth, as a currency amount, before it is divided.
     return shopperformance_detail::perShop(
-        QStringLiteral("count(t.Shop) AS \"Order\", "
-                       "coalesce(round(sum((t.RcvValue - t.drawbackValue) * t.Rate), 4), 0) "
-                       "AS Turnover, "
-                       "coalesce(round(sum((t.RcvValue - t.drawbackValue) * t.Rate), 4) / "
-                       "count(t.Shop), 0) AS Profit"),
-        DateBasisCondition(DateBasis::OrderDate, period));
+        QStringLiteral("%1 AS n, %2 AS turnover")
+            .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("RateNet"))),
+        OrderDaysRows(DateBasis::OrderDate, period),
+        QStringLiteral("coalesce(t.n, 0) AS \"Order\", "
+                       "coalesce(round(t.turnover, 4), 0) AS Turnover, "
+                       "coalesce(round(t.turnover, 4) / t.n, 0) AS Profit"));
 }
 
 Db::RowSet ReadOrderPrice(const LedgerPeriod &period)

@@ -2,38 +2,31 @@
 
 #include "core/AppGlobals.h"
 #include "statistics/StockSummary.h"
-
-namespace stockmovement_detail {
-
-// The quantity of `table` (a table of line sums kept per goods number and day) for the goods of
-// g, over the rows `condition` keeps.
-QString quantityOf(const QString &table, const QString &condition)
-{
-    return QStringLiteral("round(coalesce((SELECT sum(k.\"Count\") FROM %1 k "
-                          "WHERE k.GoodsNO = g.GoodsNO AND %2), 0), 4)")
-        .arg(table, condition);
-}
-
-} // namespace stockmovement_detail
+#include "statistics/SummaryStatement.h"
 
 BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPath)
 {
-    using namespace stockmovement_detail;
-    // Each goods row looks up its own number's kept sums, the days of the period found in
-    // them by their key; what all time sold is kept whole.
-    const QString inPeriod = QStringLiteral(" AND k.\"Day\" >= ? AND k.\"Day\" < ?");
-    const QString approved = QStringLiteral("k.Approved = 1") + inPeriod;
-    const QString shipped = QStringLiteral("k.Shipped = 1");
+    // The period's quantities per goods number from the kept sums (read where they lie, each
+    // table once), then each goods row's own; what all time sold is kept whole.
+    const QStringList count{QStringLiteral("Count")};
+    const BoundSql approved{QStringLiteral("k.Approved = 1"), {}};
+    const BoundSql in =
+        KeptDaySums(KeptBillLineSums(StockBillKind::In), count, period, approved);
+    const BoundSql out =
+        KeptDaySums(KeptBillLineSums(StockBillKind::Out), count, period, approved);
+    const BoundSql sold = KeptDaySums(QStringLiteral("zt_TradeGoods_snd_days"), count, period,
+                                      {QStringLiteral("k.Shipped = 1"), {}});
     BoundSql figures{
-        QStringLiteral("SELECT g.RecID AS RecID, %1 AS StockIn, %2 AS StockOut, %3 AS Sales_mon, "
-                       "%4 AS Sales_total FROM zt_Goods g")
-            .arg(quantityOf(KeptBillLineSums(StockBillKind::In), approved),
-                 quantityOf(KeptBillLineSums(StockBillKind::Out), approved),
-                 quantityOf(QStringLiteral("zt_TradeGoods_snd_days"), shipped + inPeriod),
-                 quantityOf(QStringLiteral("zt_TradeGoods_shipped"), QStringLiteral("1"))),
-        {}};
-    for (int i = 0; i < 3; ++i)
-        figures.values << period.startText() << period.endText();
+        QStringLiteral("SELECT g.RecID AS RecID, round(coalesce(i.\"Count\", 0), 4) AS StockIn, "
+                       "round(coalesce(o.\"Count\", 0), 4) AS StockOut, "
+                       "round(coalesce(s.\"Count\", 0), 4) AS Sales_mon, "
+                       "round(coalesce(t.\"Count\", 0), 4) AS Sales_total FROM zt_Goods g "
+                       "LEFT JOIN (%1) i ON i.GoodsNO = g.GoodsNO "
+                       "LEFT JOIN (%2) o ON o.GoodsNO = g.GoodsNO "
+                       "LEFT JOIN (%3) s ON s.GoodsNO = g.GoodsNO "
+                       "LEFT JOIN zt_TradeGoods_shipped t ON t.GoodsNO = g.GoodsNO")
+            .arg(in.sql, out.sql, sold.sql),
+        in.values + out.values + sold.values};
     if (!classPath.isEmpty()) {
         figures.sql += QStringLiteral(" WHERE g.Class = ?");
         figures.values << classPath;
@@ -44,12 +37,17 @@ BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPa
 void RunStockMovement(const LedgerPeriod &period, const QString &classPath)
 {
     const BoundSql figures = StockMovementFigures(period, classPath);
-    // One statement writes every goods item of the class, those without sums included.
+    // One statement writes every goods item of the class, those without sums included; a row
+    // whose figures are those it holds already is left as it is.
     Db::Transaction transaction(MainConnStr);
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_Goods SET StockIn = x.StockIn, StockOut = x.StockOut, "
                             "Sales_mon = x.Sales_mon, Sales_total = x.Sales_total FROM (") +
-                 figures.sql + QStringLiteral(") x WHERE zt_Goods.RecID = x.RecID"),
+                 figures.sql +
+                 QStringLiteral(") x WHERE zt_Goods.RecID = x.RecID AND (zt_Goods.StockIn IS NOT "
+                                "x.StockIn OR zt_Goods.StockOut IS NOT x.StockOut OR "
+                                "zt_Goods.Sales_mon IS NOT x.Sales_mon OR "
+                                "zt_Goods.Sales_total IS NOT x.Sales_total)"),
              figures.values);
     transaction.commit();
 }

@@ -18,7 +18,8 @@
 BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPath);
 
 // Writes the figures of the class's goods (every goods item for the empty class) in one
-// transaction: a failure leaves every row as it was.
+// transaction: a failure leaves every row as it was. A row that holds its figures already is
+// not written again, so a run repeated over the same period writes nothing.
 void RunStockMovement(const LedgerPeriod &period, const QString &classPath);
 
 // The goods of the class (or all) with their figures, by goods number: RecID, GoodsNO, Name,

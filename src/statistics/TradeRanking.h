@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataHelpers.h"
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
 
@@ -19,3 +20,5 @@ QString TradeRankingField(TradeRankingMeasure measure);
 // from the period's first day up to its last day whole, by the measure from the largest;
 // orders of equal measure in the order they were entered. No row limit.
 Db::RowSet ListRankedOrders(const LedgerPeriod &period, TradeRankingMeasure measure);
+// The statement that reads those orders, in no particular order.
+BoundSql RankedOrdersStatement(const LedgerPeriod &period);

@@ -15,6 +15,7 @@
 #include "ui/RowCount.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,9 @@ namespace staselldetail_detail {
 
 // A sheet holds 1,048,576 rows; the first is the titles'.
 constexpr int SheetRows = 1048575;
+
+// Starts the count of a run once the run's first rows are painted.
+const QEvent::Type CountEvent = QEvent::Type(QEvent::registerEventType());
 
 LedgerFrameSpec frameSpec()
 {
@@ -200,17 +204,42 @@ void TForm_sta_SellDetail::SpeedButton1Click()
         return;
     }
     m_query = SellDetailQuery(f);
+    m_uncounted.reset();
+    m_count->stop();
     DBGrid2->fillInParts(MainConnStr, *m_query);
     DBGrid2->fitColumnsToRows();
     const int shown = DBGrid2->records()->rowCount();
-    // A result the first part holds whole is counted; a longer one is counted in the
-    // background, and the counter shows it when it is in.
-    m_count->start(QStringLiteral("zt_TradeGoods"), SellDetailLineCondition(f),
-                   DBGrid2->isFilling() ? std::nullopt : std::optional<int>(shown));
+    showRecordCount(shown);
+    // A result the first part holds whole is counted. A longer one is counted once its first
+    // rows are on show (the window paints them before it takes the next event), so that they
+    // neither wait for the count nor share the disk with it; the counter shows it when it is
+    // in.
+    if (!DBGrid2->isFilling()) {
+        m_count->start(QStringLiteral("zt_TradeGoods"), SellDetailLineCondition(f), shown);
+        return;
+    }
+    m_uncounted = SellDetailLineCondition(f);
+    // Posted as the window's paint is, after it: a queued call would come first.
+    QCoreApplication::postEvent(this, new QEvent(staselldetail_detail::CountEvent),
+                                Qt::LowEventPriority);
+}
+
+void TForm_sta_SellDetail::customEvent(QEvent *event)
+{
+    if (event->type() == staselldetail_detail::CountEvent)
+        RunGuarded([this] { startCount(); });
+    else
+        LedgerFrame::customEvent(event);
+}
+
+void TForm_sta_SellDetail::startCount()
+{
+    if (!m_uncounted)
+        return;
+    m_count->start(QStringLiteral("zt_TradeGoods"), *std::exchange(m_uncounted, std::nullopt),
+                   std::nullopt);
     if (m_count->isCounted())
         showRecordCount(m_count->rows());
-    else
-        showRecordCount(shown);
 }
 
 void TForm_sta_SellDetail::SpeedButton3Click()
@@ -221,6 +250,7 @@ void TForm_sta_SellDetail::SpeedButton3Click()
         return;
     }
     // Written from the query, not from what the grid has filled so far.
+    startCount();
     if (m_count->rows() > SheetRows) {
         dialogs().info(QStringLiteral("记录数超过Excel工作表所能容纳的%1行，无法导出，"
                                       "请缩小查询范围！")

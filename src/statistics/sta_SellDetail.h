@@ -50,10 +50,17 @@ public:
     QToolButton *SpeedButton3 = nullptr; // 导出
     RecordGrid *DBGrid2 = nullptr;
 
+protected:
+    void customEvent(QEvent *event) override;
+
 private:
     void buildFilterPanel();
+    // Starts the count of the last run when it waits to start.
+    void startCount();
 
     RowCount *m_count = nullptr;
     // The statement of the last run; none before the first.
     std::optional<PartedQuery> m_query;
+    // The lines of the last run to count, until its count starts.
+    std::optional<BoundSql> m_uncounted;
 };

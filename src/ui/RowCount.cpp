@@ -27,6 +27,11 @@ void RowCount::start(const QString &table, const BoundSql &condition, std::optio
     m_figures->start(CountRowsSql(table, condition), quick);
 }
 
+void RowCount::stop()
+{
+    m_figures->stop();
+}
+
 bool RowCount::isCounted() const
 {
     return m_figures->isIn();

@@ -24,6 +24,8 @@ public:
     // Counts the rows of `table` under `condition`; `known` is the count when the first page
     // already tells it. A count of an earlier start still running is dropped.
     void start(const QString &table, const BoundSql &condition, std::optional<int> known);
+    // Drops a count under way: it never comes in.
+    void stop();
     bool isCounted() const;
     // The count, waiting for it (or counting here, where a failure reaches the user) when it is
     // not in yet.

@@ -201,3 +201,30 @@ TEST(MainSetupTest, AnOlderFileGetsTheIndexesItLacks)
         Db::scalar(MainConnStr, "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(),
         indexes);
 }
+
+// Start-up hands the work on an older file to its runner (which shows the progress window), one
+// step per index or kept table, each doing its part when run; a complete file hands none.
+TEST(MainSetupTest, TheUpgradeRunsThroughTheGivenRunner)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "DROP INDEX zt_Trade_CodID_PostID");
+    Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_shipped");
+    QList<int> handed;
+    const SchemaUpgradeRun run = [&handed](const QList<std::function<void()>> &steps) {
+        handed << int(steps.size());
+        // Nothing is made before the runner runs it.
+        if (!steps.isEmpty())
+            EXPECT_FALSE(
+                Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name IN "
+                                        "('zt_Trade_CodID_PostID', 'zt_TradeGoods_shipped')"));
+        for (const std::function<void()> &step : steps)
+            step();
+    };
+    ApplySchemaPatches(QString(), run);
+    EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name = "
+                                        "'zt_Trade_CodID_PostID'"));
+    EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name = "
+                                        "'zt_TradeGoods_shipped'"));
+    ApplySchemaPatches(QString(), run);
+    EXPECT_EQ(handed, QList<int>({2, 0}));
+}

@@ -140,9 +140,9 @@ TEST(CustomerLedgerTest, NamesShowWhole)
     }
 }
 
-// Both ledgers read their entries from the index that holds the shown columns in customer
-// order, so each entry finds its customer beside the one before, and SQLite sorts nothing
-// (the rows are put newest first afterwards); the test above checks that order.
+// Both ledgers read their entries from the index that holds the shown columns, each month's
+// in customer order, so each entry finds its customer beside the one before, and SQLite sorts
+// nothing (the rows are put newest first afterwards); the test above checks that order.
 TEST(CustomerLedgerTest, EntriesAreReadInCustomerOrderWithoutASort)
 {
     TestProgramFolder folder;
@@ -152,8 +152,8 @@ TEST(CustomerLedgerTest, EntriesAreReadInCustomerOrderWithoutASort)
         CustomerLedgerKind kind;
         const char *index;
     } cases[] = {
-        {CustomerLedgerKind::Score, "COVERING INDEX zt_CustomerScore_Customer_rows"},
-        {CustomerLedgerKind::PreDeposit, "COVERING INDEX zt_preDeposit_Customer_rows"},
+        {CustomerLedgerKind::Score, "COVERING INDEX zt_CustomerScore_Month_rows"},
+        {CustomerLedgerKind::PreDeposit, "COVERING INDEX zt_preDeposit_Month_rows"},
     };
     for (const auto &c : cases) {
         const QString plan = QueryPlan(MainConnStr, CustomerLedgerStatement(c.kind, period));

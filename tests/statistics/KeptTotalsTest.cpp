@@ -31,11 +31,14 @@
 
 namespace kepttotalstest {
 
-// The tables of line totals the statistics read.
+// The tables of order and line totals the statistics read.
 const QStringList KeptTotals = {
-    QStringLiteral("zt_TradeGoods_snd_days"),  QStringLiteral("zt_TradeGoods_shipped"),
-    QStringLiteral("zt_TradeGoods_over_days"), QStringLiteral("zt_StockOut_Detail_days"),
-    QStringLiteral("zt_StockIN_Detail_days"),  QStringLiteral("zt_TradeGoods_open_numbers")};
+    QStringLiteral("zt_Trade_days"),
+    QStringLiteral("zt_TradeGoods_snd_days"),    QStringLiteral("zt_TradeGoods_snd_months"),
+    QStringLiteral("zt_TradeGoods_shipped"),     QStringLiteral("zt_TradeGoods_over_days"),
+    QStringLiteral("zt_TradeGoods_over_months"), QStringLiteral("zt_StockOut_Detail_days"),
+    QStringLiteral("zt_StockOut_Detail_months"), QStringLiteral("zt_StockIN_Detail_days"),
+    QStringLiteral("zt_TradeGoods_open_numbers")};
 
 // Every row of `table`, its texts with letters folded (a goods number's group keeps whichever
 // spelling came first) and its numbers to four places.
@@ -313,4 +316,140 @@ TEST(KeptTotalsTest, AnOlderFileGetsItsTotalsCountedOnOpening)
         EXPECT_EQ(rowsOf(KeptTotals.at(i)), counted.at(i)) << KeptTotals.at(i).toStdString();
     Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET \"Count\" = 2 WHERE \"Count\" = 1");
     EXPECT_EQ(rowsOf(QStringLiteral("zt_TradeGoods_shipped")), QStringList{"g1|2.0000|5.0000"});
+}
+
+// Writes that move a line's sums from one day, month, year, shop, state or goods number to
+// another, made straight to the rows: each leaves the day and month sums as a full count gives.
+TEST(KeptTotalsTest, EditsThatMoveLinesKeepTheDaysAndMonthsAsCounted)
+{
+    TestProgramFolder folder;
+    rows::order("A")
+        .stage("交易完成")
+        .shop("甲店")
+        .shipped()
+        .set("sndTime", "2012-01-31 23:00:00")
+        .set("overTime", "2012-02-01 10:00:00")
+        .line(rows::line("G1", 3).price(10).total(30).returned(1))
+        .line(rows::line("G2", 1).price(2.5).discount(0.8).total(2))
+        .add();
+    rows::order("B")
+        .stage("交易完成")
+        .shop("乙店")
+        .shipped()
+        .set("sndTime", "2012-01-31 08:00:00")
+        .set("overTime", "2012-01-31 09:00:00")
+        .line(rows::line("G1", 2).price(10).total(20))
+        .add();
+    rows::stockBill("O1", rows::StockBill::Out).date("2012-01-31").reason("出售").line("G1", 3, 4)
+        .line("G2", 1, 2)
+        .add();
+    rows::stockBill("I1").date("2011-12-31").line("G1", 5, 4).add();
+    expectKeptAsCounted("the rows as written");
+
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } edits[] = {
+        {"shipping day into another month", "UPDATE zt_Trade SET sndTime = '2012-02-01' WHERE ID = 'A'"},
+        {"shipping day into another year", "UPDATE zt_Trade SET sndTime = '2011-12-31' WHERE ID = 'B'"},
+        {"shop", "UPDATE zt_Trade SET Shop = '乙店' WHERE ID = 'A'"},
+        {"cancelled", "UPDATE zt_Trade SET TradeStatus = '交易取消' WHERE ID = 'A'"},
+        {"not shipped", "UPDATE zt_Trade SET bSnd = 0, sndTime = NULL WHERE ID = 'B'"},
+        {"finish day into another year",
+         "UPDATE zt_Trade SET overTime = '2011-01-01', TradeStatus = '交易完成' WHERE ID = 'A'"},
+        {"goods number in other letters", "UPDATE zt_TradeGoods SET GoodsNO = 'g1' WHERE GoodsNO = 'G1'"},
+        {"goods number", "UPDATE zt_TradeGoods SET GoodsNO = 'G3' WHERE GoodsNO = 'G2'"},
+        {"count, price and return",
+         "UPDATE zt_TradeGoods SET \"Count\" = 4, Price = 9.5, Count_sellback = 2 "
+         "WHERE TradeID = 'A' AND GoodsNO = 'g1'"},
+        {"line into the other order", "UPDATE zt_TradeGoods SET TradeID = 'B' WHERE GoodsNO = 'G3'"},
+        {"line deleted", "DELETE FROM zt_TradeGoods WHERE TradeID = 'A'"},
+        {"order deleted", "DELETE FROM zt_Trade WHERE ID = 'B'"},
+        {"bill into another month", "UPDATE zt_StockOut SET \"Date\" = '2012-02-29' WHERE ID = 'O1'"},
+        {"bill reason and approval",
+         "UPDATE zt_StockOut SET Reason = '报损', Status = '未审核' WHERE ID = 'O1'"},
+        {"bill line deleted", "DELETE FROM zt_StockOut_Detail WHERE ID = 'O1' AND GoodsNO = 'G2'"},
+        {"bill deleted", "DELETE FROM zt_StockOut WHERE ID = 'O1'"},
+        {"stock-in bill into another year",
+         "UPDATE zt_StockIN SET \"Date\" = '2012-01-01' WHERE ID = 'I1'"},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        Db::exec(MainConnStr, QString::fromUtf8(edit.sql));
+        expectKeptAsCounted(edit.what);
+    }
+    // Lines deleted and bills gone leave no month behind.
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_StockOut_Detail_months").toInt(),
+              0);
+}
+
+// The previous program kept the day sums goods number first and no month sums. Its file gets
+// the shipped definitions at its first opening, its sums counted again, and from then on the
+// writes keep them; a second opening leaves them as they are.
+TEST(KeptTotalsTest, AFileWithTheOlderDaySumsGetsTheNewShapeOnce)
+{
+    TestProgramFolder folder;
+    rows::goods("G1").stock(50).add();
+    rows::order("A")
+        .stage("交易完成")
+        .shipped()
+        .set("sndTime", "2011-11-20 10:00:00")
+        .set("overTime", "2012-01-05 10:00:00")
+        .line(rows::line("G1", 3).price(10).total(30))
+        .line(rows::line("G2", 1).price(10).total(10))
+        .add();
+    rows::stockBill("O1", rows::StockBill::Out).date("2011-12-01").line("G1", 3, 4).add();
+    rows::stockBill("I1").date("2011-10-01").line("G1", 5, 4).add();
+    QList<QStringList> counted;
+    for (const QString &table : KeptTotals)
+        counted << rowsOf(table);
+
+    const QStringList dayTables{"zt_TradeGoods_snd_days", "zt_TradeGoods_over_days",
+                                "zt_StockOut_Detail_days", "zt_StockIN_Detail_days"};
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, "SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                 "AND name LIKE '%\\_months\\_%' ESCAPE '\\'"))
+        Db::exec(MainConnStr, "DROP TRIGGER " + Db::quoteName(row.value(0).toString()));
+    for (const QString &table : KeptTotals) {
+        if (table.endsWith("_months"))
+            Db::exec(MainConnStr, "DROP TABLE " + Db::quoteName(table));
+    }
+    for (const QString &table : dayTables) {
+        QString older = Db::scalar(MainConnStr, "SELECT sql FROM sqlite_master WHERE name = ?",
+                                   {table})
+                            .toString();
+        ASSERT_TRUE(older.contains("PRIMARY KEY (\"Day\", GoodsNO")) << table.toStdString();
+        older.replace("PRIMARY KEY (\"Day\", GoodsNO", "PRIMARY KEY (GoodsNO, \"Day\"");
+        Db::exec(MainConnStr, "CREATE TABLE older AS SELECT * FROM " + Db::quoteName(table));
+        Db::exec(MainConnStr, "DROP TABLE " + Db::quoteName(table));
+        Db::exec(MainConnStr, older);
+        Db::exec(MainConnStr, "INSERT INTO " + Db::quoteName(table) + " SELECT * FROM older");
+        Db::exec(MainConnStr, "DROP TABLE older");
+    }
+    QStringList pending;
+    for (const SchemaUpgrade &upgrade : PendingKeptTables(MainConnStr))
+        pending << upgrade.name;
+    EXPECT_EQ(pending, QStringList({"zt_TradeGoods_snd_days", "zt_TradeGoods_snd_months",
+                                    "zt_TradeGoods_over_days", "zt_TradeGoods_over_months",
+                                    "zt_StockOut_Detail_days", "zt_StockOut_Detail_months",
+                                    "zt_StockIN_Detail_days"}));
+
+    ApplySchemaPatches();
+    EXPECT_TRUE(PendingKeptTables(MainConnStr).isEmpty());
+    for (const QString &table : dayTables)
+        EXPECT_TRUE(Db::scalar(MainConnStr, "SELECT sql FROM sqlite_master WHERE name = ?", {table})
+                        .toString()
+                        .contains("PRIMARY KEY (\"Day\", GoodsNO"))
+            << table.toStdString();
+    for (int i = 0; i < KeptTotals.size(); ++i)
+        EXPECT_EQ(rowsOf(KeptTotals.at(i)), counted.at(i)) << KeptTotals.at(i).toStdString();
+    Db::exec(MainConnStr, "UPDATE zt_Trade SET sndTime = '2012-03-01' WHERE ID = 'A'");
+    expectKeptAsCounted("a write after the opening");
+
+    // Opened again: nothing is made again (a row put in by hand stays).
+    Db::exec(MainConnStr, "INSERT INTO zt_TradeGoods_snd_months VALUES ('1999', 'X', '1999-01', "
+                          "'', 1, 1, 1, 1, 0, 0, 0, 0, 0, 0)");
+    ApplySchemaPatches();
+    EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM zt_TradeGoods_snd_months WHERE GoodsNO = 'X'"));
 }

@@ -298,6 +298,55 @@ TEST(SellDetailTest, APeriodListsEachDayByOrderKeyAndLine)
     EXPECT_EQ(shown, expected);
 }
 
+// Records the record counter each time the grid's rows are painted.
+class CounterAtPaint : public QObject
+{
+public:
+    explicit CounterAtPaint(TForm_sta_SellDetail *window)
+        : m_window(window)
+    {
+        window->DBGrid2->viewport()->installEventFilter(this);
+    }
+    QStringList counters;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            counters << m_window->panelText(0);
+        return false;
+    }
+
+private:
+    TForm_sta_SellDetail *m_window;
+};
+
+// A result longer than its first part is counted only once its first rows are painted, however
+// quick the count: they wait for nothing and share the disk with nothing. The counter then
+// shows the whole count.
+TEST(SellDetailTest, TheCountStartsOnceTheFirstRowsArePainted)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+             "INSERT INTO zt_Trade (ID, TradeNO, TradeStatus, TradeTime, sndTime, bSnd) "
+             "SELECT printf('K%03d', i), 'JY' || i, '交易完成', '2012-03-01 10:00:00', "
+             "'2012-03-02', 1 FROM n");
+    Db::exec(MainConnStr,
+             "INSERT INTO zt_TradeGoods (TradeID, GoodsNO, \"Count\", Price, Dis, Total, "
+             "Count_sellback) SELECT ID, 'G1', 1, 1, 1, 1, 0 FROM zt_Trade");
+    auto window = open();
+    QApplication::processEvents();
+    const CounterAtPaint painted(window.get());
+    window->SpeedButton1->click();
+    EXPECT_TRUE(window->DBGrid2->isFilling());
+    EXPECT_EQ(window->panelText(0), "总记录：40条");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->panelText(0) == "总记录：300条"; }, 10000))
+        << window->panelText(0).toStdString();
+    ASSERT_FALSE(painted.counters.isEmpty());
+    EXPECT_EQ(painted.counters.first(), "总记录：40条");
+}
+
 // 销售明细帐 and 进出库报表 open as tab windows; 导出 writes the rows of the query with the
 // grid's titles, also those the grid has not filled yet.
 TEST(SellDetailTest, CommandsAndExport)

@@ -86,9 +86,9 @@ TEST(ShopPerformanceTest, CountsTheOrdersShippedInThePeriodPerShop)
 }
 
 // A shop's orders are found as the shop column compares names (ASCII letters in either case,
-// other letters as they are) through the index of the shop's name in capitals; a report that
-// tests the shop beside a date of another kind keeps that date's index.
-TEST(ShopPerformanceTest, ShopNamesMatchAsTheColumnComparesThroughTheShopIndex)
+// other letters as they are) in the order totals kept per date and day, read by the date's
+// range of days, not from the orders; so does a report that tests the shop beside the date.
+TEST(ShopPerformanceTest, ShopNamesMatchAsTheColumnComparesInTheKeptTotals)
 {
     TestProgramFolder folder;
     rows::shop("O'Neil店").add();
@@ -99,14 +99,14 @@ TEST(ShopPerformanceTest, ShopNamesMatchAsTheColumnComparesThroughTheShopIndex)
     RunShopPerformance(March);
     EXPECT_EQ(shopRows(), QStringList({"O'Neil店|2|50|5", "Äpfel|0|0|0", "合计：|2|50|5"}));
 
-    EXPECT_TRUE(QueryPlan(MainConnStr, ShopPerformanceStatement(March))
-                    .contains("zt_Trade_upperShop_sndTime"));
-    EXPECT_TRUE(QueryPlan(MainConnStr, OrderPriceStatement(March))
-                    .contains("zt_Trade_upperShop_TradeTime"));
-    const QString byShop =
-        QueryPlan(MainConnStr, DailyReportStatement(March, QStringLiteral("O'Neil店")));
-    EXPECT_FALSE(byShop.contains("upperShop")) << byShop.toStdString();
-    EXPECT_TRUE(byShop.contains("zt_Trade_RcvTime")) << byShop.toStdString();
+    for (const BoundSql &statement :
+         {ShopPerformanceStatement(March), OrderPriceStatement(March),
+          DailyReportStatement(March, QStringLiteral("O'Neil店"))}) {
+        const QString plan = QueryPlan(MainConnStr, statement);
+        EXPECT_TRUE(plan.contains("SEARCH k USING PRIMARY KEY (Basis=? AND Day>? AND Day<?)"))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("zt_Trade ")) << plan.toStdString();
+    }
 }
 
 // The average order value counts the orders not cancelled registered from the first day to the

@@ -1,3 +1,4 @@
+#include "core/AppGlobals.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/Backup.h"
 #include "shell/Kelvo.h"

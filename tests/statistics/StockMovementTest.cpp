@@ -83,6 +83,25 @@ TEST(StockMovementTest, FiguresOfTheWholeCatalogue)
     EXPECT_EQ(figures(), QStringList({"A|7|3|2|9", "B|0|0|1|1", "Z|0|0|0|0"}));
 }
 
+// A run again over the same period writes no goods row; after a new bill, only that goods row.
+TEST(StockMovementTest, ARunAgainWritesOnlyTheFiguresThatChanged)
+{
+    TestProgramFolder folder;
+    rows::goods("A").add();
+    rows::goods("B").add();
+    bill(Kind::In, "I1", "2012-03-02", "A", 5);
+    RunStockMovement(March, QString());
+    const auto changes = [] { return Db::scalar(MainConnStr, "SELECT total_changes()").toInt(); };
+    int before = changes();
+    RunStockMovement(March, QString());
+    EXPECT_EQ(changes(), before);
+    bill(Kind::Out, "O1", "2012-03-03", "B", 2);
+    before = changes();
+    RunStockMovement(March, QString());
+    EXPECT_EQ(changes(), before + 1);
+    EXPECT_EQ(figures(), QStringList({"A|5|0|0|0", "B|0|2|0|0"}));
+}
+
 // A run over one class writes its goods only (the exact path, not its subclasses); the others
 // keep their figures. A failure during the write leaves every row as it was.
 TEST(StockMovementTest, OneClassAndAFailedRun)

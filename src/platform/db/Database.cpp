@@ -590,8 +590,8 @@ ReadTransaction::~ReadTransaction()
     } catch (const SqlError &) {
         // Nothing was written; the connection may have ended the group on its own.
     }
-    if (detail::threadOwnConnections())
-        return; // a worker's own connection stays read-only
+    if (detail::connection(m_connName).alwaysReadOnly)
+        return; // a reading worker's own connection stays read-only
     try {
         database_detail::execPlain(m_connName, QStringLiteral("PRAGMA query_only = 0"));
     } catch (const SqlError &) {

@@ -281,7 +281,7 @@ void watchStop(sqlite3 *handle, const std::atomic<bool> *stop)
                              const_cast<std::atomic<bool> *>(stop));
 }
 
-sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop)
+sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop, bool writes)
 {
     sqlite3 *handle = nullptr;
     // One thread at a time uses a worker's connection, as Qt's own connections are used: without
@@ -296,7 +296,8 @@ sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop
     sqlite3_busy_timeout(handle, 10000);
     watchStop(handle, stop);
     try {
-        statements_detail::runPlain(handle, QStringLiteral("PRAGMA query_only = 1"));
+        if (!writes)
+            statements_detail::runPlain(handle, QStringLiteral("PRAGMA query_only = 1"));
         statements_detail::runPlain(handle, PageCachePragma(QFileInfo(filePath).size()));
     } catch (const SqlError &) {
         sqlite3_close_v2(handle);
@@ -323,10 +324,10 @@ Connection &OwnConnections::connection(const QString &connName)
     const auto file = files.constFind(connName);
     if (file == files.cend())
         throw SqlError(QString(), statements_detail::notOpenText(connName));
-    sqlite3 *handle = openWorkerHandle(file.value(), stop);
+    sqlite3 *handle = openWorkerHandle(file.value(), stop, writes);
     Connection &added = open[connName];
     added.handle = handle;
-    added.alwaysReadOnly = true;
+    added.alwaysReadOnly = !writes;
     return added;
 }
 

@@ -78,11 +78,12 @@ struct Connection
 // as pages are read.
 QString PageCachePragma(qint64 fileBytes);
 
-// Opens a connection of a worker thread's own on `filePath`: read-only, with the busy time-out
-// and page cache of the program's connections. While `*stop` is true (when given) every
-// statement of it ends at once with SQLITE_INTERRUPT. Throws SqlError when the file cannot be
-// opened; never creates a missing file. The caller closes the handle (sqlite3_close_v2).
-sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop);
+// Opens a connection of a worker thread's own on `filePath`: read-only unless `writes`, with the
+// busy time-out and page cache of the program's connections. While `*stop` is true (when given)
+// every statement of it ends at once with SQLITE_INTERRUPT. Throws SqlError when the file cannot
+// be opened; never creates a missing file. The caller closes the handle (sqlite3_close_v2).
+sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop,
+                          bool writes = false);
 
 // Makes every statement of `handle` end at once with SQLITE_INTERRUPT while `*stop` is true;
 // a null `stop` takes that watch away.
@@ -94,6 +95,7 @@ struct OwnConnections
 {
     QHash<QString, QString> files; // connection name -> file path
     const std::atomic<bool> *stop = nullptr;
+    bool writes = false; // the connections may write (WorkerWrites::Yes)
     std::unordered_map<QString, Connection, QStringHasher> open;
 
     OwnConnections() = default;

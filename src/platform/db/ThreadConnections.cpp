@@ -63,9 +63,10 @@ QList<ConnectionFile> openConnectionFiles()
 }
 
 ThreadOwnConnections::ThreadOwnConnections(const QList<ConnectionFile> &files,
-                                           const std::atomic<bool> *stop, KeepReaders keep)
+                                           const std::atomic<bool> *stop, KeepReaders keep,
+                                           WorkerWrites writes)
     : m_own(std::make_unique<detail::OwnConnections>())
-    , m_keep(keep)
+    , m_keep(writes == WorkerWrites::Yes ? KeepReaders::No : keep)
 {
     using namespace threadconnections_detail;
     if (detail::threadOwnConnections())
@@ -73,6 +74,7 @@ ThreadOwnConnections::ThreadOwnConnections(const QList<ConnectionFile> &files,
     for (const ConnectionFile &file : files)
         m_own->files.insert(file.name, file.filePath);
     m_own->stop = stop;
+    m_own->writes = writes == WorkerWrites::Yes;
     if (m_keep == KeepReaders::Yes) {
         // A reader kept on a file the name no longer names is closed, after the lock.
         detail::OwnConnections stale;

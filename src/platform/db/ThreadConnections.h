@@ -34,21 +34,31 @@ enum class KeepReaders {
     Yes,
 };
 
+// Whether a worker's connections may write.
+enum class WorkerWrites {
+    No,
+    // For work the program waits on while the worker does it (the indexes an older file lacks,
+    // made at start-up): the connections write as the program's own do, each group in a
+    // Transaction. They are never kept for a later worker.
+    Yes,
+};
+
 // Lets a worker thread read under the program's connection names on connections of its own,
 // each opened on first use on the file given for its name and closed when this goes (or, with
 // KeepReaders::Yes, kept for the next worker). While it lives, every call of this thread with a
 // connection name (select, scalar, filePathOf, hasConnection, inTransaction, ReadTransaction,
 // ...) uses these connections only: a name not given is not open here, whatever the main
-// thread has open. The connections refuse every write and see the committed data of the files,
-// as the other program would. While `*stop` is true (when given), every statement ends at once
-// with a SqlError. Made and destroyed in the worker thread; the main thread's connections must
-// not be opened or closed from it.
+// thread has open. The connections refuse every write (unless WorkerWrites::Yes) and see the
+// committed data of the files, as the other program would. While `*stop` is true (when given),
+// every statement ends at once with a SqlError. Made and destroyed in the worker thread; the main
+// thread's connections must not be opened or closed from it.
 class ThreadOwnConnections
 {
 public:
     explicit ThreadOwnConnections(const QList<ConnectionFile> &files,
                                   const std::atomic<bool> *stop = nullptr,
-                                  KeepReaders keep = KeepReaders::No);
+                                  KeepReaders keep = KeepReaders::No,
+                                  WorkerWrites writes = WorkerWrites::No);
     ~ThreadOwnConnections();
     ThreadOwnConnections(const ThreadOwnConnections &) = delete;
     ThreadOwnConnections &operator=(const ThreadOwnConnections &) = delete;

@@ -1,0 +1,117 @@
+// What start-up makes for a data file: the indexes it lacks, and the trigger-kept tables it lacks
+// or holds in another definition than the shipped schema's, with the kept tables drawn from them.
+
+#include "core/AppGlobals.h"
+#include "core/TextIndexes.h"
+#include "platform/db/Database.h"
+#include "support/RowBuilders.h"
+#include "support/TestProgramFolder.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace keptablestest {
+
+QStringList names(const QList<SchemaUpgrade> &upgrades)
+{
+    QStringList out;
+    for (const SchemaUpgrade &upgrade : upgrades)
+        out << upgrade.name;
+    return out;
+}
+
+QString definition(const QString &name)
+{
+    return Db::scalar(MainConnStr, "SELECT sql FROM sqlite_master WHERE name = ?", {name})
+        .toString();
+}
+
+bool present(const QString &name)
+{
+    return Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name = ?", {name});
+}
+
+} // namespace keptablestest
+
+using namespace keptablestest;
+
+// A file made from the shipped schema has everything, whatever the layout of its statements.
+TEST(KeptTablesTest, ANewFileHasNothingToMake)
+{
+    TestProgramFolder folder;
+    EXPECT_EQ(names(PendingSchemaIndexes(MainConnStr)), QStringList());
+    EXPECT_EQ(names(PendingKeptTables(MainConnStr)), QStringList());
+}
+
+// Each change below leaves a kept table other than the schema defines it: that table is made
+// again (its rows counted anew) with the kept tables drawn from its rows, and with it goes
+// whatever of an older definition bears its name. A definition laid out otherwise is the same.
+TEST(KeptTablesTest, ATableInAnotherDefinitionIsMadeAgainWithThoseDrawnFromIt)
+{
+    const struct
+    {
+        const char *what;
+        QStringList sql;
+        QStringList remade;
+    } cases[] = {
+        {"a trigger of another body",
+         {"DROP TRIGGER zt_TradeGoods_shipped_line_in",
+          "CREATE TRIGGER zt_TradeGoods_shipped_line_in AFTER INSERT ON zt_TradeGoods BEGIN "
+          "SELECT 1; END"},
+         {"zt_TradeGoods_shipped"}},
+        {"a view of another body",
+         {"DROP VIEW zt_TradeGoods_over_days_parts",
+          "CREATE VIEW zt_TradeGoods_over_days_parts AS SELECT 1 AS LineID"},
+         {"zt_TradeGoods_over_days", "zt_TradeGoods_over_months"}},
+        {"a month table lost", {"DROP TABLE zt_StockOut_Detail_months"},
+         {"zt_StockOut_Detail_months"}},
+        {"a trigger lost", {"DROP TRIGGER zt_TradeGoods_snd_months_day_out"},
+         {"zt_TradeGoods_snd_months"}},
+        {"a day table lost", {"DROP TABLE zt_TradeGoods_snd_days"},
+         {"zt_TradeGoods_snd_days", "zt_TradeGoods_snd_months"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgramFolder folder;
+        rows::order("A")
+            .stage("交易完成")
+            .shipped()
+            .set("sndTime", "2012-02-01 10:00:00")
+            .set("overTime", "2012-02-01 10:00:00")
+            .line(rows::line("G1", 3).price(10).total(30))
+            .add();
+        rows::stockBill("O1", rows::StockBill::Out).date("2012-02-01").line("G1", 3, 4).add();
+        // What an older definition of each table may have left under its name.
+        for (const QString &table : c.remade)
+            Db::exec(MainConnStr, QStringLiteral("CREATE TRIGGER %1_older AFTER INSERT ON zt_Shop "
+                                                 "BEGIN SELECT 1; END")
+                                      .arg(table));
+        for (const QString &sql : c.sql)
+            Db::exec(MainConnStr, sql);
+
+        EXPECT_EQ(names(PendingKeptTables(MainConnStr)), c.remade);
+        EnsureKeptTables(MainConnStr);
+        EXPECT_EQ(names(PendingKeptTables(MainConnStr)), QStringList());
+        for (const QString &table : c.remade) {
+            EXPECT_FALSE(present(table + "_older")) << table.toStdString();
+            EXPECT_GT(Db::scalar(MainConnStr, "SELECT count(*) FROM " + Db::quoteName(table))
+                          .toInt(),
+                      0)
+                << table.toStdString();
+        }
+    }
+
+    // The same definitions in another layout (white space, the words before the name in other
+    // letters) are what the schema holds: nothing is made again.
+    TestProgramFolder folder;
+    for (const char *name : {"zt_TradeGoods_shipped_line_in", "zt_TradeGoods_snd_days_parts"}) {
+        QString sql = definition(name);
+        const bool view = sql.startsWith("CREATE VIEW");
+        sql.replace(" ", "  \n ");
+        sql.replace(0, 6, "create");
+        Db::exec(MainConnStr, QStringLiteral("DROP %1 %2").arg(view ? "VIEW" : "TRIGGER", name));
+        Db::exec(MainConnStr, sql);
+    }
+    EXPECT_EQ(names(PendingKeptTables(MainConnStr)), QStringList());
+}

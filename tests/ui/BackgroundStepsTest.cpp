@@ -1,0 +1,139 @@
+#include "platform/db/Database.h"
+#include "ui/BackgroundSteps.h"
+#include "ui/Importprocess.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+
+// Work the program waits on (an older file brought up to date at start-up) runs in a thread of
+// its own that may write the file, while a progress window counts its steps.
+namespace backgroundsteps_test {
+
+// The progress window shown, or none.
+TForm_Importprocess *shownProgress()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *progress = qobject_cast<TForm_Importprocess *>(widget);
+            progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
+class BackgroundStepsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath("data.db");
+        QFile(path).open(QIODevice::WriteOnly);
+        Db::openConnection("data", path);
+        Db::exec("data", "PRAGMA journal_mode=WAL");
+        Db::exec("data", "CREATE TABLE t (k INTEGER)");
+    }
+    void TearDown() override { Db::closeConnection("data"); }
+
+    QStringList rows() const
+    {
+        QStringList out;
+        for (const QSqlRecord &row : Db::select("data", "SELECT k FROM t ORDER BY rowid"))
+            out << row.value(0).toString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+// A step that writes row `k` in a transaction of its own, in the thread it runs in.
+std::function<void()> writes(int k, std::atomic<bool> *onThisThread = nullptr)
+{
+    const QThread *caller = QThread::currentThread();
+    return [k, caller, onThisThread] {
+        if (onThisThread)
+            *onThisThread = QThread::currentThread() == caller;
+        Db::Transaction tx("data");
+        Db::exec("data", "INSERT INTO t VALUES (?)", {k});
+        tx.commit();
+    };
+}
+
+} // namespace backgroundsteps_test
+
+using namespace backgroundsteps_test;
+
+// Quick steps: each writes, in order, in another thread; nothing shows.
+TEST_F(BackgroundStepsTest, QuickStepsWriteInTheirOrderWithoutAWindow)
+{
+    std::atomic<bool> onCallersThread = true;
+    int shown = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { shown += shownProgress() ? 1 : 0; });
+    watch.start(5);
+    RunStepsWithProgress(nullptr, "升级", {writes(1, &onCallersThread), writes(2), writes(3)},
+                         5000);
+    EXPECT_EQ(rows(), QStringList({"1", "2", "3"}));
+    EXPECT_FALSE(onCallersThread);
+    EXPECT_EQ(shown, 0);
+    RunStepsWithProgress(nullptr, "升级", {}); // nothing to do
+}
+
+// Steps that take long: the window shows with its caption and counts the steps done while the
+// next one runs; it goes when the last has ended.
+TEST_F(BackgroundStepsTest, LongStepsShowTheWindowCountingTheSteps)
+{
+    std::atomic<bool> release = false;
+    QString caption;
+    int valueSeen = -1;
+    int maximum = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TForm_Importprocess *progress = shownProgress();
+        if (!progress || release)
+            return;
+        caption = progress->windowTitle();
+        maximum = progress->ProgressBar1->maximum();
+        valueSeen = progress->ProgressBar1->value();
+        if (valueSeen == 1)
+            release = true;
+    });
+    watch.start(5);
+    const auto waitsForTheWindow = [&release] {
+        while (!release)
+            QThread::msleep(2);
+    };
+    RunStepsWithProgress(nullptr, "正在升级", {writes(1), waitsForTheWindow, writes(2)}, 0);
+    EXPECT_EQ(caption, "正在升级");
+    EXPECT_EQ(maximum, 3);
+    EXPECT_EQ(valueSeen, 1);
+    EXPECT_EQ(rows(), QStringList({"1", "2"}));
+    EXPECT_EQ(shownProgress(), nullptr);
+}
+
+// A failing step: its transaction rolls back, what it threw comes back here, the steps after it
+// do not run; the program's own connection goes on.
+TEST_F(BackgroundStepsTest, AFailingStepStopsTheRun)
+{
+    const auto fails = [] {
+        Db::Transaction tx("data");
+        Db::exec("data", "INSERT INTO t VALUES (9)");
+        Db::exec("data", "INSERT INTO nowhere VALUES (1)");
+        tx.commit();
+    };
+    EXPECT_THROW(RunStepsWithProgress(nullptr, "升级", {writes(1), fails, writes(2)}),
+                 Db::SqlError);
+    EXPECT_EQ(rows(), QStringList({"1"}));
+    EXPECT_THROW(RunStepsWithProgress(nullptr, "升级", {[] { throw std::domain_error("x"); }}),
+                 std::domain_error);
+    Db::exec("data", "INSERT INTO t VALUES (3)");
+    EXPECT_EQ(rows(), QStringList({"1", "3"}));
+}
