@@ -2,6 +2,7 @@
 
 #include "platform/db/ThreadConnections.h"
 #include "ui/ProgramEnd.h"
+#include "ui/WorkerWait.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,9 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <functional>
-#include <thread>
 
 namespace stoppableread_detail {
 
@@ -167,47 +166,11 @@ ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int
     const QList<Db::ConnectionFile> files = Db::openConnectionFiles();
     QElapsedTimer running;
     running.start();
-    std::atomic<bool> stop = false;
-    std::exception_ptr failure;
-    bool finished = false;
-    // Set by whatever of this run ends a turn of the loop below. A turn that ends without it was
-    // ended by the program beginning to quit: from then on every event loop of this thread
-    // returns at once until the program's own loop has returned, so waiting on one would spin.
-    bool woken = false;
-    QEventLoop loop;
-    const auto wake = [&woken, &loop] {
-        woken = true;
-        loop.quit();
-    };
-    std::thread worker([&] {
-        try {
-            Db::ThreadOwnConnections own(files, &stop, Db::KeepReaders::Yes);
-            read();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Runs in the loop below; dropped with the loop if the caller has already left.
-        QMetaObject::invokeMethod(
-            &loop,
-            [&] {
-                finished = true;
-                wake();
-            },
-            Qt::QueuedConnection);
+    WorkerWait work([&](WorkerWait &self) {
+        Db::ThreadOwnConnections own(files, &self.stop(), Db::KeepReaders::Yes);
+        read();
     });
-    struct Join
-    {
-        std::thread &worker;
-        std::atomic<bool> &stop;
-        ~Join()
-        {
-            // Only when this thread failed before the read ended: stop it and wait.
-            if (worker.joinable()) {
-                stop = true;
-                worker.join();
-            }
-        }
-    } join{worker, stop};
+    std::atomic<bool> &stop = work.stop();
 
     QPointer<ProgressWindow> progress; // goes with the window when that is deleted at once
     // The program is quitting or ending: the read stops and its window is put away.
@@ -222,33 +185,31 @@ ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int
             stop = true;
             if (progress)
                 progress->askStop();
-            wake();
+            work.wake();
         },
         stopForTheEnd);
     // The end may begin inside an event loop nested in this one (the exit question): this loop
     // ends once that one has returned.
-    QObject::connect(&programEnd, &ProgramEnd::begun, &loop, [&] {
+    QObject::connect(&programEnd, &ProgramEnd::begun, &work.loop(), [&] {
         stopForTheEnd();
-        wake();
+        work.wake();
     });
     bool dueToShow = false;
-    QTimer::singleShot(showAfterMs, &loop, [&] {
+    QTimer::singleShot(showAfterMs, &work.loop(), [&] {
         dueToShow = true;
-        wake();
+        work.wake();
     });
     // A short read: the window paints, but takes no clicks or keys until the read is done.
     QEventLoop::ProcessEventsFlags events = QEventLoop::ExcludeUserInputEvents;
     bool shown = false;
     bool ending = false;
-    while (!finished) {
-        woken = false;
-        loop.exec(events);
+    while (!work.finished()) {
         // Once the program is ending even a read that has just ended gives nothing.
-        if (!woken || programEnd.isEnding()) {
+        if (!work.wait(events) || programEnd.isEnding()) {
             ending = true;
             break;
         }
-        if (dueToShow && !shown && !finished && !watch.isGone()) {
+        if (dueToShow && !shown && !work.finished() && !watch.isGone()) {
             shown = true;
             progress = new ProgressWindow(window, stop, running);
             progress->show();
@@ -258,12 +219,12 @@ ReadEnd RunStoppableRead(QWidget *window, const std::function<void()> &read, int
     delete progress.data();
     if (ending)
         stop = true; // interrupted at once, so the wait below is short
-    worker.join();
+    work.join();
     if (ending || watch.isGone())
         return ReadEnd::WindowGone;
     if (stop)
         return ReadEnd::Stopped;
-    if (failure)
-        std::rethrow_exception(failure);
+    if (work.failure())
+        std::rethrow_exception(work.failure());
     return ReadEnd::Done;
 }
