@@ -554,33 +554,15 @@ TEST_F(CustomerFileWindowTest, APageFilledInPartsShowsEachCustomerOnceWhateverCh
             BaseSettings.nPageSize = pageSize;
             TForm_Customer window;
             window.show(); // page 1's first rows; the rest waits for the window to be idle
-            LayoutList *list = window.ListView1;
-            fillmeanwhile::ListUnderTest under;
+            fillmeanwhile::ListUnderTest under = fillmeanwhile::LayoutListUnderTest(
+                window.ListView1, window.SpeedButton17,
+                [&] { folder.dialogs().answer(UserDialogs::Answer::Yes); });
             under.table = "zt_Customer";
-            under.shown = [list] {
-                QList<qint64> keys;
-                for (int row = 0; row < list->records()->rowCount(); ++row)
-                    keys << list->hiddenValue(row, "RecID").toLongLong();
-                return keys;
-            };
-            under.filling = [list] { return list->isFilling(); };
             under.add = [](qint64 recId) {
                 Db::exec(fillmeanwhile::OtherProgram,
                          "INSERT INTO zt_Customer (RecID, customerID, Name) VALUES (?, ?, ?)",
                          {recId, QString("c%1").arg(recId), QString("客户%1").arg(recId)});
             };
-            under.deleteSelected = [&](int row) {
-                list->selectRow(row);
-                folder.dialogs().answer(UserDialogs::Answer::Yes);
-                QTest::mouseClick(window.SpeedButton17, Qt::LeftButton);
-            };
-            under.deleteTicked = [&](const QList<int> &rows) {
-                for (const int row : rows)
-                    list->records()->setTicked(row, true);
-                folder.dialogs().answer(UserDialogs::Answer::Yes);
-                QTest::mouseClick(window.SpeedButton17, Qt::LeftButton);
-            };
-            under.nextPage = [list] { list->nextPage(); };
             fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
             EXPECT_TRUE(folder.dialogs().texts().filter("失败").isEmpty())
                 << folder.dialogs().texts().join(' ').toStdString();

@@ -207,32 +207,14 @@ TEST_F(GoodsListWindowTest, APageFilledInPartsShowsEachGoodsOnceWhateverChangesM
             BaseSettings.nPageSize = pageSize;
             TForm_GoodsList window;
             window.show(); // page 1's first rows; the rest waits for the window to be idle
-            LayoutList *list = window.ListView2;
-            fillmeanwhile::ListUnderTest under;
+            fillmeanwhile::ListUnderTest under = fillmeanwhile::LayoutListUnderTest(
+                window.ListView2, window.SpeedButton13,
+                [&] { folder.dialogs().answer(UserDialogs::Answer::Yes); });
             under.table = "zt_Goods";
             under.descending = false;
-            under.shown = [list] {
-                QList<qint64> keys;
-                for (int row = 0; row < list->records()->rowCount(); ++row)
-                    keys << list->hiddenValue(row, "RecID").toLongLong();
-                return keys;
-            };
-            under.filling = [list] { return list->isFilling(); };
             under.add = [insert](qint64 recId) {
                 Db::exec(fillmeanwhile::OtherProgram, insert + "(SELECT ? AS x)", {recId});
             };
-            under.deleteSelected = [&](int row) {
-                list->selectRow(row);
-                folder.dialogs().answer(UserDialogs::Answer::Yes);
-                QTest::mouseClick(window.SpeedButton13, Qt::LeftButton);
-            };
-            under.deleteTicked = [&](const QList<int> &rows) {
-                for (const int row : rows)
-                    list->records()->setTicked(row, true);
-                folder.dialogs().answer(UserDialogs::Answer::Yes);
-                QTest::mouseClick(window.SpeedButton13, Qt::LeftButton);
-            };
-            under.nextPage = [list] { list->nextPage(); };
             fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
             EXPECT_EQ(folder.dialogs().texts(), QStringList(2, "确定要删除所选货品吗？"));
             folder.dialogs().clear();

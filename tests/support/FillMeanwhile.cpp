@@ -2,6 +2,9 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "ui/LayoutList.h"
+
+#include <QAbstractButton>
 
 #include <QSet>
 #include <QSqlRecord>
@@ -12,6 +15,32 @@
 namespace fillmeanwhile {
 
 const QString OtherProgram = QStringLiteral("otherProgram");
+
+ListUnderTest LayoutListUnderTest(LayoutList *list, QAbstractButton *deleteButton,
+                                  const std::function<void()> &confirm)
+{
+    ListUnderTest under;
+    under.shown = [list] {
+        QList<qint64> keys;
+        for (int row = 0; row < list->records()->rowCount(); ++row)
+            keys << list->hiddenValue(row, QStringLiteral("RecID")).toLongLong();
+        return keys;
+    };
+    under.filling = [list] { return list->isFilling(); };
+    under.deleteSelected = [list, deleteButton, confirm](int row) {
+        list->selectRow(row);
+        confirm();
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+    };
+    under.deleteTicked = [list, deleteButton, confirm](const QList<int> &rows) {
+        for (const int row : rows)
+            list->records()->setTicked(row, true);
+        confirm();
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+    };
+    under.nextPage = [list] { list->nextPage(); };
+    return under;
+}
 
 namespace {
 

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class LayoutList;
+class QAbstractButton;
+
 // A list window whose page of more than 2,000 rows fills in parts while the window is idle, and
 // what may happen before the fill ends: another program (a second connection to the same data
 // file) adds and deletes rows above the fill's place and below it, and the window's own 删除
@@ -36,6 +39,12 @@ struct ListUnderTest
     // 下一页.
     std::function<void()> nextPage;
 };
+
+// The parts of ListUnderTest that every list of the kit's LayoutList has alike: its rows' RecIDs
+// on show, its fill, 下一页, and the window's 删除 (`deleteButton`, answered by `confirm`) of the
+// selected row and of ticked rows.
+ListUnderTest LayoutListUnderTest(LayoutList *list, QAbstractButton *deleteButton,
+                                  const std::function<void()> &confirm);
 
 // Page `page` (1 or 2) of `list`, open on page 1 with only its first rows on show (the window
 // shown, no event taken since), `pageSize` rows a page, goes through the changes above while it
