@@ -38,6 +38,20 @@ qsizetype PreviousCharStart(QStringView text, qsizetype index)
     return index - 1;
 }
 
+bool StandsAlone(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return false;
+    default:
+        return true;
+    }
+}
+
 LineText::Line::Line(Piece piece)
     : m_only(piece)
 {}

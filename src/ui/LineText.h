@@ -27,6 +27,10 @@ struct TextChar
 TextChar TextCharAt(QStringView text, qsizetype index);
 // The start of the character before `index`.
 qsizetype PreviousCharStart(QStringView text, qsizetype index);
+// A character the rules of characters and words look past on neither side: of the basic
+// plane, neither an accent nor a format mark (a joiner, say). Between two such, what lies
+// before has no say in where characters and words end after, nor what lies after before.
+bool StandsAlone(QChar c);
 
 // What a change of a LineText touched: from `from` on, `removedLines` lines (from.line and
 // those after it) became `insertedLines` lines; everything before `from` is as it was.

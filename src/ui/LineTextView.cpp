@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -221,6 +222,8 @@ QRect LineTextView::caretRect() const
 
 TextPosition LineTextView::positionInRow(TextRow row, qreal column) const
 {
+    // The cursor goes between characters as a reader sees them (a letter and its accent are
+    // one), as in a plain text box.
     const qsizetype start = m_rows.rowStart(row);
     const qsizetype end = m_rows.rowEnd(row);
     if (!m_rows.isLastRow(row)) {
@@ -231,26 +234,38 @@ TextPosition LineTextView::positionInRow(TextRow row, qreal column) const
         qsizetype written = text.size();
         while (written > 0 && WrappedRows::isBlank(text.at(written - 1).unicode()))
             --written;
-        if (column >= WrappedRows::columnsBefore(text, written))
-            return m_rows.textPosition(row.line, start + PreviousCharStart(text, text.size()));
-    }
-    // Characters take a column or more: those to the column lie within twice as many units.
-    const qsizetype reach = std::min(end, start + 2 * (qMax(qsizetype(0), qCeil(column)) + 2));
-    const QString text = m_rows.shown(row.line, start, reach);
-    qsizetype at = text.size();
-    int passed = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const TextChar c = TextCharAt(text, i);
-        const int width = WrappedRows::widthAt(c.code, passed);
-        // A place on a character's right half is after it, its middle before it.
-        if (column <= passed + width / 2.0) {
-            at = i;
-            break;
+        if (column >= WrappedRows::columnsBefore(text, written)) {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+            characters.toEnd();
+            return m_rows.textPosition(row.line, start + characters.toPreviousBoundary());
         }
-        passed += width;
-        i += c.length;
     }
-    return m_rows.textPosition(row.line, start + at);
+    // Characters take a column or more: those to the column lie within twice as many units,
+    // read further while a character may run on past what was read.
+    for (qsizetype reach = 2 * (qMax(qsizetype(0), qCeil(column)) + 2) + 8;; reach *= 2) {
+        const qsizetype to = std::min(end, start + reach);
+        const QString text = m_rows.shown(row.line, start, to);
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        int passed = 0;
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype next = characters.toNextBoundary();
+            if (next >= text.size() && to < end)
+                break;
+            int width = 0;
+            for (qsizetype j = i; j < next;) {
+                const TextChar c = TextCharAt(text, j);
+                width += WrappedRows::widthAt(c.code, passed + width);
+                j += c.length;
+            }
+            // A place on a character's right half is after it, its middle before it.
+            if (column <= passed + width / 2.0)
+                return m_rows.textPosition(row.line, start + i);
+            passed += width;
+            i = next;
+        }
+        if (to == end)
+            return m_rows.textPosition(row.line, end);
+    }
 }
 
 TextPosition LineTextView::positionAt(QPoint point) const
@@ -295,6 +310,8 @@ void LineTextView::timerEvent(QTimerEvent *event)
         viewport()->update(caretRect().adjusted(-2, 0, 2, 0));
     } else if (event->timerId() == m_dragScroll.timerId()) {
         setCursorPosition(positionAt(m_dragPoint), true);
+    } else if (event->timerId() == m_tripleClick.timerId()) {
+        m_tripleClick.stop();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -207,4 +207,7 @@ private:
     QBasicTimer m_dragScroll;
     QPoint m_dragPoint;
     bool m_dragging = false;
+    // A click soon after a double click, where it was, takes the whole line.
+    QBasicTimer m_tripleClick;
+    QPoint m_tripleClickPoint;
 };

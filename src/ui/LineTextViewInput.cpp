@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -13,32 +15,6 @@
 #include <utility>
 
 // The box's keys, mouse, menu and input method.
-
-namespace linetextviewinput_detail {
-
-bool isBlank(QChar c)
-{
-    return c.isSpace();
-}
-
-// A character the rules of characters and words look past on neither side: of the basic
-// plane, neither an accent nor a format mark (a joiner, say). Between two such, what lies
-// before has no say in where characters and words end after, nor what lies after before.
-bool standsAlone(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-        return false;
-    default:
-        return true;
-    }
-}
-
-} // namespace linetextviewinput_detail
 
 qreal LineTextView::goalColumn(TextPosition from) const
 {
@@ -55,7 +31,6 @@ qsizetype LineTextView::charStartBefore(TextPosition position) const
 
 qsizetype LineTextView::cleanEdge(qsizetype line, qsizetype at, bool back) const
 {
-    using linetextviewinput_detail::standsAlone;
     const qsizetype length = m_text.lineLength(line);
     for (qsizetype reach = 64;; reach *= 4) {
         const qsizetype from = back ? qMax(qsizetype(0), at - reach) : at;
@@ -65,7 +40,7 @@ qsizetype LineTextView::cleanEdge(qsizetype line, qsizetype at, bool back) const
         for (qsizetype i = 0; i <= to - from; ++i) {
             const qsizetype edge = back ? to - i : from + i;
             if (edge == 0 || edge == length ||
-                (standsAlone(part.at(edge - 1 - first)) && standsAlone(part.at(edge - first))))
+                (StandsAlone(part.at(edge - 1 - first)) && StandsAlone(part.at(edge - first))))
                 return edge;
         }
     }
@@ -334,10 +309,22 @@ void LineTextView::mousePressEvent(QMouseEvent *event)
         m_preedit.clear();
         m_rows.setInsertion({}, {});
     }
+    m_goalColumn = -1;
+    // A third click takes the line the cursor is on, with its line break.
+    if (m_tripleClick.isActive() &&
+        (event->position().toPoint() - m_tripleClickPoint).manhattanLength() <
+            QApplication::startDragDistance()) {
+        m_tripleClick.stop();
+        const qsizetype line = m_cursor.line;
+        selectRange({line, 0}, line + 1 < lineCount()
+                                   ? TextPosition{line + 1, 0}
+                                   : TextPosition{line, m_text.lineLength(line)});
+        offerSelection();
+        return;
+    }
     m_dragging = true;
     m_dragPoint = event->position().toPoint();
     setCursorPosition(positionAt(m_dragPoint), event->modifiers() & Qt::ShiftModifier);
-    m_goalColumn = -1;
 }
 
 void LineTextView::mouseMoveEvent(QMouseEvent *event)
@@ -373,21 +360,36 @@ void LineTextView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    // The word (or the run of blanks) under the mouse.
+    // The word under the mouse (or what stands between words), as a plain text box takes it:
+    // Qt's own rules decide over a part of the line about the place, read wider while the
+    // word runs to the part's edge.
     const TextPosition at = positionAt(event->position().toPoint());
-    const QString text = line(at.line);
-    if (text.isEmpty())
-        return;
-    const qsizetype probe = std::min(at.column, text.size() - 1);
-    const bool blank = linetextviewinput_detail::isBlank(text.at(probe));
-    qsizetype start = probe;
-    qsizetype end = probe;
-    while (start > 0 && linetextviewinput_detail::isBlank(text.at(start - 1)) == blank)
-        --start;
-    while (end < text.size() && linetextviewinput_detail::isBlank(text.at(end)) == blank)
-        ++end;
-    selectRange({at.line, start}, {at.line, end});
+    setCursorPosition(at);
     m_dragging = false;
+    m_tripleClickPoint = event->position().toPoint();
+    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    const qsizetype length = m_text.lineLength(at.line);
+    for (qsizetype reach = 256; length > 0; reach *= 4) {
+        const qsizetype start = cleanEdge(at.line, qMax(qsizetype(0), at.column - reach), true);
+        const qsizetype end = cleanEdge(at.line, qMin(length, at.column + reach), false);
+        QString part = m_text.text({at.line, start}, {at.line, end});
+        // What a text document would take for the end of a paragraph stays inside the line.
+        for (QChar &c : part) {
+            if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+                c == QChar(0xFDD1))
+                c = u' ';
+        }
+        QTextDocument document(part);
+        QTextCursor word(&document);
+        word.setPosition(int(at.column - start));
+        word.select(QTextCursor::WordUnderCursor);
+        const qsizetype from = start + word.anchor();
+        const qsizetype to = start + word.position();
+        if ((from > start || start == 0) && (to < end || end == length)) {
+            selectRange({at.line, from}, {at.line, to});
+            break;
+        }
+    }
     offerSelection();
 }
 

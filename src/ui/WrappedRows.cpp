@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace wrappedrows_detail {
 
@@ -19,6 +20,16 @@ constexpr qsizetype FewRows = 64;
 constexpr qsizetype Lookahead = 3;
 constexpr qsizetype Lookbehind = 8;
 
+// A character no rule of characters joins to another: of Latin, the common punctuation and
+// signs, Chinese, Japanese kana and the full-width forms, and no accent or format mark.
+bool isPlain(QChar c)
+{
+    const char16_t code = c.unicode();
+    const bool plainRange = code < 0x0300 || (code >= 0x2000 && code < 0xA000) ||
+                            (code >= 0xF900 && code < 0xFB00) || (code >= 0xFF00 && code < 0xFF9E);
+    return plainRange && StandsAlone(c);
+}
+
 // Where the row that starts at `start` of `text` ends in it, `columns` wide; -1 when `text`
 // (not running to the line's end) is too short to tell. The characters before `start` are
 // there for the breaks, which depend on the characters about them.
@@ -27,6 +38,18 @@ qsizetype rowEndIn(QStringView text, qsizetype start, bool lineEnds, int columns
     QVarLengthArray<uchar, 1024> attributes(text.size() + 1);
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text, attributes.data(),
                                attributes.size());
+    // A row never ends inside a character as a reader sees it: a letter and its accent, say.
+    // Qt's rules are asked only where plain letters, digits, punctuation or Chinese do not
+    // stand on both sides.
+    std::optional<QTextBoundaryFinder> clusters;
+    const auto atClusterEdge = [&](qsizetype at) {
+        if (at == 0 || at == text.size() || (isPlain(text.at(at - 1)) && isPlain(text.at(at))))
+            return true;
+        if (!clusters)
+            clusters.emplace(QTextBoundaryFinder::Grapheme, text);
+        clusters->setPosition(at);
+        return clusters->isAtBoundary();
+    };
     const qsizetype read = lineEnds ? text.size() : text.size() - Lookahead;
     int column = 0;
     qsizetype lastBreak = -1;
@@ -38,7 +61,7 @@ qsizetype rowEndIn(QStringView text, qsizetype start, bool lineEnds, int columns
         const bool blank = WrappedRows::isBlank(c.code);
         if (written) {
             breaks.setPosition(i);
-            if ((afterBlank && !blank) || breaks.isAtBoundary())
+            if (((afterBlank && !blank) || breaks.isAtBoundary()) && atClusterEdge(i))
                 lastBreak = i;
         }
         afterBlank = blank;
@@ -46,8 +69,16 @@ qsizetype rowEndIn(QStringView text, qsizetype start, bool lineEnds, int columns
         if (!blank && column + width > columns) {
             if (lastBreak > start)
                 return lastBreak;
-            // A word wider than the row breaks at a character, and a row takes at least one.
-            return i > start ? i : i + c.length;
+            // A word wider than the row breaks between characters, and a row takes at least one.
+            qsizetype edge = i;
+            while (edge > start && !atClusterEdge(edge))
+                edge = PreviousCharStart(text, edge);
+            if (edge > start)
+                return edge;
+            edge = i > start ? i : i + c.length;
+            while (edge < text.size() && !atClusterEdge(edge))
+                edge += TextCharAt(text, edge).length;
+            return edge <= read || lineEnds ? edge : -1;
         }
         written = written || !blank;
         column += width;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 
@@ -71,6 +72,11 @@ struct Stroke
         // The cursor put at the offset `at` of the text by a call, the selection kept with
         // `keepAnchor`.
         SetCursor,
+        // One, two or three clicks of the mouse where the place at the offset `at` of the text
+        // is drawn; a double click waits out the time in which a third click would follow.
+        ClickAt,
+        DoubleClickAt,
+        TripleClickAt,
     };
     Kind kind;
     QString text;
@@ -120,6 +126,18 @@ inline Stroke setCursor(int at, bool keepAnchor)
 {
     return {Stroke::SetCursor, {}, {}, at, keepAnchor};
 }
+inline Stroke clickAt(int at)
+{
+    return {Stroke::ClickAt, {}, {}, at};
+}
+inline Stroke doubleClickAt(int at)
+{
+    return {Stroke::DoubleClickAt, {}, {}, at};
+}
+inline Stroke tripleClickAt(int at)
+{
+    return {Stroke::TripleClickAt, {}, {}, at};
+}
 
 // The stroke as the user would name it, for failure messages.
 inline std::string describe(const Stroke &stroke)
@@ -160,6 +178,12 @@ inline std::string describe(const Stroke &stroke)
         return "redo()";
     case Stroke::SetCursor:
         return "set cursor " + std::to_string(stroke.at) + (stroke.keepAnchor ? " selecting" : "");
+    case Stroke::ClickAt:
+        return "click at " + std::to_string(stroke.at);
+    case Stroke::DoubleClickAt:
+        return "double click at " + std::to_string(stroke.at);
+    case Stroke::TripleClickAt:
+        return "triple click at " + std::to_string(stroke.at);
     }
     return text;
 }
@@ -227,6 +251,34 @@ inline TextPosition placeIn(const LineTextView &box, int offset)
     return {line, offset};
 }
 
+// While it lives, a double click's time runs out at once: a third click counts as one only right
+// after the double click, with no events let in between, and a double click waits out its time
+// quickly.
+class QuickDoubleClicks
+{
+public:
+    QuickDoubleClicks() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(1); }
+    ~QuickDoubleClicks() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_kept); }
+    QuickDoubleClicks(const QuickDoubleClicks &) = delete;
+    QuickDoubleClicks &operator=(const QuickDoubleClicks &) = delete;
+
+private:
+    int m_kept = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+};
+
+// Where the place at the offset `at` of the text (line breaks counting one) is drawn in the
+// viewport of `widget`, a box or a plain text box: the middle of the box's column there, the
+// plain text box's thin cursor; a click there puts the cursor at that place in either.
+inline QPoint pointOf(QWidget *widget, int at)
+{
+    if (auto *box = qobject_cast<LineTextView *>(widget))
+        return box->cursorRect(placeIn(*box, at)).center();
+    auto *plain = qobject_cast<QPlainTextEdit *>(widget);
+    QTextCursor cursor(plain->document());
+    cursor.setPosition(at);
+    return plain->cursorRect(cursor).center();
+}
+
 // Does `stroke` to `widget`, a box or a plain text box.
 inline void perform(QWidget *widget, const Stroke &stroke)
 {
@@ -270,6 +322,29 @@ inline void perform(QWidget *widget, const Stroke &stroke)
     case Stroke::RedoCall:
         box ? box->redo() : plain->redo();
         break;
+    case Stroke::ClickAt:
+    case Stroke::DoubleClickAt:
+    case Stroke::TripleClickAt: {
+        QWidget *viewport = qobject_cast<QAbstractScrollArea *>(widget)->viewport();
+        const QPoint point = pointOf(widget, stroke.at);
+        if (stroke.kind == Stroke::ClickAt) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+            break;
+        }
+        // As the window system sends a double click: a click, then the second press as a
+        // double click, and its release.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
+        if (stroke.kind == Stroke::TripleClickAt)
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        else {
+            // Its time run out, and told so.
+            QTest::qSleep(QApplication::doubleClickInterval() + 2);
+            QApplication::processEvents();
+        }
+        break;
+    }
     case Stroke::SetCursor:
         if (box) {
             box->setCursorPosition(placeIn(*box, stroke.at), stroke.keepAnchor);
@@ -320,6 +395,9 @@ inline StrokeKind kindOf(const Stroke &stroke)
         return StrokeKind::Redo;
     case Stroke::SetCursor:
     case Stroke::ClickLine:
+    case Stroke::ClickAt:
+    case Stroke::DoubleClickAt:
+    case Stroke::TripleClickAt:
         return StrokeKind::Move;
     case Stroke::Compose:
     case Stroke::Commit:

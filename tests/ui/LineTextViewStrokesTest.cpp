@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,107 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
     }
 }
 
+// A double click takes the word under the mouse, or what stands between words, as a plain text
+// box takes it; a third click the line, with its line break. In a word longer than the part of
+// the line the box reads at first, too.
+TEST_F(LineTextViewTest, ClicksSelectWhatAPlainTextBoxSelects)
+{
+    view->resize(20000, 600);
+    const QuickDoubleClicks quick;
+    const QString longWord = QString(700, u'x');
+    const struct
+    {
+        QString text;
+        Stroke stroke;
+        int anchor;
+        int cursor;
+    } cases[] = {
+        {"hello world", doubleClickAt(2), 0, 5},
+        {"hello world", doubleClickAt(5), 0, 5},
+        {"hello world", doubleClickAt(6), 6, 11},
+        {"hello world", doubleClickAt(11), 6, 11},
+        {"hello   world", doubleClickAt(6), 0, 5},
+        {QStringLiteral("订单号：1234，发货 (EMS) 圆通快递。"), doubleClickAt(1), 0, 11},
+        {QStringLiteral("订单号：1234，发货 (EMS) 圆通快递。"), doubleClickAt(5), 0, 11},
+        {QStringLiteral("订单号：1234，发货 (EMS) 圆通快递。"), doubleClickAt(14), 13, 16},
+        {QStringLiteral("订单号：1234，发货 (EMS) 圆通快递。"), doubleClickAt(17), 16, 17},
+        {QStringLiteral("-公告word ,y"), doubleClickAt(0), 0, 1},
+        {QStringLiteral("-公告word ,y"), doubleClickAt(4), 1, 7},
+        {QStringLiteral("-公告word ,y"), doubleClickAt(9), 9, 10},
+        {"a.b-c", doubleClickAt(2), 2, 3},
+        {"foo_bar baz", doubleClickAt(1), 0, 7},
+        {fromEscaped("ce\\u0301x yz"), doubleClickAt(1), 0, 4},
+        {"ab\r\n\r\ncd", doubleClickAt(3), 3, 3},
+        {longWord + " end", doubleClickAt(350), 0, 700},
+        {"x " + longWord + longWord + " end", doubleClickAt(1000), 2, 1402},
+        {"ab cd\r\nef", tripleClickAt(1), 0, 6},
+        {"ab cd\r\nef", tripleClickAt(7), 6, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(SideBySide::shown(c.text) + ", " + describe(c.stroke));
+        SideBySide both(view.get());
+        both.plain().resize(20000, 600);
+        both.start(c.text);
+        both.perform(c.stroke);
+        const QTextCursor plain = both.plain().textCursor();
+        EXPECT_EQ(plain.anchor(), c.anchor) << "in the plain text box";
+        EXPECT_EQ(plain.position(), c.cursor) << "in the plain text box";
+        EXPECT_TRUE(both.same());
+    }
+}
+
+// A click, Up and Down, a page up or down, Home and End put the cursor between characters as a
+// reader sees them, never between a letter and its accent nor inside a flag, also where rows
+// wrap inside a long run of such characters.
+TEST_F(LineTextViewTest, MouseAndRowKeysNeverStopInsideACharacter)
+{
+    setColumns(13);
+    const QString e = fromEscaped("e\\u0301");
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3");
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9");
+    const QString manyAccents = fromEscaped("a\\u0301\\u0301\\u0301\\u0301");
+    const QString lines[] = {
+        e.repeated(40),
+        flag.repeated(30),
+        (QStringLiteral("发货") + e + u' ' + manyAccents + family + QStringLiteral("公告，"))
+            .repeated(8),
+        (family + flag + u'x').repeated(12),
+        manyAccents.repeated(20),
+    };
+    view->setText(QStringList(std::begin(lines), std::end(lines)).join(QStringLiteral("\r\n")));
+    const auto between = [&](TextPosition place) {
+        if (place.column == 0 || place.column == view->line(place.line).size())
+            return true;
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, view->line(place.line));
+        characters.setPosition(place.column);
+        return characters.isAtBoundary();
+    };
+    const char *const keys[] = {"Up",  "Down",     "PgUp",       "PgDown",     "Home",
+                                "End", "Shift+Up", "Shift+Down", "Shift+Home", "Shift+End"};
+    std::mt19937 random{7};
+    const QRect area = view->viewport()->rect();
+    for (int step = 0; step < 2000; ++step) {
+        std::string done;
+        if (step % 3 == 0) {
+            const QPoint point(std::uniform_int_distribution(0, area.width() - 1)(random),
+                               std::uniform_int_distribution(0, area.height() - 1)(random));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+            done = "click at " + std::to_string(point.x()) + ", " + std::to_string(point.y());
+        } else {
+            const char *name =
+                keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(random)];
+            QTest::keySequence(view.get(), QKeySequence::fromString(QString::fromLatin1(name)));
+            done = name;
+        }
+        ASSERT_TRUE(between(view->cursorPosition()))
+            << "step " << step << ", " << done << ": the cursor at "
+            << testing::PrintToString(view->cursorPosition());
+        ASSERT_TRUE(between(view->anchorPosition()))
+            << "step " << step << ", " << done << ": the selection from "
+            << testing::PrintToString(view->anchorPosition());
+    }
+}
+
 // The cursor keys, Backspace and Delete read only the part of a line about the cursor, wider
 // while a step goes on to the part's edge: over a word, a run of blanks or of punctuation, a
 // character with many accents, each longer than such a part, they stop where the plain text
@@ -287,8 +389,9 @@ int seedCount()
 TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    view->resize(20000, 200);
+    view->resize(20000, 600);
     ASSERT_GT(view->rowColumns(), 2000);
+    const QuickDoubleClicks quick;
     const QString starts[] = {
         "",
         "hello world",
@@ -338,6 +441,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         };
         AskingInputMethod inputMethod(view.get());
         SideBySide both(view.get());
+        both.plain().resize(20000, 600);
         const QString start = pick(starts);
         both.start(start);
         QApplication::clipboard()->setText(pick(pasted));
@@ -410,6 +514,28 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                     if (at > 0 && at < text.size() && text.at(at).isLowSurrogate())
                         --at;
                     stroke = setCursor(at, chance(40));
+                    if (chance(50))
+                        break;
+                    // The mouse points between characters as a reader sees them, where either
+                    // box shows that place.
+                    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+                    characters.setPosition(at);
+                    if (!characters.isAtBoundary())
+                        at = qMax(0, int(characters.toPreviousBoundary()));
+                    const auto shown = [&](QAbstractScrollArea *area) {
+                        return area->viewport()->rect().contains(pointOf(area, at));
+                    };
+                    // Not where the plain text box draws two places at one point (about an
+                    // accent that stands alone, drawn without width): its mouse cannot tell
+                    // them apart.
+                    QPlainTextEdit &plain = both.plain();
+                    if (!shown(view.get()) || !shown(&plain) ||
+                        plain.cursorForPosition(pointOf(&plain, at)).position() != at)
+                        break;
+                    const int clicks = std::uniform_int_distribution(0, 2)(random);
+                    stroke = clicks == 0   ? clickAt(at)
+                             : clicks == 1 ? doubleClickAt(at)
+                                           : tripleClickAt(at);
                     break;
                 }
                 }
