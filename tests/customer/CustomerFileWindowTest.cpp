@@ -542,27 +542,21 @@ TEST_F(CustomerFileWindowTest, DeletingSelectedTickedAndVanishedCustomers)
 // page shows once, and page 2 starts right after page 1.
 TEST_F(CustomerFileWindowTest, APageFilledInPartsShowsEachCustomerOnceWhateverChangesMeanwhile)
 {
+    const QString insert = "INSERT INTO zt_Customer (RecID, customerID, Name) "
+                           "SELECT x, 'c' || x, '客户' || x FROM ";
     for (const int pageSize : {2001, 5000}) {
         for (const int page : {1, 2}) {
             SCOPED_TRACE(testing::Message() << pageSize << " a page, page " << page);
-            Db::exec(MainConnStr, "DELETE FROM zt_Customer");
-            Db::exec(MainConnStr,
-                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
-                     "INSERT INTO zt_Customer (RecID, customerID, Name) "
-                     "SELECT 2 * x, 'c' || (2 * x), '客户' || x FROM n",
-                     {2 * pageSize + 500});
+            fillmeanwhile::HoldEvenRows("zt_Customer", insert, pageSize);
             BaseSettings.nPageSize = pageSize;
             TForm_Customer window;
             window.show(); // page 1's first rows; the rest waits for the window to be idle
-            fillmeanwhile::ListUnderTest under = fillmeanwhile::LayoutListUnderTest(
-                window.ListView1, window.SpeedButton17,
-                [&] { folder.dialogs().answer(UserDialogs::Answer::Yes); });
+            fillmeanwhile::ListUnderTest under =
+                fillmeanwhile::LayoutListUnderTest(window.ListView1, window.SpeedButton17, [&] {
+                    folder.dialogs().answer(UserDialogs::Answer::Yes);
+                });
             under.table = "zt_Customer";
-            under.add = [](qint64 recId) {
-                Db::exec(fillmeanwhile::OtherProgram,
-                         "INSERT INTO zt_Customer (RecID, customerID, Name) VALUES (?, ?, ?)",
-                         {recId, QString("c%1").arg(recId), QString("客户%1").arg(recId)});
-            };
+            under.add = fillmeanwhile::AddingThrough(insert);
             fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
             EXPECT_TRUE(folder.dialogs().texts().filter("失败").isEmpty())
                 << folder.dialogs().texts().join(' ').toStdString();

@@ -198,23 +198,17 @@ TEST_F(GoodsListWindowTest, APageFilledInPartsShowsEachGoodsOnceWhateverChangesM
     for (const int pageSize : {2001, 5000}) {
         for (const int page : {1, 2}) {
             SCOPED_TRACE(testing::Message() << pageSize << " a page, page " << page);
-            Db::exec(MainConnStr, "DELETE FROM zt_Goods");
-            Db::exec(
-                MainConnStr,
-                "WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 2 FROM n WHERE x < ?) " +
-                    insert + "n",
-                {2 * (2 * pageSize + 500)});
+            fillmeanwhile::HoldEvenRows("zt_Goods", insert, pageSize);
             BaseSettings.nPageSize = pageSize;
             TForm_GoodsList window;
             window.show(); // page 1's first rows; the rest waits for the window to be idle
-            fillmeanwhile::ListUnderTest under = fillmeanwhile::LayoutListUnderTest(
-                window.ListView2, window.SpeedButton13,
-                [&] { folder.dialogs().answer(UserDialogs::Answer::Yes); });
+            fillmeanwhile::ListUnderTest under =
+                fillmeanwhile::LayoutListUnderTest(window.ListView2, window.SpeedButton13, [&] {
+                    folder.dialogs().answer(UserDialogs::Answer::Yes);
+                });
             under.table = "zt_Goods";
             under.descending = false;
-            under.add = [insert](qint64 recId) {
-                Db::exec(fillmeanwhile::OtherProgram, insert + "(SELECT ? AS x)", {recId});
-            };
+            under.add = fillmeanwhile::AddingThrough(insert);
             fillmeanwhile::ExpectEachRowOnce(under, pageSize, page);
             EXPECT_EQ(folder.dialogs().texts(), QStringList(2, "确定要删除所选货品吗？"));
             folder.dialogs().clear();

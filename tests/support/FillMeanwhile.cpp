@@ -42,6 +42,20 @@ ListUnderTest LayoutListUnderTest(LayoutList *list, QAbstractButton *deleteButto
     return under;
 }
 
+void HoldEvenRows(const QString &table, const QString &insert, int pageSize)
+{
+    Db::exec(MainConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(table));
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 2 FROM n WHERE x < ?) " +
+                 insert + "n",
+             {2 * (2 * pageSize + 500)});
+}
+
+std::function<void(qint64 recId)> AddingThrough(const QString &insert)
+{
+    return [insert](qint64 recId) { Db::exec(OtherProgram, insert + "(SELECT ? AS x)", {recId}); };
+}
+
 namespace {
 
 constexpr int FillWaitMs = 60000;

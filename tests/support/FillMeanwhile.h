@@ -46,6 +46,13 @@ struct ListUnderTest
 ListUnderTest LayoutListUnderTest(LayoutList *list, QAbstractButton *deleteButton,
                                   const std::function<void()> &confirm);
 
+// `table` holds, in place of its rows, two pages of `pageSize` rows and 500 more, with the RecIDs
+// 2, 4, ...: `insert` is an INSERT ... SELECT that takes each row's RecID as x from the table
+// named after it.
+void HoldEvenRows(const QString &table, const QString &insert, int pageSize);
+// The other program's add of one more row through the same `insert` (for ListUnderTest::add).
+std::function<void(qint64 recId)> AddingThrough(const QString &insert);
+
 // Page `page` (1 or 2) of `list`, open on page 1 with only its first rows on show (the window
 // shown, no event taken since), `pageSize` rows a page, goes through the changes above while it
 // fills; for page 2, page 1 fills first and must be the table's first rows, and page 2 must

@@ -553,12 +553,7 @@ TEST_F(TradeSearchFillTest, APageFilledInPartsShowsEachOrderOnceWhateverChangesM
     for (const int pageSize : {2001, 5000}) {
         for (const int page : {1, 2}) {
             SCOPED_TRACE(testing::Message() << pageSize << " a page, page " << page);
-            Db::exec(MainConnStr, "DELETE FROM zt_Trade");
-            Db::exec(
-                MainConnStr,
-                "WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 2 FROM n WHERE x < ?) " +
-                    insert + "n",
-                {2 * (2 * pageSize + 500)});
+            fillmeanwhile::HoldEvenRows("zt_Trade", insert, pageSize);
             BaseSettings.nPageSize = pageSize;
             TForm_TradeSearch window;
             window.show(); // page 1's first rows; the rest waits for the window to be idle
@@ -572,9 +567,7 @@ TEST_F(TradeSearchFillTest, APageFilledInPartsShowsEachOrderOnceWhateverChangesM
                 return keys;
             };
             under.filling = [list] { return list->isFilling(); };
-            under.add = [insert](qint64 recId) {
-                Db::exec(fillmeanwhile::OtherProgram, insert + "(SELECT ? AS x)", {recId});
-            };
+            under.add = fillmeanwhile::AddingThrough(insert);
             under.deleteSelected = [&](int row) {
                 select(window, row);
                 window.N22Click();
