@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace moneytext_detail {
 
@@ -87,6 +89,41 @@ QString typedAtFourDecimals(const TypedDigits &typed)
 // stored, shown at four decimals, is the amount typed.
 constexpr double ExactBelow = 137438953472.0; // 2^37
 
+// Figures stay within 10^20, in ten-thousandths: any product of two fits in 128 bits.
+constexpr double FigureReach = 1e20;
+constexpr __int128 FigureReachUnits = __int128(10000000000000000LL) * 100000000LL; // 10^24
+constexpr __int128 UnitsPerAmount = 10000;
+
+__int128 absolute(__int128 value)
+{
+    return value < 0 ? -value : value;
+}
+
+// `units` in decimals: the whole part, then four decimals.
+QString unitsText(__int128 units)
+{
+    QString digits;
+    __int128 rest = absolute(units);
+    do {
+        digits.prepend(QChar(u'0' + int(rest % 10)));
+        rest /= 10;
+    } while (rest > 0);
+    digits = digits.rightJustified(5, u'0');
+    digits.insert(digits.size() - 4, u'.');
+    return units < 0 ? u'-' + digits : digits;
+}
+
+[[noreturn]] void throwUnkept(const MoneyFigure &figure)
+{
+    const QString shown = figure.text();
+    if (figure.fault() == MoneyTextFault::TooManyDigits)
+        throw std::domain_error(
+            QStringLiteral("金额%1的位数太多，无法准确记下！").arg(shown).toStdString());
+    throw std::domain_error(QStringLiteral("金额%1超出了可记的范围（-%2到%2）！")
+                                .arg(shown, largestText())
+                                .toStdString());
+}
+
 } // namespace moneytext_detail
 
 TypedMoney ReadTypedMoney(const QString &text)
@@ -136,4 +173,120 @@ QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault)
         return QStringLiteral("%1的位数太多，无法准确记下！").arg(box);
     const QString largest = moneytext_detail::largestText();
     return QStringLiteral("%1必须是-%2到%2之间的数字！").arg(box, largest);
+}
+
+MoneyFigure MoneyFigure::of(double amount)
+{
+    using namespace moneytext_detail;
+    MoneyFigure figure;
+    if (!std::isfinite(amount) || std::fabs(amount) > FigureReach) {
+        figure.m_beyondReach = true;
+        return figure;
+    }
+    // The decimal text of the stored double is exact; its digits are the figure.
+    const QString text = QString::number(Db::ToCurrency(amount), 'f', 4);
+    for (const QChar c : text) {
+        if (c.isDigit())
+            figure.m_units = figure.m_units * 10 + c.digitValue();
+    }
+    if (text.startsWith(u'-'))
+        figure.m_units = -figure.m_units;
+    return figure;
+}
+
+MoneyFigure MoneyFigure::operator+(const MoneyFigure &other) const
+{
+    using namespace moneytext_detail;
+    MoneyFigure sum;
+    sum.m_units = m_units + other.m_units;
+    sum.m_beyondReach = m_beyondReach || other.m_beyondReach ||
+                        absolute(sum.m_units) > FigureReachUnits;
+    if (sum.m_beyondReach)
+        sum.m_units = 0;
+    return sum;
+}
+
+MoneyFigure MoneyFigure::operator-(const MoneyFigure &other) const
+{
+    MoneyFigure negated = other;
+    negated.m_units = -other.m_units;
+    return *this + negated;
+}
+
+MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
+{
+    using namespace moneytext_detail;
+    MoneyFigure product;
+    if (m_beyondReach || other.m_beyondReach) {
+        product.m_beyondReach = true;
+        return product;
+    }
+    // A product beyond reach is known before it is worked out, which might overflow.
+    if (m_units != 0 && absolute(other.m_units) > FigureReachUnits * UnitsPerAmount /
+                                                       absolute(m_units)) {
+        product.m_beyondReach = true;
+        return product;
+    }
+    const __int128 scaled = m_units * other.m_units;
+    // Floor division, then the remainder decides; a half goes to the even neighbour.
+    __int128 quotient = scaled / UnitsPerAmount;
+    __int128 remainder = scaled % UnitsPerAmount;
+    if (remainder < 0) {
+        remainder += UnitsPerAmount;
+        quotient -= 1;
+    }
+    if (remainder * 2 > UnitsPerAmount || (remainder * 2 == UnitsPerAmount && (quotient & 1) != 0))
+        quotient += 1;
+    product.m_units = quotient;
+    product.m_beyondReach = absolute(quotient) > FigureReachUnits;
+    if (product.m_beyondReach)
+        product.m_units = 0;
+    return product;
+}
+
+MoneyTextFault MoneyFigure::fault() const
+{
+    using namespace moneytext_detail;
+    const __int128 largest = __int128(qint64(Db::LargestCurrencyAmount)) * UnitsPerAmount;
+    if (m_beyondReach || absolute(m_units) > largest)
+        return MoneyTextFault::BeyondRange;
+    return of(value()) == *this ? MoneyTextFault::None : MoneyTextFault::TooManyDigits;
+}
+
+double MoneyFigure::value() const
+{
+    if (m_beyondReach)
+        return std::numeric_limits<double>::quiet_NaN();
+    // The text's nearest double, as a typed amount becomes one.
+    return Db::ToCurrency(moneytext_detail::unitsText(m_units).toDouble());
+}
+
+double MoneyFigure::checkedValue() const
+{
+    if (!kept())
+        moneytext_detail::throwUnkept(*this);
+    return value();
+}
+
+QString MoneyFigure::text() const
+{
+    if (m_beyondReach)
+        return QString();
+    QString text = moneytext_detail::unitsText(m_units);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure)
+{
+    const QString shown =
+        figure.text().isEmpty() ? QString() : QStringLiteral("（%1）").arg(figure.text());
+    const QString what = QStringLiteral("由%1算出的%2%3").arg(box, figureName, shown);
+    if (figure.fault() == MoneyTextFault::TooManyDigits)
+        return what + QStringLiteral("位数太多，无法准确记下！");
+    return what + QStringLiteral("超出了可记的范围（-%1到%1）！")
+                      .arg(moneytext_detail::largestText());
 }
