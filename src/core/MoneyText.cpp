@@ -175,6 +175,13 @@ QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault)
     return QStringLiteral("%1必须是-%2到%2之间的数字！").arg(box, largest);
 }
 
+QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber)
+{
+    if (typed.ok())
+        return QString();
+    return typed.unheld() ? MoneyBoxRefusal(box, typed.fault) : notANumber;
+}
+
 MoneyFigure MoneyFigure::of(double amount)
 {
     using namespace moneytext_detail;

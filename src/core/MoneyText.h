@@ -46,6 +46,12 @@ bool ParseMoneyText(const QString &text, double *value = nullptr);
 // than are kept, "其它费用的位数太多，无法准确记下！".
 QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault = MoneyTextFault::BeyondRange);
 
+// The refusal of a box that has a message of its own for a text that is no number
+// ("应收邮资应该为数字！"): that message for an empty text or one that is no number, and for a
+// number no amount holds MoneyBoxRefusal naming `box`, which says what is wrong with it. Empty
+// for an amount.
+QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber);
+
 // An amount worked out from amounts (a sum, a difference, a product of two), held exactly: a
 // whole number of ten-thousandths, as a currency column counts them. A figure made from amounts
 // each kept exactly need not be kept itself: above some hundred thousand million a double no

@@ -28,6 +28,8 @@ namespace cashsaleposting_detail {
 const QString ConfirmTitle = QStringLiteral("请确认");
 const QString ReceiptName = QStringLiteral("现款销售单");
 const QString StockOutReason = QStringLiteral("现款销售");
+const QString DueBox = QStringLiteral("合计应收");
+const QString ReceivedBox = QStringLiteral("实际结算");
 
 SaleCheckResult stopAt(const QString &message, SaleField focus = SaleField::None)
 {
@@ -230,10 +232,17 @@ SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
     SaleAmounts amounts;
     if (const std::optional<QString> line = LineNumberBeyondRange(draft.lines))
         return stopAt(*line);
-    if (!ParseMoneyText(due, &amounts.due))
-        return stopAt(QStringLiteral("应收款应该为数字！"), SaleField::Due);
-    if (!ParseMoneyText(received, &amounts.received))
-        return stopAt(QStringLiteral("实收款应该为数字！"), SaleField::Received);
+    const TypedMoney dueAmount = ReadTypedMoney(due);
+    if (!dueAmount.ok())
+        return stopAt(AmountBoxRefusal(dueAmount, DueBox, QStringLiteral("应收款应该为数字！")),
+                      SaleField::Due);
+    amounts.due = dueAmount.value;
+    const TypedMoney receivedAmount = ReadTypedMoney(received);
+    if (!receivedAmount.ok())
+        return stopAt(
+            AmountBoxRefusal(receivedAmount, ReceivedBox, QStringLiteral("实收款应该为数字！")),
+            SaleField::Received);
+    amounts.received = receivedAmount.value;
     // No cost is none; any other text is stored as typed or refused, never taken for 0.
     const TypedMoney otherCost = ReadTypedMoney(draft.otherCost);
     if (!otherCost.ok() && otherCost.fault != MoneyTextFault::Empty)

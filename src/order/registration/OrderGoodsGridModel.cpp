@@ -39,9 +39,27 @@ std::optional<qint64> wholeNumber(const QString &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+// A number the grid writes: its shortest decimal text at 15 significant digits, in plain
+// decimals however large or small it is (999999998000000000, not 9.99999998e+17).
 QString numberText(double value)
 {
-    return Text::generalNumber(value);
+    const QString general = Text::generalNumber(value);
+    const qsizetype e = general.indexOf(u'e');
+    if (e < 0)
+        return general;
+    const bool negative = general.startsWith(u'-');
+    const QString mantissa = general.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const qsizetype dot = mantissa.indexOf(u'.');
+    const QString digits = QString(mantissa).remove(u'.');
+    const qsizetype point = (dot < 0 ? mantissa.size() : dot) + general.mid(e + 1).toInt();
+    QString plain;
+    if (point <= 0)
+        plain = QStringLiteral("0.") + QString(-point, u'0') + digits;
+    else if (point >= digits.size())
+        plain = digits + QString(point - digits.size(), u'0');
+    else
+        plain = digits.left(point) + u'.' + digits.mid(point);
+    return negative ? u'-' + plain : plain;
 }
 
 StringGridCells::Shape shapeOf(const OrderGridTraits &traits)
@@ -154,19 +172,29 @@ void OrderGoodsGridModel::deriveDiscountOrZero(int row)
 
 void OrderGoodsGridModel::UpdateGoodsTotal()
 {
-    double sum = 0;
-    for (int row = 1; row <= lastRow(); ++row) {
-        const QString amount = cell(row, TotalColumn);
-        double value = 0;
-        if (!amount.isEmpty() && Text::parseNumber(amount, &value))
-            sum += value;
+    // The amounts are added exactly, as the order stores them. A text that is no number adds
+    // nothing; a number no amount holds leaves no total that could be shown or stored.
+    std::optional<MoneyFigure> sum = MoneyFigure();
+    for (int row = 1; row <= lastRow() && sum; ++row) {
+        const TypedMoney amount = ReadTypedMoney(cell(row, TotalColumn));
+        if (amount.ok())
+            sum = *sum + MoneyFigure::of(amount.value);
+        else if (amount.unheld())
+            sum.reset();
     }
-    m_host->showGoodsTotal(detail::numberText(sum));
-    if (!m_traits.receivable)
-        return;
-    const QString postage = m_host->postageText();
-    const double postageValue = postage.isEmpty() ? 0.0 : detail::number(postage);
-    m_host->showReceivable(detail::numberText(postageValue + sum));
+    const QString goods = sum ? sum->text() : QString();
+    m_host->showGoodsTotal(goods);
+    if (m_traits.receivable)
+        m_host->showReceivable(ReceivableText(goods, m_host->postageText()));
+}
+
+QString OrderGoodsGridModel::ReceivableText(const QString &goodsTotal, const QString &postage)
+{
+    const TypedMoney goods = ReadTypedMoney(goodsTotal);
+    const TypedMoney charged = ReadTypedMoney(postage);
+    if (!goods.ok() || !(charged.ok() || charged.fault == MoneyTextFault::Empty))
+        return QString();
+    return (MoneyFigure::of(goods.value) + MoneyFigure::of(charged.value)).text();
 }
 
 void OrderGoodsGridModel::UpdateWeightTotal()
@@ -272,9 +300,10 @@ void OrderGoodsGridModel::numberCheck(const QString &text) const
     if (m_traits.numberCheck == Check::AllowMinus && text == QLatin1String("-"))
         return;
     // Every cell of these columns is stored as currency: a number beyond what it holds is
-    // no number here either.
-    if (!ParseMoneyText(text))
-        dialogs().info(detail::NotNumberMessage);
+    // refused too, saying what is wrong with it.
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (!typed.ok())
+        dialogs().info(AmountBoxRefusal(typed, QStringLiteral("该项目"), detail::NotNumberMessage));
 }
 
 void OrderGoodsGridModel::StringGrid1SetEditText(int row, int column, const QString &text)

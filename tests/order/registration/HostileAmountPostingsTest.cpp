@@ -83,9 +83,10 @@ protected:
     TestProgramFolder folder;
 };
 
-// Each box of the three postings, called without a window: every hostile amount is refused with
-// the box's message before anything is written, the largest amounts are stored as typed (the
-// line's price of the registration allows nine characters, and refuses them too).
+// Each box of the three postings, called without a window: every hostile amount is refused before
+// anything is written, with a message naming the box and saying what is wrong with the number
+// (beyond the range, or more digits than are kept); the largest amounts are stored as typed (the
+// line's price of the registration allows nine characters, and refuses them for their length).
 TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyped)
 {
     // A posting run on the text in one box: its messages, empty when it posted.
@@ -124,75 +125,79 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
     const auto newest = [] { return newestOrder(); };
     const auto amended = [] { return rows::record("zt_Trade", "ID", "T9"); };
 
+    // What a box says of a number no amount holds, and of cents a stored value cannot keep.
+    const auto beyond = [](const QString &box) {
+        return box + "必须是-922337203685477到922337203685477之间的数字！";
+    };
+    const auto digits = [](const QString &box) { return box + "的位数太多，无法准确记下！"; };
     const struct
     {
         const char *box;
         Post post;
-        QString message;
+        QString named; // how the refusals name the box
         std::function<QSqlRecord()> order; // none: the largest amounts are refused too
         QStringList columns;               // storing the amount typed
-        QString tooManyDigits = {};        // the refusal of a cent a double cannot keep, when
-                                           // it differs from `message`
+        QString largestRefused = {};       // the refusal of the largest amounts, where they are
     } boxes[] = {
         {"订单登记 应收邮资",
          registerWith([](OrderDraft &d, const QString &t) { d.postage = t; }),
-         "应收邮资应该为数字！",
+         "应收邮资",
          newest,
          {"PostFee", "TradeValue"}},
         {"订单登记 合计应收",
          registerWith([](OrderDraft &d, const QString &t) { d.receivable = t; }),
-         "应收款必须为数字！",
+         "合计应收",
          newest,
          {}},
         {"订单登记 单价",
          registerWith([](OrderDraft &d, const QString &t) { d.lines[0].price = t; }),
-         "第【1】行货品的单价必须为数字！",
+         "第【1】行货品的单价",
          nullptr,
-         {}},
+         {},
+         "第【1】行货品的单价不能超过9个字符！"},
         {"订单登记 金额",
          registerWith([](OrderDraft &d, const QString &t) { d.lines[0].total = t; }),
-         "第【1】行货品的金额必须为数字！",
+         "第【1】行货品的金额",
          newest,
          {"Total", "TradeValue"}},
         {"现款销售 合计应收",
          sellWith([](SaleDraft &d, const QString &t) { d.due = t; }),
-         "应收款应该为数字！",
+         "合计应收",
          newest,
          {"Total", "TradeValue"}},
         {"现款销售 实际结算",
          sellWith([](SaleDraft &d, const QString &t) { d.received = t; }),
-         "实收款应该为数字！",
+         "实际结算",
          newest,
          {"RcvValue", "CashMoney", "Profit"}},
         {"现款销售 其它费用",
          sellWith([](SaleDraft &d, const QString &t) { d.otherCost = t; }),
-         "其它费用必须是-922337203685477到922337203685477之间的数字！",
+         "其它费用",
          newest,
-         {"otherFee"},
-         "其它费用的位数太多，无法准确记下！"},
+         {"otherFee"}},
         {"现款销售 单价",
          sellWith([](SaleDraft &d, const QString &t) { d.lines[0].price = t; }),
-         "第【1】行货品的单价必须为数字！",
+         "第【1】行货品的单价",
          newest,
          {}},
         {"现款销售 金额",
          sellWith([](SaleDraft &d, const QString &t) { d.lines[0].total = t; }),
-         "第【1】行货品的金额必须为数字！",
+         "第【1】行货品的金额",
          newest,
          {}},
         {"修改订单 应收邮资",
          amendWith([](OrderAmendment &a, const QString &t) { a.order.postage = t; }),
-         "应收邮资应该为数字！",
+         "应收邮资",
          amended,
          {"PostFee"}},
         {"修改订单 货款合计",
          amendWith([](OrderAmendment &a, const QString &t) { a.order.goodsTotal = t; }),
-         "货款合计必须为数字！",
+         "货款合计",
          amended,
          {"Total"}},
         {"修改订单 应收合计",
          amendWith([](OrderAmendment &a, const QString &t) { a.order.receivable = t; }),
-         "应收合计必须为数字！",
+         "应收合计",
          amended,
          {"TradeValue"}},
     };
@@ -200,20 +205,19 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
         for (const QString &text : hostile::refusedAmounts()) {
             SCOPED_TRACE(std::string(box.box) + " " + text.toStdString());
             const QString before = written();
-            EXPECT_EQ(box.post(text), QStringList{box.message});
+            EXPECT_EQ(box.post(text), QStringList{beyond(box.named)});
             EXPECT_EQ(written(), before);
         }
         for (const QString &text : hostile::overPreciseAmounts()) {
             SCOPED_TRACE(std::string(box.box) + " " + text.toStdString());
             const QString before = written();
-            EXPECT_EQ(box.post(text),
-                      QStringList{box.tooManyDigits.isEmpty() ? box.message : box.tooManyDigits});
+            EXPECT_EQ(box.post(text), QStringList{digits(box.named)});
             EXPECT_EQ(written(), before);
         }
         for (const QString &text : hostile::largestAmounts()) {
             SCOPED_TRACE(std::string(box.box) + " " + text.toStdString());
             if (!box.order) {
-                EXPECT_EQ(box.post(text), QStringList{box.message});
+                EXPECT_EQ(box.post(text), QStringList{box.largestRefused});
                 continue;
             }
             EXPECT_EQ(box.post(text), QStringList());

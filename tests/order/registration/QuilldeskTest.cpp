@@ -165,13 +165,16 @@ TEST_F(QuilldeskTest, PostageBoxChecksEnterOffersToForgetAndTotals)
     window->suiEdit7->setText("50");
     EXPECT_EQ(window->suiEdit2->text(), "55.5");
 
-    // A lone "-" and a postage set by the program leave the total alone.
+    // A lone "-" is no amount yet: the total shows none rather than the one before. A postage
+    // set by the program leaves the total alone.
     window->Edit18->setText("");
     window->Edit18->setFocus();
     QTest::keyClicks(window->Edit18, "-");
-    EXPECT_EQ(window->suiEdit2->text(), "55.5");
+    EXPECT_EQ(window->suiEdit2->text(), "");
+    QTest::keyClicks(window->Edit18, "2");
+    EXPECT_EQ(window->suiEdit2->text(), "48");
     window->Edit18->setText("7");
-    EXPECT_EQ(window->suiEdit2->text(), "55.5");
+    EXPECT_EQ(window->suiEdit2->text(), "48");
 
     // Backspace asks before the key edits the text.
     for (const char *postage : {"8", "8", "9"})
