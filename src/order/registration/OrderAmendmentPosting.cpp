@@ -29,13 +29,14 @@ QString textOf(const QSqlRecord &row, const char *column)
     return row.value(QString::fromLatin1(column)).toString();
 }
 
-// A number column as the dialog shows it: the shortest decimal form, empty for no value.
+// A number column as the dialog shows it: the stored amount whole, in plain decimals without
+// trailing zeros, so that saving the text stores the amount it came from; empty for no value.
 QString numberTextOf(const QSqlRecord &row, const char *column)
 {
     const QVariant value = row.value(QString::fromLatin1(column));
     if (value.isNull() || value.toString().isEmpty())
         return QString();
-    return Text::generalNumber(value.toDouble());
+    return MoneyFigure::of(value.toDouble()).text();
 }
 
 QString markOf(const QSqlRecord &row, const char *column)

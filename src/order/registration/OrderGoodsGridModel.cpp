@@ -39,27 +39,9 @@ std::optional<qint64> wholeNumber(const QString &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// A number the grid writes: its shortest decimal text at 15 significant digits, in plain
-// decimals however large or small it is (999999998000000000, not 9.99999998e+17).
 QString numberText(double value)
 {
-    const QString general = Text::generalNumber(value);
-    const qsizetype e = general.indexOf(u'e');
-    if (e < 0)
-        return general;
-    const bool negative = general.startsWith(u'-');
-    const QString mantissa = general.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
-    const qsizetype dot = mantissa.indexOf(u'.');
-    const QString digits = QString(mantissa).remove(u'.');
-    const qsizetype point = (dot < 0 ? mantissa.size() : dot) + general.mid(e + 1).toInt();
-    QString plain;
-    if (point <= 0)
-        plain = QStringLiteral("0.") + QString(-point, u'0') + digits;
-    else if (point >= digits.size())
-        plain = digits + QString(point - digits.size(), u'0');
-    else
-        plain = digits.left(point) + u'.' + digits.mid(point);
-    return negative ? u'-' + plain : plain;
+    return PlainNumberText(value);
 }
 
 StringGridCells::Shape shapeOf(const OrderGridTraits &traits)

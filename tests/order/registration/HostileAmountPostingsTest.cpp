@@ -33,9 +33,11 @@ QString written()
                " group_concat(ifnull(Price, '') || '/' || ifnull(Total, ''), ',') FROM"
                " zt_TradeGoods) || '|' || (SELECT count(*) FROM zt_TradeLog) || '|' || (SELECT"
                " count(*) FROM zt_NO) || '|' || (SELECT group_concat(customerID || ':' ||"
-               " ifnull(amount, '') || '/' || ifnull(amount_include_ship, ''), ',') FROM"
+               " ifnull(amount, '') || '/' || ifnull(amount_include_ship, '') || '/' ||"
+               " ifnull(profit, '') || '/' || ifnull(preDeposit, ''), ',') FROM"
                " zt_Customer) || '|' || (SELECT group_concat(GoodsNO || '=' || Stock || '/' ||"
-               " ifnull(OrderCount, ''), ',') FROM zt_Goods)")
+               " ifnull(OrderCount, ''), ',') FROM zt_Goods) || '|' || (SELECT count(*) FROM"
+               " zt_StockOut) || '|' || (SELECT count(*) FROM zt_preDeposit)")
         .toString();
 }
 
@@ -226,6 +228,142 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
                 EXPECT_EQ(order.value(column).toDouble(), text.toDouble()) << column.toStdString();
         }
     }
+}
+
+// Figures the postings work out from amounts each kept exactly (the goods total, the amount
+// due, a bundle part's amount, a sale's profit, a customer's running totals) are stored with
+// their cents, or refused before anything is written, naming the box they come from and, for a
+// running total, the customer.
+TEST_F(HostileAmountPostingsTest, FiguresMadeFromTheLargestAmountsKeepTheirCentsOrAreRefused)
+{
+    rows::goods("C").cost(218.92).stock(1000).add();
+    rows::goods("H").cost(218.75).stock(1000).add();
+    rows::goods("A").stock(1000).add();
+    rows::bundle("K1").part(rows::part("A", 1000).price(1000000)).add();
+    rows::customer("regular").name("李四").set("amount", 78315.25).add();
+    rows::customer("gainer").name("王五").set("profit", 0.01).add();
+    rows::customer("saver").name("赵六").preDeposit(0.01).add();
+    rows::order("T9").customer("buyer").total(0).postage(0).tradeValue(0).add();
+
+    // A sale of one goods at `price` to `nickname`, 实际结算 `received`.
+    const auto sale = [](const char *goods, const QString &price, const QString &received,
+                         const QString &nickname = "buyer") {
+        SaleDraft d = saleDraft();
+        d.nickname = nickname;
+        d.name = rows::valueOf("zt_Customer", "customerID", nickname, "Name").toString();
+        d.lines[0] = registrationtest::gridDraftLine<SaleDraftLine>(1, goods, "1", price, "1",
+                                                                    price);
+        d.due = price;
+        d.received = received;
+        return d;
+    };
+    const auto sell = [](const SaleDraft &d) {
+        AskScript ask({true, true}); // the amounts differ, the pre-deposit is short: go on
+        return PostCashSale(d, ask.ask());
+    };
+    const auto registerOrder = [](const OrderDraft &d) {
+        AskScript ask;
+        return RegisterOrder(d, ask.ask()).messages;
+    };
+    const QString beyondRange = "超出了可记的范围（-922337203685477到922337203685477）";
+    const QString largest = "922337203685477";
+
+    const struct
+    {
+        const char *what;
+        std::function<QStringList()> post;
+        QString message;
+    } refused[] = {
+        {"现款销售 利润",
+         [&] { return sell(sale("C", largest, largest)).messages; },
+         "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！"},
+        {"现款销售 一行的利润",
+         [&] { return sell(sale("C", largest, "0")).messages; },
+         "由第【1】行货品的金额算出的利润（922337203685258.08）位数太多，无法准确记下！"},
+        {"现款销售 客户的累计交易额",
+         [&] { return sell(sale("H", largest, largest, "regular")).messages; },
+         "客户“regular”的累计交易额将成为922337203763792.25，" + beyondRange +
+             "，实际结算不能记入！"},
+        {"现款销售 客户的累计毛利",
+         [&] { return sell(sale("G0", "922337203685000", "922337203685000", "gainer")).messages; },
+         "客户“gainer”的累计毛利将成为922337203685000.01，位数太多，无法准确记下，"
+         "实际结算不能记入！"},
+        {"现款销售 客户的预存余额",
+         [&] {
+             SaleDraft d = sale("G0", "922337203685000", "922337203685000", "saver");
+             d.chargeType = "客户预存款";
+             return sell(d).messages;
+         },
+         "客户“saver”的预存余额将成为-922337203684999.99，位数太多，无法准确记下，"
+         "实际结算不能记入！"},
+        {"订单登记 货款合计",
+         [&] {
+             OrderDraft d = orderDraft();
+             d.lines = {orderLine(1, "G0", "1", "0", "1", "922337203685000"),
+                        orderLine(2, "A", "1", "0", "1", "0.01")};
+             return registerOrder(d);
+         },
+         "货款合计的位数太多，无法准确记下！"},
+        {"订单登记 合计应收",
+         [&] {
+             OrderDraft d = orderDraft();
+             d.lines[0].total = "100000000000000";
+             d.postage = "0.01";
+             return registerOrder(d);
+         },
+         "合计应收的位数太多，无法准确记下！"},
+        {"订单登记 合计应收超出范围",
+         [&] {
+             OrderDraft d = orderDraft();
+             d.lines[0].total = largest;
+             d.postage = "1";
+             return registerOrder(d);
+         },
+         "合计应收必须是-922337203685477到922337203685477之间的数字！"},
+        {"订单登记 组合装配件的金额",
+         [&] {
+             OrderDraft d = orderDraft();
+             d.lines[0] = orderLine(1, "K1", "999999999", "0", "1", "0");
+             d.lines[0].bundle = true;
+             return registerOrder(d);
+         },
+         "由第【1】行货品的数量算出的配件“A”的金额（999999999000000000）" + beyondRange + "！"},
+        {"修改订单 组合装配件的金额",
+         [&] {
+             OrderAmendment a;
+             a.tradeId = "T9";
+             a.customerId = "buyer";
+             a.linesChanged = true;
+             a.lines = {orderLine(1, "K1", "999999999", "0", "1", "0")};
+             a.lines[0].bundle = true;
+             const std::optional<AmendmentFault> fault = SaveOrderAmendment(a);
+             return fault ? QStringList{fault->message} : QStringList();
+         },
+         "由第【1】行货品的数量算出的配件“A”的金额（999999999000000000）" + beyondRange + "！"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        const QString before = written();
+        EXPECT_EQ(c.post(), QStringList{c.message});
+        EXPECT_EQ(written(), before);
+    }
+    // The sale's focus goes to 实际结算, which the refusal names.
+    EXPECT_EQ(sell(sale("C", largest, largest)).focus, SaleField::Received);
+    EXPECT_EQ(sell(sale("H", largest, largest, "regular")).focus, SaleField::Received);
+
+    // At a cost whose cents a double holds there, the same sale is stored with them.
+    const CashSaleResult kept = sell(sale("H", largest, largest));
+    ASSERT_TRUE(kept.posted());
+    const auto cents = [](const QVariant &stored) {
+        return QString::number(stored.toDouble(), 'f', 2);
+    };
+    const QSqlRecord order = newestOrder();
+    EXPECT_EQ(cents(order.value("Profit")), "922337203685258.25");
+    EXPECT_EQ(cents(order.value("goodsCost")), "218.75");
+    EXPECT_EQ(cents(rows::valueOf("zt_TradeGoods", "TradeID", kept.sale->tradeId, "Profit")),
+              "922337203685258.25");
+    EXPECT_EQ(cents(rows::valueOf("zt_Customer", "customerID", "buyer", "profit")),
+              "922337203685258.25");
 }
 
 // A posting handed amounts no check has seen (a caller without a window) refuses them at its

@@ -299,6 +299,37 @@ TEST_F(HostileAmountsTest, ReceivableFollowsThePostageAndNeverShowsAnExponentOrA
     }
 }
 
+// An order of amounts above fifteen digits opens in 修改订单 with each amount whole, and saving
+// a change of another field stores them as they were.
+TEST_F(HostileAmountsTest, OrderAmendmentShowsTheLargestAmountsWholeAndKeepsThem)
+{
+    rows::goods("G3").name("茶壶").stock(1000).add();
+    rows::order("T2")
+        .customer("buyer")
+        .total(99999999999999.25)
+        .postage(0.5)
+        .tradeValue(99999999999999.75)
+        .line(rows::line("G3", 1).recNo(1).price(99999999999999.25).total(99999999999999.25))
+        .add();
+    TForm_addinfo dialog;
+    dialog.TradeID = "T2";
+    dialog.show();
+    EXPECT_EQ(dialog.suiEdit13->text(), "99999999999999.25");
+    EXPECT_EQ(dialog.suiEdit15->text(), "99999999999999.75");
+    EXPECT_EQ(dialog.StringGrid1->lines()->cell(1, Grid::PriceColumn), "99999999999999.25");
+
+    dialog.suiEdit5->setText("王五");
+    folder.dialogs().clear();
+    dialog.BitBtn1->click();
+    EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+    EXPECT_EQ(dialog.Saved, 1);
+    const QSqlRecord order = rows::record("zt_Trade", "ID", "T2");
+    for (const auto &[column, stored] :
+         {std::pair{"Total", "99999999999999.25"}, std::pair{"PostFee", "0.50"},
+          std::pair{"TradeValue", "99999999999999.75"}})
+        EXPECT_EQ(QString::number(order.value(column).toDouble(), 'f', 2), stored) << column;
+}
+
 // 现款销售: the amount due and the amount received follow the lines: a price no amount holds
 // leaves no total, and a price that is no number afterwards takes the line's amount to 0.
 TEST_F(HostileAmountsTest, CashSaleTotalsFollowTheLinesAndNeverShowAnExponent)
