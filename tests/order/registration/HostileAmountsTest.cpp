@@ -247,6 +247,41 @@ void typeOver(QWidget *box, const QString &text)
     QTest::keyClick(edit, Qt::Key_Delete);
 }
 
+// A line whose amount (数量 × 单价) no amount holds, and a price the grid takes with more than
+// nine characters, are refused at 登记 saying what is wrong with them, nothing written.
+TEST_F(HostileAmountsTest, OrderRegistrationSaysWhatIsWrongWithALine)
+{
+    auto window = open<TForm_Quilldesk>();
+    OrderGoodsGrid *grid = window->StringGrid1;
+    const struct
+    {
+        const char *count;
+        const char *price;
+        QString message;
+    } cases[] = {
+        {"999999999", "999999999",
+         "第【1】行货品的金额必须是-922337203685477到922337203685477之间的数字！"},
+        {"1", "12345678.90", "第【1】行货品的单价不能超过9个字符！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        window->suiButton2->click();
+        grid->selectCell(1, Grid::GoodsNOColumn);
+        QTest::keyClicks(grid->InplaceEditor, "G1");
+        QTest::keyClick(grid->InplaceEditor, Qt::Key_Return);
+        window->Edit6->setText("buyer");
+        window->Edit7->setText("张三");
+        pasteIntoCell(grid, Grid::CountColumn, c.count);
+        pasteIntoCell(grid, Grid::PriceColumn, c.price);
+        folder.dialogs().clear();
+        const QString before = written();
+        window->BitBtn1->click();
+        EXPECT_EQ(folder.dialogs().texts(), QStringList{c.message});
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(grid->lines()->cell(1, Grid::PriceColumn), c.price);
+    }
+}
+
 // The totals follow the postage as it is typed: a number no amount holds leaves no total, never
 // one in exponent form, and emptying the box or typing "n" after it never leaves an earlier
 // figure behind. The sum is exact in plain decimals, beyond fifteen digits too.

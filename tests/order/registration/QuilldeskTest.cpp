@@ -156,6 +156,20 @@ TEST_F(QuilldeskTest, PostageBoxChecksEnterOffersToForgetAndTotals)
     pressEnter(window->Edit18);
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"邮资应该为数字！"});
     EXPECT_EQ(focused(), window->Edit18);
+    // A number no amount holds is told what is wrong with it.
+    for (const char *postage : {"inf", "1e308", "99999999999999.99"}) {
+        SCOPED_TRACE(postage);
+        folder.dialogs().clear();
+        window->Edit18->setText(postage);
+        pressEnter(window->Edit18);
+        EXPECT_EQ(folder.dialogs().texts(),
+                  QStringList{QString(postage) == "99999999999999.99"
+                                  ? "应收邮资的位数太多，无法准确记下！"
+                                  : "应收邮资必须是-922337203685477到922337203685477之间的数字！"});
+        EXPECT_EQ(focused(), window->Edit18);
+    }
+    window->Edit18->setText("");
+    folder.dialogs().clear();
 
     QTest::keyClicks(window->Edit18, "5.5");
     EXPECT_EQ(window->suiEdit2->text(), "105.5");
