@@ -39,8 +39,9 @@ struct CustomerRecountOutcome
     // "客户“amy”的交易额9223372036854700000超出了可记的范围，未重新统计".
     QStringList notRecounted;
 
-    // The message for the user: every customer left as it was, the first few by name when
-    // there are many; empty when all were recounted.
+    // The message for the user: how many were recounted and how many not, then the sentences
+    // of those left as they were, the first twenty and a count of the rest; empty when all
+    // were recounted.
     QString message() const;
 };
 
