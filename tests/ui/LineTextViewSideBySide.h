@@ -77,6 +77,8 @@ struct Stroke
         ClickAt,
         DoubleClickAt,
         TripleClickAt,
+        // The clipboard given `text`, then Ctrl+V.
+        PasteText,
     };
     Kind kind;
     QString text;
@@ -138,6 +140,10 @@ inline Stroke tripleClickAt(int at)
 {
     return {Stroke::TripleClickAt, {}, {}, at};
 }
+inline Stroke pasteText(const QString &text)
+{
+    return {Stroke::PasteText, text};
+}
 
 // The stroke as the user would name it, for failure messages.
 inline std::string describe(const Stroke &stroke)
@@ -150,7 +156,8 @@ inline std::string describe(const Stroke &stroke)
             shown += u"\\n";
         else if (c == u'\t')
             shown += u"\\t";
-        else if (c.category() == QChar::Mark_NonSpacing)
+        else if (c.category() == QChar::Mark_NonSpacing || c == QChar::LineSeparator ||
+                 c == QChar::ParagraphSeparator)
             shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
         else
             shown += c;
@@ -184,6 +191,8 @@ inline std::string describe(const Stroke &stroke)
         return "double click at " + std::to_string(stroke.at);
     case Stroke::TripleClickAt:
         return "triple click at " + std::to_string(stroke.at);
+    case Stroke::PasteText:
+        return "paste \"" + text + "\"";
     }
     return text;
 }
@@ -345,6 +354,10 @@ inline void perform(QWidget *widget, const Stroke &stroke)
         }
         break;
     }
+    case Stroke::PasteText:
+        QApplication::clipboard()->setText(stroke.text);
+        QTest::keySequence(widget, QKeySequence::Paste);
+        break;
     case Stroke::SetCursor:
         if (box) {
             box->setCursorPosition(placeIn(*box, stroke.at), stroke.keepAnchor);
@@ -393,6 +406,8 @@ inline StrokeKind kindOf(const Stroke &stroke)
         return StrokeKind::Undo;
     case Stroke::RedoCall:
         return StrokeKind::Redo;
+    case Stroke::PasteText:
+        return StrokeKind::Paste;
     case Stroke::SetCursor:
     case Stroke::ClickLine:
     case Stroke::ClickAt:

@@ -183,6 +183,19 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
           {keys("Delete"), "x", 0},
           {keys("Ctrl+Z"), "\\u0301x", 1},
           {keys("Ctrl+Z"), "e\\u0301x", 1}}},
+        // A text put in breaks its lines where a plain text box does, and is kept with CR LF.
+        {"a paste ends its lines at CR, LF, CR LF and the separators",
+         "xy",
+         {{keys("Right"), "xy", 1},
+          {pasteText("a\rb\rc"), "xa\r\nb\r\ncy", 6},
+          {keys("Home"), "xa\r\nb\r\ncy", 5},
+          {keys("Up"), "xa\r\nb\r\ncy", 3},
+          {keys("Ctrl+Z"), "xy", 1},
+          {pasteText(QStringLiteral("1\r\n2\n3\u20294\u20285\r")),
+           "x1\r\n2\r\n3\r\n4\r\n5\r\ny", 11},
+          {keys("Backspace"), "x1\r\n2\r\n3\r\n4\r\n5y", 10},
+          {keys("Ctrl+Z"), "x1\r\n2\r\n3\r\n4\r\n5\r\ny", 11},
+          {keys("Ctrl+Z"), "xy", 1}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
