@@ -181,6 +181,19 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
             const bool vertical = page || move == Move::PreviousRow || move == Move::NextRow;
             const qreal goal = goalColumn(m_cursor);
             TextPosition to = moved(m_cursor, move);
+            if (vertical && to == m_cursor) {
+                // On the first row or the last, Up, Down and the page keys leave the cursor and
+                // the selection as they are; Shift+Up and Shift+Down select to the text's start
+                // or end, from where Up and Down keep to the column there, as in a plain text box.
+                ensureCursorVisible();
+                m_goalColumn = goal;
+                if (binding.select && !page) {
+                    setCursorPosition(move == Move::PreviousRow ? TextPosition{} : m_text.end(),
+                                      true);
+                    m_goalColumn = -1;
+                }
+                return true;
+            }
             // Left and Right without Shift end a selection at its edge on their side.
             if (!binding.select && hasSelection() && move == Move::PreviousChar)
                 to = std::min(m_anchor, m_cursor);

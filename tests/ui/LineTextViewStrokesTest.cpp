@@ -33,7 +33,8 @@ QString fromEscaped(const char *text)
 }
 
 // Each stroke, and the text and the cursor (an offset, line breaks counting one) a plain text
-// box shows after it: the box shows the same after every stroke.
+// box shows after it, and where the selection starts where that counts: the box shows the same
+// after every stroke.
 TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
 {
     struct After
@@ -41,6 +42,8 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
         Stroke stroke;
         const char *text;
         int cursor;
+        // Below 0: not looked at.
+        int anchor = -1;
     };
     const struct
     {
@@ -196,6 +199,25 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
           {keys("Backspace"), "x1\r\n2\r\n3\r\n4\r\n5y", 10},
           {keys("Ctrl+Z"), "x1\r\n2\r\n3\r\n4\r\n5\r\ny", 11},
           {keys("Ctrl+Z"), "xy", 1}}},
+        // Up and Down that cannot move leave the cursor and the selection as they are; with
+        // Shift they select to the text's start or end, from where the cursor keeps its column.
+        {"Shift+Up on the first line and Shift+Down on the last select to the text's ends",
+         "abc\r\ndef\r\nghi",
+         {{keys("Right"), "abc\r\ndef\r\nghi", 1},
+          {keys("Right"), "abc\r\ndef\r\nghi", 2},
+          {keys("Shift+Up"), "abc\r\ndef\r\nghi", 0, 2},
+          {keys("Shift+Down"), "abc\r\ndef\r\nghi", 4, 2},
+          {keys("Up"), "abc\r\ndef\r\nghi", 0, 0},
+          {keys("Shift+Right"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("Up"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("PgUp"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("Shift+PgUp"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("Ctrl+End"), "abc\r\ndef\r\nghi", 11, 11},
+          {keys("Shift+Left"), "abc\r\ndef\r\nghi", 10, 11},
+          {keys("Down"), "abc\r\ndef\r\nghi", 10, 11},
+          {keys("PgDown"), "abc\r\ndef\r\nghi", 10, 11},
+          {keys("Shift+Down"), "abc\r\ndef\r\nghi", 11, 11},
+          {keys("Shift+Up"), "abc\r\ndef\r\nghi", 7, 11}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +233,10 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
             EXPECT_EQ(plainCursor.position(), after.cursor) << "in the plain text box";
             EXPECT_EQ(SideBySide::shown(view->text()), SideBySide::shown(text)) << "in the box";
             EXPECT_EQ(view->cursorPosition(), placeIn(*view, after.cursor)) << "in the box";
+            if (after.anchor >= 0) {
+                EXPECT_EQ(plainCursor.anchor(), after.anchor) << "in the plain text box";
+                EXPECT_EQ(view->anchorPosition(), placeIn(*view, after.anchor)) << "in the box";
+            }
         }
     }
 }
