@@ -442,6 +442,7 @@ void LineTextView::contextMenuEvent(QContextMenuEvent *event)
 void LineTextView::setPreedit(const QInputMethodEvent &event)
 {
     m_preedit = event.preeditString();
+    m_preeditLine = m_cursor.line;
     m_preeditCursor = m_preedit.size();
     m_preeditCursorShown = true;
     for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
@@ -458,9 +459,12 @@ void LineTextView::inputMethodEvent(QInputMethodEvent *event)
 {
     // The text composed so far goes before what is put into the text, and comes back at the
     // cursor after it.
-    // Input that begins over a selection takes its place at once, as in a plain text box.
-    const bool input = !event->commitString().isEmpty() || event->preeditString() != m_preedit ||
-                       event->replacementLength() > 0;
+    // Input that begins over a selection takes its place at once, as in a plain text box: text
+    // put in, or composed text other than what the cursor's line holds. An input method that
+    // ends its composition on a line the cursor left changes nothing.
+    const QString composedHere = m_preeditLine == m_cursor.line ? m_preedit : QString();
+    const bool input = !event->commitString().isEmpty() ||
+                       event->preeditString() != composedHere || event->replacementLength() > 0;
     m_preedit.clear();
     m_rows.setInsertion({}, {});
     if (!event->commitString().isEmpty())

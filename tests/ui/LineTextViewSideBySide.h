@@ -465,8 +465,12 @@ public:
     // The stroke to both, the box first; answers whether the two then started afresh.
     bool perform(const Stroke &stroke)
     {
-        return act(kindOf(stroke),
-                   [&](QWidget *widget) { linetextviewsidebyside::perform(widget, stroke); });
+        const bool afresh = act(kindOf(stroke), [&](QWidget *widget) {
+            linetextviewsidebyside::perform(widget, stroke);
+        });
+        if (stroke.kind == Stroke::Compose || stroke.kind == Stroke::Commit)
+            dropCompositionsLeftBehind();
+        return afresh;
     }
 
     // `does` done to the box and to the plain text box, the box first; answers whether the two
@@ -520,6 +524,22 @@ public:
             ++restartsFor[ownWay];
         }
         return ownWay != nullptr;
+    }
+
+    // A composition the plain text box shows on a line the cursor left, after the input method
+    // said what it composes now: the plain text box keeps showing it there, and its End, Left and
+    // Delete count it, where the box shows what is composed at the cursor only. It is dropped.
+    void dropCompositionsLeftBehind()
+    {
+        QTextDocument *document = m_plain.document();
+        const QTextBlock current = m_plain.textCursor().block();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block == current || block.layout()->preeditAreaText().isEmpty())
+                continue;
+            block.layout()->setPreeditArea(-1, {});
+            document->markContentsDirty(block.position(), block.length());
+            ++compositionsLeftBehind;
+        }
     }
 
     // Both start afresh from the text, the cursor and the selection they hold.
@@ -588,6 +608,8 @@ public:
 
     // How often the two started afresh, by the plain text box's way that made them.
     std::map<std::string, int> restartsFor;
+    // How many compositions the plain text box left behind on a line the cursor left.
+    int compositionsLeftBehind = 0;
 
 private:
     struct Step

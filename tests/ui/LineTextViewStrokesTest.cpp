@@ -218,6 +218,19 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
           {keys("PgDown"), "abc\r\ndef\r\nghi", 10, 11},
           {keys("Shift+Down"), "abc\r\ndef\r\nghi", 11, 11},
           {keys("Shift+Up"), "abc\r\ndef\r\nghi", 7, 11}}},
+        // What the input method composes belongs to its line: once the cursor has left it, the
+        // input method's empty text changes nothing; on the cursor's line it takes the selection.
+        {"an input method ending its composition after Ctrl+A",
+         "ab\r\ncd",
+         {{compose("zh"), "ab\r\ncd", 0},
+          {keys("Ctrl+A"), "ab\r\ncd", 5, 0},
+          {compose(""), "ab\r\ncd", 5, 0},
+          {keys("Ctrl+Z"), "ab\r\ncd", 5, 0},
+          {keys("Ctrl+End"), "ab\r\ncd", 5, 5},
+          {compose("zh"), "ab\r\ncd", 5, 5},
+          {keys("Ctrl+A"), "ab\r\ncd", 5, 0},
+          {compose(""), "", 0, 0},
+          {keys("Ctrl+Z"), "ab\r\ncd", 5, 5}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
