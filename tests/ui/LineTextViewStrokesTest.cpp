@@ -432,12 +432,15 @@ int seedCount()
 // Strokes drawn from a seed go to the box and to a plain text box alike: typing (Chinese text,
 // punctuation, a character with its accent, characters outside the basic plane), Tab, Return,
 // the input method composing and committing, Backspace and Delete with and without Ctrl, the
-// cursor keys with and without Shift and Ctrl, select all, cut, copy, paste, undo and redo by
-// keys and by call, the cursor set by a call. After every stroke the two hold the same text,
-// the same cursor and selection, and can both undo and redo, or not. Where the plain text box
-// goes its own way on purpose (SideBySide), both start afresh from what they hold. While the
-// input method composes, the keys go to it, as with ibus or fcitx: only what it sends reaches
-// the box. Lines stay far narrower than the box, which wraps none.
+// cursor keys with and without Shift and Ctrl, Up, Down and the page keys on the first line up
+// and on the last down (elsewhere the plain text box keeps to a column of its proportional
+// font), select all, cut, copy, paste (of lines ending at CR LF, LF, a CR alone or a paragraph
+// separator), undo and redo by keys and by call, the cursor set by a call. After every stroke
+// the two hold the same text, the same cursor and selection, and can both undo and redo, or
+// not. Where the plain text box goes its own way on purpose (SideBySide), both start afresh
+// from what they hold. While the input method composes, the keys go to it, as with ibus or
+// fcitx: only what it sends reaches the box, and select all, after which it often ends its
+// composition. Lines stay far narrower than the box, which wraps none.
 TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
@@ -471,7 +474,10 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                               QStringLiteral("中文，公告 "),
                               fromEscaped("e\\u0301"),
                               "-x- ",
-                              "  "};
+                              "  ",
+                              "a\rb\rc",
+                              "\r",
+                              QStringLiteral("x\u2029y\r\n\rz")};
     const QString composed[] = {"z", "zhong", "wo men", QStringLiteral("中文")};
     const QString committed[] = {QStringLiteral("我们"), QStringLiteral("今天"),
                                  QStringLiteral("发货"), QStringLiteral("，"), "ok"};
@@ -481,6 +487,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
     constexpr int Steps = 300;
     const int seeds = seedCount();
     std::map<std::string, int> restarts;
+    int leftBehind = 0;
     // A seed that fails stops there; the next seed still runs.
     const auto run = [&](int seed) {
         const Watchdog watchdog("seeded strokes", 20s);
@@ -506,6 +513,12 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
             if (composing.isEmpty() && (last.kind == Stroke::Keys || last.kind == Stroke::Key) &&
                 chance(30)) {
                 stroke = last;
+            } else if (!composing.isEmpty() && last.kind != Stroke::Keys && chance(10)) {
+                stroke = keys("Ctrl+A");
+            } else if (!composing.isEmpty() && last.kind == Stroke::Keys && chance(50)) {
+                // The input method ends its composition after select all.
+                stroke = compose(QString());
+                composing.clear();
             } else if (!composing.isEmpty()) {
                 const int roll = std::uniform_int_distribution(0, 99)(random);
                 const QString next = roll < 55 ? pick(composed) : QString();
@@ -537,6 +550,17 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                 case 10:
                 case 11:
                 case 12: {
+                    const int line = both.plain().textCursor().blockNumber();
+                    const bool first = line == 0;
+                    const bool onLast = line == both.plain().blockCount() - 1;
+                    if ((first || onLast) && chance(25)) {
+                        const bool up = first && (!onLast || chance(50));
+                        const bool page = chance(30);
+                        stroke = {Stroke::Keys,
+                                  QString(chance(50) ? "Shift+" : "") +
+                                      (up ? (page ? "PgUp" : "Up") : (page ? "PgDown" : "Down"))};
+                        break;
+                    }
                     const QString move = QString(chance(30) ? "Shift+" : "") +
                                          (chance(30) ? "Ctrl+" : "") + pick(moves);
                     stroke = {Stroke::Keys, move};
@@ -612,6 +636,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         sendComposing(&both.plain(), {});
         for (const auto &[why, count] : both.restartsFor)
             restarts[why] += count;
+        leftBehind += both.compositionsLeftBehind;
     };
     for (int seed = 1; seed <= seeds; ++seed)
         run(seed);
@@ -619,7 +644,8 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         std::cout << seeds << " seeds of " << Steps << " strokes; started afresh:";
         for (const auto &[why, count] : restarts)
             std::cout << " " << why << " " << count << ",";
-        std::cout << std::endl;
+        std::cout << " compositions the plain text box left behind: " << leftBehind
+                  << std::endl;
     }
 }
 
