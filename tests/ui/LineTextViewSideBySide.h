@@ -436,10 +436,13 @@ inline StrokeKind kindOf(const Stroke &stroke)
 // - undoing a paste at the very start of the text puts its cursor elsewhere than after what the
 //   undo put back, where every other undo puts it.
 // The plain text box tells when it adds a step to undo; whether a step was redone or pasted is
-// kept here beside its steps. Two more ways are kept out of by the strokes themselves: no key
-// sends half of a surrogate pair as its text, and while the input method composes only it
-// reaches the boxes (its composition goes with the box's cursor through an edit, where the
-// plain text box leaves it behind and its End, Left and Delete then count it).
+// kept here beside its steps. Three more ways are kept out of by the strokes themselves: no key
+// sends half of a surrogate pair as its text; while the input method composes only it and
+// select all reach the boxes (its composition goes with the box's cursor through an edit, where
+// the plain text box leaves it behind and its End, Left and Delete then count it); and nothing
+// pasted holds a line separator, which the box makes a line break and the plain text box keeps
+// inside its paragraph, so that its Home, End, Ctrl with the arrows, a run of Backspace and a
+// third click take both of the lines it shows as one.
 class SideBySide
 {
 public:
