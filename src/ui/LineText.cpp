@@ -11,7 +11,7 @@ const QString LineBreak = QStringLiteral("\r\n");
 // The length of the line break at `at` of a text put in, 0 for none. A text put in ends its
 // lines where a plain text box ends them: at CR LF, LF, a CR alone, a paragraph separator or a
 // mark a text document takes for a frame's edge; and at a line separator, which such a box keeps
-// inside its line but shows and gives back as a line break.
+// inside its paragraph but shows and gives back as a line break.
 qsizetype breakAt(QStringView text, qsizetype at)
 {
     switch (text.at(at).unicode()) {
