@@ -317,11 +317,8 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
     // Decided before anything is written, so that the return is never booked with the
     // transfer left undone.
     RefundTransfer transfer;
-    if (entry.paidFromPreDeposit && askTransfer) {
+    if (entry.paidFromPreDeposit && askTransfer)
         transfer = askTransfer(figures.refund);
-        if (transfer.choice == RefundTransfer::Choice::Nothing)
-            return {};
-    }
     const bool toPreDeposit = transfer.choice == RefundTransfer::Choice::ToPreDeposit;
 
     Db::Transaction transaction(MainConnStr);

@@ -82,7 +82,6 @@ struct RefundTransfer
     enum class Choice {
         ReturnOnly,   // the return is booked, the pre-deposit stays as it is
         ToPreDeposit, // `amount` goes to the customer's pre-deposit with the return
-        Nothing,      // nothing is booked
     };
     Choice choice = Choice::ReturnOnly;
     double amount = 0;

@@ -272,9 +272,10 @@ RefundTransfer TForm_TradeReturnGoods::askRefundTransfer(double refund)
         const std::optional<QString> typed =
             dialogs().input(QStringLiteral("退客户货款转预存款"),
                             QStringLiteral("  该客户预存款增加：      "), proposed);
-        if (!typed)
-            return {RefundTransfer::Choice::Nothing};
-        const PreDepositAmount amount = ReadRefundToPreDeposit(*typed);
+        // Cancelled, the box gives the amount it proposed; a refund of nothing moves nothing.
+        const PreDepositAmount amount = ReadRefundToPreDeposit(typed.value_or(proposed));
+        if (!typed && !amount.refusal.isEmpty())
+            return {RefundTransfer::Choice::ReturnOnly};
         if (amount.refusal.isEmpty())
             return {RefundTransfer::Choice::ToPreDeposit, amount.amount};
         dialogs().message(amount.refusal);

@@ -241,9 +241,9 @@ TEST_F(SearchWriteOffTest, AReturnPaidFromThePreDepositGoesBackToItUnderTheBillN
 
 // The amount for the pre-deposit is decided before anything is written. Each amount no currency
 // column keeps as typed, and one kept as 0, is refused naming its box, which comes again;
-// cancelled there, neither the return nor the transfer is booked. The box proposes the refund
-// as kept; an accepted amount goes in exactly with the return; one that would carry the balance
-// beyond what is kept is refused and nothing is written.
+// cancelled there, the box gives the refund it proposed, which goes in with the return. The box
+// proposes the refund as kept; an accepted amount goes in exactly with the return; one that
+// would carry the balance beyond what is kept is refused and nothing is written.
 TEST_F(SearchWriteOffTest, TheAmountForThePreDepositIsRefusedNamingItsBoxOrStoredExactly)
 {
     rows::customer("buyer").add();
@@ -317,24 +317,27 @@ TEST_F(SearchWriteOffTest, TheAmountForThePreDepositIsRefusedNamingItsBoxOrStore
         said << box << r.said;
     }
     typed << QString(); // cancelled
-    said << box;
-    const QStringList before = written();
+    said << box << "退货入库操作成功！";
     returnOne(*window, "25", typed);
     EXPECT_EQ(folder.dialogs().texts(), said);
-    EXPECT_EQ(written(), before);
+    EXPECT_EQ(returns_test::rowsOf("select \"Type\",printf('%.4f',\"Value\"),"
+                                   "printf('%.4f',Remaining) from zt_preDeposit"),
+              QStringList{"退 25.0000 25.0000"});
+    EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 11);
 
-    // The refund proposed as kept, to the last ten-thousandth; the largest amount accepted.
-    returnOne(*window, "100000000000.0001", {"922337203685477"});
+    // The refund proposed as kept, to the last ten-thousandth; an amount that brings the
+    // balance to the largest one accepted.
+    returnOne(*window, "100000000000.0001", {"922337203685452"});
     EXPECT_EQ(folder.dialogs().shown().at(2).initial, "100000000000.0001");
     EXPECT_EQ(folder.dialogs().lastText(), "退货入库操作成功！");
     EXPECT_EQ(returns_test::rowsOf("select \"Type\",printf('%.4f',\"Value\"),"
                                    "printf('%.4f',Remaining) from zt_preDeposit"),
-              QStringList{"退 922337203685477.0000 922337203685477.0000"});
+              (QStringList{"退 25.0000 25.0000", "退 922337203685452.0000 922337203685477.0000"}));
     EXPECT_EQ(returns_test::rowsOf("select printf('%.4f',preDeposit) from zt_Customer"),
               QStringList{"922337203685477.0000"});
     EXPECT_EQ(returns_test::rowsOf("select printf('%.4f',drawbackValue) from zt_Trade"),
-              QStringList{"100000000000.0001"});
-    EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 11);
+              QStringList{"100000000025.0001"});
+    EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 12);
 
     // One cent more would carry the balance beyond the range.
     const QStringList booked = written();

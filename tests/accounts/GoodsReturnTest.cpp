@@ -243,7 +243,6 @@ TEST_F(GoodsReturnTest, TheRefundGoesToThePreDepositTogetherWithTheReturn)
     const Case cases[] = {
         {"not paid from it", false, "100", Choice::ToPreDeposit, 20, "", "", "100.0000"},
         {"declined", true, "100", Choice::ReturnOnly, 0, "", "", "100.0000"},
-        {"cancelled", true, "100", Choice::Nothing, 0, nullptr, "", "100.0000"},
         {"booked", true, "100", Choice::ToPreDeposit, 20, "", "", "120.0000"},
         {"a balance above 2^37 to the cent", true, "100000000000.01", Choice::ToPreDeposit, 0.02, "",
          "", "100000000000.0300"},
