@@ -215,9 +215,9 @@ SchemaUpgradeOutcome ApplySchemaPatches(const QString &connName, const SchemaUpg
     const auto results = std::make_shared<QList<StepResult>>(upgrades.size());
     const auto notMade = std::make_shared<QStringList>();
     QList<BackgroundStep> steps;
-    QString failure;
     for (qsizetype i = 0; i < upgrades.size(); ++i)
         steps.append(upgradeStep(conn, upgrades.at(i), i, results, notMade));
+    QString failure; // of the run itself, before a step
     try {
         if (run) {
             run(steps);

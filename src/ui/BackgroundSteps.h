@@ -23,7 +23,8 @@ struct BackgroundStep
 // `owner` or standing on its own) captioned `caption` says which step runs and counts the steps
 // done; it paints meanwhile, but neither it nor any other window takes a click or a key.
 //
-// A step may use only Db calls and what it captured. What a step throws is thrown again here,
+// A step may use only Db calls, what it captured, and files and SQLite handles of its own. What
+// a step throws is thrown again here,
 // in the caller's thread, and the steps after it are not run. Should the application begin to
 // quit meanwhile, the running statement is interrupted (its transaction rolls back) and that is
 // thrown here as the step's failure.
