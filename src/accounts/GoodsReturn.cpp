@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "core/MoneyText.h"
+#include "operations/CustomerTotals.h"
 #include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
 #include "operations/TradeLog.h"
@@ -11,6 +12,7 @@
 #include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
+#include <QtNumeric>
 
 #include <optional>
 
@@ -140,7 +142,72 @@ QString writeReturn(const GoodsReturnEntry &entry, const ReturnFigures &figures,
     return billNo;
 }
 
+const QString PreDepositBox = QStringLiteral("补偿预存款金额");
+
+// The pre-deposit of the first row of the customer `customerId`; none without such a row.
+std::optional<double> preDepositBalance(const QString &customerId)
+{
+    const std::optional<QSqlRecord> row = Db::selectFirst(
+        MainConnStr,
+        QStringLiteral("select coalesce(preDeposit,0) from zt_Customer where customerID=? "
+                       "order by RecID limit 1"),
+        {customerId});
+    if (!row)
+        return std::nullopt;
+    return row->value(0).toDouble();
+}
+
+// A stored amount in ten-thousandths, taken from its decimal digits so that none is lost.
+qint64 tenThousandths(double amount)
+{
+    return QString::number(Db::ToCurrency(amount), 'f', 4).remove(u'.').toLongLong();
+}
+
+// Why `amount` cannot go to a pre-deposit of `balance`: the new balance, as the booking works it
+// out, must be the exact sum and within what a currency column holds. Empty when it can.
+QString balanceRefusal(double balance, double amount)
+{
+    const QString said = QStringLiteral("%1%2加上该客户预存款%3后")
+                             .arg(PreDepositBox, RefundToPreDepositText(amount),
+                                  RefundToPreDepositText(balance));
+    constexpr qint64 Largest = qint64(Db::LargestCurrencyAmount) * 10000;
+    qint64 sum = 0;
+    if (!Db::IsCurrencyAmount(balance) ||
+        qAddOverflow(tenThousandths(balance), tenThousandths(amount), &sum) || sum > Largest ||
+        sum < -Largest)
+        return said + QStringLiteral("超出了可记的范围（-%1到%1），不能转入预存款！")
+                          .arg(qint64(Db::LargestCurrencyAmount));
+    if (tenThousandths(Db::ToCurrency(balance + amount)) != sum)
+        return said + QStringLiteral("位数太多，无法准确记下，不能转入预存款！");
+    return QString();
+}
+
 } // namespace goodsreturn_detail
+
+QString RefundToPreDepositText(double refund)
+{
+    QString text = QString::number(Db::ToCurrency(refund), 'f', 4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+PreDepositAmount ReadRefundToPreDeposit(const QString &text)
+{
+    const QString again = QStringLiteral("请重新输入！");
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (typed.unheld())
+        return {0, MoneyBoxRefusal(goodsreturn_detail::PreDepositBox, typed.fault) + again};
+    if (!typed.ok())
+        return {0, QStringLiteral("补偿预存款金额必须为数字！") + again};
+    const double amount = Db::ToCurrency(typed.value);
+    // A movement of nothing is no transfer.
+    if (amount == 0)
+        return {0, QStringLiteral("补偿预存款金额不能为0（不足0.0001的部分不记）！") + again};
+    return {amount, QString()};
+}
 
 QList<ReturnLine> ReadReturnLines(const QString &tradeId)
 {
@@ -220,7 +287,8 @@ ReturnLineFault FindReturnLineFault(const QList<ReturnLine> &lines)
     return {};
 }
 
-GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser &ask)
+GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser &ask,
+                                   const AskRefundTransfer &askTransfer)
 {
     using namespace goodsreturn_detail;
     if (const ReturnLineFault fault = FindReturnLineFault(entry.lines); fault.index >= 0)
@@ -246,6 +314,12 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
     question.buttons = Question::Buttons::OkCancel;
     if (!ask(question))
         return {};
+    // Decided before anything is written, so that the return is never booked with the
+    // transfer left undone.
+    RefundTransfer transfer;
+    if (entry.paidFromPreDeposit && askTransfer)
+        transfer = askTransfer(figures.refund);
+    const bool toPreDeposit = transfer.choice == RefundTransfer::Choice::ToPreDeposit;
 
     Db::Transaction transaction(MainConnStr);
     // Everything is checked before the number is drawn, so a refusal leaves no trace.
@@ -263,8 +337,23 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
             return refusal(AboveReturnable, ReturnFocus::Count, i);
         stored.append(*line);
     }
+    const std::optional<double> balance =
+        toPreDeposit ? preDepositBalance(entry.customerId) : std::nullopt;
+    if (balance) {
+        if (const QString refused = balanceRefusal(*balance, transfer.amount); !refused.isEmpty())
+            return refusal(refused, ReturnFocus::None);
+    }
     GoodsReturnOutcome outcome;
     outcome.billNo = writeReturn(entry, figures, stored, *order);
+    if (balance)
+        BookPreDepositMovement(entry.customerId, QStringLiteral("退"), transfer.amount,
+                               transfer.amount, Clock::dateText(Clock::today()),
+                               QStringLiteral("对订单号:") + entry.TradeNO +
+                                   QStringLiteral("退货入库单号:") + outcome.billNo +
+                                   QStringLiteral(" 的退货结算"),
+                               entry.TradeID);
+    else if (toPreDeposit)
+        outcome.transferNote = QStringLiteral("该客户不存在，退货款未转入预存款！");
     transaction.commit();
     outcome.done = true;
     outcome.refund = figures.refund;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Goods of one order taken back into stock (退货入库): the order's lines as the return dialog
 // lists them, the totals it shows while counts are typed, the checks of a typed count, and the
 // return itself.
@@ -68,7 +70,36 @@ struct GoodsReturnEntry
     QString postage; // 邮资或其他费用
     QString refund;  // 退客户款
     QString remark;  // 退货备注
+    // The order was paid from the pre-deposit of the customer `customerId`: the refund may go
+    // back to it.
+    bool paidFromPreDeposit = false;
+    QString customerId;
 };
+
+// What becomes of the refund of a return of an order paid from the pre-deposit.
+struct RefundTransfer
+{
+    enum class Choice {
+        ReturnOnly,   // the return is booked, the pre-deposit stays as it is
+        ToPreDeposit, // `amount` goes to the customer's pre-deposit with the return
+    };
+    Choice choice = Choice::ReturnOnly;
+    double amount = 0;
+};
+// Asked with the refund owed to the customer once the return is confirmed, before anything is
+// written.
+using AskRefundTransfer = std::function<RefundTransfer(double refund)>;
+
+// The box "该客户预存款增加" (补偿预存款金额): the amount it proposes for `refund`, as kept
+// (no trailing zeros, no exponent), and the amount typed into it, or the refusal naming it when
+// the text is no amount a currency column keeps as typed or one kept as 0.
+QString RefundToPreDepositText(double refund);
+struct PreDepositAmount
+{
+    double amount = 0;
+    QString refusal;
+};
+PreDepositAmount ReadRefundToPreDeposit(const QString &text);
 
 // Where the focus goes after a refused return.
 enum class ReturnFocus { None, Count, Postage, Refund };
@@ -78,19 +109,26 @@ struct GoodsReturnOutcome
     bool done = false;
     QString billNo;    // the return bill written
     double refund = 0; // 退客户款 of the booked return
-    QString message;   // the refusal, or the success message; empty when the question was declined
+    QString message;   // the refusal, or the success message; empty when a question was declined
+    // Said after the success when the refund was to go to the pre-deposit of a customer who is
+    // no longer there: the return alone is booked.
+    QString transferNote;
     ReturnFocus focus = ReturnFocus::None;
     int line = -1; // the line whose count takes the focus
 };
 
 // The return of `entry`: refuses counts that cannot be used, a return of nothing and amounts
-// that are no numbers; asks to confirm the refund and the profit lost (OK/Cancel); then, in one
+// that are no numbers; asks to confirm the refund and the profit lost (OK/Cancel); for an order
+// paid from the pre-deposit asks `askTransfer` what becomes of the refund; then, in one
 // transaction, checks that the order and every listed line are still there and that no count
 // exceeds what the line still holds, draws a "TH" number, writes the stock-in bill "退货入库"
 // (value 原销售货款, dated today, OperationID the order) with one line "退货" per returned
 // line, raises the stock of catalogue goods without touching their average cost, adds the
 // counts to the lines' Count_sellback with each line's profit on what the order keeps (at the
 // listed unit price and average cost), books the refund, lower goods cost and lower profit on
-// the order and logs the return. A refusal met inside the transaction leaves nothing written
-// and no number used; a database failure throws and leaves the same.
-GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser &ask);
+// the order and logs the return; with it, the amount for the pre-deposit goes to the customer's
+// balance with its ledger row ("退", remarked with the order and bill numbers), refused when
+// the new balance is no amount a currency column keeps. A refusal met inside the transaction
+// leaves nothing written and no number used; a database failure throws and leaves the same.
+GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser &ask,
+                                   const AskRefundTransfer &askTransfer = {});

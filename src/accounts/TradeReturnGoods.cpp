@@ -231,9 +231,14 @@ void TForm_TradeReturnGoods::BitBtn1Click()
     entry.postage = suiEdit1->text();
     entry.refund = suiEdit2->text();
     entry.remark = Edit1->text();
-    const GoodsReturnOutcome outcome = BookGoodsReturn(entry, AskThroughDialogs());
+    entry.paidFromPreDeposit = PaidFromPreDeposit;
+    entry.customerId = CustomerID;
+    const GoodsReturnOutcome outcome = BookGoodsReturn(
+        entry, AskThroughDialogs(), [this](double refund) { return askRefundTransfer(refund); });
     if (!outcome.message.isEmpty())
         dialogs().message(outcome.message);
+    if (!outcome.transferNote.isEmpty())
+        dialogs().message(outcome.transferNote);
     if (outcome.done) {
         RefundAmount = outcome.refund;
         ReturnBillNo = outcome.billNo;
@@ -256,6 +261,27 @@ void TForm_TradeReturnGoods::BitBtn1Click()
     }
 }
 
+RefundTransfer TForm_TradeReturnGoods::askRefundTransfer(double refund)
+{
+    if (dialogs().ask(QStringLiteral("原订单是用客户预存款结算：退货款是否增加客户预存款？"),
+                      QStringLiteral("请确认"),
+                      UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok)
+        return {RefundTransfer::Choice::ReturnOnly};
+    const QString proposed = RefundToPreDepositText(refund);
+    for (;;) {
+        const std::optional<QString> typed =
+            dialogs().input(QStringLiteral("退客户货款转预存款"),
+                            QStringLiteral("  该客户预存款增加：      "), proposed);
+        // Cancelled, the box gives the amount it proposed; a refund of nothing moves nothing.
+        const PreDepositAmount amount = ReadRefundToPreDeposit(typed.value_or(proposed));
+        if (!typed && !amount.refusal.isEmpty())
+            return {RefundTransfer::Choice::ReturnOnly};
+        if (amount.refusal.isEmpty())
+            return {RefundTransfer::Choice::ToPreDeposit, amount.amount};
+        dialogs().message(amount.refusal);
+    }
+}
+
 void TForm_TradeReturnGoods::BitBtn2Click()
 {
     Done = 0;
@@ -267,6 +293,8 @@ void RunTradeReturnGoods(QWidget *owner, Openers::TradeReturnGoods &request)
     TForm_TradeReturnGoods dialog(owner);
     dialog.TradeID = request.TradeID;
     dialog.TradeNO = request.TradeNO;
+    dialog.PaidFromPreDeposit = request.PaidFromPreDeposit;
+    dialog.CustomerID = request.CustomerID;
     dialog.exec();
     request.Done = dialog.Done;
     request.RefundAmount = dialog.Done == 1 ? dialog.RefundAmount : 0;

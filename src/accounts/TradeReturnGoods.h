@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/GoodsReturn.h"
 #include "ui/EnterChain.h"
 
 #include <QDialog>
@@ -24,9 +25,12 @@ class TForm_TradeReturnGoods : public QDialog
 public:
     explicit TForm_TradeReturnGoods(QWidget *owner = nullptr);
 
-    // Set by the opener.
+    // Set by the opener; an order paid from the pre-deposit also names its customer, whom the
+    // refund may go back to.
     QString TradeID;
     QString TradeNO;
+    bool PaidFromPreDeposit = false;
+    QString CustomerID;
     // 1 after a booked return, with the refund to the customer and the return bill's number.
     int Done = 0;
     double RefundAmount = 0;
@@ -60,6 +64,9 @@ private:
     void buildUi();
     void recomputeTotals();
     void recomputeLoss();
+    // 退货款转预存款: asked once the return is confirmed, before anything is written. Cancel at
+    // the question books the return alone; cancel in the amount box books nothing.
+    RefundTransfer askRefundTransfer(double refund);
     // A money box whose text is no number gets `message` and the focus back.
     void checkMoneyBox(QLineEdit *box, const QString &message);
     // Puts the focus on 本次退 of grid row `row`.

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -157,6 +158,13 @@ TypedMoney ReadTypedMoney(const QString &text)
     if (stored != typedAtFourDecimals(*digits))
         return {value, MoneyTextFault::TooManyDigits};
     return {value, MoneyTextFault::None};
+}
+
+TypedMoney ReadHeldMoney(double value)
+{
+    if (!std::isfinite(value))
+        return {0, MoneyTextFault::NotFinite};
+    return ReadTypedMoney(QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 bool ParseMoneyText(const QString &text, double *value)

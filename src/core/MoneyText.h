@@ -37,6 +37,12 @@ struct TypedMoney
 
 TypedMoney ReadTypedMoney(const QString &text);
 
+// The amount a number cell of a sheet holds, decided as ReadTypedMoney decides on the shortest
+// text that reads back as that number: a sheet keeps 99999999999999.99 as the double
+// 99999999999999.984375, which no currency column keeps to the cent, whatever the fifteen
+// digits a spreadsheet shows of it. A number that is not finite is NotFinite.
+TypedMoney ReadHeldMoney(double value);
+
 // ReadTypedMoney as Text::parseNumber answers: true, with the number in `value`, for an amount a
 // currency column holds; false for an empty text and every fault.
 bool ParseMoneyText(const QString &text, double *value = nullptr);

@@ -115,23 +115,36 @@ bool isCurrent(const QString &connName, const QStringList &statements)
     return true;
 }
 
-// The other kept tables whose rows `table` is kept from: those its triggers are on.
-QStringList sourcesOf(const QString &table)
+// The tables whose rows `table` is kept from: those its triggers are on, but its own views.
+QStringList triggerTablesOf(const QString &table)
 {
     static const QRegularExpression on(
         QStringLiteral("^CREATE\\s+TRIGGER\\s+\\w+\\s.*?\\bON\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption |
             QRegularExpression::DotMatchesEverythingOption);
-    const QStringList kept = TriggerKeptTables();
-    QStringList sources;
-    for (const QString &statement : statementsOf(table)) {
+    const QStringList statements = statementsOf(table);
+    const QStringList ownViews = madeNames(statements, QStringLiteral("VIEW"));
+    QStringList tables;
+    for (const QString &statement : statements) {
         const QRegularExpressionMatch match = on.match(statement);
         if (!match.hasMatch())
             continue;
         const QString source = match.captured(1);
         if (source.compare(table, Qt::CaseInsensitive) != 0 &&
-            kept.contains(source, Qt::CaseInsensitive) &&
-            !sources.contains(source, Qt::CaseInsensitive))
+            !ownViews.contains(source, Qt::CaseInsensitive) &&
+            !tables.contains(source, Qt::CaseInsensitive))
+            tables.append(source);
+    }
+    return tables;
+}
+
+// The other kept tables whose rows `table` is kept from.
+QStringList sourcesOf(const QString &table)
+{
+    const QStringList kept = TriggerKeptTables();
+    QStringList sources;
+    for (const QString &source : triggerTablesOf(table)) {
+        if (kept.contains(source, Qt::CaseInsensitive))
             sources.append(source);
     }
     return sources;
@@ -304,9 +317,8 @@ QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName)
                        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' "
                                       "AND name = ? COLLATE NOCASE"),
                        {match.captured(1)}))
-            pending.append({match.captured(1), [statement](const QString &conn) {
-                                Db::exec(conn, statement);
-                            }});
+            pending.append({match.captured(1), SchemaUpgrade::Kind::RetiredIndex, {}, {},
+                            [statement](const QString &conn) { Db::exec(conn, statement); }});
     }
     for (const QString &statement : all) {
         const QRegularExpressionMatch match = plainIndex.match(statement);
@@ -316,9 +328,8 @@ QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName)
                                       "AND name = ? COLLATE NOCASE"),
                        {match.captured(1)}))
             continue;
-        pending.append({match.captured(1), [statement](const QString &conn) {
-                            Db::exec(conn, statement);
-                        }});
+        pending.append({match.captured(1), SchemaUpgrade::Kind::Index, {}, {match.captured(2)},
+                        [statement](const QString &conn) { Db::exec(conn, statement); }});
     }
     return pending;
 }
@@ -338,7 +349,9 @@ QList<SchemaUpgrade> PendingKeptTables(const QString &connName)
         if (!drawnFromMade && isCurrent(connName, statements))
             continue;
         made.append(table);
-        pending.append({table, [table](const QString &conn) { makeKeptTable(conn, table); }});
+        pending.append({table, SchemaUpgrade::Kind::KeptTable, sourcesOf(table),
+                        triggerTablesOf(table),
+                        [table](const QString &conn) { makeKeptTable(conn, table); }});
     }
     return pending;
 }

@@ -48,7 +48,19 @@ QStringList TriggerKeptTables();
 // views or triggers), which is made again, filled from the rows the file holds.
 struct SchemaUpgrade
 {
+    enum class Kind {
+        RetiredIndex, // an index the schema no longer has, dropped
+        Index,        // a plain index the file lacks
+        KeptTable,    // a trigger-kept table made (again) and filled
+    };
+
     QString name; // the index or the kept table
+    Kind kind = Kind::Index;
+    // Kept tables: the other kept tables its rows are drawn from. When one of them is made in the
+    // same upgrade and fails, this one cannot be made from it.
+    QStringList drawnFrom;
+    // The tables it reads to make its rows or index: what the room it needs is drawn from.
+    QStringList reads;
     // Does it, in one transaction, on the file the connection `connName` is open on (a worker's
     // own connection of that name too). A kept table made again takes with it the kept tables
     // drawn from it, which come later in the list. Throws on failure.

@@ -2,6 +2,7 @@
 
 #include "customer/Customer.h"
 #include "customer/CustomerRecount.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
 #include "ui/Importprocess.h"
@@ -78,19 +79,24 @@ void RunCustomerTidyUp(TForm_Customer &window)
     }
     if (!choice.any())
         return;
-    auto *progress = new TForm_Importprocess(&window);
-    progress->setAttribute(Qt::WA_DeleteOnClose, false);
-    progress->show();
-    struct ProgressEnd
+    CustomerRecountOutcome outcome;
     {
-        TForm_Importprocess *window;
-        ~ProgressEnd() { delete window; }
-    } end{progress};
-    RecountCustomerTotals(
-        choice, [progress](int count) { progress->ProgressBar1->setRange(0, count); },
-        [progress] {
-            QApplication::processEvents();
-            progress->step();
-        });
+        auto *progress = new TForm_Importprocess(&window);
+        progress->setAttribute(Qt::WA_DeleteOnClose, false);
+        progress->show();
+        struct ProgressEnd
+        {
+            TForm_Importprocess *window;
+            ~ProgressEnd() { delete window; }
+        } end{progress};
+        outcome = RecountCustomerTotals(
+            choice, [progress](int count) { progress->ProgressBar1->setRange(0, count); },
+            [progress] {
+                QApplication::processEvents();
+                progress->step();
+            });
+    }
     window.LoadCustomerPage();
+    if (!outcome.notRecounted.isEmpty())
+        dialogs().warning(outcome.message());
 }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -67,9 +68,11 @@ const QStringList numberColumns = {QStringLiteral("score"), QStringLiteral("preD
                                    QStringLiteral("times"), QStringLiteral("amount"),
                                    QStringLiteral("amount_include_ship")};
 
+// The shortest plain decimals that read back as the sum: every digit of a large amount with its
+// ten-thousandths, and never an exponent.
 QString plainNumber(double value)
 {
-    return QString::number(value, 'g', 15);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace CustomerMerge_detail

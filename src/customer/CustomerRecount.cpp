@@ -4,8 +4,10 @@
 #include "core/SettingsRecord.h"
 #include "operations/CustomerRow.h"
 #include "operations/CustomerTotals.h"
+#include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -14,9 +16,30 @@ namespace CustomerRecount_detail {
 
 const QString completedStage = QStringLiteral("交易完成");
 
-QString plainNumber(const QVariant &value)
+// Customers named one by one in the message of a run; the rest are counted.
+constexpr int NamedInMessage = 20;
+
+// Adds to `faults` why a currency column cannot keep `total`, when it cannot.
+void checkTotal(QStringList &faults, const QString &label, const Db::CurrencyTotal &total)
 {
-    return QString::number(value.toDouble(), 'g', 15);
+    switch (total.fit()) {
+    case Db::CurrencyTotal::Fit::Kept:
+        return;
+    case Db::CurrencyTotal::Fit::BeyondRange:
+        faults << QStringLiteral("%1%2超出了可记的范围").arg(label, total.text());
+        return;
+    case Db::CurrencyTotal::Fit::TooManyDigits:
+        faults << QStringLiteral("%1%2的位数太多，无法准确记下").arg(label, total.text());
+        return;
+    }
+}
+
+void checkPoints(QStringList &faults, double points)
+{
+    if (std::isfinite(points) && Db::IsCurrencyAmount(Db::ToCurrency(points)))
+        return;
+    faults << QStringLiteral("消费积分%1超出了可记的范围")
+                  .arg(QString::number(points, 'f', QLocale::FloatingPointShortest));
 }
 
 } // namespace CustomerRecount_detail
@@ -48,18 +71,39 @@ double ComputeCustomerScore(const CustomerScoreSettings &settings, double amount
     return settings.bScore_Value > 0 ? base / settings.bScore_Value : 0;
 }
 
-void RecountCustomerTotals(const CustomerRecountChoice &choice,
-                           const std::function<void(int count)> &start,
-                           const std::function<void()> &step)
+QString CustomerRecountOutcome::message() const
+{
+    using namespace CustomerRecount_detail;
+    if (notRecounted.isEmpty())
+        return {};
+    QStringList lines = {QStringLiteral("已重新统计%1个客户，%2个客户未重新统计：")
+                             .arg(recounted)
+                             .arg(notRecounted.size())};
+    lines << notRecounted.mid(0, NamedInMessage);
+    if (notRecounted.size() > NamedInMessage)
+        lines
+            << QStringLiteral("……另有%1个客户未重新统计").arg(notRecounted.size() - NamedInMessage);
+    return lines.join(u'\n');
+}
+
+CustomerRecountOutcome RecountCustomerTotals(const CustomerRecountChoice &choice,
+                                             const std::function<void(int count)> &start,
+                                             const std::function<void()> &step)
 {
     using namespace CustomerRecount_detail;
     const CustomerScoreSettings settings = ReadCustomerScoreSettings();
     const QString columns = QStringLiteral(
         "RecID, customerID, times, amount, amount_include_ship, Profit, score, memberGrade, "
         "LastTradeDate");
+    const QString amountSums =
+        QStringLiteral("SELECT %1, %2, %3 FROM zt_Trade WHERE TradeStatus = ? AND CustomerID = ?")
+            .arg(Db::CurrencySumTerms(QStringLiteral("Total")),
+                 Db::CurrencySumTerms(QStringLiteral("RcvValue")),
+                 Db::CurrencySumTerms(QStringLiteral("Profit")));
     const Db::Rows customers = Db::select(
         MainConnStr, QStringLiteral("SELECT %1 FROM zt_Customer ORDER BY RecID").arg(columns));
     start(int(customers.size()));
+    CustomerRecountOutcome outcome;
     for (const QSqlRecord &listed : customers) {
         const QString nickname = listed.value(QStringLiteral("customerID")).toString();
         Db::Transaction tx(MainConnStr);
@@ -72,6 +116,7 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
             continue;
         const QSqlRecord &row = found.first();
         CustomerValues values;
+        QStringList faults;
         if (choice.times)
             values.times = Db::scalar(MainConnStr,
                                       QStringLiteral("SELECT count(*) FROM zt_Trade WHERE "
@@ -82,24 +127,35 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
         double amountIncludeShip = row.value(QStringLiteral("amount_include_ship")).toDouble();
         if (choice.amounts) {
             const QSqlRecord sums =
-                Db::select(MainConnStr,
-                           QStringLiteral("SELECT sum(Total), sum(RcvValue), sum(Profit) FROM "
-                                          "zt_Trade WHERE TradeStatus = ? AND CustomerID = ?"),
-                           {completedStage, nickname})
-                    .first();
-            amount = Db::ToCurrency(sums.value(0).toDouble());
-            amountIncludeShip = Db::ToCurrency(sums.value(1).toDouble());
+                Db::select(MainConnStr, amountSums, {completedStage, nickname}).first();
+            const auto total = [&sums](int first) {
+                return Db::CurrencyTotal::fromSums(sums.value(first), sums.value(first + 1));
+            };
+            const Db::CurrencyTotal goods = total(0), received = total(2), profit = total(4);
+            checkTotal(faults, QStringLiteral("交易额"), goods);
+            checkTotal(faults, QStringLiteral("交易额(含邮资)"), received);
+            checkTotal(faults, QStringLiteral("毛利"), profit);
+            amount = Db::ToCurrency(goods.amount());
+            amountIncludeShip = Db::ToCurrency(received.amount());
             values.amount = CustomerAmount(amount);
             values.amount_include_ship = CustomerAmount(amountIncludeShip);
-            values.Profit = CustomerAmount(sums.value(2).toDouble());
+            values.Profit = CustomerAmount(profit.amount());
         }
-        if (choice.score) {
+        if (choice.score && faults.isEmpty()) {
             // From the amounts as this run leaves them.
             const double points =
                 ComputeCustomerScore(settings, amountIncludeShip, amount, nickname);
+            checkPoints(faults, points);
             values.score = CustomerAmount(points);
             values.memberGrade = GetGradeForPoints(
                 row.value(QStringLiteral("memberGrade")).toString(), int(std::trunc(points)));
+        }
+        if (!faults.isEmpty()) {
+            // Left as it was, so that its old totals stay whole rather than half recounted.
+            outcome.notRecounted << QStringLiteral("客户“%1”的%2，未重新统计")
+                                        .arg(nickname, faults.join(QStringLiteral("，")));
+            step();
+            continue;
         }
         if (choice.lastTradeDate) {
             const Db::Rows last =
@@ -112,21 +168,27 @@ void RecountCustomerTotals(const CustomerRecountChoice &choice,
         }
         UpdateCustomer(row.value(QStringLiteral("RecID")).toLongLong(), values);
         tx.commit();
+        ++outcome.recounted;
         step();
     }
+    return outcome;
 }
 
 QStringList CustomerTradeSummary(const QString &nickname)
 {
-    using namespace CustomerRecount_detail;
-    const QSqlRecord sums = Db::select(MainConnStr,
-                                       QStringLiteral("SELECT count(*), sum(TradeValue), "
-                                                      "sum(RcvValue), sum(Profit) FROM zt_Trade "
-                                                      "WHERE CustomerID = ?"),
-                                       {nickname})
-                                .first();
+    const QSqlRecord sums =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT count(*), %1, %2, %3 FROM zt_Trade WHERE CustomerID = ?")
+                       .arg(Db::CurrencySumTerms(QStringLiteral("TradeValue")),
+                            Db::CurrencySumTerms(QStringLiteral("RcvValue")),
+                            Db::CurrencySumTerms(QStringLiteral("Profit"))),
+                   {nickname})
+            .first();
+    const auto total = [&sums](int first) {
+        return Db::CurrencyTotal::fromSums(sums.value(first), sums.value(first + 1)).text();
+    };
     return {QStringLiteral("交易%1笔").arg(sums.value(0).toInt()),
-            QStringLiteral("营业额：%1元").arg(plainNumber(sums.value(1))),
-            QStringLiteral("实际收款：%1元").arg(plainNumber(sums.value(2))),
-            QStringLiteral("毛利：%1元").arg(plainNumber(sums.value(3)))};
+            QStringLiteral("营业额：%1元").arg(total(1)),
+            QStringLiteral("实际收款：%1元").arg(total(3)),
+            QStringLiteral("毛利：%1元").arg(total(5))};
 }

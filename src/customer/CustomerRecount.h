@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,11 +30,28 @@ CustomerScoreSettings ReadCustomerScoreSettings();
 double ComputeCustomerScore(const CustomerScoreSettings &settings, double amountIncludeShip,
                             double amount, const QString &nickname);
 
-// Recomputes the chosen totals of every customer, each customer written on its own. `start`
-// receives the number of customers, `step` is called after each one written.
-void RecountCustomerTotals(const CustomerRecountChoice &choice,
-                           const std::function<void(int count)> &start,
-                           const std::function<void()> &step);
+// What a recount did: the customers written, and those left as they were because a figure of
+// theirs cannot be kept in its currency column.
+struct CustomerRecountOutcome
+{
+    int recounted = 0;
+    // One sentence per customer left as it was, naming it, the figures and why:
+    // "客户“amy”的交易额9223372036854700000超出了可记的范围，未重新统计".
+    QStringList notRecounted;
 
-// The four lines of the business summary of the customer `nickname`, over all its orders.
+    // The message for the user: how many were recounted and how many not, then the sentences
+    // of those left as they were, the first twenty and a count of the rest; empty when all
+    // were recounted.
+    QString message() const;
+};
+
+// Recomputes the chosen totals of every customer, each customer written on its own; a
+// customer with a figure that cannot be kept is left as it was and the run goes on. `start`
+// receives the number of customers, `step` is called after each one done.
+CustomerRecountOutcome RecountCustomerTotals(const CustomerRecountChoice &choice,
+                                             const std::function<void(int count)> &start,
+                                             const std::function<void()> &step);
+
+// The four lines of the business summary of the customer `nickname`, over all its orders, each
+// sum exact in plain decimals whatever its size.
 QStringList CustomerTradeSummary(const QString &nickname);

@@ -162,7 +162,7 @@ void RunManualBackup()
         dialogs().error(QStringLiteral("备份失败：%1").arg(error));
 }
 
-void RunRestore()
+void RunRestore(QWidget *owner)
 {
     const QString question =
         QStringLiteral("只能用于2.3版本的数据恢复，不能恢复2.1版本的数据\n\n"
@@ -176,7 +176,11 @@ void RunRestore()
     if (source.isEmpty() || !QFileInfo::exists(source))
         return;
     QString error;
-    if (RestoreDatabaseFrom(source, &error))
+    const RestoreStepsRun run = [owner](const QString &caption,
+                                        const QList<BackgroundStep> &steps) {
+        RunStepsWithProgress(owner, caption, steps, 0);
+    };
+    if (RestoreDatabaseFrom(source, &error, run))
         dialogs().info(QStringLiteral("更新成功！"));
     else
         dialogs().warning(error);

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "ui/BackgroundSteps.h"
+
+#include <QList>
 #include <QString>
+
+#include <functional>
+
+class QWidget;
 
 // Safety copies of db23.db: the automatic copy at every confirmed exit, the manual copy and
 // the restore of the system menu. Copies are made with SQLite's backup API, so a copy taken
@@ -34,11 +41,22 @@ QString LiveRestoreSourceMessage(const QString &path);
 // anything is made or opened, with LiveBackupTargetMessage in *error.
 bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error);
 
+// Runs the long work of a restore (copying, checking, bringing an older copy up to date,
+// writing), each step in turn: the command runs it behind a progress window captioned `caption`
+// (RunStepsWithProgress). Unset: at once, in the caller's thread.
+using RestoreStepsRun =
+    std::function<void(const QString &caption, const QList<BackgroundStep> &steps)>;
+// The caption of the restore's progress window; an older copy is brought up to date under the
+// caption of the start's upgrade (SchemaUpgradeCaption).
+inline const QString RestoreCaption = QStringLiteral("正在恢复数据...   请耐心等待");
+
 // Empty when `path` can be restored: not a live data file (refused before it is read at all,
 // with LiveRestoreSourceMessage), a Zorbin business database, undamaged, that holds every
-// table, view and column of the program's schema once the start-up patches have brought an
-// older shape up to date (in a copy; the file itself is never changed). Otherwise the message.
-QString CheckRestoreFile(const QString &path);
+// table, view and column of the program's schema once the start-up's upgrade has brought an
+// older shape up to date (in a copy; the file itself is never changed). Otherwise the message;
+// for a copy the upgrade could not bring up to date, the steps it could not do with their
+// reasons (SchemaUpgradeFailureLines).
+QString CheckRestoreFile(const QString &path, const RestoreStepsRun &run = {});
 
 // Replaces the content of db23.db by the database `path` after checking it as above, in one
 // transaction of the live file, so the other program sees the old data or the new, never a
@@ -46,9 +64,10 @@ QString CheckRestoreFile(const QString &path);
 // the keep folder (see BackupFiles::newKeepFile), under a name no earlier keep has. Waits a few
 // seconds at most for the other program's write to end; then nothing is changed. False with
 // the message for the user in *error.
-bool RestoreDatabaseFrom(const QString &path, QString *error);
+bool RestoreDatabaseFrom(const QString &path, QString *error, const RestoreStepsRun &run = {});
 
 // The two commands of the system menu, without the main window's status-bar work. The manual
-// backup proposes today's file in the backup folder (BackupFiles::keepFolder).
+// backup proposes today's file in the backup folder (BackupFiles::keepFolder); the restore's long
+// work runs behind progress windows owned by `owner`.
 void RunManualBackup();
-void RunRestore();
+void RunRestore(QWidget *owner = nullptr);

@@ -11,8 +11,8 @@
 #include "shell/Navigation.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
-#include "ui/ProgramEnd.h"
 #include "ui/BackgroundSteps.h"
+#include "ui/ProgramEnd.h"
 #include "ui/Waiting.h"
 
 #include <QAction>
@@ -27,6 +27,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace main_detail {
 
@@ -120,10 +122,11 @@ void TForm_main::buildUi()
 void TForm_main::FormCreate()
 {
     // An older file gets its new indexes and kept tables once, which takes a while on a large
-    // shop: a progress window counts them meanwhile.
-    ApplySchemaPatches(QString(), [](const QList<std::function<void()>> &steps) {
-        RunStepsWithProgress(nullptr, QStringLiteral("正在升级数据文件...   请耐心等待"), steps);
-    });
+    // shop: a progress window, on the screen at once, says what is being made meanwhile.
+    m_upgradeFailure = SchemaUpgradeFailureMessage(
+        ApplySchemaPatches(QString(), [](const QList<BackgroundStep> &steps) {
+            RunStepsWithProgress(nullptr, SchemaUpgradeCaption, steps, 0);
+        }));
     try {
         RemoveBackupLeftovers();
     } catch (const std::exception &) {
@@ -140,6 +143,9 @@ void TForm_main::showEvent(QShowEvent *event)
 
 void TForm_main::FormShow()
 {
+    if (!m_upgradeFailure.isEmpty())
+        dialogs().warning(std::exchange(m_upgradeFailure, QString()),
+                          QStringLiteral("数据文件升级未完成"));
     if (Form_waiting)
         Form_waiting->showText();
 

@@ -66,8 +66,8 @@ public:
 
     // --- creation, show and exit
 
-    // The first show: settings, session-key warnings, navigation page, toolbar. Runs once,
-    // queued behind the first show event.
+    // The first show: what the upgrade at creation could not do, settings, session-key warnings,
+    // navigation page, toolbar. Runs once, queued behind the first show event.
     void FormShow();
     // Every attempt to close the window; answers whether it may close.
     bool FormClose();
@@ -194,6 +194,8 @@ private:
     QList<QLabel *> m_panels;
     QHash<QString, Binding> m_commands;
     std::function<bool()> m_exitBackup;
+    // What the upgrade at creation could not do, told once the window is on the screen.
+    QString m_upgradeFailure;
     TrayIcon *m_tray = nullptr;
     BossKey *m_bossKey = nullptr;
     // The child window whose status text panel 2 shows.

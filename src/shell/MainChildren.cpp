@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/Main.h"
 #include "shell/MainTabStrip.h"
@@ -247,7 +248,7 @@ QWidget *TForm_main::openChildTab(const QString &caption, const std::function<QW
     } catch (const std::exception &e) {
         // A window that could not be made must not block every later opening.
         ChildOpenPending = false;
-        dialogs().error(QString::fromUtf8(e.what()));
+        dialogs().error(FailureText(e));
         return nullptr;
     }
     showChild(window);

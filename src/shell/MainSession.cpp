@@ -34,7 +34,7 @@ void TForm_main::registerSessionCommands()
         if (!CloseOtherChildren())
             return;
         setStatusPanel(2, QStringLiteral(" 数据恢复"));
-        RunRestore();
+        RunRestore(this);
         setStatusPanel(2, QStringLiteral(" 欢迎使用"));
     });
     bindAction(QStringLiteral("N149"), [this](QObject *) {

@@ -6,7 +6,13 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <sqlite3.h>
+
 #include <cmath>
+#include <memory>
 
 namespace mainsetup_detail {
 
@@ -24,6 +30,118 @@ bool columnAnswers(const QString &conn, const QString &sql)
     } catch (const Db::SqlError &) {
         return false;
     }
+}
+
+// What became of one step of the upgrade.
+struct StepResult
+{
+    bool ran = false;
+    bool failed = false;
+    QString afterSource; // not made: the kept table it is drawn from was not made
+    int resultCode = 0;  // SQLite's, when the step failed on a statement
+    QString message;     // the failure's own text
+};
+
+QString stepText(const SchemaUpgrade &upgrade)
+{
+    switch (upgrade.kind) {
+    case SchemaUpgrade::Kind::RetiredIndex:
+        return QStringLiteral("删除旧索引 ") + upgrade.name;
+    case SchemaUpgrade::Kind::Index:
+        return QStringLiteral("建立索引 ") + upgrade.name;
+    case SchemaUpgrade::Kind::KeptTable:
+        break;
+    }
+    return QStringLiteral("建立数据表 ") + upgrade.name;
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr double Mega = 1024.0 * 1024.0;
+    if (bytes >= 1024 * 1024 * 1024)
+        return QString::number(double(bytes) / (Mega * 1024.0), 'f', 1) + QStringLiteral(" GB");
+    if (bytes >= 1024 * 1024)
+        return QString::number(double(bytes) / Mega, 'f', 1) + QStringLiteral(" MB");
+    return QString::number(qMax<qint64>(1, (bytes + 1023) / 1024)) + QStringLiteral(" KB");
+}
+
+// The bytes the rows of `table` take in the file (not its indexes); 0 when unknown.
+qint64 tableBytes(const QString &conn, const QString &table)
+{
+    try {
+        return Db::scalar(conn,
+                          QStringLiteral("SELECT coalesce(sum(pgsize), 0) FROM dbstat "
+                                         "WHERE name = ? AND aggregate = 1"),
+                          {table})
+            .toLongLong();
+    } catch (const Db::SqlError &) {
+        return 0;
+    }
+}
+
+// A step makes its rows or index from the tables it reads, so it needs about as much room as
+// they take.
+QString fullDiskReason(const QString &conn, const SchemaUpgrade &upgrade)
+{
+    const QStorageInfo disk(QFileInfo(Db::filePathOf(conn)).absolutePath());
+    qint64 needed = 0;
+    for (const QString &table : upgrade.reads)
+        needed += tableBytes(conn, table);
+    QString reason = QStringLiteral("磁盘空间不足：数据文件所在的磁盘只剩 %1 可用")
+                         .arg(sizeText(qMax<qint64>(0, disk.bytesAvailable())));
+    if (needed > 0)
+        reason += QStringLiteral("，这一步约需 %1").arg(sizeText(needed));
+    return reason;
+}
+
+QString reasonOf(const QString &conn, const SchemaUpgrade &upgrade, const StepResult &result)
+{
+    if (!result.afterSource.isEmpty())
+        return QStringLiteral("它所依据的数据表 %1 没有建立").arg(result.afterSource);
+    switch (result.resultCode) {
+    case SQLITE_FULL:
+        return fullDiskReason(conn, upgrade);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("数据文件或它所在的文件夹是只读的，不能写入");
+    default:
+        return QStringLiteral("出错：") + result.message;
+    }
+}
+
+// The step that makes `upgrade` on `conn`, recording into `results` at `index` how it went; it
+// throws only when the program ends meanwhile (the statement interrupted).
+BackgroundStep upgradeStep(const QString &conn, const SchemaUpgrade &upgrade, qsizetype index,
+                           const std::shared_ptr<QList<StepResult>> &results,
+                           const std::shared_ptr<QStringList> &notMade)
+{
+    return {QStringLiteral("正在") + stepText(upgrade), [=] {
+                StepResult &result = (*results)[index];
+                for (const QString &source : upgrade.drawnFrom) {
+                    if (notMade->contains(source, Qt::CaseInsensitive)) {
+                        result.ran = true;
+                        result.afterSource = source;
+                        notMade->append(upgrade.name);
+                        return;
+                    }
+                }
+                try {
+                    upgrade.make(conn);
+                    result.ran = true;
+                    return;
+                } catch (const Db::SqlError &e) {
+                    if (e.resultCode() == SQLITE_INTERRUPT)
+                        throw;
+                    result.resultCode = e.resultCode();
+                    result.message = e.driverMessage();
+                } catch (const std::exception &e) {
+                    result.message = QString::fromUtf8(e.what());
+                }
+                result.ran = true;
+                result.failed = true;
+                notMade->append(upgrade.name);
+            }};
 }
 
 } // namespace mainsetup_detail
@@ -71,32 +189,80 @@ void PatchSchema111031(const QString &connName)
     }
 }
 
-void ApplySchemaPatches(const QString &connName, const SchemaUpgradeRun &run)
+SchemaUpgradeOutcome ApplySchemaPatches(const QString &connName, const SchemaUpgradeRun &run)
 {
+    using namespace mainsetup_detail;
+    SchemaUpgradeOutcome outcome;
     int level = 0;
     try {
         level = SchemaPatchLevel(connName);
     } catch (const std::exception &) {
-        return;
+        return outcome;
     }
     if (level < 110727)
         PatchSchema110727(connName);
     if (level < 111031)
         PatchSchema111031(connName);
+
+    const QString conn = connOrMain(connName);
+    QList<SchemaUpgrade> upgrades;
     try {
-        const QString conn = mainsetup_detail::connOrMain(connName);
-        QList<std::function<void()>> steps;
-        for (const SchemaUpgrade &upgrade : PendingSchemaIndexes(conn) + PendingKeptTables(conn))
-            steps.append([make = upgrade.make, conn] { make(conn); });
+        upgrades = PendingSchemaIndexes(conn) + PendingKeptTables(conn);
+    } catch (const std::exception &) {
+        // A file whose schema cannot be read now is looked at again at the next opening.
+        return outcome;
+    }
+    const auto results = std::make_shared<QList<StepResult>>(upgrades.size());
+    const auto notMade = std::make_shared<QStringList>();
+    QList<BackgroundStep> steps;
+    for (qsizetype i = 0; i < upgrades.size(); ++i)
+        steps.append(upgradeStep(conn, upgrades.at(i), i, results, notMade));
+    QString failure; // of the run itself, before a step
+    try {
         if (run) {
             run(steps);
         } else {
-            for (const std::function<void()> &step : steps)
-                step();
+            for (const BackgroundStep &step : steps)
+                step.run();
         }
-    } catch (const std::exception &) {
-        // Searches read the rows meanwhile; the indexes are tried again at the next start.
+    } catch (const Db::SqlError &e) {
+        if (e.resultCode() == SQLITE_INTERRUPT)
+            outcome.interrupted = true;
+        else
+            failure = e.driverMessage();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
     }
+    for (qsizetype i = 0; i < upgrades.size(); ++i) {
+        StepResult &result = (*results)[i];
+        if (!result.ran && !outcome.interrupted) {
+            // The run itself failed before this step.
+            result.failed = true;
+            result.message = failure;
+        }
+        if (result.failed || !result.afterSource.isEmpty())
+            outcome.failures.append({upgrades.at(i).name, stepText(upgrades.at(i)),
+                                     reasonOf(conn, upgrades.at(i), result)});
+    }
+    return outcome;
+}
+
+QString SchemaUpgradeFailureLines(const SchemaUpgradeOutcome &outcome)
+{
+    QStringList lines;
+    for (const SchemaUpgradeFailure &failure : outcome.failures)
+        lines << failure.step + QStringLiteral("：") + failure.reason;
+    return lines.join(u'\n');
+}
+
+QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome)
+{
+    if (outcome.failures.isEmpty() || outcome.interrupted)
+        return QString();
+    return QStringLiteral("数据文件没有全部升级完成，以下各项没有做成：\n") +
+           SchemaUpgradeFailureLines(outcome) +
+           QStringLiteral("\n\n用到这些数据的窗口暂时不能使用。请排除上述问题后重新启动本程序，"
+                          "完成升级。");
 }
 
 void StampInitDate(const QString &initDate)

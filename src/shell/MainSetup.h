@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/BackgroundSteps.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,13 +25,43 @@ void PatchSchema111031(const QString &connName = QString());
 // Runs the work that brings the file up to the shipped schema, each step in turn (a step uses Db
 // calls only, on the connection name it was made for), in its own way: start-up shows a progress
 // window meanwhile. Unset: each step runs at once, in the caller's thread.
-using SchemaUpgradeRun = std::function<void(const QList<std::function<void()>> &steps)>;
+using SchemaUpgradeRun = std::function<void(const QList<BackgroundStep> &steps)>;
+// The caption of the progress window of the upgrade, at start-up and in a restore.
+inline const QString SchemaUpgradeCaption = QStringLiteral("正在升级数据文件...   请耐心等待");
+
+// A step of the upgrade that was not done, and why, both for the user.
+struct SchemaUpgradeFailure
+{
+    QString name;   // the index or the kept table
+    QString step;   // what was not done: "建立索引 zt_Trade_CodID_PostID"
+    QString reason; // why: the disk is full, with the room there is and the room it needs; the
+                    // file cannot be written; the kept table it is drawn from was not made; or
+                    // the error's own text
+};
+
+// What the upgrade at an opening could not do; nothing when it did everything.
+struct SchemaUpgradeOutcome
+{
+    QList<SchemaUpgradeFailure> failures; // in the order of the steps
+    // The program began to end while the steps ran: the steps not done are done at the next
+    // opening, and nothing is to be told.
+    bool interrupted = false;
+};
 
 // Runs the patches the stored level still lacks, in order, then makes the indexes and the kept
 // tables (text indexes, line sums) the file lacks or holds in an older definition
 // (PendingSchemaIndexes, PendingKeptTables: a file older than them gets them once, which takes a
-// while on a large shop) through `run`; errors as above.
-void ApplySchemaPatches(const QString &connName = QString(), const SchemaUpgradeRun &run = {});
+// while on a large shop) through `run`. The patches stop silently at an error, as above. A step
+// that fails is rolled back and the next ones run all the same, but for the kept tables drawn
+// from a kept table not made; what was not made is tried again at the next opening.
+SchemaUpgradeOutcome ApplySchemaPatches(const QString &connName = QString(),
+                                        const SchemaUpgradeRun &run = {});
+
+// The lines naming each step not done with its reason, one a line; empty when none failed.
+QString SchemaUpgradeFailureLines(const SchemaUpgradeOutcome &outcome);
+// What the user is told at the start after an upgrade that could not do everything; empty when
+// there is nothing to tell.
+QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome);
 
 // `initDate` is the stored date of the last start as "yyyy-MM-dd"; when it is empty or not
 // today, zt_baseInfo.initDate becomes now.

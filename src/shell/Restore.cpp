@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <memory>
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -124,8 +126,73 @@ bool hasTable(const RawDb &db, const char *table)
                 .isEmpty();
 }
 
+// Runs the steps of a restore through `run`, or at once in this thread when it is unset.
+void runSteps(const RestoreStepsRun &run, const QString &caption,
+              const QList<BackgroundStep> &steps)
+{
+    if (run) {
+        run(caption, steps);
+        return;
+    }
+    for (const BackgroundStep &step : steps)
+        step.run();
+}
+
+// Empty when the staging copy is one undamaged file of our business data; otherwise the
+// message.
+QString checkCopy(const QString &path)
+{
+    // A file that starts as a database and cannot be read as one is a damaged database.
+    RawDb db(path, SQLITE_OPEN_READWRITE, 2000);
+    // One self-contained file from here on; a log copied with it is folded in.
+    if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))
+        || db.text(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))
+        return QString::fromUtf8(Damaged);
+    for (const char *table :
+         {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods", "zt_Customer", "zt_SysCfg"}) {
+        if (!hasTable(db, table))
+            return QString::fromUtf8(NotOurs);
+    }
+    return QString();
+}
+
+// What the staging copy, brought up to date, lacks of the tables, views and columns of the
+// shipped schema; false with the message in *failure when it cannot be looked at.
+bool missingFromCopy(const QString &path, QStringList *missing, QString *failure)
+{
+    {
+        RawDb db(path, SQLITE_OPEN_READWRITE, 2000);
+        if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+            *failure = QString::fromUtf8(Failed);
+            return false;
+        }
+    }
+    QString error;
+    const DataFiles::Shape required =
+        DataFiles::shapeOfSchema(DataFiles::shippedSchema(QStringLiteral("db23")), &error);
+    if (required.isEmpty()) {
+        *failure = QString::fromUtf8(Failed);
+        return false;
+    }
+    *missing = DataFiles::missingFrom(required, DataFiles::shapeOfFile(path, &error));
+    return true;
+}
+
+// True when `missing` ("table" or "table.column") is a kept table the upgrade did not make, or
+// one of the views named after it.
+bool notMadeByUpgrade(const QString &missing, const SchemaUpgradeOutcome &upgrade)
+{
+    const QString table = missing.section(u'.', 0, 0);
+    for (const SchemaUpgradeFailure &failure : upgrade.failures) {
+        if (table.compare(failure.name, Qt::CaseInsensitive) == 0
+            || table.startsWith(failure.name + u'_', Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // Empty when the staging copy may replace the live data; otherwise the message.
-QString prepare(const QString &source, StagingCopy &staging)
+QString prepare(const QString &source, StagingCopy &staging, const RestoreStepsRun &run)
 {
     // Before anything reads the file: closing a descriptor of a live file would drop SQLite's
     // locks on it. The log copied with the file must not be a live one either.
@@ -133,52 +200,60 @@ QString prepare(const QString &source, StagingCopy &staging)
         return LiveRestoreSourceMessage(source);
     if (!QFileInfo(source).isFile() || !hasSqliteHeader(source))
         return QString::fromUtf8(NotOurs);
-    if (!staging.fill(source))
-        return QString::fromUtf8(Failed);
-    {
-        // A file that starts as a database and cannot be read as one is a damaged database.
-        RawDb db(staging.path(), SQLITE_OPEN_READWRITE, 2000);
-        // One self-contained file from here on; a log copied with it is folded in.
-        if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))
-            || db.text(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))
-            return QString::fromUtf8(Damaged);
-        for (const char *table :
-             {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods", "zt_Customer", "zt_SysCfg"}) {
-            if (!hasTable(db, table))
-                return QString::fromUtf8(NotOurs);
-        }
-    }
+    QString message;
+    runSteps(run, RestoreCaption,
+             {{QStringLiteral("正在复制所选文件"),
+               [&] {
+                   if (!staging.fill(source))
+                       message = QString::fromUtf8(Failed);
+               }},
+              {QStringLiteral("正在检查所选文件"), [&] {
+                   if (message.isEmpty())
+                       message = checkCopy(staging.path());
+               }}});
+    if (!message.isEmpty())
+        return message;
 
-    // A copy of an older shape is brought up to date as start-up does with an old file.
+    // A copy of an older shape is brought up to date as start-up does with an old file, behind
+    // the same window.
     const QString conn = QString::fromLatin1(CheckConnection);
+    SchemaUpgradeOutcome upgrade;
     try {
         Db::openConnection(conn, staging.path());
-        ApplySchemaPatches(conn);
+        upgrade = ApplySchemaPatches(conn, run ? SchemaUpgradeRun([&run](const auto &steps) {
+            run(SchemaUpgradeCaption, steps);
+        })
+                                               : SchemaUpgradeRun());
     } catch (const std::exception &) {
         Db::closeConnection(conn);
         return QString::fromUtf8(Damaged);
     }
     Db::closeConnection(conn);
-    {
-        RawDb db(staging.path(), SQLITE_OPEN_READWRITE, 2000);
-        if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
-            return QString::fromUtf8(Failed);
-    }
-
-    QString error;
-    const DataFiles::Shape required =
-        DataFiles::shapeOfSchema(DataFiles::shippedSchema(QStringLiteral("db23")), &error);
-    if (required.isEmpty())
+    if (upgrade.interrupted)
         return QString::fromUtf8(Failed);
-    const QStringList missing =
-        DataFiles::missingFrom(required, DataFiles::shapeOfFile(staging.path(), &error));
-    if (missing.isEmpty())
-        return QString();
-    QStringList named = missing.mid(0, 8);
-    if (missing.size() > named.size())
-        named << QStringLiteral("等%1项").arg(missing.size());
-    return QStringLiteral("所选数据文件缺少本系统需要的表或字段，不能恢复！\n（缺少：%1）")
-        .arg(named.join(QStringLiteral("、")));
+
+    const QString notUpgraded =
+        upgrade.failures.isEmpty()
+            ? QString()
+            : QStringLiteral("所选数据文件不能升级到本系统的格式，不能恢复！现有数据没有改变。\n") +
+                  SchemaUpgradeFailureLines(upgrade);
+    QStringList missing;
+    runSteps(run, RestoreCaption,
+             {{QStringLiteral("正在检查升级后的文件"),
+               [&] { missingFromCopy(staging.path(), &missing, &message); }}});
+    if (!message.isEmpty()) // what stopped the upgrade (a full disk) may stop this as well
+        return notUpgraded.isEmpty() ? message : notUpgraded;
+    // What the file lacks that no upgrade makes tells that it is not ours, or not whole; what the
+    // upgrade could not make is told with its reason.
+    missing.removeIf([&upgrade](const QString &item) { return notMadeByUpgrade(item, upgrade); });
+    if (!missing.isEmpty()) {
+        QStringList named = missing.mid(0, 8);
+        if (missing.size() > named.size())
+            named << QStringLiteral("等%1项").arg(missing.size());
+        return QStringLiteral("所选数据文件缺少本系统需要的表或字段，不能恢复！\n（缺少：%1）")
+            .arg(named.join(QStringLiteral("、")));
+    }
+    return notUpgraded;
 }
 
 QString quoted(const QString &name)
@@ -319,24 +394,21 @@ bool isBusy(const RawDb &db)
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-// Keeps the current data, then replaces it by the staging copy, holding the write lock from
-// before the keep to the end, so nothing the other program writes can fall between the two.
-bool replaceLive(const QString &staging, const QString &keepFolder, QString *error)
+// The live file while it is replaced: its connection holds the write lock from before the
+// keep to the end.
+struct Replacing
 {
-    struct Reopen
-    {
-        ~Reopen()
-        {
-            try {
-                Db::openConnection(MainConnStr, MainDbPath);
-            } catch (const std::exception &) {
-                // The next statement reports the closed connection.
-            }
-        }
-    } reopen;
-    Db::closeConnection(MainConnStr);
+    std::unique_ptr<RawDb> live;
+    QString keep;
+};
 
-    RawDb live(MainDbPath, SQLITE_OPEN_READWRITE, LockWaitMs);
+// Opens the live file with the staging copy attached, takes the write lock and keeps the
+// current data; false with the message in *error, nothing changed.
+bool keepLive(Replacing &replacing, const QString &staging, const QString &keepFolder,
+              QString *error)
+{
+    replacing.live = std::make_unique<RawDb>(MainDbPath, SQLITE_OPEN_READWRITE, LockWaitMs);
+    const RawDb &live = *replacing.live;
     QString detail;
     sqlite3_stmt *attach = nullptr;
     const QByteArray stagingPath = QFile::encodeName(staging);
@@ -360,22 +432,62 @@ bool replaceLive(const QString &staging, const QString &keepFolder, QString *err
     }
 
     QString keepError;
-    const QString keep = BackupFiles::newKeepFile(keepFolder, &keepError);
-    if (keep.isEmpty() || !BackupFiles::copyDatabase(MainDbPath, keep, &keepError)) {
+    replacing.keep = BackupFiles::newKeepFile(keepFolder, &keepError);
+    if (replacing.keep.isEmpty()
+        || !BackupFiles::copyDatabase(MainDbPath, replacing.keep, &keepError)) {
         live.exec(QStringLiteral("ROLLBACK"));
-        if (!keep.isEmpty())
-            QFile::remove(keep);
+        if (!replacing.keep.isEmpty())
+            QFile::remove(replacing.keep);
         *error = QStringLiteral("无法保存现有数据的副本，没有恢复：%1").arg(keepError);
         return false;
     }
+    return true;
+}
+
+// Replaces the live data by the attached copy's and commits; false with the message in *error,
+// nothing changed.
+bool writeRestored(const Replacing &replacing, QString *error)
+{
+    const RawDb &live = *replacing.live;
+    QString detail;
     if (!copyContent(live, &detail) || !live.exec(QStringLiteral("COMMIT"), &detail)) {
         live.exec(QStringLiteral("ROLLBACK"));
-        QFile::remove(keep); // nothing was replaced, so nothing needs keeping
+        QFile::remove(replacing.keep); // nothing was replaced, so nothing needs keeping
         *error = QString::fromUtf8(Failed);
         return false;
     }
     live.exec(QStringLiteral("DETACH DATABASE restored"));
     return true;
+}
+
+// Keeps the current data, then replaces it by the staging copy, holding the write lock from
+// before the keep to the end, so nothing the other program writes can fall between the two.
+bool replaceLive(const QString &staging, const QString &keepFolder, QString *error,
+                 const RestoreStepsRun &run)
+{
+    struct Reopen
+    {
+        ~Reopen()
+        {
+            try {
+                Db::openConnection(MainConnStr, MainDbPath);
+            } catch (const std::exception &) {
+                // The next statement reports the closed connection.
+            }
+        }
+    } reopen;
+    Db::closeConnection(MainConnStr);
+
+    Replacing replacing;
+    bool done = false;
+    runSteps(run, RestoreCaption,
+             {{QStringLiteral("正在保存现有数据的副本"),
+               [&] { done = keepLive(replacing, staging, keepFolder, error); }},
+              {QStringLiteral("正在写入所选文件的数据"), [&] {
+                   if (done)
+                       done = writeRestored(replacing, error);
+               }}});
+    return done;
 }
 
 QString workFolder()
@@ -391,20 +503,21 @@ QString workFolder()
 
 } // namespace restore_detail
 
-QString CheckRestoreFile(const QString &path)
+QString CheckRestoreFile(const QString &path, const RestoreStepsRun &run)
 {
     restore_detail::StagingCopy staging(restore_detail::workFolder());
-    return restore_detail::prepare(path, staging);
+    return restore_detail::prepare(path, staging, run);
 }
 
-bool RestoreDatabaseFrom(const QString &path, QString *error)
+bool RestoreDatabaseFrom(const QString &path, QString *error, const RestoreStepsRun &run)
 {
     QString message;
     const QString folder = restore_detail::workFolder();
     {
         restore_detail::StagingCopy staging(folder);
-        message = restore_detail::prepare(path, staging);
-        if (message.isEmpty() && restore_detail::replaceLive(staging.path(), folder, &message))
+        message = restore_detail::prepare(path, staging, run);
+        if (message.isEmpty()
+            && restore_detail::replaceLive(staging.path(), folder, &message, run))
             return true;
     }
     if (error)

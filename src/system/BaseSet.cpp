@@ -423,7 +423,7 @@ BaseSetValues TForm_baseSet::gather() const
         record.SndStyleSoft[i] = m_styleBoxes[i]->currentText();
     }
     record.SndBillOrder = SndBillOrder->currentText();
-    record.bScore_Value = m_edits.value(QStringLiteral("bScore_Value"))->text().toDouble();
+    values.scoreValueText = m_edits.value(QStringLiteral("bScore_Value"))->text();
     values.seller = m_seller;
     values.pageSizeText = m_edits.value(QStringLiteral("nPageSize"))->text();
     values.perGoodsScore = RadioButton2->isChecked();

@@ -1,5 +1,6 @@
 #include "system/BaseSettingsEdit.h"
 
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -51,8 +52,13 @@ BaseSetOutcome ConfirmBaseSettings(const BaseInfoRecord &stored, const UserInfoR
 {
     BaseSetOutcome outcome;
     outcome.pageSizeText = values.pageSizeText;
-    if (Db::ToCurrency(values.settings.bScore_Value) >
-        basesettingsedit_detail::LargestPointsAmount) {
+    const TypedMoney points = ReadTypedMoney(values.scoreValueText);
+    if (!points.ok() && points.fault != MoneyTextFault::Empty) {
+        outcome.message = MoneyBoxRefusal(QStringLiteral("积分换算金额"), points.fault);
+        return outcome;
+    }
+    values.settings.bScore_Value = Db::ToCurrency(points.value);
+    if (values.settings.bScore_Value > basesettingsedit_detail::LargestPointsAmount) {
         outcome.message = QStringLiteral("积分设置中不能设置大于10000的换算金额");
         return outcome;
     }

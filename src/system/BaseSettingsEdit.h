@@ -23,12 +23,13 @@ BackupFolderChoice BackupFolderOfFile(const QString &fileName);
 // record as it now stands in the table.
 BaseInfoRecord StoreBackupPath(const BaseInfoRecord &stored, const QString &folder);
 
-// The controls of the dialog, gathered: the pending settings row and seller row, the text of
-// the page-size edit and the per-goods points choice.
+// The controls of the dialog, gathered: the pending settings row and seller row, the texts of
+// the points-amount and page-size edits and the per-goods points choice.
 struct BaseSetValues
 {
     BaseInfoRecord settings;
     UserInfoRecord seller;
+    QString scoreValueText;
     QString pageSizeText;
     bool perGoodsScore = false;
 };
@@ -41,7 +42,9 @@ struct BaseSetOutcome
     QString pageSizeText;
 };
 
-// "确定[&O]": refuses a points amount above 10000 and a whole page size the column cannot hold
+// "确定[&O]": refuses a points amount (积分换算金额) that is no amount a currency column keeps as
+// typed, naming the box, and one above 10000; an empty box stores 0 (no points by the amount).
+// Refuses a whole page size the column cannot hold
 // (beyond a 32-bit integer); any other whole page size, 0 and negative ones included, is stored
 // as typed, and one that is no whole number (empty, say) becomes 30; refreshes the
 // run-time copies the confirmation refreshes in `settings`; sets ScoreStyle; writes what

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerRow.h"
 #include "operations/StockPostings.h"
@@ -27,22 +28,27 @@ SheetImportField field(const char *label, const char *box, QStringList columns,
     return {{QString::fromUtf8(label), QString::fromUtf8(box)}, std::move(columns), as};
 }
 
-// A cell's amount: a finite number a currency column holds.
-struct Amount
+// A filled cell's amount, by the rule of every amount typed: the number a number cell holds
+// where its text shows another, else its text. A blank cell is no number.
+TypedMoney amountOf(const QString &text, const std::optional<double> &held)
 {
-    enum class Fault { None, NotANumber, OutOfRange };
-    double value = 0;
-    Fault fault = Fault::None;
-};
-
-Amount amountOf(const QString &text)
-{
-    Amount amount;
-    if (!Text::parseNumber(text, &amount.value))
-        amount.fault = Amount::Fault::NotANumber;
-    else if (!Db::IsCurrencyAmount(amount.value))
-        amount.fault = Amount::Fault::OutOfRange;
+    const TypedMoney amount = held ? ReadHeldMoney(*held) : ReadTypedMoney(text);
+    if (amount.fault == MoneyTextFault::Empty)
+        return {0, MoneyTextFault::NotANumber};
     return amount;
+}
+
+// Why the cell on sheet row `row` of `column` cannot be written.
+QString cellRefusal(int row, const QString &column, MoneyTextFault fault)
+{
+    switch (fault) {
+    case MoneyTextFault::BeyondRange:
+        return QStringLiteral("第【%1】行【%2】的值超出范围！").arg(row).arg(column);
+    case MoneyTextFault::TooManyDigits:
+        return QStringLiteral("第【%1】行【%2】的值位数太多，无法准确记下！").arg(row).arg(column);
+    default:
+        return QStringLiteral("第【%1】行【%2】的值必须为数字！").arg(row).arg(column);
+    }
 }
 
 QString nonNullText(const QString &text)
@@ -50,12 +56,12 @@ QString nonNullText(const QString &text)
     return text.isEmpty() ? QStringLiteral("") : text;
 }
 
-// The first cell a run refuses: its data row (from 0) and its taken field.
+// The first cell a run refuses: its data row (from 0), its taken field and why.
 struct CellFault
 {
     int row = 0;
     int field = 0;
-    bool outOfRange = false; // a number beyond what a currency column holds, else no number
+    MoneyTextFault fault = MoneyTextFault::NotANumber;
 
     bool before(const CellFault &other) const
     {
@@ -75,8 +81,10 @@ public:
         : m_fields(fields)
     {}
 
-    // The value of the cell of taken field `f` on data row `row`.
-    QVariant read(int f, int row, SheetCellAs as, const QString &cell)
+    // The value of the cell of taken field `f` on data row `row`, and the number it holds
+    // where its text shows another.
+    QVariant read(int f, int row, SheetCellAs as, const QString &cell,
+                  const std::optional<double> &held)
     {
         if (as == SheetCellAs::Text)
             return QVariant(nonNullText(cell));
@@ -88,12 +96,13 @@ public:
                 faults.firstEmpty = row;
             return QVariant(0.0);
         }
-        const Amount amount = amountOf(cell);
-        if (amount.fault == Amount::Fault::None)
+        const TypedMoney amount = amountOf(cell, held);
+        if (amount.ok())
             return QVariant(Db::ToCurrency(amount.value));
         if (!faults.first)
-            faults.first = CellFault{row, f, amount.fault == Amount::Fault::OutOfRange};
-        if (amount.fault == Amount::Fault::NotANumber)
+            faults.first = CellFault{row, f, amount.fault};
+        if (amount.fault == MoneyTextFault::NotANumber ||
+            amount.fault == MoneyTextFault::NotFinite)
             faults.holdsText = true;
         return QVariant();
     }
@@ -105,7 +114,7 @@ public:
             const FieldFaults &faults = m_fields.at(f);
             std::optional<CellFault> fault = faults.first;
             if (faults.holdsText && faults.firstEmpty && *faults.firstEmpty < fault->row)
-                fault = CellFault{*faults.firstEmpty, f, false};
+                fault = CellFault{*faults.firstEmpty, f, MoneyTextFault::NotANumber};
             if (fault && (!first || fault->before(*first)))
                 first = fault;
         }
@@ -338,8 +347,9 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
             QString name;
             for (int t = 0; t < taken.size(); ++t) {
                 const SheetImportField &mapped = kind.fields.at(taken.at(t));
-                const QVariant value =
-                    checks.read(t, row, mapped.as, table.rows.cell(row, columnOf.at(taken.at(t))));
+                const int column = columnOf.at(taken.at(t));
+                const QVariant value = checks.read(t, row, mapped.as, table.rows.cell(row, column),
+                                                   table.rows.heldNumber(row, column));
                 for (qsizetype c = 0; c < mapped.columns.size(); ++c)
                     values << value;
                 if (t == nameAt)
@@ -360,9 +370,7 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
     if (const std::optional<CellFault> fault = checks.firstFault()) {
         const QString column = table.columns.at(columnOf.at(taken.at(fault->field)));
         const int row = table.sheetRowNumber(fault->row);
-        run.refusal = fault->outOfRange
-            ? QStringLiteral("第【%1】行【%2】的值超出范围！").arg(row).arg(column)
-            : QStringLiteral("第【%1】行【%2】的值必须为数字！").arg(row).arg(column);
+        run.refusal = inputgoods_detail::cellRefusal(row, column, fault->fault);
         run.appended = 0;
         return run;
     }

@@ -8,7 +8,8 @@
 #include <functional>
 #include <optional>
 
-// How a mapped cell is written. Every amount must be a finite number a currency column holds.
+// How a mapped cell is written. Every amount must be one a currency column keeps as the sheet
+// holds it (ReadTypedMoney; a number cell by the number it holds, ReadHeldMoney).
 enum class SheetCellAs {
     Text,   // as it stands; "" for an empty cell
     Money,  // a decimal amount; an empty cell leaves the column empty (NULL)
@@ -65,7 +66,7 @@ struct SheetImportRun
 
 // Appends each row from `fromRow` on whose key is new, within one transaction, generated
 // numbers included. Every mapped column must be named by the sheet, and every cell of an amount
-// field of an appended row a number a currency column holds; rows skipped for their key (a
+// field of an appended row an amount a currency column keeps; rows skipped for their key (a
 // total row without a goods number, say) are not checked. A refusal names the row by the number
 // the spreadsheet shows beside it and leaves no row and no spent number; so does a failure,
 // which throws. Every cell is read once. `stepped` is called once per row taken, appended or

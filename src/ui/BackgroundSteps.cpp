@@ -10,9 +10,20 @@
 #include <atomic>
 #include <memory>
 
-void RunStepsWithProgress(QWidget *owner, const QString &caption,
-                          const QList<std::function<void()>> &steps, int showAfterMs)
+namespace backgroundsteps_detail {
+
+QString stepText(const QList<BackgroundStep> &steps, int index)
 {
+    const int shown = qMin(index, int(steps.size()) - 1);
+    return QStringLiteral("%1（%2/%3）").arg(steps.at(shown).text).arg(shown + 1).arg(steps.size());
+}
+
+} // namespace backgroundsteps_detail
+
+void RunStepsWithProgress(QWidget *owner, const QString &caption,
+                          const QList<BackgroundStep> &steps, int showAfterMs)
+{
+    using namespace backgroundsteps_detail;
     if (steps.isEmpty())
         return;
     // Taken here: the program's connections and their names belong to this thread.
@@ -21,28 +32,41 @@ void RunStepsWithProgress(QWidget *owner, const QString &caption,
     WorkerWait work([&](WorkerWait &self) {
         Db::ThreadOwnConnections own(files, &self.stop(), Db::KeepReaders::No,
                                      Db::WorkerWrites::Yes);
-        for (const std::function<void()> &step : steps) {
-            step();
+        for (const BackgroundStep &step : steps) {
+            step.run();
             ++done;
             self.wakeFromWorker();
         }
     });
 
     std::unique_ptr<TForm_Importprocess> progress;
-    bool dueToShow = false;
-    QTimer::singleShot(showAfterMs, &work.loop(), [&] {
+    bool dueToShow = showAfterMs <= 0;
+    QTimer::singleShot(qMax(showAfterMs, 0), &work.loop(), [&] {
         dueToShow = true;
         work.wake();
     });
+    int shownStep = -1;
     while (!work.finished()) {
+        if (dueToShow && !progress) {
+            QStringList texts;
+            for (int i = 0; i < steps.size(); ++i)
+                texts << stepText(steps, i);
+            progress = std::make_unique<TForm_Importprocess>(owner);
+            progress->setWindowTitle(caption);
+            progress->ProgressBar1->setRange(0, int(steps.size()));
+            progress->setText(stepText(steps, done), texts);
+            progress->show();
+            progress->raise();
+        }
+        if (progress && shownStep != done) {
+            shownStep = done;
+            progress->ProgressBar1->setValue(shownStep);
+            progress->setText(stepText(steps, shownStep));
+        }
         if (!work.wait(QEventLoop::ExcludeUserInputEvents)) {
             work.stop() = true; // the running statement ends at once; its transaction rolls back
             break;
         }
-        if (dueToShow && !progress && !work.finished())
-            progress = ShowImportProgress(owner, int(steps.size()), caption);
-        if (progress)
-            progress->ProgressBar1->setValue(done);
     }
     work.join();
     if (work.failure())

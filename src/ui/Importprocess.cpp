@@ -1,8 +1,28 @@
 #include "ui/Importprocess.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+
+namespace importprocess_detail {
+
+constexpr int Margin = 16;
+constexpr int Width = 308;
+// What the window system draws beside a caption: its buttons and the edges of the title bar.
+constexpr int TitleBarRoom = 140;
+
+// The caption as the window system shows it: followed by the program's name, as Qt has it put.
+QString shownCaption(const QWidget &window)
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    const QString title = window.windowTitle();
+    return name.isEmpty() || name == title ? title : title + QStringLiteral(" \u2014 ") + name;
+}
+
+} // namespace importprocess_detail
 
 TForm_Importprocess::TForm_Importprocess(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -18,6 +38,9 @@ TForm_Importprocess::TForm_Importprocess(QWidget *owner)
     ProgressBar1->setTextVisible(false);
     setModal(false);
     ProgressBar1->installEventFilter(this);
+    StaticText1 = new QLabel(this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->hide();
     // A value the caller sets itself (a new count begins) replaces the steps not yet taken.
     connect(ProgressBar1, &QProgressBar::valueChanged, this, [this] {
         if (!m_taking)
@@ -64,6 +87,39 @@ bool TForm_Importprocess::showSteps()
         ProgressBar1->repaint();
     m_sinceShown.start();
     return true;
+}
+
+void TForm_Importprocess::setText(const QString &text, const QStringList &widest)
+{
+    StaticText1->setText(text);
+    StaticText1->show();
+    fitTexts(QStringList(widest) << text);
+}
+
+void TForm_Importprocess::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && StaticText1 && !StaticText1->isHidden())
+        fitTexts({StaticText1->text()});
+}
+
+void TForm_Importprocess::fitTexts(const QStringList &texts)
+{
+    using namespace importprocess_detail;
+    const QFontMetrics metrics(StaticText1->font());
+    int needed = qMax(width(), Width);
+    for (const QString &text : texts)
+        needed = qMax(needed, metrics.horizontalAdvance(text) + 2 * Margin);
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    needed = qMax(needed,
+                  QFontMetrics(titleFont).horizontalAdvance(shownCaption(*this)) + TitleBarRoom);
+    if (const QScreen *shownOn = screen())
+        needed = qMin(needed, shownOn->availableGeometry().width());
+    const int textHeight = metrics.height();
+    StaticText1->setGeometry(Margin, 12, needed - 2 * Margin, textHeight);
+    ProgressBar1->setGeometry(Margin, 12 + textHeight + 8, needed - 2 * Margin, 16);
+    setFixedSize(needed, ProgressBar1->geometry().bottom() + 1 + Margin);
 }
 
 bool TForm_Importprocess::eventFilter(QObject *watched, QEvent *event)

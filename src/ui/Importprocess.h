@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QLabel;
 class QProgressBar;
 
 // Progress window of long operations. The caller shows it modelessly, sets the bar's range,
@@ -35,12 +36,22 @@ public:
     // between their rows.
     void stepHeld();
 
+    // Says above the bar what is being done (none until set). The window grows, never beyond
+    // the screen, to hold the text and its caption whole, as the window system shows the
+    // caption (followed by the program's name); `widest` are texts still to come, so that the
+    // window need not grow again while it is on the screen.
+    void setText(const QString &text, const QStringList &widest = {});
+
     QProgressBar *ProgressBar1 = nullptr;
+    QLabel *StaticText1 = nullptr;
 
 private:
     // Takes the steps made into the bar and paints it, when they are due; true when it did.
     bool showSteps();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // Lays the text and the bar out in the width the texts and the caption need.
+    void fitTexts(const QStringList &texts);
 
     int m_steps = 0; // made since the bar last took them
     bool m_taking = false;

@@ -8,15 +8,39 @@ namespace linetext_detail {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-// Calls `visit` with the start and length of every line of `text` (without its break). CR LF
-// and LF end a line, as in a text set; a CR alone is a character of its line.
+// The length of the line break at `at` of a text put in, 0 for none. A text put in ends its
+// lines where a plain text box ends them: at CR LF, LF, a CR alone, a paragraph separator or a
+// mark a text document takes for a frame's edge; and at a line separator, which such a box keeps
+// inside its paragraph but shows and gives back as a line break.
+qsizetype breakAt(QStringView text, qsizetype at)
+{
+    switch (text.at(at).unicode()) {
+    case u'\r':
+        return at + 1 < text.size() && text.at(at + 1) == u'\n' ? 2 : 1;
+    case u'\n':
+    case QChar::LineSeparator:
+    case QChar::ParagraphSeparator:
+    case 0xFDD0:
+    case 0xFDD1:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Calls `visit` with the start and length of every line of a text put in (without its break).
 template <typename Visit> void forEachLine(QStringView text, Visit visit)
 {
     qsizetype start = 0;
-    for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', start)) {
-        const bool crlf = lf > start && text.at(lf - 1) == u'\r';
-        visit(start, lf - start - (crlf ? 1 : 0));
-        start = lf + 1;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = breakAt(text, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        visit(start, at - start);
+        at += length;
+        start = at;
     }
     visit(start, text.size() - start);
 }

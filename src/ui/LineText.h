@@ -46,8 +46,9 @@ struct TextChange
 // that only grows: an edit adds what it puts in and splits the pieces at its ends, so it costs
 // what it changes, not the length of the lines it is in. Edits can be undone and redone, in the
 // steps a plain text box makes of them; the history keeps the pieces an edit took out, never a copy
-// of their text, so undoing and redoing costs no memory. Line breaks read are CR LF or LF; the text
-// given back ends every line but the last with CR LF.
+// of their text, so undoing and redoing costs no memory. A text set ends its lines at CR LF or LF,
+// as the windows write it; a text put in ends them where a plain text box does (a CR alone and
+// the separators too). The text given back ends every line but the last with CR LF.
 class LineText
 {
 public:
@@ -82,9 +83,9 @@ public:
         Erased,
     };
 
-    // Puts `text` (its breaks CR LF or LF; a CR alone is a character) in place of what lies
-    // between `from` and `to`, in either order, and answers the place after it. A step redone
-    // is joined by nothing.
+    // Puts `text` (its lines ending as in a plain text box: at CR LF, LF, a CR alone, U+2028,
+    // U+2029) in place of what lies between `from` and `to`, in either order, and answers the
+    // place after it. A step redone is joined by nothing.
     TextPosition replace(TextPosition from, TextPosition to, QStringView text,
                          EditKind kind = EditKind::Other);
 

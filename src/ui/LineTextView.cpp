@@ -162,6 +162,7 @@ void LineTextView::edited(TextPosition cursor)
     // line laid out with a cursor or a composition that is no longer on it never ends. What is
     // composed stays at the cursor, as in a plain text box, and goes in where the cursor went.
     m_rows.changed(m_text.lastChange());
+    m_preeditLine = cursor.line;
     place(cursor, cursor);
     m_goalColumn = -1;
     updateScrollBars();

@@ -190,6 +190,10 @@ private:
     qreal m_goalColumn = -1;
     // What the input method is composing, shown at the cursor, and its own cursor in it.
     QString m_preedit;
+    // The line it was composed on. It is shown at the cursor, but as in a plain text box it
+    // belongs to that line: after a move to another line (select all, say), what the input
+    // method sends is weighed against nothing composed there.
+    qsizetype m_preeditLine = 0;
     qsizetype m_preeditCursor = 0;
     bool m_preeditCursorShown = true;
 

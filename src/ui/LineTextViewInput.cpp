@@ -181,6 +181,19 @@ bool LineTextView::handleKey(QKeyEvent *event, bool apply)
             const bool vertical = page || move == Move::PreviousRow || move == Move::NextRow;
             const qreal goal = goalColumn(m_cursor);
             TextPosition to = moved(m_cursor, move);
+            if (vertical && to == m_cursor) {
+                // On the first row or the last, Up, Down and the page keys leave the cursor and
+                // the selection as they are; Shift+Up and Shift+Down select to the text's start
+                // or end, from where Up and Down keep to the column there, as in a plain text box.
+                ensureCursorVisible();
+                m_goalColumn = goal;
+                if (binding.select && !page) {
+                    setCursorPosition(move == Move::PreviousRow ? TextPosition{} : m_text.end(),
+                                      true);
+                    m_goalColumn = -1;
+                }
+                return true;
+            }
             // Left and Right without Shift end a selection at its edge on their side.
             if (!binding.select && hasSelection() && move == Move::PreviousChar)
                 to = std::min(m_anchor, m_cursor);
@@ -429,6 +442,7 @@ void LineTextView::contextMenuEvent(QContextMenuEvent *event)
 void LineTextView::setPreedit(const QInputMethodEvent &event)
 {
     m_preedit = event.preeditString();
+    m_preeditLine = m_cursor.line;
     m_preeditCursor = m_preedit.size();
     m_preeditCursorShown = true;
     for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
@@ -445,9 +459,12 @@ void LineTextView::inputMethodEvent(QInputMethodEvent *event)
 {
     // The text composed so far goes before what is put into the text, and comes back at the
     // cursor after it.
-    // Input that begins over a selection takes its place at once, as in a plain text box.
-    const bool input = !event->commitString().isEmpty() || event->preeditString() != m_preedit ||
-                       event->replacementLength() > 0;
+    // Input that begins over a selection takes its place at once, as in a plain text box: text
+    // put in, or composed text other than what the cursor's line holds. An input method that
+    // ends its composition on a line the cursor left changes nothing.
+    const QString composedHere = m_preeditLine == m_cursor.line ? m_preedit : QString();
+    const bool input = !event->commitString().isEmpty() ||
+                       event->preeditString() != composedHere || event->replacementLength() > 0;
     m_preedit.clear();
     m_rows.setInsertion({}, {});
     if (!event->commitString().isEmpty())

@@ -196,13 +196,18 @@ struct CustomerNotifyRequest
 Opener<QWidget *, const CustomerNotifyRequest &> &customerNotify();
 
 // The return-into-stock dialog "退货入库" of the accounts folder. The caller sets TradeID and
-// TradeNO; the dialog books the return itself (stock-in bill, stock, line profits, the order's
-// refund, cost and profit, the log). After a booked return Done is 1, RefundAmount holds the
-// refund owed to the customer and ReturnBillNo the bill's number; otherwise Done stays 0.
+// TradeNO, and for an order paid from the pre-deposit PaidFromPreDeposit with the CustomerID;
+// the dialog books the return itself (stock-in bill, stock, line profits, the order's refund,
+// cost and profit, the log), and with it, as the user decides before anything is written, the
+// refund back to that customer's pre-deposit. After a booked return Done is 1, RefundAmount
+// holds the refund owed to the customer and ReturnBillNo the bill's number; otherwise Done
+// stays 0.
 struct TradeReturnGoods
 {
     QString TradeID;
     QString TradeNO;
+    bool PaidFromPreDeposit = false;
+    QString CustomerID;
     int Done = 0;
     double RefundAmount = 0;
     QString ReturnBillNo;

@@ -227,16 +227,125 @@ TEST_F(SearchWriteOffTest, AReturnPaidFromThePreDepositGoesBackToItUnderTheBillN
         dialog.BitBtn1->click();
     });
     window->suiButton1->click();
+    // Decided before anything is written: the return and the transfer go in together.
     EXPECT_EQ(folder.dialogs().texts(),
               (QStringList{"确定退给客户款: 25元？ \r\n并且原订单毛利将减少: 13元？",
-                           "退货入库操作成功！",
                            "原订单是用客户预存款结算：退货款是否增加客户预存款？",
-                           "  该客户预存款增加：      "}));
-    EXPECT_EQ(folder.dialogs().shown().last().initial, "25");
+                           "  该客户预存款增加：      ", "退货入库操作成功！"}));
+    EXPECT_EQ(folder.dialogs().shown().at(2).initial, "25");
     EXPECT_EQ(returns_test::rowsOf("select Customer,\"Type\",\"Value\",remark,TradeID "
                                    "from zt_preDeposit"),
               QStringList{"buyer 退 20 对订单号:JY-P退货入库单号:TH-120319-001 的退货结算 P"});
     EXPECT_EQ(returns_test::rowsOf("select preDeposit from zt_Customer"), QStringList{"120"});
+}
+
+// The amount for the pre-deposit is decided before anything is written. Each amount no currency
+// column keeps as typed, and one kept as 0, is refused naming its box, which comes again;
+// cancelled there, the box gives the refund it proposed, which goes in with the return. The box
+// proposes the refund as kept; an accepted amount goes in exactly with the return; one that
+// would carry the balance beyond what is kept is refused and nothing is written.
+TEST_F(SearchWriteOffTest, TheAmountForThePreDepositIsRefusedNamingItsBoxOrStoredExactly)
+{
+    rows::customer("buyer").add();
+    rows::goods("G1").stock(10).averageCost(12).add();
+    rows::order("P")
+        .number("JY-P")
+        .customer("buyer")
+        .stage("交易完成")
+        .chargeType("客户预存款")
+        .shipped()
+        .paid()
+        .received(250)
+        .line(rows::line("G1", 10).price(25))
+        .add();
+    const auto written = [] {
+        return returns_test::everything() +
+               returns_test::rowsOf("select customerID,preDeposit from zt_Customer") +
+               returns_test::rowsOf("select * from zt_preDeposit");
+    };
+    // Returns one of G1 with `refund` typed, the answers given in turn, then closes the dialog.
+    const auto returnOne = [this](TForm_TradeSearch &window, const QString &refund,
+                                  const QStringList &amounts) {
+        testkit::onNextDialog<TForm_TradeReturnGoods>([&](TForm_TradeReturnGoods &dialog) {
+            dialog.StringGrid1->InplaceEditor->setText(QString());
+            QTest::keyClicks(dialog.StringGrid1->InplaceEditor, "1");
+            dialog.suiEdit2->setText(refund);
+            folder.dialogs().answer(UserDialogs::Answer::Ok); // the refund and profit
+            folder.dialogs().answer(UserDialogs::Answer::Ok); // back to the pre-deposit?
+            for (const QString &amount : amounts) {
+                if (amount.isNull())
+                    folder.dialogs().answerCancel();
+                else
+                    folder.dialogs().answerText(amount);
+            }
+            dialog.BitBtn1->click();
+        });
+        folder.dialogs().clear();
+        window.suiButton1->click();
+        EXPECT_EQ(folder.dialogs().pendingAnswers(), 0);
+    };
+    const QString confirm = "确定退给客户款: 25元？ \r\n并且原订单毛利将减少: 13元？";
+    const QString question = "原订单是用客户预存款结算：退货款是否增加客户预存款？";
+    const QString box = "  该客户预存款增加：      ";
+    const QString range =
+        "补偿预存款金额必须是-922337203685477到922337203685477之间的数字！请重新输入！";
+    const struct
+    {
+        const char *typed;
+        QString said;
+    } refused[] = {
+        {"1e308", range},
+        {"-1e308", range},
+        {"1.7976931348623157e308", range},
+        {"1e300", range},
+        {"1e20", range},
+        {"922337203685478", range},
+        {"922337203685477.01", range},
+        {"NaN", range},
+        {"inf", range},
+        {"99999999999999.99", "补偿预存款金额的位数太多，无法准确记下！请重新输入！"},
+        {"0.00001", "补偿预存款金额不能为0（不足0.0001的部分不记）！请重新输入！"},
+        {"abc", "补偿预存款金额必须为数字！请重新输入！"},
+    };
+    auto window = open();
+    select(*window, "P");
+
+    QStringList typed;
+    QStringList said{confirm, question};
+    for (const auto &r : refused) {
+        typed << QString::fromLatin1(r.typed);
+        said << box << r.said;
+    }
+    typed << QString(); // cancelled
+    said << box << "退货入库操作成功！";
+    returnOne(*window, "25", typed);
+    EXPECT_EQ(folder.dialogs().texts(), said);
+    EXPECT_EQ(returns_test::rowsOf("select \"Type\",printf('%.4f',\"Value\"),"
+                                   "printf('%.4f',Remaining) from zt_preDeposit"),
+              QStringList{"退 25.0000 25.0000"});
+    EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 11);
+
+    // The refund proposed as kept, to the last ten-thousandth; an amount that brings the
+    // balance to the largest one accepted.
+    returnOne(*window, "100000000000.0001", {"922337203685452"});
+    EXPECT_EQ(folder.dialogs().shown().at(2).initial, "100000000000.0001");
+    EXPECT_EQ(folder.dialogs().lastText(), "退货入库操作成功！");
+    EXPECT_EQ(returns_test::rowsOf("select \"Type\",printf('%.4f',\"Value\"),"
+                                   "printf('%.4f',Remaining) from zt_preDeposit"),
+              (QStringList{"退 25.0000 25.0000", "退 922337203685452.0000 922337203685477.0000"}));
+    EXPECT_EQ(returns_test::rowsOf("select printf('%.4f',preDeposit) from zt_Customer"),
+              QStringList{"922337203685477.0000"});
+    EXPECT_EQ(returns_test::rowsOf("select printf('%.4f',drawbackValue) from zt_Trade"),
+              QStringList{"100000000025.0001"});
+    EXPECT_EQ(rows::goodsValue("G1", "Stock").toDouble(), 12);
+
+    // One cent more would carry the balance beyond the range.
+    const QStringList booked = written();
+    returnOne(*window, "25", {"0.01"});
+    EXPECT_EQ(folder.dialogs().lastText(),
+              "补偿预存款金额0.01加上该客户预存款922337203685477后超出了可记的范围"
+              "（-922337203685477到922337203685477），不能转入预存款！");
+    EXPECT_EQ(written(), booked);
 }
 
 TEST_F(SearchWriteOffTest, CompensatingRefundRunsTheRefundDialogAndBooksItsAmount)

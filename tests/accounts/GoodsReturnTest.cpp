@@ -219,6 +219,103 @@ TEST_F(GoodsReturnTest, AReturnStoppedInsideLeavesNoTraceAndNoNumberUsed)
     }
 }
 
+// For an order paid from the pre-deposit the refund's fate is asked once the return is
+// confirmed, with the refund, and the return and the transfer are written together or not at
+// all: a new balance that is not the exact sum within the range refuses both, a failing ledger
+// row undoes both, a cancelled amount books nothing; declined, the return goes in alone, and so
+// it does, said, when the customer is gone.
+TEST_F(GoodsReturnTest, TheRefundGoesToThePreDepositTogetherWithTheReturn)
+{
+    using namespace returns_test;
+    using Choice = RefundTransfer::Choice;
+    struct Case
+    {
+        const char *what;
+        bool paidFromPreDeposit;
+        const char *balance; // the customer's before; nullptr: no such customer
+        Choice choice;
+        double amount;
+        const char *message; // empty: the return is booked
+        const char *note;
+        const char *after; // the balance afterwards, at four decimals
+        bool throws = false;
+    };
+    const Case cases[] = {
+        {"not paid from it", false, "100", Choice::ToPreDeposit, 20, "", "", "100.0000"},
+        {"declined", true, "100", Choice::ReturnOnly, 0, "", "", "100.0000"},
+        {"booked", true, "100", Choice::ToPreDeposit, 20, "", "", "120.0000"},
+        {"a balance above 2^37 to the cent", true, "100000000000.01", Choice::ToPreDeposit, 0.02, "",
+         "", "100000000000.0300"},
+        {"the largest from nothing", true, "0", Choice::ToPreDeposit, 922337203685477, "", "",
+         "922337203685477.0000"},
+        {"beyond the range", true, "100", Choice::ToPreDeposit, 922337203685477,
+         "补偿预存款金额922337203685477加上该客户预存款100后超出了可记的范围"
+         "（-922337203685477到922337203685477），不能转入预存款！",
+         "", "100.0000"},
+        {"cents lost", true, "0.01", Choice::ToPreDeposit, 99999999999999,
+         "补偿预存款金额99999999999999加上该客户预存款0.01后位数太多，无法准确记下，不能转入预存款！",
+         "", "0.0100"},
+        {"customer gone", true, nullptr, Choice::ToPreDeposit, 20, "",
+         "该客户不存在，退货款未转入预存款！", nullptr},
+        {"the ledger row fails", true, "100", Choice::ToPreDeposit, 20, "", "", "100.0000", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearShop();
+        Db::exec(MainConnStr, "drop trigger if exists ledger_broken");
+        Db::exec(MainConnStr, "delete from zt_Customer");
+        Db::exec(MainConnStr, "delete from zt_preDeposit");
+        rows::goods("G1").stock(5).averageCost(10).add();
+        rows::order("A").line(rows::line("G1", 4).price(20)).add();
+        if (c.balance)
+            rows::customer("buyer").preDeposit(QString::fromLatin1(c.balance).toDouble()).add();
+        if (c.throws)
+            Db::exec(MainConnStr, "create trigger ledger_broken before insert on zt_preDeposit "
+                                  "begin select raise(abort, 'ledger unavailable'); end");
+        GoodsReturnEntry entry = goodsreturntest_detail::entryFor("A", {"2"}, "0", "30");
+        entry.paidFromPreDeposit = c.paidFromPreDeposit;
+        entry.customerId = "buyer";
+        QList<double> offered;
+        const AskRefundTransfer transfer = [&](double refund) {
+            offered << refund;
+            return RefundTransfer{c.choice, c.amount};
+        };
+        const QStringList before = everything();
+        AskScript ask{true};
+        if (c.throws) {
+            EXPECT_THROW(BookGoodsReturn(entry, ask.ask(), transfer), Db::SqlError);
+            EXPECT_EQ(everything(), before);
+        } else {
+            const GoodsReturnOutcome outcome = BookGoodsReturn(entry, ask.ask(), transfer);
+            const bool booked = c.message && !*c.message;
+            EXPECT_EQ(outcome.done, booked);
+            if (!c.message)
+                EXPECT_TRUE(outcome.message.isEmpty());
+            else if (*c.message)
+                EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
+            EXPECT_EQ(outcome.transferNote, QString::fromUtf8(c.note));
+            if (booked)
+                EXPECT_EQ(bills().size(), 1);
+            else
+                EXPECT_EQ(everything(), before);
+        }
+        EXPECT_EQ(ask.asked().size(), 1);
+        EXPECT_EQ(offered, c.paidFromPreDeposit ? QList<double>{30} : QList<double>{});
+        if (c.after)
+            EXPECT_EQ(rowsOf("select printf('%.4f',preDeposit) from zt_Customer"),
+                      QStringList{QString::fromLatin1(c.after)});
+        const bool moved = c.balance && c.after && QString::fromLatin1(c.balance).toDouble() !=
+                                                       QString::fromLatin1(c.after).toDouble();
+        EXPECT_EQ(rowsOf("select \"Type\",printf('%.4f',\"Value\"),printf('%.4f',Remaining),"
+                         "remark,TradeID,Customer from zt_preDeposit"),
+                  moved ? QStringList{QStringLiteral("退 %1 %2 对订单号:NO-A退货入库单号:"
+                                                     "TH-120319-001 的退货结算 A buyer")
+                                          .arg(QString::number(c.amount, 'f', 4),
+                                               QString::fromLatin1(c.after))}
+                        : QStringList{});
+    }
+}
+
 TEST_F(GoodsReturnTest, CountsAreJudgedAsTypedAndAsUsed)
 {
     struct Case

@@ -212,6 +212,38 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
     EXPECT_EQ(nicknamesOf("zt_Trade", "CustomerID"), (QStringList{"new one", "new one"}));
 }
 
+// Sums of large amounts are offered with every digit: a box cut to fifteen digits would store
+// the cut amount, and one in exponent form could not be confirmed as it stands.
+TEST_F(CustomerMergeTest, LargeSumsAreOfferedWholeAndASumBeyondTheRangeIsRefusedByItsBox)
+{
+    rows::customer("first")
+        .set("amount", 123456789012.3456)
+        .set("amount_include_ship", 600000000000000.0)
+        .add();
+    rows::customer("second").set("amount", 1).set("amount_include_ship", 600000000000000.0).add();
+    auto file = openFile();
+    tick(*file, {"first", "second"});
+    merge(*file, [](TForm_CustomerMerge &d) {
+        EXPECT_EQ(d.comboOf("amount")->currentText(), "123456789013.3456");
+        EXPECT_EQ(d.comboOf("amount_include_ship")->currentText(), "1200000000000000");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 0);
+    });
+    EXPECT_EQ(folder.dialogs().lastText(),
+              "交易额(含邮资)必须是-922337203685477到922337203685477之间的数字！");
+    EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"first", "second"}));
+
+    tick(*file, {"first", "second"});
+    merge(*file, [](TForm_CustomerMerge &d) {
+        d.comboOf("amount_include_ship")->setEditText("5");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 1);
+    });
+    const QSqlRecord merged = rows::record("zt_Customer", "customerID", "second");
+    EXPECT_EQ(QString::number(merged.value("amount").toDouble(), 'f', 4), "123456789013.3456");
+    EXPECT_EQ(merged.value("amount_include_ship").toDouble(), 5);
+}
+
 TEST_F(CustomerMergeTest, ACustomerGoneMeanwhileTakesNoOrdersWithoutABuyer)
 {
     customermergetest::twoBuyers();

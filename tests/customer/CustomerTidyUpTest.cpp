@@ -74,6 +74,21 @@ protected:
             .add();
     }
 
+    // `count` orders of `nickname` in `stage`, each of the goods value `total` (also its
+    // turnover), `received` with postage and `profit`, written at once.
+    static void manyOrders(const QString &nickname, int count, double total, double received,
+                           double profit, const QString &stage = QStringLiteral("交易完成"))
+    {
+        Db::Transaction tx(MainConnStr);
+        Db::exec(MainConnStr,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO zt_Trade (ID, CustomerID, TradeStatus, Total, TradeValue, RcvValue, "
+                 "Profit) SELECT ? || '-' || (SELECT count(*) FROM zt_Trade) || '-' || i, ?, ?, "
+                 "?, ?, ?, ? FROM n",
+                 {count, nickname, nickname, stage, total, total, received, profit});
+        tx.commit();
+    }
+
     static QVariant customerValue(const QString &nickname, const QString &column)
     {
         return rows::valueOf("zt_Customer", "customerID", nickname, column);
@@ -190,6 +205,93 @@ TEST_F(CustomerTidyUpTest, NothingChosenOrNoCompletedOrders)
     EXPECT_EQ(customerValue("amy", "amount").toDouble(), 100);
 }
 
+TEST_F(CustomerTidyUpTest, CustomerWithTotalsNoColumnKeepsIsNamedAndLeft)
+{
+    const double tenth = 92233720368547.5;
+    rows::customer("ann").add();
+    manyOrders("ann", 1, 100, 110, 30);
+    manyOrders("ann", 1, 50, 60, 10);
+    manyOrders("ann", 1, 999, 999, 99, "已发货");
+    // Each order the largest amount; together far beyond what a currency column holds.
+    rows::customer("big").add();
+    manyOrders("big", 10000, 922337203685477, 922337203685477, 1);
+    // Exactly the largest amount, and one cent beyond it (where doubles see no difference).
+    rows::customer("edge").add();
+    manyOrders("edge", 10, tenth, 1, 0);
+    manyOrders("edge", 1, 2, 1, 0);
+    rows::customer("over").add();
+    manyOrders("over", 10, tenth, 1, 0);
+    manyOrders("over", 1, 2.01, 1, 0);
+    // Within the range, but the stored value would show 1200000000000.0801.
+    rows::customer("cents").add();
+    manyOrders("cents", 1, 1, 1, 600000000000.0);
+    manyOrders("cents", 1, 1, 1, 600000000000.08);
+    rows::customer("zed").add();
+    manyOrders("zed", 1, 7, 8, 1);
+    Db::exec(MainConnStr, "UPDATE zt_Customer SET times = 99, amount = 1, amount_include_ship = 1, "
+                          "Profit = 1, score = 1");
+    scoreSettings(0, 0.001, false);
+    auto file = openFile();
+
+    tidyUp(*file, [](TForm_CustomerDataCalc &) {});
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"已重新统计3个客户，3个客户未重新统计：\n"
+                          "客户“big”的交易额9223372036854770000超出了可记的范围，"
+                          "交易额(含邮资)9223372036854770000超出了可记的范围，未重新统计\n"
+                          "客户“over”的交易额922337203685477.01超出了可记的范围，未重新统计\n"
+                          "客户“cents”的毛利1200000000000.08的位数太多，无法准确记下，未重新统计"});
+    struct Expected
+    {
+        QString nickname;
+        int times;
+        double amount, amountIncludeShip, profit;
+    };
+    const QList<Expected> expected = {
+        {"ann", 2, 150, 170, 40},
+        {"big", 99, 1, 1, 1},
+        {"edge", 11, 922337203685477, 11, 0},
+        {"over", 99, 1, 1, 1},
+        {"cents", 99, 1, 1, 1},
+        {"zed", 1, 7, 8, 1},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.nickname.toStdString());
+        EXPECT_EQ(customerValue(e.nickname, "times").toInt(), e.times);
+        EXPECT_EQ(customerValue(e.nickname, "amount").toDouble(), e.amount);
+        EXPECT_EQ(customerValue(e.nickname, "amount_include_ship").toDouble(), e.amountIncludeShip);
+        EXPECT_EQ(customerValue(e.nickname, "Profit").toDouble(), e.profit);
+    }
+
+    // A thousand points per yuan: the largest amount earns more points than a column holds.
+    folder.dialogs().clear();
+    tidyUp(*file, [](TForm_CustomerDataCalc &d) {
+        d.suiCheckBox1->setChecked(false);
+        d.suiCheckBox3->setChecked(true);
+    });
+    const QString message = folder.dialogs().lastText();
+    EXPECT_TRUE(message.startsWith("已重新统计5个客户，1个客户未重新统计："))
+        << message.toStdString();
+    EXPECT_TRUE(
+        message.contains("客户“edge”的消费积分922337203685477000超出了可记的范围，未重新统计"))
+        << message.toStdString();
+    EXPECT_EQ(customerValue("edge", "score").toDouble(), 1);
+    EXPECT_EQ(customerValue("ann", "score").toDouble(), 150000);
+}
+
+TEST_F(CustomerTidyUpTest, ManyCustomersLeftAreCountedBeyondTheFirstNamed)
+{
+    CustomerRecountOutcome outcome;
+    outcome.recounted = 7;
+    for (int i = 1; i <= 25; ++i)
+        outcome.notRecounted << QStringLiteral("客户“c%1”的交易额…，未重新统计").arg(i);
+    const QStringList lines = outcome.message().split('\n');
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines.first(), "已重新统计7个客户，25个客户未重新统计：");
+    EXPECT_EQ(lines[20], "客户“c20”的交易额…，未重新统计");
+    EXPECT_EQ(lines.last(), "……另有5个客户未重新统计");
+    EXPECT_TRUE(CustomerRecountOutcome{}.message().isEmpty());
+}
+
 TEST_F(CustomerTidyUpTest, SummaryOverEveryOrder)
 {
     shopper();
@@ -222,6 +324,30 @@ TEST_F(CustomerTidyUpTest, SummaryOverEveryOrder)
     QTest::mouseClick(file->SpeedButton10, Qt::LeftButton);
     EXPECT_EQ(title, "客户业务情况统计");
     EXPECT_EQ(shown.first(), "交易0笔") << "the newest customer is selected";
+}
+
+TEST_F(CustomerTidyUpTest, SummaryShowsExactDigitsWhateverTheSize)
+{
+    rows::customer("near").add();
+    manyOrders("near", 1, 922337203685476.5, 922337203685476.5, -0.25, "已取消");
+    EXPECT_EQ(CustomerTradeSummary("near"),
+              (QStringList{"交易1笔", "营业额：922337203685476.5元",
+                           "实际收款：922337203685476.5元", "毛利：-0.25元"}));
+
+    rows::customer("big").add();
+    manyOrders("big", 10000, 922337203685477, 922337203685477, 1);
+    auto file = openFile();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TForm_CustomerTradeDetail *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->Memo1->toPlainText().split('\n');
+        QTest::mouseClick(dialog->suiButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(file->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(shown, (QStringList{"交易10000笔", "营业额：9223372036854770000元",
+                                  "实际收款：9223372036854770000元", "毛利：10000元"}));
 }
 
 } // namespace

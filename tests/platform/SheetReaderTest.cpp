@@ -210,6 +210,8 @@ TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
         QByteArray label;
         QByteArray cell; // attributes and content of the B cell
         QString expected;
+        // The number a number cell holds where its text shows another.
+        std::optional<double> held = std::nullopt;
     };
     const QList<Case> cases{
         {"rich text", "t=\"s\"><v>1</v>", "蓝色"},
@@ -222,7 +224,10 @@ TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
         {"red", "s=\"5\"><v>1234.5</v>", "1234.5"},
         {"time", "s=\"6\"><v>0.75</v>", "18:00:00"},
         {"quoted d", "s=\"7\"><v>5</v>", "5"},
-        {"float noise", "><v>35.499999999999993</v>", "35.5"},
+        {"float noise", "><v>35.499999999999993</v>", "35.5", 35.499999999999993},
+        {"many digits", "><v>99999999999999.98</v>", "100000000000000", 99999999999999.984375},
+        {"not a number", "><v>NAN</v>", "nan"},
+        {"infinite", "><v>-INF</v>", "-inf"},
         {"boolean", "t=\"b\"><v>1</v>", "True"},
         {"error", "t=\"e\"><v>#N/A</v>", ""},
         {"formula", "t=\"str\"><f>A1&amp;\"\"</f><v>公式值</v>", "公式值"},
@@ -255,6 +260,10 @@ TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
     ASSERT_EQ(table.rowCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(table.rows.at(i), expected.at(i)) << "row " << i + 2;
+    for (int i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(table.rows.heldNumber(i, 1), cases.at(i).held) << "row " << i + 2;
+        EXPECT_FALSE(table.rows.heldNumber(i, 0)) << "row " << i + 2;
+    }
 }
 
 TEST(SheetReaderTest, XlsxDateBaseHeadersAndFarCells)

@@ -1,11 +1,17 @@
+#include "OlderDataFile.h"
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "shell/MainSetup.h"
+#include "support/DiskFaults.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -22,6 +28,14 @@ void makeOldFile(const QString &level)
          })
         Db::exec(MainConnStr, QString::fromUtf8(sql));
     Db::exec(MainConnStr, "INSERT INTO zt_baseInfo (FX_ID, flag) VALUES (?, 'OK')", {level});
+}
+
+QStringList failureLines(const SchemaUpgradeOutcome &outcome)
+{
+    QStringList lines;
+    for (const SchemaUpgradeFailure &failure : outcome.failures)
+        lines << failure.step + "：" + failure.reason;
+    return lines;
 }
 
 QString level()
@@ -210,15 +224,15 @@ TEST(MainSetupTest, TheUpgradeRunsThroughTheGivenRunner)
     Db::exec(MainConnStr, "DROP INDEX zt_Trade_CodID_PostID");
     Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_shipped");
     QList<int> handed;
-    const SchemaUpgradeRun run = [&handed](const QList<std::function<void()>> &steps) {
+    const SchemaUpgradeRun run = [&handed](const QList<BackgroundStep> &steps) {
         handed << int(steps.size());
         // Nothing is made before the runner runs it.
         if (!steps.isEmpty())
             EXPECT_FALSE(
                 Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name IN "
                                         "('zt_Trade_CodID_PostID', 'zt_TradeGoods_shipped')"));
-        for (const std::function<void()> &step : steps)
-            step();
+        for (const BackgroundStep &step : steps)
+            step.run();
     };
     ApplySchemaPatches(QString(), run);
     EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name = "
@@ -227,4 +241,83 @@ TEST(MainSetupTest, TheUpgradeRunsThroughTheGivenRunner)
                                         "'zt_TradeGoods_shipped'"));
     ApplySchemaPatches(QString(), run);
     EXPECT_EQ(handed, QList<int>({2, 0}));
+}
+
+// A step the disk or the file refuses, or one that fails on its own, is rolled back and named
+// with its reason (for a full disk the room left and about the room it needs, the size of the
+// lines it sums); the steps after it are made all the same, but the kept tables drawn from the
+// one not made. Once the fault is mended, the next opening makes what is left.
+TEST(MainSetupTest, AStepThatFailsIsNamedAndTheOthersAreMade)
+{
+    const QString readOnly = "数据文件或它所在的文件夹是只读的，不能写入";
+    const QString afterDays =
+        "建立数据表 zt_StockOut_Detail_months：它所依据的数据表 zt_StockOut_Detail_days 没有建立";
+    const auto reopen = [] {
+        Db::closeConnection(MainConnStr);
+        Db::openConnection(MainConnStr, MainDbPath);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(DiskFaults &)> fault;
+        std::function<void(DiskFaults &)> mend;
+        QStringList failures; // patterns of the lines, in order
+        QStringList made;
+    } cases[] = {
+        {"a full disk",
+         [](DiskFaults &faults) { faults.leaveRoom(64 * 1024); },
+         [](DiskFaults &faults) { faults.leaveRoom(-1); },
+         {"建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 [0-9.]+ [KMG]B 可用，"
+          "这一步约需 [0-9.]+ [KMG]B",
+          afterDays},
+         {"zt_Trade_CodID_PostID", "zt_StockIN_Detail_days"}},
+        {"a read-only file",
+         [&](DiskFaults &faults) {
+             faults.makeFilesReadOnly();
+             reopen();
+         },
+         [&](DiskFaults &faults) {
+             faults.makeFilesReadOnly(false);
+             reopen();
+         },
+         {"建立索引 zt_Trade_CodID_PostID：" + readOnly,
+          "建立数据表 zt_StockOut_Detail_days：" + readOnly, afterDays,
+          "建立数据表 zt_StockIN_Detail_days：" + readOnly},
+         {}},
+        {"a step failing on its own",
+         [](DiskFaults &) {
+             Db::exec(MainConnStr, "CREATE VIEW zt_StockIN_Detail_days AS SELECT 1 AS GoodsNO");
+         },
+         [](DiskFaults &) { Db::exec(MainConnStr, "DROP VIEW zt_StockIN_Detail_days"); },
+         {"建立数据表 zt_StockIN_Detail_days：出错：use DROP VIEW to delete view "
+          "zt_StockIN_Detail_days.*"},
+         {"zt_Trade_CodID_PostID", "zt_StockOut_Detail_days", "zt_StockOut_Detail_months"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DiskFaults faults; // in place before the data files open, so they go through it too
+        TestProgramFolder folder;
+        makeFileOlderThanItsSums();
+        c.fault(faults);
+
+        const SchemaUpgradeOutcome outcome = ApplySchemaPatches();
+        const QStringList lines = failureLines(outcome);
+        ASSERT_EQ(lines.size(), c.failures.size()) << lines.join("\n").toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(QRegularExpression("^" + c.failures.at(i) + "$").match(lines.at(i)).hasMatch())
+                << lines.at(i).toStdString();
+        for (const QString &name : c.made)
+            EXPECT_TRUE(schemaHas(name)) << name.toStdString();
+        EXPECT_EQ(SchemaUpgradeFailureMessage(outcome),
+                  "数据文件没有全部升级完成，以下各项没有做成：\n" + lines.join("\n") +
+                      "\n\n用到这些数据的窗口暂时不能使用。请排除上述问题后重新启动本程序，完成升级。");
+
+        c.mend(faults);
+        EXPECT_TRUE(ApplySchemaPatches().failures.isEmpty());
+        for (const char *name : {"zt_Trade_CodID_PostID", "zt_StockOut_Detail_days",
+                                 "zt_StockOut_Detail_months", "zt_StockIN_Detail_days"})
+            EXPECT_TRUE(schemaHas(name)) << name;
+        EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_StockOut_Detail_days").toInt(),
+                  3000);
+    }
 }

@@ -1,9 +1,13 @@
+#include "OlderDataFile.h"
+#include "ProgressWatch.h"
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "shell/Backup.h"
 #include "shell/Main.h"
+#include "shell/MainSetup.h"
+#include "support/DiskFaults.h"
 #include "support/HelperLines.h"
 #include "support/LockWaits.h"
 #include "support/RowBuilders.h"
@@ -394,6 +398,56 @@ TEST(RestoreTest, AFifoIsNeverReadAsABackupOrItsLog)
                         .isEmpty());
         QFile::remove(c.fifo);
     }
+}
+
+// An older backup is brought up to date behind the start's progress window, and the restore's
+// own long work behind one of its own, each saying what it does. On a disk too full for a step,
+// the restore is refused naming that step and why, and those drawn from it; what could be made
+// is not named, and the data stays as it was.
+TEST(RestoreTest, AnOlderBackupIsBroughtUpToDateBehindTheStartsWindow)
+{
+    DiskFaults faults;
+    TestProgramFolder folder;
+    const QString older = makeCopy(folder.filePath("older.db"), "older",
+                                   [](const QString &c) { makeFileOlderThanItsSums(c); });
+    rows::customer("live").add();
+    ScriptedDialogs &dialogs = folder.dialogs();
+    const auto restore = [&] {
+        dialogs.clear();
+        dialogs.answer(UserDialogs::Answer::Ok);
+        dialogs.answerText(older);
+        RunRestore();
+        return dialogs.lastText();
+    };
+
+    faults.leaveRoom(64 * 1024);
+    const Counts before = countsOf(MainConnStr);
+    const QString refused = restore();
+    const QStringList lines = refused.split('\n');
+    ASSERT_EQ(lines.size(), 3) << refused.toStdString();
+    EXPECT_EQ(lines.at(0), "所选数据文件不能升级到本系统的格式，不能恢复！现有数据没有改变。");
+    EXPECT_TRUE(lines.at(1).startsWith(
+        "建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 "))
+        << lines.at(1).toStdString();
+    EXPECT_EQ(lines.at(2), "建立数据表 zt_StockOut_Detail_months：它所依据的数据表 "
+                           "zt_StockOut_Detail_days 没有建立");
+    EXPECT_EQ(countsOf(MainConnStr), before);
+    EXPECT_TRUE(hasCustomer(MainConnStr, "live"));
+
+    faults.leaveRoom(-1);
+    ProgressWatch watch;
+    EXPECT_EQ(restore(), "更新成功！");
+    EXPECT_EQ(watch.shown, QStringList({
+                               RestoreCaption + "|正在复制所选文件（1/2）",
+                               SchemaUpgradeCaption + "|正在建立索引 zt_Trade_CodID_PostID（1/4）",
+                               RestoreCaption + "|正在检查升级后的文件（1/1）",
+                               RestoreCaption + "|正在保存现有数据的副本（1/2）",
+                           }));
+    EXPECT_TRUE(hasCustomer(MainConnStr, "older"));
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_StockOut_Detail_days").toInt(),
+              3000);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_StockIN_Detail_days").toInt(), 1);
+    EXPECT_EQ(integrity(), "ok");
 }
 
 TEST(RestoreTest, EveryRestoreKeepsTheDataBeforeItUnderANewName)

@@ -322,6 +322,60 @@ TEST_F(BaseSetTest, PointsAmountAboveTenThousandIsRefused)
     EXPECT_TRUE(BaseSettings.bHideTray);
 }
 
+// 积分换算金额 is read by the money rule: an amount no currency column keeps as typed, or no
+// number at all, is refused naming the box, nothing is saved and the dialog stays open; an
+// accepted one is saved as typed, then checked against 10000; an empty box means no amount.
+TEST_F(BaseSetTest, PointsAmountIsRefusedNamingItsBoxOrSavedAsTyped)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bScore_Value = 2.5");
+    const QString range = "积分换算金额必须是-922337203685477到922337203685477之间的数字！";
+    const QString above = "积分设置中不能设置大于10000的换算金额";
+    const struct
+    {
+        const char *typed;
+        QString message; // empty: saved as `saved`
+        double saved = 0;
+    } cases[] = {
+        {"1e308", range},
+        {"-1e308", range},
+        {"1.7976931348623157e308", range},
+        {"1e300", range},
+        {"1e20", range},
+        {"922337203685478", range},
+        {"922337203685477.01", range},
+        {"NaN", range},
+        {"inf", range},
+        {"abc", range},
+        {".", range},
+        {"99999999999999.99", "积分换算金额的位数太多，无法准确记下！"},
+        {"922337203685477", above},
+        {"0.00001", {}, 0},
+        {"12.5", {}, 12.5},
+        {"10000", {}, 10000},
+        {"", {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bScore_Value = 2.5, bHideTray = 0");
+        BaseSettings = TBaseSettings();
+        auto dialog = open();
+        dialog->checkOf("bHideTray")->setChecked(true);
+        dialog->editOf("bScore_Value")->setText(QString::fromLatin1(c.typed));
+        confirm(*dialog);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
+            EXPECT_EQ(stored("bScore_Value").toDouble(), c.saved);
+            EXPECT_EQ(stored("bHideTray").toInt(), 1);
+            continue;
+        }
+        EXPECT_EQ(folder.dialogs().lastText(), c.message);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(stored("bScore_Value").toDouble(), 2.5);
+        EXPECT_EQ(stored("bHideTray").toInt(), 0);
+        EXPECT_FALSE(BaseSettings.bHideTray);
+    }
+}
+
 TEST_F(BaseSetTest, WhatActsAtOnceAndWhatWaitsForARestart)
 {
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bHideTray = 1, SndBillOrder = '默认'");

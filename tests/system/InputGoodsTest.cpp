@@ -149,43 +149,63 @@ TEST(InputGoodsTest, ARowSkippedOnAGeneratedNumberSpendsIt)
               "SP-120319-001 SP-120319-002 SP-120319-003");
 }
 
-// Every amount must be a number a currency column holds: a cell beyond it or no finite number
-// refuses the run, named by spreadsheet row and column, and nothing is written.
-TEST(InputGoodsTest, AmountsBeyondTheCurrencyRangeOrNoNumbersAreRefused)
+// Every amount column reads its cell by the one money rule: a cell beyond what a currency
+// column holds, with more digits than it keeps, or no finite number refuses the run, named by
+// spreadsheet row and column, and nothing is written; an accepted amount is stored as it
+// stands (a fraction below the ten-thousandth rounded away, as the currency always did).
+TEST(InputGoodsTest, EveryAmountColumnTakesTheAmountAsTheSheetHoldsItOrRefusesIt)
 {
     TestProgramFolder folder;
+    const QString range = "第【3】行【金额】的值超出范围！";
+    const QString noNumber = "第【3】行【金额】的值必须为数字！";
     const struct
     {
         const char *cell;
-        const char *box;
-        const char *column;
-        const char *message;
+        QString message; // empty: stored as `stored`
+        double stored = 0;
     } cases[] = {
-        {"1e308", "ComboBox10", "库存", "第【3】行【库存】的值超出范围！"},
-        {"1e308", "ComboBox6", "零售价", "第【3】行【零售价】的值超出范围！"},
-        {"-1e20", "ComboBox7", "进货价", "第【3】行【进货价】的值超出范围！"},
-        {"1e20", "ComboBox8", "会员价", "第【3】行【会员价】的值超出范围！"},
-        {"922337203685478", "ComboBox23", "积分", "第【3】行【积分】的值超出范围！"},
-        {"nan", "ComboBox10", "库存", "第【3】行【库存】的值必须为数字！"},
-        {"inf", "ComboBox6", "零售价", "第【3】行【零售价】的值必须为数字！"},
-        {"-inf", "ComboBox9", "批发价", "第【3】行【批发价】的值必须为数字！"},
-        {"NaN", "ComboBox20", "重量", "第【3】行【重量】的值必须为数字！"},
+        {"1e308", range},
+        {"-1e308", range},
+        {"1.7976931348623157e308", range},
+        {"1e300", range},
+        {"1e20", range},
+        {"-1e20", range},
+        {"922337203685478", range},
+        {"922337203685477.01", range},
+        {"nan", noNumber},
+        {"NaN", noNumber},
+        {"inf", noNumber},
+        {"-inf", noNumber},
+        {"99999999999999.99", "第【3】行【金额】的值位数太多，无法准确记下！"},
+        {"0.00001", {}, 0},
+        {"922337203685477", {}, 922337203685477.0},
+        {"-922337203685477", {}, -922337203685477.0},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.cell) + " " + c.column);
-        const SheetImportRun run = RunSheetImport(
-            table({"编号", c.column}, {{"A", "1"}, {"B", c.cell}, {"C", "2"}}), GoodsImportKind(),
-            request(GoodsImportKind(), {{"ComboBox1", "编号"}, {c.box, c.column}}), 0);
-        ASSERT_TRUE(run.refusal);
-        EXPECT_EQ(*run.refusal, c.message);
-        EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+    // Every field taken as an amount, by its box, and the column it fills.
+    QList<QPair<QString, QString>> amountFields;
+    for (const SheetImportField &f : GoodsImportKind().fields) {
+        if (f.as != SheetCellAs::Text)
+            amountFields.append({f.box.name, f.columns.first()});
     }
-    // The largest amount a currency column holds goes in as it stands.
-    const SheetImportRun largest = RunSheetImport(
-        table({"编号", "库存"}, {{"A", "-922337203685477"}}), GoodsImportKind(),
-        request(GoodsImportKind(), {{"ComboBox1", "编号"}, {"ComboBox10", "库存"}}), 0);
-    ASSERT_FALSE(largest.refusal) << largest.refusal->toStdString();
-    EXPECT_EQ(goodsValue("A", "Stock").toDouble(), -922337203685477.0);
+    EXPECT_EQ(amountFields.size(), 12);
+    for (const auto &[box, column] : amountFields) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.cell) + " " + column.toStdString());
+            Db::exec(MainConnStr, "DELETE FROM zt_Goods");
+            const SheetImportRun run = RunSheetImport(
+                table({"编号", "金额"}, {{"A", "1"}, {"B", c.cell}, {"C", "2"}}),
+                GoodsImportKind(),
+                request(GoodsImportKind(), {{"ComboBox1", "编号"}, {box, "金额"}}), 0);
+            if (c.message.isEmpty()) {
+                ASSERT_FALSE(run.refusal) << run.refusal->toStdString();
+                EXPECT_EQ(goodsValue("B", column).toDouble(), c.stored);
+                continue;
+            }
+            ASSERT_TRUE(run.refusal);
+            EXPECT_EQ(*run.refusal, c.message);
+            EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+        }
+    }
 }
 
 // A price that orders replace by the retail price while it holds none (会员价, 批发价, the
@@ -471,6 +491,67 @@ TEST(InputGoodsTest, TheWindowRefusesAmountsNoCurrencyColumnHolds)
         writeGoodsBook(path, 0, {{"编号", "金额"}, {"G1", "12"}, {"G2", c.cell}, {"G3", "3"}});
         EXPECT_EQ(importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {c.box, "金额"}}),
                   QStringList{c.message});
+        EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
+    }
+}
+
+// Amounts as a sheet writer keeps them in number cells, NaN and infinity included: each is
+// taken as the number the cell holds, whatever the fifteen digits shown of it, so that
+// 99999999999999.99, held as 99999999999999.984375, is refused for its digits rather than
+// stored as 100000000000000; nothing is written on a refusal.
+TEST(InputGoodsTest, NumberCellsAreTakenAsTheNumbersTheyHold)
+{
+    TestProgramFolder folder;
+    const QString path = folder.filePath("numbers.xlsx");
+    const QString range = "第【3】行【金额】的值超出范围！";
+    const QString noNumber = "第【3】行【金额】的值必须为数字！";
+    const QString digits = "第【3】行【金额】的值位数太多，无法准确记下！";
+    const struct
+    {
+        double cell;
+        const char *box;
+        QString message; // empty: stored as `stored`
+        double stored = 0;
+    } cases[] = {
+        {1e308, "ComboBox6", range},
+        {-1e308, "ComboBox6", range},
+        {1.7976931348623157e308, "ComboBox6", range},
+        {1e300, "ComboBox6", range},
+        {1e20, "ComboBox6", range},
+        {922337203685478, "ComboBox6", range},
+        {std::nan(""), "ComboBox6", noNumber},
+        {INFINITY, "ComboBox6", noNumber},
+        {-INFINITY, "ComboBox9", noNumber},
+        {99999999999999.99, "ComboBox6", digits},
+        {99999999999999.99, "ComboBox7", digits},
+        {99999999999999.99, "ComboBox22", digits},
+        {0.00001, "ComboBox6", {}, 0},
+        {922337203685477, "ComboBox6", {}, 922337203685477.0},
+        // The nearest double, which is what the cell holds, is the largest amount itself.
+        {922337203685477.01, "ComboBox6", {}, 922337203685477.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.cell, 'g', 17).toStdString() + " " + c.box);
+        Db::exec(MainConnStr, "DELETE FROM zt_Goods");
+        lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+        ASSERT_NE(book, nullptr);
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "货品");
+        worksheet_write_string(sheet, 0, 0, "编号", nullptr);
+        worksheet_write_string(sheet, 0, 1, "金额", nullptr);
+        for (lxw_row_t row = 1; row <= 3; ++row) {
+            worksheet_write_string(sheet, row, 0, QByteArray("G").append(char('0' + row)).constData(),
+                                   nullptr);
+            worksheet_write_number(sheet, row, 1, row == 2 ? c.cell : 12.5, nullptr);
+        }
+        ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+        const QStringList said =
+            importThroughWindow(folder, path, {{"ComboBox1", "编号"}, {c.box, "金额"}});
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(said, QStringList{"成功导入：3条记录！"});
+            EXPECT_EQ(goodsValue("G2", "Price_detail").toDouble(), c.stored);
+            continue;
+        }
+        EXPECT_EQ(said, QStringList{c.message});
         EXPECT_EQ(count("SELECT count(*) FROM zt_Goods"), 0);
     }
 }

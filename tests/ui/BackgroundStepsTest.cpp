@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -55,16 +57,16 @@ protected:
 };
 
 // A step that writes row `k` in a transaction of its own, in the thread it runs in.
-std::function<void()> writes(int k, std::atomic<bool> *onThisThread = nullptr)
+BackgroundStep writes(int k, std::atomic<bool> *onThisThread = nullptr)
 {
     const QThread *caller = QThread::currentThread();
-    return [k, caller, onThisThread] {
+    return {QStringLiteral("正在写入 %1").arg(k), [k, caller, onThisThread] {
         if (onThisThread)
             *onThisThread = QThread::currentThread() == caller;
         Db::Transaction tx("data");
         Db::exec("data", "INSERT INTO t VALUES (?)", {k});
         tx.commit();
-    };
+    }};
 }
 
 } // namespace backgroundsteps_test
@@ -87,34 +89,52 @@ TEST_F(BackgroundStepsTest, QuickStepsWriteInTheirOrderWithoutAWindow)
     RunStepsWithProgress(nullptr, "升级", {}); // nothing to do
 }
 
-// Steps that take long: the window shows with its caption and counts the steps done while the
-// next one runs; it goes when the last has ended.
-TEST_F(BackgroundStepsTest, LongStepsShowTheWindowCountingTheSteps)
+// Steps that take long: the window shows at once with its caption, says which step runs and
+// counts the steps done while the next one runs; it goes when the last has ended. It is wide
+// enough for its text and for its caption as the window system shows it, with the program's
+// name after it.
+TEST_F(BackgroundStepsTest, LongStepsShowTheWindowSayingWhatRuns)
 {
+    const QString name = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName("Zorbin(个人版)2.3");
     std::atomic<bool> release = false;
     QString caption;
+    QString text;
     int valueSeen = -1;
     int maximum = 0;
+    int width = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         TForm_Importprocess *progress = shownProgress();
         if (!progress || release)
             return;
         caption = progress->windowTitle();
+        text = progress->StaticText1->isVisible() ? progress->StaticText1->text() : QString();
         maximum = progress->ProgressBar1->maximum();
         valueSeen = progress->ProgressBar1->value();
+        width = progress->width();
         if (valueSeen == 1)
             release = true;
     });
     watch.start(5);
-    const auto waitsForTheWindow = [&release] {
-        while (!release)
-            QThread::msleep(2);
-    };
-    RunStepsWithProgress(nullptr, "正在升级", {writes(1), waitsForTheWindow, writes(2)}, 0);
-    EXPECT_EQ(caption, "正在升级");
+    const BackgroundStep waitsForTheWindow = {"正在建立索引 zt_Trade_CodID_PostID", [&release] {
+                                                  while (!release)
+                                                      QThread::msleep(2);
+                                              }};
+    RunStepsWithProgress(nullptr, "正在升级数据文件...   请耐心等待",
+                         {writes(1), waitsForTheWindow, writes(2)}, 0);
+    QApplication::setApplicationDisplayName(name);
+    EXPECT_EQ(caption, "正在升级数据文件...   请耐心等待");
+    EXPECT_EQ(text, "正在建立索引 zt_Trade_CodID_PostID（2/3）");
     EXPECT_EQ(maximum, 3);
     EXPECT_EQ(valueSeen, 1);
+    // The caption as a title bar draws it, in bold, with room for the title bar's buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    EXPECT_GE(width,
+              QFontMetrics(titleFont).horizontalAdvance(caption + " — Zorbin(个人版)2.3") + 100);
+    EXPECT_GT(width, QFontMetrics(QApplication::font()).horizontalAdvance(text) + 16);
+    EXPECT_LE(width, 1366);
     EXPECT_EQ(rows(), QStringList({"1", "2"}));
     EXPECT_EQ(shownProgress(), nullptr);
 }
@@ -123,16 +143,16 @@ TEST_F(BackgroundStepsTest, LongStepsShowTheWindowCountingTheSteps)
 // do not run; the program's own connection goes on.
 TEST_F(BackgroundStepsTest, AFailingStepStopsTheRun)
 {
-    const auto fails = [] {
-        Db::Transaction tx("data");
-        Db::exec("data", "INSERT INTO t VALUES (9)");
-        Db::exec("data", "INSERT INTO nowhere VALUES (1)");
-        tx.commit();
-    };
+    const BackgroundStep fails = {"正在出错", [] {
+                                      Db::Transaction tx("data");
+                                      Db::exec("data", "INSERT INTO t VALUES (9)");
+                                      Db::exec("data", "INSERT INTO nowhere VALUES (1)");
+                                      tx.commit();
+                                  }};
     EXPECT_THROW(RunStepsWithProgress(nullptr, "升级", {writes(1), fails, writes(2)}),
                  Db::SqlError);
     EXPECT_EQ(rows(), QStringList({"1"}));
-    EXPECT_THROW(RunStepsWithProgress(nullptr, "升级", {[] { throw std::domain_error("x"); }}),
+    EXPECT_THROW(RunStepsWithProgress(nullptr, "升级", {{"正在出错", [] { throw std::domain_error("x"); }}}),
                  std::domain_error);
     Db::exec("data", "INSERT INTO t VALUES (3)");
     EXPECT_EQ(rows(), QStringList({"1", "3"}));

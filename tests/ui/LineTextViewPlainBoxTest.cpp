@@ -109,8 +109,10 @@ TEST_F(LineTextViewTest, EditsWhileComposingEnd)
 // random moments, in a narrow box that wraps: every step ends, and keeps the input method's
 // rectangle inside the box. Beside the box a plain text box takes the same edits, with nothing
 // composed in it: what the box composes goes with its cursor and stands apart from its edits,
-// so after each step the two hold the same text, cursor, selection and steps to undo. The
-// cursor moves by rows of the box; the plain text box's cursor is put where the box's went.
+// so after each step the two hold the same text, cursor, selection and steps to undo. What is
+// composed belongs to the line it was composed or edited on: after a move to another line, the
+// same text composed again is new there and takes the selection. The cursor moves by rows of
+// the box; the plain text box's cursor is put where the box's went.
 TEST_F(LineTextViewTest, RandomEditsWhileComposing)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
@@ -159,10 +161,18 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
         QApplication::clipboard()->setText(pick(pasted));
         both.start(start);
         QString composing;
+        // The line of the box's cursor when the input method last spoke or an edit last put the
+        // cursor: the line the composition belongs to.
+        qsizetype composedLine = 0;
         std::string history;
         for (int step = 0; step < 400; ++step) {
             std::string done;
             bool restarted = false;
+            bool moved = false;
+            bool spoke = false;
+            const QString textBefore = view->text();
+            const TextPosition cursorBefore = view->cursorPosition();
+            const TextPosition anchorBefore = view->anchorPosition();
             switch (std::uniform_int_distribution(0, 11)(random)) {
             case 0:
             case 1: {
@@ -217,6 +227,7 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
                 const bool select = chance(30);
                 const QString move = (select ? "Shift+" : "") + QString::fromLatin1(pick(moves));
                 done = move.toStdString();
+                moved = true;
                 both.act(StrokeKind::Move, [&](QWidget *widget) {
                     if (widget == view.get())
                         QTest::keySequence(widget, QKeySequence::fromString(move));
@@ -231,10 +242,13 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
                 done = "compose " + text.toStdString();
                 // Composing something new over a selection takes it away: in the plain text
                 // box a composition begun and ended at once.
+                const QString composedHere =
+                    composedLine == view->cursorPosition().line ? composing : QString();
+                spoke = true;
                 restarted = both.act(StrokeKind::Edit, [&](QWidget *widget) {
                     if (widget == view.get()) {
                         sendComposing(widget, text, {}, cursor);
-                    } else if (text != composing) {
+                    } else if (text != composedHere) {
                         sendComposing(widget, text);
                         sendComposing(widget, {});
                     }
@@ -246,6 +260,7 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
                 const QString text = pick(composed);
                 const QString next = chance(50) ? pick(composed) : QString();
                 done = "commit " + text.toStdString() + ", compose " + next.toStdString();
+                spoke = true;
                 restarted = both.act(StrokeKind::Edit, [&](QWidget *widget) {
                     sendComposing(widget, widget == view.get() ? next : QString(), text);
                 });
@@ -256,6 +271,10 @@ TEST_F(LineTextViewTest, RandomEditsWhileComposing)
             // Starting afresh sets the box's text, which ends what it composed.
             if (restarted)
                 composing.clear();
+            if (spoke || (!moved && (view->text() != textBefore ||
+                                     view->cursorPosition() != cursorBefore ||
+                                     view->anchorPosition() != anchorBefore)))
+                composedLine = view->cursorPosition().line;
             history += (restarted ? "; afresh after " : ", ") + done;
             SCOPED_TRACE(testing::Message() << "step " << step << ": " << done);
             ASSERT_TRUE(both.same()) << history;

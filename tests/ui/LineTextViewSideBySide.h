@@ -77,6 +77,8 @@ struct Stroke
         ClickAt,
         DoubleClickAt,
         TripleClickAt,
+        // The clipboard given `text`, then Ctrl+V.
+        PasteText,
     };
     Kind kind;
     QString text;
@@ -138,6 +140,10 @@ inline Stroke tripleClickAt(int at)
 {
     return {Stroke::TripleClickAt, {}, {}, at};
 }
+inline Stroke pasteText(const QString &text)
+{
+    return {Stroke::PasteText, text};
+}
 
 // The stroke as the user would name it, for failure messages.
 inline std::string describe(const Stroke &stroke)
@@ -150,7 +156,8 @@ inline std::string describe(const Stroke &stroke)
             shown += u"\\n";
         else if (c == u'\t')
             shown += u"\\t";
-        else if (c.category() == QChar::Mark_NonSpacing)
+        else if (c.category() == QChar::Mark_NonSpacing || c == QChar::LineSeparator ||
+                 c == QChar::ParagraphSeparator)
             shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
         else
             shown += c;
@@ -184,6 +191,8 @@ inline std::string describe(const Stroke &stroke)
         return "double click at " + std::to_string(stroke.at);
     case Stroke::TripleClickAt:
         return "triple click at " + std::to_string(stroke.at);
+    case Stroke::PasteText:
+        return "paste \"" + text + "\"";
     }
     return text;
 }
@@ -345,6 +354,10 @@ inline void perform(QWidget *widget, const Stroke &stroke)
         }
         break;
     }
+    case Stroke::PasteText:
+        QApplication::clipboard()->setText(stroke.text);
+        QTest::keySequence(widget, QKeySequence::Paste);
+        break;
     case Stroke::SetCursor:
         if (box) {
             box->setCursorPosition(placeIn(*box, stroke.at), stroke.keepAnchor);
@@ -393,6 +406,8 @@ inline StrokeKind kindOf(const Stroke &stroke)
         return StrokeKind::Undo;
     case Stroke::RedoCall:
         return StrokeKind::Redo;
+    case Stroke::PasteText:
+        return StrokeKind::Paste;
     case Stroke::SetCursor:
     case Stroke::ClickLine:
     case Stroke::ClickAt:
@@ -421,10 +436,13 @@ inline StrokeKind kindOf(const Stroke &stroke)
 // - undoing a paste at the very start of the text puts its cursor elsewhere than after what the
 //   undo put back, where every other undo puts it.
 // The plain text box tells when it adds a step to undo; whether a step was redone or pasted is
-// kept here beside its steps. Two more ways are kept out of by the strokes themselves: no key
-// sends half of a surrogate pair as its text, and while the input method composes only it
-// reaches the boxes (its composition goes with the box's cursor through an edit, where the
-// plain text box leaves it behind and its End, Left and Delete then count it).
+// kept here beside its steps. Three more ways are kept out of by the strokes themselves: no key
+// sends half of a surrogate pair as its text; while the input method composes only it and
+// select all reach the boxes (its composition goes with the box's cursor through an edit, where
+// the plain text box leaves it behind and its End, Left and Delete then count it); and nothing
+// pasted holds a line separator, which the box makes a line break and the plain text box keeps
+// inside its paragraph, so that its Home, End, Ctrl with the arrows, a run of Backspace and a
+// third click take both of the lines it shows as one.
 class SideBySide
 {
 public:
@@ -450,8 +468,12 @@ public:
     // The stroke to both, the box first; answers whether the two then started afresh.
     bool perform(const Stroke &stroke)
     {
-        return act(kindOf(stroke),
-                   [&](QWidget *widget) { linetextviewsidebyside::perform(widget, stroke); });
+        const bool afresh = act(kindOf(stroke), [&](QWidget *widget) {
+            linetextviewsidebyside::perform(widget, stroke);
+        });
+        if (stroke.kind == Stroke::Compose || stroke.kind == Stroke::Commit)
+            dropCompositionsLeftBehind();
+        return afresh;
     }
 
     // `does` done to the box and to the plain text box, the box first; answers whether the two
@@ -505,6 +527,22 @@ public:
             ++restartsFor[ownWay];
         }
         return ownWay != nullptr;
+    }
+
+    // A composition the plain text box shows on a line the cursor left, after the input method
+    // said what it composes now: the plain text box keeps showing it there, and its End, Left and
+    // Delete count it, where the box shows what is composed at the cursor only. It is dropped.
+    void dropCompositionsLeftBehind()
+    {
+        QTextDocument *document = m_plain.document();
+        const QTextBlock current = m_plain.textCursor().block();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block == current || block.layout()->preeditAreaText().isEmpty())
+                continue;
+            block.layout()->setPreeditArea(-1, {});
+            document->markContentsDirty(block.position(), block.length());
+            ++compositionsLeftBehind;
+        }
     }
 
     // Both start afresh from the text, the cursor and the selection they hold.
@@ -573,6 +611,8 @@ public:
 
     // How often the two started afresh, by the plain text box's way that made them.
     std::map<std::string, int> restartsFor;
+    // How many compositions the plain text box left behind on a line the cursor left.
+    int compositionsLeftBehind = 0;
 
 private:
     struct Step

@@ -33,7 +33,8 @@ QString fromEscaped(const char *text)
 }
 
 // Each stroke, and the text and the cursor (an offset, line breaks counting one) a plain text
-// box shows after it: the box shows the same after every stroke.
+// box shows after it, and where the selection starts where that counts: the box shows the same
+// after every stroke.
 TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
 {
     struct After
@@ -41,6 +42,8 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
         Stroke stroke;
         const char *text;
         int cursor;
+        // Below 0: not looked at.
+        int anchor = -1;
     };
     const struct
     {
@@ -183,6 +186,51 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
           {keys("Delete"), "x", 0},
           {keys("Ctrl+Z"), "\\u0301x", 1},
           {keys("Ctrl+Z"), "e\\u0301x", 1}}},
+        // A text put in breaks its lines where a plain text box does, and is kept with CR LF.
+        {"a paste ends its lines at CR, LF, CR LF and the separators",
+         "xy",
+         {{keys("Right"), "xy", 1},
+          {pasteText("a\rb\rc"), "xa\r\nb\r\ncy", 6},
+          {keys("Home"), "xa\r\nb\r\ncy", 5},
+          {keys("Up"), "xa\r\nb\r\ncy", 3},
+          {keys("Ctrl+Z"), "xy", 1},
+          {pasteText(QStringLiteral("1\r\n2\n3\u20294\u20285\r")),
+           "x1\r\n2\r\n3\r\n4\r\n5\r\ny", 11},
+          {keys("Backspace"), "x1\r\n2\r\n3\r\n4\r\n5y", 10},
+          {keys("Ctrl+Z"), "x1\r\n2\r\n3\r\n4\r\n5\r\ny", 11},
+          {keys("Ctrl+Z"), "xy", 1}}},
+        // Up and Down that cannot move leave the cursor and the selection as they are; with
+        // Shift they select to the text's start or end, from where the cursor keeps its column.
+        {"Shift+Up on the first line and Shift+Down on the last select to the text's ends",
+         "abc\r\ndef\r\nghi",
+         {{keys("Right"), "abc\r\ndef\r\nghi", 1},
+          {keys("Right"), "abc\r\ndef\r\nghi", 2},
+          {keys("Shift+Up"), "abc\r\ndef\r\nghi", 0, 2},
+          {keys("Shift+Down"), "abc\r\ndef\r\nghi", 4, 2},
+          {keys("Up"), "abc\r\ndef\r\nghi", 0, 0},
+          {keys("Shift+Right"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("Up"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("PgUp"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("Shift+PgUp"), "abc\r\ndef\r\nghi", 1, 0},
+          {keys("Ctrl+End"), "abc\r\ndef\r\nghi", 11, 11},
+          {keys("Shift+Left"), "abc\r\ndef\r\nghi", 10, 11},
+          {keys("Down"), "abc\r\ndef\r\nghi", 10, 11},
+          {keys("PgDown"), "abc\r\ndef\r\nghi", 10, 11},
+          {keys("Shift+Down"), "abc\r\ndef\r\nghi", 11, 11},
+          {keys("Shift+Up"), "abc\r\ndef\r\nghi", 7, 11}}},
+        // What the input method composes belongs to its line: once the cursor has left it, the
+        // input method's empty text changes nothing; on the cursor's line it takes the selection.
+        {"an input method ending its composition after Ctrl+A",
+         "ab\r\ncd",
+         {{compose("zh"), "ab\r\ncd", 0},
+          {keys("Ctrl+A"), "ab\r\ncd", 5, 0},
+          {compose(""), "ab\r\ncd", 5, 0},
+          {keys("Ctrl+Z"), "ab\r\ncd", 5, 0},
+          {keys("Ctrl+End"), "ab\r\ncd", 5, 5},
+          {compose("zh"), "ab\r\ncd", 5, 5},
+          {keys("Ctrl+A"), "ab\r\ncd", 5, 0},
+          {compose(""), "", 0, 0},
+          {keys("Ctrl+Z"), "ab\r\ncd", 5, 5}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +246,10 @@ TEST_F(LineTextViewTest, StrokesLeaveWhatAPlainTextBoxLeaves)
             EXPECT_EQ(plainCursor.position(), after.cursor) << "in the plain text box";
             EXPECT_EQ(SideBySide::shown(view->text()), SideBySide::shown(text)) << "in the box";
             EXPECT_EQ(view->cursorPosition(), placeIn(*view, after.cursor)) << "in the box";
+            if (after.anchor >= 0) {
+                EXPECT_EQ(plainCursor.anchor(), after.anchor) << "in the plain text box";
+                EXPECT_EQ(view->anchorPosition(), placeIn(*view, after.anchor)) << "in the box";
+            }
         }
     }
 }
@@ -380,12 +432,15 @@ int seedCount()
 // Strokes drawn from a seed go to the box and to a plain text box alike: typing (Chinese text,
 // punctuation, a character with its accent, characters outside the basic plane), Tab, Return,
 // the input method composing and committing, Backspace and Delete with and without Ctrl, the
-// cursor keys with and without Shift and Ctrl, select all, cut, copy, paste, undo and redo by
-// keys and by call, the cursor set by a call. After every stroke the two hold the same text,
-// the same cursor and selection, and can both undo and redo, or not. Where the plain text box
-// goes its own way on purpose (SideBySide), both start afresh from what they hold. While the
-// input method composes, the keys go to it, as with ibus or fcitx: only what it sends reaches
-// the box. Lines stay far narrower than the box, which wraps none.
+// cursor keys with and without Shift and Ctrl, Up, Down and the page keys on the first line up
+// and on the last down (elsewhere the plain text box keeps to a column of its proportional
+// font), select all, cut, copy, paste (of lines ending at CR LF, LF, a CR alone or a paragraph
+// separator), undo and redo by keys and by call, the cursor set by a call. After every stroke
+// the two hold the same text, the same cursor and selection, and can both undo and redo, or
+// not. Where the plain text box goes its own way on purpose (SideBySide), both start afresh
+// from what they hold. While the input method composes, the keys go to it, as with ibus or
+// fcitx: only what it sends reaches the box, and select all, after which it often ends its
+// composition. Lines stay far narrower than the box, which wraps none.
 TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
@@ -419,7 +474,10 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                               QStringLiteral("中文，公告 "),
                               fromEscaped("e\\u0301"),
                               "-x- ",
-                              "  "};
+                              "  ",
+                              "a\rb\rc",
+                              "\r",
+                              QStringLiteral("x\u2029y\r\n\rz")};
     const QString composed[] = {"z", "zhong", "wo men", QStringLiteral("中文")};
     const QString committed[] = {QStringLiteral("我们"), QStringLiteral("今天"),
                                  QStringLiteral("发货"), QStringLiteral("，"), "ok"};
@@ -429,6 +487,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
     constexpr int Steps = 300;
     const int seeds = seedCount();
     std::map<std::string, int> restarts;
+    int leftBehind = 0;
     // A seed that fails stops there; the next seed still runs.
     const auto run = [&](int seed) {
         const Watchdog watchdog("seeded strokes", 20s);
@@ -454,6 +513,12 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
             if (composing.isEmpty() && (last.kind == Stroke::Keys || last.kind == Stroke::Key) &&
                 chance(30)) {
                 stroke = last;
+            } else if (!composing.isEmpty() && last.kind != Stroke::Keys && chance(10)) {
+                stroke = keys("Ctrl+A");
+            } else if (!composing.isEmpty() && last.kind == Stroke::Keys && chance(50)) {
+                // The input method ends its composition after select all.
+                stroke = compose(QString());
+                composing.clear();
             } else if (!composing.isEmpty()) {
                 const int roll = std::uniform_int_distribution(0, 99)(random);
                 const QString next = roll < 55 ? pick(composed) : QString();
@@ -485,6 +550,17 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
                 case 10:
                 case 11:
                 case 12: {
+                    const int line = both.plain().textCursor().blockNumber();
+                    const bool first = line == 0;
+                    const bool onLast = line == both.plain().blockCount() - 1;
+                    if ((first || onLast) && chance(25)) {
+                        const bool up = first && (!onLast || chance(50));
+                        const bool page = chance(30);
+                        stroke = {Stroke::Keys,
+                                  QString(chance(50) ? "Shift+" : "") +
+                                      (up ? (page ? "PgUp" : "Up") : (page ? "PgDown" : "Down"))};
+                        break;
+                    }
                     const QString move = QString(chance(30) ? "Shift+" : "") +
                                          (chance(30) ? "Ctrl+" : "") + pick(moves);
                     stroke = {Stroke::Keys, move};
@@ -560,6 +636,7 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         sendComposing(&both.plain(), {});
         for (const auto &[why, count] : both.restartsFor)
             restarts[why] += count;
+        leftBehind += both.compositionsLeftBehind;
     };
     for (int seed = 1; seed <= seeds; ++seed)
         run(seed);
@@ -567,7 +644,8 @@ TEST_F(LineTextViewTest, SeededStrokesAsInAPlainTextBox)
         std::cout << seeds << " seeds of " << Steps << " strokes; started afresh:";
         for (const auto &[why, count] : restarts)
             std::cout << " " << why << " " << count << ",";
-        std::cout << std::endl;
+        std::cout << " compositions the plain text box left behind: " << leftBehind
+                  << std::endl;
     }
 }
 

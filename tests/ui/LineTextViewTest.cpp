@@ -58,14 +58,16 @@ TEST(LineTextTest, EditsReplaceBetweenPlacesAndUndo)
     EXPECT_EQ(linesOf(text), QStringList({"a", "b", ""}));
     EXPECT_EQ(text.text(), QStringLiteral("a\r\nb\r\n"));
 
-    // A CR alone is no break, in a text set as in one typed or pasted into it: an edit keeps
-    // its line whole and the place after it on that line.
+    // A CR alone is no break in a text set, which keeps what the window wrote: an edit keeps
+    // its line whole. In a text put in it ends a line, as in a plain text box, and so do the
+    // line and paragraph separators; all are given back as CR LF.
     text.setText(QStringLiteral("a\rb"));
     EXPECT_EQ(linesOf(text), QStringList({"a\rb"}));
     EXPECT_EQ(text.replace({0, 3}, {0, 3}, u"X"), (TextPosition{0, 4}));
     EXPECT_EQ(linesOf(text), QStringList({"a\rbX"}));
-    EXPECT_EQ(text.replace({0, 0}, {0, 0}, u"c\rd\r\n"), (TextPosition{1, 0}));
-    EXPECT_EQ(linesOf(text), QStringList({"c\rd", "a\rbX"}));
+    EXPECT_EQ(text.replace({0, 0}, {0, 0}, u"c\rd\r\ne\u2028f\u2029\n"), (TextPosition{5, 0}));
+    EXPECT_EQ(linesOf(text), QStringList({"c", "d", "e", "f", "", "a\rbX"}));
+    EXPECT_EQ(text.text(), QStringLiteral("c\r\nd\r\ne\r\nf\r\n\r\na\rbX"));
     // A break typed after a line's last CR leaves the CR on its line.
     text.setText(QStringLiteral("a\r"));
     EXPECT_EQ(text.replace({0, 2}, {0, 2}, u"\nb"), (TextPosition{1, 1}));

@@ -7,7 +7,6 @@
 #include "operations/StagingMarks.h"
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
-#include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
 namespace aftersale_detail {
@@ -197,15 +196,4 @@ bool BookOrderRefund(const QString &key, double amount)
     AddTradeLog(key, QStringLiteral("退款：") + GeneralNumberText(amount));
     transaction.commit();
     return true;
-}
-
-bool BookReturnToPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
-                            const QString &returnBillNo, double amount)
-{
-    return BookPreDepositMovement(
-               customerId, QStringLiteral("退"), amount, amount, Clock::dateText(Clock::today()),
-               QStringLiteral("对订单号:") + tradeNo + QStringLiteral("退货入库单号:") +
-                   returnBillNo + QStringLiteral(" 的退货结算"),
-               key)
-        .has_value();
 }

@@ -40,10 +40,5 @@ AfterSaleOrder ReadAfterSaleOrder(const QString &key);
 // log gets "退款：" + the amount. False, and nothing changes, when the order is gone.
 bool BookOrderRefund(const QString &key, double amount);
 
-// The refund of a return into stock added to the customer's pre-deposit, with its ledger row
-// ("退"). False, and nothing is booked, when the customer does not exist.
-bool BookReturnToPreDeposit(const QString &key, const QString &customerId, const QString &tradeNo,
-                            const QString &returnBillNo, double amount);
-
 // An amount as the logs and boxes show it: no trailing zeros.
 QString GeneralNumberText(double amount);

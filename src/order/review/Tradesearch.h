@@ -174,6 +174,5 @@ private:
     void listLoaded(int count);
     void bindOrderEdits();
     void bindPaymentOperations();
-    bool askReturnToPreDeposit(double proposed, double &amount);
     void bindPrintingAndExport();
 };

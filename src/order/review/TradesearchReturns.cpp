@@ -5,14 +5,11 @@
 
 #include "operations/ShipTrade.h"
 #include "order/review/AfterSale.h"
-#include "platform/dialogs/UserDialogs.h"
 #include "ui/Openers.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
-
-#include <cmath>
 
 void TForm_TradeSearch::bindPaymentOperations()
 {
@@ -36,45 +33,18 @@ void TForm_TradeSearch::suiButton1Click()
     Openers::TradeReturnGoods request;
     request.TradeID = key;
     request.TradeNO = order.tradeNo;
+    // The dialog asks whether the refund goes back to the pre-deposit before it writes, so that
+    // the return and the transfer are booked together or not at all.
+    request.PaidFromPreDeposit = order.chargeType == QStringLiteral("客户预存款");
+    request.CustomerID = order.customerId;
     Openers::tradeReturnGoods().open(this, request);
     if (request.Done != 0) {
         RefreshRow(row);
         RefreshOrderPanel();
         if (PageControl1->currentWidget() == TabSheet1)
             LoadGoodsLines();
-        double amount = 0;
-        if (order.chargeType == QStringLiteral("客户预存款") &&
-            askReturnToPreDeposit(request.RefundAmount, amount) &&
-            !BookReturnToPreDeposit(key, order.customerId, order.tradeNo, request.ReturnBillNo,
-                                    amount))
-            dialogs().message(QStringLiteral("该客户不存在，退货款未转入预存款！"));
     }
     RefreshRow(row);
-}
-
-// Whether the refund of a return paid from the pre-deposit goes back to it, and how much.
-// Cancel at the question or in the amount box books nothing.
-bool TForm_TradeSearch::askReturnToPreDeposit(double proposed, double &amount)
-{
-    if (dialogs().ask(QStringLiteral("原订单是用客户预存款结算：退货款是否增加客户预存款？"),
-                      QStringLiteral("请确认"),
-                      UserDialogs::Buttons::OkCancel) != UserDialogs::Answer::Ok)
-        return false;
-    const QString initial = GeneralNumberText(proposed);
-    for (;;) {
-        const std::optional<QString> typed =
-            dialogs().input(QStringLiteral("退客户货款转预存款"),
-                            QStringLiteral("  该客户预存款增加：      "), initial);
-        if (!typed)
-            return false;
-        bool ok = false;
-        const double value = typed->trimmed().toDouble(&ok);
-        if (ok && std::isfinite(value)) {
-            amount = value;
-            return true;
-        }
-        dialogs().message(QStringLiteral("补偿预存款金额必须为数字！请重新输入！"));
-    }
 }
 
 void TForm_TradeSearch::suiButton2Click()

@@ -102,23 +102,25 @@ void refuseOnWorker(const QString &connName)
 
 } // namespace database_detail
 
-SqlError::SqlError(const QString &statement, const QString &driverMessage)
-    : SqlError(statement, driverMessage, false)
+SqlError::SqlError(const QString &statement, const QString &driverMessage, int resultCode)
+    : SqlError(statement, driverMessage, resultCode, false)
 {}
 
-SqlError::SqlError(const QString &statement, const QString &driverMessage, bool otherProgramWriting)
+SqlError::SqlError(const QString &statement, const QString &driverMessage, int resultCode,
+                   bool otherProgramWriting)
     : std::runtime_error((otherProgramWriting
                               ? driverMessage
                               : driverMessage + QStringLiteral(" [") + statement + u']')
                              .toStdString())
     , m_statement(statement)
     , m_driverMessage(driverMessage)
+    , m_resultCode(resultCode)
     , m_otherProgramWriting(otherProgramWriting)
 {}
 
 SqlError SqlError::otherProgramWriting(const QString &statement)
 {
-    return SqlError(statement, OtherProgramWritingMessage, true);
+    return SqlError(statement, OtherProgramWritingMessage, SQLITE_BUSY, true);
 }
 
 void KeepFreedMemoryForReads()

@@ -34,7 +34,9 @@ inline const QString OtherProgramWritingMessage =
 class SqlError : public std::runtime_error
 {
 public:
-    SqlError(const QString &statement, const QString &driverMessage);
+    // `resultCode`: SQLite's primary result code of the failure (SQLITE_FULL, SQLITE_READONLY,
+    // ...), 0 when the failure is the program's own (a connection not open, a value not bound).
+    SqlError(const QString &statement, const QString &driverMessage, int resultCode = 0);
     // The write lock was held elsewhere: driverMessage() and what() are
     // OtherProgramWritingMessage alone, without the statement.
     static SqlError otherProgramWriting(const QString &statement);
@@ -42,12 +44,15 @@ public:
     const QString &statement() const { return m_statement; }
     const QString &driverMessage() const { return m_driverMessage; }
     bool isOtherProgramWriting() const { return m_otherProgramWriting; }
+    int resultCode() const { return m_resultCode; }
 
 private:
-    SqlError(const QString &statement, const QString &driverMessage, bool otherProgramWriting);
+    SqlError(const QString &statement, const QString &driverMessage, int resultCode,
+             bool otherProgramWriting);
 
     QString m_statement;
     QString m_driverMessage;
+    int m_resultCode = 0;
     bool m_otherProgramWriting = false;
 };
 

@@ -55,7 +55,8 @@ SqlError failure(sqlite3 *handle, const QString &sql, const char *driverText,
 {
     if (withDatabaseText && (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_BUSY)
         return SqlError::otherProgramWriting(sql);
-    return SqlError(sql, errorText(handle, driverText, withDatabaseText));
+    return SqlError(sql, errorText(handle, driverText, withDatabaseText),
+                    withDatabaseText ? sqlite3_extended_errcode(handle) & 0xff : 0);
 }
 
 // A value the driver binds as NULL: no value, or a null text, bytes, date or time.

@@ -22,7 +22,9 @@ void setCell(CellGrid *grid, int row, int column, const QString &text)
 {
     if (text.isEmpty())
         return;
-    RowCells &cells = (*grid)[row];
+    if (!grid->heldNumbers.empty())
+        grid->heldNumbers.erase({row, column});
+    RowCells &cells = grid->rows[row];
     // Readers give the cells of a row from left to right, so this appends as a rule.
     auto at = cells.end();
     while (at != cells.begin() && std::prev(at)->first >= column)
@@ -33,8 +35,20 @@ void setCell(CellGrid *grid, int row, int column, const QString &text)
         cells.insert(at, {column, text});
 }
 
+void setNumberCell(CellGrid *grid, int row, int column, double value)
+{
+    const QString text = numberText(value);
+    setCell(grid, row, column, text);
+    bool read = false;
+    if (std::isfinite(value) && (text.toDouble(&read) != value || !read))
+        grid->heldNumbers[{row, column}] = value;
+}
+
 QString numberText(double value)
 {
+    // Not 0: a cell that holds no number must not read as one.
+    if (!std::isfinite(value))
+        return QString::number(value);
     return Text::generalNumber(value);
 }
 
@@ -155,7 +169,7 @@ void buildTable(const CellGrid &grid, Table *table)
     int lastRow = -1;
     int firstColumn = detail::MaxSheetColumns;
     int lastColumn = -1;
-    for (const auto &[row, cells] : grid) {
+    for (const auto &[row, cells] : grid.rows) {
         if (cells.isEmpty())
             continue;
         if (firstRow < 0)
@@ -176,7 +190,7 @@ void buildTable(const CellGrid &grid, Table *table)
         return out;
     };
 
-    const Rows::Cells header = shifted(grid.at(firstRow));
+    const Rows::Cells header = shifted(grid.rows.at(firstRow));
     auto title = header.cbegin();
     for (int c = 0; c < width; ++c) {
         if (title != header.cend() && title->first == c)
@@ -186,14 +200,18 @@ void buildTable(const CellGrid &grid, Table *table)
     }
 
     table->rows.setWidth(width);
-    auto next = grid.upper_bound(firstRow);
+    auto next = grid.rows.upper_bound(firstRow);
     for (int row = firstRow + 1; row <= lastRow; ++row) {
-        if (next != grid.end() && next->first == row) {
+        if (next != grid.rows.end() && next->first == row) {
             table->rows.append(shifted(next->second));
             ++next;
         } else {
             table->rows.append({});
         }
+    }
+    for (const auto &[at, number] : grid.heldNumbers) {
+        if (at.first > firstRow)
+            table->rows.holdNumber(at.first - firstRow - 1, at.second - firstColumn, number);
     }
 }
 
@@ -232,6 +250,19 @@ QString Rows::cell(qsizetype row, int column) const
         cells.cbegin(), cells.cend(), column,
         [](const QPair<int, QString> &cell, int wanted) { return cell.first < wanted; });
     return found != cells.cend() && found->first == column ? found->second : QString();
+}
+
+std::optional<double> Rows::heldNumber(qsizetype row, int column) const
+{
+    const auto found = m_heldNumbers.find({row, column});
+    if (found == m_heldNumbers.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Rows::holdNumber(qsizetype row, int column, double value)
+{
+    m_heldNumbers[{row, column}] = value;
 }
 
 void Rows::append(Cells cells)

@@ -6,11 +6,15 @@
 #include <QStringList>
 
 #include <iterator>
+#include <map>
+#include <optional>
+#include <utility>
 
 // Reading the sheets of workbooks (.xlsx, .xls) and of text files (.csv, .txt) as tables.
 // The format is taken from the file's content, not its name. Every cell comes as text, as the
-// import windows expect: numbers in their general form ("35.5", "100"), dates as
-// "yyyy-MM-dd" (with " HH:mm:ss" when they hold a time), empty cells as "".
+// import windows expect: numbers in their general form ("35.5", "100"; "nan", "inf" for one
+// that is not finite), dates as "yyyy-MM-dd" (with " HH:mm:ss" when they hold a time), empty
+// cells as "". A number whose general form is another number is kept as well (heldNumber).
 namespace Sheet {
 
 // The data rows of a table. Only the cells that hold text are kept, so a sheet with one cell
@@ -71,6 +75,10 @@ public:
     QStringList last() const { return at(size() - 1); }
     // One cell; "" outside the table.
     QString cell(qsizetype row, int column) const;
+    // The number a number cell holds where its text shows another (a spreadsheet shows 15
+    // significant digits: the cell holding 99999999999999.984375 reads "100000000000000");
+    // none for every other cell.
+    std::optional<double> heldNumber(qsizetype row, int column) const;
     // The filled cells kept, over all rows.
     qsizetype cellCount() const { return m_cellCount; }
 
@@ -80,12 +88,14 @@ public:
     // Building: the width first, then each row's filled cells in column order.
     void setWidth(int width) { m_width = width; }
     void append(Cells cells);
+    void holdNumber(qsizetype row, int column, double value);
 
-    // Same rows, cell by cell, as width() cells each.
+    // Same rows, cell by cell, as width() cells each (their texts).
     friend bool operator==(const Rows &a, const Rows &b);
 
 private:
     QList<Cells> m_rows;
+    std::map<std::pair<qsizetype, int>, double> m_heldNumbers;
     int m_width = 0;
     qsizetype m_cellCount = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 // Internals shared by the format readers behind Sheet::sheetNames and Sheet::readTable.
 namespace Sheet::detail {
@@ -15,9 +16,15 @@ namespace Sheet::detail {
 // filled cells are kept, so memory follows the cells and not the widest row.
 using RowCells = QList<QPair<int, QString>>;
 
-// Cells of one sheet as found in the file: row number (from 0) -> the filled cells of that row.
-// Rows that hold nothing need not be present.
-using CellGrid = std::map<int, RowCells>;
+// Cells of one sheet as found in the file.
+struct CellGrid
+{
+    // Row number (from 0) -> the filled cells of that row. Rows that hold nothing need not be
+    // present.
+    std::map<int, RowCells> rows;
+    // (row, column) -> the number a number cell holds, where its text does not give it back.
+    std::map<std::pair<int, int>, double> heldNumbers;
+};
 
 // Limits of the largest sheets a spreadsheet program writes; anything beyond is damage.
 inline constexpr int MaxSheetRows = 1048576;
@@ -36,7 +43,12 @@ public:
 // Puts `text` into `grid` at (row, column); an empty text is no cell.
 void setCell(CellGrid *grid, int row, int column, const QString &text);
 
-// The text of a number as a cell gives it: up to 15 significant digits, no trailing zeros.
+// Puts a number cell into `grid` at (row, column): its text (numberText), and the number
+// itself where that text does not read back as it.
+void setNumberCell(CellGrid *grid, int row, int column, double value);
+
+// The text of a number as a cell gives it: up to 15 significant digits, no trailing zeros, as
+// spreadsheets show a number; "nan", "inf" or "-inf" for a number that is not finite.
 QString numberText(double value);
 
 // The text of a date serial of the spreadsheet's day count: "yyyy-MM-dd" for a whole day,

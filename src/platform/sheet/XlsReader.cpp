@@ -100,7 +100,10 @@ public:
                     *error = damagedFileMessage(m_path, freexlProblem(code));
                     return false;
                 }
-                setCell(grid, int(row), column, cellText(cell));
+                if (cell.type == FREEXL_CELL_DOUBLE)
+                    setNumberCell(grid, int(row), column, cell.value.double_value);
+                else
+                    setCell(grid, int(row), column, cellText(cell));
             }
         }
         return true;
@@ -112,8 +115,6 @@ private:
         switch (cell.type) {
         case FREEXL_CELL_INT:
             return QString::number(cell.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return numberText(cell.value.double_value);
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_DATE:

@@ -411,6 +411,21 @@ private:
         return true;
     }
 
+    // Puts one cell into `grid`: a plain number as a number cell, anything else as its text.
+    void putCell(CellGrid *grid, int row, int column, const QString &type, int style,
+                 const QString &value) const
+    {
+        const bool typed = type == u"s" || type == u"str" || type == u"inlineStr" ||
+                           type == u"b" || type == u"e" || type == u"d";
+        bool number = false;
+        const double read = typed || value.isEmpty() ? 0 : value.toDouble(&number);
+        const bool date = style >= 0 && style < m_dateStyles.size() && m_dateStyles.at(style);
+        if (number && !date)
+            setNumberCell(grid, row, column, read);
+        else
+            setCell(grid, row, column, cellText(type, style, value));
+    }
+
     QString cellText(const QString &type, int style, const QString &value) const
     {
         if (type == u"s") {
@@ -492,7 +507,7 @@ private:
                         break;
                     }
                 }
-                setCell(grid, cellRow, column, cellText(type, styled ? style : 0, value));
+                putCell(grid, cellRow, column, type, styled ? style : 0, value);
                 nextColumn = column + 1;
             }
         }

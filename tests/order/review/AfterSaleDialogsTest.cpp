@@ -15,33 +15,6 @@
 
 #include <gtest/gtest.h>
 
-namespace aftersaledialogstest_detail {
-
-double preDeposit(const QString &customerId)
-{
-    return Db::scalar(MainConnStr, "select preDeposit from zt_Customer where customerID=?",
-                      {customerId})
-        .toDouble();
-}
-
-// The customer's ledger rows as "Type Value Remaining remark".
-QStringList ledger(const QString &customerId)
-{
-    QStringList shown;
-    for (const QSqlRecord &row :
-         Db::select(MainConnStr,
-                    "select Type,Value,Remaining,remark,TradeID,Date from zt_preDeposit "
-                    "where Customer=? order by RecID",
-                    {customerId}))
-        shown << QStringList{row.value(0).toString(), row.value(1).toString(),
-                             row.value(2).toString(), row.value(3).toString(),
-                             row.value(4).toString()}
-                     .join(u' ');
-    return shown;
-}
-
-} // namespace aftersaledialogstest_detail
-
 class AfterSaleDialogsTest
     : public review_test::ReviewWindowTest<TForm_TradeSearch, testkit::Browser::Own>
 {
@@ -113,47 +86,24 @@ TEST_F(AfterSaleDialogsTest, ButtonsStayOffUntilTheirDialogIsInstalledThenFollow
     EXPECT_EQ(writeOffs, (QStringList{"OPEN", "DONE"}));
 }
 
-TEST_F(AfterSaleDialogsTest, ReturnIntoStockBooksThePreDepositOnlyWhenAskedAndTheCustomerExists)
+// The return dialog gets the order, and for an order paid from the pre-deposit its customer,
+// whom the dialog offers the refund back before it writes anything; the window itself asks
+// nothing and refreshes the row after a booked return.
+TEST_F(AfterSaleDialogsTest, ReturnIntoStockHandsTheDialogTheOrderAndThePreDepositCustomer)
 {
-    using namespace aftersaledialogstest_detail;
     struct Case
     {
         const char *id;
         const char *charge;
         bool done; // the dialog booked a return
-        bool customerExists;
-        QStringList answers; // question, then the amount box
-        double balance;      // pre-deposit afterwards (100 before)
-        QStringList shown;   // boxes shown by the window
     };
-    const QString question = "原订单是用客户预存款结算：退货款是否增加客户预存款？";
-    const QString amountBox = "  该客户预存款增加：      ";
-    const QString notNumber = "补偿预存款金额必须为数字！请重新输入！";
     const Case cases[] = {
-        {"NOTDONE", "客户预存款", false, true, {}, 100, {}},
-        {"BANK", "银行收款", true, true, {}, 100, {}},
-        {"NOQ", "客户预存款", true, true, {"CANCEL"}, 100, {question}},
-        {"NOAMOUNT", "客户预存款", true, true, {"OK", "CANCEL"}, 100, {question, amountBox}},
-        {"PROPOSED", "客户预存款", true, true, {"OK", "30"}, 130, {question, amountBox}},
-        {"RETYPED",
-         "客户预存款",
-         true,
-         true,
-         {"OK", "abc", " 12.5 "},
-         112.5,
-         {question, amountBox, notNumber, amountBox}},
-        {"NOCUST",
-         "客户预存款",
-         true,
-         false,
-         {"OK", "30"},
-         0,
-         {question, amountBox, "该客户不存在，退货款未转入预存款！"}},
+        {"NOTDONE", "客户预存款", false},
+        {"BANK", "银行收款", true},
+        {"PRE", "客户预存款", true},
     };
     for (const Case &c : cases) {
         const QString id = QString::fromLatin1(c.id);
-        if (c.customerExists)
-            rows::customer("C-" + id).preDeposit(100).add();
         rows::order(id)
             .number("T-" + id)
             .customer("C-" + id)
@@ -176,30 +126,18 @@ TEST_F(AfterSaleDialogsTest, ReturnIntoStockBooksThePreDepositOnlyWhenAskedAndTh
 
     for (const Case &c : cases) {
         const QString id = QString::fromLatin1(c.id);
-        folder.dialogs().clear();
-        script(c.answers);
         booking = c.done;
         select(*window, id);
         window->suiButton1->click();
         EXPECT_EQ(asked.last().TradeID, id) << c.id;
         EXPECT_EQ(asked.last().TradeNO, "T-" + id) << c.id;
-        EXPECT_EQ(folder.dialogs().texts(), c.shown) << c.id;
-        EXPECT_EQ(folder.dialogs().pendingAnswers(), 0) << c.id;
-        EXPECT_EQ(preDeposit("C-" + id), c.balance) << c.id;
-        const QStringList rowsBooked = ledger("C-" + id);
-        if (c.balance > 100)
-            EXPECT_EQ(
-                rowsBooked,
-                QStringList{QStringLiteral("退 %1 %2 对订单号:T-%3退货入库单号:TH-%3 的退货结算 %3")
-                                .arg(c.balance - 100)
-                                .arg(c.balance)
-                                .arg(id)})
-                << c.id;
-        else
-            EXPECT_TRUE(rowsBooked.isEmpty()) << c.id;
+        EXPECT_EQ(asked.last().PaidFromPreDeposit, QString::fromUtf8(c.charge) == "客户预存款")
+            << c.id;
+        EXPECT_EQ(asked.last().CustomerID, "C-" + id) << c.id;
         EXPECT_EQ(refundCell(*window, id), c.done ? "30" : "0") << c.id;
     }
-    EXPECT_EQ(rows::countRows("zt_preDeposit"), 2);
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
+    EXPECT_EQ(rows::countRows("zt_preDeposit"), 0);
 
     // A missing order: the dialog still opens, with an empty order number.
     Db::exec(MainConnStr, "delete from zt_Trade where ID='BANK'");
@@ -208,11 +146,11 @@ TEST_F(AfterSaleDialogsTest, ReturnIntoStockBooksThePreDepositOnlyWhenAskedAndTh
     window->suiButton1Click();
     EXPECT_EQ(asked.last().TradeID, "BANK");
     EXPECT_EQ(asked.last().TradeNO, "");
+    EXPECT_FALSE(asked.last().PaidFromPreDeposit);
 }
 
 TEST_F(AfterSaleDialogsTest, CompensatingRefundAddsToTheRefundedAmountAndAlwaysRecomputes)
 {
-    using namespace aftersaledialogstest_detail;
     struct Case
     {
         const char *id;
@@ -301,17 +239,11 @@ TEST_F(AfterSaleDialogsTest, WriteOffOpensOnlyForAnExistingOrderAndRefreshesTheR
 
 TEST_F(AfterSaleDialogsTest, BookingsFailingHalfwayChangeNothing)
 {
-    using namespace aftersaledialogstest_detail;
-    rows::customer("C1").preDeposit(100).add();
-    rows::order("A").customer("C1").stage("交易完成").refunded(5).add();
+    rows::order("A").stage("交易完成").refunded(5).add();
     Db::exec(MainConnStr, "create trigger fail_log before insert on zt_TradeLog "
-                          "begin select raise(abort, 'injected'); end");
-    Db::exec(MainConnStr, "create trigger fail_ledger before insert on zt_preDeposit "
                           "begin select raise(abort, 'injected'); end");
     EXPECT_THROW(BookOrderRefund("A", 20), Db::SqlError);
     EXPECT_EQ(rows::orderValue("A", "drawbackValue").toDouble(), 5);
-    EXPECT_THROW(BookReturnToPreDeposit("A", "C1", "T", "TH", 30), Db::SqlError);
-    EXPECT_EQ(preDeposit("C1"), 100);
 }
 
 TEST(AfterSaleNumbers, AmountsAreWrittenWithoutTrailingZeros)

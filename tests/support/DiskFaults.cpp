@@ -1,0 +1,261 @@
+#include "support/DiskFaults.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+struct DiskFaults::FileSystem
+{
+    sqlite3_vfs vfs = {};
+    sqlite3_vfs *real = nullptr;
+    DiskFaults *disk = nullptr;
+};
+
+namespace diskfaults_detail {
+
+// Our part of an open file, followed by the real file system's.
+struct alignas(8) File
+{
+    sqlite3_file base;
+    DiskFaults *disk;
+    sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+};
+
+File *own(sqlite3_file *file)
+{
+    return reinterpret_cast<File *>(file);
+}
+
+sqlite3_file *real(sqlite3_file *file)
+{
+    return own(file)->real();
+}
+
+const sqlite3_io_methods *realMethods(sqlite3_file *file)
+{
+    return real(file)->pMethods;
+}
+
+sqlite3_vfs *realVfs(sqlite3_vfs *vfs)
+{
+    return static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->real;
+}
+
+int close(sqlite3_file *file)
+{
+    return realMethods(file)->xClose(real(file));
+}
+
+int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    return realMethods(file)->xRead(real(file), buffer, amount, offset);
+}
+
+int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    sqlite3_int64 length = 0;
+    const int rc = realMethods(file)->xFileSize(real(file), &length);
+    if (rc != SQLITE_OK)
+        return rc;
+    const sqlite3_int64 growth = offset + amount - length;
+    if (growth > 0 && !own(file)->disk->takeRoom(growth))
+        return SQLITE_FULL;
+    return realMethods(file)->xWrite(real(file), buffer, amount, offset);
+}
+
+int truncate(sqlite3_file *file, sqlite3_int64 size)
+{
+    sqlite3_int64 length = 0;
+    realMethods(file)->xFileSize(real(file), &length);
+    const int rc = realMethods(file)->xTruncate(real(file), size);
+    if (rc == SQLITE_OK && size < length)
+        own(file)->disk->giveRoom(length - size);
+    return rc;
+}
+
+int sync(sqlite3_file *file, int flags)
+{
+    return realMethods(file)->xSync(real(file), flags);
+}
+
+int fileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    return realMethods(file)->xFileSize(real(file), size);
+}
+
+int lock(sqlite3_file *file, int level)
+{
+    return realMethods(file)->xLock(real(file), level);
+}
+
+int unlock(sqlite3_file *file, int level)
+{
+    return realMethods(file)->xUnlock(real(file), level);
+}
+
+int checkReservedLock(sqlite3_file *file, int *out)
+{
+    return realMethods(file)->xCheckReservedLock(real(file), out);
+}
+
+int fileControl(sqlite3_file *file, int op, void *arg)
+{
+    return realMethods(file)->xFileControl(real(file), op, arg);
+}
+
+int sectorSize(sqlite3_file *file)
+{
+    return realMethods(file)->xSectorSize(real(file));
+}
+
+int deviceCharacteristics(sqlite3_file *file)
+{
+    return realMethods(file)->xDeviceCharacteristics(real(file));
+}
+
+int shmMap(sqlite3_file *file, int region, int size, int extend, void volatile **out)
+{
+    return realMethods(file)->xShmMap(real(file), region, size, extend, out);
+}
+
+int shmLock(sqlite3_file *file, int offset, int n, int flags)
+{
+    return realMethods(file)->xShmLock(real(file), offset, n, flags);
+}
+
+void shmBarrier(sqlite3_file *file)
+{
+    realMethods(file)->xShmBarrier(real(file));
+}
+
+int shmUnmap(sqlite3_file *file, int deleteFlag)
+{
+    return realMethods(file)->xShmUnmap(real(file), deleteFlag);
+}
+
+int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **out)
+{
+    return realMethods(file)->xFetch(real(file), offset, amount, out);
+}
+
+int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
+{
+    return realMethods(file)->xUnfetch(real(file), offset, page);
+}
+
+const sqlite3_io_methods Methods = {
+    3,        close,       read,    write,   truncate,    sync,
+    fileSize, lock,        unlock,  checkReservedLock,    fileControl,
+    sectorSize, deviceCharacteristics, shmMap, shmLock, shmBarrier,
+    shmUnmap, fetch,       unfetch,
+};
+
+int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    const auto *system = static_cast<DiskFaults::FileSystem *>(vfs->pAppData);
+    File *opened = own(file);
+    opened->base.pMethods = nullptr;
+    opened->disk = system->disk;
+    int realFlags = flags;
+    if ((flags & SQLITE_OPEN_MAIN_DB) && system->disk->filesReadOnly())
+        realFlags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    opened->real()->pMethods = nullptr;
+    const int rc = system->real->xOpen(system->real, name, opened->real(), realFlags, outFlags);
+    if (opened->real()->pMethods)
+        opened->base.pMethods = &Methods;
+    return rc;
+}
+
+int remove(sqlite3_vfs *vfs, const char *name, int syncDir)
+{
+    return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
+}
+
+int access(sqlite3_vfs *vfs, const char *name, int flags, int *out)
+{
+    return realVfs(vfs)->xAccess(realVfs(vfs), name, flags, out);
+}
+
+int fullPathname(sqlite3_vfs *vfs, const char *name, int size, char *out)
+{
+    return realVfs(vfs)->xFullPathname(realVfs(vfs), name, size, out);
+}
+
+int randomness(sqlite3_vfs *vfs, int size, char *out)
+{
+    return realVfs(vfs)->xRandomness(realVfs(vfs), size, out);
+}
+
+int sleep(sqlite3_vfs *vfs, int microseconds)
+{
+    return realVfs(vfs)->xSleep(realVfs(vfs), microseconds);
+}
+
+int currentTime(sqlite3_vfs *vfs, double *out)
+{
+    return realVfs(vfs)->xCurrentTime(realVfs(vfs), out);
+}
+
+int lastError(sqlite3_vfs *vfs, int size, char *out)
+{
+    return realVfs(vfs)->xGetLastError(realVfs(vfs), size, out);
+}
+
+int currentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
+{
+    return realVfs(vfs)->xCurrentTimeInt64(realVfs(vfs), out);
+}
+
+} // namespace diskfaults_detail
+
+DiskFaults::DiskFaults()
+    : m_fileSystem(std::make_unique<FileSystem>())
+{
+    using namespace diskfaults_detail;
+    FileSystem &system = *m_fileSystem;
+    system.real = sqlite3_vfs_find(nullptr);
+    system.disk = this;
+    sqlite3_vfs &vfs = system.vfs;
+    vfs.iVersion = 2;
+    vfs.szOsFile = int(sizeof(File)) + system.real->szOsFile;
+    vfs.mxPathname = system.real->mxPathname;
+    vfs.zName = "diskfaults";
+    vfs.pAppData = &system;
+    vfs.xOpen = open;
+    vfs.xDelete = remove;
+    vfs.xAccess = access;
+    vfs.xFullPathname = fullPathname;
+    vfs.xRandomness = randomness;
+    vfs.xSleep = sleep;
+    vfs.xCurrentTime = currentTime;
+    vfs.xGetLastError = lastError;
+    vfs.xCurrentTimeInt64 = currentTimeInt64;
+    if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
+        throw std::runtime_error("the failing disk cannot be put in place");
+}
+
+DiskFaults::~DiskFaults()
+{
+    sqlite3_vfs_unregister(&m_fileSystem->vfs);
+}
+
+bool DiskFaults::takeRoom(qint64 bytes)
+{
+    qint64 room = m_room;
+    do {
+        if (room < 0)
+            return true;
+        if (room < bytes) {
+            ++m_refused;
+            return false;
+        }
+    } while (!m_room.compare_exchange_weak(room, room - bytes));
+    return true;
+}
+
+void DiskFaults::giveRoom(qint64 bytes)
+{
+    qint64 room = m_room;
+    while (room >= 0 && !m_room.compare_exchange_weak(room, room + bytes)) {
+    }
+}

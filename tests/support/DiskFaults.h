@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <memory>
+
+// A disk that fails as a real one does, for the SQLite connections opened while this lives (the
+// program's workers and any connection opened meanwhile; those open before keep the plain disk).
+// It is SQLite's default file system meanwhile, passing everything to the one it replaces but
+// for what it is told to refuse: the tests may run as root, where a file's mode stops no write,
+// and a worker's connections are its own, so a limit set on the program's connection does not
+// reach them.
+class DiskFaults
+{
+public:
+    DiskFaults();
+    ~DiskFaults();
+    DiskFaults(const DiskFaults &) = delete;
+    DiskFaults &operator=(const DiskFaults &) = delete;
+
+    // The disk has `bytes` left: a write that would make a file longer than the room left
+    // allows fails as on a full disk (SQLITE_FULL); a write inside a file's length takes no
+    // room, a file made shorter gives its room back.
+    void leaveRoom(qint64 bytes) { m_room = bytes; }
+    // Data files opened from now on are opened read-only, as files the user may not write are;
+    // false: as the plain disk opens them.
+    void makeFilesReadOnly(bool readOnly = true) { m_readOnly = readOnly; }
+
+    // How many writes were refused for want of room.
+    int refusedWrites() const { return m_refused; }
+
+    // For the file system's functions: takes `bytes` of the room left, or counts a refusal and
+    // answers false when there is not so much; gives room back.
+    bool takeRoom(qint64 bytes);
+    void giveRoom(qint64 bytes);
+    bool filesReadOnly() const { return m_readOnly; }
+
+    struct FileSystem;
+
+private:
+    std::unique_ptr<FileSystem> m_fileSystem;
+    std::atomic<qint64> m_room = -1; // -1: no limit
+    std::atomic<bool> m_readOnly = false;
+    std::atomic<int> m_refused = 0;
+};
