@@ -1,5 +1,6 @@
 #include "core/MoneyText.h"
 
+#include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -98,20 +99,6 @@ constexpr __int128 UnitsPerAmount = 10000;
 __int128 absolute(__int128 value)
 {
     return value < 0 ? -value : value;
-}
-
-// `units` in decimals: the whole part, then four decimals.
-QString unitsText(__int128 units)
-{
-    QString digits;
-    __int128 rest = absolute(units);
-    do {
-        digits.prepend(QChar(u'0' + int(rest % 10)));
-        rest /= 10;
-    } while (rest > 0);
-    digits = digits.rightJustified(5, u'0');
-    digits.insert(digits.size() - 4, u'.');
-    return units < 0 ? u'-' + digits : digits;
 }
 
 [[noreturn]] void throwUnkept(const MoneyFigure &figure)
@@ -282,19 +269,24 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
 
 MoneyTextFault MoneyFigure::fault() const
 {
-    using namespace moneytext_detail;
-    const __int128 largest = __int128(qint64(Db::LargestCurrencyAmount)) * UnitsPerAmount;
-    if (m_beyondReach || absolute(m_units) > largest)
+    if (m_beyondReach)
         return MoneyTextFault::BeyondRange;
-    return of(value()) == *this ? MoneyTextFault::None : MoneyTextFault::TooManyDigits;
+    switch (Db::CurrencyTotal::fromTenThousandths(m_units).fit()) {
+    case Db::CurrencyTotal::Fit::Kept:
+        return MoneyTextFault::None;
+    case Db::CurrencyTotal::Fit::BeyondRange:
+        return MoneyTextFault::BeyondRange;
+    case Db::CurrencyTotal::Fit::TooManyDigits:
+        break;
+    }
+    return MoneyTextFault::TooManyDigits;
 }
 
 double MoneyFigure::value() const
 {
     if (m_beyondReach)
         return std::numeric_limits<double>::quiet_NaN();
-    // The text's nearest double, as a typed amount becomes one.
-    return Db::ToCurrency(moneytext_detail::unitsText(m_units).toDouble());
+    return Db::ToCurrency(Db::CurrencyTotal::fromTenThousandths(m_units).amount());
 }
 
 double MoneyFigure::checkedValue() const
@@ -306,14 +298,7 @@ double MoneyFigure::checkedValue() const
 
 QString MoneyFigure::text() const
 {
-    if (m_beyondReach)
-        return QString();
-    QString text = moneytext_detail::unitsText(m_units);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return m_beyondReach ? QString() : Db::CurrencyTotal::fromTenThousandths(m_units).text();
 }
 
 QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure)

@@ -64,7 +64,8 @@ QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QStr
 QString PlainNumberText(double value);
 
 // An amount worked out from amounts (a sum, a difference, a product of two), held exactly: a
-// whole number of ten-thousandths, as a currency column counts them. A figure made from amounts
+// whole number of ten-thousandths, as a currency column counts them (whether a column keeps it,
+// and its text, as Db::CurrencyTotal decides for a column's sum). A figure made from amounts
 // each kept exactly need not be kept itself: above some hundred thousand million a double no
 // longer tells one cent from the next, so 922337203685477 less 218.92 has cents no stored value
 // keeps. fault() says so before anything is written, and text() shows the figure as it is.
