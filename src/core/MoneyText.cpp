@@ -222,8 +222,8 @@ MoneyFigure MoneyFigure::operator+(const MoneyFigure &other) const
     using namespace moneytext_detail;
     MoneyFigure sum;
     sum.m_units = m_units + other.m_units;
-    sum.m_beyondReach = m_beyondReach || other.m_beyondReach ||
-                        absolute(sum.m_units) > FigureReachUnits;
+    sum.m_beyondReach =
+        m_beyondReach || other.m_beyondReach || absolute(sum.m_units) > FigureReachUnits;
     if (sum.m_beyondReach)
         sum.m_units = 0;
     return sum;
@@ -245,8 +245,8 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
         return product;
     }
     // A product beyond reach is known before it is worked out, which might overflow.
-    if (m_units != 0 && absolute(other.m_units) > FigureReachUnits * UnitsPerAmount /
-                                                       absolute(m_units)) {
+    if (m_units != 0 &&
+        absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units)) {
         product.m_beyondReach = true;
         return product;
     }
@@ -308,6 +308,6 @@ QString FigureRefusal(const QString &box, const QString &figureName, const Money
     const QString what = QStringLiteral("由%1算出的%2%3").arg(box, figureName, shown);
     if (figure.fault() == MoneyTextFault::TooManyDigits)
         return what + QStringLiteral("位数太多，无法准确记下！");
-    return what + QStringLiteral("超出了可记的范围（-%1到%1）！")
-                      .arg(moneytext_detail::largestText());
+    return what +
+           QStringLiteral("超出了可记的范围（-%1到%1）！").arg(moneytext_detail::largestText());
 }

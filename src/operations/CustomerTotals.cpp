@@ -108,9 +108,10 @@ void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &custo
 
     CustomerValues totals;
     totals.score = CustomerAmount(score);
-    totals.amount = CustomerAmount(moved("amount", QStringLiteral("累计交易额"), sign * goodsValue));
-    totals.Profit = CustomerAmount(
-        moved("profit", QStringLiteral("累计毛利"), sign * tradeProfit(tradeKey)));
+    totals.amount =
+        CustomerAmount(moved("amount", QStringLiteral("累计交易额"), sign * goodsValue));
+    totals.Profit =
+        CustomerAmount(moved("profit", QStringLiteral("累计毛利"), sign * tradeProfit(tradeKey)));
     totals.memberGrade = grade;
     totals.amount_include_ship = CustomerAmount(moved(
         "amount_include_ship", QStringLiteral("累计交易额(含邮资)"), sign * valueIncludePostage));
@@ -157,8 +158,7 @@ QString refusedTotal(const QString &customerId, const QString &total, const Mone
     const QString wrong =
         figure.fault() == MoneyTextFault::TooManyDigits
             ? QStringLiteral("位数太多，无法准确记下")
-            : QStringLiteral("超出了可记的范围（-%1到%1）")
-                  .arg(qint64(Db::LargestCurrencyAmount));
+            : QStringLiteral("超出了可记的范围（-%1到%1）").arg(qint64(Db::LargestCurrencyAmount));
     const QString becomes = figure.text().isEmpty()
                                 ? QStringLiteral("将")
                                 : QStringLiteral("将成为%1，").arg(figure.text());
@@ -237,9 +237,9 @@ void SettleTrade(const QString &tradeKey, const QString &customerName, const QSt
         const double unitCost = line.value(QStringLiteral("bFitGoods")).toInt()
                                     ? GetKitCost(goodsNo)
                                     : GetUnitCost(goodsNo);
-        const MoneyFigure profit = LineProfit(line.value(QStringLiteral("Total")).toDouble(),
-                                              line.value(QStringLiteral("Count")).toDouble(),
-                                              unitCost);
+        const MoneyFigure profit =
+            LineProfit(line.value(QStringLiteral("Total")).toDouble(),
+                       line.value(QStringLiteral("Count")).toDouble(), unitCost);
         MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit.checkedValue());
     }
     tx.commit();
@@ -315,9 +315,8 @@ std::optional<double> BookPreDepositMovement(const QString &customerId, const QS
         tx.commit();
         return std::nullopt;
     }
-    const double remaining =
-        customertotals_detail::keptTotal(customerId, QStringLiteral("预存余额"),
-                                         customer->value(1).toDouble(), change);
+    const double remaining = customertotals_detail::keptTotal(
+        customerId, QStringLiteral("预存余额"), customer->value(1).toDouble(), change);
     CustomerValues balance;
     balance.preDeposit = CustomerAmount(remaining);
     UpdateCustomer(customer->value(0).toLongLong(), balance);

@@ -297,7 +297,8 @@ TEST_F(RegTest, TheReceivableFollowsThePostageWithoutAnExponentOrAnEarlierFigure
         }
         return window->suiEdit2->text();
     };
-    for (const QString &text : {"1e308", "-1e308", "1.7976931348623157e308", "1e20", "NaN", "inf"}) {
+    for (const QString &text :
+         {"1e308", "-1e308", "1.7976931348623157e308", "1e20", "NaN", "inf"}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(after({"5"}), "15.01");
         EXPECT_EQ(after({text}), "");

@@ -283,8 +283,8 @@ SoldLines sellLines(const CheckedSaleDraft &checked, const SaleFigures &figures,
                         {QStringLiteral("Total"), row.figures.total.checkedValue()},
                         {QStringLiteral("TradeNO"), QString()},
                         {QStringLiteral("Remark"), orderRemark}});
-        AddStockOutLine(billKey, part.goodsNO, part.name, part.spec, part.unit, count,
-                        part.price, place, QString());
+        AddStockOutLine(billKey, part.goodsNO, part.name, part.spec, part.unit, count, part.price,
+                        place, QString());
         PostStockOut(part.goodsNO, part.spec, count);
     }
     return sold;
@@ -486,7 +486,8 @@ CashSaleResult PostCashSale(const SaleDraft &draft, const AskUser &ask)
     // The figures are worked out and the sale written under one write lock, so that the costs
     // they read are the costs the sale books.
     Db::Transaction transaction(MainConnStr);
-    if (const std::optional<QString> refusal = figuresRefusal(saleFigures(checked), &result.focus)) {
+    if (const std::optional<QString> refusal =
+            figuresRefusal(saleFigures(checked), &result.focus)) {
         result.messages << *refusal;
         return result;
     }

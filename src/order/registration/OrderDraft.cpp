@@ -60,8 +60,8 @@ std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, b
             return unheld;
         if (checksText && !IsNumericText(text)) {
             if (text.size() > NumericTextChars && ReadTypedMoney(text).ok())
-                return lineMessage(line.row,
-                                   caption + QStringLiteral("不能超过%1个字符！").arg(NumericTextChars));
+                return lineMessage(
+                    line.row, caption + QStringLiteral("不能超过%1个字符！").arg(NumericTextChars));
             return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
         }
         if (converted && !isNumber(text, value, sizeOnly))

@@ -127,8 +127,8 @@ using AvailableStockLookup =
 // The used rows as numbers, or the message of the first failing check: a text that is no number
 // "第【2】行货品的数量必须为数字！", a number no amount holds as LineNumberBeyondRange words it,
 // a number of more than nine characters where a numeric text is wanted
-// "第【2】行货品的单价不能超过9个字符！". With bRefuseCreateOrder set, the rows of one goods share its
-// available stock as `available` gives it. Shows nothing and writes nothing.
+// "第【2】行货品的单价不能超过9个字符！". With bRefuseCreateOrder set, the rows of one goods share
+// its available stock as `available` gives it. Shows nothing and writes nothing.
 struct CheckedDraftLines
 {
     std::optional<QString> fault;

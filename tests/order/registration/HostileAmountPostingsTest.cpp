@@ -136,7 +136,7 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
     {
         const char *box;
         Post post;
-        QString named; // how the refusals name the box
+        QString named;                     // how the refusals name the box
         std::function<QSqlRecord()> order; // none: the largest amounts are refused too
         QStringList columns;               // storing the amount typed
         QString largestRefused = {};       // the refusal of the largest amounts, where they are
@@ -251,8 +251,8 @@ TEST_F(HostileAmountPostingsTest, FiguresMadeFromTheLargestAmountsKeepTheirCents
         SaleDraft d = saleDraft();
         d.nickname = nickname;
         d.name = rows::valueOf("zt_Customer", "customerID", nickname, "Name").toString();
-        d.lines[0] = registrationtest::gridDraftLine<SaleDraftLine>(1, goods, "1", price, "1",
-                                                                    price);
+        d.lines[0] =
+            registrationtest::gridDraftLine<SaleDraftLine>(1, goods, "1", price, "1", price);
         d.due = price;
         d.received = received;
         return d;
@@ -274,11 +274,9 @@ TEST_F(HostileAmountPostingsTest, FiguresMadeFromTheLargestAmountsKeepTheirCents
         std::function<QStringList()> post;
         QString message;
     } refused[] = {
-        {"现款销售 利润",
-         [&] { return sell(sale("C", largest, largest)).messages; },
+        {"现款销售 利润", [&] { return sell(sale("C", largest, largest)).messages; },
          "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！"},
-        {"现款销售 一行的利润",
-         [&] { return sell(sale("C", largest, "0")).messages; },
+        {"现款销售 一行的利润", [&] { return sell(sale("C", largest, "0")).messages; },
          "由第【1】行货品的金额算出的利润（922337203685258.08）位数太多，无法准确记下！"},
         {"现款销售 客户的累计交易额",
          [&] { return sell(sale("H", largest, largest, "regular")).messages; },

@@ -312,8 +312,8 @@ TEST_F(HostileAmountsTest, ReceivableFollowsThePostageAndNeverShowsAnExponentOrA
         {"订单登记", registration->Edit18, registration->suiEdit2},
         {"修改订单", amendment->suiEdit14, amendment->suiEdit15},
     };
-    const QStringList hostileTexts{"1e308", "-1e308", "1.7976931348623157e308", "1e20", "NaN",
-                                   "inf"};
+    const QStringList hostileTexts{"1e308", "-1e308", "1.7976931348623157e308",
+                                   "1e20",  "NaN",    "inf"};
     for (const auto &w : windows) {
         const auto after = [&](const QStringList &typed) {
             for (const QString &text : typed)
@@ -535,7 +535,7 @@ TEST_F(HostileAmountsTest, OrderAmendmentRefusesInTheBoxTypedIntoOrStoresAsTyped
     {
         const char *name;
         std::function<void(const QString &)> put;
-        QString message; // how the refusals name the box
+        QString message;                // how the refusals name the box
         std::function<QString()> shown; // the text the box keeps
         QStringList orderColumns;
         QStringList lineColumns;
