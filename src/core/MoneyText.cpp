@@ -1,5 +1,6 @@
 #include "core/MoneyText.h"
 
+#include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -8,7 +9,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace moneytext_detail {
 
@@ -88,6 +91,27 @@ QString typedAtFourDecimals(const TypedDigits &typed)
 // stored, shown at four decimals, is the amount typed.
 constexpr double ExactBelow = 137438953472.0; // 2^37
 
+// Figures stay within 10^20, in ten-thousandths: any product of two fits in 128 bits.
+constexpr double FigureReach = 1e20;
+constexpr __int128 FigureReachUnits = __int128(10000000000000000LL) * 100000000LL; // 10^24
+constexpr __int128 UnitsPerAmount = 10000;
+
+__int128 absolute(__int128 value)
+{
+    return value < 0 ? -value : value;
+}
+
+[[noreturn]] void throwUnkept(const MoneyFigure &figure)
+{
+    const QString shown = figure.text();
+    if (figure.fault() == MoneyTextFault::TooManyDigits)
+        throw std::domain_error(
+            QStringLiteral("金额%1的位数太多，无法准确记下！").arg(shown).toStdString());
+    throw std::domain_error(QStringLiteral("金额%1超出了可记的范围（-%2到%2）！")
+                                .arg(shown, largestText())
+                                .toStdString());
+}
+
 } // namespace moneytext_detail
 
 TypedMoney ReadTypedMoney(const QString &text)
@@ -144,4 +168,146 @@ QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault)
         return QStringLiteral("%1的位数太多，无法准确记下！").arg(box);
     const QString largest = moneytext_detail::largestText();
     return QStringLiteral("%1必须是-%2到%2之间的数字！").arg(box, largest);
+}
+
+QString PlainNumberText(double value)
+{
+    const QString general = Text::generalNumber(value);
+    const qsizetype e = general.indexOf(u'e');
+    if (e < 0)
+        return general;
+    const bool negative = general.startsWith(u'-');
+    const QString mantissa = general.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const qsizetype dot = mantissa.indexOf(u'.');
+    const QString digits = QString(mantissa).remove(u'.');
+    const qsizetype point = (dot < 0 ? mantissa.size() : dot) + general.mid(e + 1).toInt();
+    QString plain;
+    if (point <= 0)
+        plain = QStringLiteral("0.") + QString(-point, u'0') + digits;
+    else if (point >= digits.size())
+        plain = digits + QString(point - digits.size(), u'0');
+    else
+        plain = digits.left(point) + u'.' + digits.mid(point);
+    return negative ? u'-' + plain : plain;
+}
+
+QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber)
+{
+    if (typed.ok())
+        return QString();
+    return typed.unheld() ? MoneyBoxRefusal(box, typed.fault) : notANumber;
+}
+
+MoneyFigure MoneyFigure::of(double amount)
+{
+    using namespace moneytext_detail;
+    MoneyFigure figure;
+    if (!std::isfinite(amount) || std::fabs(amount) > FigureReach) {
+        figure.m_beyondReach = true;
+        return figure;
+    }
+    // The decimal text of the stored double is exact; its digits are the figure.
+    const QString text = QString::number(Db::ToCurrency(amount), 'f', 4);
+    for (const QChar c : text) {
+        if (c.isDigit())
+            figure.m_units = figure.m_units * 10 + c.digitValue();
+    }
+    if (text.startsWith(u'-'))
+        figure.m_units = -figure.m_units;
+    return figure;
+}
+
+MoneyFigure MoneyFigure::operator+(const MoneyFigure &other) const
+{
+    using namespace moneytext_detail;
+    MoneyFigure sum;
+    sum.m_units = m_units + other.m_units;
+    sum.m_beyondReach =
+        m_beyondReach || other.m_beyondReach || absolute(sum.m_units) > FigureReachUnits;
+    if (sum.m_beyondReach)
+        sum.m_units = 0;
+    return sum;
+}
+
+MoneyFigure MoneyFigure::operator-(const MoneyFigure &other) const
+{
+    MoneyFigure negated = other;
+    negated.m_units = -other.m_units;
+    return *this + negated;
+}
+
+MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
+{
+    using namespace moneytext_detail;
+    MoneyFigure product;
+    if (m_beyondReach || other.m_beyondReach) {
+        product.m_beyondReach = true;
+        return product;
+    }
+    // A product beyond reach is known before it is worked out, which might overflow.
+    if (m_units != 0 &&
+        absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units)) {
+        product.m_beyondReach = true;
+        return product;
+    }
+    const __int128 scaled = m_units * other.m_units;
+    // Floor division, then the remainder decides; a half goes to the even neighbour.
+    __int128 quotient = scaled / UnitsPerAmount;
+    __int128 remainder = scaled % UnitsPerAmount;
+    if (remainder < 0) {
+        remainder += UnitsPerAmount;
+        quotient -= 1;
+    }
+    if (remainder * 2 > UnitsPerAmount || (remainder * 2 == UnitsPerAmount && (quotient & 1) != 0))
+        quotient += 1;
+    product.m_units = quotient;
+    product.m_beyondReach = absolute(quotient) > FigureReachUnits;
+    if (product.m_beyondReach)
+        product.m_units = 0;
+    return product;
+}
+
+MoneyTextFault MoneyFigure::fault() const
+{
+    if (m_beyondReach)
+        return MoneyTextFault::BeyondRange;
+    switch (Db::CurrencyTotal::fromTenThousandths(m_units).fit()) {
+    case Db::CurrencyTotal::Fit::Kept:
+        return MoneyTextFault::None;
+    case Db::CurrencyTotal::Fit::BeyondRange:
+        return MoneyTextFault::BeyondRange;
+    case Db::CurrencyTotal::Fit::TooManyDigits:
+        break;
+    }
+    return MoneyTextFault::TooManyDigits;
+}
+
+double MoneyFigure::value() const
+{
+    if (m_beyondReach)
+        return std::numeric_limits<double>::quiet_NaN();
+    return Db::ToCurrency(Db::CurrencyTotal::fromTenThousandths(m_units).amount());
+}
+
+double MoneyFigure::checkedValue() const
+{
+    if (!kept())
+        moneytext_detail::throwUnkept(*this);
+    return value();
+}
+
+QString MoneyFigure::text() const
+{
+    return m_beyondReach ? QString() : Db::CurrencyTotal::fromTenThousandths(m_units).text();
+}
+
+QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure)
+{
+    const QString shown =
+        figure.text().isEmpty() ? QString() : QStringLiteral("（%1）").arg(figure.text());
+    const QString what = QStringLiteral("由%1算出的%2%3").arg(box, figureName, shown);
+    if (figure.fault() == MoneyTextFault::TooManyDigits)
+        return what + QStringLiteral("位数太多，无法准确记下！");
+    return what +
+           QStringLiteral("超出了可记的范围（-%1到%1）！").arg(moneytext_detail::largestText());
 }

@@ -51,3 +51,59 @@ bool ParseMoneyText(const QString &text, double *value = nullptr);
 // "其它费用必须是-922337203685477到922337203685477之间的数字！", or for an amount with more digits
 // than are kept, "其它费用的位数太多，无法准确记下！".
 QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault = MoneyTextFault::BeyondRange);
+
+// The refusal of a box that has a message of its own for a text that is no number
+// ("应收邮资应该为数字！"): that message for an empty text or one that is no number, and for a
+// number no amount holds MoneyBoxRefusal naming `box`, which says what is wrong with it. Empty
+// for an amount.
+QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber);
+
+// A number as a figure on screen: the shortest decimal text at 15 significant digits
+// (Text::generalNumber), in plain decimals however large or small the number is:
+// 999999998000000000 and 0.00000000001, never 9.99999998e+17 or 1e-11.
+QString PlainNumberText(double value);
+
+// An amount worked out from amounts (a sum, a difference, a product of two), held exactly: a
+// whole number of ten-thousandths, as a currency column counts them (whether a column keeps it,
+// and its text, as Db::CurrencyTotal decides for a column's sum). A figure made from amounts
+// each kept exactly need not be kept itself: above some hundred thousand million a double no
+// longer tells one cent from the next, so 922337203685477 less 218.92 has cents no stored value
+// keeps. fault() says so before anything is written, and text() shows the figure as it is.
+class MoneyFigure
+{
+public:
+    MoneyFigure() = default;
+    // An amount as a currency column keeps it, rounded to ten-thousandths as ToCurrency does. A
+    // value no amount comes near (not finite, or beyond 10^20) is a figure beyond every range.
+    static MoneyFigure of(double amount);
+
+    MoneyFigure operator+(const MoneyFigure &other) const;
+    MoneyFigure operator-(const MoneyFigure &other) const;
+    // The product of two currency values, rounded to the nearest ten-thousandth, a half to the
+    // even neighbour.
+    MoneyFigure times(const MoneyFigure &other) const;
+
+    // None when a currency column keeps the figure as it is; BeyondRange beyond
+    // ±Db::LargestCurrencyAmount; TooManyDigits when the stored value would be another figure.
+    MoneyTextFault fault() const;
+    bool kept() const { return fault() == MoneyTextFault::None; }
+    // The value a currency column stores for the figure (not a number beyond every range).
+    double value() const;
+    // value() of a kept figure; any other throws std::domain_error with a text for the user, so
+    // that a posting never stores another figure, whatever its caller checked before.
+    double checkedValue() const;
+    // The figure in plain decimals without trailing zeros, never in exponent form: "105.5",
+    // "922337203685258.08", "-3", "0". Empty for a figure beyond every range.
+    QString text() const;
+
+    bool operator==(const MoneyFigure &other) const = default;
+
+private:
+    __int128 m_units = 0; // ten-thousandths
+    bool m_beyondReach = false;
+};
+
+// The refusal of a figure worked out from what `box` holds, naming both:
+// "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！", or for a figure beyond the
+// range "由实际结算算出的利润（…）超出了可记的范围（-922337203685477到922337203685477）！".
+QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure);

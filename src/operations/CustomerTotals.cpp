@@ -67,6 +67,16 @@ std::optional<QSqlRecord> customerRow(const QString &customerId)
     return rows.first();
 }
 
+// A running total of the customer moved by `change`, worked out exactly; refused when its
+// column cannot keep it.
+double keptTotal(const QString &customerId, const QString &total, double stored, double change)
+{
+    const MoneyFigure figure = MoneyFigure::of(stored) + MoneyFigure::of(change);
+    if (!figure.kept())
+        throw CustomerTotalRefused(customerId, total, figure);
+    return figure.value();
+}
+
 double tradeProfit(const QString &tradeKey)
 {
     const std::optional<QSqlRecord> order = ReadOrderColumns(tradeKey, {QStringLiteral("profit")});
@@ -87,7 +97,11 @@ void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &custo
     const QSqlRecord &c = *customer;
 
     const double points = tradePoints(*settings, tradeKey, valueIncludePostage, goodsValue) * sign;
-    const double score = Db::ToCurrency(c.value(QStringLiteral("score")).toDouble() + points);
+    const auto moved = [&](const char *column, const QString &total, double change) {
+        return keptTotal(customerId, total, c.value(QString::fromLatin1(column)).toDouble(),
+                         change);
+    };
+    const double score = moved("score", QStringLiteral("消费积分"), points);
     QString grade = c.value(QStringLiteral("memberGrade")).toString();
     if (settings->bScore)
         grade = GetGradeForPoints(grade, int(std::trunc(score)));
@@ -95,12 +109,12 @@ void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &custo
     CustomerValues totals;
     totals.score = CustomerAmount(score);
     totals.amount =
-        CustomerAmount(c.value(QStringLiteral("amount")).toDouble() + sign * goodsValue);
+        CustomerAmount(moved("amount", QStringLiteral("累计交易额"), sign * goodsValue));
     totals.Profit =
-        CustomerAmount(c.value(QStringLiteral("profit")).toDouble() + sign * tradeProfit(tradeKey));
+        CustomerAmount(moved("profit", QStringLiteral("累计毛利"), sign * tradeProfit(tradeKey)));
     totals.memberGrade = grade;
-    totals.amount_include_ship = CustomerAmount(
-        c.value(QStringLiteral("amount_include_ship")).toDouble() + sign * valueIncludePostage);
+    totals.amount_include_ship = CustomerAmount(moved(
+        "amount_include_ship", QStringLiteral("累计交易额(含邮资)"), sign * valueIncludePostage));
     totals.times = c.value(QStringLiteral("times")).toInt() + sign;
     if (sign > 0)
         totals.LastTradeDate = Clock::dateText(Clock::today());
@@ -135,6 +149,44 @@ int preDepositCovers(const QString &customerId, double amount)
 }
 
 } // namespace customertotals_detail
+
+namespace customertotals_detail {
+
+// "客户“buyer”的累计交易额将成为…，超出了可记的范围（-…到…）".
+QString refusedTotal(const QString &customerId, const QString &total, const MoneyFigure &figure)
+{
+    const QString wrong =
+        figure.fault() == MoneyTextFault::TooManyDigits
+            ? QStringLiteral("位数太多，无法准确记下")
+            : QStringLiteral("超出了可记的范围（-%1到%1）").arg(qint64(Db::LargestCurrencyAmount));
+    const QString becomes = figure.text().isEmpty()
+                                ? QStringLiteral("将")
+                                : QStringLiteral("将成为%1，").arg(figure.text());
+    return QStringLiteral("客户“%1”的%2").arg(customerId, total) + becomes + wrong;
+}
+
+} // namespace customertotals_detail
+
+CustomerTotalRefused::CustomerTotalRefused(const QString &customerId, const QString &total,
+                                           const MoneyFigure &figure)
+    : std::domain_error(
+          (customertotals_detail::refusedTotal(customerId, total, figure) + QStringLiteral("！"))
+              .toStdString())
+    , customerId(customerId)
+    , total(total)
+    , figure(figure)
+{}
+
+QString CustomerTotalRefused::refusalOf(const QString &box) const
+{
+    return customertotals_detail::refusedTotal(customerId, total, figure) +
+           QStringLiteral("，%1不能记入！").arg(box);
+}
+
+MoneyFigure LineProfit(double total, double count, double unitCost)
+{
+    return MoneyFigure::of(total) - MoneyFigure::of(count).times(MoneyFigure::of(unitCost));
+}
 
 QString GetGradeForPoints(const QString &currentGrade, int points)
 {
@@ -182,13 +234,13 @@ void SettleTrade(const QString &tradeKey, const QString &customerName, const QSt
     AddTradeToCustomer(tradeKey, customerId, valueIncludePostage, goodsValue, text);
     for (const QSqlRecord &line : lines) {
         const QString goodsNo = line.value(QStringLiteral("GoodsNO")).toString();
-        const double unitCost =
-            Db::ToCurrency(line.value(QStringLiteral("bFitGoods")).toInt() ? GetKitCost(goodsNo)
-                                                                           : GetUnitCost(goodsNo));
-        const double cost =
-            Db::ToCurrency(line.value(QStringLiteral("Count")).toDouble() * unitCost);
-        const double profit = Db::ToCurrency(line.value(QStringLiteral("Total")).toDouble() - cost);
-        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit);
+        const double unitCost = line.value(QStringLiteral("bFitGoods")).toInt()
+                                    ? GetKitCost(goodsNo)
+                                    : GetUnitCost(goodsNo);
+        const MoneyFigure profit =
+            LineProfit(line.value(QStringLiteral("Total")).toDouble(),
+                       line.value(QStringLiteral("Count")).toDouble(), unitCost);
+        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit.checkedValue());
     }
     tx.commit();
 }
@@ -263,7 +315,8 @@ std::optional<double> BookPreDepositMovement(const QString &customerId, const QS
         tx.commit();
         return std::nullopt;
     }
-    const double remaining = Db::ToCurrency(customer->value(1).toDouble() + change);
+    const double remaining = customertotals_detail::keptTotal(
+        customerId, QStringLiteral("预存余额"), customer->value(1).toDouble(), change);
     CustomerValues balance;
     balance.preDeposit = CustomerAmount(remaining);
     UpdateCustomer(customer->value(0).toLongLong(), balance);

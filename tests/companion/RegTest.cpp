@@ -281,6 +281,33 @@ TEST_F(RegTest, PostageMustBeANumberAndTheOtherFeeTakesDigitsAndOnePoint)
     EXPECT_EQ(window->suiEdit12->text(), "12.34");
 }
 
+// 合计应收 follows the postage as it is typed: a number no amount holds leaves no total, never
+// one in exponent form, and emptying the box or typing "n" after it leaves no earlier figure.
+TEST_F(RegTest, TheReceivableFollowsThePostageWithoutAnExponentOrAnEarlierFigure)
+{
+    auto window = open();
+    window->suiEdit7->setText("10.01");
+    const auto after = [&](const QStringList &typed) {
+        for (const QString &text : typed) {
+            window->Edit18->lineEdit()->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(window->Edit18->lineEdit(), Qt::Key_Delete);
+            else
+                hostile::paste(window->Edit18, text);
+        }
+        return window->suiEdit2->text();
+    };
+    for (const QString &text :
+         {"1e308", "-1e308", "1.7976931348623157e308", "1e20", "NaN", "inf"}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(after({"5"}), "15.01");
+        EXPECT_EQ(after({text}), "");
+        EXPECT_EQ(after({text, ""}), "10.01");
+        EXPECT_EQ(after({text, "n"}), "");
+    }
+    EXPECT_EQ(after({"99999999999999"}), "100000000000009.01");
+}
+
 TEST_F(RegTest, RegisteringSavesThePageAndClosesTheWindowOrStaysOnAStop)
 {
     rows::goods("G1").stock(10).add();
@@ -555,9 +582,9 @@ TEST_F(RegTest, TheChecksShowTheirMessageAndTakeTheFocusWhereTheyStop)
     EXPECT_EQ(rows::countRows("zt_Customer"), 2);
 }
 
-// Each amount no currency holds is refused in the box it was pasted into, the window keeping
-// it and nothing written; the largest amounts are stored as typed (the companion's grid takes a
-// price of any length).
+// Each amount no currency holds is refused in the box it was pasted into, naming the box and
+// the range, the window keeping it and nothing written; the largest amounts are stored as typed
+// (the companion's grid takes a price of any length).
 TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
 {
     rows::goods("G0").name("赠品").stock(1000).add();
@@ -585,6 +612,9 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
         window->Edit7->setText("张三");
         window->Edit18->setText("0");
     };
+    const auto beyond = [](const QString &box) {
+        return box + "必须是-922337203685477到922337203685477之间的数字！";
+    };
     const auto pasteIntoCell = [&](int column, const QString &text) {
         window->StringGrid1->selectCell(1, column);
         hostile::paste(window->StringGrid1->InplaceEditor, text);
@@ -598,7 +628,7 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
         QString goods;
         std::function<void(const QString &)> put;
         std::function<QString()> shown;
-        QString message;
+        QString message; // how the refusal names the box
         std::function<QWidget *()> focus;
         QStringList orderColumns; // storing the amount typed
         QStringList lineColumns;
@@ -608,7 +638,7 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
          "G0",
          [&](const QString &text) { hostile::paste(window->Edit18, text); },
          [&] { return window->Edit18->currentText(); },
-         "应收邮资应该为数字！",
+         "应收邮资",
          [&]() -> QWidget * { return window->Edit18; },
          {"PostFee", "TradeValue"},
          {}},
@@ -616,7 +646,7 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
          "G1",
          [&](const QString &text) { window->suiEdit2->setText(text); },
          [&] { return window->suiEdit2->text(); },
-         "应收款必须为数字！",
+         "合计应收",
          [&]() -> QWidget * { return window->suiEdit2; },
          {},
          {}},
@@ -624,7 +654,7 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
          "G1",
          [&](const QString &text) { pasteIntoCell(Grid::PriceColumn, text); },
          cell(Grid::PriceColumn),
-         "第【1】行货品的单价必须为数字！",
+         "第【1】行货品的单价",
          nullptr,
          {"Total", "TradeValue"},
          {"Price", "Total"}},
@@ -632,7 +662,7 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
          "G1",
          [&](const QString &text) { pasteIntoCell(Grid::TotalColumn, text); },
          cell(Grid::TotalColumn),
-         "第【1】行货品的金额必须为数字！",
+         "第【1】行货品的金额",
          nullptr,
          {"Total", "TradeValue"},
          {"Total"}},
@@ -644,15 +674,15 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
             fill(box.goods);
             box.put(text);
             if (name == "金额" && box.shown() != text) {
-                // No number at all: the grid takes it back as it is typed, as it always did.
-                EXPECT_EQ(folder.dialogs().lastText(), "该项目应该为数字！");
+                // Not finite: the grid takes it back as it is typed, as it always did.
+                EXPECT_EQ(folder.dialogs().lastText(), beyond("该项目"));
                 EXPECT_EQ(box.shown(), "0");
                 continue;
             }
             folder.dialogs().clear();
             const QString before = written();
             QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
-            EXPECT_EQ(folder.dialogs().lastText(), box.message);
+            EXPECT_EQ(folder.dialogs().lastText(), beyond(box.message));
             EXPECT_EQ(written(), before);
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(box.shown(), text);

@@ -110,4 +110,85 @@ TEST(MoneyTextTest, AWriteRefusesWhatNoCurrencyColumnHolds)
     }
 }
 
+// Figures worked out from amounts are exact, and say whether a currency column keeps them: a
+// difference of two kept amounts may have cents no stored double holds.
+TEST(MoneyTextTest, FiguresAreWorkedOutExactlyAndKnowWhetherAColumnKeepsThem)
+{
+    const auto of = MoneyFigure::of;
+    const struct
+    {
+        const char *name;
+        MoneyFigure figure;
+        const char *text;
+        Fault fault;
+    } cases[] = {
+        {"sum", of(100) + of(5.5), "105.5", Fault::None},
+        {"cents", of(0.1) + of(0.2), "0.3", Fault::None},
+        {"difference", of(-0.01) - of(0.02), "-0.03", Fault::None},
+        {"product", of(3).times(of(19.9)), "59.7", Fault::None},
+        {"half to even up", of(1.2345).times(of(1.5)), "1.8518", Fault::None},
+        {"half to even down", of(0.0001).times(of(0.5)), "0", Fault::None},
+        {"largest", of(922337203685477) - of(0), "922337203685477", Fault::None},
+        {"lost cents", of(922337203685477) - of(218.92), "922337203685258.08",
+         Fault::TooManyDigits},
+        {"lost cents below", of(-922337203685477) + of(0.01), "-922337203685476.99",
+         Fault::TooManyDigits},
+        {"one beyond", of(922337203685477) + of(1), "922337203685478", Fault::BeyondRange},
+        {"twice the largest", of(922337203685477) + of(922337203685477), "1844674407370954",
+         Fault::BeyondRange},
+        {"large product", of(999999999).times(of(999999999)), "999999998000000001",
+         Fault::BeyondRange},
+        {"out of reach", of(1e308) + of(1), "", Fault::BeyondRange},
+        {"product out of reach", of(1e19).times(of(1e19)), "", Fault::BeyondRange},
+        {"not a number", of(std::numeric_limits<double>::quiet_NaN()), "", Fault::BeyondRange},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.figure.text(), c.text) << c.name;
+        EXPECT_EQ(c.figure.fault(), c.fault) << c.name;
+        if (c.fault == Fault::None) {
+            EXPECT_EQ(c.figure.checkedValue(), QString::fromLatin1(c.text).toDouble()) << c.name;
+            EXPECT_EQ(MoneyFigure::of(c.figure.value()), c.figure) << c.name;
+        } else {
+            EXPECT_THROW(c.figure.checkedValue(), std::domain_error) << c.name;
+        }
+    }
+}
+
+// A figure on screen keeps fifteen significant digits but never takes the exponent form.
+TEST(MoneyTextTest, PlainNumbersHaveNoExponent)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {12.5, "12.5"},
+        {999999999.0 * 999999999.0, "999999998000000000"},
+        {-1.5e20, "-150000000000000000000"},
+        {1e-11, "0.00000000001"},
+        {-1.25e-7, "-0.000000125"},
+        {1.2345678901234567e16, "12345678901234600"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlainNumberText(c.value), c.text) << c.text;
+}
+
+TEST(MoneyTextTest, AFigureRefusalNamesTheBoxAndTheFigure)
+{
+    const MoneyFigure profit = MoneyFigure::of(922337203685477) - MoneyFigure::of(218.92);
+    EXPECT_EQ(FigureRefusal("实际结算", "利润", profit),
+              "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！");
+    EXPECT_EQ(FigureRefusal("实际结算", "利润", profit + MoneyFigure::of(1000)),
+              "由实际结算算出的利润（922337203686258.08）超出了可记的范围"
+              "（-922337203685477到922337203685477）！");
+    EXPECT_EQ(FigureRefusal("数量", "金额", MoneyFigure::of(1e300)),
+              "由数量算出的金额超出了可记的范围（-922337203685477到922337203685477）！");
+    try {
+        profit.checkedValue();
+    } catch (const std::domain_error &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "金额922337203685258.08的位数太多，无法准确记下！");
+    }
+}
+
 } // namespace moneytexttest

@@ -301,12 +301,7 @@ void TForm_addinfo::suiEdit14Change()
         return;
     }
     // The lines are shown in part: the goods total stays as stored.
-    double goods = 0;
-    double postage = 0;
-    const QString postageText = suiEdit14->text();
-    if (Text::parseNumber(suiEdit13->text(), &goods) &&
-        (postageText.isEmpty() || Text::parseNumber(postageText, &postage)))
-        suiEdit15->setText(Text::generalNumber(goods + postage));
+    suiEdit15->setText(OrderGoodsGridModel::ReceivableText(suiEdit13->text(), suiEdit14->text()));
 }
 
 OrderAmendment TForm_addinfo::amendment() const

@@ -12,6 +12,7 @@
 #include "operations/StockReservations.h"
 #include "operations/TradeLog.h"
 #include "order/registration/OrderCustomerRow.h"
+#include "order/registration/OrderLineWriting.h"
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -28,6 +29,8 @@ namespace cashsaleposting_detail {
 const QString ConfirmTitle = QStringLiteral("请确认");
 const QString ReceiptName = QStringLiteral("现款销售单");
 const QString StockOutReason = QStringLiteral("现款销售");
+const QString DueBox = QStringLiteral("合计应收");
+const QString ReceivedBox = QStringLiteral("实际结算");
 
 SaleCheckResult stopAt(const QString &message, SaleField focus = SaleField::None)
 {
@@ -142,9 +145,84 @@ void writeSaleCustomer(const SaleDraft &draft)
     WriteOrderCustomer(Text::trim(draft.nickname), values, Text::trim(draft.memberGrade));
 }
 
+// One goods row the sale writes (a bundle line writes one for each part) with the figures it
+// stores: its count and amount, and the cost of the goods it issues.
+struct SoldRow
+{
+    const CheckedDraftLine *line = nullptr;
+    std::optional<BundlePart> part; // a part of the bundle of `line`
+    BundlePartFigures figures;      // count and total as stored
+    double unitCost = 0;
+    MoneyFigure cost() const { return figures.count.times(MoneyFigure::of(unitCost)); }
+    MoneyFigure profit() const
+    {
+        return LineProfit(figures.total.value(), figures.count.value(), unitCost);
+    }
+};
+
+// What the sale stores that it works out from its amounts, each figure exact: the goods rows,
+// the goods cost (the rows' costs added) and the order's profit, 实际结算 less the goods cost
+// and the other cost.
+struct SaleFigures
+{
+    QList<SoldRow> rows;
+    MoneyFigure goodsCost;
+    MoneyFigure profit;
+};
+
+SaleFigures saleFigures(const CheckedSaleDraft &checked)
+{
+    SaleFigures figures;
+    for (const CheckedDraftLine &line : checked.lines) {
+        const DraftLineNumbers &n = line.numbers;
+        if (!line.cells.bundle) {
+            figures.rows.append(
+                {&line, std::nullopt,
+                 BundlePartFigures{MoneyFigure::of(n.count), MoneyFigure::of(n.total)},
+                 GetUnitCost(line.cells.goodsNO)});
+            continue;
+        }
+        for (const BundlePart &part : bundleParts(line.cells.goodsNO))
+            figures.rows.append({&line, part,
+                                 BundlePartFiguresOf(part.count, part.price, n.count, n.dis),
+                                 GetUnitCost(part.goodsNO)});
+    }
+    for (const SoldRow &row : figures.rows)
+        figures.goodsCost = figures.goodsCost + row.cost();
+    figures.profit = MoneyFigure::of(checked.amounts.received) - figures.goodsCost -
+                     MoneyFigure::of(checked.amounts.otherCost);
+    return figures;
+}
+
+// The refusal of the first figure no currency column keeps, naming the box it is worked out
+// from; none when the sale can store every one as it is.
+std::optional<QString> figuresRefusal(const SaleFigures &figures, SaleField *focus)
+{
+    if (!figures.goodsCost.kept())
+        return FigureRefusal(QStringLiteral("各行货品的数量"), QStringLiteral("货品成本"),
+                             figures.goodsCost);
+    if (!figures.profit.kept()) {
+        *focus = SaleField::Received;
+        return FigureRefusal(ReceivedBox, QStringLiteral("利润"), figures.profit);
+    }
+    for (const SoldRow &row : figures.rows) {
+        const int at = row.line->cells.row;
+        if (row.part) {
+            if (std::optional<QString> part = BundlePartRefusal(at, row.part->goodsNO, row.figures))
+                return part;
+        }
+        const QString line = QStringLiteral("第【%1】行货品的").arg(at);
+        if (!row.cost().kept())
+            return FigureRefusal(line + QStringLiteral("数量"), QStringLiteral("成本"), row.cost());
+        if (!row.profit().kept())
+            return FigureRefusal(line + QStringLiteral("金额"), QStringLiteral("利润"),
+                                 row.profit());
+    }
+    return std::nullopt;
+}
+
 struct SoldLines
 {
-    double goodsCost = 0;
     double lastDis = 1; // 折扣 of the last line, the order's PriceDis
     QList<GoodsListEntry> summary;
 };
@@ -158,17 +236,20 @@ void insertSaleLine(const QString &tradeId, int recNo, const Db::Named &columns)
     AddOrderLine(tradeId, recNo, all);
 }
 
-SoldLines sellLines(const CheckedSaleDraft &checked, const QString &tradeId, const QString &billKey)
+SoldLines sellLines(const CheckedSaleDraft &checked, const SaleFigures &figures,
+                    const QString &tradeId, const QString &billKey)
 {
     SoldLines sold;
+    for (const CheckedDraftLine &sale : checked.lines) {
+        sold.lastDis = sale.numbers.dis;
+        sold.summary.append(GoodsListEntry(sale.cells.name, sale.numbers.count));
+    }
     int recNo = 1;
     const QString orderRemark = Text::trim(checked.draft.remark);
-    for (const CheckedDraftLine &sale : checked.lines) {
-        const SaleDraftLine &line = sale.cells;
-        const DraftLineNumbers &n = sale.numbers;
-        sold.lastDis = n.dis;
-        sold.summary.append(GoodsListEntry(line.name, n.count));
-        if (!line.bundle) {
+    for (const SoldRow &row : figures.rows) {
+        const SaleDraftLine &line = row.line->cells;
+        const DraftLineNumbers &n = row.line->numbers;
+        if (!row.part) {
             const QString place = LookupStockPlace(line.goodsNO);
             insertSaleLine(tradeId, recNo++,
                            {{QStringLiteral("GoodsNO"), line.goodsNO},
@@ -184,31 +265,27 @@ SoldLines sellLines(const CheckedSaleDraft &checked, const QString &tradeId, con
             AddStockOutLine(billKey, line.goodsNO, line.name, line.spec, line.unit, n.count,
                             n.price, place, line.remark);
             PostStockOut(line.goodsNO, line.spec, n.count);
-            sold.goodsCost += GetUnitCost(line.goodsNO) * n.count;
             continue;
         }
         // A bundle is sold as its parts: a goods row, a bill line and a stock decrease each.
-        for (const BundlePart &part : bundleParts(line.goodsNO)) {
-            const double count = CurrencyProduct(part.count, n.count);
-            const QString place = LookupStockPlace(part.goodsNO);
-            insertSaleLine(tradeId, recNo++,
-                           {{QStringLiteral("GoodsNO"), part.goodsNO},
-                            {QStringLiteral("GoodsName"), part.name},
-                            {QStringLiteral("Stock_Place"), place},
-                            {QStringLiteral("Spec"), part.spec},
-                            {QStringLiteral("Unit"), part.unit},
-                            {QStringLiteral("Price"), Db::ToCurrency(part.price)},
-                            {QStringLiteral("Count"), count},
-                            {QStringLiteral("Dis"), Db::ToCurrency(n.dis)},
-                            {QStringLiteral("Total"),
-                             CurrencyProduct(CurrencyProduct(count, part.price), n.dis)},
-                            {QStringLiteral("TradeNO"), QString()},
-                            {QStringLiteral("Remark"), orderRemark}});
-            AddStockOutLine(billKey, part.goodsNO, part.name, part.spec, part.unit, count,
-                            part.price, place, QString());
-            PostStockOut(part.goodsNO, part.spec, count);
-            sold.goodsCost += GetUnitCost(part.goodsNO) * count;
-        }
+        const BundlePart &part = *row.part;
+        const double count = row.figures.count.checkedValue();
+        const QString place = LookupStockPlace(part.goodsNO);
+        insertSaleLine(tradeId, recNo++,
+                       {{QStringLiteral("GoodsNO"), part.goodsNO},
+                        {QStringLiteral("GoodsName"), part.name},
+                        {QStringLiteral("Stock_Place"), place},
+                        {QStringLiteral("Spec"), part.spec},
+                        {QStringLiteral("Unit"), part.unit},
+                        {QStringLiteral("Price"), Db::ToCurrency(part.price)},
+                        {QStringLiteral("Count"), count},
+                        {QStringLiteral("Dis"), Db::ToCurrency(n.dis)},
+                        {QStringLiteral("Total"), row.figures.total.checkedValue()},
+                        {QStringLiteral("TradeNO"), QString()},
+                        {QStringLiteral("Remark"), orderRemark}});
+        AddStockOutLine(billKey, part.goodsNO, part.name, part.spec, part.unit, count, part.price,
+                        place, QString());
+        PostStockOut(part.goodsNO, part.spec, count);
     }
     return sold;
 }
@@ -230,10 +307,17 @@ SaleCheckResult CheckSettlement(const SaleDraft &draft, const AskUser &ask)
     SaleAmounts amounts;
     if (const std::optional<QString> line = LineNumberBeyondRange(draft.lines))
         return stopAt(*line);
-    if (!ParseMoneyText(due, &amounts.due))
-        return stopAt(QStringLiteral("应收款应该为数字！"), SaleField::Due);
-    if (!ParseMoneyText(received, &amounts.received))
-        return stopAt(QStringLiteral("实收款应该为数字！"), SaleField::Received);
+    const TypedMoney dueAmount = ReadTypedMoney(due);
+    if (!dueAmount.ok())
+        return stopAt(AmountBoxRefusal(dueAmount, DueBox, QStringLiteral("应收款应该为数字！")),
+                      SaleField::Due);
+    amounts.due = dueAmount.value;
+    const TypedMoney receivedAmount = ReadTypedMoney(received);
+    if (!receivedAmount.ok())
+        return stopAt(
+            AmountBoxRefusal(receivedAmount, ReceivedBox, QStringLiteral("实收款应该为数字！")),
+            SaleField::Received);
+    amounts.received = receivedAmount.value;
     // No cost is none; any other text is stored as typed or refused, never taken for 0.
     const TypedMoney otherCost = ReadTypedMoney(draft.otherCost);
     if (!otherCost.ok() && otherCost.fault != MoneyTextFault::Empty)
@@ -323,9 +407,10 @@ PostedSale WriteCashSale(const CheckedSaleDraft &checked)
         writeSaleCustomer(draft);
     sale.tradeId = CashSaleTradeId();
 
+    const SaleFigures figures = saleFigures(checked);
     const QString billKey = AddStockOutBill(sale.tradeNo, sale.tradeId, StockOutReason,
                                             name + QLatin1Char('(') + nickname + QLatin1Char(')'));
-    const SoldLines sold = sellLines(checked, sale.tradeId, billKey);
+    const SoldLines sold = sellLines(checked, figures, sale.tradeId, billKey);
     const bool later = collectedLater(chargeType);
     AddOrderRow(
         {{QStringLiteral("Shop"), Text::trim(draft.shop)},
@@ -340,7 +425,7 @@ PostedSale WriteCashSale(const CheckedSaleDraft &checked)
          {QStringLiteral("Adr"), Text::trim(draft.address)},
          {QStringLiteral("Zip"), Text::trim(draft.zip)},
          {QStringLiteral("phone"), Text::trim(draft.tel)},
-         {QStringLiteral("goodsCost"), Db::CheckedCurrency(sold.goodsCost)},
+         {QStringLiteral("goodsCost"), figures.goodsCost.checkedValue()},
          {QStringLiteral("Total"), Db::CheckedCurrency(due)},
          {QStringLiteral("TradeValue"), Db::CheckedCurrency(due)},
          {QStringLiteral("RcvTime"), draft.saleDate},
@@ -353,7 +438,7 @@ PostedSale WriteCashSale(const CheckedSaleDraft &checked)
          {QStringLiteral("bSnd"), 1},
          {QStringLiteral("Days"), 0},
          {QStringLiteral("regTime"), Clock::dateText(Clock::today())},
-         {QStringLiteral("Profit"), Db::CheckedCurrency(received - sold.goodsCost - otherCost)},
+         {QStringLiteral("Profit"), figures.profit.checkedValue()},
          {QStringLiteral("Remark"), Text::trim(draft.remark)},
          {QStringLiteral("drawbackValue"), 0},
          {QStringLiteral("bWarning_Cancel"), 0},
@@ -397,7 +482,24 @@ CashSaleResult PostCashSale(const SaleDraft &draft, const AskUser &ask)
         result.focus = SaleField::ChargeType;
         return result;
     }
-    result.sale = WriteCashSale({draft, *check.amounts, std::move(lines.lines)});
+    const CheckedSaleDraft checked{draft, *check.amounts, std::move(lines.lines)};
+    // The figures are worked out and the sale written under one write lock, so that the costs
+    // they read are the costs the sale books.
+    Db::Transaction transaction(MainConnStr);
+    if (const std::optional<QString> refusal =
+            figuresRefusal(saleFigures(checked), &result.focus)) {
+        result.messages << *refusal;
+        return result;
+    }
+    try {
+        result.sale = WriteCashSale(checked);
+    } catch (const CustomerTotalRefused &refused) {
+        // Rolled back with the transaction: nothing of the sale stays.
+        result.messages << refused.refusalOf(ReceivedBox);
+        result.focus = SaleField::Received;
+        return result;
+    }
+    transaction.commit();
     return result;
 }
 

@@ -106,8 +106,9 @@ struct PostedSale
     QString tradeId; // the order key
 };
 
-// Writes the checked sale in one transaction (see above). Throws on a database error,
-// leaving nothing written.
+// Writes the checked sale in one transaction (see above). Throws on a database error or a
+// figure no currency column keeps (std::domain_error, CustomerTotalRefused), leaving nothing
+// written.
 PostedSale WriteCashSale(const CheckedSaleDraft &checked);
 
 struct CashSaleResult
@@ -120,7 +121,13 @@ struct CashSaleResult
 };
 
 // CheckSettlement, CheckLineStock, "结算方式不能为空！" for a sale of nothing without a
-// settlement type, then WriteCashSale. The success message is the caller's.
+// settlement type, then WriteCashSale. Before it writes, every figure the sale works out from
+// its amounts (the goods cost, the profit, each goods row's count, amount and profit) must be
+// one a currency column keeps with its cents, or the sale is refused naming the box it comes
+// from ("由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！"); a running total of
+// the customer the sale would take beyond what its column keeps refuses it naming the customer
+// and 实际结算, nothing of the sale written (CustomerTotalRefused). The success message is the
+// caller's.
 CashSaleResult PostCashSale(const SaleDraft &draft, const AskUser &ask);
 
 // The receipt's data: D4 the order with its customer (V_TradeCustomer), D5 its goods lines in

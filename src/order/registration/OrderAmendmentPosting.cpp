@@ -29,13 +29,14 @@ QString textOf(const QSqlRecord &row, const char *column)
     return row.value(QString::fromLatin1(column)).toString();
 }
 
-// A number column as the dialog shows it: the shortest decimal form, empty for no value.
+// A number column as the dialog shows it: the stored amount whole, in plain decimals without
+// trailing zeros, so that saving the text stores the amount it came from; empty for no value.
 QString numberTextOf(const QSqlRecord &row, const char *column)
 {
     const QVariant value = row.value(QString::fromLatin1(column));
     if (value.isNull() || value.toString().isEmpty())
         return QString();
-    return Text::generalNumber(value.toDouble());
+    return MoneyFigure::of(value.toDouble()).text();
 }
 
 QString markOf(const QSqlRecord &row, const char *column)
@@ -53,11 +54,15 @@ QVariant amountOf(const QString &text)
     return Db::ToCurrency(CheckedCellNumber(trimmed));
 }
 
-// An amount field as every box of money reads it; empty passes and stores no value.
-bool isAmount(const QString &text)
+// The refusal of an amount field as every box of money reads it: empty passes and stores no
+// value, a text that is no number gets the field's `message`, a number no amount holds is told
+// what is wrong with it, naming the field by `box`.
+QString amountFault(const QString &text, const QString &box, const QString &message)
 {
     const TypedMoney typed = ReadTypedMoney(text);
-    return typed.ok() || typed.fault == MoneyTextFault::Empty;
+    if (typed.fault == MoneyTextFault::Empty)
+        return QString();
+    return AmountBoxRefusal(typed, box, message);
 }
 
 // What releasing the stored lines of one order frees of each goods, and the available stock
@@ -347,19 +352,28 @@ AmendmentCheck CheckOrderAmendment(const OrderAmendment &amendment)
             check.fault = AmendmentFault{*lines.fault, AmendmentField::None};
             return check;
         }
+        if (const std::optional<QString> part = BundleLinesRefusal(lines.lines)) {
+            check.fault = AmendmentFault{*part, AmendmentField::None};
+            return check;
+        }
         check.lines = std::move(lines.lines);
     }
     if (amendment.orderChanged) {
         const AmendmentOrderFields &o = amendment.order;
-        const QList<std::tuple<QString, QString, AmendmentField>> amounts{
-            {o.discount, QStringLiteral("折扣无效！"), AmendmentField::Discount},
-            {o.goodsTotal, QStringLiteral("货款合计必须为数字！"), AmendmentField::GoodsTotal},
-            {o.postage, QStringLiteral("应收邮资应该为数字！"), AmendmentField::Postage},
-            {o.receivable, QStringLiteral("应收合计必须为数字！"), AmendmentField::Receivable},
+        const QList<std::tuple<QString, QString, QString, AmendmentField>> amounts{
+            {o.discount, QStringLiteral("折扣"), QStringLiteral("折扣无效！"),
+             AmendmentField::Discount},
+            {o.goodsTotal, QStringLiteral("货款合计"), QStringLiteral("货款合计必须为数字！"),
+             AmendmentField::GoodsTotal},
+            {o.postage, QStringLiteral("应收邮资"), QStringLiteral("应收邮资应该为数字！"),
+             AmendmentField::Postage},
+            {o.receivable, QStringLiteral("应收合计"), QStringLiteral("应收合计必须为数字！"),
+             AmendmentField::Receivable},
         };
-        for (const auto &[text, message, field] : amounts) {
-            if (!isAmount(text)) {
-                check.fault = AmendmentFault{message, field};
+        for (const auto &[text, box, message, field] : amounts) {
+            const QString fault = amountFault(text, box, message);
+            if (!fault.isEmpty()) {
+                check.fault = AmendmentFault{fault, field};
                 check.lines.clear();
                 return check;
             }

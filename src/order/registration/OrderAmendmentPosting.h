@@ -64,7 +64,7 @@ constexpr int AmendmentGridRows = 499;
 // What the dialog shows when it opens.
 struct OrderAmendmentRecord
 {
-    // nullopt: no such order. Remark is trimmed; amounts in their shortest decimal form,
+    // nullopt: no such order. Remark is trimmed; amounts whole in plain decimals,
     // empty for no value.
     std::optional<AmendmentOrderFields> order;
     QString customerId;
@@ -112,9 +112,10 @@ struct OrderAmendment
 // Every check of the blocks that will be written, before anything is: when the lines are
 // rewritten, row by row 数量 and 单价 as numeric texts and, with bRefuseCreateOrder, the
 // available stock (rows of one goods together, what this order's stored lines reserve counted
-// as free), then over all rows 数量, 折扣 and 金额 as numbers; when the order row is written,
-// its amount fields ("折扣无效！" for 折扣：; an empty amount passes). Reads only. Passed, the
-// used rows come back with their numbers when the lines are rewritten.
+// as free), then over all rows 数量, 折扣 and 金额 as numbers, and the parts of a bundle line
+// (BundleLinesRefusal); when the order row is written, its amount fields ("折扣无效！" for
+// 折扣：; an empty amount passes; a number no amount holds is told what is wrong with it).
+// Reads only. Passed, the used rows come back with their numbers when the lines are rewritten.
 struct AmendmentCheck
 {
     std::optional<AmendmentFault> fault;

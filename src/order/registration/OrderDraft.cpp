@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <tuple>
+
 namespace orderdraft_detail {
 
 // Every cell is written as currency, so each reads as an amount does. A 折扣 the grid works out
@@ -30,27 +32,54 @@ bool isUsed(const OrderDraftLine &line)
     return !line.goodsNO.isEmpty() || !line.name.isEmpty();
 }
 
+// The refusal of a cell holding a number no amount holds, saying what is wrong with it
+// ("第【1】行货品的金额必须是-922337203685477到922337203685477之间的数字！"); none for any other
+// text. A 折扣 with more digits than a currency keeps is taken for its size alone.
+std::optional<QString> unheldFault(int row, const QString &caption, const QString &text,
+                                   bool sizeOnly)
+{
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (!typed.unheld() || (sizeOnly && typed.fault == MoneyTextFault::TooManyDigits))
+        return std::nullopt;
+    return MoneyBoxRefusal(lineMessage(row, caption), typed.fault);
+}
+
+// A numeric text (IsNumericText) has at most this many characters.
+constexpr int NumericTextChars = 9;
+
 // 数量 and 单价 as numeric texts; with `converted` also as numbers, and 折扣 and 金额 too, which
-// then land in `numbers`.
+// then land in `numbers`. A text that is no number gets the message it always had; a number
+// is told what is wrong with it.
 std::optional<QString> cellFault(const OrderDraftLine &line, bool numericText, bool converted,
                                  DraftLineNumbers *numbers = nullptr)
 {
     DraftLineNumbers read;
-    const auto fails = [&](const QString &text, double *value) {
-        return (numericText && !IsNumericText(text)) || (converted && !isNumber(text, value));
+    const auto fault = [&](const QString &text, const QString &caption, double *value,
+                           bool checksText, bool sizeOnly = false) -> std::optional<QString> {
+        if (std::optional<QString> unheld = unheldFault(line.row, caption, text, sizeOnly))
+            return unheld;
+        if (checksText && !IsNumericText(text)) {
+            if (text.size() > NumericTextChars && ReadTypedMoney(text).ok())
+                return lineMessage(
+                    line.row, caption + QStringLiteral("不能超过%1个字符！").arg(NumericTextChars));
+            return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
+        }
+        if (converted && !isNumber(text, value, sizeOnly))
+            return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
+        return std::nullopt;
     };
-    if (fails(line.count, &read.count))
-        return lineMessage(line.row, QStringLiteral("数量必须为数字！"));
-    if (fails(line.price, &read.price))
-        return lineMessage(line.row, QStringLiteral("单价必须为数字！"));
+    if (auto count = fault(line.count, QStringLiteral("数量"), &read.count, numericText))
+        return count;
+    if (auto price = fault(line.price, QStringLiteral("单价"), &read.price, numericText))
+        return price;
     if (!converted)
         return std::nullopt;
     // 金额 before 折扣: a typed amount beyond the range gives the discount the grid derives
     // from it, and the refusal names the cell typed into.
-    if (!isNumber(line.total, &read.total))
-        return lineMessage(line.row, QStringLiteral("金额必须为数字！"));
-    if (!isNumber(line.dis, &read.dis, true))
-        return lineMessage(line.row, QStringLiteral("折扣必须为数字！"));
+    if (auto total = fault(line.total, QStringLiteral("金额"), &read.total, false))
+        return total;
+    if (auto dis = fault(line.dis, QStringLiteral("折扣"), &read.dis, false, true))
+        return dis;
     if (numbers)
         *numbers = read;
     return std::nullopt;
@@ -98,17 +127,15 @@ std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines)
     for (const OrderDraftLine &line : lines) {
         if (!isUsed(line))
             continue;
-        const QList<QPair<const QString *, QString>> cells{
-            {&line.count, QStringLiteral("数量")},
-            {&line.price, QStringLiteral("单价")},
-            {&line.total, QStringLiteral("金额")},
-            {&line.dis, QStringLiteral("折扣")},
+        const QList<std::tuple<const QString *, QString, bool>> cells{
+            {&line.count, QStringLiteral("数量"), false},
+            {&line.price, QStringLiteral("单价"), false},
+            {&line.total, QStringLiteral("金额"), false},
+            {&line.dis, QStringLiteral("折扣"), true},
         };
-        for (const auto &[text, caption] : cells) {
-            const TypedMoney typed = ReadTypedMoney(*text);
-            const bool sizeOnly = text == &line.dis;
-            if (typed.unheld() && !(sizeOnly && typed.fault == MoneyTextFault::TooManyDigits))
-                return lineMessage(line.row, caption + QStringLiteral("必须为数字！"));
+        for (const auto &[text, caption, sizeOnly] : cells) {
+            if (std::optional<QString> fault = unheldFault(line.row, caption, *text, sizeOnly))
+                return fault;
         }
     }
     return std::nullopt;

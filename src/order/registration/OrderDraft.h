@@ -124,9 +124,11 @@ enum class DraftLineRules {
 using AvailableStockLookup =
     std::function<double(bool bundle, const QString &goodsNO, const QString &spec)>;
 
-// The used rows as numbers, or the message of the first failing check
-// ("第【2】行货品的数量必须为数字！"). With bRefuseCreateOrder set, the rows of one goods share its
-// available stock as `available` gives it. Shows nothing and writes nothing.
+// The used rows as numbers, or the message of the first failing check: a text that is no number
+// "第【2】行货品的数量必须为数字！", a number no amount holds as LineNumberBeyondRange words it,
+// a number of more than nine characters where a numeric text is wanted
+// "第【2】行货品的单价不能超过9个字符！". With bRefuseCreateOrder set, the rows of one goods share
+// its available stock as `available` gives it. Shows nothing and writes nothing.
 struct CheckedDraftLines
 {
     std::optional<QString> fault;
@@ -136,8 +138,9 @@ CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineR
                                   const AvailableStockLookup &available);
 
 // The message of the first used row whose 数量, 单价, 金额 or 折扣 holds a number that no
-// amount holds (beyond the currency range, NaN, inf), as its line check words it
-// ("第【1】行货品的单价必须为数字！"). Such a number runs on into the amount and the totals the
-// window works out, so the checks ask this before the totals: the refusal names the cell typed
-// into, not a total that only follows it.
+// amount holds (beyond the currency range, NaN, inf, more digits than are kept), naming the cell
+// and what is wrong ("第【1】行货品的单价必须是-922337203685477到922337203685477之间的数字！").
+// Such a number runs on into the amount and the totals the window works out, so the checks ask
+// this before the totals: the refusal names the cell typed into, not a total that only follows
+// it.
 std::optional<QString> LineNumberBeyondRange(const QList<OrderDraftLine> &lines);

@@ -7,7 +7,6 @@
 #include "order/registration/TradeRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/text/TextUtil.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 #include "ui/SampleFit.h"
@@ -130,8 +129,6 @@ void OrderEntryForm::suiButton1Click()
 
 void OrderEntryForm::Edit18Change()
 {
-    if (Edit18->text() == QLatin1String("-"))
-        return;
     updateReceivable();
 }
 
@@ -379,23 +376,18 @@ void OrderEntryForm::setChargeTypeRed(bool red)
 
 bool OrderEntryForm::postageEnterAccepted()
 {
-    if (ParseMoneyText(Edit18->text()))
+    const TypedMoney postage = ReadTypedMoney(Edit18->text());
+    if (postage.ok())
         return true;
-    dialogs().message(QStringLiteral("邮资应该为数字！"));
+    dialogs().message(
+        AmountBoxRefusal(postage, QStringLiteral("应收邮资"), QStringLiteral("邮资应该为数字！")));
     Edit18->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
 void OrderEntryForm::updateReceivable()
 {
-    if (Edit18->text().isEmpty() || suiEdit7->text().isEmpty())
-        return;
-    double postage = 0;
-    double goods = 0;
-    if (!Text::parseNumber(Edit18->text(), &postage) ||
-        !Text::parseNumber(suiEdit7->text(), &goods))
-        return;
-    suiEdit2->setText(Text::generalNumber(goods + postage));
+    suiEdit2->setText(OrderGoodsGridModel::ReceivableText(suiEdit7->text(), Edit18->text()));
 }
 
 void OrderEntryForm::showOrderTime(const QString &time)

@@ -140,10 +140,12 @@ protected:
     bool registerShownDraft(
         const std::function<OrderRegistrationResult(const OrderDraft &, const AskUser &)>
             &registerDraft);
-    // Enter in 应收邮资: false, after "邮资应该为数字！" with the focus kept there, when its text
-    // is no number (the empty text included).
+    // Enter in 应收邮资: false, with the focus kept there, when its text is no amount: after
+    // "邮资应该为数字！" for a text that is no number (the empty text included), after a message
+    // saying what is wrong for a number no amount holds.
     bool postageEnterAccepted();
-    // 合计应收 := 货款合计 + 应收邮资 while both texts are numbers; otherwise it keeps its text.
+    // 合计应收 := 货款合计 + 应收邮资 (OrderGoodsGridModel::ReceivableText): empty, never an
+    // earlier figure, while either box holds no amount.
     void updateReceivable();
     // Puts `time` into 时间 as the time the window proposes: an order saved with it unchanged
     // takes the time it is saved, not the time the form was emptied.

@@ -41,7 +41,7 @@ std::optional<qint64> wholeNumber(const QString &text)
 
 QString numberText(double value)
 {
-    return Text::generalNumber(value);
+    return PlainNumberText(value);
 }
 
 StringGridCells::Shape shapeOf(const OrderGridTraits &traits)
@@ -154,19 +154,29 @@ void OrderGoodsGridModel::deriveDiscountOrZero(int row)
 
 void OrderGoodsGridModel::UpdateGoodsTotal()
 {
-    double sum = 0;
-    for (int row = 1; row <= lastRow(); ++row) {
-        const QString amount = cell(row, TotalColumn);
-        double value = 0;
-        if (!amount.isEmpty() && Text::parseNumber(amount, &value))
-            sum += value;
+    // The amounts are added exactly, as the order stores them. A text that is no number adds
+    // nothing; a number no amount holds leaves no total that could be shown or stored.
+    std::optional<MoneyFigure> sum = MoneyFigure();
+    for (int row = 1; row <= lastRow() && sum; ++row) {
+        const TypedMoney amount = ReadTypedMoney(cell(row, TotalColumn));
+        if (amount.ok())
+            sum = *sum + MoneyFigure::of(amount.value);
+        else if (amount.unheld())
+            sum.reset();
     }
-    m_host->showGoodsTotal(detail::numberText(sum));
-    if (!m_traits.receivable)
-        return;
-    const QString postage = m_host->postageText();
-    const double postageValue = postage.isEmpty() ? 0.0 : detail::number(postage);
-    m_host->showReceivable(detail::numberText(postageValue + sum));
+    const QString goods = sum ? sum->text() : QString();
+    m_host->showGoodsTotal(goods);
+    if (m_traits.receivable)
+        m_host->showReceivable(ReceivableText(goods, m_host->postageText()));
+}
+
+QString OrderGoodsGridModel::ReceivableText(const QString &goodsTotal, const QString &postage)
+{
+    const TypedMoney goods = ReadTypedMoney(goodsTotal);
+    const TypedMoney charged = ReadTypedMoney(postage);
+    if (!goods.ok() || !(charged.ok() || charged.fault == MoneyTextFault::Empty))
+        return QString();
+    return (MoneyFigure::of(goods.value) + MoneyFigure::of(charged.value)).text();
 }
 
 void OrderGoodsGridModel::UpdateWeightTotal()
@@ -272,9 +282,10 @@ void OrderGoodsGridModel::numberCheck(const QString &text) const
     if (m_traits.numberCheck == Check::AllowMinus && text == QLatin1String("-"))
         return;
     // Every cell of these columns is stored as currency: a number beyond what it holds is
-    // no number here either.
-    if (!ParseMoneyText(text))
-        dialogs().info(detail::NotNumberMessage);
+    // refused too, saying what is wrong with it.
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (!typed.ok())
+        dialogs().info(AmountBoxRefusal(typed, QStringLiteral("该项目"), detail::NotNumberMessage));
 }
 
 void OrderGoodsGridModel::StringGrid1SetEditText(int row, int column, const QString &text)

@@ -17,7 +17,8 @@
 // Cells are addressed (row, column). Row 0 holds the captions, column 0 the row numbers;
 // lines are rows 1 to traits().lineRows, and a row is a line exactly when its 编号 is not
 // empty. Lines need not be contiguous. Numbers the grid writes are the shortest decimal text
-// at 15 significant digits ("53.73"); "√" marks a gift or a bundle, "×" or "" none.
+// at 15 significant digits ("53.73"), never in exponent form; "√" marks a gift or a bundle,
+// "×" or "" none.
 //
 // Messages ("该货品已经存在，请直接修改数量！", ...) are shown through dialogs(). A text that
 // is not a number where a step needs one throws OrderGridNumberError, and a database failure
@@ -143,8 +144,14 @@ public:
     // The line's 金额 := 折扣 × 单价 × 数量 when all three are filled, then both totals;
     // nothing at all when one is empty. Throws when one is not a number.
     void RecalcLine(int row);
-    // Sum of 金额 to the host, and postage + sum as the receivable.
+    // Sum of 金额 to the host, and postage + sum as the receivable (ReceivableText). The sum is
+    // exact and in plain decimals; a 金额 that is no number adds nothing, and one holding a
+    // number no amount holds leaves both totals empty.
     void UpdateGoodsTotal();
+    // 合计应收 of 货款合计 and 应收邮资, added exactly and shown in plain decimals, an empty
+    // postage counting as 0. Empty, never an earlier figure, while either box holds no amount
+    // (an empty goods total, a text that is no number, a lone "-", a number no amount holds).
+    static QString ReceivableText(const QString &goodsTotal, const QString &postage);
     // Σ 数量 × unit weight of the lines to the host.
     void UpdateWeightTotal();
     // True (with the message) when a row other than the current one holds that number and

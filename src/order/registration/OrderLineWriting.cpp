@@ -4,7 +4,6 @@
 #include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
-#include "order/registration/TradeRecord.h"
 #include "platform/text/TextUtil.h"
 
 #include <stdexcept>
@@ -100,6 +99,8 @@ Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, 
 {
     const QString goodsNO = part.value(0).toString();
     const double partPrice = part.value(4).toDouble();
+    const MoneyFigure total =
+        MoneyFigure::of(partCount).times(MoneyFigure::of(partPrice)).times(MoneyFigure::of(dis));
     return {{QStringLiteral("GoodsNO"), goodsNO},
             {QStringLiteral("GoodsName"), part.value(1).toString()},
             {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
@@ -108,7 +109,45 @@ Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, 
             {QStringLiteral("Price"), Db::ToCurrency(partPrice)},
             {QStringLiteral("Count"), partCount},
             {QStringLiteral("Dis"), Db::ToCurrency(dis)},
-            {QStringLiteral("Total"), CurrencyProduct(CurrencyProduct(partCount, partPrice), dis)},
+            {QStringLiteral("Total"), total.value()},
             {QStringLiteral("bGift"), line.gift ? 1 : 0},
             {QStringLiteral("Remark"), line.remark}};
+}
+
+BundlePartFigures BundlePartFiguresOf(double partCount, double partPrice, double lineCount,
+                                      double dis)
+{
+    BundlePartFigures figures;
+    figures.count = MoneyFigure::of(partCount).times(MoneyFigure::of(lineCount));
+    figures.total = figures.count.times(MoneyFigure::of(partPrice)).times(MoneyFigure::of(dis));
+    return figures;
+}
+
+std::optional<QString> BundlePartRefusal(int row, const QString &partNO,
+                                         const BundlePartFigures &figures)
+{
+    const QString source = QStringLiteral("第【%1】行货品的数量").arg(row);
+    for (const auto &[figure, name] : {std::pair{figures.count, QStringLiteral("数量")},
+                                       std::pair{figures.total, QStringLiteral("金额")}}) {
+        if (!figure.kept())
+            return FigureRefusal(source, QStringLiteral("配件“%1”的%2").arg(partNO, name), figure);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> BundleLinesRefusal(const QList<CheckedDraftLine> &lines)
+{
+    for (const CheckedDraftLine &line : lines) {
+        if (!line.cells.bundle || line.cells.goodsNO.isEmpty())
+            continue;
+        for (const QSqlRecord &part : BundlePartRows(line.cells.goodsNO)) {
+            const BundlePartFigures figures =
+                BundlePartFiguresOf(part.value(5).toDouble(), part.value(4).toDouble(),
+                                    line.numbers.count, line.numbers.dis);
+            if (std::optional<QString> refusal =
+                    BundlePartRefusal(line.cells.row, part.value(0).toString(), figures))
+                return refusal;
+        }
+    }
+    return std::nullopt;
 }

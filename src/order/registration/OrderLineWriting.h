@@ -2,12 +2,15 @@
 // zt_TradeGoods: a line as typed, or a bundle line as one row per part.
 #pragma once
 
+#include "core/MoneyText.h"
 #include "order/registration/OrderDraft.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // An amount the checks have let through; a text that is no number here is a fault of the caller.
 double CheckedCellNumber(const QString &text);
@@ -41,3 +44,23 @@ Db::Named ImportedLineColumns(const QString &goodsNO, const QString &name, const
 // the line's discount, gift mark and remark.
 Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, double partCount,
                             double dis);
+
+// What a bundle line stores for one of its parts: `count` = the part's count × the line's 数量,
+// and `total` = that × the part's price × the line's 折扣, each a product of two currency values.
+struct BundlePartFigures
+{
+    MoneyFigure count;
+    MoneyFigure total;
+};
+BundlePartFigures BundlePartFiguresOf(double partCount, double partPrice, double lineCount,
+                                      double dis);
+
+// The refusal of a part of the bundle line in row `row` whose count or amount a currency column
+// cannot keep, naming the line's 数量 they are worked out from and the part:
+// "由第【1】行货品的数量算出的配件“A”的金额（…）超出了可记的范围（…）！"; none when both are kept.
+std::optional<QString> BundlePartRefusal(int row, const QString &partNO,
+                                         const BundlePartFigures &figures);
+
+// BundlePartRefusal for the first part of a bundle line of `lines` (its parts as BundlePartRows
+// gives them) whose figures are not kept; none when every one is.
+std::optional<QString> BundleLinesRefusal(const QList<CheckedDraftLine> &lines);

@@ -27,6 +27,8 @@ namespace orderregistrationposting_detail {
 
 const QString ConfirmTitle = QStringLiteral("请确认");
 const QString ReceivableMessage = QStringLiteral("应收款必须为数字！");
+const QString PostageBox = QStringLiteral("应收邮资");
+const QString ReceivableBox = QStringLiteral("合计应收");
 constexpr int DuplicateTestMinBytes = 6;
 
 OrderDraftCheck stopAt(const QString &message, OrderDraftField focus = OrderDraftField::None)
@@ -62,17 +64,17 @@ void writeCustomer(const OrderDraft &draft, const OrderWriteOptions &options)
     WriteOrderCustomer(Text::trim(draft.nickname), values, Text::trim(draft.memberGrade));
 }
 
-double linesTotal(const QList<CheckedDraftLine> &lines)
+// The order's goods total: the sum of its lines' 金额 as they are stored.
+MoneyFigure linesTotal(const QList<CheckedDraftLine> &lines)
 {
-    double total = 0;
+    MoneyFigure total;
     for (const CheckedDraftLine &line : lines)
-        total += line.numbers.total;
+        total = total + MoneyFigure::of(line.numbers.total);
     return total;
 }
 
 struct LineSums
 {
-    double total = 0;
     double weight = 0;
     QList<GoodsListEntry> summary;
 };
@@ -112,7 +114,6 @@ LineSums writeLines(const QString &tradeId, const CheckedOrderDraft &checked,
             AdjustGoodsOrderCount(0, cells.goodsNO, cells.spec, cells.name, line.numbers.count,
                                   options.reservationMark);
         }
-        sums.total += line.numbers.total;
     }
     return sums;
 }
@@ -147,12 +148,18 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
     using namespace orderregistrationposting_detail;
     CheckedOrderDraft checked;
     checked.draft = draft;
-    if (!ParseMoneyText(draft.postage, &checked.postage))
-        return stopAt(QStringLiteral("应收邮资应该为数字！"), OrderDraftField::Postage);
+    const TypedMoney postage = ReadTypedMoney(draft.postage);
+    if (!postage.ok())
+        return stopAt(AmountBoxRefusal(postage, PostageBox, QStringLiteral("应收邮资应该为数字！")),
+                      OrderDraftField::Postage);
+    checked.postage = postage.value;
     if (const std::optional<QString> line = LineNumberBeyondRange(draft.lines))
         return stopAt(*line);
-    if (!ParseMoneyText(draft.receivable, &checked.receivable))
-        return stopAt(ReceivableMessage, OrderDraftField::Receivable);
+    const TypedMoney receivable = ReadTypedMoney(draft.receivable);
+    if (!receivable.ok())
+        return stopAt(AmountBoxRefusal(receivable, ReceivableBox, ReceivableMessage),
+                      OrderDraftField::Receivable);
+    checked.receivable = receivable.value;
     if (options.readTime) {
         checked.time = options.readTime(Text::trim(draft.time));
         if (!checked.time.isValid())
@@ -182,12 +189,16 @@ OrderDraftCheck CheckOrderDraft(const OrderDraft &draft, const AskUser &ask,
         return stopAt(*lines.fault);
     checked.lines = std::move(lines.lines);
     // The order stores the sum of its lines and that sum with the postage, which every line and
-    // the postage within the range may still carry beyond it.
-    const double goods = linesTotal(checked.lines);
-    if (!Db::IsCurrencyAmount(Db::ToCurrency(goods)))
-        return stopAt(MoneyBoxRefusal(QStringLiteral("货款合计")));
-    if (!Db::IsCurrencyAmount(Db::ToCurrency(goods + checked.postage)))
-        return stopAt(ReceivableMessage, OrderDraftField::Receivable);
+    // the postage within the range may still carry beyond it, or to cents no stored value keeps;
+    // so may the parts of a bundle line.
+    const MoneyFigure goods = linesTotal(checked.lines);
+    if (!goods.kept())
+        return stopAt(MoneyBoxRefusal(QStringLiteral("货款合计"), goods.fault()));
+    const MoneyFigure due = goods + MoneyFigure::of(checked.postage);
+    if (!due.kept())
+        return stopAt(MoneyBoxRefusal(ReceivableBox, due.fault()), OrderDraftField::Receivable);
+    if (const std::optional<QString> part = BundleLinesRefusal(checked.lines))
+        return stopAt(*part);
     OrderDraftCheck passed;
     passed.checked = std::move(checked);
     return passed;
@@ -211,6 +222,7 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked,
 
     writeCustomer(draft, options);
     const LineSums sums = writeLines(order.tradeId, checked, options);
+    const MoneyFigure goods = linesTotal(checked.lines);
     const QDateTime saved = Clock::now();
 
     const QString customerName = Text::trim(draft.name);
@@ -229,9 +241,9 @@ OrderRegistrationResult WriteOrderDraft(const CheckedOrderDraft &checked,
          {QStringLiteral("Area"), receiverOr(draft.receiverArea, draft.area)},
          {QStringLiteral("TradeTime"),
           Clock::dateTimeText(options.tradeTimeIsSaveTime ? saved : checked.time)},
-         {QStringLiteral("Total"), Db::CheckedCurrency(sums.total)},
+         {QStringLiteral("Total"), goods.checkedValue()},
          {QStringLiteral("PostFee"), Db::CheckedCurrency(checked.postage)},
-         {QStringLiteral("TradeValue"), Db::CheckedCurrency(sums.total + checked.postage)},
+         {QStringLiteral("TradeValue"), (goods + MoneyFigure::of(checked.postage)).checkedValue()},
          {QStringLiteral("TradeStatus"), TradeStage::Confirm},
          {QStringLiteral("Shop"), draft.shop},
          {QStringLiteral("ChargeType"), draft.chargeType},

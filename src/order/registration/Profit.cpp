@@ -1,7 +1,6 @@
 #include "order/registration/Profit.h"
 
 #include "core/MoneyText.h"
-#include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/SampleFit.h"
 
@@ -77,10 +76,11 @@ void TForm_Profit::FormShow()
     m_amounts = ReadProfitEstimate(TradeID);
     if (!m_amounts.found)
         return;
-    Label1->setText(QStringLiteral("应收货款：") + Text::generalNumber(m_amounts.goodsAmount));
-    Label2->setText(QStringLiteral("应收邮资：") + Text::generalNumber(m_amounts.postage));
-    Label3->setText(QStringLiteral("货品成本：") + Text::generalNumber(m_amounts.goodsCost));
-    Label4->setText(QStringLiteral("包装成本：") + Text::generalNumber(m_amounts.packageCost));
+    const auto shown = [](double amount) { return MoneyFigure::of(amount).text(); };
+    Label1->setText(QStringLiteral("应收货款：") + shown(m_amounts.goodsAmount));
+    Label2->setText(QStringLiteral("应收邮资：") + shown(m_amounts.postage));
+    Label3->setText(QStringLiteral("货品成本：") + m_amounts.goodsCost.text());
+    Label4->setText(QStringLiteral("包装成本：") + shown(m_amounts.packageCost));
     showEstimate();
     // Counts as the user's typing: the estimate is shown again with the fees.
     Edit1->setText(QStringLiteral("0"));
@@ -98,6 +98,5 @@ void TForm_Profit::Edit1Change()
 
 void TForm_Profit::showEstimate()
 {
-    Label5->setText(QStringLiteral("预估毛利：") +
-                    Text::generalNumber(m_amounts.estimate(m_otherFees)));
+    Label5->setText(QStringLiteral("预估毛利：") + m_amounts.estimate(m_otherFees).text());
 }

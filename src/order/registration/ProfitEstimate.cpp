@@ -25,7 +25,10 @@ ProfitEstimate ReadProfitEstimate(const QString &tradeId)
     for (const QSqlRecord &line : lines) {
         const double kept = line.value(QStringLiteral("Count")).toDouble() -
                             line.value(QStringLiteral("Count_sellback")).toDouble();
-        result.goodsCost += GetUnitCost(line.value(QStringLiteral("GoodsNO")).toString()) * kept;
+        result.goodsCost =
+            result.goodsCost +
+            MoneyFigure::of(GetUnitCost(line.value(QStringLiteral("GoodsNO")).toString()))
+                .times(MoneyFigure::of(kept));
     }
 
     const Db::Rows packages = Db::select(

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QString>
 
 // A quick estimate of an order's gross profit before it ships: what the buyer owes for goods
-// and postage, less the goods at their current unit costs, the package and other fees. Sums in
-// double precision, unrounded.
+// and postage, less the goods at their current unit costs, the package and other fees. The sums
+// are exact, so that a figure shown is the figure worked out, whatever its size; each line's
+// cost is a product of two currency values, as the line's stored profit takes it.
 struct ProfitEstimate
 {
     bool found = false;     // the order exists; otherwise every amount is 0
     double goodsAmount = 0; // Total
     double postage = 0;     // PostFee
-    double goodsCost = 0;   // unit cost x (Count - Count_sellback) over the lines
+    MoneyFigure goodsCost;  // unit cost x (Count - Count_sellback) over the lines
     double packageCost = 0; // cost of the order's package; 0 without one or without a cost
 
-    double estimate(double otherFees) const
+    MoneyFigure estimate(double otherFees) const
     {
-        return goodsAmount + postage - goodsCost - otherFees - packageCost;
+        return MoneyFigure::of(goodsAmount) + MoneyFigure::of(postage) - goodsCost -
+               MoneyFigure::of(otherFees) - MoneyFigure::of(packageCost);
     }
 };
 

@@ -109,8 +109,9 @@ QString shownValue(const QVariant &value, Kind kind)
 {
     if (value.isNull())
         return QString();
+    // Every number column is currency: shown whole, so that the text stores what it came from.
     if (kind == Kind::Number)
-        return Text::generalNumber(value.toDouble());
+        return MoneyFigure::of(value.toDouble()).text();
     return value.toString();
 }
 
@@ -250,7 +251,7 @@ QString TradeDetailValueProblem(TradeDetailValueKind kind, const QString &text)
 
 QString TradeDetailMoneyText(double value)
 {
-    return Text::generalNumber(Db::ToCurrency(value));
+    return MoneyFigure::of(value).text();
 }
 
 bool TradeDetailChanged(const TradeDetailEdits &edits)

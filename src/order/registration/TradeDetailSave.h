@@ -97,8 +97,8 @@ enum class TradeDetailValueKind { Text, Number, DateTime };
 // Why a column refuses `text` ("“x”不是有效的数值"), or the empty text when it takes it.
 QString TradeDetailValueProblem(TradeDetailValueKind kind, const QString &text);
 
-// A number as the window shows it after a recomputation: the Currency value of `value` in its
-// general form.
+// A number as the window shows it after a recomputation: the Currency value of `value` in
+// plain decimals, whole (MoneyFigure::text).
 QString TradeDetailMoneyText(double value);
 
 // What the window holds when the user saves: the rows as read and as edited. The customer row

@@ -1,34 +1,8 @@
 #include "order/registration/TradeRecord.h"
 
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
-#include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
-
-#include <cmath>
-
-namespace traderecord_detail {
-
-qint64 scaledUnits(double value)
-{
-    return qint64(std::llround(Db::ToCurrency(value) * 10000.0));
-}
-
-// `numerator` / 10000 rounded to the nearest integer, halves to the even neighbour.
-qint64 divideBy10000HalfEven(__int128 numerator)
-{
-    const __int128 divisor = 10000;
-    __int128 quotient = numerator / divisor;
-    __int128 remainder = numerator % divisor;
-    if (remainder < 0) {
-        remainder += divisor;
-        quotient -= 1;
-    }
-    if (remainder * 2 > divisor || (remainder * 2 == divisor && (quotient & 1) != 0))
-        quotient += 1;
-    return qint64(quotient);
-}
-
-} // namespace traderecord_detail
 
 QStringList ChargeType::all()
 {
@@ -64,7 +38,5 @@ QString BuildGoodsList(const QList<GoodsListEntry> &lines)
 
 double CurrencyProduct(double a, double b)
 {
-    using namespace traderecord_detail;
-    const __int128 product = __int128(scaledUnits(a)) * __int128(scaledUnits(b));
-    return double(divideBy10000HalfEven(product)) / 10000.0;
+    return MoneyFigure::of(a).times(MoneyFigure::of(b)).value();
 }

@@ -72,5 +72,6 @@ constexpr int GoodsListMaxBytes = 80;
 
 // Currency arithmetic: values are whole numbers of 1/10000. A typed decimal becomes Currency by
 // Db::ToCurrency; a product of two Currency values (quantity x price, amount x factor) is the
-// exact product of the scaled integers, rounded to the nearest 1/10000 with halves to even.
+// exact product of the scaled integers, rounded to the nearest 1/10000 with halves to even
+// (MoneyFigure::times), and then the double nearest it.
 double CurrencyProduct(double a, double b);

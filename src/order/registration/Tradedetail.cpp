@@ -302,18 +302,20 @@ void TForm_tradedetail::fieldLeft(QWidget *field)
 
 void TForm_tradedetail::suitempDBEdit5Exit()
 {
-    if (takeField(*bindingOf(m_goodsAmount)))
-        recomputeTradeValue();
+    takeAmountOfTradeValue(m_goodsAmount, QStringLiteral("应收货款"));
 }
 
 void TForm_tradedetail::suitempDBEdit4Exit()
 {
-    if (takeField(*bindingOf(m_postage)))
-        recomputeTradeValue();
+    takeAmountOfTradeValue(m_postage, QStringLiteral("应收邮资"));
 }
 
-void TForm_tradedetail::recomputeTradeValue()
+void TForm_tradedetail::takeAmountOfTradeValue(QLineEdit *field, const QString &caption)
 {
+    const Binding &binding = *bindingOf(field);
+    const QString before = binding.value();
+    if (!takeField(binding))
+        return;
     double amounts[2] = {0, 0};
     const QLineEdit *fields[2] = {m_postage, m_goodsAmount};
     for (int i = 0; i < 2; ++i) {
@@ -324,7 +326,16 @@ void TForm_tradedetail::recomputeTradeValue()
             return;
         }
     }
-    m_order.TradeValue = TradeDetailMoneyText(amounts[0] + amounts[1]);
+    // The sum of two amounts may have cents no stored value keeps, or lie beyond the range: the
+    // amount just typed is refused then, and the box takes its value back.
+    const MoneyFigure due = MoneyFigure::of(amounts[0]) + MoneyFigure::of(amounts[1]);
+    if (!due.kept()) {
+        binding.value() = before;
+        setShownText(binding, before);
+        dialogs().error(FigureRefusal(caption, QStringLiteral("合计应收"), due));
+        return;
+    }
+    m_order.TradeValue = TradeDetailMoneyText(due.value());
     setShownText(*bindingOf(findChild<QLineEdit *>(QStringLiteral("suitempDBEdit6"))),
                  m_order.TradeValue);
 }

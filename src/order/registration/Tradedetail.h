@@ -162,7 +162,10 @@ private:
     bool takeField(const Binding &binding);
     bool takeAllFields();
     void fieldLeft(QWidget *field);
-    void recomputeTradeValue();
+    // Leaving 应收货款 or 应收邮资 (`field`, captioned `caption`): its amount is taken and
+    // 合计应收 := 应收邮资 + 应收货款. A sum no currency column keeps refuses the amount, naming
+    // the box, which takes its value back.
+    void takeAmountOfTradeValue(QLineEdit *field, const QString &caption);
     bool canTakeFocus(QWidget *target) const;
 
     const TradeDetailProfile m_profile;

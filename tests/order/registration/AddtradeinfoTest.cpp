@@ -342,7 +342,7 @@ TEST_F(AddtradeinfoTest, AStoppedOrFailedSaveKeepsTheDialogOpen)
     dialog->StringGrid1->lines()->setCell(1, Grid::CountColumn, "1234567890");
     dialog->LinesChanged = true;
     dialog->BitBtn1->click();
-    EXPECT_EQ(folder.dialogs().lastText(), "第【1】行货品的数量必须为数字！");
+    EXPECT_EQ(folder.dialogs().lastText(), "第【1】行货品的数量不能超过9个字符！");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Saved, 0);
     EXPECT_EQ(customerValue("Name"), "李四");

@@ -355,7 +355,7 @@ TEST_F(OrderAmendmentPostingTest, EveryCheckRunsBeforeAnythingIsWritten)
         Field field;
     } cases[] = {
         {"ten-character quantity", [](OrderAmendment &a) { a.lines[0].count = "1234567890"; },
-         "第【1】行货品的数量必须为数字！", Field::None},
+         "第【1】行货品的数量不能超过9个字符！", Field::None},
         {"price", [](OrderAmendment &a) { a.lines[0].price = "abc"; },
          "第【1】行货品的单价必须为数字！", Field::None},
         {"lone minus as quantity", [](OrderAmendment &a) { a.lines[0].count = "-"; },

@@ -224,10 +224,12 @@ TEST_F(OrderGoodsGridModelTest, TotalsReadPostageAndQuantitiesAsTheRulesSay)
     lines->UpdateWeightTotal();
     EXPECT_EQ(host.weight, "100"); // the line with an empty 数量 weighs nothing
 
+    // A postage that is no amount leaves no receivable to show, never the one shown before.
     host.postage = "abc";
     host.receivable = "old";
-    EXPECT_THROW(lines->UpdateGoodsTotal(), OrderGridNumberError);
-    EXPECT_EQ(host.receivable, "old");
+    lines->UpdateGoodsTotal();
+    EXPECT_EQ(host.goodsTotal, "20.5");
+    EXPECT_EQ(host.receivable, "");
 
     // The counter has no receivable and weighs a bundle by its mark in column 9.
     auto counter = grid(OrderGridVariant::CashSale);

@@ -64,13 +64,13 @@ TEST_F(ProfitTest, EstimatesFromAmountsCostsAndPackage)
         SCOPED_TRACE(c.id);
         const ProfitEstimate estimate = ReadProfitEstimate(c.id);
         EXPECT_TRUE(estimate.found);
-        EXPECT_DOUBLE_EQ(estimate.goodsCost, c.goodsCost);
+        EXPECT_DOUBLE_EQ(estimate.goodsCost.value(), c.goodsCost);
         EXPECT_DOUBLE_EQ(estimate.packageCost, c.packageCost);
-        EXPECT_DOUBLE_EQ(estimate.estimate(0), c.estimate);
+        EXPECT_DOUBLE_EQ(estimate.estimate(0).value(), c.estimate);
     }
     const ProfitEstimate none = ReadProfitEstimate("T1' OR '1'='1");
     EXPECT_FALSE(none.found);
-    EXPECT_DOUBLE_EQ(none.estimate(5), -5);
+    EXPECT_DOUBLE_EQ(none.estimate(5).value(), -5);
 }
 
 TEST_F(ProfitTest, WindowShowsTheValuesAndFollowsTheOtherFees)
@@ -104,6 +104,24 @@ TEST_F(ProfitTest, WindowShowsTheValuesAndFollowsTheOtherFees)
     }
     QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The figures of the largest orders are shown whole, in plain decimals: never in exponent form,
+// never cut to fifteen digits.
+TEST_F(ProfitTest, TheLargestOrdersShowTheirFiguresWhole)
+{
+    rows::goods("G9").cost(218.92).add();
+    rows::order("T8")
+        .total(922337203685477)
+        .postage(922337203685477)
+        .line(rows::line("G9", 1))
+        .add();
+    TForm_Profit window;
+    window.TradeID = "T8";
+    window.show();
+    EXPECT_EQ(window.Label1->text(), "应收货款：922337203685477");
+    EXPECT_EQ(window.Label3->text(), "货品成本：218.92");
+    EXPECT_EQ(window.Label5->text(), "预估毛利：1844674407370735.08");
 }
 
 TEST_F(ProfitTest, WithoutAnOrderOnlyTheTypedFeesCount)

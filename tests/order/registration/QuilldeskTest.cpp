@@ -156,6 +156,20 @@ TEST_F(QuilldeskTest, PostageBoxChecksEnterOffersToForgetAndTotals)
     pressEnter(window->Edit18);
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"邮资应该为数字！"});
     EXPECT_EQ(focused(), window->Edit18);
+    // A number no amount holds is told what is wrong with it.
+    for (const char *postage : {"inf", "1e308", "99999999999999.99"}) {
+        SCOPED_TRACE(postage);
+        folder.dialogs().clear();
+        window->Edit18->setText(postage);
+        pressEnter(window->Edit18);
+        EXPECT_EQ(folder.dialogs().texts(),
+                  QStringList{QString(postage) == "99999999999999.99"
+                                  ? "应收邮资的位数太多，无法准确记下！"
+                                  : "应收邮资必须是-922337203685477到922337203685477之间的数字！"});
+        EXPECT_EQ(focused(), window->Edit18);
+    }
+    window->Edit18->setText("");
+    folder.dialogs().clear();
 
     QTest::keyClicks(window->Edit18, "5.5");
     EXPECT_EQ(window->suiEdit2->text(), "105.5");
@@ -165,13 +179,16 @@ TEST_F(QuilldeskTest, PostageBoxChecksEnterOffersToForgetAndTotals)
     window->suiEdit7->setText("50");
     EXPECT_EQ(window->suiEdit2->text(), "55.5");
 
-    // A lone "-" and a postage set by the program leave the total alone.
+    // A lone "-" is no amount yet: the total shows none rather than the one before. A postage
+    // set by the program leaves the total alone.
     window->Edit18->setText("");
     window->Edit18->setFocus();
     QTest::keyClicks(window->Edit18, "-");
-    EXPECT_EQ(window->suiEdit2->text(), "55.5");
+    EXPECT_EQ(window->suiEdit2->text(), "");
+    QTest::keyClicks(window->Edit18, "2");
+    EXPECT_EQ(window->suiEdit2->text(), "48");
     window->Edit18->setText("7");
-    EXPECT_EQ(window->suiEdit2->text(), "55.5");
+    EXPECT_EQ(window->suiEdit2->text(), "48");
 
     // Backspace asks before the key edits the text.
     for (const char *postage : {"8", "8", "9"})

@@ -468,6 +468,40 @@ TEST_F(TradedetailTest, AmountDueFollowsGoodsAndPostageWhenLeft)
     EXPECT_TRUE(rows::orderValue("T1", "PostFee").isNull());
 }
 
+// The largest amounts are shown whole; an amount whose sum with the other no stored value
+// keeps is refused naming its box, which takes its value back, and 合计应收 stays as it was.
+TEST_F(TradedetailTest, AmountsOfTheLargestOrdersAreShownWholeAndTheirSumKept)
+{
+    rows::order("T8")
+        .customer("buyer")
+        .total(99999999999999.25)
+        .postage(0.5)
+        .tradeValue(99999999999999.75)
+        .add();
+    auto window = shown("T8");
+    QLineEdit *goods = edit(window.get(), field::goodsAmount);
+    QLineEdit *postage = edit(window.get(), field::postage);
+    QLineEdit *due = edit(window.get(), field::tradeValue);
+    EXPECT_EQ(goods->text(), "99999999999999.25");
+    EXPECT_EQ(due->text(), "99999999999999.75");
+
+    typeInto(postage, "0.01");
+    due->setFocus();
+    EXPECT_EQ(folder.dialogs().lastText(),
+              "由应收邮资算出的合计应收（99999999999999.26）位数太多，无法准确记下！");
+    EXPECT_EQ(postage->text(), "0.5");
+    EXPECT_EQ(due->text(), "99999999999999.75");
+    typeInto(postage, "0.75");
+    due->setFocus();
+    EXPECT_EQ(due->text(), "100000000000000");
+
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(QString::number(rows::orderValue("T8", "Total").toDouble(), 'f', 2),
+              "99999999999999.25");
+    EXPECT_EQ(QString::number(rows::orderValue("T8", "TradeValue").toDouble(), 'f', 2),
+              "100000000000000.00");
+}
+
 TEST_F(TradedetailTest, RefusedTextIsShownAndTheFieldKeepsItsValue)
 {
     const struct
