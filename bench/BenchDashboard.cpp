@@ -43,7 +43,8 @@ class BareDashboard
 {
 public:
     BareDashboard(sqlite3 *db, DateBasis basis)
-        : m_turnover(db, "SELECT sum(RateNet) / 100000000.0, sum(Profit) / 10000.0 FROM "
+        : m_turnover(db, "SELECT (sum(RateNet_hi) * 10000000000 + sum(RateNet_lo)) / 10000.0, "
+                         "(sum(Profit_hi) * 10000000000 + sum(Profit_lo)) / 10000.0 FROM "
                          "zt_Trade_days WHERE " +
                              basisCondition(basis))
         , m_dayExchanges(db, "SELECT sum(Money_IN - Money_OUT + Postage_IN), sum(Profit), "
@@ -59,7 +60,8 @@ public:
         , m_monthExchanges(db, "SELECT sum((Money_IN - Money_OUT + Postage_IN) * Rate), "
                                "sum(Profit) FROM zt_ExchangePurchase WHERE curStatus = '已结算' "
                                "AND ChargeDate >= ?1 AND ChargeDate < ?2")
-        , m_orderPostage(db, "SELECT sum(PostFee2) / 10000.0 FROM zt_Trade_days WHERE " +
+        , m_orderPostage(db, "SELECT (sum(PostFee2_hi) * 10000000000 + sum(PostFee2_lo)) / "
+                             "10000.0 FROM zt_Trade_days WHERE " +
                                  basisCondition(DateBasis::ShippingDate))
         , m_exchangePostage(db, "SELECT sum(PostFee + PostFee2) FROM zt_ExchangePurchase "
                                 "WHERE ChargeDate >= ?1 AND ChargeDate < ?2")

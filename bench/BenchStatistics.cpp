@@ -341,12 +341,16 @@ QList<StatisticsPath> paths()
                  "WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
                  "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
                  "SELECT d, sum(CASE WHEN Basis = 'TradeTime' THEN Orders END), "
-                 "sum(CASE WHEN Basis = 'sndTime' THEN Net END) / 10000.0, "
-                 "sum(CASE WHEN Basis = 'sndTime' THEN Profit END) / 10000.0, "
+                 "(sum(CASE WHEN Basis = 'sndTime' THEN Net_hi END) * 10000000000 + "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Net_lo END)) / 10000.0, "
+                 "(sum(CASE WHEN Basis = 'sndTime' THEN Profit_hi END) * 10000000000 + "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN Profit_lo END)) / 10000.0, "
                  "sum(CASE WHEN Basis = 'RcvTime' THEN Orders END), "
-                 "sum(CASE WHEN Basis = 'RcvTime' THEN Received END) / 10000.0, "
+                 "(sum(CASE WHEN Basis = 'RcvTime' THEN Received_hi END) * 10000000000 + "
+                 "sum(CASE WHEN Basis = 'RcvTime' THEN Received_lo END)) / 10000.0, "
                  "sum(CASE WHEN Basis = 'sndTime' THEN Orders END), "
-                 "sum(CASE WHEN Basis = 'sndTime' THEN PostFee2 END) / 10000.0 "
+                 "(sum(CASE WHEN Basis = 'sndTime' THEN PostFee2_hi END) * 10000000000 + "
+                 "sum(CASE WHEN Basis = 'sndTime' THEN PostFee2_lo END)) / 10000.0 "
                  "FROM days LEFT JOIN zt_Trade_days ON Basis IN ('TradeTime', 'sndTime', "
                  "'RcvTime') AND \"Day\" >= d AND \"Day\" < e AND State = 1 "
                  "GROUP BY d ORDER BY d");
@@ -364,7 +368,9 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              return BareSide{{{QStringLiteral("SELECT s.Name, t.n, t.v / 10000.0, t.p / 10000.0 "
                                               "FROM zt_Shop s LEFT JOIN (SELECT Shop, "
-                                              "sum(Orders) AS n, sum(Net) AS v, sum(Profit) AS p "
+                                              "sum(Orders) AS n, sum(Net_hi) * 10000000000 + "
+                                              "sum(Net_lo) AS v, sum(Profit_hi) * 10000000000 + "
+                                              "sum(Profit_lo) AS p "
                                               "FROM zt_Trade_days WHERE Basis = 'sndTime' AND "
                                               "\"Day\" >= ? AND \"Day\" < ? AND State = 1 "
                                               "GROUP BY Shop) t ON t.Shop = s.Name"),
@@ -379,8 +385,9 @@ QList<StatisticsPath> paths()
          },
          [](const LedgerPeriod &p) {
              return BareSide{
-                 {{QStringLiteral("SELECT s.Name, t.n, round(t.v / 100000000.0, 4) FROM zt_Shop s "
-                                  "LEFT JOIN (SELECT Shop, sum(Orders) AS n, sum(RateNet) AS v "
+                 {{QStringLiteral("SELECT s.Name, t.n, t.v / 10000.0 FROM zt_Shop s "
+                                  "LEFT JOIN (SELECT Shop, sum(Orders) AS n, sum(RateNet_hi) * "
+                                  "10000000000 + sum(RateNet_lo) AS v "
                                   "FROM zt_Trade_days WHERE Basis = 'TradeTime' AND "
                                   "\"Day\" >= ? AND \"Day\" < ? AND State = 1 GROUP BY Shop) t "
                                   "ON t.Shop = s.Name"),
@@ -510,9 +517,12 @@ QList<StatisticsPath> paths()
          },
          QStringLiteral("orders"), firstShop},
         {QStringLiteral("配送费用统计"), StatisticsPath::Periods,
-         [](const LedgerPeriod &p) { return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to)); },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT Style, sum(PostFee2) / 10000.0 FROM "
+             return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to));
+         },
+         [](const LedgerPeriod &p) {
+             return BareSide{{{QStringLiteral("SELECT Style, (sum(PostFee2_hi) * 10000000000 + "
+                                              "sum(PostFee2_lo)) / 10000.0 FROM "
                                               "zt_Trade_days WHERE Basis = 'sndTime' AND "
                                               "\"Day\" >= ? AND \"Day\" < ? AND Style <> '' "
                                               "GROUP BY Style"),
@@ -523,8 +533,10 @@ QList<StatisticsPath> paths()
         {QStringLiteral("邮资收益"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual; },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT round(sum(PostFee2) / 10000.0, 4), "
-                                              "sum(PostFee) / 10000.0 FROM zt_Trade_days WHERE "
+             return BareSide{{{QStringLiteral("SELECT (sum(PostFee2_hi) * 10000000000 + "
+                                              "sum(PostFee2_lo)) / 10000.0, (sum(PostFee_hi) * "
+                                              "10000000000 + sum(PostFee_lo)) / 10000.0 FROM "
+                                              "zt_Trade_days WHERE "
                                               "Basis = 'sndTime' AND \"Day\" >= ? AND "
                                               "\"Day\" < ?"),
                                bounds(p)}},
@@ -559,8 +571,9 @@ QList<StatisticsPath> paths()
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
              return BareSide{
-                 {{QStringLiteral("SELECT substr(\"Day\", 1, 7), round(sum(RateNet) / "
-                                  "100000000.0, 4), sum(Profit) / 10000.0 FROM zt_Trade_days "
+                 {{QStringLiteral("SELECT substr(\"Day\", 1, 7), (sum(RateNet_hi) * "
+                                  "10000000000 + sum(RateNet_lo)) / 10000.0, (sum(Profit_hi) * "
+                                  "10000000000 + sum(Profit_lo)) / 10000.0 FROM zt_Trade_days "
                                   "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
                                   "GROUP BY 1"),
                    span},
@@ -569,7 +582,8 @@ QList<StatisticsPath> paths()
                                   "WHERE curStatus = '已结算' AND ChargeDate >= ? AND "
                                   "ChargeDate < ? GROUP BY 1"),
                    span}},
-                 1, true};
+                 1,
+                 true};
          },
          QStringLiteral("months")},
         {QStringLiteral("订单处理周期"), StatisticsPath::Months,
@@ -583,8 +597,11 @@ QList<StatisticsPath> paths()
              const QList<MonthSpan> months = monthsOf(p);
              return BareSide{
                  {{QStringLiteral("SELECT substr(\"Day\", 1, 7), sum(Orders), "
-                                  "sum(ToFinish) / 86400000.0, sum(ToPayment) / 86400000.0, "
-                                  "sum(ToShipping) / 86400000.0 FROM zt_Trade_days "
+                                  "(sum(ToFinish_hi) * 10000000000 + sum(ToFinish_lo)) / "
+                                  "86400000.0, (sum(ToPayment_hi) * 10000000000 + "
+                                  "sum(ToPayment_lo)) / 86400000.0, (sum(ToShipping_hi) * "
+                                  "10000000000 + sum(ToShipping_lo)) / 86400000.0 "
+                                  "FROM zt_Trade_days "
                                   "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
                                   "GROUP BY 1"),
                    {months.first().start, months.last().end}}},
@@ -601,8 +618,10 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
-             return BareSide{{{QStringLiteral("SELECT substr(\"Day\", 1, 7), round(sum(PostFee2) "
-                                              "/ 10000.0, 4) FROM zt_Trade_days WHERE "
+             return BareSide{{{QStringLiteral("SELECT substr(\"Day\", 1, 7), "
+                                              "(sum(PostFee2_hi) * 10000000000 + "
+                                              "sum(PostFee2_lo)) / 10000.0 FROM zt_Trade_days "
+                                              "WHERE "
                                               "Basis = 'sndTime' AND \"Day\" >= ? AND "
                                               "\"Day\" < ? AND State = 1 GROUP BY 1"),
                                span},
@@ -610,7 +629,8 @@ QList<StatisticsPath> paths()
                                               "zt_ExchangePurchase WHERE sndDate >= ? AND "
                                               "sndDate < ? GROUP BY 1"),
                                span}},
-                             1, true};
+                             1,
+                             true};
          },
          QStringLiteral("months")},
         {QStringLiteral("新增客户情况"), StatisticsPath::Months,
@@ -665,15 +685,17 @@ QList<StatisticsPath> paths()
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
              const QVariantList span{month.start, month.end};
              return BareSide{
-                 {{QStringLiteral("SELECT \"Day\", round(sum(RateNet) / 100000000.0, 4) "
-                                  "FROM zt_Trade_days WHERE Basis = 'overTime' AND "
+                 {{QStringLiteral("SELECT \"Day\", (sum(RateNet_hi) * 10000000000 + "
+                                  "sum(RateNet_lo)) / 10000.0 FROM zt_Trade_days "
+                                  "WHERE Basis = 'overTime' AND "
                                   "\"Day\" >= ? AND \"Day\" < ? GROUP BY \"Day\""),
                    span},
                   {QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) * "
                                   "Rate) FROM zt_ExchangePurchase WHERE curStatus = '已结算' AND "
                                   "ChargeDate >= ? AND ChargeDate < ? GROUP BY ChargeDate"),
                    span}},
-                 1, true};
+                 1,
+                 true};
          },
          QStringLiteral("days")},
         {QStringLiteral("店铺情况统计"), StatisticsPath::MonthOnly,

@@ -1510,15 +1510,21 @@ JOIN zt_StockCheck h ON h.ID = d.BillID;
 -- characters, which fall in a range of whole days exactly when the time does) with the shop
 -- and, for the shipping date, the shipping style as spelt, under the state the reports of that
 -- date test: not cancelled (TradeTime), shipped (sndTime, both states kept), paid (RcvTime, paid
--- orders alone) and complete (overTime, complete orders alone). The amounts are whole
--- ten-thousandths, the amount at the order's rate whole hundred-millionths, and the days from
--- registration whole milliseconds, so the kept sums are exact whatever the order of the writes;
--- a date basis keeps only the figures its reports sum. As for the line totals below, the
--- triggers take an order's parts out before it changes or goes and put them in again after,
--- through the "_moves" view, a change only the parts of the dates whose figures it touches; a
--- row whose Orders falls to 0 goes. An empty (NULL) shop is kept as
--- the empty blob x'', which no text equals. Each part reads the covering index of its date when
--- the table is made for a file with orders (the stage kept out of the index choice by "+").
+-- orders alone) and complete (overTime, complete orders alone). A date basis keeps only the
+-- figures its reports sum. As for the line totals below, the triggers take an order's parts out
+-- before it changes or goes and put them in again after, through the "_moves" view, a change
+-- only the parts of the dates whose figures it touches; a row whose Orders falls to 0 goes. An
+-- empty (NULL) shop is kept as the empty blob x'', which no text equals. Each part reads the
+-- covering index of its date when the table is made for a file with orders (the stage kept out
+-- of the index choice by "+").
+-- Every figure is kept exactly, whatever the amounts and however many orders a row holds: in two
+-- whole numbers, X_hi and X_lo, standing for X_hi * 10^10 + X_lo ten-thousandths of a yuan (X_hi
+-- counts whole millions), the days from registration in milliseconds alike. A row carries all
+-- but the last ten digits into X_hi, so |X_lo| stays below 10^10 and X_hi grows by at most some
+-- 2 * 10^9 an order: a 64-bit sum of either reaches its limit only past thousands of millions of
+-- orders, where one sum of the whole figures would after two orders of the largest amount.
+-- RateNet is the order's turnover at its rate, (RcvValue - drawbackValue) * Rate, a currency
+-- amount: rounded half to even to the ten-thousandth order by order.
 CREATE TABLE zt_Trade_days (
     Basis TEXT NOT NULL,
     "Day" TEXT NOT NULL,
@@ -1526,90 +1532,213 @@ CREATE TABLE zt_Trade_days (
     Shop TEXT COLLATE NOCASE NOT NULL,
     Style TEXT NOT NULL,
     Orders INTEGER NOT NULL,
-    Net INTEGER NOT NULL,
-    Received INTEGER NOT NULL,
-    RateNet INTEGER NOT NULL,
-    Profit INTEGER NOT NULL,
-    PostFee INTEGER NOT NULL,
-    PostFee2 INTEGER NOT NULL,
-    goodsCost INTEGER NOT NULL,
-    otherFee INTEGER NOT NULL,
-    ToFinish INTEGER NOT NULL,
-    ToPayment INTEGER NOT NULL,
-    ToShipping INTEGER NOT NULL,
+    Net_hi INTEGER NOT NULL,
+    Net_lo INTEGER NOT NULL,
+    Received_hi INTEGER NOT NULL,
+    Received_lo INTEGER NOT NULL,
+    RateNet_hi INTEGER NOT NULL,
+    RateNet_lo INTEGER NOT NULL,
+    Profit_hi INTEGER NOT NULL,
+    Profit_lo INTEGER NOT NULL,
+    PostFee_hi INTEGER NOT NULL,
+    PostFee_lo INTEGER NOT NULL,
+    PostFee2_hi INTEGER NOT NULL,
+    PostFee2_lo INTEGER NOT NULL,
+    goodsCost_hi INTEGER NOT NULL,
+    goodsCost_lo INTEGER NOT NULL,
+    otherFee_hi INTEGER NOT NULL,
+    otherFee_lo INTEGER NOT NULL,
+    ToFinish_hi INTEGER NOT NULL,
+    ToFinish_lo INTEGER NOT NULL,
+    ToPayment_hi INTEGER NOT NULL,
+    ToPayment_lo INTEGER NOT NULL,
+    ToShipping_hi INTEGER NOT NULL,
+    ToShipping_lo INTEGER NOT NULL,
     PRIMARY KEY (Basis, "Day", State, Shop, Style)
 ) WITHOUT ROWID;
+-- Each order's amounts as whole yuan and ten-thousandths, taken apart without ever multiplying
+-- the amount by 10^4 (a double holds that product inexactly from some 9 * 10^11 on; the whole
+-- part and the fraction of a double are exact), the difference received less refunded among
+-- them, and the days from registration in milliseconds. NULL where an amount is.
+CREATE VIEW zt_Trade_days_amounts AS
+SELECT t.RecID, t.TradeTime, t.TradeStatus, t.Shop, t.sndTime, t.bSnd, t.sndStyle, t.RcvTime,
+    t.bRcv, t.overTime,
+    CAST(t.RcvValue AS INTEGER) - CAST(t.drawbackValue AS INTEGER) AS Net_w,
+    CAST(round((t.RcvValue - CAST(t.RcvValue AS INTEGER)) * 10000) AS INTEGER)
+        - CAST(round((t.drawbackValue - CAST(t.drawbackValue AS INTEGER)) * 10000) AS INTEGER)
+        AS Net_f,
+    CAST(t.RcvValue AS INTEGER) AS RcvValue_w,
+    CAST(round((t.RcvValue - CAST(t.RcvValue AS INTEGER)) * 10000) AS INTEGER) AS RcvValue_f,
+    CAST(t.Rate AS INTEGER) AS Rate_w,
+    CAST(round((t.Rate - CAST(t.Rate AS INTEGER)) * 10000) AS INTEGER) AS Rate_f,
+    CAST(t.Profit AS INTEGER) AS Profit_w,
+    CAST(round((t.Profit - CAST(t.Profit AS INTEGER)) * 10000) AS INTEGER) AS Profit_f,
+    CAST(t.PostFee AS INTEGER) AS PostFee_w,
+    CAST(round((t.PostFee - CAST(t.PostFee AS INTEGER)) * 10000) AS INTEGER) AS PostFee_f,
+    CAST(t.PostFee2 AS INTEGER) AS PostFee2_w,
+    CAST(round((t.PostFee2 - CAST(t.PostFee2 AS INTEGER)) * 10000) AS INTEGER) AS PostFee2_f,
+    CAST(t.goodsCost AS INTEGER) AS goodsCost_w,
+    CAST(round((t.goodsCost - CAST(t.goodsCost AS INTEGER)) * 10000) AS INTEGER) AS goodsCost_f,
+    CAST(t.otherFee AS INTEGER) AS otherFee_w,
+    CAST(round((t.otherFee - CAST(t.otherFee AS INTEGER)) * 10000) AS INTEGER) AS otherFee_f,
+    CAST(round((julianday(t.overTime) - julianday(t.TradeTime)) * 86400000) AS INTEGER)
+        AS ToFinish,
+    CAST(round((julianday(t.RcvTime) - julianday(t.TradeTime)) * 86400000) AS INTEGER)
+        AS ToPayment,
+    CAST(round((julianday(t.sndTime) - julianday(t.TradeTime)) * 86400000) AS INTEGER)
+        AS ToShipping
+FROM zt_Trade t;
+-- Each order's figures in the kept table's two numbers (0 where an amount is NULL): an amount's
+-- X_hi is its whole millions, X_lo the rest in ten-thousandths (|X_lo| <= 10^10).
+CREATE VIEW zt_Trade_days_orders AS
+SELECT a.RecID, a.TradeTime, a.TradeStatus, a.Shop, a.sndTime, a.bSnd, a.sndStyle, a.RcvTime,
+    a.bRcv, a.overTime,
+    a.Net_w / 1000000 AS Net_hi, a.Net_w % 1000000 * 10000 + a.Net_f AS Net_lo,
+    a.Rate_w, a.Rate_f,
+    coalesce(a.RcvValue_w / 1000000, 0) AS Received_hi,
+    coalesce(a.RcvValue_w % 1000000 * 10000 + a.RcvValue_f, 0) AS Received_lo,
+    coalesce(a.Profit_w / 1000000, 0) AS Profit_hi,
+    coalesce(a.Profit_w % 1000000 * 10000 + a.Profit_f, 0) AS Profit_lo,
+    coalesce(a.PostFee_w / 1000000, 0) AS PostFee_hi,
+    coalesce(a.PostFee_w % 1000000 * 10000 + a.PostFee_f, 0) AS PostFee_lo,
+    coalesce(a.PostFee2_w / 1000000, 0) AS PostFee2_hi,
+    coalesce(a.PostFee2_w % 1000000 * 10000 + a.PostFee2_f, 0) AS PostFee2_lo,
+    coalesce(a.goodsCost_w / 1000000, 0) AS goodsCost_hi,
+    coalesce(a.goodsCost_w % 1000000 * 10000 + a.goodsCost_f, 0) AS goodsCost_lo,
+    coalesce(a.otherFee_w / 1000000, 0) AS otherFee_hi,
+    coalesce(a.otherFee_w % 1000000 * 10000 + a.otherFee_f, 0) AS otherFee_lo,
+    coalesce(a.ToFinish / 10000000000, 0) AS ToFinish_hi,
+    coalesce(a.ToFinish % 10000000000, 0) AS ToFinish_lo,
+    coalesce(a.ToPayment / 10000000000, 0) AS ToPayment_hi,
+    coalesce(a.ToPayment % 10000000000, 0) AS ToPayment_lo,
+    coalesce(a.ToShipping / 10000000000, 0) AS ToShipping_hi,
+    coalesce(a.ToShipping % 10000000000, 0) AS ToShipping_lo
+FROM zt_Trade_days_amounts a;
+-- The turnover at the rate in the same two numbers, from the net's (nh, nl) and the rate's whole
+-- part and ten-thousandths (rw, rf): nh * 10^10 * (rw + rf / 10^4) goes whole into X_hi but for
+-- (nh * rf) % 10^4 millions, and nl * rf / 10^4 is rounded half to even on the parity of the
+-- whole figure, which X_hi (a multiple of 10^10) leaves to X_lo. Exact while nl * rw fits in 64
+-- bits: for any rate below some 4 * 10^8.
+CREATE VIEW zt_Trade_days_rated AS
+SELECT o.*,
+    coalesce(o.Net_hi * o.Rate_w + o.Net_hi * o.Rate_f / 10000, 0) AS RateNet_hi,
+    coalesce(o.Net_lo * o.Rate_w + o.Net_hi * o.Rate_f % 10000 * 1000000
+        + o.Net_lo * o.Rate_f / 10000
+        + CASE WHEN abs(o.Net_lo * o.Rate_f % 10000) > 5000
+            OR abs(o.Net_lo * o.Rate_f % 10000) = 5000 AND (o.Net_lo * o.Rate_w
+                + o.Net_hi * o.Rate_f % 10000 * 1000000 + o.Net_lo * o.Rate_f / 10000) % 2 <> 0
+            THEN CASE WHEN o.Net_lo * o.Rate_f < 0 THEN -1 ELSE 1 END ELSE 0 END, 0)
+        AS RateNet_lo
+FROM zt_Trade_days_orders o;
 CREATE VIEW zt_Trade_days_parts AS
-SELECT t.RecID AS HeadID, 'TradeTime' AS Basis, substr(t.TradeTime, 1, 10) AS "Day",
-    coalesce(t.TradeStatus <> '交易取消', 0) AS State, coalesce(t.Shop, x'') COLLATE NOCASE AS Shop,
-    '' AS Style, 1 AS Orders, 0 AS Net, 0 AS Received,
-    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
-        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
-        * CAST(round(t.Rate * 10000) AS INTEGER), 0) AS RateNet,
-    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0) AS Profit, 0 AS PostFee, 0 AS PostFee2,
-    0 AS goodsCost, 0 AS otherFee, 0 AS ToFinish, 0 AS ToPayment, 0 AS ToShipping
-FROM zt_Trade t WHERE t.TradeTime <> ''
+SELECT r.RecID AS HeadID, 'TradeTime' AS Basis, substr(r.TradeTime, 1, 10) AS "Day",
+    coalesce(r.TradeStatus <> '交易取消', 0) AS State, coalesce(r.Shop, x'') COLLATE NOCASE AS Shop,
+    '' AS Style, 1 AS Orders, 0 AS Net_hi, 0 AS Net_lo, 0 AS Received_hi, 0 AS Received_lo,
+    r.RateNet_hi, r.RateNet_lo, r.Profit_hi, r.Profit_lo, 0 AS PostFee_hi, 0 AS PostFee_lo,
+    0 AS PostFee2_hi, 0 AS PostFee2_lo, 0 AS goodsCost_hi, 0 AS goodsCost_lo, 0 AS otherFee_hi,
+    0 AS otherFee_lo, 0 AS ToFinish_hi, 0 AS ToFinish_lo, 0 AS ToPayment_hi, 0 AS ToPayment_lo,
+    0 AS ToShipping_hi, 0 AS ToShipping_lo
+FROM zt_Trade_days_rated r WHERE r.TradeTime <> ''
 UNION ALL
-SELECT t.RecID, 'sndTime', t.sndTime, coalesce(t.bSnd = 1, 0),
-    coalesce(t.Shop, x'') COLLATE NOCASE, coalesce(t.sndStyle, '') COLLATE BINARY, 1,
-    coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER)
-        - CAST(round(t.drawbackValue * 10000) AS INTEGER), 0), 0,
-    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
-        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
-        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
-    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0),
-    coalesce(CAST(round(t.PostFee * 10000) AS INTEGER), 0),
-    coalesce(CAST(round(t.PostFee2 * 10000) AS INTEGER), 0), 0, 0, 0, 0, 0
-FROM zt_Trade t WHERE t.sndTime <> ''
+SELECT r.RecID, 'sndTime', r.sndTime, coalesce(r.bSnd = 1, 0),
+    coalesce(r.Shop, x'') COLLATE NOCASE, coalesce(r.sndStyle, '') COLLATE BINARY, 1,
+    coalesce(r.Net_hi, 0), coalesce(r.Net_lo, 0), 0, 0, r.RateNet_hi, r.RateNet_lo, r.Profit_hi,
+    r.Profit_lo, r.PostFee_hi, r.PostFee_lo, r.PostFee2_hi, r.PostFee2_lo, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0
+FROM zt_Trade_days_rated r WHERE r.sndTime <> ''
 UNION ALL
-SELECT t.RecID, 'RcvTime', t.RcvTime, 1, coalesce(t.Shop, x'') COLLATE NOCASE, '',
-    1, 0, coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER), 0),
-    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
-        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
-        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
-    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0), 0, 0, 0, 0, 0, 0, 0
-FROM zt_Trade t WHERE t.RcvTime <> '' AND t.bRcv = 1
+SELECT r.RecID, 'RcvTime', r.RcvTime, 1, coalesce(r.Shop, x'') COLLATE NOCASE, '', 1, 0, 0,
+    r.Received_hi, r.Received_lo, r.RateNet_hi, r.RateNet_lo, r.Profit_hi, r.Profit_lo, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+FROM zt_Trade_days_rated r WHERE r.RcvTime <> '' AND r.bRcv = 1
 UNION ALL
-SELECT t.RecID, 'overTime', t.overTime, 1, coalesce(t.Shop, x'') COLLATE NOCASE,
-    '', 1, 0, coalesce(CAST(round(t.RcvValue * 10000) AS INTEGER), 0),
-    coalesce((CAST(round(t.RcvValue * 10000) AS INTEGER)
-        - CAST(round(t.drawbackValue * 10000) AS INTEGER))
-        * CAST(round(t.Rate * 10000) AS INTEGER), 0),
-    coalesce(CAST(round(t.Profit * 10000) AS INTEGER), 0), 0, 0,
-    coalesce(CAST(round(t.goodsCost * 10000) AS INTEGER), 0),
-    coalesce(CAST(round(t.otherFee * 10000) AS INTEGER), 0),
-    coalesce(CAST(round((julianday(t.overTime) - julianday(t.TradeTime)) * 86400000)
-        AS INTEGER), 0),
-    coalesce(CAST(round((julianday(t.RcvTime) - julianday(t.TradeTime)) * 86400000)
-        AS INTEGER), 0),
-    coalesce(CAST(round((julianday(t.sndTime) - julianday(t.TradeTime)) * 86400000)
-        AS INTEGER), 0)
-FROM zt_Trade t WHERE t.overTime <> '' AND +t.TradeStatus = '交易完成';
+SELECT r.RecID, 'overTime', r.overTime, 1, coalesce(r.Shop, x'') COLLATE NOCASE, '', 1, 0, 0,
+    r.Received_hi, r.Received_lo, r.RateNet_hi, r.RateNet_lo, r.Profit_hi, r.Profit_lo, 0, 0, 0,
+    0, r.goodsCost_hi, r.goodsCost_lo, r.otherFee_hi, r.otherFee_lo, r.ToFinish_hi,
+    r.ToFinish_lo, r.ToPayment_hi, r.ToPayment_lo, r.ToShipping_hi, r.ToShipping_lo
+FROM zt_Trade_days_rated r WHERE r.overTime <> '' AND +r.TradeStatus = '交易完成';
 CREATE VIEW zt_Trade_days_moves AS
 SELECT 0 AS Sign, * FROM zt_Trade_days_parts WHERE 0;
+-- A part comes in with each figure's ten digits beyond X_lo carried into X_hi, and is added to
+-- its row the same way (SET reads the row as it was), so every kept X_lo stays below 10^10.
 CREATE TRIGGER zt_Trade_days_move INSTEAD OF INSERT ON zt_Trade_days_moves BEGIN
-    INSERT INTO zt_Trade_days (Basis, "Day", State, Shop, Style, Orders, Net, Received, RateNet,
-        Profit, PostFee, PostFee2, goodsCost, otherFee, ToFinish, ToPayment, ToShipping)
+    INSERT INTO zt_Trade_days (Basis, "Day", State, Shop, Style, Orders, Net_hi, Net_lo,
+        Received_hi, Received_lo, RateNet_hi, RateNet_lo, Profit_hi, Profit_lo, PostFee_hi,
+        PostFee_lo, PostFee2_hi, PostFee2_lo, goodsCost_hi, goodsCost_lo, otherFee_hi,
+        otherFee_lo, ToFinish_hi, ToFinish_lo, ToPayment_hi, ToPayment_lo, ToShipping_hi,
+        ToShipping_lo)
     VALUES (new.Basis, new."Day", new.State, new.Shop, new.Style, new.Sign,
-        new.Sign * new.Net, new.Sign * new.Received, new.Sign * new.RateNet,
-        new.Sign * new.Profit, new.Sign * new.PostFee, new.Sign * new.PostFee2,
-        new.Sign * new.goodsCost, new.Sign * new.otherFee, new.Sign * new.ToFinish,
-        new.Sign * new.ToPayment, new.Sign * new.ToShipping)
+        new.Sign * (new.Net_hi + new.Net_lo / 10000000000),
+        new.Sign * (new.Net_lo % 10000000000),
+        new.Sign * (new.Received_hi + new.Received_lo / 10000000000),
+        new.Sign * (new.Received_lo % 10000000000),
+        new.Sign * (new.RateNet_hi + new.RateNet_lo / 10000000000),
+        new.Sign * (new.RateNet_lo % 10000000000),
+        new.Sign * (new.Profit_hi + new.Profit_lo / 10000000000),
+        new.Sign * (new.Profit_lo % 10000000000),
+        new.Sign * (new.PostFee_hi + new.PostFee_lo / 10000000000),
+        new.Sign * (new.PostFee_lo % 10000000000),
+        new.Sign * (new.PostFee2_hi + new.PostFee2_lo / 10000000000),
+        new.Sign * (new.PostFee2_lo % 10000000000),
+        new.Sign * (new.goodsCost_hi + new.goodsCost_lo / 10000000000),
+        new.Sign * (new.goodsCost_lo % 10000000000),
+        new.Sign * (new.otherFee_hi + new.otherFee_lo / 10000000000),
+        new.Sign * (new.otherFee_lo % 10000000000),
+        new.Sign * (new.ToFinish_hi + new.ToFinish_lo / 10000000000),
+        new.Sign * (new.ToFinish_lo % 10000000000),
+        new.Sign * (new.ToPayment_hi + new.ToPayment_lo / 10000000000),
+        new.Sign * (new.ToPayment_lo % 10000000000),
+        new.Sign * (new.ToShipping_hi + new.ToShipping_lo / 10000000000),
+        new.Sign * (new.ToShipping_lo % 10000000000))
     ON CONFLICT (Basis, "Day", State, Shop, Style) DO UPDATE SET Orders = Orders + excluded.Orders,
-        Net = Net + excluded.Net, Received = Received + excluded.Received,
-        RateNet = RateNet + excluded.RateNet, Profit = Profit + excluded.Profit,
-        PostFee = PostFee + excluded.PostFee, PostFee2 = PostFee2 + excluded.PostFee2,
-        goodsCost = goodsCost + excluded.goodsCost, otherFee = otherFee + excluded.otherFee,
-        ToFinish = ToFinish + excluded.ToFinish, ToPayment = ToPayment + excluded.ToPayment,
-        ToShipping = ToShipping + excluded.ToShipping;
+        Net_hi = Net_hi + excluded.Net_hi + (Net_lo + excluded.Net_lo) / 10000000000,
+        Net_lo = (Net_lo + excluded.Net_lo) % 10000000000,
+        Received_hi = Received_hi + excluded.Received_hi
+            + (Received_lo + excluded.Received_lo) / 10000000000,
+        Received_lo = (Received_lo + excluded.Received_lo) % 10000000000,
+        RateNet_hi = RateNet_hi + excluded.RateNet_hi
+            + (RateNet_lo + excluded.RateNet_lo) / 10000000000,
+        RateNet_lo = (RateNet_lo + excluded.RateNet_lo) % 10000000000,
+        Profit_hi = Profit_hi + excluded.Profit_hi + (Profit_lo + excluded.Profit_lo) / 10000000000,
+        Profit_lo = (Profit_lo + excluded.Profit_lo) % 10000000000,
+        PostFee_hi = PostFee_hi + excluded.PostFee_hi
+            + (PostFee_lo + excluded.PostFee_lo) / 10000000000,
+        PostFee_lo = (PostFee_lo + excluded.PostFee_lo) % 10000000000,
+        PostFee2_hi = PostFee2_hi + excluded.PostFee2_hi
+            + (PostFee2_lo + excluded.PostFee2_lo) / 10000000000,
+        PostFee2_lo = (PostFee2_lo + excluded.PostFee2_lo) % 10000000000,
+        goodsCost_hi = goodsCost_hi + excluded.goodsCost_hi
+            + (goodsCost_lo + excluded.goodsCost_lo) / 10000000000,
+        goodsCost_lo = (goodsCost_lo + excluded.goodsCost_lo) % 10000000000,
+        otherFee_hi = otherFee_hi + excluded.otherFee_hi
+            + (otherFee_lo + excluded.otherFee_lo) / 10000000000,
+        otherFee_lo = (otherFee_lo + excluded.otherFee_lo) % 10000000000,
+        ToFinish_hi = ToFinish_hi + excluded.ToFinish_hi
+            + (ToFinish_lo + excluded.ToFinish_lo) / 10000000000,
+        ToFinish_lo = (ToFinish_lo + excluded.ToFinish_lo) % 10000000000,
+        ToPayment_hi = ToPayment_hi + excluded.ToPayment_hi
+            + (ToPayment_lo + excluded.ToPayment_lo) / 10000000000,
+        ToPayment_lo = (ToPayment_lo + excluded.ToPayment_lo) % 10000000000,
+        ToShipping_hi = ToShipping_hi + excluded.ToShipping_hi
+            + (ToShipping_lo + excluded.ToShipping_lo) / 10000000000,
+        ToShipping_lo = (ToShipping_lo + excluded.ToShipping_lo) % 10000000000;
     DELETE FROM zt_Trade_days
     WHERE Basis = new.Basis AND "Day" = new."Day" AND State = new.State AND Shop = new.Shop
         AND Style = new.Style AND Orders <= 0;
 END;
 INSERT INTO zt_Trade_days
-SELECT Basis, "Day", State, Shop, Style, count(*), sum(Net), sum(Received), sum(RateNet),
-    sum(Profit), sum(PostFee), sum(PostFee2), sum(goodsCost), sum(otherFee), sum(ToFinish),
-    sum(ToPayment), sum(ToShipping)
+SELECT Basis, "Day", State, Shop, Style, count(*),
+    sum(Net_hi) + sum(Net_lo) / 10000000000, sum(Net_lo) % 10000000000,
+    sum(Received_hi) + sum(Received_lo) / 10000000000, sum(Received_lo) % 10000000000,
+    sum(RateNet_hi) + sum(RateNet_lo) / 10000000000, sum(RateNet_lo) % 10000000000,
+    sum(Profit_hi) + sum(Profit_lo) / 10000000000, sum(Profit_lo) % 10000000000,
+    sum(PostFee_hi) + sum(PostFee_lo) / 10000000000, sum(PostFee_lo) % 10000000000,
+    sum(PostFee2_hi) + sum(PostFee2_lo) / 10000000000, sum(PostFee2_lo) % 10000000000,
+    sum(goodsCost_hi) + sum(goodsCost_lo) / 10000000000, sum(goodsCost_lo) % 10000000000,
+    sum(otherFee_hi) + sum(otherFee_lo) / 10000000000, sum(otherFee_lo) % 10000000000,
+    sum(ToFinish_hi) + sum(ToFinish_lo) / 10000000000, sum(ToFinish_lo) % 10000000000,
+    sum(ToPayment_hi) + sum(ToPayment_lo) / 10000000000, sum(ToPayment_lo) % 10000000000,
+    sum(ToShipping_hi) + sum(ToShipping_lo) / 10000000000, sum(ToShipping_lo) % 10000000000
 FROM zt_Trade_days_parts GROUP BY Basis, "Day", State, Shop, Style;
 CREATE TRIGGER zt_Trade_days_head_in AFTER INSERT ON zt_Trade BEGIN
     INSERT INTO zt_Trade_days_moves

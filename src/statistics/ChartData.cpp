@@ -112,7 +112,8 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
     BoundSql rows = OrderDaysRows(DateBasis::ShippingDate, Clock::dateText(first), dayAfter(last),
                                   KeptOrders::AnyState);
     QString statement =
-        QStringLiteral("SELECT k.Style, k.PostFee2 FROM zt_Trade_days k WHERE ") + rows.sql;
+        QStringLiteral("SELECT k.Style, k.PostFee2_hi, k.PostFee2_lo FROM zt_Trade_days k WHERE ") +
+        rows.sql;
     if (shop) {
         statement += QStringLiteral(" AND k.Shop = ?");
         rows.values.append(*shop);
@@ -123,7 +124,8 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
     {
         bool seen = false;
         QString label;
-        qint64 sum = 0;
+        qint64 hiSum = 0;
+        qint64 loSum = 0;
     };
     // Keyed and ordered as the NOCASE collation compares: ASCII letters in one case, the rest
     // by its bytes. A style spelt in several cases is shown as it was first read.
@@ -136,14 +138,16 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
             style.seen = true;
             style.label = label;
         }
-        style.sum += read.value(row, 1).toLongLong();
+        style.hiSum += read.value(row, 1).toLongLong();
+        style.loSum += read.value(row, 2).toLongLong();
     }
     QList<ChartCategory> categories;
     categories.reserve(qsizetype(styles.size()));
-    const double unit = OrderDaysUnit(QStringLiteral("PostFee2"));
     for (const auto &[key, style] : styles) {
         // Orders without a style are one category without a figure.
-        categories.append({style.label, key.isEmpty() ? 0.0 : Db::ToCurrency(style.sum / unit)});
+        const double postage =
+            OrderDaysFigure(QStringLiteral("PostFee2"), style.hiSum, style.loSum);
+        categories.append({style.label, key.isEmpty() ? 0.0 : Db::ToCurrency(postage)});
     }
     return categories;
 }

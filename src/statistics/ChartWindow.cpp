@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -276,6 +277,7 @@ void StatChartWindow::setUpPointChart()
     m_valueAxis->setObjectName(QStringLiteral("LeftAxis"));
     pointChart->addAxis(m_labelAxis, Qt::AlignBottom);
     pointChart->addAxis(m_valueAxis, Qt::AlignLeft);
+    connect(pointChart, &QChart::plotAreaChanged, this, [this] { placeValueMarks(); });
 }
 
 QBarSet *StatChartWindow::addBarRow(const ChartRow &row)
@@ -284,8 +286,6 @@ QBarSet *StatChartWindow::addBarRow(const ChartRow &row)
     setUpPointChart();
     if (!m_bars) {
         m_bars = new QBarSeries(chart());
-        m_bars->setLabelsVisible(true);
-        m_bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         chart()->addSeries(m_bars);
         m_bars->attachAxis(m_labelAxis);
         m_bars->attachAxis(m_valueAxis);
@@ -306,9 +306,6 @@ QLineSeries *StatChartWindow::addLineRow(const ChartRow &row)
     line->setName(row.name);
     line->setPen(QPen(row.colour, 2));
     line->setLightMarker(squareMark(row.colour));
-    line->setPointLabelsVisible(true);
-    line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    line->setPointLabelsClipping(false);
     chart()->addSeries(line);
     line->attachAxis(m_labelAxis);
     line->attachAxis(m_valueAxis);
@@ -334,6 +331,9 @@ void StatChartWindow::clearPoints()
         delete entry;
     }
     m_legendEntries.clear();
+    for (const ValueMark &mark : std::as_const(m_valueMarks))
+        delete mark.text;
+    m_valueMarks.clear();
     m_pointLabels.clear();
     if (m_labelAxis)
         m_labelAxis->clear();
@@ -367,22 +367,45 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
     m_valueAxis->applyNiceNumbers();
     m_labelAxis->append(axisLabels);
     const QList<QBarSet *> sets = m_bars ? m_bars->barSets() : QList<QBarSet *>();
+    const auto markValue = [this](QAbstractSeries *row, double x, double value) {
+        auto *text = new QGraphicsSimpleTextItem(Text::generalNumber(value), chart());
+        text->setZValue(100); // above the rows and their marks
+        m_valueMarks.append({text, row, x, value});
+    };
     for (qsizetype r = 0; r < values.size(); ++r) {
         const QList<double> &row = values.at(r);
         if (r < sets.size()) {
             sets.at(r)->append(row);
+            // Each point's bars share the bar width side by side, the first at the left.
+            const double width = m_bars->barWidth() / double(sets.size());
+            for (qsizetype i = 0; i < row.size(); ++i)
+                markValue(m_bars, double(i) - m_bars->barWidth() / 2 + width * (double(r) + 0.5),
+                          row.at(i));
             continue;
         }
         QLineSeries *line = m_lines.value(r - sets.size());
         if (!line)
             continue;
         QList<QPointF> points;
-        for (qsizetype i = 0; i < row.size(); ++i)
+        for (qsizetype i = 0; i < row.size(); ++i) {
             points.append(QPointF(double(i), row.at(i)));
+            markValue(line, double(i), row.at(i));
+        }
         line->replace(points);
     }
     if (m_legendListsBars && !sets.isEmpty())
         listBars(labels, sets.first());
+    placeValueMarks();
+}
+
+void StatChartWindow::placeValueMarks()
+{
+    for (const ValueMark &mark : std::as_const(m_valueMarks)) {
+        const QPointF at = chart()->mapToPosition(QPointF(mark.x, mark.value), mark.row);
+        const QRectF box = mark.text->boundingRect();
+        mark.text->setPos(at.x() - box.width() / 2,
+                          mark.value < 0 ? at.y() + 2 : at.y() - box.height() - 2);
+    }
 }
 
 void StatChartWindow::listBars(const QStringList &labels, QBarSet *bars)

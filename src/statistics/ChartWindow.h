@@ -25,6 +25,7 @@ class QChartView;
 class QLineSeries;
 class QValueAxis;
 class QFrame;
+class QGraphicsSimpleTextItem;
 class QHBoxLayout;
 class QPieSeries;
 class QPushButton;
@@ -88,8 +89,9 @@ protected:
     void showCategories(const QList<ChartCategory> &categories, SliceTest test);
 
     // The rows of a bar or line chart, in legend order: bars side by side at each point, or
-    // lines with a square mark and the value at each point. The chart gets its gradient
-    // backdrop, the point labels along the bottom and the values on the left.
+    // lines with a square mark at each point; each bar and point has its value written above it
+    // (below, when negative) in the general number form. The chart gets its gradient backdrop,
+    // the point labels along the bottom and the values on the left.
     QBarSet *addBarRow(const ChartRow &row);
     QLineSeries *addLineRow(const ChartRow &row);
     // The legend lists each bar of the one bar row with its value and label, not the row.
@@ -103,6 +105,8 @@ private:
     void buildFrame();
     void setUpPointChart();
     void listBars(const QStringList &labels, QBarSet *bars);
+    // Puts each value's text at its bar or point as the chart now lies.
+    void placeValueMarks();
 
     QHBoxLayout *m_toolRow = nullptr;
     QPushButton *m_defaultButton = nullptr;
@@ -117,4 +121,14 @@ private:
     QStringList m_pointLabels;
     bool m_legendListsBars = false;
     QList<QAbstractSeries *> m_legendEntries;
+    // The text of a value, and where on which row it stands. The chart component would write
+    // the values itself in six significant digits, from 10^6 on with an exponent.
+    struct ValueMark
+    {
+        QGraphicsSimpleTextItem *text;
+        QAbstractSeries *row;
+        double x;
+        double value;
+    };
+    QList<ValueMark> m_valueMarks;
 };

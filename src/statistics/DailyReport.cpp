@@ -9,9 +9,9 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
 {
     BoundSql statement;
     // The calendar gives every day its row, from the first day to the last.
-    statement.sql = QStringLiteral(
-        "WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') UNION ALL "
-        "SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) SELECT days.d AS \"Date\"");
+    statement.sql =
+        QStringLiteral("WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') UNION ALL "
+                       "SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) SELECT d AS \"Date\"");
     const QString first = period.startText();
     statement.values << first << first << period.to.toString(QStringLiteral("yyyy-MM-dd"));
     const QString registered = OrderDaysBasis(DateBasis::OrderDate);
@@ -28,16 +28,32 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
         {"RcvValue", paid, "Received"},   {"Snd", shipped, "Orders"},
         {"PostFee", shipped, "PostFee2"},
     };
+    // Each day's sums of its date's kept columns first, then the figures made of them.
+    QString sums;
     for (const auto &f : figures) {
+        const QString name = QString::fromLatin1(f.name);
+        const QString column = QString::fromLatin1(f.column);
+        if (column == QLatin1String("Orders")) {
+            statement.sql += QStringLiteral(", coalesce(%1, 0) AS %1").arg(name);
+            sums +=
+                QStringLiteral(", sum(CASE WHEN k.Basis = ? THEN k.Orders END) AS %1").arg(name);
+            statement.values << f.basis;
+            continue;
+        }
         statement.sql += QStringLiteral(", coalesce(%1, 0) AS %2")
-                             .arg(OrderDaysSum(QString::fromLatin1(f.column), QStringLiteral("k"),
-                                               QStringLiteral("k.Basis = ?")),
-                                  QString::fromLatin1(f.name));
-        statement.values << f.basis;
+                             .arg(OrderDaysFigureOf(column, name + QStringLiteral("_hi"),
+                                                    name + QStringLiteral("_lo")),
+                                  name);
+        for (const char *part : {"_hi", "_lo"}) {
+            sums += QStringLiteral(", sum(CASE WHEN k.Basis = ? THEN k.%1%2 END) AS %3%2")
+                        .arg(column, QLatin1String(part), name);
+            statement.values << f.basis;
+        }
     }
     // Each day's kept rows of the counted orders of the three dates, read from the day's range
     // of each date, as the orders' dates compare with the day and the next.
-    statement.sql += QStringLiteral(" FROM days LEFT JOIN zt_Trade_days k ON k.Basis IN (?, ?, ?) "
+    statement.sql += QStringLiteral(" FROM (SELECT days.d AS d") + sums +
+                     QStringLiteral(" FROM days LEFT JOIN zt_Trade_days k ON k.Basis IN (?, ?, ?) "
                                     "AND k.\"Day\" >= days.d AND k.\"Day\" < days.e "
                                     "AND k.State = 1");
     statement.values << registered << shipped << paid;
@@ -45,7 +61,7 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
         statement.sql += QStringLiteral(" AND k.Shop = ?");
         statement.values << shop;
     }
-    statement.sql += QStringLiteral(" GROUP BY days.d ORDER BY days.d");
+    statement.sql += QStringLiteral(" GROUP BY days.d) ORDER BY d");
     return statement;
 }
 

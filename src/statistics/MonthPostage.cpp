@@ -11,16 +11,17 @@ QList<double> MonthPostage(const QList<MonthSpan> &periods)
         return {};
     const QString first = periods.first().start;
     const QString end = periods.last().end;
-    // The kept days' postage in whole units, summed into the months before it is scaled.
+    // The kept days' postage in its two whole numbers, summed into the months before they are put
+    // together.
     const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, first, end);
-    const QList<double> orders =
+    const QList<QList<double>> orders =
         SumIntoPeriods(Db::select(MainConnStr,
-                                  QStringLiteral("SELECT k.\"Day\", sum(k.PostFee2) "
-                                                 "FROM zt_Trade_days k WHERE ") +
-                                      shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                                  QStringLiteral("SELECT k.\"Day\", ") +
+                                      OrderDaysSums(QStringLiteral("PostFee2")) +
+                                      QStringLiteral(" FROM zt_Trade_days k WHERE ") + shipped.sql +
+                                      QStringLiteral(" GROUP BY k.\"Day\""),
                                   shipped.values),
-                       periods, 1)
-            .first();
+                       periods, 2);
     const QList<double> exchanges =
         SumIntoPeriods(Db::select(MainConnStr,
                                   QStringLiteral("SELECT sndDate, sum(PostFee) FROM "
@@ -29,10 +30,12 @@ QList<double> MonthPostage(const QList<MonthSpan> &periods)
                                   {first, end}),
                        periods, 1)
             .first();
-    const double unit = OrderDaysUnit(QStringLiteral("PostFee2"));
     QList<double> postage;
     postage.reserve(periods.size());
-    for (qsizetype i = 0; i < periods.size(); ++i)
-        postage.append(Db::ToCurrency(orders.at(i) / unit) + Db::ToCurrency(exchanges.at(i)));
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        const double kept = OrderDaysFigure(QStringLiteral("PostFee2"), qint64(orders.at(0).at(i)),
+                                            qint64(orders.at(1).at(i)));
+        postage.append(Db::ToCurrency(kept) + Db::ToCurrency(exchanges.at(i)));
+    }
     return postage;
 }

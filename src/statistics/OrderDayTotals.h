@@ -27,12 +27,29 @@ BoundSql OrderDaysRows(DateBasis basis, const LedgerPeriod &period,
                        KeptOrders orders = KeptOrders::Counted,
                        const QString &alias = QStringLiteral("k"));
 
-// What one kept unit of `column` stands for: its sums are whole ten-thousandths of an amount
-// (RateNet, the amount at the order's rate, hundred-millionths) and whole milliseconds of the
-// days from registration; Orders counts. Sums divided by it are the figures in their own unit.
+// What one kept unit of `column` stands for: amounts are kept in whole ten-thousandths (RateNet,
+// the turnover at the order's rate, too) and the days from registration in whole milliseconds;
+// Orders counts. A figure in its own unit is its units divided by this.
 double OrderDaysUnit(const QString &column);
 
-// The sum of `column` over the kept rows read (under `alias`; those that meet `when`, if given),
-// in its own unit: NULL over no row.
-QString OrderDaysSum(const QString &column, const QString &alias = QStringLiteral("k"),
-                     const QString &when = QString());
+// Each figure but Orders is kept in two columns, column_hi and column_lo, whose units are
+// column_hi * 10^10 + column_lo. Sums of them are put together exactly while the whole fits in
+// 64 bits (a figure read is then the same double as the one sum of the whole units gives) and
+// in floating point beyond, where SQLite's sum() of the whole units would stop with an error.
+
+// The figure of `column` in its own unit (yuan, days) from SQL expressions of the sums of its two
+// kept columns, each used more than once. NULL when they are.
+QString OrderDaysFigureOf(const QString &column, const QString &hiSum, const QString &loSum);
+
+// The sum of `column` over the kept rows read (under `alias`) in its own unit; Orders, the
+// count. NULL over no row.
+QString OrderDaysSum(const QString &column, const QString &alias = QStringLiteral("k"));
+
+// The sums of `column`'s two kept columns over the kept rows read (under `alias`), as two
+// columns of a SELECT, for a reader that adds them up further before it puts them together
+// (OrderDaysFigure).
+QString OrderDaysSums(const QString &column, const QString &alias = QStringLiteral("k"));
+
+// A figure of `column` in its own unit from the sums of its two kept columns, put together as
+// OrderDaysFigureOf does.
+double OrderDaysFigure(const QString &column, qint64 hiSum, qint64 loSum);

@@ -77,14 +77,13 @@ void RunShopPerformance(const LedgerPeriod &period, const std::function<void()> 
 
 BoundSql OrderPriceStatement(const LedgerPeriod &period)
 {
-    // The turnover is taken to the ten-thousandth, as a currency amount, before it is divided.
+    // Each order's turnover at its rate is kept as a currency amount, to the ten-thousandth.
     return shopperformance_detail::perShop(
         QStringLiteral("%1 AS n, %2 AS turnover")
             .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("RateNet"))),
         OrderDaysRows(DateBasis::OrderDate, period),
-        QStringLiteral("coalesce(t.n, 0) AS \"Order\", "
-                       "coalesce(round(t.turnover, 4), 0) AS Turnover, "
-                       "coalesce(round(t.turnover, 4) / t.n, 0) AS Profit"));
+        QStringLiteral("coalesce(t.n, 0) AS \"Order\", coalesce(t.turnover, 0) AS Turnover, "
+                       "coalesce(t.turnover / t.n, 0) AS Profit"));
 }
 
 Db::RowSet ReadOrderPrice(const LedgerPeriod &period)

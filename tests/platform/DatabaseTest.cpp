@@ -60,6 +60,14 @@ TEST(CurrencyTest, RoundsHalfToEvenAtFourDecimals)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Db::ToCurrency(c.in), c.out) << c.in;
+    // Where the doubles lie more than a ten-thousandth apart, each amount is its own rounding:
+    // it stays the same double, not the one next to it.
+    for (const double amount :
+         {17122821952979.125, 261189390162312.625, 1e15 + 0.125, -Db::LargestCurrencyAmount,
+          549755813888.0001220703125, 18446744073709540.0}) {
+        EXPECT_EQ(Db::ToCurrency(amount), amount) << std::setprecision(17) << amount;
+        EXPECT_EQ(Db::ToCurrencyByText(amount), amount) << std::setprecision(17) << amount;
+    }
 }
 
 // ToCurrency takes its shortcut for amounts far from a half, and must give the same bits as the

@@ -73,6 +73,22 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
                 ASSERT_EQ(Text::generalNumber(amount), general(amount)) << amount;
         }
     }
+    // From 10^15 on, fifteen digits no longer hold the whole part: the whole number is written
+    // in the fewest digits that read back as it, never with an exponent.
+    const struct
+    {
+        double in;
+        const char *out;
+    } large[] = {{1e15, "1000000000000000"},
+                 {1.5e16, "15000000000000000"},
+                 {18446744073709540.0, "18446744073709540"},
+                 {-1e19, "-10000000000000000000"},
+                 {1234567890123456.75, "1234567890123456.8"},
+                 {9.2233720368371005e18, "9223372036837101000"}};
+    for (const auto &c : large) {
+        EXPECT_EQ(Text::generalNumber(c.in), c.out) << c.in;
+        EXPECT_EQ(Text::generalNumber(c.in).toDouble(), c.in) << c.in;
+    }
     double v = 0;
     EXPECT_TRUE(Text::parseNumber(" 12.5 ", &v));
     EXPECT_EQ(v, 12.5);

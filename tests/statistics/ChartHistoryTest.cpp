@@ -8,11 +8,13 @@
 #include "statistics/StaMonth.h"
 #include "statistics/StaOrderLife.h"
 #include "statistics/sta_PostageMonth.h"
+#include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 
 #include <QBarSet>
+#include <QChartView>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -186,6 +188,39 @@ TEST_F(DayChartWindowTest, DrawsEachDayOfTheMonth)
     QTest::keyClick(window->CSpinEdit1, Qt::Key_Return);
     EXPECT_EQ(window->chartTitle(), "2013年4月份日经营历程");
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+// Each point's value is written in full just above it, not in the chart component's six
+// significant digits (123457) or with an exponent.
+TEST_F(DayChartWindowTest, WritesEachValueInFullAboveItsPoint)
+{
+    completed("A", "2012-03-02").received(123456.78).profit(5e10).add();
+    auto window = open();
+    window->resize(900, 600);
+    QApplication::processEvents();
+    const QList<testkit::PaintedText> texts = testkit::TextsPaintedBy(window->Chart1);
+    const auto markOf = [&](const QString &text) {
+        for (const testkit::PaintedText &painted : texts) {
+            if (painted.text == text)
+                return painted.at;
+        }
+        ADD_FAILURE() << "no mark " << text.toStdString();
+        return QPointF();
+    };
+    QChart *chart = window->Chart1->chart();
+    for (const auto &[text, line] : {std::pair{QStringLiteral("123456.78"), window->Series1},
+                                     std::pair{QStringLiteral("50000000000"), window->Series2}}) {
+        SCOPED_TRACE(text.toStdString());
+        const QPointF mark = markOf(text);
+        const QPointF point = window->Chart1->mapFromScene(
+            chart->mapToScene(chart->mapToPosition(line->at(1), line)));
+        EXPECT_LT(mark.x(), point.x());
+        EXPECT_GT(mark.x() + 100, point.x());
+        EXPECT_LT(mark.y(), point.y());
+        EXPECT_GT(mark.y() + 30, point.y());
+    }
+    for (const testkit::PaintedText &painted : texts)
+        EXPECT_FALSE(painted.text.contains(u'e')) << painted.text.toStdString();
 }
 
 // Sales and profit of each month: the orders by their finish date, the settled exchanges by

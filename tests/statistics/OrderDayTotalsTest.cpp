@@ -15,6 +15,7 @@
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ struct Basis
     const char *style;
     QList<Figure> figures;
 };
+
+// Every figure the kept table holds, each in its two columns.
+const char *const KeptFigures[] = {"Net",      "Received",  "RateNet",   "Profit",
+                                   "PostFee",  "PostFee2",  "goodsCost", "otherFee",
+                                   "ToFinish", "ToPayment", "ToShipping"};
 
 const Figure AtRate{"(RcvValue - drawbackValue) * Rate", "RateNet"};
 const Figure Profit{"Profit", "Profit"};
@@ -121,7 +127,7 @@ QStringList kept()
                            "THEN '-' ELSE lower(Shop) END, Style, Orders");
         for (const Figure &f : b.figures) {
             const QString column = QString::fromLatin1(f.kept);
-            sql += QStringLiteral(", printf('%.4f', %1 / %2)")
+            sql += QStringLiteral(", printf('%.4f', (%1_hi * 10000000000 + %1_lo) / %2)")
                        .arg(column, QString::number(OrderDaysUnit(column), 'f', 1));
         }
         rows << rowsOf(sql + QStringLiteral(" FROM zt_Trade_days WHERE Basis = '%1'")
@@ -134,9 +140,10 @@ QStringList kept()
 // Every row of the kept table as it stands, the shop's letters folded.
 QStringList keptRows()
 {
-    return rowsOf(QStringLiteral("SELECT Basis, \"Day\", State, lower(Shop), Style, Orders, Net, "
-                                 "Received, RateNet, Profit, PostFee, PostFee2, goodsCost, "
-                                 "otherFee, ToFinish, ToPayment, ToShipping FROM zt_Trade_days"));
+    QString sql = QStringLiteral("SELECT Basis, \"Day\", State, lower(Shop), Style, Orders");
+    for (const char *column : KeptFigures)
+        sql += QStringLiteral(", %1_hi, %1_lo").arg(QLatin1String(column));
+    return rowsOf(sql + QStringLiteral(" FROM zt_Trade_days"));
 }
 
 void expectKeptAsCounted(const std::string &after)
@@ -263,8 +270,8 @@ TEST(OrderDayTotalsTest, AnOlderFileGetsTheTotalsOnOpening)
                                        "WHERE name LIKE 'zt\\_Trade\\_days%' ESCAPE '\\'")
             .toInt();
     };
-    // The table, its two views, the trigger of its moves and the four of the orders.
-    EXPECT_EQ(objects(), 8);
+    // The table, its five views, the trigger of its moves and the four of the orders.
+    EXPECT_EQ(objects(), 11);
     rows::order("A")
         .stage("交易完成")
         .shop("甲")
@@ -289,10 +296,44 @@ TEST(OrderDayTotalsTest, AnOlderFileGetsTheTotalsOnOpening)
     ASSERT_EQ(objects(), 0);
 
     ApplySchemaPatches();
-    EXPECT_EQ(objects(), 8);
+    EXPECT_EQ(objects(), 11);
     EXPECT_EQ(kept(), counted);
     update("UPDATE zt_Trade SET TradeStatus = '交易取消' WHERE ID = 'B'");
     EXPECT_EQ(kept(), countedFromOrders());
+}
+
+// The triggers take an order's parts through the views by its key: four look-ups of its row,
+// whatever the orders the file holds, never a walk of the orders.
+TEST(OrderDayTotalsTest, TheTriggersReadAnOrderByItsKey)
+{
+    TestProgramFolder folder;
+    for (const QSqlRecord &row :
+         Db::select(MainConnStr, "SELECT sql FROM sqlite_master WHERE "
+                                 "type = 'trigger' AND tbl_name = 'zt_Trade' "
+                                 "AND name LIKE 'zt\\_Trade\\_days\\_%' "
+                                 "ESCAPE '\\'")) {
+        const QString trigger = row.value(0).toString();
+        const QString read = trigger.mid(trigger.indexOf("SELECT"));
+        QString statement = read.left(read.lastIndexOf(u';'));
+        statement.replace("new.", ":new_").replace("old.", ":old_");
+        QStringList names;
+        static const QRegularExpression bound(":(new|old)_\\w+");
+        for (auto match = bound.globalMatch(statement); match.hasNext();)
+            names << match.next().captured();
+        names.removeDuplicates();
+        Db::Named values;
+        for (const QString &name : names)
+            values.add(name, 1);
+        QStringList steps;
+        for (const QSqlRecord &step :
+             Db::select(MainConnStr, "EXPLAIN QUERY PLAN " + statement, values))
+            steps << step.value("detail").toString();
+        const QString plan = steps.join(u'\n');
+        EXPECT_EQ(plan.count("SEARCH t USING INTEGER PRIMARY KEY (rowid=?)"), 4)
+            << trigger.toStdString() << "\n"
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN t")) << plan.toStdString();
+    }
 }
 
 // The reports compare each date with their days as they did with the orders: a shipping date

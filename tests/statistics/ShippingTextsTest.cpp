@@ -1,3 +1,4 @@
+#include "core/AppGlobals.h"
 #include "platform/text/TextUtil.h"
 #include "statistics/ShippingTexts.h"
 #include "statistics/sndGoosProclaim.h"

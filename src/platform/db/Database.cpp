@@ -100,6 +100,11 @@ void refuseOnWorker(const QString &connName)
                            .arg(connName));
 }
 
+// From 2^39 on the doubles lie more than a ten-thousandth apart: each is the double nearest its
+// own amount to the ten-thousandth, while scaling it by 10^4 and back can move it a step
+// (17122821952979.125 to 17122821952979.127).
+constexpr double BeyondTenThousandths = 549755813888.0;
+
 } // namespace database_detail
 
 SqlError::SqlError(const QString &statement, const QString &driverMessage, int resultCode)
@@ -393,6 +398,8 @@ double ToCurrency(double value)
 {
     if (!std::isfinite(value))
         return 0.0;
+    if (std::fabs(value) >= database_detail::BeyondTenThousandths)
+        return value;
     // Only a value whose scaled fraction lies next to one half can be a decimal half; the
     // binary error of the value and of the scaling stays far inside this margin, so any other
     // value rounds as it stands, without the (slow) text.
@@ -407,6 +414,8 @@ double ToCurrencyByText(double value)
 {
     if (!std::isfinite(value))
         return 0.0;
+    if (std::fabs(value) >= database_detail::BeyondTenThousandths)
+        return value;
     // Work on the decimal text of the value so that 0.00025 (stored in binary as slightly
     // more or less) is recognised as an exact half and goes to the even neighbour.
     const double scaled = value * 10000.0;

@@ -215,7 +215,8 @@ QString quoteName(const QString &name);
 // follows, the closing % included.
 QString escapeLike(const QString &text);
 
-// Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were.
+// Amounts are stored rounded half-to-even at 4 decimals, as currency columns always were. From
+// 2^39 on, where doubles lie more than a ten-thousandth apart, an amount is its own rounding.
 double ToCurrency(double value);
 // The same rounding always worked out on the decimal text of the value: what ToCurrency gives
 // for every input, slower. ToCurrency takes it only for an amount next to a half.

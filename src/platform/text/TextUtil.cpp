@@ -1,5 +1,6 @@
 #include "platform/text/TextUtil.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -244,10 +245,14 @@ QString generalNumber(double value)
             return text;
         }
     }
+    // From 10^15 on fifteen digits no longer hold the whole part: such a figure is written whole,
+    // in the fewest digits that still read back as the same number, and never with an exponent.
+    if (std::fabs(value) >= 1e15)
+        return QString::number(value, 'f', QLocale::FloatingPointShortest);
     QString text = QString::number(value, 'g', 15);
     if (text.contains(u'e') || text.contains(u'E')) {
         // Ordinary amounts never need an exponent; show them in plain decimals.
-        if (std::fabs(value) >= 1e-5 && std::fabs(value) < 1e15) {
+        if (std::fabs(value) >= 1e-5) {
             text = QString::number(value, 'f', 15);
             if (text.contains(u'.')) {
                 while (text.endsWith(u'0'))
