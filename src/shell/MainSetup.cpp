@@ -86,7 +86,8 @@ void ApplySchemaPatches(const QString &connName, const SchemaUpgradeRun &run)
     try {
         const QString conn = mainsetup_detail::connOrMain(connName);
         QList<std::function<void()>> steps;
-        for (const SchemaUpgrade &upgrade : PendingSchemaIndexes(conn) + PendingKeptTables(conn))
+        for (const SchemaUpgrade &upgrade :
+             PendingSchemaIndexes(conn) + PendingSchemaViews(conn) + PendingKeptTables(conn))
             steps.append([make = upgrade.make, conn] { make(conn); });
         if (run) {
             run(steps);

@@ -334,17 +334,12 @@ PartedQuery PagedList::PageRows::parted() const
     parted.descending = descending;
     // A page keyed on goods numbers reads on from its last number by the numbers' index.
     parted.boundFirstKey = !tieBreaker.isEmpty();
-    // A key other than the row's own without a tie-breaker may be shared by several rows.
-    parted.keysRepeat =
-        tieBreaker.isEmpty() &&
-        (keysRepeat || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0);
     return parted;
 }
 
 PagedList::PageRows PagedList::currentPageRows() const
 {
     PageRows page{m_table, m_condition, m_fieldList, m_descending, m_keyColumn, m_tieBreaker};
-    page.keysRepeat = m_keysRepeat;
     page.size = pageSize();
     page.start = qint64(qMax(m_currentPage, 1) - 1) * page.size;
     return page;

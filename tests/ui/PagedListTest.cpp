@@ -197,9 +197,9 @@ TEST_F(PagedListTest, EachReadTakesThePageSizeInForce)
 }
 
 // Rows that share their key, on pages of 2001 rows: out-bills with their lines (a row per line
-// under the bill's key), and the lines keyed on their bill without a tie-breaker. The rest of a
-// page, read in parts that end inside a bill, holds each line once, and the pages together
-// every line.
+// under the bill's key), and the lines keyed on their bill, each with the line's own key as the
+// tie-breaker. The rest of a page, read in parts that end inside a bill, holds each line once,
+// and the pages together every line.
 TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
 {
     constexpr int Bills = 600;
@@ -218,13 +218,13 @@ TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
         const char *table;
         const char *key;
         bool descending;
-        bool keysRepeat;
-    } cases[] = {{"V_stockout", "RecID", true, true}, {"zt_StockOut_Detail", "ID", false, false}};
+        const char *tieBreaker;
+    } cases[] = {{"V_stockout", "RecID", true, "LineRecID"},
+                 {"zt_StockOut_Detail", "ID", false, "RecID"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
         PagedList list(c.table, "*", c.key);
-        list.setKeyOrder(c.descending, QString());
-        list.setKeysRepeat(c.keysRepeat);
+        list.setKeyOrder(c.descending, c.tieBreaker);
         list.setPageSize(2001);
         list.setCondition(BoundSql());
         QStringList seen;
