@@ -235,6 +235,12 @@ private:
     PageRows m_pageRows;
     int m_pageRowsLeft = 0;
     qint64 m_loadedStart = 0; // rows before the first row of the last load
-    // The rows the reader of the page on show has still to read (restOfPage()).
-    mutable std::weak_ptr<qint64> m_restLeft;
+    // What the reader of the page on show (restOfPage()) has still to read, and whether its
+    // fill has ended: a reader that answers fewer rows than asked for ends it.
+    struct RestOfPage
+    {
+        qint64 left = 0;
+        bool over = false;
+    };
+    mutable std::weak_ptr<RestOfPage> m_rest;
 };

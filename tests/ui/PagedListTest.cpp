@@ -249,6 +249,29 @@ TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
     }
 }
 
+// A row the window takes out of a page still filling makes the fill read one row further, also
+// when the fill has read its count of rows but has one more read to make before it ends; not
+// once it has ended. The page is 2040 rows: 40 at once, then parts of 1000.
+TEST_F(PagedListTest, ARowTakenOutWhileThePageFillsIsMadeUpForUntilTheFillEnds)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+             "INSERT INTO zt_Customer (customerID) SELECT 'c' || x FROM n");
+    PagedList list("zt_Customer", "RecID,customerID");
+    list.setPageSize(2040);
+    list.setCondition(BoundSql());
+    ASSERT_EQ(list.page().rowCount(), PartFiller::FirstPart);
+    PartFiller::Reader rest = list.restOfPage();
+    EXPECT_EQ(rest(1000).rowCount(), 1000);
+    EXPECT_EQ(rest(1000).rowCount(), 1000) << "the count read, full: the fill reads once more";
+    list.rowsChanged(-1);
+    const Db::RowSet last = rest(1000);
+    ASSERT_EQ(last.rowCount(), 1);
+    EXPECT_EQ(last.value(0, "customerID").toString(), "c960");
+    list.rowsChanged(-1);
+    EXPECT_EQ(rest(1000).rowCount(), 0) << "the fill has ended";
+}
+
 TEST_F(PagedListTest, ConditionsBindTheUsersText)
 {
     struct Case
