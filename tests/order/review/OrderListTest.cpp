@@ -443,10 +443,10 @@ TEST_F(SearchListTest, ALargePageShowsItsFirstRowsAndFillsTheRest)
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：2500条"));
 }
 
-// A page of many orders keeps its cells packed, a row's cells in one block: what the rows let
-// go when they go stays near the bytes of their texts (some 1.1 times here). Kept as a string a
-// cell, a row of the shipped layout takes over six times as much in some twenty blocks, which
-// the program takes seconds to let go at 退出 with half a million orders open.
+// A page of many orders keeps its cells packed, the rows read together in one block: what the
+// rows let go when they go stays near the bytes of their texts (some 1.1 times here). Kept as a
+// string a cell, a row of the shipped layout takes over six times as much in some twenty
+// blocks, which the program takes seconds to let go at 退出 with half a million orders open.
 TEST_F(SearchListTest, APageOfManyOrdersKeepsItsCellsPacked)
 {
     constexpr int Orders = 20000;
