@@ -17,8 +17,11 @@ namespace benchexit_detail {
 
 // The page of the order search left open when the seller quits.
 constexpr int PageOfOrders = 500000;
-// The program ends within this many ms of its exit backup, whatever lists are open.
-constexpr double EndAfterBackupMs = 5000;
+// The program ends within this many ms of its exit backup, whatever lists are open: some 0.15 s
+// with the cells of the rows read together in one block, seconds with a block a row and tens of
+// seconds with each cell a string of its own, on a busy machine slow to touch memory again
+// after the backup's copy.
+constexpr double EndAfterBackupMs = 500;
 // Each sample fills half a million orders into the window first: a few are enough.
 constexpr int Samples = 3;
 

@@ -135,9 +135,10 @@ bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
         file = copy;
     }
     Db::openConnection(MainConnStr, file);
-    // The indexes and kept tables the program makes at start for a file older than them, each
-    // step timed as the program's first opening of such a file waits for it.
+    // The indexes, views and kept tables the program makes at start for a file older than them,
+    // each step timed as the program's first opening of such a file waits for it.
     QList<SchemaUpgrade> upgrades = PendingSchemaIndexes(MainConnStr);
+    upgrades += PendingSchemaViews(MainConnStr);
     upgrades += PendingKeptTables(MainConnStr);
     QElapsedTimer upgrade;
     upgrade.start();

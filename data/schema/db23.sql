@@ -1477,10 +1477,11 @@ LEFT JOIN zt_Goods g
     ON g.RecID = (SELECT x.RecID FROM zt_Goods x WHERE x.GoodsNO = l.GoodsNO ORDER BY x.RecID LIMIT 1)
 ORDER BY l.RecNO, l.RecID;
 
--- One row per stock-out line with its bill (goods searches of the out-bill browser).
+-- One row per stock-out line with its bill (goods searches of the out-bill browser). The line's
+-- own key, LineRecID, tells the lines of a bill apart where a list reads on from a row's key.
 CREATE VIEW V_stockout AS
 SELECT h.RecID, h.ID, h.BillID, h."Date", h.Reason, h.Remark, h.Status, h.TradeID, h."Type",
-    d.GoodsNO, d.Name, d.Spec, d.Unit, d."Count", d.Price, d.Total, d.Place
+    d.GoodsNO, d.Name, d.Spec, d.Unit, d."Count", d.Price, d.Total, d.Place, d.RecID AS LineRecID
 FROM zt_StockOut h
 JOIN zt_StockOut_Detail d ON d.ID = h.ID;
 

@@ -170,27 +170,6 @@ QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault)
     return QStringLiteral("%1必须是-%2到%2之间的数字！").arg(box, largest);
 }
 
-QString PlainNumberText(double value)
-{
-    const QString general = Text::generalNumber(value);
-    const qsizetype e = general.indexOf(u'e');
-    if (e < 0)
-        return general;
-    const bool negative = general.startsWith(u'-');
-    const QString mantissa = general.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
-    const qsizetype dot = mantissa.indexOf(u'.');
-    const QString digits = QString(mantissa).remove(u'.');
-    const qsizetype point = (dot < 0 ? mantissa.size() : dot) + general.mid(e + 1).toInt();
-    QString plain;
-    if (point <= 0)
-        plain = QStringLiteral("0.") + QString(-point, u'0') + digits;
-    else if (point >= digits.size())
-        plain = digits + QString(point - digits.size(), u'0');
-    else
-        plain = digits.left(point) + u'.' + digits.mid(point);
-    return negative ? u'-' + plain : plain;
-}
-
 QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber)
 {
     if (typed.ok())

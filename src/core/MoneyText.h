@@ -58,11 +58,6 @@ QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault = MoneyTextFaul
 // for an amount.
 QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber);
 
-// A number as a figure on screen: the shortest decimal text at 15 significant digits
-// (Text::generalNumber), in plain decimals however large or small the number is:
-// 999999998000000000 and 0.00000000001, never 9.99999998e+17 or 1e-11.
-QString PlainNumberText(double value);
-
 // An amount worked out from amounts (a sum, a difference, a product of two), held exactly: a
 // whole number of ten-thousandths, as a currency column counts them (whether a column keeps it,
 // and its text, as Db::CurrencyTotal decides for a column's sum). A figure made from amounts

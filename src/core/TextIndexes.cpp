@@ -334,6 +334,38 @@ QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName)
     return pending;
 }
 
+QList<SchemaUpgrade> PendingSchemaViews(const QString &connName)
+{
+    using namespace textindexes_detail;
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QStringList all = schemaStatements();
+    // A kept table's views go with it.
+    static const QStringList keptViews = [] {
+        QStringList names;
+        for (const QString &table : TriggerKeptTables())
+            names += madeNames(statementsOf(table), QStringLiteral("VIEW"));
+        return names;
+    }();
+    QList<SchemaUpgrade> pending;
+    for (const QString &statement : all) {
+        const QRegularExpressionMatch match = view.match(statement);
+        if (!match.hasMatch() || keptViews.contains(match.captured(1), Qt::CaseInsensitive) ||
+            isCurrent(connName, {statement}))
+            continue;
+        const QString name = match.captured(1);
+        pending.append({name, SchemaUpgrade::Kind::View, {}, {},
+                        [name, statement](const QString &conn) {
+                            Db::Transaction tx(conn);
+                            Db::exec(conn,
+                                     QStringLiteral("DROP VIEW IF EXISTS ") + Db::quoteName(name));
+                            Db::exec(conn, statement);
+                            tx.commit();
+                        }});
+    }
+    return pending;
+}
+
 QList<SchemaUpgrade> PendingKeptTables(const QString &connName)
 {
     using namespace textindexes_detail;

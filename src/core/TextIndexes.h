@@ -43,18 +43,20 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 // triggers on it) comes after it.
 QStringList TriggerKeptTables();
 
-// One piece of work that brings a file up to the shipped main schema: a plain index it lacks,
-// or a trigger-kept table it lacks or holds in another definition than the schema's (its table,
-// views or triggers), which is made again, filled from the rows the file holds.
+// One piece of work that brings a file up to the shipped main schema: a plain index it lacks, a
+// view it lacks or holds in another definition, or a trigger-kept table it lacks or holds in
+// another definition than the schema's (its table, views or triggers), which is made again,
+// filled from the rows the file holds.
 struct SchemaUpgrade
 {
     enum class Kind {
         RetiredIndex, // an index the schema no longer has, dropped
         Index,        // a plain index the file lacks
+        View,         // a view the file lacks or holds in another definition, made again
         KeptTable,    // a trigger-kept table made (again) and filled
     };
 
-    QString name; // the index or the kept table
+    QString name; // the index, the view or the kept table
     Kind kind = Kind::Index;
     // Kept tables: the other kept tables its rows are drawn from. When one of them is made in the
     // same upgrade and fails, this one cannot be made from it.
@@ -70,6 +72,9 @@ struct SchemaUpgrade
 // The indexes the shipped schema retires that the file `connName` still holds, to drop, then the
 // plain indexes of the schema it lacks, in the schema's order.
 QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName);
+// The views of the schema (but those of the kept tables) that the file `connName` lacks or holds
+// in another definition, to make again, in the schema's order.
+QList<SchemaUpgrade> PendingSchemaViews(const QString &connName);
 // The trigger-kept tables the file `connName` lacks or holds in another definition, and those
 // drawn from them, in the order of TriggerKeptTables.
 QList<SchemaUpgrade> PendingKeptTables(const QString &connName);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class LayoutList;
+struct ListRowDeletion;
 class PagedListBar;
 class QAction;
 class QComboBox;
@@ -83,9 +84,9 @@ public:
     void SpeedButton1Click();  // 导出 the customer list
     void SpeedButton14Click(); // 导出 the order list
 
-    // Deletes every customer of the nickname `id`; says so and answers false when there is
-    // none.
-    bool DeleteCustomer(const QString &recId, const QString &id);
+    // Deletes every customer of the nickname `id`; when there is none, answers so with the
+    // message that says it.
+    ListRowDeletion DeleteCustomer(const QString &recId, const QString &id);
     // Fills the order list with the orders of the selected customer.
     void LoadCustomerTrades();
     // Exports `list` of this window as it shows it.

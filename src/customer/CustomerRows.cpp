@@ -202,15 +202,14 @@ void TForm_Customer::AssignCustomerClass(const QString &className)
     RefreshSelectedCustomerRow(ListView1->hiddenValue(row, customerrows_detail::RecIdField));
 }
 
-bool TForm_Customer::DeleteCustomer(const QString &recId, const QString &id)
+ListRowDeletion TForm_Customer::DeleteCustomer(const QString &recId, const QString &id)
 {
     Q_UNUSED(recId)
     using customerrows_detail::Quote;
     if (DeleteCustomerRows(id))
-        return true;
-    dialogs().message(QStringLiteral("客户昵称为:") + Quote + id + Quote +
-                      QStringLiteral("的客户不存在，可能已经被删除，删除失败！"));
-    return false;
+        return {true, QString()};
+    return {false, QStringLiteral("客户昵称为:") + Quote + id + Quote +
+                       QStringLiteral("的客户不存在，可能已经被删除，删除失败！")};
 }
 
 void TForm_Customer::SpeedButton17Click()
@@ -218,26 +217,16 @@ void TForm_Customer::SpeedButton17Click()
     using namespace customerrows_detail;
     if (!dialogs().confirmYesNo(QStringLiteral("确定要删除所选客户吗？")))
         return;
-    RecordTableModel *rows = ListView1->records();
-    const QList<int> ticked = rows->tickedRows();
-    if (!ticked.isEmpty()) {
-        for (qsizetype i = ticked.size() - 1; i >= 0; --i) {
-            const int row = ticked.at(i);
-            if (DeleteCustomer(ListView1->hiddenValue(row, RecIdField),
-                               ListView1->hiddenValue(row, CustomerIdField)))
-                ListView1->removeListRow(row);
-        }
-        return;
-    }
-    const int row = selectedCustomerRow();
-    if (row < 0)
-        return;
-    const QString id = ListView1->hiddenValue(row, CustomerIdField);
-    if (!DeleteCustomer(ListView1->hiddenValue(row, RecIdField), id))
-        return;
-    dialogs().message(QStringLiteral("客户昵称为:") + Quote + id + Quote +
-                      QStringLiteral("的客户，删除成功！"));
-    ListView1->removeListRow(row);
+    // The list takes each deleted row out before it shows a message: a page still filling
+    // reads on while the box is open.
+    ListView1->DeleteRows([this](int row, bool ticked) {
+        const QString id = ListView1->hiddenValue(row, CustomerIdField);
+        ListRowDeletion done = DeleteCustomer(ListView1->hiddenValue(row, RecIdField), id);
+        if (done.deleted && !ticked)
+            done.message = QStringLiteral("客户昵称为:") + Quote + id + Quote +
+                           QStringLiteral("的客户，删除成功！");
+        return done;
+    });
 }
 
 void TForm_Customer::SpeedButton8Click()

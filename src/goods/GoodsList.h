@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class LayoutList;
+struct ListRowDeletion;
 class PagedListBar;
 class PicturePane;
 class QAction;
@@ -166,8 +167,8 @@ private:
     void runEditor(const QString &goodsNo, const QString &recId, const QString &copyRecId,
                    const QString &presetClass);
     void setMark(bool marked);
-    // Deletes the goods of list row `row` unless refused (the user is told why).
-    bool deleteGoodsRow(int row);
+    // Deletes the goods of list row `row` unless refused, with the message of the refusal.
+    ListRowDeletion deleteGoodsRow(int row);
     // The selected node of the class tree, or null.
     QTreeWidgetItem *selectedClassNode() const;
 

@@ -34,29 +34,16 @@ void TForm_GoodsList::SpeedButton13Click()
     if (dialogs().ask(QStringLiteral("确定要删除所选货品吗？"), QStringLiteral("请确认"),
                       UserDialogs::Buttons::YesNo) != UserDialogs::Answer::Yes)
         return;
-    QList<int> rows = ListView2->records()->tickedRows();
-    if (rows.isEmpty()) {
-        const int selected = ListView2->firstSelectedRow();
-        if (selected < 0)
-            return;
-        rows = {selected};
-    }
-    // From the last row up, so the rows still to do keep their places.
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        if (deleteGoodsRow(*row))
-            ListView2->removeListRow(*row);
-    }
+    // The refusals are told once the goods deleted are out of the list.
+    ListView2->DeleteRows([this](int row, bool) { return deleteGoodsRow(row); });
 }
 
-bool TForm_GoodsList::deleteGoodsRow(int row)
+ListRowDeletion TForm_GoodsList::deleteGoodsRow(int row)
 {
     const QString goodsNo = ListView2->hiddenValue(row, QStringLiteral("GoodsNO"));
     const GoodsDeletion result = DeleteGoodsByNo(
         ListView2->hiddenValue(row, goodslistdeletion_detail::RecIdField).toLongLong());
-    if (result == GoodsDeletion::Deleted)
-        return true;
-    dialogs().message(GoodsDeletionMessage(goodsNo, result));
-    return false;
+    return {result == GoodsDeletion::Deleted, GoodsDeletionMessage(goodsNo, result)};
 }
 
 QTreeWidgetItem *TForm_GoodsList::selectedClassNode() const

@@ -49,6 +49,8 @@ QString stepText(const SchemaUpgrade &upgrade)
         return QStringLiteral("删除旧索引 ") + upgrade.name;
     case SchemaUpgrade::Kind::Index:
         return QStringLiteral("建立索引 ") + upgrade.name;
+    case SchemaUpgrade::Kind::View:
+        return QStringLiteral("建立视图 ") + upgrade.name;
     case SchemaUpgrade::Kind::KeptTable:
         break;
     }
@@ -207,7 +209,7 @@ SchemaUpgradeOutcome ApplySchemaPatches(const QString &connName, const SchemaUpg
     const QString conn = connOrMain(connName);
     QList<SchemaUpgrade> upgrades;
     try {
-        upgrades = PendingSchemaIndexes(conn) + PendingKeptTables(conn);
+        upgrades = PendingSchemaIndexes(conn) + PendingSchemaViews(conn) + PendingKeptTables(conn);
     } catch (const std::exception &) {
         // A file whose schema cannot be read now is looked at again at the next opening.
         return outcome;

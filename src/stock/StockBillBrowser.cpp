@@ -114,8 +114,9 @@ void StockBillBrowser::loadSearch(const BoundSql &condition, bool goodsView)
     m_useGoodsView = goodsView;
     const QString &table = goodsView ? m_profile.goodsView : m_profile.headerTable;
     list().setTable(table);
-    // The goods view holds a row per bill line under the bill's key.
-    list().setKeysRepeat(table != m_profile.headerTable);
+    // The goods view holds a row per bill line under the bill's RecID: the line's own key
+    // orders the lines of a bill, so a page edge or a part's edge between two of them is a key.
+    list().setKeyOrder(true, goodsView ? m_profile.goodsViewLineKey : QString());
     loadFirstPage(condition);
 }
 

@@ -22,10 +22,13 @@ enum class StockBillKind { In, Out };
 struct StockBillProfile
 {
     StockBillKind kind;
-    QString caption;      // window caption, also the word of the messages
-    QString headerTable;  // zt_StockIN, zt_StockOut
-    QString lineTable;    // zt_StockIN_Detail, zt_StockOut_Detail
-    QString goodsView;    // what a goods search lists (V_stockout), or the header table
+    QString caption;     // window caption, also the word of the messages
+    QString headerTable; // zt_StockIN, zt_StockOut
+    QString lineTable;   // zt_StockIN_Detail, zt_StockOut_Detail
+    QString goodsView;   // what a goods search lists (V_stockout), or the header table
+    // The goods view's key of a line, which orders the lines of a bill (its rows share the
+    // bill's RecID): LineRecID; none for the header table.
+    QString goodsViewLineKey;
     QString statusColumn; // curStatus, Status
     QStringList modes;    // the search modes, in the mode box's order
     QString billSummary;  // stock change log of a deleted bill, before its number

@@ -43,6 +43,13 @@ struct LayoutListSpec
     QString layoutSavedMessage;
 };
 
+// What a window's 删除 did with one row of its list.
+struct ListRowDeletion
+{
+    bool deleted = false; // the row's data went, so the row leaves the list
+    QString message;      // what to tell the user; none: nothing
+};
+
 // The paged list of the catalogue windows (goods list, customer file): columns from the
 // user's column layout followed by the hidden values, a tick box per row with 全选/反选, a
 // colour rule of the window, title sorting of the loaded rows, paging of a filter on a key,
@@ -152,6 +159,12 @@ public:
     // Takes `row` out of the list after the window deleted it: one row less in the count and
     // the pages.
     void removeListRow(int row);
+    // 删除 of the ticked rows, else of the selected one (nothing without one), from the last row
+    // up: `deleteRow` deletes the data of list row `row` (`ticked`: one of the ticked rows) and
+    // answers what it did. Every row deleted leaves the list before any message is shown, the
+    // messages then in the order of the rows: a page still filling has learnt of each row taken
+    // out (it reads as many rows further) before a box opens, whatever it does while one is open.
+    void DeleteRows(const std::function<ListRowDeletion(int row, bool ticked)> &deleteRow);
     // Shows the rows of `query` (whose fields are SelectFields) instead of a page of the filter;
     // LoadPage runs it again.
     void showQuery(const BoundSql &query);

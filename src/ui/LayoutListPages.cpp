@@ -5,6 +5,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "ui/Importprocess.h"
 #include "ui/PagedListBar.h"
 
@@ -49,6 +50,25 @@ void LayoutList::removeListRow(int row)
     if (row < 0 || row >= records()->rowCount())
         return;
     records()->removeRecord(row); // the count follows (see the constructor)
+}
+
+void LayoutList::DeleteRows(const std::function<ListRowDeletion(int row, bool ticked)> &deleteRow)
+{
+    QList<int> rows = records()->tickedRows();
+    const bool ticked = !rows.isEmpty();
+    if (!ticked && firstSelectedRow() >= 0)
+        rows = {firstSelectedRow()};
+    QStringList messages;
+    // From the last row up, so the rows still to do keep their places.
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        const ListRowDeletion done = deleteRow(*row, ticked);
+        if (done.deleted)
+            removeListRow(*row);
+        if (!done.message.isEmpty())
+            messages << done.message;
+    }
+    for (const QString &message : std::as_const(messages))
+        dialogs().message(message);
 }
 
 void LayoutList::showQuery(const BoundSql &query)

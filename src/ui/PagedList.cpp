@@ -183,8 +183,9 @@ void PagedList::rowsChanged(int change)
     m_rowsChanged += change;
     if (change >= 0)
         return;
-    if (const std::shared_ptr<qint64> left = m_restLeft.lock(); left && *left > 0)
-        *left -= change;
+    // Until the fill has ended, also after its count of rows is read.
+    if (const std::shared_ptr<RestOfPage> rest = m_rest.lock(); rest && !rest->over)
+        rest->left -= change;
 }
 
 void PagedList::recount()
@@ -334,17 +335,12 @@ PartedQuery PagedList::PageRows::parted() const
     parted.descending = descending;
     // A page keyed on goods numbers reads on from its last number by the numbers' index.
     parted.boundFirstKey = !tieBreaker.isEmpty();
-    // A key other than the row's own without a tie-breaker may be shared by several rows.
-    parted.keysRepeat =
-        tieBreaker.isEmpty() &&
-        (keysRepeat || keyColumn.compare(QLatin1String("RecID"), Qt::CaseInsensitive) != 0);
     return parted;
 }
 
 PagedList::PageRows PagedList::currentPageRows() const
 {
     PageRows page{m_table, m_condition, m_fieldList, m_descending, m_keyColumn, m_tieBreaker};
-    page.keysRepeat = m_keysRepeat;
     page.size = pageSize();
     page.start = qint64(qMax(m_currentPage, 1) - 1) * page.size;
     return page;
@@ -380,7 +376,7 @@ void PagedList::loaded(const Db::RowSet &rows)
     m_rowsMade = false;
     m_loadedPage = m_currentPage;
     m_pageRowsLeft = 0;
-    m_restLeft.reset();
+    m_rest.reset();
 }
 
 PartFiller::Reader PagedList::restOfPage() const
@@ -390,14 +386,15 @@ PartFiller::Reader PagedList::restOfPage() const
     // Each part follows from the key of the last row read, never from its place in the page: a
     // later load of the list leaves the reader as it was. The page keeps its number of rows;
     // rows the window takes out meanwhile make it reach further (rowsChanged).
-    const auto left = std::make_shared<qint64>(m_pageRowsLeft);
-    m_restLeft = left;
-    return [next = RowsAfter(MainConnStr, m_pageRows.parted(), m_page), left](int limit) mutable {
-        const int wanted = int(qMin(qint64(limit), *left));
-        if (wanted <= 0)
-            return Db::RowSet();
-        const Db::RowSet rows = next(wanted);
-        *left = rows.rowCount() < wanted ? 0 : *left - rows.rowCount();
+    const auto rest = std::make_shared<RestOfPage>();
+    rest->left = m_pageRowsLeft;
+    m_rest = rest;
+    return [next = RowsAfter(MainConnStr, m_pageRows.parted(), m_page), rest](int limit) mutable {
+        const int wanted = int(qMin(qint64(limit), rest->left));
+        const Db::RowSet rows = wanted > 0 ? next(wanted) : Db::RowSet();
+        rest->left = rows.rowCount() < wanted ? 0 : rest->left - rows.rowCount();
+        // Fewer rows than asked for end the fill.
+        rest->over = rows.rowCount() < limit;
         return rows;
     };
 }

@@ -92,12 +92,10 @@ public:
     // Pages run by the key, newest first when `descending` (the default), and rows sharing a
     // key by `tieBreaker` in the same direction (a unique column from the program; none: the
     // key alone), which keeps a page edge inside a run of equal keys from skipping or
-    // repeating a row. "全部" follows the tie-breaker too.
+    // repeating a row. "全部" follows the tie-breaker too. A page read in parts reads on from
+    // the key and tie-breaker of its last row read, so a key that rows may share (a view of
+    // bills with their lines, keyed on the bill) needs a tie-breaker.
     void setKeyOrder(bool descending, const QString &tieBreaker);
-    // Rows of the table may share the key without a tie-breaker to tell them apart (a view of
-    // bills with their lines, keyed on the bill): the rest of a page read in parts starts at the
-    // last key read and passes over the rows of it already read.
-    void setKeysRepeat(bool on) { m_keysRepeat = on; }
     // How the page links move (Catalogue unless set). ByPageCount makes the buttons follow the
     // count, and until the count is in a full page 1 stands for more pages; CustomerFile
     // enables all four at each new condition.
@@ -190,7 +188,6 @@ private:
         bool descending = true;
         QString keyColumn;
         QString tieBreaker;
-        bool keysRepeat = false;
         qint64 start = 0; // rows of the earlier pages
         int size = 0;
 
@@ -218,7 +215,6 @@ private:
     QString m_keyColumn;
     bool m_descending = true;
     QString m_tieBreaker;
-    bool m_keysRepeat = false;
     int m_pageSize = 0; // set by the window; 0: the settings
     BoundSql m_condition;
     int m_currentPage = 1;
@@ -239,6 +235,12 @@ private:
     PageRows m_pageRows;
     int m_pageRowsLeft = 0;
     qint64 m_loadedStart = 0; // rows before the first row of the last load
-    // The rows the reader of the page on show has still to read (restOfPage()).
-    mutable std::weak_ptr<qint64> m_restLeft;
+    // What the reader of the page on show (restOfPage()) has still to read, and whether its
+    // fill has ended: a reader that answers fewer rows than asked for ends it.
+    struct RestOfPage
+    {
+        qint64 left = 0;
+        bool over = false;
+    };
+    mutable std::weak_ptr<RestOfPage> m_rest;
 };

@@ -32,23 +32,18 @@ QString rowValue(const QStringList &items)
 
 // The rows after `last` in the order of the keys, written out key by key, for a last row with
 // a missing value: a row value holding NULL compares as unknown, yet NULL sorts first. (A
-// descending order keys on values never missing: a missing value would come last.) With
-// `orSame`, the rows of the last key itself too.
-QString afterNulls(const PartedQuery &query, const QVariantList &last, bool orSame,
-                   QVariantList &values)
+// descending order keys on values never missing: a missing value would come last.)
+QString afterNulls(const PartedQuery &query, const QVariantList &last, QVariantList &values)
 {
     QString condition;
     for (qsizetype i = query.keys.size() - 1; i >= 0; --i) {
         const QString key = Db::quoteName(query.keys.at(i));
-        const bool same = orSame && i == query.keys.size() - 1;
         QString after;
-        if (last.at(i).isNull() && same)
-            after = query.descending ? key + QStringLiteral(" IS NULL") : QStringLiteral("1");
-        else if (last.at(i).isNull())
+        if (last.at(i).isNull())
             after = query.descending ? QStringLiteral("0") : key + QStringLiteral(" IS NOT NULL");
         else
             after =
-                key + QLatin1Char(' ') + comparison(query.descending, same) + QStringLiteral(" ?");
+                key + QLatin1Char(' ') + comparison(query.descending, false) + QStringLiteral(" ?");
         condition = condition.isEmpty()
                         ? after
                         : u'(' + after + QStringLiteral(" OR (") + key +
@@ -62,30 +57,6 @@ QString afterNulls(const PartedQuery &query, const QVariantList &last, bool orSa
             values << last.at(i);
     }
     return condition;
-}
-
-// Whether two key values are the same in the order: texts as the columns compare them, without
-// regard to the case of the letters A to Z.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
-        return a == b;
-    const QString x = a.toString();
-    const QString y = b.toString();
-    if (x.size() != y.size())
-        return false;
-    for (qsizetype i = 0; i < x.size(); ++i) {
-        const char16_t c = x.at(i).unicode();
-        const char16_t d = y.at(i).unicode();
-        if (c != d && !(c < 128 && d < 128 && QChar::toLower(c) == QChar::toLower(d)))
-            return false;
-    }
-    return true;
-}
-
-bool sameKey(const QVariantList &a, const QVariantList &b)
-{
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), sameValue);
 }
 
 // A PartedQuery's rows from the key of the last row read on.
@@ -107,19 +78,8 @@ public:
     // `part` is read: the next part starts after its last row.
     void take(const Db::RowSet &part)
     {
-        if (part.isEmpty())
-            return;
-        const int last = part.rowCount() - 1;
-        const QVariantList key = keyOf(part, last);
-        int same = 1;
-        if (m_query.keysRepeat) {
-            while (same <= last && sameKey(keyOf(part, last - same), key))
-                ++same;
-            if (same == part.rowCount() && sameKey(key, m_lastKey))
-                same += m_lastKeyRows;
-        }
-        m_lastKey = key;
-        m_lastKeyRows = same;
+        if (!part.isEmpty())
+            m_lastKey = keyOf(part, part.rowCount() - 1);
     }
 
 private:
@@ -135,19 +95,16 @@ private:
     QString m_conn;
     PartedQuery m_query;
     QVariantList m_lastKey;
-    int m_lastKeyRows = 0; // rows read that carry the last key
 };
 
 Db::RowSet KeyedReader::readAfter(int limit) const
 {
     QVariantList values = m_query.statement.values;
     QString after;
-    // Where the key repeats, the next part starts at the last key, its rows read passed over.
-    const bool atLastKey = m_query.keysRepeat && !m_lastKey.isEmpty();
     const bool lastHoldsNull = std::any_of(m_lastKey.cbegin(), m_lastKey.cend(),
                                            [](const QVariant &v) { return v.isNull(); });
     if (lastHoldsNull) {
-        after = afterNulls(m_query, m_lastKey, atLastKey, values);
+        after = afterNulls(m_query, m_lastKey, values);
     } else if (!m_lastKey.isEmpty()) {
         QStringList keys;
         QStringList marks;
@@ -160,7 +117,7 @@ Db::RowSet KeyedReader::readAfter(int limit) const
                     QStringLiteral(" ? AND ");
             values << m_lastKey.first();
         }
-        after += rowValue(keys) + QLatin1Char(' ') + comparison(m_query.descending, atLastKey) +
+        after += rowValue(keys) + QLatin1Char(' ') + comparison(m_query.descending, false) +
                  QLatin1Char(' ') + rowValue(marks);
         values += m_lastKey;
     }
@@ -181,10 +138,6 @@ Db::RowSet KeyedReader::readAfter(int limit) const
     }
     sql += QStringLiteral(" ORDER BY ") + orderBy(m_query) + QStringLiteral(" LIMIT ?");
     values << limit;
-    if (atLastKey) {
-        sql += QStringLiteral(" OFFSET ?");
-        values << m_lastKeyRows;
-    }
     return Db::selectRows(m_conn, sql, values);
 }
 

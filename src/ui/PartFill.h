@@ -16,8 +16,9 @@ struct PartedQuery
 {
     // A select without an ordering or a limit of its own; its rows carry the key columns.
     BoundSql statement;
-    // Result columns that tell the rows apart together and give their order. In an ascending
-    // order a key may be missing (NULL, which sorts first); a descending one keeps them all.
+    // Result columns that tell the rows apart together and give their order (where rows share
+    // a key, a further key of their own breaks the tie). In an ascending order a key may be
+    // missing (NULL, which sorts first); a descending one keeps them all.
     QStringList keys;
     bool descending = false;
     // Later parts also bound the first key on its own (what the comparison of the whole key
@@ -28,10 +29,6 @@ struct PartedQuery
     // condition, the grouping by the keys and their order are added to it rather than around it
     // (SQLite reads a grouped select used as a table whole before it orders or limits it).
     bool groupedByKeys = false;
-    // The keys may repeat (a view of bills with their lines, keyed on the bill): a later part
-    // starts at the last key read and passes over, by count, the rows of that key already read.
-    // Texts of the keys compare as the columns do, without regard to the case of A to Z.
-    bool keysRepeat = false;
 };
 
 // Reads a list in parts: the first part at once, the next ones one by one while the window is

@@ -41,7 +41,33 @@ TEST(KeptTablesTest, ANewFileHasNothingToMake)
 {
     TestProgramFolder folder;
     EXPECT_EQ(names(PendingSchemaIndexes(MainConnStr)), QStringList());
+    EXPECT_EQ(names(PendingSchemaViews(MainConnStr)), QStringList());
     EXPECT_EQ(names(PendingKeptTables(MainConnStr)), QStringList());
+}
+
+// A view an older file holds in another definition (the out-bill lines before they carried the
+// line's key) or lacks is made as the schema defines it; a kept table's view goes with its table.
+TEST(KeptTablesTest, AViewInAnotherDefinitionOrLostIsMadeAgain)
+{
+    TestProgramFolder folder;
+    rows::stockBill("O1", rows::StockBill::Out).line("G1", 3).line("G2", 1).add();
+    Db::exec(MainConnStr, "DROP VIEW V_stockout");
+    Db::exec(MainConnStr, "CREATE VIEW V_stockout AS SELECT h.RecID, h.ID, h.BillID, d.GoodsNO "
+                          "FROM zt_StockOut h JOIN zt_StockOut_Detail d ON d.ID = h.ID");
+    Db::exec(MainConnStr, "DROP VIEW zt_StockOut_VIEW");
+    Db::exec(MainConnStr, "DROP VIEW zt_TradeGoods_over_days_parts");
+    Db::exec(MainConnStr, "CREATE VIEW zt_TradeGoods_over_days_parts AS SELECT 1 AS LineID");
+
+    EXPECT_EQ(names(PendingSchemaViews(MainConnStr)),
+              QStringList({"V_stockout", "zt_StockOut_VIEW"}));
+    for (const SchemaUpgrade &step : PendingSchemaViews(MainConnStr))
+        step.make(MainConnStr);
+    EXPECT_EQ(names(PendingSchemaViews(MainConnStr)), QStringList());
+    EXPECT_EQ(names(PendingKeptTables(MainConnStr)),
+              QStringList({"zt_TradeGoods_over_days", "zt_TradeGoods_over_months"}));
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(DISTINCT LineRecID) FROM V_stockout").toInt(),
+              2);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_StockOut_VIEW").toInt(), 2);
 }
 
 // Each change below leaves a kept table other than the schema defines it: that table is made

@@ -154,25 +154,6 @@ TEST(MoneyTextTest, FiguresAreWorkedOutExactlyAndKnowWhetherAColumnKeepsThem)
     }
 }
 
-// A figure on screen keeps fifteen significant digits but never takes the exponent form.
-TEST(MoneyTextTest, PlainNumbersHaveNoExponent)
-{
-    const struct
-    {
-        double value;
-        const char *text;
-    } cases[] = {
-        {12.5, "12.5"},
-        {999999999.0 * 999999999.0, "999999998000000000"},
-        {-1.5e20, "-150000000000000000000"},
-        {1e-11, "0.00000000001"},
-        {-1.25e-7, "-0.000000125"},
-        {1.2345678901234567e16, "12345678901234600"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(PlainNumberText(c.value), c.text) << c.text;
-}
-
 TEST(MoneyTextTest, AFigureRefusalNamesTheBoxAndTheFigure)
 {
     const MoneyFigure profit = MoneyFigure::of(922337203685477) - MoneyFigure::of(218.92);

@@ -565,6 +565,44 @@ TEST_F(CustomerFileWindowTest, APageFilledInPartsShowsEachCustomerOnceWhateverCh
     }
 }
 
+// 删除 of the selected customer while a page of more than 2,000 fills, its message "…删除成功！"
+// open until the fill has ended, as a person answers it a moment later: the row leaves the list
+// before the message, so the page still holds the page size of customers, the one that moved up
+// onto it among them, each once, and page 2 starts right after it.
+TEST_F(CustomerFileWindowTest, TheSelectedCustomerDeletedWithItsMessageOpenLeavesAFullPage)
+{
+    const QString insert = "INSERT INTO zt_Customer (RecID, customerID, Name) "
+                           "SELECT x, 'c' || x, '客户' || x FROM ";
+    for (const int pageSize : {2001, 5000}) {
+        SCOPED_TRACE(testing::Message() << pageSize << " a page");
+        fillmeanwhile::HoldEvenRows("zt_Customer", insert, pageSize);
+        BaseSettings.nPageSize = pageSize;
+        TForm_Customer window;
+        window.show(); // page 1's first rows; the rest waits for the window to be idle
+        fillmeanwhile::ListUnderTest under =
+            fillmeanwhile::LayoutListUnderTest(window.ListView1, window.SpeedButton17, [&] {
+                folder.dialogs().answer(UserDialogs::Answer::Yes);
+            });
+        under.table = "zt_Customer";
+        bool rowGoneFirst = false;
+        qint64 deleted = 0;
+        folder.dialogs().holdMessagesOpen([&] {
+            rowGoneFirst = rowGoneFirst || !under.shown().contains(deleted);
+            return !window.ListView1->isFilling();
+        });
+        fillmeanwhile::ExpectAFullPageAfterTheMessage(under, pageSize,
+                                                      [&](const QList<qint64> &shown) {
+                                                          deleted = shown.at(30);
+                                                          under.deleteSelected(30);
+                                                          return QList<qint64>{deleted};
+                                                      });
+        EXPECT_EQ(folder.dialogs().lastText(),
+                  QStringLiteral("客户昵称为:\"c%1\"的客户，删除成功！").arg(deleted));
+        EXPECT_TRUE(rowGoneFirst) << "the row left the list before the message";
+        folder.dialogs().clear();
+    }
+}
+
 TEST_F(CustomerFileWindowTest, OrdersAndRemarkOfTheSelectedCustomer)
 {
     rows::customer("first").set("Remark", "老客户").add();

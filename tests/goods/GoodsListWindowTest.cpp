@@ -216,6 +216,42 @@ TEST_F(GoodsListWindowTest, APageFilledInPartsShowsEachGoodsOnceWhateverChangesM
     }
 }
 
+// 删除 of ticked goods while a page of more than 2,000 fills, one of them refused (in stock)
+// with its message open until the fill has ended: the goods deleted leave the list before the
+// message, so the page still holds the page size of goods, each once, and page 2 follows it.
+TEST_F(GoodsListWindowTest, TickedGoodsDeletedWithARefusalOpenLeaveAFullPage)
+{
+    const QString insert = "INSERT INTO zt_Goods (RecID, GoodsNO, Name) "
+                           "SELECT x, printf('G%08d', x), '货品' || x FROM ";
+    for (const int pageSize : {2001, 5000}) {
+        SCOPED_TRACE(testing::Message() << pageSize << " a page");
+        fillmeanwhile::HoldEvenRows("zt_Goods", insert, pageSize);
+        BaseSettings.nPageSize = pageSize;
+        TForm_GoodsList window;
+        window.show(); // page 1's first rows; the rest waits for the window to be idle
+        fillmeanwhile::ListUnderTest under =
+            fillmeanwhile::LayoutListUnderTest(window.ListView2, window.SpeedButton13, [&] {
+                folder.dialogs().answer(UserDialogs::Answer::Yes);
+            });
+        under.table = "zt_Goods";
+        under.descending = false;
+        folder.dialogs().holdMessagesOpen([&] { return !window.ListView2->isFilling(); });
+        qint64 inStock = 0;
+        fillmeanwhile::ExpectAFullPageAfterTheMessage(
+            under, pageSize, [&](const QList<qint64> &shown) {
+                inStock = shown.at(25);
+                Db::exec(MainConnStr, "UPDATE zt_Goods SET Stock = 2 WHERE RecID = ?", {inStock});
+                under.deleteTicked({5, 20, 25});
+                return QList<qint64>{shown.at(5), shown.at(20)};
+            });
+        EXPECT_EQ(
+            folder.dialogs().texts(),
+            QStringList({"确定要删除所选货品吗？", QStringLiteral("G%1：库存不为零，不能删除！")
+                                                       .arg(inStock, 8, 10, QLatin1Char('0'))}));
+        folder.dialogs().clear();
+    }
+}
+
 // A fuzzy search restricts every page as a whole: goods found through different columns,
 // with goods not found between them, come in pages of 30, 30 and 10 without repeats.
 TEST_F(GoodsListWindowTest, FuzzySearchPagesHoldEveryFoundGoodsOnce)

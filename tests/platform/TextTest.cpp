@@ -84,11 +84,18 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
                  {18446744073709540.0, "18446744073709540"},
                  {-1e19, "-10000000000000000000"},
                  {1234567890123456.75, "1234567890123456.8"},
-                 {9.2233720368371005e18, "9223372036837101000"}};
+                 {9.2233720368371005e18, "9223372036837101000"},
+                 {999999999.0 * 999999999.0, "999999998000000000"},
+                 {1.2345678901234567e16, "12345678901234568"},
+                 {-1.5e20, "-150000000000000000000"}};
     for (const auto &c : large) {
         EXPECT_EQ(Text::generalNumber(c.in), c.out) << c.in;
         EXPECT_EQ(Text::generalNumber(c.in).toDouble(), c.in) << c.in;
     }
+    // Below 10^-4 its fifteen significant digits in plain decimals.
+    EXPECT_EQ(Text::generalNumber(1e-11), "0.00000000001");
+    EXPECT_EQ(Text::generalNumber(-1.25e-7), "-0.000000125");
+    EXPECT_EQ(Text::generalNumber(1.0 / 3e6), "0.000000333333333333333");
     double v = 0;
     EXPECT_TRUE(Text::parseNumber(" 12.5 ", &v));
     EXPECT_EQ(v, 12.5);

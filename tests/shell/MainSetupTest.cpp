@@ -216,6 +216,19 @@ TEST(MainSetupTest, AnOlderFileGetsTheIndexesItLacks)
         indexes);
 }
 
+// A file whose out-bill lines view is older than the one the goods search pages by gets the
+// schema's at the next start.
+TEST(MainSetupTest, AnOlderFileGetsTheViewsAsTheSchemaDefinesThem)
+{
+    TestProgramFolder folder;
+    Db::exec(MainConnStr, "DROP VIEW V_stockout");
+    Db::exec(MainConnStr, "CREATE VIEW V_stockout AS SELECT h.RecID, h.ID, d.GoodsNO "
+                          "FROM zt_StockOut h JOIN zt_StockOut_Detail d ON d.ID = h.ID");
+    EXPECT_THROW(Db::select(MainConnStr, "SELECT LineRecID FROM V_stockout"), Db::SqlError);
+    ApplySchemaPatches();
+    EXPECT_NO_THROW(Db::select(MainConnStr, "SELECT LineRecID, Status FROM V_stockout"));
+}
+
 // Start-up hands the work on an older file to its runner (which shows the progress window), one
 // step per index or kept table, each doing its part when run; a complete file hands none.
 TEST(MainSetupTest, TheUpgradeRunsThroughTheGivenRunner)

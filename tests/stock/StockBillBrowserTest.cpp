@@ -4,6 +4,7 @@
 #include "stock/Bill_IN.h"
 #include "stock/StockIN_Bill.h"
 #include "support/BillListDriving.h"
+#include "support/FillMeanwhile.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/UrlCatcher.h"
@@ -18,8 +19,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -226,6 +230,109 @@ TEST(StockBillBrowserTest, OutBillGoodsSearchListsOneRowPerLine)
     EXPECT_TRUE(window->DBGrid1->isEmpty());
     EXPECT_EQ(rows::keysFound("zt_StockOut", "ID", {}), QStringList({"CK1", "CK3"}));
     EXPECT_EQ(rows::keysFound("zt_StockOut_Detail", "ID", {}), QStringList({"CK1", "CK3"}));
+}
+
+// Out-bills B1 (oldest) to B`bills`, each of `lines` lines with the goods numbers G1, G2, ... in
+// the order written.
+void addBillsOfLines(int bills, int lines)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+             "INSERT INTO zt_StockOut (ID, BillID, \"Date\", Reason, Status) "
+             "SELECT 'B' || x, 'CK' || x, '2012-01-01', '出售', '已审核' FROM n",
+             {bills});
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+             "INSERT INTO zt_StockOut_Detail (ID, GoodsNO, Name, \"Count\") "
+             "SELECT 'B' || (x / ? + 1), 'G' || (x + 1), '货品' || (x + 1), 1 FROM n",
+             {bills * lines - 1, lines});
+}
+
+// The goods numbers of the out-bill lines after the line of bill `billRecId` and line
+// `lineRecId` in the goods search's order (the bill's RecID, then the line's, newest first), as
+// the table holds them now; from the first line when `billRecId` is 0.
+QStringList linesAfter(qint64 billRecId, qint64 lineRecId)
+{
+    QStringList goods;
+    const Db::Rows rows =
+        Db::select(MainConnStr,
+                   "SELECT d.GoodsNO FROM zt_StockOut h JOIN zt_StockOut_Detail d ON d.ID = h.ID "
+                   "WHERE ? = 0 OR (h.RecID, d.RecID) < (?, ?) ORDER BY h.RecID DESC, d.RecID DESC",
+                   {billRecId, billRecId, lineRecId});
+    for (const QSqlRecord &row : rows)
+        goods << row.value(0).toString();
+    return goods;
+}
+
+// The goods search of out-bills lists a row per line under its bill's key, and a large page
+// fills in parts. Another program deletes the line shown last, at the first part's edge inside a
+// bill, adds a line to that bill (before the edge in the list's order: it waits for the next
+// read) and one to a bill further down, and deletes a line not yet read: after the fill the page
+// holds the lines shown, then those after the edge as the table holds them now, each once.
+TEST(StockBillBrowserTest, AGoodsSearchFilledInPartsShowsEachLineOnce)
+{
+    constexpr int Bills = 1500;
+    constexpr int LinesEach = 7; // the first part's 40 rows end inside a bill
+    const struct
+    {
+        int pageSize;
+        int page;
+    } cases[] = {{2001, 1}, {2001, 2}, {5000, 1}, {1000000, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pageSize << " a page, page " << c.page);
+        TestProgramFolder folder;
+        addBillsOfLines(Bills, LinesEach);
+        auto window = open<TForm_billSh>(c.pageSize);
+        search(*window, BillSearchGoodsNumber, "G");
+        RecordGrid *grid = window->DBGrid1;
+        if (c.page == 2) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !grid->isFilling() && window->list().isCounted(); }, 30000));
+            window->PageBar->SpeedButton20->click();
+        }
+        ASSERT_TRUE(grid->isFilling());
+        const QStringList before = column(grid, "GoodsNO");
+        ASSERT_EQ(before.size(), PartFiller::FirstPart);
+        const QStringList all = linesAfter(0, 0);
+        const qsizetype start = all.indexOf(before.first());
+        ASSERT_EQ(before, all.mid(start, before.size())) << "the lines in the search's order";
+
+        const QString edge = before.last();
+        const QSqlRecord edgeLine =
+            *Db::selectFirst(MainConnStr,
+                             "SELECT h.RecID AS bill, d.RecID AS line, d.ID FROM zt_StockOut h "
+                             "JOIN zt_StockOut_Detail d ON d.ID = h.ID WHERE d.GoodsNO = ?",
+                             {edge});
+        const QString edgeBill = edgeLine.value("ID").toString();
+        ASSERT_EQ(before.at(before.size() - 2),
+                  Db::scalar(MainConnStr,
+                             "SELECT GoodsNO FROM zt_StockOut_Detail WHERE ID = ? AND RecID > ? "
+                             "ORDER BY RecID LIMIT 1",
+                             {edgeBill, edgeLine.value("line")})
+                      .toString())
+            << "the edge falls inside a bill";
+        const QString laterBill = "B" + QString::number(edgeLine.value("bill").toInt() - 3);
+        Db::openConnection(fillmeanwhile::OtherProgram, Db::filePathOf(MainConnStr));
+        const QString add = "INSERT INTO zt_StockOut_Detail (ID, GoodsNO, Name, \"Count\") "
+                            "VALUES (?, ?, '添加', 1)";
+        Db::exec(fillmeanwhile::OtherProgram, "DELETE FROM zt_StockOut_Detail WHERE GoodsNO = ?",
+                 {edge});
+        Db::exec(fillmeanwhile::OtherProgram, add, {edgeBill, "GA1"});
+        Db::exec(fillmeanwhile::OtherProgram, add, {laterBill, "GA2"});
+        Db::exec(fillmeanwhile::OtherProgram, "DELETE FROM zt_StockOut_Detail WHERE GoodsNO = ?",
+                 {all.at(start + 100)});
+        Db::closeConnection(fillmeanwhile::OtherProgram);
+
+        ASSERT_TRUE(QTest::qWaitFor([grid] { return !grid->isFilling(); }, 30000));
+        const QStringList shown = column(grid, "GoodsNO");
+        const QStringList expected = before + linesAfter(edgeLine.value("bill").toLongLong(),
+                                                         edgeLine.value("line").toLongLong())
+                                                  .mid(0, c.pageSize - before.size());
+        EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size());
+        EXPECT_TRUE(shown.contains("GA2"));
+        EXPECT_FALSE(shown.contains("GA1"));
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 // Deleting the current bill: the question, the stock put back, the message, the page read

@@ -144,4 +144,26 @@ void ExpectEachRowOnce(const ListUnderTest &list, int pageSize, int page)
     EXPECT_EQ(shown, expected);
 }
 
+void ExpectAFullPageAfterTheMessage(
+    const ListUnderTest &list, int pageSize,
+    const std::function<QList<qint64>(const QList<qint64> &shown)> &command)
+{
+    ASSERT_TRUE(list.filling());
+    const QList<qint64> before = list.shown();
+    ASSERT_GE(before.size(), 40);
+    const QList<qint64> deleted = command(before);
+    ASSERT_FALSE(deleted.isEmpty());
+    ASSERT_FALSE(list.filling()) << "the box stayed open until the fill had ended";
+    const QList<qint64> order = tableOrder(list);
+    for (const qint64 key : deleted)
+        ASSERT_FALSE(order.contains(key)) << key;
+    const QList<qint64> shown = list.shown();
+    EXPECT_EQ(QSet<qint64>(shown.cbegin(), shown.cend()).size(), shown.size());
+    EXPECT_EQ(shown, order.mid(0, pageSize));
+
+    list.nextPage();
+    ASSERT_FALSE(list.shown().isEmpty());
+    EXPECT_EQ(list.shown().first(), order.value(pageSize)) << "page 2 starts right after page 1";
+}
+
 } // namespace fillmeanwhile

@@ -59,4 +59,14 @@ std::function<void(qint64 recId)> AddingThrough(const QString &insert);
 // start right after it.
 void ExpectEachRowOnce(const ListUnderTest &list, int pageSize, int page);
 
+// Page 1 of `list`, open with only its first rows on show (the window shown, no event taken
+// since), `pageSize` rows a page: `command` runs the window's 删除 of rows on show (it gets their
+// RecIDs, top to bottom) with the box it shows held open until the fill has ended
+// (ScriptedDialogs::holdMessagesOpen), as a person answers it a moment later, and answers the
+// RecIDs it deleted. After the fill the page holds the table's first `pageSize` rows as the
+// table holds them now, each once, and page 2 starts right after them.
+void ExpectAFullPageAfterTheMessage(
+    const ListUnderTest &list, int pageSize,
+    const std::function<QList<qint64>(const QList<qint64> &shown)> &command);
+
 } // namespace fillmeanwhile

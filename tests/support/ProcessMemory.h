@@ -11,3 +11,6 @@ qint64 ResidentKb();
 qint64 PeakKb();
 // Starts the peak afresh from what is resident now; false where the system does not allow it.
 bool ResetPeakMemory();
+// Bytes the heap holds for the program now (what malloc handed out and has not taken back,
+// blocks it mapped of their own included).
+qint64 HeapInUseBytes();

@@ -6,6 +6,18 @@
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {
     m_shown.append({Kind::Message, text, title, icon, {}});
+    if (!m_closeMessageWhen)
+        return;
+    QEventLoop box;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &box, [&] {
+        if (m_closeMessageWhen())
+            box.quit();
+    });
+    look.start();
+    QTimer::singleShot(m_messageOpenMs, &box, &QEventLoop::quit);
+    box.exec();
 }
 
 UserDialogs::Answer ScriptedDialogs::ask(const QString &text, const QString &title, Buttons buttons,
@@ -86,6 +98,7 @@ void ScriptedDialogs::clear()
 {
     m_shown.clear();
     m_answers.clear();
+    m_closeMessageWhen = {};
 }
 
 QVariant ScriptedDialogs::takeAnswer()

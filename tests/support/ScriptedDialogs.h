@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 // Dialogs for tests: every box is recorded; questions, inputs and file choices take their
 // answers from a queue filled by the test (an empty queue answers Cancel / nothing).
 class ScriptedDialogs : public UserDialogs
@@ -54,6 +56,15 @@ public:
         m_answers.append({QVariant::fromValue(int(answer)), afterMs});
     }
 
+    // Holds each message open, an event loop of the box's own running as under a real box, until
+    // `closeWhen` answers true or `atMostMs` have passed: a person reads the box a moment while
+    // the program's timers go on. clear() ends it.
+    void holdMessagesOpen(std::function<bool()> closeWhen, int atMostMs = 30000)
+    {
+        m_closeMessageWhen = std::move(closeWhen);
+        m_messageOpenMs = atMostMs;
+    }
+
     const QList<Shown> &shown() const { return m_shown; }
     // The texts of everything shown, in order.
     QStringList texts() const;
@@ -73,4 +84,6 @@ private:
 
     QList<Shown> m_shown;
     QList<Scripted> m_answers;
+    std::function<bool()> m_closeMessageWhen;
+    int m_messageOpenMs = 0;
 };

@@ -2,6 +2,7 @@
 #include "core/SettingsRecord.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
+#include "support/ProcessMemory.h"
 #include "support/RowBuilders.h"
 #include "support/SheetLook.h"
 #include "support/TestProgramFolder.h"
@@ -25,8 +26,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <memory>
 
@@ -596,13 +595,6 @@ void addManyCustomers(int count)
              {count});
 }
 
-// Bytes the heap holds, mapped blocks included.
-qint64 heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
 } // namespace
 
 // The page size the settings keep, however large: 10000 pages a list of more rows by 10000. A
@@ -647,7 +639,7 @@ TEST_F(LayoutListTest, APageSizeFarAboveTheRowsListsWhatThereIs)
 {
     addManyCustomers(5000);
     auto list = openList(customerSpec(), 1000000);
-    const qint64 heapBefore = heapInUse();
+    const qint64 heapBefore = HeapInUseBytes();
     list->ApplyFilter({});
     EXPECT_EQ(list->records()->rowCount(), PartFiller::FirstPart);
     EXPECT_EQ(list->RecordCount(), 5000);
@@ -660,7 +652,7 @@ TEST_F(LayoutListTest, APageSizeFarAboveTheRowsListsWhatThereIs)
     EXPECT_EQ(list->records()->tickedRows().size(), 5000);
     EXPECT_EQ(hidden(*list, "customerID").last(), "c1");
     // A million rows set aside (a row of the list, its tick) would take tens of megabytes.
-    EXPECT_LT(heapInUse() - heapBefore, 16 * 1024 * 1024);
+    EXPECT_LT(HeapInUseBytes() - heapBefore, 16 * 1024 * 1024);
 
     list->LoadPage();
     EXPECT_EQ(list->records()->rowCount(), PartFiller::FirstPart);

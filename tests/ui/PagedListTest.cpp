@@ -197,9 +197,9 @@ TEST_F(PagedListTest, EachReadTakesThePageSizeInForce)
 }
 
 // Rows that share their key, on pages of 2001 rows: out-bills with their lines (a row per line
-// under the bill's key), and the lines keyed on their bill without a tie-breaker. The rest of a
-// page, read in parts that end inside a bill, holds each line once, and the pages together
-// every line.
+// under the bill's key), and the lines keyed on their bill, each with the line's own key as the
+// tie-breaker. The rest of a page, read in parts that end inside a bill, holds each line once,
+// and the pages together every line.
 TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
 {
     constexpr int Bills = 600;
@@ -218,13 +218,13 @@ TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
         const char *table;
         const char *key;
         bool descending;
-        bool keysRepeat;
-    } cases[] = {{"V_stockout", "RecID", true, true}, {"zt_StockOut_Detail", "ID", false, false}};
+        const char *tieBreaker;
+    } cases[] = {{"V_stockout", "RecID", true, "LineRecID"},
+                 {"zt_StockOut_Detail", "ID", false, "RecID"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
         PagedList list(c.table, "*", c.key);
-        list.setKeyOrder(c.descending, QString());
-        list.setKeysRepeat(c.keysRepeat);
+        list.setKeyOrder(c.descending, c.tieBreaker);
         list.setPageSize(2001);
         list.setCondition(BoundSql());
         QStringList seen;
@@ -247,6 +247,29 @@ TEST_F(PagedListTest, APageWhoseKeyRepeatsFillsEachRowOnce)
         EXPECT_EQ(seen.size(), Bills * LinesEach);
         EXPECT_EQ(QSet<QString>(seen.cbegin(), seen.cend()).size(), Bills * LinesEach);
     }
+}
+
+// A row the window takes out of a page still filling makes the fill read one row further, also
+// when the fill has read its count of rows but has one more read to make before it ends; not
+// once it has ended. The page is 2040 rows: 40 at once, then parts of 1000.
+TEST_F(PagedListTest, ARowTakenOutWhileThePageFillsIsMadeUpForUntilTheFillEnds)
+{
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+             "INSERT INTO zt_Customer (customerID) SELECT 'c' || x FROM n");
+    PagedList list("zt_Customer", "RecID,customerID");
+    list.setPageSize(2040);
+    list.setCondition(BoundSql());
+    ASSERT_EQ(list.page().rowCount(), PartFiller::FirstPart);
+    PartFiller::Reader rest = list.restOfPage();
+    EXPECT_EQ(rest(1000).rowCount(), 1000);
+    EXPECT_EQ(rest(1000).rowCount(), 1000) << "the count read, full: the fill reads once more";
+    list.rowsChanged(-1);
+    const Db::RowSet last = rest(1000);
+    ASSERT_EQ(last.rowCount(), 1);
+    EXPECT_EQ(last.value(0, "customerID").toString(), "c960");
+    list.rowsChanged(-1);
+    EXPECT_EQ(rest(1000).rowCount(), 0) << "the fill has ended";
 }
 
 TEST_F(PagedListTest, ConditionsBindTheUsersText)

@@ -125,14 +125,11 @@ TEST(PartFillTest, MissingKeysKeepTheirPlaceAcrossParts)
 namespace partfilltest {
 
 // Rows a list read itself, then the rest from the key of the last of them: every row once and
-// in the order of the keys, also where keys repeat (a part ending inside a run of one key) or
-// are missing (a run of NULL, which sorts first).
+// in the order of the keys, where the first key repeats (a part ending inside a run of one key,
+// the tie broken by the row's own key) or is missing (a run of NULL, which sorts first), also
+// when the last row of each part is deleted before the next part is read.
 TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
 {
-    TestProgramFolder folder;
-    Db::exec(MainConnStr,
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-             "INSERT INTO zt_Shop (Name) SELECT 'S' || i FROM n");
     const struct
     {
         const char *name;
@@ -140,53 +137,67 @@ TEST(PartFillTest, RowsAfterGoOnFromTheLastKeyWhereKeysRepeatOrAreMissing)
         QStringList keys;
         bool descending;
     } cases[] = {
-        {"a key of three rows each, newest first", "RecID / 3 AS a", {"a"}, true},
+        {"a key of three rows each, newest first", "RecID / 3 AS a", {"a", "RecID"}, true},
         {"a key missing on every fourth row",
          "CASE WHEN RecID % 4 = 0 THEN NULL ELSE RecID / 5 END AS a",
-         {"a"},
+         {"a", "RecID"},
          false},
         {"two keys, the first missing on every seventh row",
          "CASE WHEN RecID % 7 = 0 THEN NULL ELSE RecID / 50 END AS a, RecID % 3 AS b",
-         {"a", "b"},
+         {"a", "b", "RecID"},
          false},
         {"a text key of six rows each, its letters in either case",
          "(CASE WHEN RecID % 2 = 0 THEN 'k' ELSE 'K' END || (RecID / 6)) COLLATE NOCASE AS a",
-         {"a"},
+         {"a", "RecID"},
          false},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        PartedQuery query{
-            {QStringLiteral("SELECT RecID, %1 FROM zt_Shop").arg(QLatin1String(c.columns)), {}},
-            c.keys,
-            c.descending};
-        query.keysRepeat = true;
-        const BoundSql whole = OrderedPartedQuery(query);
-        const Db::RowSet expected = Db::selectRows(MainConnStr, whole.sql, whole.values);
-        const Db::RowSet first = Db::selectRows(MainConnStr, whole.sql + " LIMIT 40", whole.values);
-        PartFiller::Reader rest = RowsAfter(MainConnStr, query, first);
-        QList<Db::RowSet> parts{first};
-        // A reader that went back over rows would never end.
-        int read = first.rowCount();
-        for (Db::RowSet part = rest(17); !part.isEmpty() && read <= expected.rowCount();
-             part = rest(17)) {
-            parts << part;
-            read += part.rowCount();
-        }
-        QSet<qint64> seen;
-        int row = 0;
-        for (const Db::RowSet &part : std::as_const(parts)) {
-            for (int i = 0; i < part.rowCount(); ++i, ++row) {
-                ASSERT_LT(row, expected.rowCount());
-                seen.insert(part.value(i, "RecID").toLongLong());
-                for (const QString &key : c.keys)
-                    ASSERT_EQ(part.value(i, key).toString().toLower(),
-                              expected.value(row, key).toString().toLower())
-                        << row;
+    for (const bool deleting : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (deleting ? ", edges deleted" : ""));
+            TestProgramFolder folder;
+            Db::exec(MainConnStr,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                     "500) INSERT INTO zt_Shop (Name) SELECT 'S' || i FROM n");
+            PartedQuery query{
+                {QStringLiteral("SELECT RecID, %1 FROM zt_Shop").arg(QLatin1String(c.columns)),
+                 {}},
+                c.keys,
+                c.descending};
+            const BoundSql whole = OrderedPartedQuery(query);
+            const Db::RowSet expected = Db::selectRows(MainConnStr, whole.sql, whole.values);
+            const Db::RowSet first =
+                Db::selectRows(MainConnStr, whole.sql + " LIMIT 40", whole.values);
+            PartFiller::Reader rest = RowsAfter(MainConnStr, query, first);
+            const auto deleteLastOf = [deleting](const Db::RowSet &part) {
+                if (deleting && !part.isEmpty())
+                    Db::exec(MainConnStr, "DELETE FROM zt_Shop WHERE RecID = ?",
+                             {part.value(part.rowCount() - 1, "RecID")});
+            };
+            deleteLastOf(first);
+            QList<Db::RowSet> parts{first};
+            // A reader that went back over rows would never end.
+            int read = first.rowCount();
+            for (Db::RowSet part = rest(17); !part.isEmpty() && read <= expected.rowCount();
+                 part = rest(17)) {
+                deleteLastOf(part);
+                parts << part;
+                read += part.rowCount();
             }
+            QSet<qint64> seen;
+            int row = 0;
+            for (const Db::RowSet &part : std::as_const(parts)) {
+                for (int i = 0; i < part.rowCount(); ++i, ++row) {
+                    ASSERT_LT(row, expected.rowCount());
+                    seen.insert(part.value(i, "RecID").toLongLong());
+                    for (const QString &key : c.keys)
+                        ASSERT_EQ(part.value(i, key).toString().toLower(),
+                                  expected.value(row, key).toString().toLower())
+                            << row;
+                }
+            }
+            EXPECT_EQ(row, expected.rowCount());
+            EXPECT_EQ(seen.size(), expected.rowCount());
         }
-        EXPECT_EQ(row, expected.rowCount());
-        EXPECT_EQ(seen.size(), expected.rowCount());
     }
 }
 

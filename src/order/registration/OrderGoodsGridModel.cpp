@@ -41,7 +41,7 @@ std::optional<qint64> wholeNumber(const QString &text)
 
 QString numberText(double value)
 {
-    return PlainNumberText(value);
+    return Text::generalNumber(value);
 }
 
 StringGridCells::Shape shapeOf(const OrderGridTraits &traits)

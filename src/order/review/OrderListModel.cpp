@@ -250,6 +250,7 @@ void OrderListModel::setColumns(const QList<GridColumn> &columns)
     beginResetModel();
     m_columns = columns;
     m_rows.clear();
+    m_texts.clear();
     untickAll(0);
     endResetModel();
 }
@@ -310,9 +311,10 @@ void OrderListModel::appendRecords(const Db::RowSet &records, const QDateTime &n
     rows.reserve(records.rowCount());
     for (int i = 0; i < records.rowCount(); ++i) {
         const OrderRecord record(records, i);
-        rows.append({PackedTexts(configuredCells(record, now) + m_spec.hiddenCells(record)),
+        rows.append({m_texts.add(configuredCells(record, now) + m_spec.hiddenCells(record)),
                      m_spec.image(record)});
     }
+    m_texts.closeBlock();
     appendLoadedRows(m_rows, rows);
 }
 
@@ -322,10 +324,10 @@ void OrderListModel::refreshRecord(int row, const QSqlRecord &record, const QDat
         return;
     Row &target = m_rows[row];
     const QStringList configured = configuredCells(OrderRecord(record), now);
-    QStringList cells = target.cells.toList();
+    QStringList cells = m_texts.toList(target.cells);
     for (int i = 0; i < configured.size() && i < cells.size(); ++i)
         cells[i] = configured.at(i);
-    target.cells = PackedTexts(cells);
+    target.cells = m_texts.add(cells);
     target.image = m_spec.image(OrderRecord(record));
     if (m_spec.refreshRewritesHidden)
         refreshHidden(row, record);
@@ -337,20 +339,23 @@ void OrderListModel::refreshHidden(int row, const QSqlRecord &record)
     if (row < 0 || row >= m_rows.size())
         return;
     const QStringList hidden = m_spec.hiddenCells(OrderRecord(record));
-    QStringList cells = m_rows.at(row).cells.toList();
+    QStringList cells = m_texts.toList(m_rows.at(row).cells);
     for (int i = MarkCell; i < hidden.size() && configuredCount() + i < cells.size(); ++i)
         cells[configuredCount() + i] = hidden.at(i);
-    m_rows[row].cells = PackedTexts(cells);
+    m_rows[row].cells = m_texts.add(cells);
     rowChanged(row);
 }
 
 void OrderListModel::clear()
 {
     // Rows go without a model reset, so the list keeps its column widths and hidden columns.
-    if (m_rows.isEmpty())
+    if (m_rows.isEmpty()) {
+        m_texts.clear();
         return;
+    }
     beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
     m_rows.clear();
+    m_texts.clear();
     untickAll(0);
     endRemoveRows();
 }
@@ -367,14 +372,14 @@ QString OrderListModel::cell(int row, int cell) const
 {
     if (row < 0 || row >= m_rows.size())
         return QString();
-    return m_rows.at(row).cells.text(cell);
+    return m_texts.text(m_rows.at(row).cells, cell);
 }
 
 void OrderListModel::setCell(int row, int cell, const QString &text)
 {
-    if (row < 0 || row >= m_rows.size() || cell < 0 || cell >= m_rows.at(row).cells.size())
+    if (row < 0 || row >= m_rows.size() || cell < 0 || cell >= m_texts.size(m_rows.at(row).cells))
         return;
-    m_rows[row].cells.replace(cell, text);
+    m_rows[row].cells = m_texts.replaced(m_rows.at(row).cells, cell, text);
     rowChanged(row);
 }
 
@@ -382,7 +387,7 @@ int OrderListModel::rowOfKey(const QString &key) const
 {
     const qsizetype keyCell = configuredCount() + KeyCell;
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).cells.at(keyCell) == key)
+        if (m_texts.at(m_rows.at(row).cells, keyCell) == key)
             return row;
     }
     return -1;
@@ -395,12 +400,12 @@ int OrderListModel::image(int row) const
 
 QStringList OrderListModel::cells(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.toList() : QStringList();
+    return row >= 0 && row < m_rows.size() ? m_texts.toList(m_rows.at(row).cells) : QStringList();
 }
 
 QStringList OrderListModel::hiddenCells(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.toList(configuredCount())
+    return row >= 0 && row < m_rows.size() ? m_texts.toList(m_rows.at(row).cells, configuredCount())
                                            : QStringList();
 }
 
@@ -425,8 +430,8 @@ void OrderListModel::sortRows(const OrderSortState &sort)
     first.reserve(m_rows.size());
     sorted.reserve(m_rows.size());
     for (const Row &row : std::as_const(m_rows)) {
-        first.append(row.cells.text(0));
-        sorted.append(row.cells.text(sort.column));
+        first.append(m_texts.text(row.cells, 0));
+        sorted.append(m_texts.text(row.cells, sort.column));
     }
     ListRowsModel::sortRows(OrderRowsBefore(sort, [&first, &sorted](int row, int column) {
         return column == 0 ? first.at(row) : sorted.at(row);
@@ -461,7 +466,7 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells.text(index.column());
+        return m_texts.text(row.cells, index.column());
     case Qt::CheckStateRole:
         return tickState(index);
     case Qt::DecorationRole:

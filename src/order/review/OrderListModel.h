@@ -4,7 +4,7 @@
 #include "platform/db/Database.h"
 #include "ui/GridLayout.h"
 #include "ui/ListRowsModel.h"
-#include "ui/PackedTexts.h"
+#include "ui/PackedRows.h"
 
 #include <QIcon>
 #include <QSqlRecord>
@@ -190,10 +190,11 @@ signals:
     void orderRowRemoved();
 
 private:
-    // A list may hold half a million orders: a row keeps its cells in one block.
+    // A list may hold half a million orders: the cells of the rows read together are kept in one
+    // block (m_texts), so the rows go with a release a block.
     struct Row
     {
-        PackedTexts cells;
+        PackedRows::Row cells;
         int image = NoPicture;
     };
 
@@ -203,6 +204,7 @@ private:
     const OrderListSpec &m_spec;
     QList<GridColumn> m_columns;
     QList<Row> m_rows;
+    PackedRows m_texts;
     QList<OrderMark> m_marks;
     QStringList m_readableFields;
 };

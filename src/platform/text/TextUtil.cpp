@@ -249,20 +249,25 @@ QString generalNumber(double value)
     // in the fewest digits that still read back as the same number, and never with an exponent.
     if (std::fabs(value) >= 1e15)
         return QString::number(value, 'f', QLocale::FloatingPointShortest);
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(u'e') || text.contains(u'E')) {
-        // Ordinary amounts never need an exponent; show them in plain decimals.
-        if (std::fabs(value) >= 1e-5) {
-            text = QString::number(value, 'f', 15);
-            if (text.contains(u'.')) {
-                while (text.endsWith(u'0'))
-                    text.chop(1);
-                if (text.endsWith(u'.'))
-                    text.chop(1);
-            }
-        }
-    }
-    return text;
+    const QString general = QString::number(value, 'g', 15);
+    const qsizetype e = general.indexOf(u'e');
+    if (e < 0)
+        return general;
+    // Below 10^-4 the general form takes an exponent: write its fifteen significant digits out
+    // in plain decimals instead (0.00000000001 for 1e-11).
+    const bool negative = general.startsWith(u'-');
+    const QString mantissa = general.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const qsizetype dot = mantissa.indexOf(u'.');
+    const QString digits = QString(mantissa).remove(u'.');
+    const qsizetype point = (dot < 0 ? mantissa.size() : dot) + general.mid(e + 1).toInt();
+    QString plain;
+    if (point <= 0)
+        plain = QStringLiteral("0.") + QString(-point, u'0') + digits;
+    else if (point >= digits.size())
+        plain = digits + QString(point - digits.size(), u'0');
+    else
+        plain = digits.left(point) + u'.' + digits.mid(point);
+    return negative ? u'-' + plain : plain;
 }
 
 QString beforeNul(const QString &text)

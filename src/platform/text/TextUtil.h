@@ -59,9 +59,9 @@ QString trimRight(const QString &text);
 // typed text, as it ends a C string (SQLite's LIKE and text index stop reading there too).
 QString beforeNul(const QString &text);
 
-// The general decimal form of a number with up to 15 significant digits, no exponent for
-// ordinary amounts, no trailing zeros: 35.5, 100, 0.0001, -2.5. From 10^15 on, the whole number
-// in the fewest digits that read back as it (10000000000000000000 for 1e19), never an exponent.
+// The general decimal form of a number with up to 15 significant digits, no trailing zeros and
+// never an exponent: 35.5, 100, 0.0001, -2.5, 0.00000000001. From 10^15 on, the whole number in
+// the fewest digits that read back as it (10000000000000000000 for 1e19).
 QString generalNumber(double value);
 
 // Reads a number the user typed ("12.5", " 3 "); false when it is not one.

@@ -3,6 +3,7 @@
 #include "order/review/OrderList.h"
 #include "order/review/OrderSearchConditions.h"
 #include "platform/db/Database.h"
+#include "support/ProcessMemory.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/GridDesign.h"
@@ -440,6 +441,39 @@ TEST_F(SearchListTest, ALargePageShowsItsFirstRowsAndFillsTheRest)
     EXPECT_FALSE(list.isFilling());
     EXPECT_EQ(list.rows()->tickedRows().size(), 2500);
     EXPECT_EQ(list.totalText(), QStringLiteral("总记录：2500条"));
+}
+
+// A page of many orders keeps its cells packed, the rows read together in one block: what the
+// rows let go when they go stays near the bytes of their texts (some 1.1 times here). Kept as a
+// string a cell, a row of the shipped layout takes over six times as much in some twenty
+// blocks, which the program takes seconds to let go at 退出 with half a million orders open.
+TEST_F(SearchListTest, APageOfManyOrdersKeepsItsCellsPacked)
+{
+    constexpr int Orders = 20000;
+    Db::exec(MainConnStr,
+             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+             "INSERT INTO zt_Trade (ID, TradeNO, TradeStatus, CustomerID, CustomerName, SndTo, "
+             "City, Total, PostFee, TradeValue, GoodsList, TradeTime, Shop, TradeStyle, sndStyle, "
+             "phone) "
+             "SELECT 'O' || x, 'JY' || x, '交易完成', 'buyer' || x, '王' || x, '李' || x, '杭州', "
+             "100 + x % 50, 10, 110 + x % 50, 'G' || x || ' 衬衫 2件', '2012-03-01 10:00:00', "
+             "'小店', '网上交易', '快递', '1380000' || x FROM n",
+             {Orders});
+    list.SetupColumns();
+    list.setPageSize(1000000);
+    list.QueryFirstPage();
+    list.finishFill();
+    ASSERT_EQ(list.rows()->rowCount(), Orders);
+    qint64 texts = 0;
+    for (int row = 0; row < Orders; ++row) {
+        const QStringList cells = list.rows()->cells(row);
+        texts += 2 * (cells.join(QString()).size() + 2 * cells.size());
+    }
+    // What the rows let go when they go (the database's cache and the list's own parts stay).
+    const qint64 before = HeapInUseBytes();
+    list.rows()->clear();
+    const qint64 held = before - HeapInUseBytes();
+    EXPECT_LT(held, 2 * texts);
 }
 
 TEST_F(SearchListTest, RowsCarryTheSearchCellsAndColours)
