@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -130,6 +131,11 @@ QStringList emptyCaches()
             dropped << path;
         }
     }
+    // A program just started has no memory left over from a read before: the free memory of
+    // every thread's heap goes back to the system, so each side fills its rows into new pages as
+    // the first read of the day does (a window's reading thread, which the readers' closing
+    // ended, otherwise paid for new pages that a bare read on this thread found still at hand).
+    ::malloc_trim(0);
     return dropped;
 }
 

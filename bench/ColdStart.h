@@ -36,7 +36,8 @@ qint64 processReadBytes();
 // connections kept for the windows' reads (Db::KeepReaders) closed, the page cache of every
 // connection open on this thread emptied (sqlite3_db_release_memory; nothing may be reading on
 // them), then every open data file with its write-ahead log synced and dropped from the
-// system's file cache. Answers the files dropped.
+// system's file cache, and the free memory of every heap of the process given back to the
+// system. Answers the files dropped.
 QStringList emptyCaches();
 
 } // namespace ColdStart
