@@ -92,6 +92,12 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
         EXPECT_EQ(Text::generalNumber(c.in), c.out) << c.in;
         EXPECT_EQ(Text::generalNumber(c.in).toDouble(), c.in) << c.in;
     }
+    // An amount to the ten-thousandth with more than fifteen digits is shown whole; the noise of
+    // a calculation beyond the ten-thousandth is left out as before.
+    for (const char *amount : {"123456789012.3456", "12345678901234.56", "-99999999999999.98",
+                               "92233720368547.58", "98765432109.8765"})
+        EXPECT_EQ(Text::generalNumber(QString::fromLatin1(amount).toDouble()), amount);
+    EXPECT_EQ(Text::generalNumber(1e11 / 3), "33333333333.3333");
     // Below 10^-4 its fifteen significant digits in plain decimals.
     EXPECT_EQ(Text::generalNumber(1e-11), "0.00000000001");
     EXPECT_EQ(Text::generalNumber(-1.25e-7), "-0.000000125");

@@ -49,7 +49,7 @@ QString numberText(double value)
     // Not 0: a cell that holds no number must not read as one.
     if (!std::isfinite(value))
         return QString::number(value);
-    return Text::generalNumber(value);
+    return Text::fifteenDigitNumber(value);
 }
 
 QString dateSerialText(double serial, bool dateBase1904)

@@ -221,7 +221,7 @@ QString trim(const QString &text)
     return trimRight(trimLeft(text));
 }
 
-QString generalNumber(double value)
+QString fifteenDigitNumber(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
@@ -268,6 +268,21 @@ QString generalNumber(double value)
     else
         plain = digits.left(point) + u'.' + digits.mid(point);
     return negative ? u'-' + plain : plain;
+}
+
+QString generalNumber(double value)
+{
+    const QString text = fifteenDigitNumber(value);
+    // An amount to the ten-thousandth with more than fifteen digits (123456789012.3456) is shown
+    // whole, where fifteen digits would show another figure. Digits beyond the ten-thousandth are
+    // the noise of a calculation, which fifteen digits leave out.
+    if (std::isfinite(value) && text.toDouble() != value) {
+        const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
+        const qsizetype point = shortest.indexOf(u'.');
+        if (point >= 0 && shortest.size() - point - 1 <= 4)
+            return shortest;
+    }
+    return text;
 }
 
 QString beforeNul(const QString &text)

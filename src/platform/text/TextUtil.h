@@ -59,9 +59,14 @@ QString trimRight(const QString &text);
 // typed text, as it ends a C string (SQLite's LIKE and text index stop reading there too).
 QString beforeNul(const QString &text);
 
-// The general decimal form of a number with up to 15 significant digits, no trailing zeros and
-// never an exponent: 35.5, 100, 0.0001, -2.5, 0.00000000001. From 10^15 on, the whole number in
-// the fewest digits that read back as it (10000000000000000000 for 1e19).
+// A number as the spreadsheet programs show it: the general decimal form with up to 15
+// significant digits, no trailing zeros and never an exponent: 35.5, 100, 0.0001, -2.5,
+// 0.00000000001. From 10^15 on, the whole number in the fewest digits that read back as it
+// (10000000000000000000 for 1e19).
+QString fifteenDigitNumber(double value);
+
+// A figure as the program shows it: fifteenDigitNumber, but an amount to the ten-thousandth
+// that fifteen digits would cut (123456789012.3456) in all its digits.
 QString generalNumber(double value);
 
 // Reads a number the user typed ("12.5", " 3 "); false when it is not one.
