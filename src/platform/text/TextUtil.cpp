@@ -276,7 +276,8 @@ QString generalNumber(double value)
     // An amount to the ten-thousandth with more than fifteen digits (123456789012.3456) is shown
     // whole, where fifteen digits would show another figure. Digits beyond the ten-thousandth are
     // the noise of a calculation, which fifteen digits leave out.
-    if (std::isfinite(value) && text.toDouble() != value) {
+    // Below 10^11 fifteen digits hold every ten-thousandth.
+    if (std::fabs(value) >= 1e11 && std::isfinite(value) && text.toDouble() != value) {
         const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
         const qsizetype point = shortest.indexOf(u'.');
         if (point >= 0 && shortest.size() - point - 1 <= 4)
