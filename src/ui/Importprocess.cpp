@@ -116,7 +116,15 @@ void TForm_Importprocess::fitTexts(const QStringList &texts)
                   QFontMetrics(titleFont).horizontalAdvance(shownCaption(*this)) + TitleBarRoom);
     if (const QScreen *shownOn = screen())
         needed = qMin(needed, shownOn->availableGeometry().width());
-    const int textHeight = metrics.height();
+    // A line's height is that of the tallest font it draws with: Chinese comes from a fallback
+    // font taller than the window's own, whose height alone cut off the line's lower part (the
+    // underscores of a table's name).
+    int textHeight = metrics.height();
+    for (const QString &text : texts)
+        textHeight = qMax(textHeight,
+                          metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, 0),
+                                               Qt::AlignLeft | Qt::TextSingleLine, text)
+                              .height());
     StaticText1->setGeometry(Margin, 12, needed - 2 * Margin, textHeight);
     ProgressBar1->setGeometry(Margin, 12 + textHeight + 8, needed - 2 * Margin, 16);
     setFixedSize(needed, ProgressBar1->geometry().bottom() + 1 + Margin);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -171,4 +172,17 @@ TEST(ProgressStepsTest, ACancelComesInBetweenTheRows)
     EXPECT_LT(rows, 100000000);
     EXPECT_GE(running.elapsed(), 2 * TForm_Importprocess::RepaintEveryMs);
     EXPECT_LT(running.elapsed(), 5000);
+}
+
+// The text over the bar is shown whole: its line is as tall as the Chinese in it, drawn in a
+// taller font than the window's own, and the bar stands below it. Cut to the window's font, the
+// line lost its lower part, the underscores of a table's name among it.
+TEST(ProgressStepsTest, TheTextOverTheBarIsShownWhole)
+{
+    const auto progress = ShowImportProgress(nullptr, 19);
+    progress->setText(QStringLiteral("正在建立数据表 zt_Trade_days（2/19）"));
+    const QLabel *text = progress->StaticText1;
+    EXPECT_GE(text->height(), text->sizeHint().height());
+    EXPECT_GE(text->width(), text->sizeHint().width());
+    EXPECT_GT(progress->ProgressBar1->geometry().top(), text->geometry().bottom());
 }
