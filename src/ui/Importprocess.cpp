@@ -121,10 +121,10 @@ void TForm_Importprocess::fitTexts(const QStringList &texts)
     // underscores of a table's name).
     int textHeight = metrics.height();
     for (const QString &text : texts)
-        textHeight = qMax(textHeight,
-                          metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, 0),
-                                               Qt::AlignLeft | Qt::TextSingleLine, text)
-                              .height());
+        textHeight = qMax(textHeight, metrics
+                                          .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, 0),
+                                                        Qt::AlignLeft | Qt::TextSingleLine, text)
+                                          .height());
     StaticText1->setGeometry(Margin, 12, needed - 2 * Margin, textHeight);
     ProgressBar1->setGeometry(Margin, 12 + textHeight + 8, needed - 2 * Margin, 16);
     setFixedSize(needed, ProgressBar1->geometry().bottom() + 1 + Margin);
