@@ -196,6 +196,14 @@ MoneyFigure MoneyFigure::of(double amount)
     return figure;
 }
 
+MoneyFigure MoneyFigure::fromTenThousandths(__int128 units)
+{
+    MoneyFigure figure;
+    figure.m_beyondReach = moneytext_detail::absolute(units) > moneytext_detail::FigureReachUnits;
+    figure.m_units = figure.m_beyondReach ? 0 : units;
+    return figure;
+}
+
 MoneyFigure MoneyFigure::operator+(const MoneyFigure &other) const
 {
     using namespace moneytext_detail;

@@ -71,6 +71,9 @@ public:
     // An amount as a currency column keeps it, rounded to ten-thousandths as ToCurrency does. A
     // value no amount comes near (not finite, or beyond 10^20) is a figure beyond every range.
     static MoneyFigure of(double amount);
+    // A figure counted in whole ten-thousandths (an exact sum of kept amounts, say); beyond every
+    // range past 10^20.
+    static MoneyFigure fromTenThousandths(__int128 units);
 
     MoneyFigure operator+(const MoneyFigure &other) const;
     MoneyFigure operator-(const MoneyFigure &other) const;
@@ -90,6 +93,9 @@ public:
     // The figure in plain decimals without trailing zeros, never in exponent form: "105.5",
     // "922337203685258.08", "-3", "0". Empty for a figure beyond every range.
     QString text() const;
+    // The figure in ten-thousandths; 0 for a figure beyond every range.
+    __int128 tenThousandths() const { return m_units; }
+    bool beyondReach() const { return m_beyondReach; }
 
     bool operator==(const MoneyFigure &other) const = default;
 
