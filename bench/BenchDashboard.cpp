@@ -38,6 +38,27 @@ std::string basisCondition(DateBasis basis)
     return std::string("Basis = '") + name + "' AND \"Day\" >= ?1 AND \"Day\" < ?2 AND State = 1";
 }
 
+// The dashboard's figures as the bare side reads them: the amounts as doubles.
+struct BareFigures
+{
+    double dayTurnover = 0;
+    double dayProfit = 0;
+    double receivables = 0;
+    double dayExchangeOut = 0;
+    int dayRegistered = 0;
+    int dayPaid = 0;
+    int dayShipped = 0;
+    int dayNewExchanges = 0;
+    double monthTurnover = 0;
+    double monthProfit = 0;
+    double monthPostage = 0;
+    double monthExchangeIn = 0;
+    int monthRegistered = 0;
+    int monthPaid = 0;
+    int monthShipped = 0;
+    int monthExchanges = 0;
+};
+
 // The dashboard's statements prepared once, each run for the day or the month.
 class BareDashboard
 {
@@ -71,13 +92,13 @@ public:
                               "AND RegTime < ?2")
     {}
 
-    DashboardFigures run(const DashboardPeriods &periods)
+    BareFigures run(const DashboardPeriods &periods)
     {
         const QString d = periods.day.startText();
         const QString n = periods.day.endText();
         const QString m1 = periods.month.startText();
         const QString m2 = periods.month.endText();
-        DashboardFigures f;
+        BareFigures f;
         std::vector<double> v = sums(m_turnover, d, n);
         std::vector<double> x = sums(m_dayExchanges, d);
         f.dayTurnover = v[0] + x[0];
@@ -129,12 +150,12 @@ private:
     Bare::Statement m_exchangeCount;
 };
 
-bool near(double a, double b)
+bool near(const MoneyFigure &a, double b)
 {
-    return std::abs(a - b) < 0.01;
+    return std::abs(a.value() - b) < 0.01;
 }
 
-void checkSame(const DashboardFigures &a, const DashboardFigures &b, const QString &what)
+void checkSame(const DashboardFigures &a, const BareFigures &b, const QString &what)
 {
     const bool same =
         near(a.dayTurnover, b.dayTurnover) && near(a.dayProfit, b.dayProfit) &&

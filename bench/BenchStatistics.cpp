@@ -531,7 +531,7 @@ QList<StatisticsPath> paths()
          },
          QStringLiteral("styles")},
         {QStringLiteral("邮资收益"), StatisticsPath::Periods,
-         [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual; },
+         [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual.value(); },
          [](const LedgerPeriod &p) {
              return BareSide{{{QStringLiteral("SELECT (sum(PostFee2_hi) * 10000000000 + "
                                               "sum(PostFee2_lo)) / 10000.0, (sum(PostFee_hi) * "

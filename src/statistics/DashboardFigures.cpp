@@ -1,7 +1,9 @@
 #include "statistics/DashboardFigures.h"
 
 #include "core/AppGlobals.h"
+#include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
+#include "statistics/ExactFigures.h"
 #include "statistics/OrderDayTotals.h"
 
 #include <QSqlRecord>
@@ -16,9 +18,15 @@ QSqlRecord sums(const QString &sql, const QVariantList &values)
     return Db::selectFirst(MainConnStr, sql, values).value_or(QSqlRecord());
 }
 
-double money(const QSqlRecord &row, const char *name)
+MoneyFigure money(const QSqlRecord &row, const char *name)
 {
-    return Db::ToCurrency(row.value(QString::fromLatin1(name)).toDouble());
+    return FigureOfCell(row.value(QString::fromLatin1(name)));
+}
+
+// The exact sum whose two parts a row holds at `at` and the column after it.
+MoneyFigure exactSum(const QSqlRecord &row, int at)
+{
+    return FigureOfParts(row.value(at), row.value(at + 1));
 }
 
 int count(const QString &sql, const QVariantList &values)
@@ -26,13 +34,14 @@ int count(const QString &sql, const QVariantList &values)
     return Db::scalar(MainConnStr, sql, values).toInt();
 }
 
-// The orders' turnover and profit of `period` by `basis`, from the kept order totals.
+// The orders' turnover and profit of `period` by `basis`, from the kept order totals: each in
+// its two parts, the turnover's first.
 QSqlRecord orderTurnover(DateBasis basis, const LedgerPeriod &period)
 {
     const BoundSql rows = OrderDaysRows(basis, period);
-    return sums(QStringLiteral("SELECT %1 AS nSum, %2 AS nProfit FROM zt_Trade_days k WHERE ")
-                        .arg(OrderDaysSum(QStringLiteral("RateNet")),
-                             OrderDaysSum(QStringLiteral("Profit"))) +
+    return sums(QStringLiteral("SELECT %1, %2 FROM zt_Trade_days k WHERE ")
+                        .arg(OrderDaysSums(QStringLiteral("RateNet")),
+                             OrderDaysSums(QStringLiteral("Profit"))) +
                     rows.sql,
                 rows.values);
 }
@@ -70,8 +79,8 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
                        "sum(Profit) AS nProfit, sum(Money_OUT - Money_IN - Postage_IN) AS nOut "
                        "FROM zt_ExchangePurchase WHERE curStatus = ? AND ChargeDate = ?"),
         {Settled, day.startText()});
-    f.dayTurnover = money(dayOrders, "nSum") + money(dayExchanges, "nSum");
-    f.dayProfit = money(dayOrders, "nProfit") + money(dayExchanges, "nProfit");
+    f.dayTurnover = exactSum(dayOrders, 0) + money(dayExchanges, "nSum");
+    f.dayProfit = exactSum(dayOrders, 2) + money(dayExchanges, "nProfit");
     f.dayExchangeOut = money(dayExchanges, "nOut");
     f.dayRegistered = ordersOn(DateBasis::OrderDate, day, KeptOrders::AnyState);
     f.dayPaid = ordersOn(DateBasis::SettlementDate, day);
@@ -86,28 +95,29 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
                             "sum(Profit) AS nProfit FROM zt_ExchangePurchase "
                             "WHERE curStatus = ? AND ChargeDate >= ? AND ChargeDate < ?"),
              QVariantList{Settled} + monthDates);
-    f.monthTurnover = money(monthOrders, "nSum") + money(monthExchanges, "nSum");
-    f.monthProfit = money(monthOrders, "nProfit") + money(monthExchanges, "nProfit");
+    f.monthTurnover = exactSum(monthOrders, 0) + money(monthExchanges, "nSum");
+    f.monthProfit = exactSum(monthOrders, 2) + money(monthExchanges, "nProfit");
     f.monthRegistered = ordersOn(DateBasis::OrderDate, month, KeptOrders::AnyState);
     f.monthPaid = ordersOn(DateBasis::SettlementDate, month);
     f.monthShipped = ordersOn(DateBasis::ShippingDate, month);
     const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, month);
     const QSqlRecord orderPostage =
-        sums(QStringLiteral("SELECT %1 AS nSum FROM zt_Trade_days k WHERE ")
-                     .arg(OrderDaysSum(QStringLiteral("PostFee2"))) +
-                 shipped.sql,
+        sums(QStringLiteral("SELECT ") + OrderDaysSums(QStringLiteral("PostFee2")) +
+                 QStringLiteral(" FROM zt_Trade_days k WHERE ") + shipped.sql,
              shipped.values);
     // Every exchange's postage counts, settled or not.
     const QSqlRecord exchangePostage =
         sums(QStringLiteral("SELECT sum(PostFee + PostFee2) AS nSum FROM zt_ExchangePurchase "
                             "WHERE ChargeDate >= ? AND ChargeDate < ?"),
              monthDates);
-    f.monthPostage = money(orderPostage, "nSum") + money(exchangePostage, "nSum");
+    f.monthPostage = exactSum(orderPostage, 0) + money(exchangePostage, "nSum");
 
-    f.receivables = money(sums(QStringLiteral("SELECT sum(TradeValue) AS nSum FROM zt_Trade "
-                                              "WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
-                               {QStringLiteral("确认订单"), QStringLiteral("收款发货")}),
-                          "nSum");
+    f.receivables = exactSum(sums(QStringLiteral("SELECT ") +
+                                      Db::CurrencySumTerms(QStringLiteral("TradeValue")) +
+                                      QStringLiteral(" FROM zt_Trade WHERE TradeStatus IN (?, ?) "
+                                                     "AND bRcv = 0"),
+                                  {QStringLiteral("确认订单"), QStringLiteral("收款发货")}),
+                             0);
     f.monthExchangeIn = money(monthExchanges, "nSum");
     f.monthExchanges = count(QStringLiteral("SELECT count(*) FROM zt_ExchangePurchase "
                                             "WHERE RegTime >= ? AND RegTime < ?"),

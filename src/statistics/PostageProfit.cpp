@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "statistics/ExactFigures.h"
 #include "statistics/OrderDayTotals.h"
 #include "statistics/StatisticsChoices.h"
 
@@ -10,15 +11,15 @@
 PostageProfit ComputePostageProfit(const LedgerPeriod &period, const QString &shop)
 {
     BoundSql rows = OrderDaysRows(DateBasis::ShippingDate, period, KeptOrders::AnyState);
-    QString sql = QStringLiteral("SELECT %1 AS Sum1, %2 AS Sum2 FROM zt_Trade_days k WHERE ")
-                      .arg(OrderDaysSum(QStringLiteral("PostFee")),
-                           OrderDaysSum(QStringLiteral("PostFee2"))) +
+    QString sql = QStringLiteral("SELECT %1, %2 FROM zt_Trade_days k WHERE ")
+                      .arg(OrderDaysSums(QStringLiteral("PostFee")),
+                           OrderDaysSums(QStringLiteral("PostFee2"))) +
                   rows.sql;
     if (shop != EveryOne) {
         sql += QStringLiteral(" AND k.Shop = ?");
         rows.values << shop;
     }
     const QSqlRecord sums = Db::selectFirst(MainConnStr, sql, rows.values).value_or(QSqlRecord());
-    return {Db::ToCurrency(sums.value(QStringLiteral("Sum1")).toDouble()),
-            Db::ToCurrency(sums.value(QStringLiteral("Sum2")).toDouble())};
+    return {FigureOfParts(sums.value(0), sums.value(1)),
+            FigureOfParts(sums.value(2), sums.value(3))};
 }

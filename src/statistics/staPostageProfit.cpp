@@ -1,7 +1,6 @@
 #include "statistics/staPostageProfit.h"
 
 #include "core/LedgerPeriod.h"
-#include "platform/text/TextUtil.h"
 #include "statistics/PeriodPickers.h"
 #include "statistics/PostageProfit.h"
 #include "statistics/StatisticsChoices.h"
@@ -118,7 +117,7 @@ void TForm_staPostageProfit::suiButton1Click()
         return;
     const LedgerPeriod period{DateTimePicker1->date(), DateTimePicker2->date()};
     const PostageProfit postage = ComputePostageProfit(period, suiComboBox1->currentText());
-    Edit1->setText(Text::generalNumber(postage.charged));
-    Edit2->setText(Text::generalNumber(postage.actual));
-    Edit3->setText(Text::generalNumber(postage.profit()));
+    Edit1->setText(postage.charged.text());
+    Edit2->setText(postage.actual.text());
+    Edit3->setText(postage.profit().text());
 }
