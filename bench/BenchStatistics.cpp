@@ -561,11 +561,11 @@ QList<StatisticsPath> paths()
          QStringLiteral("classes")},
         {QStringLiteral("月经营历程"), StatisticsPath::Months,
          [](const LedgerPeriod &p) {
-             const QList<QList<double>> figures = ReadMonthFigures(monthsOf(p));
-             double sum = 0;
-             for (const double month : figures.first())
-                 sum += month;
-             return sum;
+             const QList<QList<MoneyFigure>> figures = ReadMonthFigures(monthsOf(p));
+             MoneyFigure sum;
+             for (const MoneyFigure &month : figures.first())
+                 sum = sum + month;
+             return sum.value();
          },
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
@@ -610,10 +610,10 @@ QList<StatisticsPath> paths()
          QStringLiteral("months")},
         {QStringLiteral("邮资月度统计"), StatisticsPath::Months,
          [](const LedgerPeriod &p) {
-             double sum = 0;
-             for (const double month : MonthPostage(monthsOf(p)))
-                 sum += month;
-             return sum;
+             MoneyFigure sum;
+             for (const MoneyFigure &month : MonthPostage(monthsOf(p)))
+                 sum = sum + month;
+             return sum.value();
          },
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
@@ -675,11 +675,11 @@ QList<StatisticsPath> paths()
          QStringLiteral("prices"), boughtMost},
         {QStringLiteral("日经营历程"), StatisticsPath::MonthOnly,
          [](const LedgerPeriod &p) {
-             const QList<QList<double>> figures = ReadDayFigures(p.to.year(), p.to.month());
-             double sum = 0;
-             for (const double day : figures.first())
-                 sum += day;
-             return sum;
+             const QList<QList<MoneyFigure>> figures = ReadDayFigures(p.to.year(), p.to.month());
+             MoneyFigure sum;
+             for (const MoneyFigure &day : figures.first())
+                 sum = sum + day;
+             return sum.value();
          },
          [](const LedgerPeriod &p) {
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());

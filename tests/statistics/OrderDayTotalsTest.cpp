@@ -1,3 +1,4 @@
+#include "ShownFigures.h"
 // The reports of a period by order date read the orders' totals the order triggers keep per date
 // basis and day (zt_Trade_days). After every kind of change to the orders those totals must be
 // what a count and sum of the orders themselves gives; a file made before them gets them on
@@ -368,10 +369,10 @@ TEST(OrderDayTotalsTest, ReportsCompareTheDatesAsTheyAreHeld)
     ASSERT_EQ(days.rowCount(), 1);
     EXPECT_EQ(days.value(0, QStringLiteral("Snd")).toInt(), 2);
     EXPECT_DOUBLE_EQ(days.value(0, QStringLiteral("PostFee")).toDouble(), 9);
-    EXPECT_EQ(MonthPostage({MonthSpanOf(2012, 3)}), QList<double>{9});
+    EXPECT_EQ(MonthPostage({MonthSpanOf(2012, 3)}), shownfigures::figuresOf({9}));
 
-    EXPECT_DOUBLE_EQ(ReadDayFigures(2012, 3).at(0).at(4), 3);
-    EXPECT_DOUBLE_EQ(ReadMonthFigures({MonthSpanOf(2012, 3)}).at(0).at(0), 10);
+    EXPECT_EQ(ReadDayFigures(2012, 3).at(0).at(4), MoneyFigure::of(3));
+    EXPECT_EQ(ReadMonthFigures({MonthSpanOf(2012, 3)}).at(0).at(0), MoneyFigure::of(10));
 }
 
 } // namespace orderdaytotalstest
