@@ -28,7 +28,7 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
         {"RcvValue", paid, "Received"},   {"Snd", shipped, "Orders"},
         {"PostFee", shipped, "PostFee2"},
     };
-    // Each day's sums of its date's kept columns first, then the figures made of them.
+    // Each day's sums of its date's kept columns first, then the figures of them.
     QString sums;
     for (const auto &f : figures) {
         const QString name = QString::fromLatin1(f.name);
@@ -40,11 +40,10 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
             statement.values << f.basis;
             continue;
         }
-        statement.sql += QStringLiteral(", coalesce(%1, 0) AS %2")
-                             .arg(OrderDaysFigureOf(column, name + QStringLiteral("_hi"),
-                                                    name + QStringLiteral("_lo")),
-                                  name);
+        // An amount travels in its two parts, which the ledger puts together exactly.
         for (const char *part : {"_hi", "_lo"}) {
+            statement.sql +=
+                QStringLiteral(", coalesce(%1%2, 0) AS %1%2").arg(name, QLatin1String(part));
             sums += QStringLiteral(", sum(CASE WHEN k.Basis = ? THEN k.%1%2 END) AS %3%2")
                         .arg(column, QLatin1String(part), name);
             statement.values << f.basis;

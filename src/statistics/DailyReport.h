@@ -15,7 +15,8 @@
 // without any of them gives a row of zeros.
 
 // The days of the period, each with its figures read from the order totals kept per date and
-// day, values bound: Date ("yyyy-MM-dd") and the columns of sta_Operation, in date order.
+// day, values bound: Date ("yyyy-MM-dd") and the columns of sta_Operation, in date order, each
+// amount in its two parts (Turnover_hi and Turnover_lo, and so on; ExactFigures.h).
 BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop);
 Db::RowSet ReadDailyReport(const LedgerPeriod &period, const QString &shop);
 

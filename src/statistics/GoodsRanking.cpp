@@ -15,8 +15,8 @@ ScratchLedger goodsRank(bool withMargin)
     ledger.shownOrder = QStringLiteral("GoodsNO, rowid");
     if (withMargin) {
         ledger.derived = QStringList{QStringLiteral("ProfitMargin")};
-        ledger.derive = [](const QList<double> &measures) {
-            return QVariantList{ProfitMarginText(measures.at(1), measures.at(2))};
+        ledger.derive = [](const QList<MoneyFigure> &measures) {
+            return QVariantList{ProfitMarginText(measures.at(1).value(), measures.at(2).value())};
         };
     }
     return ledger;

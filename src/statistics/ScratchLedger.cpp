@@ -1,8 +1,11 @@
 #include "statistics/ScratchLedger.h"
 
 #include "core/AppGlobals.h"
+#include "statistics/ExactFigures.h"
 
+#include <QHash>
 #include <QList>
+#include <QSqlRecord>
 
 namespace scratchledger_detail {
 
@@ -45,19 +48,83 @@ QStringList identityColumns(const ScratchLedger &ledger)
     return columns;
 }
 
-QString insertStatement(const ScratchLedger &ledger)
+const QString HiPart = QStringLiteral("_hi");
+const QString LoPart = QStringLiteral("_lo");
+
+// Makes the table the program's own, its figure columns with their two parts beside them;
+// answers the figure columns.
+QStringList ownLedgerTable(const ScratchLedger &ledger)
+{
+    OwnScratchTable(ledger.table);
+    QHash<QString, QString> types;
+    for (const QSqlRecord &column : Db::select(
+             LocalConnStr, QStringLiteral("SELECT name, type FROM pragma_table_info(?, 'temp')"),
+             {ledger.table}))
+        types.insert(column.value(0).toString().toLower(), column.value(1).toString());
+    QStringList figures;
+    for (const QString &column : ledger.measures + ledger.derived) {
+        if (types.value(column.toLower()).compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0)
+            continue;
+        figures << column;
+        for (const QString &part : {HiPart, LoPart}) {
+            if (!types.contains((column + part).toLower()))
+                Db::exec(LocalConnStr,
+                         QStringLiteral("ALTER TABLE temp.") + Db::quoteName(ledger.table) +
+                             QStringLiteral(" ADD COLUMN ") + Db::quoteName(column + part) +
+                             QStringLiteral(" INTEGER"));
+        }
+    }
+    return figures;
+}
+
+void deleteRows(const ScratchLedger &ledger)
+{
+    Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
+}
+
+QString insertStatement(const ScratchLedger &ledger, const QStringList &figures)
 {
     QStringList columns;
     for (const QString &column : identityColumns(ledger))
         columns << Db::quoteName(column);
     for (const QString &measure : ledger.measures + ledger.derived)
         columns << Db::quoteName(measure);
+    for (const QString &figure : figures)
+        columns << Db::quoteName(figure + HiPart) << Db::quoteName(figure + LoPart);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO ") + Db::quoteName(ledger.table) + QStringLiteral(" (") +
            columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
 }
+
+// The rows as the table holds them, in the ledger's shown order.
+Db::RowSet selectRows(const ScratchLedger &ledger)
+{
+    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
+                                            Db::quoteName(ledger.table) +
+                                            QStringLiteral(" ORDER BY ") + ledger.shownOrder);
+}
+
+bool isFigure(const QVariant &cell)
+{
+    return cell.metaType() == QMetaType::fromType<MoneyFigure>();
+}
+
+// Where a row of the read gives a measure: its two parts, or its one value.
+struct MeasureAt
+{
+    int value = -1;
+    int hi = -1;
+    int lo = -1;
+
+    MoneyFigure of(const Db::RowSet &rows, int row) const
+    {
+        if (hi >= 0 && lo >= 0)
+            return FigureOfParts(rows.value(row, hi), rows.value(row, lo));
+        return value >= 0 ? FigureOfCell(rows.value(row, value)) : MoneyFigure();
+    }
+};
 
 } // namespace scratchledger_detail
 
@@ -86,52 +153,63 @@ void OwnScratchTable(const QString &table)
 
 void ClearScratchTable(const ScratchLedger &ledger)
 {
-    OwnScratchTable(ledger.table);
-    Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
+    scratchledger_detail::ownLedgerTable(ledger);
+    scratchledger_detail::deleteRows(ledger);
 }
 
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step)
 {
-    const QString insert = scratchledger_detail::insertStatement(ledger);
-    const QStringList identity = scratchledger_detail::identityColumns(ledger);
+    using namespace scratchledger_detail;
+    const QStringList figures = ownLedgerTable(ledger);
+    const QString insert = insertStatement(ledger, figures);
+    const QStringList identity = identityColumns(ledger);
     QList<int> identityAt;
     for (const QString &column : identity)
         identityAt << rows.columnIndex(column);
-    // The stored measures in, the whole row to insert out.
-    const auto rowValues = [&ledger](QVariantList values, const QList<double> &measures) {
-        for (const double value : measures)
-            values << value;
-        if (ledger.derive)
-            values << ledger.derive(measures);
+    QList<MeasureAt> measuresAt;
+    for (const QString &measure : ledger.measures)
+        measuresAt << MeasureAt{rows.columnIndex(measure), rows.columnIndex(measure + HiPart),
+                                rows.columnIndex(measure + LoPart)};
+    // The whole row to insert from its names and measures: each measure's and derived
+    // column's value, then the parts of each figure column.
+    const auto rowValues = [&](QVariantList values, const QList<MoneyFigure> &measures) {
+        for (const MoneyFigure &measure : measures)
+            values << measure.value();
+        QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
+        for (const QVariant &cell : derived)
+            values << (isFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
+        for (const QString &figure : figures) {
+            const qsizetype measure = ledger.measures.indexOf(figure);
+            const QVariant cell = measure >= 0 ? QVariant::fromValue(measures.at(measure))
+                                               : derived.value(ledger.derived.indexOf(figure));
+            if (!isFigure(cell)) {
+                values << QVariant() << QVariant();
+                continue;
+            }
+            const FigureParts parts = PartsOfFigure(cell.value<MoneyFigure>());
+            values << parts.hi << parts.lo;
+        }
         return values;
     };
-    QList<int> measures;
-    for (const QString &measure : ledger.measures)
-        measures << rows.columnIndex(measure);
-    QList<double> totals(ledger.measures.size(), 0.0);
+    QList<MoneyFigure> totals(ledger.measures.size());
 
     Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
-    ClearScratchTable(ledger);
+    deleteRows(ledger);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        QList<double> stored;
-        for (int m = 0; m < measures.size(); ++m) {
-            const double value = Db::ToCurrency(rows.value(row, measures.at(m)).toDouble());
-            totals[m] += value;
-            stored << value;
+        QList<MoneyFigure> measures;
+        for (int m = 0; m < measuresAt.size(); ++m) {
+            measures << measuresAt.at(m).of(rows, row);
+            totals[m] = totals.at(m) + measures.last();
         }
         QVariantList names;
         for (const int at : identityAt)
             names << rows.value(row, at);
-        Db::exec(LocalConnStr, insert, rowValues(names, stored));
+        Db::exec(LocalConnStr, insert, rowValues(names, measures));
         if (step)
             step();
     }
     if (!ledger.totalName.isEmpty()) {
-        if (ledger.total)
-            totals = ledger.total(totals);
-        for (double &sum : totals)
-            sum = Db::ToCurrency(sum);
         QVariantList names;
         for (int i = 1; i < identity.size(); ++i)
             names << QStringLiteral("");
@@ -143,8 +221,36 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
 
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
 {
-    OwnScratchTable(ledger.table);
-    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
-                                            Db::quoteName(ledger.table) +
-                                            QStringLiteral(" ORDER BY ") + ledger.shownOrder);
+    scratchledger_detail::ownLedgerTable(ledger);
+    return scratchledger_detail::selectRows(ledger);
+}
+
+Db::Rows ReadScratchFigures(const ScratchLedger &ledger)
+{
+    using namespace scratchledger_detail;
+    const QStringList figureColumns = ownLedgerTable(ledger);
+    const Db::RowSet table = selectRows(ledger);
+    struct FigureAt
+    {
+        int figure;
+        int hi;
+        int lo;
+    };
+    QList<FigureAt> figures;
+    for (const QString &figure : figureColumns)
+        figures.append({table.columnIndex(figure), table.columnIndex(figure + HiPart),
+                        table.columnIndex(figure + LoPart)});
+    Db::Rows rows;
+    rows.reserve(table.rowCount());
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QSqlRecord record = table.record(row);
+        for (const FigureAt &at : figures) {
+            // A row some other writer left without its parts shows what it holds.
+            if (!table.isNull(row, at.hi))
+                record.setValue(at.figure, QVariant::fromValue(FigureOfParts(
+                                               table.value(row, at.hi), table.value(row, at.lo))));
+        }
+        rows.append(record);
+    }
+    return rows;
 }

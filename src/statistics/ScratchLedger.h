@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -15,6 +16,11 @@
 // Each program has its own rows: the program writes and reads a TEMP copy of the table on its
 // connection (OwnScratchTable), so a second Kelvo of the same program folder running a report
 // in between never puts its figures into this program's windows.
+//
+// A figure column (REAL) keeps, as the currency columns do, the double nearest its figure, which
+// sorts and totals by value as any reader of the table expects; beside it, in the program's own
+// copy, the columns <column>_hi and <column>_lo keep the figure itself (ExactFigures.h), which a
+// double no longer holds from some 9 * 10^11 on, for the window to show.
 struct ScratchLedger
 {
     QString table;
@@ -24,11 +30,11 @@ struct ScratchLedger
     // The name of the total row, in the last of the key and the name the table has (the other
     // holds the empty text); empty: no total row.
     QString totalName = QStringLiteral("合计：");
-    // Columns written after the measures, made from the row's stored measures (in their order).
+    // Columns written after the measures, made from the row's measures (in their order); a
+    // figure among them (a MoneyFigure cell) is kept exactly as a measure is. The total row's
+    // are made from its measures alike.
     QStringList derived;
-    std::function<QVariantList(const QList<double> &measures)> derive;
-    // The total row's measures from the sums of the stored ones; unset: the sums themselves.
-    std::function<QList<double>(const QList<double> &sums)> total;
+    std::function<QVariantList(const QList<MoneyFigure> &measures)> derive;
     // How the table's rows are shown; the grid's own order of rows.
     QString shownOrder = QStringLiteral("RecID");
 };
@@ -48,12 +54,17 @@ void OwnScratchTable(const QString &table);
 void ClearScratchTable(const ScratchLedger &ledger);
 
 // Replaces the table's rows by `rows` (read by the ledger's column names), in their order,
-// and the total row after them. Each measure is stored as currency (a missing value as 0) and
-// the total is the sum of the stored values, or what the ledger makes of the sums. One
+// and the total row after them. A measure is read exactly from its two parts where `rows` give
+// them (<measure>_hi and <measure>_lo, such as the kept sums are read), else as the value read
+// (FigureOfCell: a missing value as 0); the total row's is the exact sum of the rows'. One
 // transaction (on the program's own copy, so it never waits for another program): a failure
 // leaves the rows of the previous run. `step` runs after each row of `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step = {});
 
-// The table's rows in the ledger's shown order (as a rule the order they were written).
+// The table's rows in the ledger's shown order (as a rule the order they were written), as
+// the table holds them.
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger);
+// The same rows as a grid shows them: each figure column's cell (a measure or derived column the
+// table holds as REAL) the figure kept beside it, a MoneyFigure.
+Db::Rows ReadScratchFigures(const ScratchLedger &ledger);

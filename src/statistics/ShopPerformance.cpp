@@ -1,6 +1,7 @@
 #include "statistics/ShopPerformance.h"
 
 #include "core/AppGlobals.h"
+#include "statistics/ExactFigures.h"
 #include "statistics/OrderDayTotals.h"
 
 namespace shopperformance_detail {
@@ -15,23 +16,36 @@ ScratchLedger shopLedger()
     return ledger;
 }
 
+// The average order value, the total row's too: the turnover over the orders, to the
+// ten-thousandth, 0 without orders.
 ScratchLedger orderPriceLedger()
 {
     ScratchLedger ledger = shopLedger();
-    ledger.total = [](QList<double> sums) {
-        const double orders = sums.at(0);
-        sums[2] = orders < 1 ? 0 : sums.at(1) / orders;
-        return sums;
+    ledger.measures.removeLast();
+    ledger.derived = QStringList{QStringLiteral("Profit")};
+    ledger.derive = [](const QList<MoneyFigure> &measures) {
+        const qint64 orders = qint64(measures.at(0).value());
+        return QVariantList{QVariant::fromValue(
+            orders < 1 ? MoneyFigure() : FigureDividedBy(measures.at(1), orders))};
     };
     return ledger;
 }
 
-// Every shop with its figures from one statement: the kept order totals of `rows` (alias k)
-// summed per shop as `sums` (named n, and more), joined to each shop by its name as the orders'
-// Shop column compares it (ASCII letters in either case). `measures` are the columns "Order",
-// Turnover and Profit over those sums (alias t, NULL for a shop without orders).
-BoundSql perShop(const QString &sums, const BoundSql &rows, const QString &measures)
+// Every shop with its figures from one statement: the orders (n) and each of `figures` of the
+// kept order totals of `rows` (alias k) summed per shop, joined to each shop by its name as the
+// orders' Shop column compares it (ASCII letters in either case): "Order", and each figure
+// under its measure's name in its two parts (0 for a shop without orders).
+BoundSql perShop(const BoundSql &rows, const QList<std::pair<QString, QString>> &figures)
 {
+    QString sums = QStringLiteral("sum(k.Orders) AS n");
+    QString measures = QStringLiteral("coalesce(t.n, 0) AS \"Order\"");
+    for (const auto &[measure, kept] : figures) {
+        for (const char *part : {"_hi", "_lo"}) {
+            const QString name = measure + QLatin1String(part);
+            sums += QStringLiteral(", sum(k.%1%2) AS %3").arg(kept, QLatin1String(part), name);
+            measures += QStringLiteral(", coalesce(t.%1, 0) AS %1").arg(name);
+        }
+    }
     return {QStringLiteral("SELECT s.Name AS Name, ") + measures +
                 QStringLiteral(" FROM zt_Shop s LEFT JOIN (SELECT k.Shop AS Shop, ") + sums +
                 QStringLiteral(" FROM zt_Trade_days k WHERE ") + rows.sql +
@@ -55,13 +69,9 @@ const ScratchLedger &OrderPriceLedger()
 
 BoundSql ShopPerformanceStatement(const LedgerPeriod &period)
 {
-    return shopperformance_detail::perShop(
-        QStringLiteral("%1 AS n, %2 AS net, %3 AS profit")
-            .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("Net")),
-                 OrderDaysSum(QStringLiteral("Profit"))),
-        OrderDaysRows(DateBasis::ShippingDate, period),
-        QStringLiteral("coalesce(t.n, 0) AS \"Order\", coalesce(t.net, 0) AS Turnover, "
-                       "coalesce(t.profit, 0) AS Profit"));
+    return shopperformance_detail::perShop(OrderDaysRows(DateBasis::ShippingDate, period),
+                                           {{QStringLiteral("Turnover"), QStringLiteral("Net")},
+                                            {QStringLiteral("Profit"), QStringLiteral("Profit")}});
 }
 
 Db::RowSet ReadShopPerformance(const LedgerPeriod &period)
@@ -79,11 +89,8 @@ BoundSql OrderPriceStatement(const LedgerPeriod &period)
 {
     // Each order's turnover at its rate is kept as a currency amount, to the ten-thousandth.
     return shopperformance_detail::perShop(
-        QStringLiteral("%1 AS n, %2 AS turnover")
-            .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("RateNet"))),
         OrderDaysRows(DateBasis::OrderDate, period),
-        QStringLiteral("coalesce(t.n, 0) AS \"Order\", coalesce(t.turnover, 0) AS Turnover, "
-                       "coalesce(t.turnover / t.n, 0) AS Profit"));
+        {{QStringLiteral("Turnover"), QStringLiteral("RateNet")}});
 }
 
 Db::RowSet ReadOrderPrice(const LedgerPeriod &period)

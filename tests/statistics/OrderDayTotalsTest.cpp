@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "shell/MainSetup.h"
 #include "statistics/DailyReport.h"
+#include "statistics/ExactFigures.h"
 #include "statistics/MonthPostage.h"
 #include "statistics/MonthRange.h"
 #include "statistics/OperatingHistory.h"
@@ -368,7 +369,9 @@ TEST(OrderDayTotalsTest, ReportsCompareTheDatesAsTheyAreHeld)
         ReadDailyReport({QDate(2012, 3, 3), QDate(2012, 3, 3)}, QStringLiteral("所有"));
     ASSERT_EQ(days.rowCount(), 1);
     EXPECT_EQ(days.value(0, QStringLiteral("Snd")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(days.value(0, QStringLiteral("PostFee")).toDouble(), 9);
+    EXPECT_EQ(FigureOfParts(days.value(0, QStringLiteral("PostFee_hi")),
+                            days.value(0, QStringLiteral("PostFee_lo"))),
+              MoneyFigure::of(9));
     EXPECT_EQ(MonthPostage({MonthSpanOf(2012, 3)}), shownfigures::figuresOf({9}));
 
     EXPECT_EQ(ReadDayFigures(2012, 3).at(0).at(4), MoneyFigure::of(3));

@@ -1,0 +1,77 @@
+// The scratch tables keep each figure a report writes exactly: the table's own column holds the
+// double nearest it, as every reader of the table expects, and the window's rows the figure in
+// all its digits, the total row's and the averages made from the figures included.
+
+#include "core/AppGlobals.h"
+#include "platform/db/Database.h"
+#include "statistics/ScratchLedger.h"
+#include "statistics/ShopPerformance.h"
+#include "support/TestProgramFolder.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace scratchfigurestest {
+
+// A column of the window's rows as they show: each figure's text, other cells as they are.
+QStringList shown(const ScratchLedger &ledger, const QString &column)
+{
+    QStringList texts;
+    for (const QSqlRecord &row : ReadScratchFigures(ledger))
+        texts << row.value(column).toString();
+    return texts;
+}
+
+} // namespace scratchfigurestest
+
+using namespace scratchfigurestest;
+
+// Two days of the daily report: the turnover read in its two parts (26101477941195.9336 and
+// 16294078359552.5078, which a double cannot add up), the profit read as a plain number, the
+// other figures not read at all.
+TEST(ScratchFiguresTest, EachFigureKeepsEveryDigitThroughTheTable)
+{
+    TestProgramFolder folder;
+    const Db::RowSet read = Db::selectRows(
+        MainConnStr, "SELECT '2012-03-18' AS \"Date\", 1 AS Trade, 26101477 AS Turnover_hi, "
+                     "9411959336 AS Turnover_lo, 12.5 AS Profit "
+                     "UNION ALL SELECT '2012-03-19', 1, 16294078, 3595525078, -0.0001");
+    WriteScratchRows(OperationLedger(), read);
+
+    EXPECT_EQ(shown(OperationLedger(), "Date"), QStringList({"2012-03-18", "2012-03-19", "合计"}));
+    EXPECT_EQ(shown(OperationLedger(), "Turnover"),
+              QStringList({"26101477941195.9336", "16294078359552.5078", "42395556300748.4414"}));
+    EXPECT_EQ(shown(OperationLedger(), "Profit"), QStringList({"12.5", "-0.0001", "12.4999"}));
+    EXPECT_EQ(shown(OperationLedger(), "RcvValue"), QStringList({"0", "0", "0"}));
+    // Counts stay whole numbers.
+    const Db::Rows rows = ReadScratchFigures(OperationLedger());
+    EXPECT_EQ(rows.last().value("Trade").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rows.last().value("Trade").toLongLong(), 2);
+    EXPECT_EQ(rows.first().value("Turnover").metaType(), QMetaType::fromType<MoneyFigure>());
+
+    // The table itself holds the doubles nearest the figures, as any reader reads them.
+    const Db::RowSet table = ReadScratchTable(OperationLedger());
+    EXPECT_EQ(table.value(0, "Turnover").toDouble(), 26101477941195.9336);
+    EXPECT_EQ(table.value(2, "Turnover").toDouble(), 42395556300748.4414);
+    EXPECT_EQ(table.value(2, "Profit").toDouble(), 12.4999);
+}
+
+// The average order value is the exact turnover over the orders, to the ten-thousandth with a
+// half to the even neighbour, 0 without orders; the total row's the summed turnover over the
+// summed orders.
+TEST(ScratchFiguresTest, AveragesAreWorkedOutFromTheExactFigures)
+{
+    TestProgramFolder folder;
+    const Db::RowSet read = Db::selectRows(
+        MainConnStr, "SELECT '甲店' AS Name, 2 AS \"Order\", 42395556 AS Turnover_hi, "
+                     "3007484414 AS Turnover_lo "
+                     "UNION ALL SELECT '乙店', 0, 0, 0 "
+                     "UNION ALL SELECT '丙店', 4, 0, 10 "  // 0.0010 / 4: 0.00025, to 0.0002
+                     "UNION ALL SELECT '丁店', 4, 0, 30"); // 0.0030 / 4: 0.00075, to 0.0008
+    WriteScratchRows(OrderPriceLedger(), read);
+    EXPECT_EQ(shown(OrderPriceLedger(), "Turnover"),
+              QStringList({"42395556300748.4414", "0", "0.001", "0.003", "42395556300748.4454"}));
+    EXPECT_EQ(shown(OrderPriceLedger(), "Profit"),
+              QStringList({"21197778150374.2207", "0", "0.0002", "0.0008", "4239555630074.8445"}));
+}
