@@ -185,8 +185,15 @@ MoneyFigure MoneyFigure::of(double amount)
         figure.m_beyondReach = true;
         return figure;
     }
+    const double stored = Db::ToCurrency(amount);
+    // Below 2^37 the stored double, scaled, rounds to its ten-thousandths: a statistics run makes
+    // figures of tens of thousands of amounts, each then without a text.
+    if (std::fabs(stored) < ExactBelow) {
+        figure.m_units = std::llround(stored * 10000.0);
+        return figure;
+    }
     // The decimal text of the stored double is exact; its digits are the figure.
-    const QString text = QString::number(Db::ToCurrency(amount), 'f', 4);
+    const QString text = QString::number(stored, 'f', 4);
     for (const QChar c : text) {
         if (c.isDigit())
             figure.m_units = figure.m_units * 10 + c.digitValue();
