@@ -20,7 +20,7 @@ QSqlRecord sums(const QString &sql, const QVariantList &values)
 
 MoneyFigure money(const QSqlRecord &row, const char *name)
 {
-    return FigureOfCell(row.value(QString::fromLatin1(name)));
+    return MoneyFigure::of(row.value(QString::fromLatin1(name)).toDouble());
 }
 
 // The exact sum whose two parts a row holds at `at` and the column after it.

@@ -19,13 +19,6 @@ FigureParts PartsOfFigure(const MoneyFigure &figure)
     return {qint64(units / HiUnit), qint64(units % HiUnit)};
 }
 
-MoneyFigure FigureOfCell(const QVariant &cell)
-{
-    if (cell.metaType() == QMetaType::fromType<MoneyFigure>())
-        return cell.value<MoneyFigure>();
-    return MoneyFigure::of(cell.toDouble());
-}
-
 MoneyFigure FigureDividedBy(const MoneyFigure &figure, qint64 count)
 {
     if (figure.beyondReach() || count < 1)

@@ -19,10 +19,6 @@ struct FigureParts
 };
 FigureParts PartsOfFigure(const MoneyFigure &figure);
 
-// A cell as a figure: a figure as it is, a number as a currency column keeps it, an empty
-// cell as 0.
-MoneyFigure FigureOfCell(const QVariant &cell);
-
 // `figure` shared among `count` orders (at least one), to the nearest ten-thousandth with a
 // half to the even neighbour: an average at a currency column's places.
 MoneyFigure FigureDividedBy(const MoneyFigure &figure, qint64 count);

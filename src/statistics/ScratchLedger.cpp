@@ -111,6 +111,13 @@ bool isFigure(const QVariant &cell)
     return cell.metaType() == QMetaType::fromType<MoneyFigure>();
 }
 
+// A measure of a row: its figure, and the double its column stores.
+struct Measure
+{
+    MoneyFigure figure;
+    double stored = 0;
+};
+
 // Where a row of the read gives a measure: its two parts, or its one value.
 struct MeasureAt
 {
@@ -118,11 +125,18 @@ struct MeasureAt
     int hi = -1;
     int lo = -1;
 
-    MoneyFigure of(const Db::RowSet &rows, int row) const
+    Measure of(const Db::RowSet &rows, int row) const
     {
-        if (hi >= 0 && lo >= 0)
-            return FigureOfParts(rows.value(row, hi), rows.value(row, lo));
-        return value >= 0 ? FigureOfCell(rows.value(row, value)) : MoneyFigure();
+        if (hi >= 0 && lo >= 0) {
+            const MoneyFigure figure = FigureOfParts(rows.value(row, hi), rows.value(row, lo));
+            return {figure, figure.value()};
+        }
+        const QVariant cell = value >= 0 ? rows.value(row, value) : QVariant();
+        if (isFigure(cell))
+            return {cell.value<MoneyFigure>(), cell.value<MoneyFigure>().value()};
+        // A number as a currency column keeps it, without working out its double again.
+        const double stored = Db::ToCurrency(cell.toDouble());
+        return {MoneyFigure::of(stored), stored};
     }
 };
 
@@ -173,9 +187,11 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                                 rows.columnIndex(measure + LoPart)};
     // The whole row to insert from its names and measures: each measure's and derived
     // column's value, then the parts of each figure column.
-    const auto rowValues = [&](QVariantList values, const QList<MoneyFigure> &measures) {
-        for (const MoneyFigure &measure : measures)
-            values << measure.value();
+    const auto rowValues = [&](QVariantList values, const QList<MoneyFigure> &measures,
+                               const QList<double> &stored) {
+        values.reserve(values.size() + stored.size() + ledger.derived.size() + 2 * figures.size());
+        for (const double value : stored)
+            values << value;
         QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
         for (const QVariant &cell : derived)
             values << (isFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
@@ -196,16 +212,19 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
 
     Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
     deleteRows(ledger);
+    QList<MoneyFigure> measures(measuresAt.size());
+    QList<double> stored(measuresAt.size());
     for (int row = 0; row < rows.rowCount(); ++row) {
-        QList<MoneyFigure> measures;
         for (int m = 0; m < measuresAt.size(); ++m) {
-            measures << measuresAt.at(m).of(rows, row);
-            totals[m] = totals.at(m) + measures.last();
+            const Measure measure = measuresAt.at(m).of(rows, row);
+            measures[m] = measure.figure;
+            stored[m] = measure.stored;
+            totals[m] = totals.at(m) + measure.figure;
         }
         QVariantList names;
         for (const int at : identityAt)
             names << rows.value(row, at);
-        Db::exec(LocalConnStr, insert, rowValues(names, measures));
+        Db::exec(LocalConnStr, insert, rowValues(names, measures, stored));
         if (step)
             step();
     }
@@ -214,7 +233,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         for (int i = 1; i < identity.size(); ++i)
             names << QStringLiteral("");
         names << ledger.totalName;
-        Db::exec(LocalConnStr, insert, rowValues(names, totals));
+        for (int m = 0; m < totals.size(); ++m)
+            stored[m] = totals.at(m).value();
+        Db::exec(LocalConnStr, insert, rowValues(names, totals, stored));
     }
     transaction.commit();
 }

@@ -55,8 +55,9 @@ void ClearScratchTable(const ScratchLedger &ledger);
 
 // Replaces the table's rows by `rows` (read by the ledger's column names), in their order,
 // and the total row after them. A measure is read exactly from its two parts where `rows` give
-// them (<measure>_hi and <measure>_lo, such as the kept sums are read), else as the value read
-// (FigureOfCell: a missing value as 0); the total row's is the exact sum of the rows'. One
+// them (<measure>_hi and <measure>_lo, such as the kept sums are read), else as the cell read: a
+// figure as it is, a number as a currency column keeps it, an empty cell as 0. The total row's
+// is the exact sum of the rows'. One
 // transaction (on the program's own copy, so it never waits for another program): a failure
 // leaves the rows of the previous run. `step` runs after each row of `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
