@@ -111,6 +111,15 @@ bool isFigure(const QVariant &cell)
     return cell.metaType() == QMetaType::fromType<MoneyFigure>();
 }
 
+// Whether the double nearest a figure, in its general form, shows it: below 10^11 fifteen
+// digits hold every ten-thousandth. A figure beyond every range has no parts to keep.
+bool shownByItsDouble(const MoneyFigure &figure)
+{
+    constexpr __int128 ShownWhole = __int128(1000000000000000LL); // 10^11 in ten-thousandths
+    const __int128 units = figure.tenThousandths();
+    return figure.beyondReach() || (units > -ShownWhole && units < ShownWhole);
+}
+
 // A measure of a row: its figure, and the double its column stores.
 struct Measure
 {
@@ -185,6 +194,10 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     for (const QString &measure : ledger.measures)
         measuresAt << MeasureAt{rows.columnIndex(measure), rows.columnIndex(measure + HiPart),
                                 rows.columnIndex(measure + LoPart)};
+    // Each figure column's measure, or else its derived column.
+    QList<std::pair<qsizetype, qsizetype>> sources;
+    for (const QString &figure : figures)
+        sources.append({ledger.measures.indexOf(figure), ledger.derived.indexOf(figure)});
     // The whole row to insert from its names and measures: each measure's and derived
     // column's value, then the parts of each figure column.
     const auto rowValues = [&](QVariantList values, const QList<MoneyFigure> &measures,
@@ -192,19 +205,20 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         values.reserve(values.size() + stored.size() + ledger.derived.size() + 2 * figures.size());
         for (const double value : stored)
             values << value;
-        QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
+        const QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
         for (const QVariant &cell : derived)
             values << (isFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
-        for (const QString &figure : figures) {
-            const qsizetype measure = ledger.measures.indexOf(figure);
-            const QVariant cell = measure >= 0 ? QVariant::fromValue(measures.at(measure))
-                                               : derived.value(ledger.derived.indexOf(figure));
-            if (!isFigure(cell)) {
+        for (const auto &[measure, derivedAt] : sources) {
+            const QVariant cell = derived.value(derivedAt);
+            const MoneyFigure figure = measure >= 0     ? measures.at(measure)
+                                       : isFigure(cell) ? cell.value<MoneyFigure>()
+                                                        : MoneyFigure();
+            if (!shownByItsDouble(figure)) {
+                const FigureParts parts = PartsOfFigure(figure);
+                values << parts.hi << parts.lo;
+            } else {
                 values << QVariant() << QVariant();
-                continue;
             }
-            const FigureParts parts = PartsOfFigure(cell.value<MoneyFigure>());
-            values << parts.hi << parts.lo;
         }
         return values;
     };
@@ -246,11 +260,9 @@ Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
     return scratchledger_detail::selectRows(ledger);
 }
 
-Db::Rows ReadScratchFigures(const ScratchLedger &ledger)
+std::optional<Db::Rows> ScratchFigureRows(const ScratchLedger &ledger, const Db::RowSet &table)
 {
     using namespace scratchledger_detail;
-    const QStringList figureColumns = ownLedgerTable(ledger);
-    const Db::RowSet table = selectRows(ledger);
     struct FigureAt
     {
         int figure;
@@ -258,18 +270,26 @@ Db::Rows ReadScratchFigures(const ScratchLedger &ledger)
         int lo;
     };
     QList<FigureAt> figures;
-    for (const QString &figure : figureColumns)
-        figures.append({table.columnIndex(figure), table.columnIndex(figure + HiPart),
-                        table.columnIndex(figure + LoPart)});
+    bool kept = false;
+    for (const QString &figure : ownLedgerTable(ledger)) {
+        const FigureAt at{table.columnIndex(figure), table.columnIndex(figure + HiPart),
+                          table.columnIndex(figure + LoPart)};
+        for (int row = 0; row < table.rowCount() && !kept && at.hi >= 0; ++row)
+            kept = !table.isNull(row, at.hi);
+        figures.append(at);
+    }
+    if (!kept)
+        return std::nullopt;
     Db::Rows rows;
     rows.reserve(table.rowCount());
     for (int row = 0; row < table.rowCount(); ++row) {
         QSqlRecord record = table.record(row);
         for (const FigureAt &at : figures) {
-            // A row some other writer left without its parts shows what it holds.
-            if (!table.isNull(row, at.hi))
-                record.setValue(at.figure, QVariant::fromValue(FigureOfParts(
-                                               table.value(row, at.hi), table.value(row, at.lo))));
+            const MoneyFigure figure =
+                at.hi >= 0 && !table.isNull(row, at.hi)
+                    ? FigureOfParts(table.value(row, at.hi), table.value(row, at.lo))
+                    : MoneyFigure::of(table.value(row, at.figure).toDouble());
+            record.setValue(at.figure, QVariant::fromValue(figure));
         }
         rows.append(record);
     }

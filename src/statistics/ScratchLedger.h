@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // A scratch table of Local.db that holds the rows of the last run of a statistics ledger: one
 // row per group (its key, its name, its measures and the columns made from them), then a
@@ -18,9 +19,10 @@
 // in between never puts its figures into this program's windows.
 //
 // A figure column (REAL) keeps, as the currency columns do, the double nearest its figure, which
-// sorts and totals by value as any reader of the table expects; beside it, in the program's own
-// copy, the columns <column>_hi and <column>_lo keep the figure itself (ExactFigures.h), which a
-// double no longer holds from some 9 * 10^11 on, for the window to show.
+// sorts and totals by value as any reader of the table expects. From 10^11 on, where that
+// double in its general form no longer shows every ten-thousandth, the columns <column>_hi and
+// <column>_lo beside it in the program's own copy keep the figure itself (ExactFigures.h) for
+// the window to show.
 struct ScratchLedger
 {
     QString table;
@@ -66,6 +68,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
 // The table's rows in the ledger's shown order (as a rule the order they were written), as
 // the table holds them.
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger);
-// The same rows as a grid shows them: each figure column's cell (a measure or derived column the
-// table holds as REAL) the figure kept beside it, a MoneyFigure.
-Db::Rows ReadScratchFigures(const ScratchLedger &ledger);
+// The rows of `table` (ReadScratchTable) as a grid shows them when a figure among them is one
+// its double does not show: each figure column's cell (a measure or derived column the table
+// holds as REAL) then a MoneyFigure. None when every figure shows as the double held.
+std::optional<Db::Rows> ScratchFigureRows(const ScratchLedger &ledger, const Db::RowSet &table);

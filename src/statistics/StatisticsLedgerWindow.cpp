@@ -186,7 +186,13 @@ void StatisticsLedgerWindow::SpeedButton1Click()
 
 void StatisticsLedgerWindow::showScratchTable()
 {
-    DBGrid1->setRows(ReadScratchFigures(m_profile.scratch));
+    const Db::RowSet table = ReadScratchTable(m_profile.scratch);
+    const std::optional<Db::Rows> figures = ScratchFigureRows(m_profile.scratch, table);
+    if (!figures) {
+        showRows(table);
+        return;
+    }
+    DBGrid1->setRows(*figures);
     DBGrid1->fitColumnsToRows();
     showRecordCount(DBGrid1->records()->rowCount());
 }

@@ -82,7 +82,7 @@ protected:
 
 private:
     void buildFilters();
-    // The scratch table's rows, each figure in all its digits (ReadScratchFigures).
+    // The scratch table's rows, each figure in all its digits (ScratchFigureRows).
     void showScratchTable();
 
     const StatisticsLedgerProfile m_profile;

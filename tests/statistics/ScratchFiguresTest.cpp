@@ -14,11 +14,19 @@
 
 namespace scratchfigurestest {
 
+// The window's rows: with figures in their cells where one needs it, else as the table holds
+// them.
+Db::Rows shownRows(const ScratchLedger &ledger)
+{
+    const Db::RowSet table = ReadScratchTable(ledger);
+    return ScratchFigureRows(ledger, table).value_or(table.records());
+}
+
 // A column of the window's rows as they show: each figure's text, other cells as they are.
 QStringList shown(const ScratchLedger &ledger, const QString &column)
 {
     QStringList texts;
-    for (const QSqlRecord &row : ReadScratchFigures(ledger))
+    for (const QSqlRecord &row : shownRows(ledger))
         texts << row.value(column).toString();
     return texts;
 }
@@ -45,7 +53,7 @@ TEST(ScratchFiguresTest, EachFigureKeepsEveryDigitThroughTheTable)
     EXPECT_EQ(shown(OperationLedger(), "Profit"), QStringList({"12.5", "-0.0001", "12.4999"}));
     EXPECT_EQ(shown(OperationLedger(), "RcvValue"), QStringList({"0", "0", "0"}));
     // Counts stay whole numbers.
-    const Db::Rows rows = ReadScratchFigures(OperationLedger());
+    const Db::Rows rows = shownRows(OperationLedger());
     EXPECT_EQ(rows.last().value("Trade").typeId(), QMetaType::LongLong);
     EXPECT_EQ(rows.last().value("Trade").toLongLong(), 2);
     EXPECT_EQ(rows.first().value("Turnover").metaType(), QMetaType::fromType<MoneyFigure>());
@@ -55,6 +63,19 @@ TEST(ScratchFiguresTest, EachFigureKeepsEveryDigitThroughTheTable)
     EXPECT_EQ(table.value(0, "Turnover").toDouble(), 26101477941195.9336);
     EXPECT_EQ(table.value(2, "Turnover").toDouble(), 42395556300748.4414);
     EXPECT_EQ(table.value(2, "Profit").toDouble(), 12.4999);
+}
+
+// Below 10^11 the table's doubles show every figure: the window shows them as they are.
+TEST(ScratchFiguresTest, FiguresTheirDoublesShowNeedNothingBeside)
+{
+    TestProgramFolder folder;
+    const Db::RowSet read = Db::selectRows(
+        MainConnStr, "SELECT '2012-03-18' AS \"Date\", 1 AS Trade, 99999 AS Turnover_hi, "
+                     "9999999999 AS Turnover_lo, 0.0001 AS Profit");
+    WriteScratchRows(OperationLedger(), read);
+    EXPECT_FALSE(ScratchFigureRows(OperationLedger(), ReadScratchTable(OperationLedger())));
+    EXPECT_EQ(shown(OperationLedger(), "Turnover"),
+              QStringList({"99999999999.9999", "99999999999.9999"}));
 }
 
 // The average order value is the exact turnover over the orders, to the ten-thousandth with a
