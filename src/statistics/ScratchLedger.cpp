@@ -82,7 +82,8 @@ void deleteRows(const ScratchLedger &ledger)
     Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
 }
 
-QString insertStatement(const ScratchLedger &ledger, const QStringList &figures)
+// The row's insert, with the parts of `figures` or without any.
+QString insertStatement(const ScratchLedger &ledger, const QStringList &figures = {})
 {
     QStringList columns;
     for (const QString &column : identityColumns(ledger))
@@ -185,7 +186,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
 {
     using namespace scratchledger_detail;
     const QStringList figures = ownLedgerTable(ledger);
-    const QString insert = insertStatement(ledger, figures);
+    // A row whose figures all show as their doubles leaves the parts empty.
+    const QString insertWithParts = insertStatement(ledger, figures);
+    const QString insert = insertStatement(ledger);
     const QStringList identity = identityColumns(ledger);
     QList<int> identityAt;
     for (const QString &column : identity)
@@ -198,9 +201,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     QList<std::pair<qsizetype, qsizetype>> sources;
     for (const QString &figure : figures)
         sources.append({ledger.measures.indexOf(figure), ledger.derived.indexOf(figure)});
-    // The whole row to insert from its names and measures: each measure's and derived
-    // column's value, then the parts of each figure column.
-    const auto rowValues = [&](QVariantList values, const QList<MoneyFigure> &measures,
+    // Inserts a row from its names and measures: each measure's and derived column's value,
+    // then the parts of each figure column where one needs them.
+    const auto insertRow = [&](QVariantList values, const QList<MoneyFigure> &measures,
                                const QList<double> &stored) {
         values.reserve(values.size() + stored.size() + ledger.derived.size() + 2 * figures.size());
         for (const double value : stored)
@@ -208,19 +211,29 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         const QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
         for (const QVariant &cell : derived)
             values << (isFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
+        QList<MoneyFigure> rowFigures;
+        rowFigures.reserve(sources.size());
+        bool kept = false;
         for (const auto &[measure, derivedAt] : sources) {
             const QVariant cell = derived.value(derivedAt);
-            const MoneyFigure figure = measure >= 0     ? measures.at(measure)
-                                       : isFigure(cell) ? cell.value<MoneyFigure>()
-                                                        : MoneyFigure();
-            if (!shownByItsDouble(figure)) {
-                const FigureParts parts = PartsOfFigure(figure);
-                values << parts.hi << parts.lo;
-            } else {
-                values << QVariant() << QVariant();
-            }
+            rowFigures << (measure >= 0     ? measures.at(measure)
+                           : isFigure(cell) ? cell.value<MoneyFigure>()
+                                            : MoneyFigure());
+            kept = kept || !shownByItsDouble(rowFigures.last());
         }
-        return values;
+        if (!kept) {
+            Db::exec(LocalConnStr, insert, values);
+            return;
+        }
+        for (const MoneyFigure &figure : rowFigures) {
+            if (shownByItsDouble(figure)) {
+                values << QVariant() << QVariant();
+                continue;
+            }
+            const FigureParts parts = PartsOfFigure(figure);
+            values << parts.hi << parts.lo;
+        }
+        Db::exec(LocalConnStr, insertWithParts, values);
     };
     QList<MoneyFigure> totals(ledger.measures.size());
 
@@ -238,7 +251,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         QVariantList names;
         for (const int at : identityAt)
             names << rows.value(row, at);
-        Db::exec(LocalConnStr, insert, rowValues(names, measures, stored));
+        insertRow(names, measures, stored);
         if (step)
             step();
     }
@@ -249,7 +262,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         names << ledger.totalName;
         for (int m = 0; m < totals.size(); ++m)
             stored[m] = totals.at(m).value();
-        Db::exec(LocalConnStr, insert, rowValues(names, totals, stored));
+        insertRow(names, totals, stored);
     }
     transaction.commit();
 }

@@ -59,9 +59,9 @@ void ClearScratchTable(const ScratchLedger &ledger);
 // and the total row after them. A measure is read exactly from its two parts where `rows` give
 // them (<measure>_hi and <measure>_lo, such as the kept sums are read), else as the cell read: a
 // figure as it is, a number as a currency column keeps it, an empty cell as 0. The total row's
-// is the exact sum of the rows'. One
-// transaction (on the program's own copy, so it never waits for another program): a failure
-// leaves the rows of the previous run. `step` runs after each row of `rows`.
+// is the exact sum of the rows'. One transaction (on the program's own copy, so it never waits
+// for another program): a failure leaves the rows of the previous run. `step` runs after each
+// row of `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step = {});
 
