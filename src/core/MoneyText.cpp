@@ -196,6 +196,23 @@ MoneyFigure MoneyFigure::of(double amount)
     return figure;
 }
 
+bool MoneyFigure::operator<(const MoneyFigure &other) const
+{
+    if (m_beyondReach != other.m_beyondReach)
+        return other.m_beyondReach;
+    return m_units < other.m_units;
+}
+
+namespace moneytext_detail {
+
+const bool figureConverters = [] {
+    QMetaType::registerConverter<MoneyFigure, double>(&MoneyFigure::value);
+    QMetaType::registerConverter<MoneyFigure, QString>(&MoneyFigure::text);
+    return true;
+}();
+
+} // namespace moneytext_detail
+
 MoneyFigure MoneyFigure::fromTenThousandths(__int128 units)
 {
     MoneyFigure figure;

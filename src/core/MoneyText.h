@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 // An amount of money as a person types it into a box of either program. Every box whose amount
@@ -98,6 +99,8 @@ public:
     bool beyondReach() const { return m_beyondReach; }
 
     bool operator==(const MoneyFigure &other) const = default;
+    // Figures beyond every range order after all others.
+    bool operator<(const MoneyFigure &other) const;
 
 private:
     __int128 m_units = 0; // ten-thousandths
@@ -108,3 +111,7 @@ private:
 // "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！", or for a figure beyond the
 // range "由实际结算算出的利润（…）超出了可记的范围（-922337203685477到922337203685477）！".
 QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure);
+
+// A figure travels in a QVariant (a cell of a read row) as itself: toDouble() gives value(),
+// toString() its text, so a reader that only wants the number reads it as before.
+Q_DECLARE_METATYPE(MoneyFigure)
