@@ -16,7 +16,7 @@ namespace operatinghistory_detail {
 // The figures of the kept order totals the charts show: turnover and gross profit.
 const char *const CompletedFigures[] = {"RateNet", "Profit"};
 
-// The completed orders from `start` up to `end`: per finish day the two sums of each of
+// The completed orders from `start` up to `end`: per finish day the three sums of each of
 // CompletedFigures.
 Db::Rows completedOrders(const QString &start, const QString &end)
 {
@@ -31,14 +31,20 @@ Db::Rows completedOrders(const QString &start, const QString &end)
                       completed.values);
 }
 
-// The figures of CompletedFigures from their two sums each, `parts` in the order read.
-QList<double> completedFigures(const QList<double> &parts)
+QStringList completedFigureNames()
+{
+    QStringList names;
+    for (const char *figure : CompletedFigures)
+        names.append(QLatin1String(figure));
+    return names;
+}
+
+// The figures of CompletedFigures of a row of completedOrders.
+QList<double> completedFigures(const QSqlRecord &row)
 {
     QList<double> figures;
-    for (int f = 0; f < 2; ++f)
-        figures << Db::ToCurrency(OrderDaysFigure(QLatin1String(CompletedFigures[f]),
-                                                  qint64(parts.at(2 * f)),
-                                                  qint64(parts.at(2 * f + 1))));
+    for (const QString &figure : completedFigureNames())
+        figures << OrderDaysFigure(row, figure).money().value();
     return figures;
 }
 
@@ -57,27 +63,24 @@ Db::Rows settledExchanges(const QString &start, const QString &end)
 // Sums of each day from rows grouped by their exact date text, each row's figures made by
 // `figuresOf` from its columns after the date.
 void addByDay(const Db::Rows &rows, const QHash<QString, int> &dayOf, QList<QList<double>> &sums,
-              const std::function<QList<double>(const QList<double> &)> &figuresOf)
+              const std::function<QList<double>(const QSqlRecord &)> &figuresOf)
 {
     for (const QSqlRecord &row : rows) {
         const auto day = dayOf.constFind(row.value(0).toString());
         if (day == dayOf.cend())
             continue;
-        QList<double> columns;
-        for (int c = 1; c < row.count(); ++c)
-            columns << row.value(c).toDouble();
-        const QList<double> figures = figuresOf(columns);
+        const QList<double> figures = figuresOf(row);
         for (int f = 0; f < sums.size(); ++f)
             sums[f][*day] += figures.at(f);
     }
 }
 
-// Figures read as the currency columns hold them.
-QList<double> asCurrency(const QList<double> &columns)
+// Figures read as the currency columns hold them, from the columns after the date.
+QList<double> asCurrency(const QSqlRecord &row)
 {
     QList<double> figures;
-    for (const double value : columns)
-        figures << Db::ToCurrency(value);
+    for (int c = 1; c < row.count(); ++c)
+        figures << Db::ToCurrency(row.value(c).toDouble());
     return figures;
 }
 
@@ -109,16 +112,14 @@ QList<QList<double>> ReadMonthFigures(const QList<MonthSpan> &periods)
         return {{}, {}};
     const QString first = periods.first().start;
     const QString end = periods.last().end;
-    const QList<QList<double>> orders = SumIntoPeriods(completedOrders(first, end), periods, 4);
+    const QList<QList<KeptSum>> orders =
+        SumKeptIntoPeriods(completedOrders(first, end), periods, completedFigureNames());
     const QList<QList<double>> exchanges = SumIntoPeriods(settledExchanges(first, end), periods, 2);
     QList<QList<double>> figures(2, QList<double>(periods.size(), 0.0));
     for (qsizetype i = 0; i < periods.size(); ++i) {
-        QList<double> parts;
-        for (const QList<double> &part : orders)
-            parts << part.at(i);
-        const QList<double> kept = completedFigures(parts);
         for (int f = 0; f < 2; ++f)
-            figures[f][i] = kept.at(f) + Db::ToCurrency(exchanges.at(f).at(i));
+            figures[f][i] =
+                orders.at(f).at(i).money().value() + Db::ToCurrency(exchanges.at(f).at(i));
     }
     return figures;
 }
