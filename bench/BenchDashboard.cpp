@@ -1,5 +1,6 @@
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "statistics/DashboardFigures.h"
@@ -59,15 +60,21 @@ struct BareFigures
     int monthExchanges = 0;
 };
 
+// The sum of a kept figure in yuan, as a hand-written statement works it out.
+std::string keptFigure(const char *figure)
+{
+    const std::string name(figure);
+    return "(sum(" + name + "_hi) * " + std::to_string(KeptUnit) + " + sum(" + name +
+           "_lo)) / 10000.0";
+}
+
 // The dashboard's statements prepared once, each run for the day or the month.
 class BareDashboard
 {
 public:
     BareDashboard(sqlite3 *db, DateBasis basis)
-        : m_turnover(db, "SELECT (sum(RateNet_hi) * 10000000000 + sum(RateNet_lo)) / 10000.0, "
-                         "(sum(Profit_hi) * 10000000000 + sum(Profit_lo)) / 10000.0 FROM "
-                         "zt_Trade_days WHERE " +
-                             basisCondition(basis))
+        : m_turnover(db, "SELECT " + keptFigure("RateNet") + ", " + keptFigure("Profit") +
+                             " FROM zt_Trade_days WHERE " + basisCondition(basis))
         , m_dayExchanges(db, "SELECT sum(Money_IN - Money_OUT + Postage_IN), sum(Profit), "
                              "sum(Money_OUT - Money_IN - Postage_IN) FROM zt_ExchangePurchase "
                              "WHERE curStatus = '已结算' AND ChargeDate = ?1")
@@ -81,8 +88,7 @@ public:
         , m_monthExchanges(db, "SELECT sum((Money_IN - Money_OUT + Postage_IN) * Rate), "
                                "sum(Profit) FROM zt_ExchangePurchase WHERE curStatus = '已结算' "
                                "AND ChargeDate >= ?1 AND ChargeDate < ?2")
-        , m_orderPostage(db, "SELECT (sum(PostFee2_hi) * 10000000000 + sum(PostFee2_lo)) / "
-                             "10000.0 FROM zt_Trade_days WHERE " +
+        , m_orderPostage(db, "SELECT " + keptFigure("PostFee2") + " FROM zt_Trade_days WHERE " +
                                  basisCondition(DateBasis::ShippingDate))
         , m_exchangePostage(db, "SELECT sum(PostFee + PostFee2) FROM zt_ExchangePurchase "
                                 "WHERE ChargeDate >= ?1 AND ChargeDate < ?2")

@@ -2,7 +2,6 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "statistics/ExactFigures.h"
 #include "statistics/MonthRange.h"
 #include "statistics/OrderDayTotals.h"
 
@@ -15,19 +14,17 @@ QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods)
         return postage;
     const QString first = periods.first().start;
     const QString end = periods.last().end;
-    // The kept days' postage in its two parts, added exactly into the months.
+    // The kept days' postage summed exactly into the months.
     const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, first, end);
-    for (const QSqlRecord &day : Db::select(MainConnStr,
-                                            QStringLiteral("SELECT k.\"Day\", ") +
-                                                OrderDaysSums(QStringLiteral("PostFee2")) +
-                                                QStringLiteral(" FROM zt_Trade_days k WHERE ") +
-                                                shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
-                                            shipped.values)) {
-        const qsizetype month = PeriodIndexOf(periods, day.value(0).toString());
-        if (month >= 0)
-            postage[month] = postage.at(month) + FigureOfParts(day.value(1), day.value(2));
-    }
-    // Each month's exchange postage read as currency.
+    const QList<KeptSum> orders =
+        SumKeptIntoPeriods(Db::select(MainConnStr,
+                                      QStringLiteral("SELECT k.\"Day\", ") +
+                                          OrderDaysSums(QStringLiteral("PostFee2")) +
+                                          QStringLiteral(" FROM zt_Trade_days k WHERE ") +
+                                          shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                                      shipped.values),
+                           periods, {QStringLiteral("PostFee2")})
+            .first();
     const QList<double> exchanges =
         SumIntoPeriods(Db::select(MainConnStr,
                                   QStringLiteral("SELECT sndDate, sum(PostFee) FROM "
@@ -37,6 +34,6 @@ QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods)
                        periods, 1)
             .first();
     for (qsizetype i = 0; i < periods.size(); ++i)
-        postage[i] = postage.at(i) + MoneyFigure::of(exchanges.at(i));
+        postage[i] = orders.at(i).money() + MoneyFigure::of(exchanges.at(i));
     return postage;
 }

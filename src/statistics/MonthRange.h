@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeptFigures.h"
 #include "statistics/ChartData.h"
 
 #include <QList>
@@ -35,13 +36,14 @@ QList<MonthSpan> PeriodsOf(const QList<RangeMonth> &months);
 // `prefix` "2011-11至2012-2" `suffix`.
 QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QString &suffix);
 
-// The period (of periods following each other in date order) whose start ≤ `date` < end; -1
-// for none.
-qsizetype PeriodIndexOf(const QList<MonthSpan> &periods, const QString &date);
-
 // Rows of a statement grouped by a date text (column 0) with figures in columns 1 to
 // `figures`, summed into the periods whose start ≤ date < end. Periods follow each other in
 // date order; an empty figure adds nothing. The result holds one list per figure column, with
 // one sum per period.
 QList<QList<double>> SumIntoPeriods(const QList<QSqlRecord> &rows, const QList<MonthSpan> &periods,
                                     int figures);
+// The same for the kept figures `figures`, each read in its three sums (KeptSums) and summed
+// exactly.
+QList<QList<KeptSum>> SumKeptIntoPeriods(const QList<QSqlRecord> &rows,
+                                         const QList<MonthSpan> &periods,
+                                         const QStringList &figures);

@@ -4,20 +4,18 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "statistics/MonthRange.h"
-#include "statistics/ExactFigures.h"
 #include "statistics/OrderDayTotals.h"
 
 #include <QDate>
 #include <QHash>
 
-#include <functional>
 
 namespace operatinghistory_detail {
 
 // The figures of the kept order totals the charts show: turnover and gross profit.
 const char *const CompletedFigures[] = {"RateNet", "Profit"};
 
-// The completed orders from `start` up to `end`: per finish day the two sums of each of
+// The completed orders from `start` up to `end`: per finish day the three sums of each of
 // CompletedFigures.
 Db::Rows completedOrders(const QString &start, const QString &end)
 {
@@ -32,19 +30,12 @@ Db::Rows completedOrders(const QString &start, const QString &end)
                       completed.values);
 }
 
-// Adds each finish day's figures of CompletedFigures exactly to the point `pointOf` gives its
-// date (none: -1).
-void addCompleted(const Db::Rows &days, const std::function<qsizetype(const QString &)> &pointOf,
-                  QList<QList<MoneyFigure>> &figures)
+QStringList completedFigureNames()
 {
-    for (const QSqlRecord &day : days) {
-        const qsizetype point = pointOf(day.value(0).toString());
-        if (point < 0)
-            continue;
-        for (int f = 0; f < 2; ++f)
-            figures[f][point] =
-                figures.at(f).at(point) + FigureOfParts(day.value(1 + 2 * f), day.value(2 + 2 * f));
-    }
+    QStringList names;
+    for (const char *figure : CompletedFigures)
+        names.append(QLatin1String(figure));
+    return names;
 }
 
 // The settled exchange records from `start` up to `end`: per settlement date its turnover and
@@ -73,10 +64,15 @@ QList<QList<MoneyFigure>> ReadDayFigures(int year, int month)
     QHash<QString, int> dayOf;
     for (int d = 1; d <= days; ++d)
         dayOf.insert(Clock::dateText(QDate(year, month, d)), d - 1);
-    const auto pointOf = [&dayOf](const QString &date) { return qsizetype(dayOf.value(date, -1)); };
+    const auto pointOf = [&dayOf](const QString &date) { return dayOf.value(date, -1); };
     const MonthSpan span = MonthSpanOf(year, month);
     QList<QList<MoneyFigure>> figures(2, QList<MoneyFigure>(days));
-    addCompleted(completedOrders(span.start, span.end), pointOf, figures);
+    const QStringList names = completedFigureNames();
+    for (const QSqlRecord &day : completedOrders(span.start, span.end)) {
+        const qsizetype point = pointOf(day.value(0).toString());
+        for (int f = 0; f < 2 && point >= 0; ++f)
+            figures[f][point] = figures.at(f).at(point) + OrderDaysFigure(day, names.at(f)).money();
+    }
     // Each day's exchange sums read as currency.
     for (const QSqlRecord &day : settledExchanges(span.start, span.end)) {
         const qsizetype point = pointOf(day.value(0).toString());
@@ -95,14 +91,13 @@ QList<QList<MoneyFigure>> ReadMonthFigures(const QList<MonthSpan> &periods)
         return figures;
     const QString first = periods.first().start;
     const QString end = periods.last().end;
-    addCompleted(
-        completedOrders(first, end),
-        [&periods](const QString &date) { return PeriodIndexOf(periods, date); }, figures);
+    const QList<QList<KeptSum>> orders =
+        SumKeptIntoPeriods(completedOrders(first, end), periods, completedFigureNames());
     // Each month's exchange sums read as currency.
     const QList<QList<double>> exchanges = SumIntoPeriods(settledExchanges(first, end), periods, 2);
     for (int f = 0; f < 2; ++f) {
         for (qsizetype i = 0; i < periods.size(); ++i)
-            figures[f][i] = figures.at(f).at(i) + MoneyFigure::of(exchanges.at(f).at(i));
+            figures[f][i] = orders.at(f).at(i).money() + MoneyFigure::of(exchanges.at(f).at(i));
     }
     return figures;
 }

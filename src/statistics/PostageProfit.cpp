@@ -2,7 +2,6 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
-#include "statistics/ExactFigures.h"
 #include "statistics/OrderDayTotals.h"
 #include "statistics/StatisticsChoices.h"
 
@@ -20,6 +19,6 @@ PostageProfit ComputePostageProfit(const LedgerPeriod &period, const QString &sh
         rows.values << shop;
     }
     const QSqlRecord sums = Db::selectFirst(MainConnStr, sql, rows.values).value_or(QSqlRecord());
-    return {FigureOfParts(sums.value(0), sums.value(1)),
-            FigureOfParts(sums.value(2), sums.value(3))};
+    return {OrderDaysFigure(sums, QStringLiteral("PostFee")).money(),
+            OrderDaysFigure(sums, QStringLiteral("PostFee2")).money()};
 }

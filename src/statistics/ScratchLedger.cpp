@@ -1,7 +1,8 @@
 #include "statistics/ScratchLedger.h"
 
 #include "core/AppGlobals.h"
-#include "statistics/ExactFigures.h"
+#include "core/KeptFigures.h"
+#include "core/KeptForm.h"
 
 #include <QHash>
 #include <QList>
@@ -48,10 +49,7 @@ QStringList identityColumns(const ScratchLedger &ledger)
     return columns;
 }
 
-const QString HiPart = QStringLiteral("_hi");
-const QString LoPart = QStringLiteral("_lo");
-
-// Makes the table the program's own, its figure columns with their two parts beside them;
+// Makes the table the program's own, its figure columns with their kept parts beside them;
 // answers the figure columns.
 QStringList ownLedgerTable(const ScratchLedger &ledger)
 {
@@ -66,11 +64,11 @@ QStringList ownLedgerTable(const ScratchLedger &ledger)
         if (types.value(column.toLower()).compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0)
             continue;
         figures << column;
-        for (const QString &part : {HiPart, LoPart}) {
-            if (!types.contains((column + part).toLower()))
+        for (const QString &part : KeptColumns(column)) {
+            if (!types.contains(part.toLower()))
                 Db::exec(LocalConnStr,
                          QStringLiteral("ALTER TABLE temp.") + Db::quoteName(ledger.table) +
-                             QStringLiteral(" ADD COLUMN ") + Db::quoteName(column + part) +
+                             QStringLiteral(" ADD COLUMN ") + Db::quoteName(part) +
                              QStringLiteral(" INTEGER"));
         }
     }
@@ -90,8 +88,10 @@ QString insertStatement(const ScratchLedger &ledger, const QStringList &figures 
         columns << Db::quoteName(column);
     for (const QString &measure : ledger.measures + ledger.derived)
         columns << Db::quoteName(measure);
-    for (const QString &figure : figures)
-        columns << Db::quoteName(figure + HiPart) << Db::quoteName(figure + LoPart);
+    for (const QString &figure : figures) {
+        for (const QString &part : KeptColumns(figure))
+            columns << Db::quoteName(part);
+    }
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
@@ -113,12 +113,12 @@ bool isFigure(const QVariant &cell)
 }
 
 // Whether the double nearest a figure, in its general form, shows it: below 10^11 fifteen
-// digits hold every ten-thousandth. A figure beyond every range has no parts to keep.
+// digits hold every ten-thousandth. A figure beyond every range has no double.
 bool shownByItsDouble(const MoneyFigure &figure)
 {
     constexpr __int128 ShownWhole = __int128(1000000000000000LL); // 10^11 in ten-thousandths
     const __int128 units = figure.tenThousandths();
-    return figure.beyondReach() || (units > -ShownWhole && units < ShownWhole);
+    return !figure.beyondReach() && units > -ShownWhole && units < ShownWhole;
 }
 
 // A measure of a row: its figure, and the double its column stores.
@@ -128,27 +128,16 @@ struct Measure
     double stored = 0;
 };
 
-// Where a row of the read gives a measure: its two parts, or its one value.
-struct MeasureAt
+// A measure of a row read from the cell at `at` (none: -1).
+Measure measureOf(const Db::RowSet &rows, int row, int at)
 {
-    int value = -1;
-    int hi = -1;
-    int lo = -1;
-
-    Measure of(const Db::RowSet &rows, int row) const
-    {
-        if (hi >= 0 && lo >= 0) {
-            const MoneyFigure figure = FigureOfParts(rows.value(row, hi), rows.value(row, lo));
-            return {figure, figure.value()};
-        }
-        const QVariant cell = value >= 0 ? rows.value(row, value) : QVariant();
-        if (isFigure(cell))
-            return {cell.value<MoneyFigure>(), cell.value<MoneyFigure>().value()};
-        // A number as a currency column keeps it, without working out its double again.
-        const double stored = Db::ToCurrency(cell.toDouble());
-        return {MoneyFigure::of(stored), stored};
-    }
-};
+    const QVariant cell = at >= 0 ? rows.value(row, at) : QVariant();
+    if (isFigure(cell))
+        return {cell.value<MoneyFigure>(), cell.value<MoneyFigure>().value()};
+    // A number as a currency column keeps it, without working out its double again.
+    const double stored = Db::ToCurrency(cell.toDouble());
+    return {MoneyFigure::of(stored), stored};
+}
 
 } // namespace scratchledger_detail
 
@@ -193,10 +182,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     QList<int> identityAt;
     for (const QString &column : identity)
         identityAt << rows.columnIndex(column);
-    QList<MeasureAt> measuresAt;
+    QList<int> measuresAt;
     for (const QString &measure : ledger.measures)
-        measuresAt << MeasureAt{rows.columnIndex(measure), rows.columnIndex(measure + HiPart),
-                                rows.columnIndex(measure + LoPart)};
+        measuresAt << rows.columnIndex(measure);
     // Each figure column's measure, or else its derived column.
     QList<std::pair<qsizetype, qsizetype>> sources;
     for (const QString &figure : figures)
@@ -205,7 +193,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     // then the parts of each figure column where one needs them.
     const auto insertRow = [&](QVariantList values, const QList<MoneyFigure> &measures,
                                const QList<double> &stored) {
-        values.reserve(values.size() + stored.size() + ledger.derived.size() + 2 * figures.size());
+        values.reserve(values.size() + stored.size() + ledger.derived.size() + 3 * figures.size());
         for (const double value : stored)
             values << value;
         const QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
@@ -227,11 +215,11 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         }
         for (const MoneyFigure &figure : rowFigures) {
             if (shownByItsDouble(figure)) {
-                values << QVariant() << QVariant();
+                values << QVariant() << QVariant() << QVariant();
                 continue;
             }
-            const FigureParts parts = PartsOfFigure(figure);
-            values << parts.hi << parts.lo;
+            const KeptSum parts = KeptSum::of(figure);
+            values << parts.hi() << parts.lo() << parts.out();
         }
         Db::exec(LocalConnStr, insertWithParts, values);
     };
@@ -243,7 +231,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
     QList<double> stored(measuresAt.size());
     for (int row = 0; row < rows.rowCount(); ++row) {
         for (int m = 0; m < measuresAt.size(); ++m) {
-            const Measure measure = measuresAt.at(m).of(rows, row);
+            const Measure measure = measureOf(rows, row, measuresAt.at(m));
             measures[m] = measure.figure;
             stored[m] = measure.stored;
             totals[m] = totals.at(m) + measure.figure;
@@ -281,12 +269,14 @@ std::optional<Db::Rows> ScratchFigureRows(const ScratchLedger &ledger, const Db:
         int figure;
         int hi;
         int lo;
+        int out;
     };
     QList<FigureAt> figures;
     bool kept = false;
     for (const QString &figure : ownLedgerTable(ledger)) {
-        const FigureAt at{table.columnIndex(figure), table.columnIndex(figure + HiPart),
-                          table.columnIndex(figure + LoPart)};
+        const QStringList parts = KeptColumns(figure);
+        const FigureAt at{table.columnIndex(figure), table.columnIndex(parts.at(0)),
+                          table.columnIndex(parts.at(1)), table.columnIndex(parts.at(2))};
         for (int row = 0; row < table.rowCount() && !kept && at.hi >= 0; ++row)
             kept = !table.isNull(row, at.hi);
         figures.append(at);
@@ -300,7 +290,9 @@ std::optional<Db::Rows> ScratchFigureRows(const ScratchLedger &ledger, const Db:
         for (const FigureAt &at : figures) {
             const MoneyFigure figure =
                 at.hi >= 0 && !table.isNull(row, at.hi)
-                    ? FigureOfParts(table.value(row, at.hi), table.value(row, at.lo))
+                    ? KeptSum(table.value(row, at.hi), table.value(row, at.lo),
+                              table.value(row, at.out))
+                          .money()
                     : MoneyFigure::of(table.value(row, at.figure).toDouble());
             record.setValue(at.figure, QVariant::fromValue(figure));
         }

@@ -20,9 +20,10 @@
 //
 // A figure column (REAL) keeps, as the currency columns do, the double nearest its figure, which
 // sorts and totals by value as any reader of the table expects. From 10^11 on, where that
-// double in its general form no longer shows every ten-thousandth, the columns <column>_hi and
-// <column>_lo beside it in the program's own copy keep the figure itself (ExactFigures.h) for
-// the window to show.
+// double in its general form no longer shows every ten-thousandth, and for a figure beyond
+// range, which has no double, the columns <column>_hi, <column>_lo and <column>_out beside it
+// in the program's own copy keep the figure itself in the kept tables' form (core/KeptForm.h)
+// for the window to show.
 struct ScratchLedger
 {
     QString table;
@@ -56,10 +57,9 @@ void OwnScratchTable(const QString &table);
 void ClearScratchTable(const ScratchLedger &ledger);
 
 // Replaces the table's rows by `rows` (read by the ledger's column names), in their order,
-// and the total row after them. A measure is read exactly from its two parts where `rows` give
-// them (<measure>_hi and <measure>_lo, such as the kept sums are read), else as the cell read: a
-// figure as it is, a number as a currency column keeps it, an empty cell as 0. The total row's
-// is the exact sum of the rows'. One transaction (on the program's own copy, so it never waits
+// and the total row after them. A measure is read from its cell: a figure (such as the kept
+// sums are read) as it is, a number as a currency column keeps it, an empty cell as 0. The total
+// row's is the exact sum of the rows'. One transaction (on the program's own copy, so it never waits
 // for another program): a failure leaves the rows of the previous run. `step` runs after each
 // row of `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
