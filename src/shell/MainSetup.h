@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/WriteFailures.h"
 #include "ui/BackgroundSteps.h"
 
 #include <QList>
@@ -37,6 +38,7 @@ struct SchemaUpgradeFailure
     QString reason; // why: the disk is full, with the room there is and the room it needs; the
                     // file cannot be written; the kept table it is drawn from was not made; or
                     // the error's own text
+    Db::WriteTrouble trouble = Db::WriteTrouble::None; // the disk's or the other program's part
 };
 
 // What the upgrade at an opening could not do; nothing when it did everything.

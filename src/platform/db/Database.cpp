@@ -128,6 +128,13 @@ SqlError SqlError::otherProgramWriting(const QString &statement)
     return SqlError(statement, OtherProgramWritingMessage, SQLITE_BUSY, true);
 }
 
+void SqlError::setFileFailure(const QString &filePath, int extendedCode, int systemError)
+{
+    m_filePath = filePath;
+    m_extendedCode = extendedCode;
+    m_systemError = systemError;
+}
+
 void KeepFreedMemoryForReads()
 {
     // Blocks up to 256 MB come from the heap and return to it; up to 512 MB freed at its top
@@ -156,7 +163,9 @@ void openConnection(const QString &connName, const QString &filePath)
         const QString message = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connName);
-        throw SqlError(QString(), message);
+        SqlError error(QString(), message, SQLITE_CANTOPEN);
+        error.setFileFailure(filePath, SQLITE_CANTOPEN, 0);
+        throw error;
     }
     db = QSqlDatabase();
     detail::adopt(connName);
