@@ -169,7 +169,8 @@ QString sizeText(qint64 bytes)
         return QString::number(double(bytes) / (Mega * 1024.0), 'f', 1) + QStringLiteral(" GB");
     if (bytes >= 1024 * 1024)
         return QString::number(double(bytes) / Mega, 'f', 1) + QStringLiteral(" MB");
-    return QString::number(qMax<qint64>(1, (bytes + 1023) / 1024)) + QStringLiteral(" KB");
+    // Some bytes are at least 1 KB; none are none.
+    return QString::number((qMax<qint64>(0, bytes) + 1023) / 1024) + QStringLiteral(" KB");
 }
 
 } // namespace Db

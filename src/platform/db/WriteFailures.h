@@ -52,7 +52,7 @@ QString sentence(const QString &text);
 // the size at which it is folded back, and the log's index.
 qint64 sessionRoom(qint64 pageSize = 4096);
 
-// `bytes` as the user reads a size: "12 KB", "3.4 MB", "1.2 GB".
+// `bytes` as the user reads a size: "0 KB", "12 KB", "3.4 MB", "1.2 GB".
 QString sizeText(qint64 bytes);
 
 } // namespace Db
