@@ -170,9 +170,16 @@ void openConnection(const QString &connName, const QString &filePath)
     db = QSqlDatabase();
     detail::adopt(connName);
     detail::holdLiveFile(detail::connection(connName).handle, filePath);
-    database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
-    database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
-    database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
+    try {
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
+    } catch (const SqlError &) {
+        // Half set up, it would pass for open at the next opening (a file that cannot have its
+        // log beside it yet).
+        closeConnection(connName);
+        throw;
+    }
 }
 
 bool hasConnection(const QString &connName)
@@ -226,6 +233,11 @@ QString filePathOf(const QString &connName)
 bool inTransaction(const QString &connName)
 {
     return sqlite3_get_autocommit(detail::connection(connName).handle) == 0;
+}
+
+bool isReadOnly(const QString &connName)
+{
+    return sqlite3_db_readonly(detail::connection(connName).handle, "main") == 1;
 }
 
 int exec(const QString &connName, const QString &sql, const QVariantList &values)

@@ -154,6 +154,9 @@ QString filePathOf(const QString &connName);
 // True while a transaction is open on the connection (what it has written is not yet visible
 // to other connections).
 bool inTransaction(const QString &connName);
+// True when the file of the connection could only be opened for reading (the file, its folder or
+// its disk may not be written): every write on it fails.
+bool isReadOnly(const QString &connName);
 
 // Runs a statement and returns the number of rows it changed.
 int exec(const QString &connName, const QString &sql, const QVariantList &values = {});
