@@ -6,7 +6,9 @@
 #include "platform/settings/Settings.h"
 #include "shell/Kelvo.h"
 #include "shell/Startup.h"
+#include "platform/db/RawDb.h"
 #include "support/DiskFaults.h"
+#include "support/LockWaits.h"
 #include "support/TestProgramFolder.h"
 #include "ui/Guarded.h"
 
@@ -17,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -180,4 +184,38 @@ TEST(StartupTest, ADataFileThatCannotBeWrittenIsSaidOnceAndTheSessionOnlyReads)
                                                    "”，但没有记入备份记录，十天后也不会自动删除：" +
                                                    readOnly + "。"}));
     EXPECT_TRUE(QFileInfo::exists(copy));
+}
+
+// The other program holds the write lock all through the start of an older file: the upgrade's
+// message names it for each step not made, and nothing more is said of it (the day's stamp is
+// kept from being written by the same lock); the window stands without "出现异常" or the exit
+// question.
+TEST(StartupTest, TheOtherProgramsWriteLockAtTheStartIsSaidOnce)
+{
+    MainWindowFixture fixture;
+    makeFileOlderThanItsSums();
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET initDate = '2012-03-18'");
+    Db::closeAllConnections();
+    // Each wait for the lock ends at once, as after the whole busy time-out.
+    const LockWaitWatch waits({}, LockWaitWatch::Sleeps::Skipped);
+    Db::RawDb other(fixture.folder.filePath("db23.db"), SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+
+    KelvoWindows windows;
+    ASSERT_TRUE(StartKelvo(windows, {}, fixture.folder.programFile()).started);
+    QCoreApplication::processEvents();
+    other.exec("ROLLBACK");
+    const ScriptedDialogs &dialogs = fixture.folder.dialogs();
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().first().title, "数据文件升级未完成");
+    const QStringList lines = dialogs.shown().first().text.split('\n');
+    ASSERT_GT(lines.size(), 3);
+    for (const QString &line : lines.mid(1, lines.size() - 3)) {
+        EXPECT_TRUE(line.endsWith("：另一个程序正在写入数据，请稍后再试") ||
+                    line.contains("没有建立"))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(windows.main->isVisible());
+    EXPECT_EQ(windows.main->statusPanelText(2), " 欢迎您使用。");
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT initDate FROM zt_baseInfo").toString(), "2012-03-18");
 }
