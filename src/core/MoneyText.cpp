@@ -101,6 +101,35 @@ __int128 absolute(__int128 value)
     return value < 0 ? -value : value;
 }
 
+// The ten-thousandths of a number written in plain decimals with at most four places
+// ("-12.5", "922337203685476.75"); the caller has checked that it is one and within reach.
+__int128 unitsOf(const QString &plain)
+{
+    __int128 units = 0;
+    int places = -1;
+    for (const QChar c : plain) {
+        if (c == u'.')
+            places = 0;
+        else if (c.isDigit()) {
+            units = units * 10 + c.digitValue();
+            if (places >= 0)
+                ++places;
+        }
+    }
+    for (int i = qMax(places, 0); i < 4; ++i)
+        units *= 10;
+    return plain.startsWith(u'-') ? -units : units;
+}
+
+// A figure in a QVariant converts as every cell of a list does.
+[[maybe_unused]] const bool figureConverts = [] {
+    QMetaType::registerConverter<MoneyFigure, double>(&MoneyFigure::value);
+    QMetaType::registerConverter<MoneyFigure, QString>([](const MoneyFigure &figure) {
+        return figure.beyondReach() ? QStringLiteral("超出范围") : figure.text();
+    });
+    return true;
+}();
+
 [[noreturn]] void throwUnkept(const MoneyFigure &figure)
 {
     const QString shown = figure.text();
@@ -180,12 +209,10 @@ QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QStr
 MoneyFigure MoneyFigure::of(double amount)
 {
     using namespace moneytext_detail;
-    MoneyFigure figure;
-    if (!std::isfinite(amount) || std::fabs(amount) > FigureReach) {
-        figure.m_beyondReach = true;
-        return figure;
-    }
+    if (!std::isfinite(amount) || std::fabs(amount) > FigureReach)
+        return beyond(std::isnan(amount) ? 0 : (amount < 0 ? -1 : 1));
     const double stored = Db::ToCurrency(amount);
+    MoneyFigure figure;
     // Below 2^37 the stored double, scaled, rounds to its ten-thousandths: a statistics run makes
     // figures of tens of thousands of amounts, each then without a text.
     if (std::fabs(stored) < ExactBelow) {
@@ -193,51 +220,56 @@ MoneyFigure MoneyFigure::of(double amount)
         return figure;
     }
     // The decimal text of the stored double is exact; its digits are the figure.
-    const QString text = QString::number(stored, 'f', 4);
-    for (const QChar c : text) {
-        if (c.isDigit())
-            figure.m_units = figure.m_units * 10 + c.digitValue();
-    }
-    if (text.startsWith(u'-'))
-        figure.m_units = -figure.m_units;
+    figure.m_units = unitsOf(Text::amountText(stored));
     return figure;
 }
 
-bool MoneyFigure::operator<(const MoneyFigure &other) const
-{
-    if (m_beyondReach != other.m_beyondReach)
-        return other.m_beyondReach;
-    return m_units < other.m_units;
-}
-
-namespace moneytext_detail {
-
-const bool figureConverters = [] {
-    QMetaType::registerConverter<MoneyFigure, double>(&MoneyFigure::value);
-    QMetaType::registerConverter<MoneyFigure, QString>(&MoneyFigure::text);
-    return true;
-}();
-
-} // namespace moneytext_detail
-
 MoneyFigure MoneyFigure::fromTenThousandths(__int128 units)
 {
+    if (moneytext_detail::absolute(units) > moneytext_detail::FigureReachUnits)
+        return beyond(units < 0 ? -1 : 1);
     MoneyFigure figure;
-    figure.m_beyondReach = moneytext_detail::absolute(units) > moneytext_detail::FigureReachUnits;
-    figure.m_units = figure.m_beyondReach ? 0 : units;
+    figure.m_units = units;
+    return figure;
+}
+
+std::optional<MoneyFigure> MoneyFigure::fromText(const QString &text)
+{
+    using namespace moneytext_detail;
+    const QString trimmed = Text::trim(text);
+    const bool negative = trimmed.startsWith(u'-');
+    const QString number = trimmed.mid(negative || trimmed.startsWith(u'+') ? 1 : 0);
+    static const QRegularExpression plain(QStringLiteral(R"(^(\d+\.?\d*|\.\d+)$)"));
+    if (!plain.match(number).hasMatch())
+        return std::nullopt;
+    const std::optional<TypedDigits> digits = typedDigits(number);
+    if (!digits)
+        return std::nullopt;
+    const QString kept = typedAtFourDecimals(*digits);
+    // 10^20 has 21 digits before the point.
+    if (kept.indexOf(u'.') > 21)
+        return beyond(negative ? -1 : 1);
+    return fromTenThousandths(negative ? -unitsOf(kept) : unitsOf(kept));
+}
+
+MoneyFigure MoneyFigure::beyond(int sign)
+{
+    MoneyFigure figure;
+    figure.m_beyondReach = true;
+    figure.m_units = sign < 0 ? -1 : 1;
     return figure;
 }
 
 MoneyFigure MoneyFigure::operator+(const MoneyFigure &other) const
 {
     using namespace moneytext_detail;
-    MoneyFigure sum;
-    sum.m_units = m_units + other.m_units;
-    sum.m_beyondReach =
-        m_beyondReach || other.m_beyondReach || absolute(sum.m_units) > FigureReachUnits;
-    if (sum.m_beyondReach)
-        sum.m_units = 0;
-    return sum;
+    if (m_beyondReach || other.m_beyondReach) {
+        // Of two beyond every range on either side the sum's side is not known.
+        const __int128 sign =
+            (m_beyondReach ? m_units : 0) + (other.m_beyondReach ? other.m_units : 0);
+        return beyond(int(sign));
+    }
+    return fromTenThousandths(m_units + other.m_units);
 }
 
 MoneyFigure MoneyFigure::operator-(const MoneyFigure &other) const
@@ -250,17 +282,13 @@ MoneyFigure MoneyFigure::operator-(const MoneyFigure &other) const
 MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
 {
     using namespace moneytext_detail;
-    MoneyFigure product;
-    if (m_beyondReach || other.m_beyondReach) {
-        product.m_beyondReach = true;
-        return product;
-    }
+    const int sign = (m_units < 0) == (other.m_units < 0) ? 1 : -1;
+    if (m_beyondReach || other.m_beyondReach)
+        return beyond(sign);
     // A product beyond reach is known before it is worked out, which might overflow.
     if (m_units != 0 &&
-        absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units)) {
-        product.m_beyondReach = true;
-        return product;
-    }
+        absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units))
+        return beyond(sign);
     const __int128 scaled = m_units * other.m_units;
     // Floor division, then the remainder decides; a half goes to the even neighbour.
     __int128 quotient = scaled / UnitsPerAmount;
@@ -271,11 +299,18 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
     }
     if (remainder * 2 > UnitsPerAmount || (remainder * 2 == UnitsPerAmount && (quotient & 1) != 0))
         quotient += 1;
-    product.m_units = quotient;
-    product.m_beyondReach = absolute(quotient) > FigureReachUnits;
-    if (product.m_beyondReach)
-        product.m_units = 0;
-    return product;
+    return fromTenThousandths(quotient);
+}
+
+bool MoneyFigure::operator<(const MoneyFigure &other) const
+{
+    // -1 below every range, 0 within reach, 1 above.
+    const auto side = [](const MoneyFigure &figure) {
+        return figure.m_beyondReach ? int(figure.m_units) : 0;
+    };
+    if (side(*this) != side(other))
+        return side(*this) < side(other);
+    return side(*this) == 0 && m_units < other.m_units;
 }
 
 MoneyTextFault MoneyFigure::fault() const

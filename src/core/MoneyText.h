@@ -2,6 +2,9 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 // An amount of money as a person types it into a box of either program. Every box whose amount
 // is written reads its text here, so that one rule decides for all of them: the trimmed text is
@@ -65,6 +68,11 @@ QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QStr
 // each kept exactly need not be kept itself: above some hundred thousand million a double no
 // longer tells one cent from the next, so 922337203685477 less 218.92 has cents no stored value
 // keeps. fault() says so before anything is written, and text() shows the figure as it is.
+//
+// A figure travels in a QVariant as itself (QVariant::fromValue), as the cell of a list: the
+// variant's toString() gives text() ("超出范围" for a figure beyond every range), toDouble()
+// gives value(), and two such variants compare by value. The lists, their exports and the
+// printouts show, sort and total such a cell exactly.
 class MoneyFigure
 {
 public:
@@ -75,6 +83,10 @@ public:
     // A figure counted in whole ten-thousandths (an exact sum of kept amounts, say); beyond every
     // range past 10^20.
     static MoneyFigure fromTenThousandths(__int128 units);
+    // A number written in plain decimals ("12.5", "-0.0001", " 3 "), taken to the
+    // ten-thousandth as a currency column takes it (a half to the even neighbour); none for a
+    // text that is no such number.
+    static std::optional<MoneyFigure> fromText(const QString &text);
 
     MoneyFigure operator+(const MoneyFigure &other) const;
     MoneyFigure operator-(const MoneyFigure &other) const;
@@ -95,17 +107,27 @@ public:
     // "922337203685258.08", "-3", "0". Empty for a figure beyond every range.
     QString text() const;
     // The figure in ten-thousandths; 0 for a figure beyond every range.
-    __int128 tenThousandths() const { return m_units; }
+    __int128 tenThousandths() const { return m_beyondReach ? 0 : m_units; }
     bool beyondReach() const { return m_beyondReach; }
 
     bool operator==(const MoneyFigure &other) const = default;
-    // Figures beyond every range order after all others.
+    // By value; a figure beyond every range comes after every other (before them when it is
+    // known to be below every range).
     bool operator<(const MoneyFigure &other) const;
 
 private:
-    __int128 m_units = 0; // ten-thousandths
+    static MoneyFigure beyond(int sign);
+
+    // Ten-thousandths; for a figure beyond every range -1 below it, 1 above it or not known.
+    __int128 m_units = 0;
     bool m_beyondReach = false;
 };
+
+// Whether a cell holds a MoneyFigure.
+inline bool HoldsMoneyFigure(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<MoneyFigure>();
+}
 
 // The refusal of a figure worked out from what `box` holds, naming both:
 // "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！", or for a figure beyond the

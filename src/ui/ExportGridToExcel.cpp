@@ -1,6 +1,7 @@
 #include "ui/ExportGridToExcel.h"
 
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetWriter.h"
@@ -22,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
+
+#include <cmath>
 
 namespace exportgrid_detail {
 
@@ -84,8 +87,42 @@ QString valueText(const QVariant &value)
     case QMetaType::QDateTime:
         return Clock::dateTimeText(value.toDateTime());
     default:
-        return value.toString();
+        return value.toString(); // a MoneyFigure: its exact text
     }
+}
+
+// The significant digits of a number in plain decimals, the zeros that only place it left out:
+// one in 0.0001 and in 100, fifteen in 922337203685477 and in 9223372036854770000.
+int significantDigits(const QString &number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit())
+            digits += c;
+    }
+    qsizetype first = 0;
+    while (first < digits.size() && digits.at(first) == u'0')
+        ++first;
+    qsizetype end = digits.size();
+    while (end > first && digits.at(end - 1) == u'0')
+        --end;
+    return int(end - first);
+}
+
+// A figure (`exact` as the program shows it, `number` its double) in a number cell where the
+// sheet keeps it: the spreadsheet programs keep fifteen significant digits of a number, so a
+// longer figure (1038311268169.9301, a sum such as 42395556300748.4414) would be held and shown
+// as another. Such a figure goes in as its exact text, at the right of its cell as figures stand.
+void writeFigure(Sheet::WorkbookWriter &book, int row, int column, const QString &exact,
+                 double number, const Sheet::CellFormat &format)
+{
+    if (std::isfinite(number) && significantDigits(exact) <= 15) {
+        book.writeNumber(row, column, number, format);
+        return;
+    }
+    Sheet::CellFormat figure = format;
+    figure.right = true;
+    book.writeText(row, column, exact, figure);
 }
 
 // The text a cell of `list` shows, as its delegate writes it; with `raw` a text as the list
@@ -196,8 +233,8 @@ void ExportGridToExcel(QAbstractItemModel *dataSet, QTableView *grid)
                 value = cell.data(GridCellTextRole);
             if (column.asText)
                 book.writeText(row + 1, c, valueText(value), text);
-            else if (IsNumberValue(value))
-                book.writeNumber(row + 1, c, value.toDouble(), plain);
+            else if (IsNumberValue(value) || HoldsMoneyFigure(value))
+                writeFigure(book, row + 1, c, valueText(value), value.toDouble(), plain);
             else
                 book.writeText(row + 1, c, valueText(value), plain);
         }
@@ -277,9 +314,12 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
             }
             bool isNumberText = false;
             const double number = shown.toDouble(&isNumberText);
-            if (IsNumberValue(cell.data()) || isNumberText)
-                book.writeNumber(row + 1, visual, isNumberText ? number : cell.data().toDouble(),
-                                 plain);
+            if (isNumberText)
+                writeFigure(book, row + 1, visual, shown, number, plain);
+            else if (HoldsMoneyFigure(cell.data()))
+                writeFigure(book, row + 1, visual, shown, cell.data().toDouble(), plain);
+            else if (IsNumberValue(cell.data()))
+                book.writeNumber(row + 1, visual, cell.data().toDouble(), plain);
             else
                 book.writeText(row + 1, visual, shown, plain);
         }

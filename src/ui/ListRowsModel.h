@@ -42,8 +42,8 @@ public:
     void setCompleteRows(std::function<void()> complete) { m_complete = std::move(complete); }
     void completeRows();
 
-    // The text of a value as the lists show it: numbers in their general form, nothing for
-    // null.
+    // The text of a value as the lists show it: numbers in their general form (a stored amount
+    // as the ten-thousandths it holds), a MoneyFigure as its exact text, nothing for null.
     static QString valueText(const QVariant &value);
 
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;

@@ -1,5 +1,6 @@
 #include "ui/RecordGrid.h"
 
+#include "core/MoneyText.h"
 #include "ui/GridLayout.h"
 
 #include "ui/ExportGridToExcel.h"
@@ -72,6 +73,8 @@ public:
         case QMetaType::LongLong:
             return RecordTableModel::valueText(value);
         default:
+            if (HoldsMoneyFigure(value))
+                return RecordTableModel::valueText(value);
             return QStyledItemDelegate::displayText(value, locale);
         }
     }

@@ -1,6 +1,8 @@
 #include "ui/RecordTableModel.h"
 
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
+#include "platform/text/TextUtil.h"
 #include "ui/ExportGridToExcel.h"
 
 #include <QRegularExpression>
@@ -48,22 +50,57 @@ bool isNumeric(const QVariant &value)
     case QMetaType::Double:
         return true;
     default:
-        return false;
+        return HoldsMoneyFigure(value);
+    }
+}
+
+// A number of a column that also holds figures, as a figure: a double as the amount a currency
+// column keeps of it, a whole number as itself.
+QVariant asFigure(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return QVariant::fromValue(MoneyFigure::of(value.toDouble()));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return QVariant::fromValue(
+            MoneyFigure::fromTenThousandths(__int128(value.toLongLong()) * 10000));
+    case QMetaType::ULongLong:
+        return QVariant::fromValue(
+            MoneyFigure::fromTenThousandths(__int128(value.toULongLong()) * 10000));
+    default:
+        return value;
     }
 }
 
 // Order of two values of one field: empty first, numbers by value, texts without regard to
-// case.
+// case. Figures compare exactly, with each other and with the numbers beside them (asFigure).
 int compareValues(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (HoldsMoneyFigure(a) && HoldsMoneyFigure(b)) {
+        const MoneyFigure x = a.value<MoneyFigure>();
+        const MoneyFigure y = b.value<MoneyFigure>();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     if (isNumeric(a) && isNumeric(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+
+// The number a shown text stands for, as a figure at the ten-thousandth; a text that is no number
+// is 0.
+MoneyFigure shownFigure(const QString &text)
+{
+    if (const std::optional<MoneyFigure> figure = MoneyFigure::fromText(text))
+        return *figure;
+    double number = 0;
+    return Text::parseNumber(text, &number) ? MoneyFigure::of(number) : MoneyFigure();
 }
 
 // The number a text begins with ("12.50%" gives 12.5); empty stays empty, a text without one
@@ -255,9 +292,16 @@ void RecordTableModel::sortByField(const QString &field)
     const bool byNumber = column >= 0 && m_columns.at(column).sortsByNumber;
     QList<QVariant> values;
     values.reserve(m_rows.size());
+    bool figures = false;
     for (int row = 0; row < m_rows.size(); ++row) {
         const QVariant cell = value(row, field);
         values.append(byNumber ? recordtablemodel_detail::leadingNumber(cell) : cell);
+        figures = figures || HoldsMoneyFigure(values.last());
+    }
+    // A column of figures (a ledger's total row among its rows, say) orders them exactly.
+    if (figures) {
+        for (QVariant &cell : values)
+            cell = recordtablemodel_detail::asFigure(cell);
     }
     sortRows([&](int a, int b) {
         const int order = recordtablemodel_detail::compareValues(values.at(a), values.at(b));
@@ -286,19 +330,13 @@ void RecordTableModel::sortByShownNumber(int column, Qt::SortOrder order)
     completeRows();
     if (column < 0 || column >= m_columns.size())
         return;
-    QList<double> numbers;
+    QList<MoneyFigure> numbers;
     numbers.reserve(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row) {
-        bool ok = false;
-        const double value = text(row, column).trimmed().toDouble(&ok);
-        numbers.append(ok && std::isfinite(value) ? value : 0.0);
-    }
+    for (int row = 0; row < m_rows.size(); ++row)
+        numbers.append(recordtablemodel_detail::shownFigure(text(row, column)));
     sortRows([&](int a, int b) {
-        // By the sign of the difference, so large amounts compare as well as small ones.
-        const double difference = numbers.at(a) - numbers.at(b);
-        if (std::fabs(difference) < 0.0001)
-            return false;
-        return order == Qt::DescendingOrder ? difference > 0 : difference < 0;
+        return order == Qt::DescendingOrder ? numbers.at(b) < numbers.at(a)
+                                            : numbers.at(a) < numbers.at(b);
     });
 }
 

@@ -93,8 +93,9 @@ public:
     // Sorts by the texts `column` shows, compared as CompareListTexts does. Rows with equal
     // texts keep their order.
     void sortByShownText(int column, Qt::SortOrder order);
-    // Sorts by the numbers `column` shows: values closer than a ten-thousandth count as equal
-    // (and keep their order), a text that is no number counts as 0.
+    // Sorts by the numbers `column` shows, compared at the ten-thousandth: values alike there
+    // count as equal (and keep their order), a text that is no number counts as 0. A figure
+    // with more digits than a double holds (a sum shown as 42395556300748.4414) orders exactly.
     void sortByShownNumber(int column, Qt::SortOrder order);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,12 +1,16 @@
 #include "core/MoneyText.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 
 #include <QRandomGenerator>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace moneytexttest {
@@ -208,6 +212,99 @@ TEST(MoneyTextTest, AFigureRefusalNamesTheBoxAndTheFigure)
         EXPECT_EQ(QString::fromUtf8(error.what()),
                   "金额922337203685258.08的位数太多，无法准确记下！");
     }
+}
+
+// Every amount the money rule accepts is shown as it was typed, by the program's general form
+// and as a figure alike: from 2^39 on two ten-thousandths share a double, and the shortest text
+// that reads back as it showed some thousand of these as another amount.
+TEST(MoneyTextTest, EveryAcceptedAmountShowsAsTyped)
+{
+    QRandomGenerator random(20261217);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // Sizes spread over every power of two from 2^37 to the largest amount.
+        const int bits = 37 + int(random.bounded(13));
+        const qint64 whole =
+            qMin<qint64>((qint64(1) << bits) + qint64(random.bounded(quint64(1) << bits)),
+                         qint64(Db::LargestCurrencyAmount) - 1);
+        QString typed =
+            QStringLiteral("%1.%2").arg(whole).arg(random.bounded(10000), 4, 10, QLatin1Char('0'));
+        if (random.bounded(2) == 0)
+            typed.prepend(u'-');
+        const TypedMoney read = ReadTypedMoney(typed);
+        if (!read.ok())
+            continue;
+        ++accepted;
+        while (typed.endsWith(u'0'))
+            typed.chop(1);
+        if (typed.endsWith(u'.'))
+            typed.chop(1);
+        const double stored = Db::CheckedCurrency(read.value);
+        ASSERT_EQ(Text::generalNumber(stored), typed);
+        ASSERT_EQ(MoneyFigure::of(stored).text(), typed);
+    }
+    EXPECT_GT(accepted, 3000);
+}
+
+// A figure travels in a cell as itself: its text and value come out of the variant, and cells
+// of figures compare by value, also where their doubles are one (42395556300748.4414 and
+// .4413 share a double, as does every ten-thousandth from 2^39 on with a neighbour).
+TEST(MoneyTextTest, AFigureInACellShowsItsTextAndComparesByValue)
+{
+    const MoneyFigure below = MoneyFigure::fromTenThousandths(423955563007484413);
+    const MoneyFigure sum = MoneyFigure::fromTenThousandths(423955563007484414);
+    const MoneyFigure beyondAbove = MoneyFigure::of(1e300);
+    const MoneyFigure beyondBelow = MoneyFigure::of(-1e300);
+    ASSERT_EQ(sum.value(), below.value());
+
+    const QVariant cell = QVariant::fromValue(sum);
+    EXPECT_TRUE(HoldsMoneyFigure(cell));
+    EXPECT_FALSE(HoldsMoneyFigure(QVariant(sum.value())));
+    EXPECT_EQ(cell.toString(), "42395556300748.4414");
+    EXPECT_EQ(cell.toDouble(), sum.value());
+    EXPECT_EQ(QVariant::fromValue(beyondAbove).toString(), "超出范围");
+
+    EXPECT_EQ(QVariant::compare(QVariant::fromValue(below), cell), QPartialOrdering::Less);
+    EXPECT_EQ(QVariant::compare(cell, QVariant::fromValue(below)), QPartialOrdering::Greater);
+    EXPECT_EQ(QVariant::compare(cell, QVariant::fromValue(sum)), QPartialOrdering::Equivalent);
+
+    QList<MoneyFigure> figures{beyondAbove, sum,         MoneyFigure::of(-0.0001),
+                               below,       beyondBelow, MoneyFigure()};
+    std::sort(figures.begin(), figures.end());
+    EXPECT_EQ(figures, (QList<MoneyFigure>{beyondBelow, MoneyFigure::of(-0.0001), MoneyFigure(),
+                                           below, sum, beyondAbove}));
+}
+
+TEST(MoneyTextTest, AFigureReadFromItsTextIsTakenToTheTenThousandth)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<const char *> figure;
+    } cases[] = {
+        {"42395556300748.4414", "42395556300748.4414"},
+        {" -0.0001 ", "-0.0001"},
+        {"+12.5", "12.5"},
+        {"0.00005", "0"}, // a half to the even neighbour
+        {"0.00015", "0.0002"},
+        {"-2.34565", "-2.3456"},
+        {"9223372036854770000.0001", "9223372036854770000.0001"},
+        {".5", "0.5"},
+        {"7.", "7"},
+        {"1e3", std::nullopt},
+        {"12元", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"--5", std::nullopt},
+        {"超出范围", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<MoneyFigure> read = MoneyFigure::fromText(QString::fromUtf8(c.text));
+        ASSERT_EQ(read.has_value(), c.figure.has_value()) << c.text;
+        if (read)
+            EXPECT_EQ(read->text(), *c.figure) << c.text;
+    }
+    EXPECT_TRUE(MoneyFigure::fromText(QString(25, u'9'))->beyondReach());
 }
 
 } // namespace moneytexttest

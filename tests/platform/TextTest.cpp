@@ -1,4 +1,5 @@
 #include "platform/text/TextUtil.h"
+#include "support/HostileAmounts.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,19 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
     }
     // An amount to the ten-thousandth with more than fifteen digits is shown whole; the noise of
     // a calculation beyond the ten-thousandth is left out as before.
-    for (const char *amount : {"123456789012.3456", "12345678901234.56", "-99999999999999.98",
-                               "92233720368547.58", "98765432109.8765"})
+    for (const char *amount : {"123456789012.3456", "98765432109.8765"})
         EXPECT_EQ(Text::generalNumber(QString::fromLatin1(amount).toDouble()), amount);
+    // A double no typed amount is stored as (the money rule refuses these cents) shows the
+    // ten-thousandths it holds, as a figure read from it does.
+    const struct
+    {
+        const char *nearest;
+        const char *held;
+    } unkept[] = {{"12345678901234.56", "12345678901234.5605"},
+                  {"-99999999999999.98", "-99999999999999.9844"},
+                  {"92233720368547.58", "92233720368547.5781"}};
+    for (const auto &c : unkept)
+        EXPECT_EQ(Text::generalNumber(QString::fromLatin1(c.nearest).toDouble()), c.held);
     EXPECT_EQ(Text::generalNumber(1e11 / 3), "33333333333.3333");
     // Below 10^-4 its fifteen significant digits in plain decimals.
     EXPECT_EQ(Text::generalNumber(1e-11), "0.00000000001");
@@ -106,6 +117,83 @@ TEST(GeneralNumberTest, FifteenSignificantDigitsWithoutNoise)
     EXPECT_TRUE(Text::parseNumber(" 12.5 ", &v));
     EXPECT_EQ(v, 12.5);
     EXPECT_FALSE(Text::parseNumber("12a", &v));
+}
+
+// A stored amount shows the ten-thousandths the money rule reads back from it, whatever other
+// decimals share its double; a figure worked out beyond them keeps its fifteen digits.
+TEST(GeneralNumberTest, StoredAmountsShowTheTenThousandthsTheyHold)
+{
+    for (const hostile::ShownAmount &amount : hostile::shownAmounts()) {
+        const QString text = QString::fromLatin1(amount.text);
+        EXPECT_EQ(Text::generalNumber(amount.value), text);
+        const QString negated = text.startsWith(u'-') ? text.mid(1) : u'-' + text;
+        EXPECT_EQ(Text::generalNumber(-amount.value), negated);
+    }
+}
+
+TEST(GeneralNumberTest, AmountTextIsTheFourPlacesWithoutTrailingZeros)
+{
+    const struct
+    {
+        double in;
+        const char *out;
+    } cases[] = {{12.5, "12.5"},
+                 {-3, "-3"},
+                 {0, "0"},
+                 {-0.00001, "0"},
+                 {100, "100"},
+                 {0.0001, "0.0001"},
+                 {1038311268169.9301, "1038311268169.9301"},
+                 {-563218430956.6563, "-563218430956.6563"},
+                 {1e20, "100000000000000000000"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Text::amountText(c.in), c.out) << c.out;
+}
+
+// Sums and roundings worked out on the digits are exact at every size.
+TEST(DecimalTextTest, SumsAndRoundsOnTheDigits)
+{
+    const struct
+    {
+        QStringList numbers;
+        const char *sum;
+    } sums[] = {
+        {{}, "0"},
+        {{"0.1", "0.2"}, "0.3"},
+        {{"26101477941195.9336", "16294078359552.5078"}, "42395556300748.4414"},
+        {{"922337203685477", "922337203685477", "0.0001"}, "1844674407370954.0001"},
+        {{"-563218430956.6563", "563218430956.6563"}, "0"},
+        {{"1038311268169.9301", "-2000000000000"}, "-961688731830.0699"},
+        {{"-0.5", "0.25"}, "-0.25"},
+        {{"0.333333333333333", "0.333333333333333", "0.333333333333333"}, "0.999999999999999"},
+        {{"12", "no number", "", "-"}, "12"},
+        {{"99.99", "0.01", "9900"}, "10000"},
+    };
+    for (const auto &c : sums)
+        EXPECT_EQ(Text::decimalSum(c.numbers), c.sum) << c.numbers.join(u' ').toStdString();
+    QStringList many(1001, QStringLiteral("99999999999.99"));
+    EXPECT_EQ(Text::decimalSum(many), "100099999999989.99");
+
+    const struct
+    {
+        const char *number;
+        int places;
+        const char *fixed;
+    } rounded[] = {
+        {"2.675", 2, "2.68"},
+        {"-2.675", 2, "-2.68"},
+        {"2.674999", 2, "2.67"},
+        {"-0.004", 2, "0.00"},
+        {"7", 2, "7.00"},
+        {"9.995", 2, "10.00"},
+        {"1038311268169.9301", 2, "1038311268169.93"},
+        {"922337203685476.75", 1, "922337203685476.8"},
+        {"42395556300748.4414", 0, "42395556300748"},
+        {"0.5", 0, "1"},
+        {"超出范围", 2, "超出范围"},
+    };
+    for (const auto &c : rounded)
+        EXPECT_EQ(Text::fixedDecimals(QString::fromUtf8(c.number), c.places), c.fixed) << c.number;
 }
 
 TEST(GbkCompareTest, LettersFoldToCapitalsEverythingElseByGbkBytes)

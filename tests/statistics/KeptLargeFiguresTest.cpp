@@ -16,10 +16,15 @@
 #include "statistics/StaDay.h"
 #include "statistics/StaMonth.h"
 #include "statistics/sta.h"
+#include "statistics/staProvider.h"
+#include "statistics/staSell.h"
 #include "statistics/staPostageProfit.h"
+#include "statistics/sta_GoodsOrder.h"
 #include "statistics/sta_OrderPrice.h"
 #include "statistics/sta_PostageMonth.h"
 #include "statistics/sta_Shop.h"
+#include "statistics/sta_StockINSumm.h"
+#include "statistics/sta_StockOUTSumm.h"
 #include "statistics/sta_TurnOver.h"
 #include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
@@ -142,23 +147,69 @@ QStringList shownColumn(const RecordGrid *grid, const QString &field)
 }
 
 // The column titled `title` of what 导出 writes of the ledger's grid, cell by cell as a
-// spreadsheet reads them.
+// spreadsheet reads them: the grid's export, after its question, or a window's own `sheet`.
 QStringList exportedColumn(StatisticsLedgerWindow &window, TestProgramFolder &folder,
-                           const QString &title)
+                           const QString &title, const QString &sheet = QString())
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ledger.xlsx"));
-    folder.dialogs().answer(UserDialogs::Answer::Ok);
+    if (sheet.isEmpty())
+        folder.dialogs().answer(UserDialogs::Answer::Ok);
     folder.dialogs().answerText(path);
     window.SpeedButton5->click();
     Sheet::Table table;
-    if (!Sheet::readTable(path, QStringLiteral("导出资料"), &table))
+    if (!Sheet::readTable(path, sheet.isEmpty() ? QStringLiteral("导出资料") : sheet, &table))
         return {QStringLiteral("no sheet")};
     const qsizetype column = table.columns.indexOf(title);
     QStringList cells;
     for (const QStringList &row : table.rows)
         cells << row.value(column);
     return cells;
+}
+
+// Goods G1 of supplier 供甲 sold on two completed orders at 26101477941195.9336 and
+// 16294078359552.5078, and taken in and out on approved bills at the same two totals; the first
+// order has a line of G2 too, a barcode's count at the largest price, whose value is beyond what
+// any figure holds, its total 1.
+void addLines()
+{
+    rows::shop("甲店").add();
+    rows::goods("G1").set("Provider", "供甲").add();
+    rows::goods("G2").add();
+    Db::exec(MainConnStr, "INSERT INTO zt_Provider (Name) VALUES ('供甲')");
+    const double amounts[] = {26101477941195.9336, 16294078359552.5078};
+    int n = 0;
+    for (const double amount : amounts) {
+        auto order = rows::order(QStringLiteral("L%1").arg(++n))
+                         .stage("交易完成")
+                         .shop("甲店")
+                         .tradeTime("2012-03-05 10:00:00")
+                         .shipped()
+                         .set("sndTime", "2012-03-05")
+                         .set("overTime", "2012-03-05")
+                         .received(amount)
+                         .line(rows::line("G1", 1).price(amount).total(amount).set("Profit", 1));
+        if (n == 1)
+            order.line(rows::line("G2", 6901234567890.0)
+                           .price(Db::LargestCurrencyAmount)
+                           .total(1)
+                           .set("Profit", 1));
+        order.add();
+    }
+    for (const char *bill : {"zt_StockIN", "zt_StockOut"}) {
+        const bool in = QLatin1String(bill) == QLatin1String("zt_StockIN");
+        Db::exec(MainConnStr, QStringLiteral("INSERT INTO %1 (ID, \"Date\", Reason, %2) VALUES "
+                                             "('B1', '2012-03-05', '采购', '已审核')")
+                                  .arg(QLatin1String(bill), in ? QStringLiteral("curStatus")
+                                                               : QStringLiteral("Status")));
+        for (const double amount : amounts)
+            Db::exec(MainConnStr,
+                     QStringLiteral("INSERT INTO %1_Detail (ID, GoodsNO, \"Count\", Price, %2) "
+                                    "VALUES ('B1', 'G1', 1, ?, ?)")
+                         .arg(QLatin1String(bill),
+                              in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
+                         {amount, amount});
+    }
 }
 
 } // namespace keptlargefigurestest
@@ -393,4 +444,44 @@ TEST(KeptLargeFiguresTest, AColumnOfFiguresSortsByValue)
     emit titles->sectionClicked(1);
     EXPECT_EQ(shownColumn(window->DBGrid1, "Name"),
               QStringList({"合计：", "丁店", "乙店", "甲店", "丙店"}));
+}
+
+// The ledgers that read the kept line sums show, and export, each sum of the two lines as its
+// exact decimal, and a figure with a part beyond range as beyond range, the total row over it
+// too: never another number.
+TEST(KeptLargeFiguresTest, TheLineLedgersShowTheExactFigures)
+{
+    TestProgramFolder folder;
+    addLines();
+    const QString sum = QStringLiteral("42395556300748.4414");
+    const QString beyond = QStringLiteral("超出范围");
+    const struct
+    {
+        std::function<std::unique_ptr<StatisticsLedgerWindow>()> open;
+        const char *field;
+        const char *title;
+        QStringList cells; // as shown and exported, the total row's last where there is one
+        QString sheet; // of the window's own export
+    } ledgers[] = {
+        {[] { return std::make_unique<TForm_staSell>(); }, "Total", "合计金额",
+         {sum, "1", "42395556300749.4414"}},
+        {[] { return std::make_unique<TForm_staSell>(); }, "Net_Value", "净销售额",
+         {sum, beyond, beyond}},
+        {[] { return std::make_unique<TForm_sta_GoodsOrder>(); }, "Total", "销售额", {sum, "1"}},
+        {[] { return std::make_unique<TForm_sta_StockINSumm>(); }, "Total", "合计金额",
+         {sum, sum}},
+        {[] { return std::make_unique<TForm_sta_StockOUTSumm>(); }, "Total", "合计金额",
+         {sum, sum}},
+        {[] { return std::make_unique<TForm_staProvider>(); }, "Sale", "销售额", {sum},
+         QStringLiteral("供应商分析")},
+    };
+    for (const auto &l : ledgers) {
+        auto window = testkit::shownActive(l.open());
+        SCOPED_TRACE(window->windowTitle().toStdString() + " " + l.field);
+        window->DateTimePicker1->setDate(QDate(2012, 3, 1));
+        window->DateTimePicker2->setDate(QDate(2012, 3, 31));
+        window->SpeedButton1->click();
+        EXPECT_EQ(shownColumn(window->DBGrid1, QString::fromLatin1(l.field)), l.cells);
+        EXPECT_EQ(exportedColumn(*window, folder, QString::fromUtf8(l.title), l.sheet), l.cells);
+    }
 }

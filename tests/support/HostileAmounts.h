@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QList>
 #include <QStringList>
 #include <QTest>
 
@@ -35,6 +36,31 @@ inline const QStringList &largestAmounts()
 {
     static const QStringList texts{"922337203685477", "-922337203685477"};
     return texts;
+}
+
+// Stored amounts whose text is easily another amount, each with the text it shows: from 2^39 on
+// two ten-thousandths share a double, and only the four places the money rule reads back tell
+// which one the column holds (the shortest text reading back as the double shows
+// 1038311268169.93, fifteen digits 123456789012.346). A figure worked out beyond the
+// ten-thousandth keeps its fifteen digits.
+struct ShownAmount
+{
+    double value;
+    const char *text;
+};
+
+inline const QList<ShownAmount> &shownAmounts()
+{
+    static const QList<ShownAmount> amounts{
+        {1038311268169.9301, "1038311268169.9301"},
+        {-563218430956.6563, "-563218430956.6563"}, // the double lies halfway: ...6562 or ...6563
+        {922337203685476.75, "922337203685476.75"},
+        {922337203685477.0, "922337203685477"},
+        {0.0001, "0.0001"},
+        {123456789012.3456, "123456789012.3456"},
+        {1.0 / 3, "0.333333333333333"},
+    };
+    return amounts;
 }
 
 // Pastes `text` over the whole text of a line edit or an editable combo box, as Ctrl+V does.

@@ -49,7 +49,8 @@ int mergeGroupOf(const QString &stage, const QString &key)
                             {QStringLiteral("sTradeNO"), merged.platformNumbers},
                             {QStringLiteral("CustomerNeeds"), merged.customerNeeds},
                             {QStringLiteral("TradeValue"), merged.tradeValue},
-                            {QStringLiteral("PostFee"), merged.postage}});
+                            {QStringLiteral("PostFee"), merged.postage},
+                            {QStringLiteral("favourableMoney"), merged.discount}});
     RenumberOrderLines(key);
     AddTradeLog(key, QStringLiteral("合并订单"));
     transaction.commit();

@@ -1,5 +1,6 @@
 #include "order/review/MergeRules.h"
 
+#include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -26,11 +27,13 @@ MergedValues MergeOrderValues(const QList<MergeSource> &orders, std::optional<do
     MergedValues merged;
     qint64 total = 0;
     qint64 weight = 0;
+    qint64 discount = 0;
     qint64 largestPostage = 0;
     bool first = true;
     for (const MergeSource &order : orders) {
         total += currencyUnits(order.total);
         weight += currencyUnits(order.weight);
+        discount += currencyUnits(order.discount);
         merged.remark += Text::trim(order.remark);
         merged.customerNeeds += order.customerNeeds;
         if (merged.platformNumbers.isEmpty())
@@ -46,6 +49,10 @@ MergedValues MergeOrderValues(const QList<MergeSource> &orders, std::optional<do
     merged.weight = fromUnits(weight);
     const qint64 postage = chosenPostage ? currencyUnits(*chosenPostage) : largestPostage;
     merged.postage = fromUnits(postage);
-    merged.tradeValue = fromUnits(total + postage);
+    merged.discount = fromUnits(discount);
+    merged.tradeValue = OrderAmountDue(MoneyFigure::fromTenThousandths(total),
+                                       MoneyFigure::fromTenThousandths(postage),
+                                       MoneyFigure::fromTenThousandths(discount))
+                            .value();
     return merged;
 }

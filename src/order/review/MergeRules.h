@@ -17,6 +17,7 @@ struct MergeSource
     QString customerNeeds;   // CustomerNeeds
     QString platformNumbers; // sTradeNO
     double postage = 0;      // PostFee
+    double discount = 0;     // favourableMoney: the platform's discount
 };
 
 // The target's combined values.
@@ -28,12 +29,13 @@ struct MergedValues
     QString customerNeeds;   // buyer messages joined as stored
     QString platformNumbers; // comma list
     double postage = 0;
-    double tradeValue = 0; // total + postage
+    double discount = 0;   // the orders' discounts, which the merged order still grants
+    double tradeValue = 0; // total + postage - discount (OrderAmountDue)
 };
 
 // Combines `orders`, given in visiting order (the target included where it stands). Sums run
 // in currency arithmetic. The postage is `chosenPostage` when given, else the largest of the
-// orders' postages.
+// orders' postages; the discounts add up.
 //
 // The platform numbers: while the list is empty an order's numbers replace it; once it is not,
 // "," and the order's numbers follow, so an empty number after the first leaves a trailing ",".

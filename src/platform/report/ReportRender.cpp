@@ -383,16 +383,31 @@ private:
             return QString::number(scope(m.captured(1)).size());
         if (const auto m = sumRe.match(raw); m.hasMatch()) {
             const QString field = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
-            double sum = 0;
+            // Added on their exact decimals: a total of amounts is the exact figure, whatever
+            // its size.
+            QStringList numbers;
             const QList<QSqlRecord> rows = scope(m.captured(1));
             for (const QSqlRecord &row : rows) {
                 if (row.indexOf(field) < 0) {
                     warn(QStringLiteral("field %1.%2 is not there").arg(m.captured(1), field));
                     break;
                 }
-                sum += row.value(field).toDouble();
+                const QVariant value = row.value(field);
+                double typed = 0;
+                if (value.typeId() == QMetaType::QString) {
+                    numbers << (Text::parseNumber(value.toString(), &typed)
+                                    ? Text::generalNumber(typed)
+                                    : QString());
+                    continue;
+                }
+                const QString number = exactNumber(value);
+                // A figure beyond every range makes the total one too.
+                if (!number.isEmpty() && !Text::isPlainDecimal(number))
+                    return number;
+                numbers << number;
             }
-            return format(sum, decimals);
+            const QString sum = Text::decimalSum(numbers);
+            return decimals >= 0 ? Text::fixedDecimals(sum, decimals) : sum;
         }
         if (const auto m = fieldRe.match(raw); m.hasMatch()) {
             const QString dataset = m.captured(1);
@@ -418,24 +433,37 @@ private:
         return m_allRows ? c.all : c.group;
     }
 
-    static QString format(const QVariant &value, int decimals)
+    // A number of the data in exact decimals: a double as the program shows it (a stored amount
+    // as the ten-thousandths it holds), a whole number in its digits, and a figure of the
+    // program's own types (one that converts to a number and to a text, an exact sum) as its
+    // text. Empty for any other value.
+    static QString exactNumber(const QVariant &value)
     {
-        if (value.isNull())
-            return QString();
         switch (value.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
-            return decimals >= 0 ? QString::number(value.toDouble(), 'f', decimals)
-                                 : Text::generalNumber(value.toDouble());
+            return Text::generalNumber(value.toDouble());
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::ULongLong:
-            return decimals >= 0 ? QString::number(value.toDouble(), 'f', decimals)
-                                 : value.toString();
-        default:
             return value.toString();
+        default:
+            if (value.typeId() >= QMetaType::User && value.canConvert<double>() &&
+                value.canConvert<QString>())
+                return value.toString();
+            return QString();
         }
+    }
+
+    static QString format(const QVariant &value, int decimals)
+    {
+        if (value.isNull())
+            return QString();
+        const QString number = exactNumber(value);
+        if (number.isEmpty())
+            return value.toString();
+        return decimals >= 0 ? Text::fixedDecimals(number, decimals) : number;
     }
 
     void fillTotalPages()

@@ -23,6 +23,7 @@ QString formatKey(const CellFormat &format)
                        QString::number(format.fontSize),
                        QString::number(int(format.bold)),
                        QString::number(int(format.centred)),
+                       QString::number(int(format.right)),
                        QString::number(int(format.border)),
                        format.fill.isValid() ? format.fill.name() : QString()}
         .join(QChar(0x1f));
@@ -31,7 +32,8 @@ QString formatKey(const CellFormat &format)
 bool isDefault(const CellFormat &format)
 {
     return format.numberFormat.isEmpty() && format.fontName.isEmpty() && format.fontSize <= 0 &&
-           !format.bold && !format.centred && !format.border && !format.fill.isValid();
+           !format.bold && !format.centred && !format.right && !format.border &&
+           !format.fill.isValid();
 }
 
 } // namespace sheetwriter_detail
@@ -97,6 +99,8 @@ lxw_format *WorkbookWriter::formatFor(const CellFormat &format)
         format_set_bold(made);
     if (format.centred)
         format_set_align(made, LXW_ALIGN_CENTER);
+    else if (format.right)
+        format_set_align(made, LXW_ALIGN_RIGHT);
     if (format.border)
         format_set_border(made, LXW_BORDER_THIN);
     if (format.fill.isValid()) {

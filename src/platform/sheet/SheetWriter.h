@@ -19,6 +19,7 @@ struct CellFormat
     double fontSize = 0; // points; 0 keeps the workbook's font size
     bool bold = false;
     bool centred = false; // horizontally
+    bool right = false;   // horizontally at the right, where figures stand
     bool border = false;  // thin lines on all four sides
     QColor fill;          // solid background; invalid for none
 };

@@ -1,12 +1,17 @@
 #include "platform/text/TextUtil.h"
 
+#include "platform/db/Database.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -272,18 +277,136 @@ QString fifteenDigitNumber(double value)
 
 QString generalNumber(double value)
 {
-    const QString text = fifteenDigitNumber(value);
-    // An amount to the ten-thousandth with more than fifteen digits (123456789012.3456) is shown
-    // whole, where fifteen digits would show another figure. Digits beyond the ten-thousandth are
-    // the noise of a calculation, which fifteen digits leave out.
-    // Below 10^11 fifteen digits hold every ten-thousandth.
-    if (std::fabs(value) >= 1e11 && std::isfinite(value) && text.toDouble() != value) {
-        const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
-        const qsizetype point = shortest.indexOf(u'.');
-        if (point >= 0 && shortest.size() - point - 1 <= 4)
-            return shortest;
+    // Below 10^11 fifteen digits hold every ten-thousandth. Above, a double that is the stored
+    // form of an amount is shown as that amount: from 2^39 on two ten-thousandths share a
+    // double, and only the four places tell which one the column holds.
+    if (std::fabs(value) >= 1e11 && std::fabs(value) <= Db::LargestCurrencyAmount) {
+        const QString amount = amountText(value);
+        if (amount.toDouble() == value)
+            return amount;
     }
-    return text;
+    return fifteenDigitNumber(value);
+}
+
+QString amountText(double value)
+{
+    QString text = QString::number(value, 'f', 4);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+namespace textutil_detail {
+
+// A number in plain decimals as its digits: the magnitude without the point, and how many of
+// its digits are places.
+struct DecimalDigits
+{
+    bool negative = false;
+    QString digits;
+    qsizetype places = 0;
+};
+
+std::optional<DecimalDigits> decimalDigits(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || match.capturedLength(2) + match.capturedLength(3) == 0)
+        return std::nullopt;
+    return DecimalDigits{match.captured(1) == QLatin1String("-"),
+                         match.captured(2) + match.captured(3), match.capturedLength(3)};
+}
+
+// `digits` with `places` more zeros at the end and as many leading zeros as make it `width`
+// long.
+QString aligned(const DecimalDigits &number, qsizetype places, qsizetype width)
+{
+    return (number.digits + QString(places - number.places, u'0')).rightJustified(width, u'0');
+}
+
+// The sum or difference (larger less smaller) of two magnitudes of one length.
+QString addDigits(const QString &a, const QString &b, bool subtract)
+{
+    QString result(a.size(), u'0');
+    int carry = 0;
+    for (qsizetype i = a.size() - 1; i >= 0; --i) {
+        int digit = a[i].digitValue() + (subtract ? -b[i].digitValue() : b[i].digitValue()) + carry;
+        carry = digit < 0 ? -1 : digit / 10;
+        digit = digit < 0 ? digit + 10 : digit % 10;
+        result[i] = QChar(u'0' + digit);
+    }
+    return carry > 0 ? QStringLiteral("1") + result : result;
+}
+
+QString written(bool negative, QString digits, qsizetype places, bool trimPlaces)
+{
+    digits = digits.rightJustified(places + 1, u'0');
+    QString whole = digits.left(digits.size() - places);
+    QString fraction = digits.right(places);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (trimPlaces && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const bool zero =
+        std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; });
+    const QString text = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    return negative && !zero ? u'-' + text : text;
+}
+
+} // namespace textutil_detail
+
+bool isPlainDecimal(const QString &text)
+{
+    return textutil_detail::decimalDigits(text).has_value();
+}
+
+QString decimalSum(const QStringList &numbers)
+{
+    using namespace textutil_detail;
+    QList<DecimalDigits> read;
+    qsizetype places = 0;
+    qsizetype whole = 0;
+    for (const QString &number : numbers) {
+        if (const std::optional<DecimalDigits> digits = decimalDigits(number)) {
+            read.append(*digits);
+            places = qMax(places, digits->places);
+            whole = qMax(whole, digits->digits.size() - digits->places);
+        }
+    }
+    // Room for the carries: a sum of n numbers has at most the digits of n more than the
+    // longest.
+    const qsizetype width = whole + places + QString::number(read.size()).size();
+    bool negative = false;
+    QString sum(width, u'0');
+    for (const DecimalDigits &number : std::as_const(read)) {
+        const QString digits = aligned(number, places, width);
+        if (number.negative == negative) {
+            sum = addDigits(sum, digits, false).right(width);
+        } else if (sum >= digits) { // one length: compared as numbers
+            sum = addDigits(sum, digits, true);
+        } else {
+            sum = addDigits(digits, sum, true);
+            negative = number.negative;
+        }
+    }
+    return written(negative, sum, places, true);
+}
+
+QString fixedDecimals(const QString &number, int places)
+{
+    using namespace textutil_detail;
+    const std::optional<DecimalDigits> read = decimalDigits(number);
+    if (!read || places < 0)
+        return number;
+    const qsizetype kept = qMin<qsizetype>(places, read->places);
+    QString digits = read->digits.left(read->digits.size() - read->places + kept);
+    if (kept < read->places && read->digits.at(digits.size()) >= u'5')
+        digits = addDigits(u'0' + digits, QString(digits.size(), u'0') + u'1', false);
+    return written(read->negative, digits + QString(places - kept, u'0'), places, false);
 }
 
 QString beforeNul(const QString &text)

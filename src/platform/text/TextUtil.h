@@ -65,9 +65,30 @@ QString beforeNul(const QString &text);
 // (10000000000000000000 for 1e19).
 QString fifteenDigitNumber(double value);
 
-// A figure as the program shows it: fifteenDigitNumber, but an amount to the ten-thousandth
-// that fifteen digits would cut (123456789012.3456) in all its digits.
+// A figure as the program shows it: fifteenDigitNumber, but a stored amount (a value of a
+// currency column, ±922337203685477 at the most) from 10^11 on as the ten-thousandths it
+// holds (amountText): 123456789012.3456, 1038311268169.9301, 922337203685476.75, where fifteen
+// digits, or the shortest text that reads back as the double, would show another amount.
+// Figures worked out beyond the ten-thousandth keep their fifteen digits.
 QString generalNumber(double value);
+
+// `value` written with four places, as a currency column keeps an amount, without trailing
+// zeros or a bare point and never in exponent form: "1038311268169.9301", "12.5", "-3", "0".
+// For a value ToCurrency gave, the amount it holds.
+QString amountText(double value);
+
+// Whether `text` is a number written in plain decimals: digits with at most one point, a sign
+// before them, blanks around.
+bool isPlainDecimal(const QString &text);
+
+// The exact sum of numbers written in plain decimals ("12.5", "-0.0001", "922337203685477"),
+// worked out on their digits, in the same form; a text that is no such number counts as 0.
+QString decimalSum(const QStringList &numbers);
+
+// A number written in plain decimals, rounded to `places` places (halves away from zero) and
+// written with exactly that many: ("2.675", 2) gives "2.68", ("-0.004", 2) "0.00", ("7", 2)
+// "7.00". A text that is no such number is given back as it is.
+QString fixedDecimals(const QString &number, int places);
 
 // Reads a number the user typed ("12.5", " 3 "); false when it is not one.
 bool parseNumber(const QString &text, double *value);
