@@ -372,7 +372,7 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<Mo
     m_labelAxis->append(axisLabels);
     const QList<QBarSet *> sets = m_bars ? m_bars->barSets() : QList<QBarSet *>();
     const auto markValue = [this](QAbstractSeries *row, double x, const MoneyFigure &figure) {
-        auto *text = new QGraphicsSimpleTextItem(figure.text(), chart());
+        auto *text = new QGraphicsSimpleTextItem(QVariant::fromValue(figure).toString(), chart());
         text->setZValue(100); // above the rows and their marks
         m_valueMarks.append({text, row, x, figure.value()});
     };
@@ -420,7 +420,8 @@ void StatChartWindow::listBars(const QStringList &labels, const QList<MoneyFigur
         marker->setVisible(false);
     for (qsizetype i = 0; i < labels.size() && i < values.size(); ++i) {
         auto *entry = new QScatterSeries(chart());
-        entry->setName(values.at(i).text() + QLatin1Char(' ') + labels.at(i));
+        entry->setName(QVariant::fromValue(values.at(i)).toString() + QLatin1Char(' ') +
+                       labels.at(i));
         entry->setColor(bars->color());
         entry->setBorderColor(bars->color());
         chart()->addSeries(entry);

@@ -22,7 +22,6 @@ MoneyFigure money(const QSqlRecord &row, const char *name)
     return MoneyFigure::of(row.value(QString::fromLatin1(name)).toDouble());
 }
 
-
 int count(const QString &sql, const QVariantList &values)
 {
     return Db::scalar(MainConnStr, sql, values).toInt();

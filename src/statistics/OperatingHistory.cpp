@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QHash>
 
-
 namespace operatinghistory_detail {
 
 // The figures of the kept order totals the charts show: turnover and gross profit.

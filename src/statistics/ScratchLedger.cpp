@@ -66,10 +66,10 @@ QStringList ownLedgerTable(const ScratchLedger &ledger)
         figures << column;
         for (const QString &part : KeptColumns(column)) {
             if (!types.contains(part.toLower()))
-                Db::exec(LocalConnStr,
-                         QStringLiteral("ALTER TABLE temp.") + Db::quoteName(ledger.table) +
-                             QStringLiteral(" ADD COLUMN ") + Db::quoteName(part) +
-                             QStringLiteral(" INTEGER"));
+                Db::exec(LocalConnStr, QStringLiteral("ALTER TABLE temp.") +
+                                           Db::quoteName(ledger.table) +
+                                           QStringLiteral(" ADD COLUMN ") + Db::quoteName(part) +
+                                           QStringLiteral(" INTEGER"));
         }
     }
     return figures;
@@ -107,11 +107,6 @@ Db::RowSet selectRows(const ScratchLedger &ledger)
                                             QStringLiteral(" ORDER BY ") + ledger.shownOrder);
 }
 
-bool isFigure(const QVariant &cell)
-{
-    return cell.metaType() == QMetaType::fromType<MoneyFigure>();
-}
-
 // Whether the double nearest a figure, in its general form, shows it: below 10^11 fifteen
 // digits hold every ten-thousandth. A figure beyond every range has no double.
 bool shownByItsDouble(const MoneyFigure &figure)
@@ -132,7 +127,7 @@ struct Measure
 Measure measureOf(const Db::RowSet &rows, int row, int at)
 {
     const QVariant cell = at >= 0 ? rows.value(row, at) : QVariant();
-    if (isFigure(cell))
+    if (HoldsMoneyFigure(cell))
         return {cell.value<MoneyFigure>(), cell.value<MoneyFigure>().value()};
     // A number as a currency column keeps it, without working out its double again.
     const double stored = Db::ToCurrency(cell.toDouble());
@@ -198,14 +193,14 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
             values << value;
         const QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
         for (const QVariant &cell : derived)
-            values << (isFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
+            values << (HoldsMoneyFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
         QList<MoneyFigure> rowFigures;
         rowFigures.reserve(sources.size());
         bool kept = false;
         for (const auto &[measure, derivedAt] : sources) {
             const QVariant cell = derived.value(derivedAt);
             rowFigures << (measure >= 0     ? measures.at(measure)
-                           : isFigure(cell) ? cell.value<MoneyFigure>()
+                           : HoldsMoneyFigure(cell) ? cell.value<MoneyFigure>()
                                             : MoneyFigure());
             kept = kept || !shownByItsDouble(rowFigures.last());
         }

@@ -59,8 +59,8 @@ void ClearScratchTable(const ScratchLedger &ledger);
 // Replaces the table's rows by `rows` (read by the ledger's column names), in their order,
 // and the total row after them. A measure is read from its cell: a figure (such as the kept
 // sums are read) as it is, a number as a currency column keeps it, an empty cell as 0. The total
-// row's is the exact sum of the rows'. One transaction (on the program's own copy, so it never waits
-// for another program): a failure leaves the rows of the previous run. `step` runs after each
+// row's is the exact sum of the rows'. One transaction (on the program's own copy, so it never
+// waits for another program): a failure leaves the rows of the previous run. `step` runs after each
 // row of `rows`.
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step = {});

@@ -17,7 +17,9 @@ namespace sta_detail {
 
 QString amount(const char *caption, const MoneyFigure &value)
 {
-    return QString::fromUtf8(caption) + value.text() + QStringLiteral("元");
+    // A figure beyond range says so, as a list's cell does.
+    return QString::fromUtf8(caption) + QVariant::fromValue(value).toString() +
+           QStringLiteral("元");
 }
 
 QString count(const char *caption, int value)

@@ -117,7 +117,8 @@ void TForm_staPostageProfit::suiButton1Click()
         return;
     const LedgerPeriod period{DateTimePicker1->date(), DateTimePicker2->date()};
     const PostageProfit postage = ComputePostageProfit(period, suiComboBox1->currentText());
-    Edit1->setText(postage.charged.text());
-    Edit2->setText(postage.actual.text());
-    Edit3->setText(postage.profit().text());
+    // A figure beyond range says so, as a list's cell does.
+    Edit1->setText(QVariant::fromValue(postage.charged).toString());
+    Edit2->setText(QVariant::fromValue(postage.actual).toString());
+    Edit3->setText(QVariant::fromValue(postage.profit()).toString());
 }

@@ -208,7 +208,7 @@ void addLines()
                                     "VALUES ('B1', 'G1', 1, ?, ?)")
                          .arg(QLatin1String(bill),
                               in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
-                         {amount, amount});
+                     {amount, amount});
     }
 }
 
@@ -461,18 +461,26 @@ TEST(KeptLargeFiguresTest, TheLineLedgersShowTheExactFigures)
         const char *field;
         const char *title;
         QStringList cells; // as shown and exported, the total row's last where there is one
-        QString sheet; // of the window's own export
+        QString sheet;     // of the window's own export
     } ledgers[] = {
-        {[] { return std::make_unique<TForm_staSell>(); }, "Total", "合计金额",
+        {[] { return std::make_unique<TForm_staSell>(); },
+         "Total",
+         "合计金额",
          {sum, "1", "42395556300749.4414"}},
-        {[] { return std::make_unique<TForm_staSell>(); }, "Net_Value", "净销售额",
+        {[] { return std::make_unique<TForm_staSell>(); },
+         "Net_Value",
+         "净销售额",
          {sum, beyond, beyond}},
         {[] { return std::make_unique<TForm_sta_GoodsOrder>(); }, "Total", "销售额", {sum, "1"}},
-        {[] { return std::make_unique<TForm_sta_StockINSumm>(); }, "Total", "合计金额",
+        {[] { return std::make_unique<TForm_sta_StockINSumm>(); }, "Total", "合计金额", {sum, sum}},
+        {[] { return std::make_unique<TForm_sta_StockOUTSumm>(); },
+         "Total",
+         "合计金额",
          {sum, sum}},
-        {[] { return std::make_unique<TForm_sta_StockOUTSumm>(); }, "Total", "合计金额",
-         {sum, sum}},
-        {[] { return std::make_unique<TForm_staProvider>(); }, "Sale", "销售额", {sum},
+        {[] { return std::make_unique<TForm_staProvider>(); },
+         "Sale",
+         "销售额",
+         {sum},
          QStringLiteral("供应商分析")},
     };
     for (const auto &l : ledgers) {
@@ -483,5 +491,43 @@ TEST(KeptLargeFiguresTest, TheLineLedgersShowTheExactFigures)
         window->SpeedButton1->click();
         EXPECT_EQ(shownColumn(window->DBGrid1, QString::fromLatin1(l.field)), l.cells);
         EXPECT_EQ(exportedColumn(*window, folder, QString::fromUtf8(l.title), l.sheet), l.cells);
+    }
+}
+
+// An order whose postage paid is beyond every amount (a value written by hand into an older
+// file): the kept sum holds it as a part beyond range, and the dashboard, 邮资收益 and the
+// postage chart say "超出范围" where the figure stands, never a number or nothing.
+TEST(KeptLargeFiguresTest, AFigureBeyondRangeSaysSo)
+{
+    TestProgramFolder folder;
+    rows::shop("甲店").add();
+    rows::order("B1")
+        .stage("交易完成")
+        .shop("甲店")
+        .tradeTime("2012-03-19 09:00:00")
+        .shipped()
+        .set("sndTime", Today)
+        .set("overTime", Today)
+        .postage(5)
+        .actualPostage(1e300)
+        .add();
+    const QString beyond = QStringLiteral("超出范围");
+    {
+        auto dashboard = testkit::shownActive(std::make_unique<TForm_sta>());
+        EXPECT_EQ(dashboard->Y_yzhj->text(), "邮资合计：" + beyond + "元");
+    }
+    {
+        auto postage = testkit::shownActive(std::make_unique<TForm_staPostageProfit>());
+        postage->DateTimePicker1->setDate(QDate(2012, 3, 1));
+        postage->DateTimePicker2->setDate(QDate(2012, 3, 19));
+        postage->suiButton1->click();
+        EXPECT_EQ(postage->Edit1->text(), "5");
+        EXPECT_EQ(postage->Edit2->text(), beyond);
+        EXPECT_EQ(postage->Edit3->text(), beyond);
+    }
+    {
+        auto months = testkit::shownActive(std::make_unique<TForm_sta_PostageMonth>());
+        EXPECT_TRUE(months->legendTexts().contains(beyond + QStringLiteral(" 三月份")))
+            << months->legendTexts().join(u'|').toStdString();
     }
 }

@@ -98,7 +98,7 @@ TEST(ScratchFiguresTest, AveragesAreWorkedOutFromTheExactFigures)
         readKept("SELECT '甲店' AS Name, 2 AS \"Order\", 42395556 AS Turnover_hi, "
                  "3007484414 AS Turnover_lo, 0 AS Turnover_out "
                  "UNION ALL SELECT '乙店', 0, 0, 0, 0 "
-                 "UNION ALL SELECT '丙店', 4, 0, 10, 0 "  // 0.0010 / 4: 0.00025, to 0.0002
+                 "UNION ALL SELECT '丙店', 4, 0, 10, 0 " // 0.0010 / 4: 0.00025, to 0.0002
                  "UNION ALL SELECT '丁店', 4, 0, 30, 0", // 0.0030 / 4: 0.00075, to 0.0008
                  {"Turnover"});
     WriteScratchRows(OrderPriceLedger(), read);
@@ -121,10 +121,9 @@ TEST(ScratchFiguresTest, AFigureBeyondRangeComesBackBeyondRange)
     const Db::Rows rows = shownRows(OrderPriceLedger());
     ASSERT_EQ(rows.size(), 3);
     for (const char *column : {"Turnover", "Profit"}) {
-        const QList<bool> beyond{
-            rows.at(0).value(column).value<MoneyFigure>().beyondReach(),
-            rows.at(1).value(column).value<MoneyFigure>().beyondReach(),
-            rows.at(2).value(column).value<MoneyFigure>().beyondReach()};
+        const QList<bool> beyond{rows.at(0).value(column).value<MoneyFigure>().beyondReach(),
+                                 rows.at(1).value(column).value<MoneyFigure>().beyondReach(),
+                                 rows.at(2).value(column).value<MoneyFigure>().beyondReach()};
         EXPECT_EQ(beyond, QList<bool>({true, false, true})) << column;
     }
     EXPECT_EQ(shown(OrderPriceLedger(), "Turnover").at(1), "0.002");
