@@ -117,9 +117,9 @@ QString writeReturn(const GoodsReturnEntry &entry, const ReturnFigures &figures,
                     const QList<StoredLine> &stored, const StoredOrder &order)
 {
     const QString billNo = GetNextDocumentNo(QStringLiteral("TH"), true);
-    const QString billKey =
-        AddStockInBill(billNo, QString(), entry.TradeNO, QStringLiteral("退货入库"), entry.remark,
-                       figures.totals.saleValue, Clock::dateText(Clock::today()), entry.TradeID);
+    const QString billKey = AddStockInBill(
+        billNo, QString(), entry.TradeNO, QStringLiteral("退货入库"), entry.remark,
+        figures.totals.saleValue, Clock::dateText(Clock::today()), entry.TradeID);
     for (int i = 0; i < entry.lines.size(); ++i) {
         const ReturnLine &line = entry.lines[i];
         const std::optional<double> count = returnedCount(line);

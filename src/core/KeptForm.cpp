@@ -583,15 +583,9 @@ QString fillOf(const QString &table, const QStringList &keyColumns, const QStrin
              << (figure.shape == Shape::Whole ? QStringLiteral("0")
                                               : QStringLiteral("sum(%1 IS NULL)").arg(p));
     }
-    // Grouped in the table's order, so that one sort serves both.
     QStringList order;
     for (const QString &key : primary)
         order.append(name(key));
-    QStringList grouped = order;
-    for (const QString &key : keys) {
-        if (!grouped.contains(key))
-            grouped.append(key);
-    }
     QStringList selected;
     for (const QString &key : keys)
         selected.append(QStringLiteral("v.") + key);
@@ -600,7 +594,7 @@ QString fillOf(const QString &table, const QStringList &keyColumns, const QStrin
                           "LIMIT -1 OFFSET 0) p WHERE true\nGROUP BY %5 ORDER BY %6\n%7")
         .arg(table, columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(",\n    ")),
              (selected + partsOf(figures, QStringLiteral("v."))).join(QStringLiteral(",\n    ")),
-             grouped.join(QStringLiteral(", ")), grouped.join(QStringLiteral(", ")),
+             keys.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")),
              onConflictAdd(primary, countColumn, names));
 }
 

@@ -199,9 +199,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         bool kept = false;
         for (const auto &[measure, derivedAt] : sources) {
             const QVariant cell = derived.value(derivedAt);
-            rowFigures << (measure >= 0             ? measures.at(measure)
+            rowFigures << (measure >= 0     ? measures.at(measure)
                            : HoldsMoneyFigure(cell) ? cell.value<MoneyFigure>()
-                                                    : MoneyFigure());
+                                            : MoneyFigure());
             kept = kept || !shownByItsDouble(rowFigures.last());
         }
         if (!kept) {

@@ -373,8 +373,8 @@ void CollectorRun::ParsePaipaiDetailPage()
     detail.Town = town;
     detail.PostFee = freight;
     // The deal's total is what the buyer pays: the goods and the freight.
-    detail.TotalPrice =
-        Db::CurrencyArithmetic(Db::CurrencyArithmetic(price, u'*', count), u'+', freight);
+    detail.TotalPrice = Db::CurrencyArithmetic(Db::CurrencyArithmetic(price, u'*', count), u'+',
+                                               freight);
     detail.Remark = d.message;
     detail.SndStyle = d.shipping;
     detail.PayID = d.payId;
