@@ -542,76 +542,26 @@ QString createTable(const QString &table, const QList<QPair<QString, QString>> &
         .arg(table, columns.join(QStringLiteral(",\n    ")));
 }
 
-// The part of each of `figures` of the row `row` ("new."), named after it.
-QStringList partsOf(const QList<Figure> &figures, const QString &row)
-{
-    QStringList parts;
-    for (const Figure &figure : figures) {
-        QString part = partOf(figure, row);
-        if (!figure.bases.isEmpty())
-            part = QStringLiteral("CASE WHEN %1Basis IN ('%2') THEN %3 ELSE 0 END")
-                       .arg(row, figure.bases.join(QStringLiteral("', '")), part);
-        parts.append(part + QStringLiteral(" AS ") + name(figure.name));
-    }
-    return parts;
-}
-
-// The INSERT that fills `table` with every part of its sources at once: the parts of each row
-// summed as the trigger that moves them adds them, X_hi and X_lo each summed apart (a part
-// carries at most the largest amount into X_hi, and less than KeptUnit into X_lo, so neither sum
-// comes near 64 bits), then X_lo brought below KeptUnit; the rows in the table's order. Keys that
-// the table's collation holds the same are added together as the trigger adds them.
-QString fillOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
-               const QString &countColumn, const QList<Figure> &figures)
-{
-    const QString unit = number(KeptUnit);
-    QStringList keys;
-    for (const QString &key : keyColumns)
-        keys.append(name(key));
-    QStringList columns = keys;
-    columns.append(countColumn);
-    QStringList sums = keys;
-    sums.append(QStringLiteral("count(*)"));
-    QStringList names;
-    for (const Figure &figure : figures) {
-        names.append(figure.name);
-        columns << KeptColumns(figure.name);
-        const QString p = QStringLiteral("p.") + name(figure.name);
-        const QString lo = QStringLiteral("coalesce(sum(%1 % %2), 0)").arg(p, unit);
-        sums << QStringLiteral("coalesce(sum(%1 / %2), 0) + %3 / %2").arg(p, unit, lo)
-             << QStringLiteral("%1 % %2").arg(lo, unit)
-             << (figure.shape == Shape::Whole ? QStringLiteral("0")
-                                              : QStringLiteral("sum(%1 IS NULL)").arg(p));
-    }
-    QStringList order;
-    for (const QString &key : primary)
-        order.append(name(key));
-    QStringList selected;
-    for (const QString &key : keys)
-        selected.append(QStringLiteral("v.") + key);
-    // Each part worked out once: OFFSET keeps SQLite from copying its terms into each use.
-    return QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM (SELECT %4 FROM %1_parts v "
-                          "LIMIT -1 OFFSET 0) p WHERE true\nGROUP BY %5 ORDER BY %6\n%7")
-        .arg(table, columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(",\n    ")),
-             (selected + partsOf(figures, QStringLiteral("v."))).join(QStringLiteral(",\n    ")),
-             keys.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")),
-             onConflictAdd(primary, countColumn, names));
-}
-
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
 // or takes it out (-1; a row that then counts nothing goes), and the INSERT that fills the
-// table with every part.
+// table with every part: in the table's order where `ordered` (a table of about a row per line,
+// which then grows at its end), as they come where a few rows take all parts.
 QStringList movesOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
-                    const QString &countColumn, const QList<Figure> &figures)
+                    const QString &countColumn, const QList<Figure> &figures, bool ordered)
 {
     QStringList keyValues;
     for (const QString &key : keyColumns)
         keyValues.append(QStringLiteral("new.") + name(key));
     QStringList names;
     QList<QStringList> values;
-    const QStringList parts = partsOf(figures, QStringLiteral("new."));
+    QStringList parts;
     for (const Figure &figure : figures) {
         names.append(figure.name);
+        QString part = partOf(figure, QStringLiteral("new."));
+        if (!figure.bases.isEmpty())
+            part = QStringLiteral("CASE WHEN new.Basis IN ('%1') THEN %2 ELSE 0 END")
+                       .arg(figure.bases.join(QStringLiteral("', '")), part);
+        parts.append(part + QStringLiteral(" AS ") + name(figure.name));
         const QString unit = number(KeptUnit);
         const QString p = QStringLiteral("p.") + name(figure.name);
         values.append({QStringLiteral("new.Sign * coalesce(%1 / %2, 0)").arg(p, unit),
@@ -623,6 +573,9 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
     // Each part worked out once: OFFSET keeps SQLite from copying its terms into each use.
     const QString from = QStringLiteral("(SELECT ") + parts.join(QStringLiteral(",\n        ")) +
                          QStringLiteral(" LIMIT 1 OFFSET 0) p");
+    QStringList order;
+    for (const QString &key : primary)
+        order.append(name(key));
     return {
         QStringLiteral("CREATE VIEW %1_moves AS\nSELECT 0 AS Sign, * FROM %1_parts WHERE 0")
             .arg(table),
@@ -632,7 +585,8 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
                  addTo(table, keyColumns, primary, keyValues, countColumn,
                        QStringLiteral("new.Sign"), names, values, true, from),
                  dropEmpty(table, keyColumns, keyValues, countColumn)),
-        fillOf(table, keyColumns, primary, countColumn, figures),
+        QStringLiteral("INSERT INTO %1_moves\nSELECT 1, * FROM %1_parts").arg(table) +
+            (ordered ? QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) : QString()),
     };
 }
 
@@ -732,7 +686,7 @@ QStringList lineTableStatements(const LineTable &t)
         parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
     QStringList statements{createTable(t.name, keys, Lines, figureNames(t.figures), t.primary),
                            parts};
-    statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures);
+    statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures, true);
     statements +=
         keepers(t.name, QStringLiteral("line"), t.line, QStringLiteral("LineID"), lineWatched, {});
     statements +=
@@ -882,7 +836,7 @@ QStringList orderTableStatements()
     QStringList statements{createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns),
                            QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
                                branches.join(QStringLiteral("\nUNION ALL\n"))};
-    statements += movesOf(TradeDays, keyColumns, keyColumns, Orders, figures);
+    statements += movesOf(TradeDays, keyColumns, keyColumns, Orders, figures, false);
     const QStringList triggers =
         keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
                 QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));
