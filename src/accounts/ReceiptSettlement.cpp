@@ -100,7 +100,7 @@ std::optional<QString> ReceivableFor(const QString &total, const QString &postag
         Text::trim(postage).isEmpty() ? std::optional<double>(0) : number(postage);
     if (!goods || !post || !Db::IsCurrencyAmount(Db::ToCurrency(*goods + *post)))
         return std::nullopt;
-    return Text::generalNumber(Db::CurrencyArithmetic(*goods, u'+', *post));
+    return Text::generalNumber(CurrencyArithmetic(*goods, u'+', *post));
 }
 
 ReceiptOutcome ConfirmTradeReceipt(Openers::TradeReceipt &receipt, const ReceiptEntry &entry,
