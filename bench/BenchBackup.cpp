@@ -43,11 +43,12 @@ QList<BenchRow> BenchBackup(const BenchOptions &options)
     // The exit backup and the manual one both come down to CopyDatabaseFile. The two sides take
     // turns, each going first every other round; each copy goes before the next is made.
     const auto function = [&] {
-        QString error;
+        Db::WriteFailure failure;
         bool ok = false;
-        row.function.add(Timing::measure([&] { ok = CopyDatabaseFile(source, ours, &error); }));
+        row.function.add(Timing::measure([&] { ok = CopyDatabaseFile(source, ours, &failure); }));
         if (!ok)
-            throw std::runtime_error("backup failed: " + error.toStdString());
+            throw std::runtime_error("backup failed: " +
+                                     CopyFailureReason(failure, source, "备份文件").toStdString());
         QFile::remove(ours);
     };
     const auto byHand = [&] {

@@ -51,12 +51,13 @@ QList<BenchRow> BenchExit(const BenchOptions &options)
         window->ListView2->finishFill();
         listed = window->ListView2->rows()->rowCount();
         const BoundSql page = window->ListView2->PageSql();
-        QString error;
+        Db::WriteFailure failure;
         bool copied = false;
-        backups.add(Timing::measure([&] { copied = CopyDatabaseFile(source, copy, &error); }));
+        backups.add(Timing::measure([&] { copied = CopyDatabaseFile(source, copy, &failure); }));
         QFile::remove(copy);
         if (!copied)
-            throw std::runtime_error("the exit backup failed: " + error.toStdString());
+            throw std::runtime_error("the exit backup failed: " +
+                                     CopyFailureReason(failure, source, "备份文件").toStdString());
         row.function.add(Timing::measure([&] { window.reset(); }));
 
         Bare::Statement statement(Bare::handleOf(MainConnStr), page.sql.toStdString());

@@ -90,7 +90,8 @@ QString ReceiptFieldRefusal(ReceiptField field, const QString &text)
     return QString();
 }
 
-std::optional<QString> ReceivableFor(const QString &total, const QString &postage)
+std::optional<QString> ReceivableFor(const QString &total, const QString &postage,
+                                     const QString &discount)
 {
     using receiptsettlement_detail::number;
     if (total.isEmpty())
@@ -98,9 +99,13 @@ std::optional<QString> ReceivableFor(const QString &total, const QString &postag
     const std::optional<double> goods = number(total);
     const std::optional<double> post =
         Text::trim(postage).isEmpty() ? std::optional<double>(0) : number(postage);
-    if (!goods || !post || !Db::IsCurrencyAmount(Db::ToCurrency(*goods + *post)))
+    if (!goods || !post)
         return std::nullopt;
-    return Text::generalNumber(CurrencyArithmetic(*goods, u'+', *post));
+    const MoneyFigure due = OrderAmountDue(MoneyFigure::of(*goods), MoneyFigure::of(*post),
+                                           MoneyFigure::of(number(discount).value_or(0)));
+    if (!due.kept())
+        return std::nullopt;
+    return due.text();
 }
 
 ReceiptOutcome ConfirmTradeReceipt(Openers::TradeReceipt &receipt, const ReceiptEntry &entry,

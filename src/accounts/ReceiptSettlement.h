@@ -50,9 +50,10 @@ using ReceiptAsk = std::function<bool(const QString &question)>;
 QString ReceiptFieldRefusal(ReceiptField field, const QString &text);
 
 // 合计应收 after the postage changed: the goods total plus the postage (an empty postage
-// counts as 0) as its shortest decimal text. None while the goods total is empty or either
-// is no number.
-std::optional<QString> ReceivableFor(const QString &total, const QString &postage);
+// counts as 0) less the order's platform `discount` (OrderAmountDue), in plain decimals. None
+// while the goods total is empty, either is no number or the figure is one no amount keeps.
+std::optional<QString> ReceivableFor(const QString &total, const QString &postage,
+                                     const QString &discount);
 
 // The OK of the receipt for `receipt.TradeID`. Refuses an order that is gone or settled and
 // amounts that are no numbers; asks about a received amount of 0 and about one that differs

@@ -195,7 +195,7 @@ void TForm_TradeRcvMoney::amountFieldLeft(ReceiptField which)
     if (which != ReceiptField::PostFee)
         return;
     if (const std::optional<QString> receivable =
-            ReceivableFor(suiNumberEdit1->text(), suiNumberEdit2->text())) {
+            ReceivableFor(suiNumberEdit1->text(), suiNumberEdit2->text(), favourableMoney)) {
         suiNumberEdit3->setText(*receivable);
         suiNumberEdit4->setText(*receivable);
     }

@@ -2,10 +2,10 @@
 
 #include "core/AppGlobals.h"
 #include "core/MoneyText.h"
+#include "core/SheetAmounts.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Prices.h"
 #include "platform/sheet/SheetReader.h"
-#include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -26,18 +26,18 @@ bool sheetFlag(const QString &text)
     return text == u"是" || text == u"true" || text == u"True";
 }
 
-// A number cell: empty stays empty, anything else must be a number.
-bool sheetNumber(const QString &text, bool currency, QVariant *value)
+// A number cell (its text as AmountCellText gives it): empty stays empty, anything else must be
+// a number kept as written, as a typed price, quantity or discount is (ReadTypedMoney).
+TypedMoney sheetNumber(const QString &text, bool currency, QVariant *value)
 {
     if (text.isEmpty()) {
         *value = QVariant();
-        return true;
+        return {0, MoneyTextFault::None};
     }
-    double number = 0;
-    if (!(currency ? ParseMoneyText(text, &number) : Text::parseNumber(text, &number)))
-        return false;
-    *value = currency ? Db::ToCurrency(number) : number;
-    return true;
+    const TypedMoney number = ReadTypedMoney(text);
+    if (number.ok())
+        *value = currency ? Db::ToCurrency(number.value) : number.value;
+    return number;
 }
 
 } // namespace batchlines_detail
@@ -180,13 +180,15 @@ int ImportBatchLines(const Sheet::Table &sheet, QString *error)
                        {"金额", "Total", true}};
         for (const auto &number : numbers) {
             const QString column = QString::fromUtf8(number.column);
-            const QString text = sheet.text(row, column);
+            const QString text = AmountCellText(sheet, row, column);
             QVariant value;
-            if (!sheetNumber(text, number.currency, &value)) {
+            if (const TypedMoney read = sheetNumber(text, number.currency, &value); !read.ok()) {
                 if (error)
-                    *error = QStringLiteral("第%1行数据的“%2”不是数字：%3")
-                                 .arg(row + 1)
-                                 .arg(column, text);
+                    *error =
+                        QStringLiteral("第%1行数据的“%2”%3：%4")
+                            .arg(row + 1)
+                            .arg(column, AmountFaultWords(read.fault, QStringLiteral("不是数字")),
+                                 text);
                 return -1;
             }
             line.add(QString::fromLatin1(number.field), value);

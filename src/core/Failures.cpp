@@ -2,6 +2,7 @@
 
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteFailures.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -43,6 +44,10 @@ QString FailureText(const std::exception &failure)
             failures_detail::shippedNames().contains(match.captured(1).toLower()))
             return QStringLiteral("数据文件尚未升级完成（缺少：%1），请重新启动本程序完成升级！")
                 .arg(match.captured(1));
+        const Db::WriteFailure write = Db::writeFailureOf(*sqlError);
+        if (Db::troubleOf(write) != Db::WriteTrouble::None)
+            return Db::sentence(
+                Db::writeFailureReason(write, QStringLiteral("数据文件"), Db::sessionRoom()));
     }
     return QString::fromUtf8(failure.what());
 }

@@ -2,14 +2,16 @@
 
 #include "core/AppGlobals.h"
 #include "core/MoneyText.h"
+#include "core/SheetAmounts.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerRow.h"
 #include "operations/CustomerTotals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 
 #include <QHash>
+
+#include <stdexcept>
 
 namespace CustomerLedgers_detail {
 
@@ -19,6 +21,21 @@ QString balanceWord(OpeningBalanceKind kind)
 {
     return kind == OpeningBalanceKind::PreDeposit ? QStringLiteral("预存款")
                                                   : QStringLiteral("积分");
+}
+
+// Why the value of sheet record `n` is no balance; empty when it is one. Points are kept in a
+// currency column as the pre-deposit is, so both read their value by the amount rule.
+QString valueRefusal(int n, const QString &nickname, OpeningBalanceKind kind,
+                     const TypedMoney &value)
+{
+    if (value.ok() && value.value >= 0)
+        return QString();
+    const QString fault = value.ok() ? QStringLiteral("为负数")
+                                     : AmountFaultWords(value.fault, QStringLiteral("必须为数字"));
+    return QStringLiteral(
+               "第【%1】条记录的客户,客户网名为:“%2”的%3%4，校验失败！请到excel上正确填写！")
+        .arg(n)
+        .arg(nickname, balanceWord(kind), fault);
 }
 
 } // namespace CustomerLedgers_detail
@@ -138,7 +155,6 @@ std::optional<QString> CheckOpeningBalances(const QList<OpeningBalanceRow> &rows
                                             OpeningBalanceKind kind,
                                             const std::function<void()> &step)
 {
-    const QString word = CustomerLedgers_detail::balanceWord(kind);
     if (rows.isEmpty())
         return QStringLiteral(" 要更新的excel内容不能为空！校验失败！");
     QHash<QString, int> nicknameCounts;
@@ -147,9 +163,6 @@ std::optional<QString> CheckOpeningBalances(const QList<OpeningBalanceRow> &rows
     for (int i = 0; i < rows.size(); ++i) {
         const int n = i + 1;
         const QString nickname = rows.at(i).nickname.trimmed();
-        double value = 0;
-        // "nan", "inf" and amounts no currency column holds are no numbers for a balance.
-        const bool ok = ParseMoneyText(rows.at(i).value, &value);
         if (nicknameCounts.value(nickname) > 1)
             return QStringLiteral(
                        "Excel上存在和第【%1】条客户网名:“%2”重复的记录,校验失败！请保留唯一一条！")
@@ -160,16 +173,10 @@ std::optional<QString> CheckOpeningBalances(const QList<OpeningBalanceRow> &rows
                                   "2”在客户目录中不存在，校验失败！请到客户目录中添加！")
                 .arg(n)
                 .arg(nickname);
-        if (!ok)
-            return QStringLiteral("第【%1】条记录的客户,客户网名为:“%"
-                                  "2”的%3必须为数字，校验失败！请到excel上正确填写！")
-                .arg(n)
-                .arg(nickname, word);
-        if (value < 0)
-            return QStringLiteral("第【%1】条记录的客户,客户网名为:“%"
-                                  "2”的%3为负数，校验失败！请到excel上正确填写！")
-                .arg(n)
-                .arg(nickname, word);
+        const QString refusal = CustomerLedgers_detail::valueRefusal(
+            n, nickname, kind, ReadTypedMoney(rows.at(i).value));
+        if (!refusal.isEmpty())
+            return refusal;
         if (step)
             step();
     }
@@ -186,9 +193,13 @@ int ImportOpeningBalances(const QList<OpeningBalanceRow> &rows, OpeningBalanceKi
     Db::Transaction tx(MainConnStr);
     for (const OpeningBalanceRow &row : rows) {
         const QString nickname = row.nickname.trimmed();
-        double value = 0;
-        Text::parseNumber(row.value, &value); // checked before: a number in currency range
-        value = Db::ToCurrency(value);
+        const TypedMoney typed = ReadTypedMoney(row.value);
+        // The rows were checked before; a value that is no balance still stores nothing.
+        const QString refusal =
+            CustomerLedgers_detail::valueRefusal(count + 1, nickname, kind, typed);
+        if (!refusal.isEmpty())
+            throw std::domain_error(refusal.toStdString());
+        const double value = Db::ToCurrency(typed.value);
         if (preDeposit)
             Db::insertRow(MainConnStr, QStringLiteral("zt_preDeposit"),
                           {{QStringLiteral("Date"), today},

@@ -85,7 +85,7 @@ std::optional<QString> EditScoreLedgerCell(const QVariant &recId, const QString 
 
 enum class OpeningBalanceKind { Points, PreDeposit };
 
-// One sheet row: the nickname and the value as their cells read.
+// One sheet row: the nickname as its cell reads, and the value as AmountCellText reads it.
 struct OpeningBalanceRow
 {
     QString nickname;
@@ -93,16 +93,18 @@ struct OpeningBalanceRow
 };
 
 // The check before an import, row by row in sheet order, nicknames and values trimmed: no rows
-// at all, a nickname the sheet holds twice, one no customer carries, a value that is no number
-// or below 0. The message of the first fault (rows counted from 1); nullopt when every row
-// passes. `step` runs after each row that passed.
+// at all, a nickname the sheet holds twice, one no customer carries, a value that is no amount
+// a balance keeps as written (ReadTypedMoney: no finite number, beyond the range, more digits
+// than are kept) or below 0. The message of the first fault (rows counted from 1); nullopt
+// when every row passes. `step` runs after each row that passed.
 std::optional<QString> CheckOpeningBalances(const QList<OpeningBalanceRow> &rows,
                                             OpeningBalanceKind kind,
                                             const std::function<void()> &step = {});
 
 // Sets each row's customer balance to the row's value (replaced, not added), with one ledger
 // row each dated today and remarked "[初始化导入]" (a pre-deposit row of type "初始" whose
-// Remaining is the value), all in one transaction. Expects checked rows. Answers the rows
+// Remaining is the value), all in one transaction. Expects checked rows: a value the check
+// refuses throws std::domain_error with its message, and nothing is written. Answers the rows
 // imported; `step` runs after each.
 int ImportOpeningBalances(const QList<OpeningBalanceRow> &rows, OpeningBalanceKind kind,
                           const std::function<void()> &step = {});

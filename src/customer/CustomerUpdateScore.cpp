@@ -1,5 +1,6 @@
 #include "customer/CustomerUpdateScore.h"
 
+#include "core/SheetAmounts.h"
 #include "customer/CustomerUpdatePredeposit.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/Guarded.h"
@@ -147,7 +148,7 @@ QList<OpeningBalanceRow> TForm_CustomerUpdateScore::sheetRows() const
     QList<OpeningBalanceRow> rows;
     for (int row = 0; row < m_table.rowCount(); ++row)
         rows.append({m_table.text(row, ComboBox1->currentText()),
-                     m_table.text(row, ComboBox2->currentText())});
+                     AmountCellText(m_table, row, ComboBox2->currentText())});
     return rows;
 }
 

@@ -176,6 +176,12 @@ QString profitFormula(double profit, const OrderProfitFigures &f)
 
 } // namespace orderrow_detail
 
+MoneyFigure OrderAmountDue(const MoneyFigure &goods, const MoneyFigure &postage,
+                           const MoneyFigure &discount)
+{
+    return goods + postage - discount;
+}
+
 std::optional<QSqlRecord> ReadOrder(const QString &key)
 {
     return Db::selectFirst(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
@@ -32,6 +33,13 @@ bool OrderStandsAsChecked(const OrderStanding &checked, bool sameLines);
 
 // "订单" + the order's number + `tail`: the refusal that names the order that changed.
 QString OrderChangedMessage(const OrderStanding &checked, const QString &tail);
+
+// What the buyer owes for an order (TradeValue, 合计应收): its goods (Total) and postage
+// (PostFee) less the discount the platform granted on a downloaded order (favourableMoney,
+// none on the others). Every window and posting that makes the figure again from goods and
+// postage makes it here, so that the buyer is never asked for the discount again.
+MoneyFigure OrderAmountDue(const MoneyFigure &goods, const MoneyFigure &postage,
+                           const MoneyFigure &discount);
 
 // The one owner of the order rows (zt_Trade) and their goods lines (zt_TradeGoods): every
 // statement that inserts, changes or deletes them is here. Postings keep their decisions and

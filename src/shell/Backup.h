@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/WriteFailures.h"
 #include "ui/BackgroundSteps.h"
 
 #include <QList>
@@ -20,11 +21,23 @@ QString AutoBackupFolder();
 // The automatic copy of today: <folder>/yyyymmdd_Kelvo.bak.
 QString AutoBackupTarget();
 
+// What the automatic copy at exit did, and what the user is to be told of it.
+struct ExitBackupOutcome
+{
+    bool made = false; // the copy was made
+    // Why no copy was made, or why a copy made was not logged, where the cause is known (a full
+    // or read-only disk, folder or file, the other program's write lock, the other program
+    // writing the same copy); empty otherwise, and a copy not made is then told as the wrong
+    // backup path it most likely is.
+    QString message;
+};
+
 // The automatic copy at exit: replaces today's copy, logs it in zt_BakLog and removes copies
-// logged more than 10 days ago (only files in the backup folder that carry a backup name), and
-// the keeps of restores made more than 10 days ago. False when no copy could be made; today's
-// earlier copy is then left as it was.
-bool AutoBackupOnExit();
+// logged more than 10 days ago (only files in the backup folder that carry a backup name, once
+// the log no longer names them), and the keeps of restores made more than 10 days ago. Not made
+// when no copy could be made; today's earlier copy is then left as it was. A log that cannot be
+// written for another cause than the disk's or the other program's throws.
+ExitBackupOutcome AutoBackupOnExit();
 
 // Removes what a killed backup or restore left in the backup folder and the keep folder
 // (BackupFiles::removeLeftovers); run at start and before each backup.
@@ -38,8 +51,16 @@ QString LiveRestoreSourceMessage(const QString &path);
 // Copies the database file `sourcePath` to `targetPath` (readable by its owner only) through
 // a temporary file that is renamed over the target in one step, so a failed or killed copy
 // never destroys an existing target. A target that is a live data file is refused before
-// anything is made or opened, with LiveBackupTargetMessage in *error.
-bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath, QString *error);
+// anything is made or opened, with LiveBackupTargetMessage as the failure's text. False with
+// *failure set: the file that could not be made, read or written, and why.
+bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath,
+                      Db::WriteFailure *failure);
+
+// Why a copy of the data file `sourcePath` failed, for the user (Db::writeFailureReason): the
+// data file is spoken of as such, the copy as `copyRole`; a full disk says about the room the
+// copy needs, the size of the data file.
+QString CopyFailureReason(const Db::WriteFailure &failure, const QString &sourcePath,
+                          const QString &copyRole);
 
 // Runs the long work of a restore (copying, checking, bringing an older copy up to date,
 // writing), each step in turn: the command runs it behind a progress window captioned `caption`

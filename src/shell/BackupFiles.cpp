@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/DataFiles.h"
+#include "platform/db/FileWrites.h"
 #include "platform/db/LiveFiles.h"
 #include "platform/db/RawDb.h"
 
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
@@ -32,6 +32,15 @@ namespace backupfiles_detail {
 
 const char *const KeepNamePattern = "^(\\d{8})_\\d{6}_Kelvo_keep(_\\d+)?\\.bak$";
 
+// Notes in *failure what kept `path` from being written (or read) and answers false.
+bool fail(Db::WriteFailure *failure, const QString &path, int systemError, int sqliteCode = 0,
+          const QString &text = QString())
+{
+    if (failure)
+        *failure = {path, sqliteCode, systemError, false, text};
+    return false;
+}
+
 // Makes a rename durable: the folder's entry is written out too.
 void syncFolder(const QString &folder)
 {
@@ -43,9 +52,9 @@ void syncFolder(const QString &folder)
 }
 
 // Nothing is ever written over a file the programs have open through SQLite.
-QString liveFileText(const QString &path)
+bool refuseLiveFile(const QString &path, Db::WriteFailure *failure)
 {
-    return Db::liveDataFileMessage(path, QStringLiteral("不能覆盖"));
+    return fail(failure, path, 0, 0, Db::liveDataFileMessage(path, QStringLiteral("不能覆盖")));
 }
 
 } // namespace backupfiles_detail
@@ -54,37 +63,19 @@ namespace backupfiles_detail {
 
 // The file's bytes from SQLite's own handle of it: a descriptor of our own would drop the
 // process's locks on the file when closed.
-bool readFile(sqlite3_file *file, qint64 offset, char *buffer, int size, QString *error)
+bool readFile(sqlite3_file *file, const QString &path, qint64 offset, char *buffer, int size,
+              Db::WriteFailure *failure)
 {
-    if (file->pMethods->xRead(file, buffer, size, offset) == SQLITE_OK)
-        return true;
-    if (error)
-        *error = QStringLiteral("cannot read the data file");
-    return false;
-}
-
-bool writeAll(int fd, const char *data, qint64 size, QString *error)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (error)
-                *error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
+    const int rc = file->pMethods->xRead(file, buffer, size, offset);
+    return rc == SQLITE_OK || fail(failure, path, 0, rc);
 }
 
 enum class FastCopy { Done, Retry, Failed };
 
-// Exit codes of the copying child beyond errno values.
+// Exit codes of the copying child beyond errno values, which are those of the copy's writing.
 constexpr int ChildOtherFile = 250; // the path no longer names the file under the transaction
 constexpr int ChildShort = 251;     // the file ended before the database did
+constexpr int ChildUnread = 252;    // the data file could not be read
 
 bool writeAtOnce(int fd, const char *data, size_t size, off_t offset)
 {
@@ -109,7 +100,7 @@ int copyInChild(const char *source, const struct stat &id, const char *target, o
 {
     const int in = ::open(source, O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return errno;
+        return ChildUnread;
     struct stat opened = {};
     if (::fstat(in, &opened) != 0 || opened.st_dev != id.st_dev || opened.st_ino != id.st_ino)
         return ChildOtherFile;
@@ -160,7 +151,7 @@ int copyInChild(const char *source, const struct stat &id, const char *target, o
 // to the process), and SQLite keeps its own descriptor to itself; the child's descriptor and
 // its closing are the child's alone. Nothing when no child could be made.
 std::optional<FastCopy> copyByKernel(const QString &source, const struct stat &id,
-                                     const QString &target, qint64 size, QString *error)
+                                     const QString &target, qint64 size, Db::WriteFailure *failure)
 {
     const QByteArray sourcePath = QFile::encodeName(source);
     const QByteArray targetPath = QFile::encodeName(target);
@@ -172,8 +163,7 @@ std::optional<FastCopy> copyByKernel(const QString &source, const struct stat &i
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
-            if (error)
-                *error = QString::fromLocal8Bit(std::strerror(errno));
+            fail(failure, target, 0, 0, QStringLiteral("复制被中断"));
             return FastCopy::Failed;
         }
     }
@@ -181,25 +171,39 @@ std::optional<FastCopy> copyByKernel(const QString &source, const struct stat &i
         return FastCopy::Done;
     if (WIFEXITED(status) && WEXITSTATUS(status) == ChildOtherFile)
         return FastCopy::Retry;
-    if (error) {
-        if (!WIFEXITED(status))
-            *error = QStringLiteral("the copy was stopped");
-        else if (WEXITSTATUS(status) == ChildShort)
-            *error = QStringLiteral("the data file is shorter than its database");
-        else
-            *error = QString::fromLocal8Bit(std::strerror(WEXITSTATUS(status)));
-    }
+    if (!WIFEXITED(status))
+        fail(failure, target, 0, 0, QStringLiteral("复制被中断"));
+    else if (WEXITSTATUS(status) == ChildShort)
+        fail(failure, source, 0, 0, QStringLiteral("数据文件比它所记的长度短，可能已损坏"));
+    else if (WEXITSTATUS(status) == ChildUnread)
+        fail(failure, source, 0, 0, QStringLiteral("不能读取数据文件"));
+    else
+        fail(failure, target, WEXITSTATUS(status));
     return FastCopy::Failed;
+}
+
+bool writeAll(int fd, const QString &path, const char *data, qint64 size, Db::WriteFailure *failure)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return fail(failure, path, written < 0 ? errno : ENOSPC);
+        data += written;
+        size -= written;
+    }
+    return true;
 }
 
 // The same through this process: read by SQLite's own handle of the file, written in large
 // blocks.
-FastCopy copyThroughBlocks(sqlite3_file *file, const QString &target, qint64 size, QString *error)
+FastCopy copyThroughBlocks(sqlite3_file *file, const QString &source, const QString &target,
+                           qint64 size, Db::WriteFailure *failure)
 {
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+        fail(failure, target, errno);
         return FastCopy::Failed;
     }
     constexpr qint64 BlockSize = 8 << 20;
@@ -207,19 +211,16 @@ FastCopy copyThroughBlocks(sqlite3_file *file, const QString &target, qint64 siz
     bool ok = true;
     for (qint64 offset = 0; ok && offset < size; offset += BlockSize) {
         const int length = int(qMin<qint64>(BlockSize, size - offset));
-        ok = readFile(file, offset, buffer.data(), length, error);
+        ok = readFile(file, source, offset, buffer.data(), length, failure);
         // The copy is one self-contained file: its header says so (no write-ahead log).
         if (ok && offset == 0 && length >= 20 && buffer.at(18) == 2 && buffer.at(19) == 2) {
             buffer[18] = 1;
             buffer[19] = 1;
         }
-        ok = ok && writeAll(fd, buffer.constData(), length, error);
+        ok = ok && writeAll(fd, target, buffer.constData(), length, failure);
     }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-    }
+    if (ok && ::fsync(fd) != 0)
+        ok = fail(failure, target, errno);
     ::close(fd);
     return ok ? FastCopy::Done : FastCopy::Failed;
 }
@@ -229,7 +230,7 @@ FastCopy copyThroughBlocks(sqlite3_file *file, const QString &target, qint64 siz
 // change: a checkpoint would have to wait for the reader, and the other program's writes go to
 // the log. Retry when the other program wrote between the checkpoint and the read.
 FastCopy copyWholeFile(const RawDb &from, const QString &source, const QString &target,
-                       QString *error)
+                       Db::WriteFailure *failure)
 {
     sqlite3 *db = from.handle();
     sqlite3_int64 versionBefore = 0;
@@ -272,31 +273,38 @@ FastCopy copyWholeFile(const RawDb &from, const QString &source, const QString &
         fileSize < size)
         return FastCopy::Retry;
 
+    if (const int refused = FileWrites::refusedGrowth(target, size)) {
+        fail(failure, target, refused);
+        return FastCopy::Failed;
+    }
     // The path must still name the file SQLite holds: the child opens it by its path.
     struct stat id = {};
     if (::stat(QFile::encodeName(source).constData(), &id) == 0 && id.st_size == fileSize) {
-        if (const std::optional<FastCopy> done = copyByKernel(source, id, target, size, error))
+        if (const std::optional<FastCopy> done = copyByKernel(source, id, target, size, failure))
             return *done;
     }
-    return copyThroughBlocks(file, target, size, error);
+    return copyThroughBlocks(file, source, target, size, failure);
 }
 
 // The same through SQLite's backup, page by page: for a file that will not be still.
-bool copyPageByPage(const QString &source, const QString &target, QString *error)
+bool copyPageByPage(const QString &source, const QString &target, Db::WriteFailure *failure)
 {
     RawDb from(source, SQLITE_OPEN_READONLY);
     RawDb to(target, SQLITE_OPEN_READWRITE);
-    if (!from.ok() || !to.ok()) {
-        if (error)
-            *error = from.ok() ? to.message() : from.message();
-        return false;
-    }
+    // What SQLite met on `db`, the file `path`.
+    const auto failed = [failure](const RawDb &db, const QString &path, int rc = SQLITE_OK) {
+        Db::WriteFailure met = Db::writeFailureOf(db.handle());
+        if ((met.sqliteCode & 0xff) == SQLITE_OK)
+            met.sqliteCode = rc;
+        return fail(failure, path, met.systemError, met.sqliteCode);
+    };
+    if (!from.ok())
+        return failed(from, source);
+    if (!to.ok())
+        return failed(to, target);
     sqlite3_backup *job = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
-    if (!job) {
-        if (error)
-            *error = to.message();
-        return false;
-    }
+    if (!job)
+        return failed(to, target);
     // The source is read in one step, so the copy is one committed state of it; a busy source
     // (a checkpoint under way) is tried again for a while.
     int rc = SQLITE_OK;
@@ -307,32 +315,27 @@ bool copyPageByPage(const QString &source, const QString &target, QString *error
         sqlite3_sleep(50);
     }
     sqlite3_backup_finish(job);
-    if (rc != SQLITE_DONE) {
-        if (error)
-            *error = QString::fromUtf8(sqlite3_errstr(rc));
-        return false;
-    }
+    if (rc != SQLITE_DONE)
+        return failed(to, target, rc);
     // A copy is one self-contained file.
-    return to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
+    return to.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || failed(to, target);
 }
 
 } // namespace backupfiles_detail
 
-bool copyDatabase(const QString &source, const QString &target, QString *error, bool *inBlocks)
+bool copyDatabase(const QString &source, const QString &target, Db::WriteFailure *failure,
+                  bool *inBlocks)
 {
     if (inBlocks)
         *inBlocks = false;
-    if (Db::isLiveDataFile(target)) {
-        if (error)
-            *error = backupfiles_detail::liveFileText(target);
-        return false;
-    }
+    if (Db::isLiveDataFile(target))
+        return backupfiles_detail::refuseLiveFile(target, failure);
     {
         RawDb from(source, SQLITE_OPEN_READWRITE);
         if (from.ok()) {
             for (int attempt = 0; attempt < 5; ++attempt) {
                 const backupfiles_detail::FastCopy result =
-                    backupfiles_detail::copyWholeFile(from, source, target, error);
+                    backupfiles_detail::copyWholeFile(from, source, target, failure);
                 if (result == backupfiles_detail::FastCopy::Done) {
                     if (inBlocks)
                         *inBlocks = true;
@@ -344,25 +347,43 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
             }
         }
     }
-    return backupfiles_detail::copyPageByPage(source, target, error);
+    return backupfiles_detail::copyPageByPage(source, target, failure);
 }
 
-bool replaceFile(const QString &from, const QString &to, QString *error)
+bool replaceFile(const QString &from, const QString &to, Db::WriteFailure *failure)
 {
-    if (Db::isLiveDataFile(to)) {
-        if (error)
-            *error = backupfiles_detail::liveFileText(to);
-        return false;
-    }
+    if (Db::isLiveDataFile(to))
+        return backupfiles_detail::refuseLiveFile(to, failure);
     // rename() replaces the target in one step; QFile::rename would not replace it at all.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(to, QString::fromLocal8Bit(
-                                                                    std::strerror(errno)));
-        return false;
-    }
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return backupfiles_detail::fail(failure, to, errno);
     backupfiles_detail::syncFolder(QFileInfo(to).absolutePath());
     return true;
+}
+
+bool copyPlainFile(QFile &from, const QString &to, Db::WriteFailure *failure)
+{
+    using backupfiles_detail::fail;
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return fail(failure, to, errno);
+    bool ok = true;
+    while (ok && !from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() && from.error() != QFile::NoError) {
+            ok = fail(
+                failure, from.fileName(), 0, 0,
+                QStringLiteral("不能读取文件“%1”").arg(QDir::toNativeSeparators(from.fileName())));
+        } else if (const int refused = FileWrites::refusedGrowth(to, chunk.size())) {
+            ok = fail(failure, to, refused);
+        } else {
+            ok = backupfiles_detail::writeAll(fd, to, chunk.constData(), chunk.size(), failure);
+        }
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = fail(failure, to, errno);
+    ::close(fd);
+    return ok;
 }
 
 QString keepFolder(const QString &backupFolder)
@@ -375,7 +396,7 @@ QString keepFolder(const QString &backupFolder)
     return QDir::cleanPath(backupFolder);
 }
 
-QString newKeepFile(const QString &folder, QString *error)
+QString newKeepFile(const QString &folder, Db::WriteFailure *failure)
 {
     const QString stem = QDir(folder).filePath(
         Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral("_Kelvo_keep"));
@@ -385,13 +406,19 @@ QString newKeepFile(const QString &folder, QString *error)
         if (QFileInfo::exists(path) || Db::isLiveDataFile(path))
             continue;
         // Made exclusively: a keep the other attempt made meanwhile is never reused.
-        if (DataFiles::createUserOnlyFile(path, error))
+        int refused = 0;
+        if (DataFiles::createUserOnlyFile(path, nullptr, &refused))
             return path;
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path)) {
+            backupfiles_detail::fail(failure, path, refused);
+            if (failure)
+                failure->making = true;
             return QString();
+        }
     }
-    if (error)
-        *error = QStringLiteral("no free name for a keep in %1").arg(folder);
+    backupfiles_detail::fail(failure, folder, 0, 0,
+                             QStringLiteral("不能在文件夹“%1”中为副本取一个新名字")
+                                 .arg(QDir::toNativeSeparators(folder)));
     return QString();
 }
 
@@ -400,7 +427,9 @@ WorkInProgress::WorkInProgress(const QString &path)
 {
     // Only a holder that is gone frees the lock, however long the copy takes.
     m_lock->setStaleLockTime(0);
-    m_lock->tryLock(0);
+    errno = 0;
+    if (!m_lock->tryLock(0) && m_lock->error() != QLockFile::LockFailedError)
+        m_systemError = errno != 0 ? errno : EIO;
 }
 
 WorkInProgress::~WorkInProgress() = default;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/WriteFailures.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
 
+class QFile;
 class QLockFile;
 
 // File work shared by the backup and the restore: consistent copies, atomic replacement and
@@ -16,13 +19,18 @@ namespace BackupFiles {
 // the end. When the file can be caught with its log folded in, it is copied whole under a read
 // transaction (by the kernel, else in large blocks); a file the other program keeps writing is
 // copied page by page by SQLite's backup instead. `inBlocks`, when given, tells whether it was
-// copied whole.
-bool copyDatabase(const QString &source, const QString &target, QString *error,
+// copied whole. False with *failure set: the file (source or target) and what kept it from being
+// read or written.
+bool copyDatabase(const QString &source, const QString &target, Db::WriteFailure *failure,
                   bool *inBlocks = nullptr);
 
 // Moves `from` over `to` in one step: a reader (or a kill) sees the old file or the new one,
 // never none.
-bool replaceFile(const QString &from, const QString &to, QString *error);
+bool replaceFile(const QString &from, const QString &to, Db::WriteFailure *failure);
+
+// Copies what is left to read of `from` into `to`, an empty file that exists already, synced at
+// the end; false with *failure set.
+bool copyPlainFile(QFile &from, const QString &to, Db::WriteFailure *failure);
 
 // The folder of the keeps: the backup folder when it exists (the default one is made), else
 // the default folder AppDir/databak.
@@ -30,8 +38,8 @@ QString keepFolder(const QString &backupFolder);
 
 // A new, empty, user-only file for a keep of the current data in `folder`, named after the
 // current time (yyyyMMdd_HHmmss_Kelvo_keep.bak, then _2, _3, ... when that is taken), so a keep
-// never replaces an earlier one. Empty with *error set when none can be made.
-QString newKeepFile(const QString &folder, QString *error);
+// never replaces an earlier one. Empty with *failure set when none can be made.
+QString newKeepFile(const QString &folder, Db::WriteFailure *failure);
 
 // Removes the keeps in `folder` made more than ten days before `today`, as the day's
 // backups are; other files are left alone.
@@ -48,11 +56,16 @@ public:
     WorkInProgress(const WorkInProgress &) = delete;
     WorkInProgress &operator=(const WorkInProgress &) = delete;
 
-    // False when another program (or another part of this one) is writing that file now.
+    // False when another program (or another part of this one) is writing that file now, or
+    // when the lock file could not be made.
     bool held() const;
+    // errno of a lock file that could not be made (a read-only folder, a full disk); 0 when
+    // held, or held elsewhere.
+    int systemError() const { return m_systemError; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    int m_systemError = 0;
 };
 
 // Removes what a killed backup or restore left in `folder`: the partial copies of the day's

@@ -4,6 +4,7 @@
 #include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteFailures.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "shell/Backup.h"
 #include "shell/MainSetup.h"
@@ -121,12 +122,23 @@ void TForm_main::buildUi()
 
 void TForm_main::FormCreate()
 {
-    // An older file gets its new indexes and kept tables once, which takes a while on a large
-    // shop: a progress window, on the screen at once, says what is being made meanwhile.
-    m_upgradeFailure = SchemaUpgradeFailureMessage(
-        ApplySchemaPatches(QString(), [](const QList<BackgroundStep> &steps) {
-            RunStepsWithProgress(nullptr, SchemaUpgradeCaption, steps, 0);
-        }));
+    if (DataFileReadOnly()) {
+        // Nothing can be made: one message says why, instead of one line a step.
+        m_readOnlyNote = ReadOnlySessionMessage();
+    } else {
+        // An older file gets its new indexes and kept tables once, which takes a while on a
+        // large shop: a progress window, on the screen at once, says what is being made
+        // meanwhile.
+        const SchemaUpgradeOutcome upgrade =
+            ApplySchemaPatches(QString(), [](const QList<BackgroundStep> &steps) {
+                RunStepsWithProgress(nullptr, SchemaUpgradeCaption, steps, 0);
+            });
+        m_upgradeFailure = SchemaUpgradeFailureMessage(upgrade);
+        if (!m_upgradeFailure.isEmpty()) {
+            for (const SchemaUpgradeFailure &failure : upgrade.failures)
+                m_toldTroubles.insert(int(failure.trouble));
+        }
+    }
     try {
         RemoveBackupLeftovers();
     } catch (const std::exception &) {
@@ -146,6 +158,11 @@ void TForm_main::FormShow()
     if (!m_upgradeFailure.isEmpty())
         dialogs().warning(std::exchange(m_upgradeFailure, QString()),
                           QStringLiteral("数据文件升级未完成"));
+    if (!m_readOnlyNote.isEmpty()) {
+        dialogs().warning(std::exchange(m_readOnlyNote, QString()),
+                          QStringLiteral("数据文件不能写入"));
+        m_toldTroubles.insert(int(Db::WriteTrouble::ReadOnly));
+    }
     if (Form_waiting)
         Form_waiting->showText();
 
@@ -158,9 +175,15 @@ void TForm_main::FormShow()
         }
         offerUpgrade = !ReadBaseInfo().upgrade;
         showWelcomeStatus();
-    } catch (const std::exception &) {
-        dialogs().message(QStringLiteral("出现异常，请备份好数据！"));
-        close();
+    } catch (const std::exception &e) {
+        // The disk or the other program kept the day's stamp or the settings row from being
+        // written: said once, and the session goes on with the settings read.
+        if (tellWriteTroubleOnce(e)) {
+            showWelcomeStatus();
+        } else {
+            dialogs().message(QStringLiteral("出现异常，请备份好数据！"));
+            close();
+        }
     }
 
     try {
@@ -184,7 +207,22 @@ void TForm_main::FormShow()
     startSessionExtras(bHotKey);
 }
 
-void TForm_main::setExitBackup(std::function<bool()> backup)
+bool TForm_main::tellWriteTroubleOnce(const std::exception &failure)
+{
+    const auto *sqlError = dynamic_cast<const Db::SqlError *>(&failure);
+    if (!sqlError)
+        return false;
+    const Db::WriteTrouble trouble = Db::troubleOf(Db::writeFailureOf(*sqlError));
+    if (trouble == Db::WriteTrouble::None)
+        return false;
+    if (!m_toldTroubles.contains(int(trouble))) {
+        m_toldTroubles.insert(int(trouble));
+        dialogs().warning(FailureText(failure));
+    }
+    return true;
+}
+
+void TForm_main::setExitBackup(std::function<ExitBackupOutcome()> backup)
 {
     m_exitBackup = std::move(backup);
 }
@@ -225,7 +263,10 @@ bool TForm_main::FormClose()
             Db::select(MainConnStr, QStringLiteral("SELECT RecID FROM zt_baseInfo"));
             if (Form_waiting)
                 Form_waiting->showText(QStringLiteral("正在执行数据备份..."));
-            if (!m_exitBackup())
+            const ExitBackupOutcome backup = m_exitBackup();
+            if (!backup.message.isEmpty())
+                dialogs().message(backup.message);
+            else if (!backup.made)
                 dialogs().message(QStringLiteral("数据备份失败，请检查您设置的备份路径是否有效!"));
         } catch (const std::exception &) {
             // The program ends all the same.

@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
+#include <exception>
 #include <functional>
 
+struct ExitBackupOutcome;
 class QAction;
 class QFrame;
 class QLabel;
@@ -72,8 +75,8 @@ public:
     // Every attempt to close the window; answers whether it may close.
     bool FormClose();
     // The automatic copy of the data file after a confirmed exit; answers whether the copy
-    // was made. Without one, the exit makes no copy.
-    void setExitBackup(std::function<bool()> backup);
+    // was made and what to tell of it. Without one, the exit makes no copy.
+    void setExitBackup(std::function<ExitBackupOutcome()> backup);
 
     // Status bar: panel 0 the business date, panel 2 the command in progress.
     void setStatusPanel(int index, const QString &text);
@@ -190,12 +193,20 @@ private:
     void LockScreen();
     void LogOff();
     void endWithoutBackup();
+    // Tells the cause of `failure` when the disk or the other program kept a write of the start
+    // from being made, unless a message of the start told that cause already; false for a
+    // failure of another kind, which is not told here.
+    bool tellWriteTroubleOnce(const std::exception &failure);
 
     QList<QLabel *> m_panels;
     QHash<QString, Binding> m_commands;
-    std::function<bool()> m_exitBackup;
-    // What the upgrade at creation could not do, told once the window is on the screen.
+    std::function<ExitBackupOutcome()> m_exitBackup;
+    // What the upgrade at creation could not do, or that the data file can only be read, told
+    // once the window is on the screen.
     QString m_upgradeFailure;
+    QString m_readOnlyNote;
+    // The causes of failed writes (Db::WriteTrouble) the start has told.
+    QSet<int> m_toldTroubles;
     TrayIcon *m_tray = nullptr;
     BossKey *m_bossKey = nullptr;
     // The child window whose status text panel 2 shows.

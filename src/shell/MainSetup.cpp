@@ -5,9 +5,7 @@
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-
-#include <QFileInfo>
-#include <QStorageInfo>
+#include "platform/db/WriteFailures.h"
 
 #include <sqlite3.h>
 
@@ -37,9 +35,9 @@ struct StepResult
 {
     bool ran = false;
     bool failed = false;
-    QString afterSource; // not made: the kept table it is drawn from was not made
-    int resultCode = 0;  // SQLite's, when the step failed on a statement
-    QString message;     // the failure's own text
+    QString afterSource;      // not made: the kept table it is drawn from was not made
+    Db::WriteFailure failure; // SQLite's, when the step failed on a statement
+    QString message;          // the failure's own text
 };
 
 QString stepText(const SchemaUpgrade &upgrade)
@@ -57,16 +55,6 @@ QString stepText(const SchemaUpgrade &upgrade)
     return QStringLiteral("建立数据表 ") + upgrade.name;
 }
 
-QString sizeText(qint64 bytes)
-{
-    constexpr double Mega = 1024.0 * 1024.0;
-    if (bytes >= 1024 * 1024 * 1024)
-        return QString::number(double(bytes) / (Mega * 1024.0), 'f', 1) + QStringLiteral(" GB");
-    if (bytes >= 1024 * 1024)
-        return QString::number(double(bytes) / Mega, 'f', 1) + QStringLiteral(" MB");
-    return QString::number(qMax<qint64>(1, (bytes + 1023) / 1024)) + QStringLiteral(" KB");
-}
-
 // The bytes the rows of `table` take in the file (not its indexes); 0 when unknown.
 qint64 tableBytes(const QString &conn, const QString &table)
 {
@@ -81,35 +69,21 @@ qint64 tableBytes(const QString &conn, const QString &table)
     }
 }
 
-// A step makes its rows or index from the tables it reads, so it needs about as much room as
-// they take.
-QString fullDiskReason(const QString &conn, const SchemaUpgrade &upgrade)
-{
-    const QStorageInfo disk(QFileInfo(Db::filePathOf(conn)).absolutePath());
-    qint64 needed = 0;
-    for (const QString &table : upgrade.reads)
-        needed += tableBytes(conn, table);
-    QString reason = QStringLiteral("磁盘空间不足：数据文件所在的磁盘只剩 %1 可用")
-                         .arg(sizeText(qMax<qint64>(0, disk.bytesAvailable())));
-    if (needed > 0)
-        reason += QStringLiteral("，这一步约需 %1").arg(sizeText(needed));
-    return reason;
-}
-
 QString reasonOf(const QString &conn, const SchemaUpgrade &upgrade, const StepResult &result)
 {
     if (!result.afterSource.isEmpty())
         return QStringLiteral("它所依据的数据表 %1 没有建立").arg(result.afterSource);
-    switch (result.resultCode) {
-    case SQLITE_FULL:
-        return fullDiskReason(conn, upgrade);
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("数据文件或它所在的文件夹是只读的，不能写入");
-    default:
+    const Db::WriteTrouble trouble = Db::troubleOf(result.failure);
+    if (trouble == Db::WriteTrouble::None)
         return QStringLiteral("出错：") + result.message;
+    // A step makes its rows or index from the tables it reads, so it needs about as much room
+    // as they take.
+    qint64 needed = 0;
+    if (trouble == Db::WriteTrouble::DiskFull) {
+        for (const QString &table : upgrade.reads)
+            needed += tableBytes(conn, table);
     }
+    return Db::writeFailureReason(result.failure, QStringLiteral("数据文件"), needed);
 }
 
 // The step that makes `upgrade` on `conn`, recording into `results` at `index` how it went; it
@@ -135,7 +109,7 @@ BackgroundStep upgradeStep(const QString &conn, const SchemaUpgrade &upgrade, qs
                 } catch (const Db::SqlError &e) {
                     if (e.resultCode() == SQLITE_INTERRUPT)
                         throw;
-                    result.resultCode = e.resultCode();
+                    result.failure = Db::writeFailureOf(e);
                     result.message = e.driverMessage();
                 } catch (const std::exception &e) {
                     result.message = QString::fromUtf8(e.what());
@@ -244,7 +218,8 @@ SchemaUpgradeOutcome ApplySchemaPatches(const QString &connName, const SchemaUpg
         }
         if (result.failed || !result.afterSource.isEmpty())
             outcome.failures.append({upgrades.at(i).name, stepText(upgrades.at(i)),
-                                     reasonOf(conn, upgrades.at(i), result)});
+                                     reasonOf(conn, upgrades.at(i), result),
+                                     Db::troubleOf(result.failure)});
     }
     return outcome;
 }
@@ -265,6 +240,23 @@ QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome)
            SchemaUpgradeFailureLines(outcome) +
            QStringLiteral("\n\n用到这些数据的窗口暂时不能使用。请排除上述问题后重新启动本程序，"
                           "完成升级。");
+}
+
+bool DataFileReadOnly()
+{
+    try {
+        return Db::isReadOnly(MainConnStr);
+    } catch (const Db::SqlError &) {
+        return false; // no data file open: nothing to tell
+    }
+}
+
+QString ReadOnlySessionMessage()
+{
+    const Db::WriteFailure failure{MainDbPath, SQLITE_READONLY, 0, false, QString()};
+    return Db::sentence(Db::writeFailureReason(failure, QStringLiteral("数据文件"))) +
+           QStringLiteral("\n本次只能查看数据，所做的修改都不能保存，数据文件也不能升级。"
+                          "请把它改为可写后重新启动本程序。");
 }
 
 void StampInitDate(const QString &initDate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/WriteFailures.h"
 #include "ui/BackgroundSteps.h"
 
 #include <QList>
@@ -37,6 +38,7 @@ struct SchemaUpgradeFailure
     QString reason; // why: the disk is full, with the room there is and the room it needs; the
                     // file cannot be written; the kept table it is drawn from was not made; or
                     // the error's own text
+    Db::WriteTrouble trouble = Db::WriteTrouble::None; // the disk's or the other program's part
 };
 
 // What the upgrade at an opening could not do; nothing when it did everything.
@@ -62,6 +64,13 @@ QString SchemaUpgradeFailureLines(const SchemaUpgradeOutcome &outcome);
 // What the user is told at the start after an upgrade that could not do everything; empty when
 // there is nothing to tell.
 QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome);
+
+// True when the main data file could only be opened for reading: nothing of the session can be
+// written (the upgrade, the day's stamp, any change).
+bool DataFileReadOnly();
+// What the start tells once the main window stands on a data file that can only be read: why,
+// and that the session can only look at the data.
+QString ReadOnlySessionMessage();
 
 // `initDate` is the stored date of the last start as "yyyy-MM-dd"; when it is empty or not
 // today, zt_baseInfo.initDate becomes now.

@@ -5,14 +5,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/LiveFiles.h"
 #include "platform/db/RawDb.h"
+#include "platform/db/WriteFailures.h"
 #include "shell/BackupFiles.h"
 #include "shell/MainSetup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <memory>
 
 #include <sqlite3.h>
@@ -29,6 +31,7 @@ const char *const NotOurs = "所选文件不是本系统的数据文件，不能
 const char *const Damaged = "所选数据文件已损坏，不能恢复！";
 const char *const Failed = "更新过程中出现异常！请退出系统再试一次。";
 const char *const Busy = "另一个程序（如Quilldesk）正在写入数据，请稍后再试一次。现有数据没有改变。";
+const char *const Unchanged = "现有数据没有改变。";
 // How long the restore waits for the other program's write to end.
 constexpr int LockWaitMs = 4000;
 const char *const CheckConnection = "restoreCheck";
@@ -59,17 +62,17 @@ bool hasSqliteHeader(const QString &path)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-bool copyBytes(QFile &from, QFile &to)
+// What the user is told when the restore stops at `failure`, the live data unchanged: `what`
+// was not done, and `reason` why, where the disk or the other program is the cause or the
+// failure has a text of its own; otherwise the general message.
+QString stopped(const QString &what, const Db::WriteFailure &failure, const QString &reason)
 {
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(1 << 20);
-        if (chunk.isEmpty() && from.error() != QFile::NoError)
-            return false;
-        if (to.write(chunk) != chunk.size())
-            return false;
-    }
-    return to.flush();
+    if (Db::troubleOf(failure) == Db::WriteTrouble::None && failure.text.isEmpty())
+        return QString::fromUtf8(Failed);
+    return Db::sentence(what + QStringLiteral("：") + reason) + QString::fromUtf8(Unchanged);
 }
+
+const char *const StagingRole = "临时副本";
 
 // A private copy of the chosen file in the keep folder, worked on (checked, brought up to
 // date) instead of the file itself, and removed with its journals afterwards.
@@ -77,46 +80,91 @@ class StagingCopy
 {
 public:
     explicit StagingCopy(const QString &folder)
-        : m_file(QDir(folder).filePath(QStringLiteral("restore-XXXXXX.tmp")))
+        : m_folder(folder)
     {
     }
     ~StagingCopy()
     {
-        for (const char *suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(path() + QLatin1String(suffix));
+        if (m_path.isEmpty())
+            return;
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
     }
     StagingCopy(const StagingCopy &) = delete;
     StagingCopy &operator=(const StagingCopy &) = delete;
 
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_path; }
 
     // Copies `source` and the write-ahead log it may have beside it. Only a regular file is a
-    // log: anything else of that name (a FIFO, a device, a folder) is not read.
-    bool fill(const QString &source)
+    // log: anything else of that name (a FIFO, a device, a folder) is not read. False with
+    // *failure set.
+    bool fill(const QString &source, Db::WriteFailure *failure)
     {
-        QFile from;
-        if (!m_file.open())
+        if (!make(failure))
             return false;
-        m_inUse = std::make_unique<BackupFiles::WorkInProgress>(path());
-        if (!openRegularFile(from, source) || !copyBytes(from, m_file))
+        m_inUse = std::make_unique<BackupFiles::WorkInProgress>(m_path);
+        if (!copyFrom(source, m_path, failure))
             return false;
-        // Closed before SQLite opens it: closing another handle of a file drops SQLite's locks.
-        m_file.close();
         const QString log = source + QStringLiteral("-wal");
         if (!QFileInfo(log).isFile())
             return true;
-        QFile logFrom;
-        QFile logTo(path() + QStringLiteral("-wal"));
-        return openRegularFile(logFrom, log)
-            && DataFiles::createUserOnlyFile(logTo.fileName(), nullptr)
-            && logTo.open(QIODevice::WriteOnly) && copyBytes(logFrom, logTo);
+        const QString logCopy = m_path + QStringLiteral("-wal");
+        int refused = 0;
+        if (!DataFiles::createUserOnlyFile(logCopy, nullptr, &refused)) {
+            *failure = {logCopy, 0, refused, true, QString()};
+            return false;
+        }
+        return copyFrom(log, logCopy, failure);
     }
 
 private:
-    QTemporaryFile m_file; // made readable by its owner only
+    // A new file of our own under a name no other has ("restore-*.tmp").
+    bool make(Db::WriteFailure *failure)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString path =
+                QDir(m_folder).filePath(QStringLiteral("restore-%1.tmp")
+                                            .arg(QRandomGenerator::global()->generate64(), 0, 36));
+            int refused = 0;
+            if (DataFiles::createUserOnlyFile(path, nullptr, &refused)) {
+                m_path = path;
+                return true;
+            }
+            if (refused != EEXIST) {
+                *failure = {path, 0, refused, true, QString()};
+                return false;
+            }
+        }
+        *failure = {m_folder, 0, 0, false, QString()};
+        return false;
+    }
+
+    static bool copyFrom(const QString &source, const QString &target, Db::WriteFailure *failure)
+    {
+        QFile from;
+        if (!openRegularFile(from, source)) {
+            *failure = {
+                source, 0, 0, false,
+                QStringLiteral("不能读取所选文件“%1”").arg(QDir::toNativeSeparators(source))};
+            return false;
+        }
+        // The copy's own descriptor is closed before SQLite opens it: closing another handle of
+        // a file drops SQLite's locks.
+        return BackupFiles::copyPlainFile(from, target, failure);
+    }
+
+    QString m_folder;
+    QString m_path;
     // Keeps the other program's start from taking the copy for a leftover.
     std::unique_ptr<BackupFiles::WorkInProgress> m_inUse;
 };
+
+// About the room the staging copy of `source` takes: the file and its log.
+qint64 stagingRoom(const QString &source)
+{
+    const QFileInfo log(source + QStringLiteral("-wal"));
+    return QFileInfo(source).size() + (log.isFile() ? log.size() : 0);
+}
 
 bool hasTable(const RawDb &db, const char *table)
 {
@@ -138,15 +186,30 @@ void runSteps(const RestoreStepsRun &run, const QString &caption,
         step.run();
 }
 
+// Why the staging copy `path` could not be worked on, when the disk is the cause: empty
+// otherwise.
+QString stagingTrouble(const RawDb &db, const QString &what, qint64 neededBytes)
+{
+    const Db::WriteFailure failure = Db::writeFailureOf(db.handle());
+    if (Db::troubleOf(failure) == Db::WriteTrouble::None)
+        return QString();
+    return stopped(what, failure,
+                   Db::writeFailureReason(failure, QString::fromUtf8(StagingRole), neededBytes));
+}
+
 // Empty when the staging copy is one undamaged file of our business data; otherwise the
 // message.
 QString checkCopy(const QString &path)
 {
     // A file that starts as a database and cannot be read as one is a damaged database.
     RawDb db(path, SQLITE_OPEN_READWRITE, 2000);
-    // One self-contained file from here on; a log copied with it is folded in.
-    if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))
-        || db.text(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))
+    // One self-contained file from here on; a log copied with it is folded in, which takes room.
+    if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+        const QString trouble =
+            stagingTrouble(db, QStringLiteral("无法检查所选文件，没有恢复"), stagingRoom(path));
+        return trouble.isEmpty() ? QString::fromUtf8(Damaged) : trouble;
+    }
+    if (db.text(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))
         return QString::fromUtf8(Damaged);
     for (const char *table :
          {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods", "zt_Customer", "zt_SysCfg"}) {
@@ -163,7 +226,10 @@ bool missingFromCopy(const QString &path, QStringList *missing, QString *failure
     {
         RawDb db(path, SQLITE_OPEN_READWRITE, 2000);
         if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
-            *failure = QString::fromUtf8(Failed);
+            *failure = stagingTrouble(db, QStringLiteral("无法检查升级后的文件，没有恢复"),
+                                      stagingRoom(path));
+            if (failure->isEmpty())
+                *failure = QString::fromUtf8(Failed);
             return false;
         }
     }
@@ -204,8 +270,12 @@ QString prepare(const QString &source, StagingCopy &staging, const RestoreStepsR
     runSteps(run, RestoreCaption,
              {{QStringLiteral("正在复制所选文件"),
                [&] {
-                   if (!staging.fill(source))
-                       message = QString::fromUtf8(Failed);
+                   Db::WriteFailure failure;
+                   if (!staging.fill(source, &failure))
+                       message =
+                           stopped(QStringLiteral("无法复制所选文件，没有恢复"), failure,
+                                   Db::writeFailureReason(failure, QString::fromUtf8(StagingRole),
+                                                          stagingRoom(source)));
                }},
               {QStringLiteral("正在检查所选文件"), [&] {
                    if (message.isEmpty())
@@ -399,8 +469,20 @@ bool isBusy(const RawDb &db)
 struct Replacing
 {
     std::unique_ptr<RawDb> live;
+    QString staging;
     QString keep;
 };
+
+// What the user is told when the live file, opened as `live`, could not be written: the cause
+// where the disk is it, the restored data `staging` needing about its size; otherwise the
+// general message.
+QString liveTrouble(const RawDb &live, const QString &staging)
+{
+    const Db::WriteFailure failure = Db::writeFailureOf(live.handle());
+    return stopped(
+        QStringLiteral("没有恢复"), failure,
+        Db::writeFailureReason(failure, QStringLiteral("数据文件"), QFileInfo(staging).size()));
+}
 
 // Opens the live file with the staging copy attached, takes the write lock and keeps the
 // current data; false with the message in *error, nothing changed.
@@ -422,23 +504,20 @@ bool keepLive(Replacing &replacing, const QString &staging, const QString &keepF
         attached = sqlite3_step(attach) == SQLITE_DONE;
     }
     sqlite3_finalize(attach);
-    if (!attached) {
-        *error = QString::fromUtf8(Failed);
-        return false;
-    }
-    if (!live.exec(QStringLiteral("BEGIN IMMEDIATE"), &detail)) {
-        *error = QString::fromUtf8(isBusy(live) ? Busy : Failed);
+    if (!attached || !live.exec(QStringLiteral("BEGIN IMMEDIATE"), &detail)) {
+        *error = isBusy(live) ? QString::fromUtf8(Busy) : liveTrouble(live, staging);
         return false;
     }
 
-    QString keepError;
-    replacing.keep = BackupFiles::newKeepFile(keepFolder, &keepError);
-    if (replacing.keep.isEmpty()
-        || !BackupFiles::copyDatabase(MainDbPath, replacing.keep, &keepError)) {
+    Db::WriteFailure keepFailure;
+    replacing.keep = BackupFiles::newKeepFile(keepFolder, &keepFailure);
+    if (replacing.keep.isEmpty() ||
+        !BackupFiles::copyDatabase(MainDbPath, replacing.keep, &keepFailure)) {
         live.exec(QStringLiteral("ROLLBACK"));
         if (!replacing.keep.isEmpty())
             QFile::remove(replacing.keep);
-        *error = QStringLiteral("无法保存现有数据的副本，没有恢复：%1").arg(keepError);
+        *error = stopped(QStringLiteral("无法保存现有数据的副本，没有恢复"), keepFailure,
+                         CopyFailureReason(keepFailure, MainDbPath, QStringLiteral("副本")));
         return false;
     }
     return true;
@@ -451,9 +530,10 @@ bool writeRestored(const Replacing &replacing, QString *error)
     const RawDb &live = *replacing.live;
     QString detail;
     if (!copyContent(live, &detail) || !live.exec(QStringLiteral("COMMIT"), &detail)) {
+        // Taken before the rollback clears it.
+        *error = liveTrouble(live, replacing.staging);
         live.exec(QStringLiteral("ROLLBACK"));
         QFile::remove(replacing.keep); // nothing was replaced, so nothing needs keeping
-        *error = QString::fromUtf8(Failed);
         return false;
     }
     live.exec(QStringLiteral("DETACH DATABASE restored"));
@@ -479,6 +559,7 @@ bool replaceLive(const QString &staging, const QString &keepFolder, QString *err
     Db::closeConnection(MainConnStr);
 
     Replacing replacing;
+    replacing.staging = staging;
     bool done = false;
     runSteps(run, RestoreCaption,
              {{QStringLiteral("正在保存现有数据的副本"),
@@ -511,6 +592,16 @@ QString CheckRestoreFile(const QString &path, const RestoreStepsRun &run)
 
 bool RestoreDatabaseFrom(const QString &path, QString *error, const RestoreStepsRun &run)
 {
+    // Nothing of the long work is worth doing when the data file cannot be written at the end.
+    if (Db::hasConnection(MainConnStr) && Db::isReadOnly(MainConnStr)) {
+        if (error) {
+            const Db::WriteFailure failure{MainDbPath, SQLITE_READONLY, 0, false, QString()};
+            *error = restore_detail::stopped(
+                QStringLiteral("没有恢复"), failure,
+                Db::writeFailureReason(failure, QStringLiteral("数据文件")));
+        }
+        return false;
+    }
     QString message;
     const QString folder = restore_detail::workFolder();
     {

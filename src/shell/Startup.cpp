@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteFailures.h"
 #include "platform/settings/Settings.h"
 #include "shell/Login.h"
 #include "shell/Main.h"
@@ -52,6 +53,27 @@ bool openDataFiles()
     return true;
 }
 
+// Runs a step of the start that opens or first reads the data files. False, with the message
+// for the user in *stop and every connection closed, when the disk keeps it from going on (no
+// room, or no right to write beside a data file, for its log); a failure of another kind is
+// thrown on, for the program's end to tell.
+template <typename Step> bool runStartStep(Step &&step, QString *stop)
+{
+    try {
+        step();
+        return true;
+    } catch (const Db::SqlError &e) {
+        const Db::WriteFailure failure = Db::writeFailureOf(e);
+        if (Db::troubleOf(failure) == Db::WriteTrouble::None)
+            throw;
+        Db::closeAllConnections();
+        *stop = Db::sentence(Db::writeFailureReason(failure, QStringLiteral("数据文件"),
+                                                    Db::sessionRoom())) +
+                QStringLiteral("本程序无法启动，请排除这个问题后再启动。");
+        return false;
+    }
+}
+
 } // namespace
 
 bool OpenProgramFolder(const QString &programFile)
@@ -76,7 +98,11 @@ AppEnvironment InitAppEnvironment(const QString &programFile)
 
     if (!present)
         return {false, MissingDataFileMessage};
-    return {openDataFiles(), QString()};
+    bool opened = false;
+    QString stop;
+    if (!runStartStep([&] { opened = openDataFiles(); }, &stop))
+        return {false, stop};
+    return {opened, QString()};
 }
 
 QString StoredLoginPassword()
@@ -107,7 +133,12 @@ KelvoStart StartKelvo(KelvoWindows &windows, const CommandRegistration &register
         return {false, environment.message};
     QApplication::setApplicationDisplayName(QStringLiteral("Zorbin(个人版)2.3"));
 
-    if (StoredLoginPassword().isEmpty()) {
+    // The first read: a disk without room for the index of the log fails here.
+    QString password;
+    QString stop;
+    if (!runStartStep([&] { password = StoredLoginPassword(); }, &stop))
+        return {false, stop};
+    if (password.isEmpty()) {
         LoginOk = true;
     } else {
         // Cancelling the login ends the program before any window opens.

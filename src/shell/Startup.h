@@ -21,7 +21,9 @@ struct AppEnvironment
 // Prepares the program-wide values for the program file `programFile` (empty: the running
 // program): AppDir, the data file paths, the connections, the program's settings key.
 // Not ready, with MissingDataFileMessage, when db23.db is missing; the settings values are
-// written all the same. Shows nothing.
+// written all the same. Not ready either, with the cause in Chinese and no connection left open,
+// when a data file cannot be opened for want of room or of the right to write beside it (its
+// write-ahead log cannot be made). Shows nothing.
 AppEnvironment InitAppEnvironment(const QString &programFile = QString());
 
 // AppDir, the data file paths and the connections to the data files present, for the program
@@ -59,6 +61,8 @@ struct KelvoStart
 // Start-up up to the message loop for the program file `programFile` (empty: the running
 // program): environment, login gate, then the main window (its commands registered, shown)
 // and the wait window. Not started when the program must end at once: with the message of a
-// missing data file, or without one after a cancelled login.
+// missing data file or of one that cannot be opened or read for the disk's cause, or without
+// one after a cancelled login. A data file that can only be read starts a session that can
+// only read (the main window says so).
 KelvoStart StartKelvo(KelvoWindows &windows, const CommandRegistration &registerCommands = {},
                       const QString &programFile = QString());

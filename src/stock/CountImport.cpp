@@ -1,6 +1,7 @@
 #include "stock/CountImport.h"
 
 #include "core/AppGlobals.h"
+#include "core/SheetAmounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/LiveFiles.h"
 #include "platform/sheet/SheetReader.h"
@@ -41,19 +42,18 @@ CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBa
     using countimport_detail::refusal;
     CountCheck check;
     for (const CountLine &line : lines) {
-        double value = 0;
+        const bool examined = !line.barcode.isEmpty() && !line.quantity.isEmpty();
+        const TypedMoney quantity = examined ? ReadTypedMoney(line.quantity) : TypedMoney{};
+        if (!quantity.ok()) {
+            check.stoppedAt = line.number;
+            check.stopFault = quantity.fault;
+            return check;
+        }
         if (line.barcode.isEmpty()) {
             check.refused.append(refusal(emptyBarcodeRefusal, line.label));
         } else if (line.quantity.isEmpty()) {
             check.refused.append(refusal(QStringLiteral("导入产品数量为空"), line.label));
-        } else if (!Text::parseNumber(line.quantity, &value)) {
-            check.stoppedAt = line.number;
-            return check;
-        } else if (!Db::IsCurrencyAmount(value)) {
-            check.stoppedAt = line.number;
-            check.outOfRange = true;
-            return check;
-        } else if (std::signbit(value)) {
+        } else if (std::signbit(quantity.value)) {
             check.refused.append(refusal(QStringLiteral("导入产品数量为负"), line.label));
         } else {
             const int goods = Db::scalar(MainConnStr,
@@ -62,7 +62,8 @@ CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBa
                                          {line.barcode})
                                   .toInt();
             if (goods == 1)
-                check.accepted.append({line.barcode, line.quantity, value, line.number});
+                check.accepted.append(
+                    {line.barcode, line.quantity, Db::ToCurrency(quantity.value), line.number});
             else if (goods == 0)
                 check.refused.append(refusal(QStringLiteral("产品条码不存在"), line.label));
             else
@@ -76,15 +77,17 @@ CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBa
 
 QString NotNumericCountMessage(int number)
 {
-    return QStringLiteral("导入产品第【%1】行的数量只能为数字，请重新修改！").arg(number);
+    CountCheck check;
+    check.stoppedAt = number;
+    check.stopFault = MoneyTextFault::NotANumber;
+    return CountCheckStopMessage(check);
 }
 
 QString CountCheckStopMessage(const CountCheck &check)
 {
-    if (check.outOfRange)
-        return QStringLiteral("导入产品第【%1】行的数量超出范围，请重新修改！")
-            .arg(check.stoppedAt);
-    return NotNumericCountMessage(check.stoppedAt);
+    return QStringLiteral("导入产品第【%1】行的数量%2，请重新修改！")
+        .arg(check.stoppedAt)
+        .arg(AmountFaultWords(check.stopFault, QStringLiteral("只能为数字")));
 }
 
 CountImportMode CountImportModeOf(const QString &importMode)
@@ -99,8 +102,8 @@ CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMod
     Db::Transaction tx(MainConnStr);
     // Every new count is worked out before the first write, so a stored count that is no
     // number stops the import with nothing changed. The counts so far are kept per goods, as
-    // a barcode may come on several rows.
-    QHash<qint64, double> counts;
+    // a barcode may come on several rows; they add up in whole ten-thousandths.
+    QHash<qint64, MoneyFigure> counts;
     QList<QList<CountWrite>> writes;
     writes.reserve(entries.size());
     for (const CountEntry &entry : entries) {
@@ -110,28 +113,29 @@ CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMod
             {entry.barcode});
         for (const QSqlRecord &record : goods) {
             const qint64 recId = record.value(0).toLongLong();
-            double count = entry.value;
+            MoneyFigure count = MoneyFigure::of(entry.value);
             if (mode == CountImportMode::Add) {
                 double before = 0;
                 if (const auto known = counts.constFind(recId); known != counts.constEnd()) {
-                    before = *known;
+                    count = *known + count;
                 } else {
                     const QString stored = record.value(1).toString();
                     if (!stored.isEmpty() &&
                         (!Text::parseNumber(stored, &before) || !Db::IsCurrencyAmount(before)))
                         return {false, entry.barcode, stored};
+                    count = MoneyFigure::of(before) + count;
                 }
-                count = Db::ToCurrency(before) + entry.value;
-                // Two large rows of one barcode may add up beyond what a count holds.
-                if (!Db::IsCurrencyAmount(count)) {
+                // Two large rows of one barcode may add up to more than a count keeps.
+                if (!count.kept()) {
                     CountImportOutcome overflow;
                     overflow.brokenBarcode = entry.barcode;
                     overflow.overflowRow = entry.number;
+                    overflow.overflowFault = count.fault();
                     return overflow;
                 }
             }
             counts.insert(recId, count);
-            rowWrites.append({recId, Text::generalNumber(count)});
+            rowWrites.append({recId, count.text()});
         }
         writes.append(rowWrites);
     }
@@ -150,10 +154,10 @@ CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMod
 QString BrokenCountMessage(const CountImportOutcome &outcome)
 {
     if (outcome.overflowRow != 0)
-        return QStringLiteral("导入产品第【%1】行（条码“%2”）的数量加上已有的盘点数量后超出范围。"
+        return QStringLiteral("导入产品第【%1】行（条码“%2”）的数量加上已有的盘点数量后%3。"
                               "本次没有导入任何数量，请重新修改！")
             .arg(outcome.overflowRow)
-            .arg(outcome.brokenBarcode);
+            .arg(outcome.brokenBarcode, AmountFaultWords(outcome.overflowFault, QString()));
     return QStringLiteral("条码为“%1”的货品已有的盘点数量“%2”不是数字，无法追加。"
                           "本次没有导入任何数量，请先在库存盘点中改正它！")
         .arg(outcome.brokenBarcode, outcome.brokenCount);
@@ -166,7 +170,7 @@ QList<CountLine> CountLinesFromSheet(const Sheet::Table &table, int barcodeColum
     lines.reserve(table.rowCount());
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString barcode = Text::trim(table.rows.cell(row, barcodeColumn));
-        const QString quantity = table.rows.cell(row, quantityColumn);
+        const QString quantity = AmountCellText(table.rows, row, quantityColumn);
         lines.append({barcode, quantity, barcode + u',' + quantity, row + 2});
     }
     return lines;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,31 +38,31 @@ struct CountEntry
     int number = 0; // the file row it came from
 };
 
-// What the check made of the rows, in file order. When a quantity is not a number, or no
-// amount a count holds (`outOfRange`), the check stops there: `stoppedAt` is that row's number
-// and the lists hold the rows before it.
+// What the check made of the rows, in file order. When a quantity is no count kept as written
+// (`stopFault`: no number, beyond the range, more digits than are kept), the check stops
+// there: `stoppedAt` is that row's number and the lists hold the rows before it.
 struct CountCheck
 {
     QList<CountEntry> accepted;
     QStringList refused;
     int stoppedAt = 0;
-    bool outOfRange = false;
+    MoneyTextFault stopFault = MoneyTextFault::None;
 
     bool complete() const { return stoppedAt == 0; }
 };
 
 // Checks the rows in order against the goods catalogue: an empty barcode is refused with
 // `emptyBarcodeRefusal` + "(" + label + ")" (a label cut short when it runs long), then an
-// empty quantity, a quantity that is no number or beyond the currency range (either stops the
-// check), a negative one ("-0" included), a barcode no goods carries and a barcode two or more
-// goods carry; the rest is accepted. `step` runs after each row that was looked at to
-// the end.
+// empty quantity, a quantity that is no count kept as written (stops the check), a negative
+// one ("-0" included), a barcode no goods carries and a barcode two or more goods carry; the
+// rest is accepted. A count is kept to four places, as an amount is, so a quantity is read by
+// the amount rule (ReadTypedMoney). `step` runs after each row that was looked at to the end.
 CountCheck CheckCountLines(const QList<CountLine> &lines, const QString &emptyBarcodeRefusal,
                            const std::function<void()> &step = {});
 
 // The message of a check stopped at row `number` by a quantity that is no number.
 QString NotNumericCountMessage(int number);
-// The message of a check that stopped: no number, or beyond the range.
+// The message of a check that stopped, naming the row and what is wrong with its quantity.
 QString CountCheckStopMessage(const CountCheck &check);
 
 enum class CountImportMode { Replace, Add };
@@ -69,21 +71,23 @@ enum class CountImportMode { Replace, Add };
 CountImportMode CountImportModeOf(const QString &importMode);
 
 // The result of writing the counts. Nothing is written when adding meets a goods whose stored
-// count is not a number (`brokenBarcode` and `brokenCount` then name it), or a sum beyond the
-// currency range (`overflowRow` names the row, `brokenBarcode` its barcode).
+// count is not a number (`brokenBarcode` and `brokenCount` then name it), or a sum no count
+// keeps (`overflowRow` names the row, `brokenBarcode` its barcode, `overflowFault` says why).
 struct CountImportOutcome
 {
     bool written = false;
     QString brokenBarcode;
     QString brokenCount;
     int overflowRow = 0;
+    MoneyTextFault overflowFault = MoneyTextFault::None;
 };
 
 // Writes the accepted rows in order into StockCheck of the goods carrying their barcodes, as
-// text in the general number form: replacing stores the row's quantity, adding stores the
-// count so far (empty or NULL as 0) plus the row's quantity, so a barcode on two rows gets the
-// later quantity or the sum of both. All rows go in one transaction: a database failure throws
-// and leaves every count as it was. `step` runs after each row written.
+// text of the count kept to four places (trailing zeros dropped): replacing stores the row's
+// quantity, adding stores the count so far (empty or NULL as 0) plus the row's quantity, summed
+// exactly, so a barcode on two rows gets the later quantity or the sum of both. All rows go in
+// one transaction: a database failure throws and leaves every count as it was. `step` runs
+// after each row written.
 CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMode mode,
                                 const std::function<void()> &step = {});
 
@@ -92,8 +96,9 @@ CountImportOutcome ImportCounts(const QList<CountEntry> &entries, CountImportMod
 QString BrokenCountMessage(const CountImportOutcome &outcome);
 
 // The rows of a count sheet: barcode from column `barcodeColumn`, quantity from column
-// `quantityColumn` (indexes into table.columns). The barcode loses the blanks around it, the
-// label is "barcode,quantity" and the first data row is row 2, under the title row.
+// `quantityColumn` (indexes into table.columns; the quantity as AmountCellText reads it). The
+// barcode loses the blanks around it, the label is "barcode,quantity" and the first data row is
+// row 2, under the title row.
 QList<CountLine> CountLinesFromSheet(const Sheet::Table &table, int barcodeColumn,
                                      int quantityColumn);
 

@@ -1,5 +1,6 @@
 #include "stock/StockInSheet.h"
 
+#include "core/SheetAmounts.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/SheetWriter.h"
 #include "platform/text/TextUtil.h"
@@ -9,10 +10,10 @@ const QList<StockInSheetColumn> &StockInSheetColumns()
 {
     using namespace StockInGrid;
     static const QList<StockInSheetColumn> columns{
-        {QStringLiteral("编号"), GoodsNOColumn}, {QStringLiteral("名称"), NameColumn},
-        {QStringLiteral("类别"), ClassColumn},   {QStringLiteral("单位"), UnitColumn},
-        {QStringLiteral("规格"), SpecColumn},    {QStringLiteral("数量"), CountColumn},
-        {QStringLiteral("单价"), PriceColumn},   {QStringLiteral("金额"), AmountColumn},
+        {QStringLiteral("编号"), GoodsNOColumn},     {QStringLiteral("名称"), NameColumn},
+        {QStringLiteral("类别"), ClassColumn},       {QStringLiteral("单位"), UnitColumn},
+        {QStringLiteral("规格"), SpecColumn},        {QStringLiteral("数量"), CountColumn, true},
+        {QStringLiteral("单价"), PriceColumn, true}, {QStringLiteral("金额"), AmountColumn, true},
         {QStringLiteral("备注"), RemarkColumn}};
     return columns;
 }
@@ -39,10 +40,14 @@ StockInSheetRows ReadStockInSheet(const QString &path, const QString &sheetName,
                            .arg(maxRows);
         return result;
     }
-    for (const QStringList &row : table.rows) {
+    for (int row = 0; row < table.rowCount(); ++row) {
         EntryCells cells;
-        for (qsizetype i = 0; i < sources.size(); ++i)
-            cells.append({StockInSheetColumns()[i].column, Text::trim(row.value(sources[i]))});
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            const StockInSheetColumn &column = StockInSheetColumns().at(i);
+            const QString text = column.amount ? AmountCellText(table.rows, row, sources[i])
+                                               : table.rows.cell(row, sources[i]);
+            cells.append({column.column, Text::trim(text)});
+        }
         cells.append({StockInGrid::PlaceColumn, QString()});
         result.rows.append(cells);
     }

@@ -12,7 +12,8 @@
 struct StockInSheetColumn
 {
     QString heading;
-    int column; // of the stock-in grid
+    int column;          // of the stock-in grid
+    bool amount = false; // a quantity, price or amount, read as AmountCellText reads it
 };
 
 // The headings in the order their cells are copied: 编号, 名称, 类别, 单位, 规格, 数量, 单价,
@@ -20,7 +21,9 @@ struct StockInSheetColumn
 const QList<StockInSheetColumn> &StockInSheetColumns();
 
 // The sheet's rows as grid cells, every value trimmed of blanks at both ends, each row also
-// emptying the shelf place of the line it lands on. A workbook that cannot be read, a missing
+// emptying the shelf place of the line it lands on. A number cell of an amount column gives the
+// number it holds, not the fifteen digits a spreadsheet shows of it, so the posting keeps or
+// refuses what the sheet holds. A workbook that cannot be read, a missing
 // heading (named) and more rows than `maxRows` give a message instead and no rows.
 struct StockInSheetRows
 {

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "core/MoneyText.h"
+#include "core/SheetAmounts.h"
 #include "core/TextHelpers.h"
 #include "operations/CustomerRow.h"
 #include "operations/StockPostings.h"
@@ -28,11 +29,11 @@ SheetImportField field(const char *label, const char *box, QStringList columns,
     return {{QString::fromUtf8(label), QString::fromUtf8(box)}, std::move(columns), as};
 }
 
-// A filled cell's amount, by the rule of every amount typed: the number a number cell holds
-// where its text shows another, else its text. A blank cell is no number.
-TypedMoney amountOf(const QString &text, const std::optional<double> &held)
+// A filled cell's amount, by the rule of every amount typed (its text read by AmountCellText).
+// A blank cell is no number.
+TypedMoney amountOf(const QString &text)
 {
-    const TypedMoney amount = held ? ReadHeldMoney(*held) : ReadTypedMoney(text);
+    const TypedMoney amount = ReadTypedMoney(text);
     if (amount.fault == MoneyTextFault::Empty)
         return {0, MoneyTextFault::NotANumber};
     return amount;
@@ -41,14 +42,9 @@ TypedMoney amountOf(const QString &text, const std::optional<double> &held)
 // Why the cell on sheet row `row` of `column` cannot be written.
 QString cellRefusal(int row, const QString &column, MoneyTextFault fault)
 {
-    switch (fault) {
-    case MoneyTextFault::BeyondRange:
-        return QStringLiteral("第【%1】行【%2】的值超出范围！").arg(row).arg(column);
-    case MoneyTextFault::TooManyDigits:
-        return QStringLiteral("第【%1】行【%2】的值位数太多，无法准确记下！").arg(row).arg(column);
-    default:
-        return QStringLiteral("第【%1】行【%2】的值必须为数字！").arg(row).arg(column);
-    }
+    return QStringLiteral("第【%1】行【%2】的值%3！")
+        .arg(row)
+        .arg(column, AmountFaultWords(fault, QStringLiteral("必须为数字")));
 }
 
 QString nonNullText(const QString &text)
@@ -81,10 +77,9 @@ public:
         : m_fields(fields)
     {}
 
-    // The value of the cell of taken field `f` on data row `row`, and the number it holds
-    // where its text shows another.
-    QVariant read(int f, int row, SheetCellAs as, const QString &cell,
-                  const std::optional<double> &held)
+    // The value of the cell of taken field `f` on data row `row`, read from its text (an
+    // amount's as AmountCellText gives it).
+    QVariant read(int f, int row, SheetCellAs as, const QString &cell)
     {
         if (as == SheetCellAs::Text)
             return QVariant(nonNullText(cell));
@@ -96,7 +91,7 @@ public:
                 faults.firstEmpty = row;
             return QVariant(0.0);
         }
-        const TypedMoney amount = amountOf(cell, held);
+        const TypedMoney amount = amountOf(cell);
         if (amount.ok())
             return QVariant(Db::ToCurrency(amount.value));
         if (!faults.first)
@@ -348,8 +343,10 @@ SheetImportRun RunSheetImport(const Sheet::Table &table, const SheetImportKind &
             for (int t = 0; t < taken.size(); ++t) {
                 const SheetImportField &mapped = kind.fields.at(taken.at(t));
                 const int column = columnOf.at(taken.at(t));
-                const QVariant value = checks.read(t, row, mapped.as, table.rows.cell(row, column),
-                                                   table.rows.heldNumber(row, column));
+                const QVariant value = checks.read(t, row, mapped.as,
+                                                   mapped.as == SheetCellAs::Text
+                                                       ? table.rows.cell(row, column)
+                                                       : AmountCellText(table.rows, row, column));
                 for (qsizetype c = 0; c < mapped.columns.size(); ++c)
                     values << value;
                 if (t == nameAt)

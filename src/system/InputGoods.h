@@ -9,7 +9,7 @@
 #include <optional>
 
 // How a mapped cell is written. Every amount must be one a currency column keeps as the sheet
-// holds it (ReadTypedMoney; a number cell by the number it holds, ReadHeldMoney).
+// holds it (ReadTypedMoney on AmountCellText: a number cell by the number it holds).
 enum class SheetCellAs {
     Text,   // as it stands; "" for an empty cell
     Money,  // a decimal amount; an empty cell leaves the column empty (NULL)

@@ -17,11 +17,13 @@ namespace systeminit_detail {
 QString keepData(QString *error)
 {
     const QString folder = BackupFiles::keepFolder(AutoBackupFolder());
-    const QString keep = BackupFiles::newKeepFile(folder, error);
-    if (keep.isEmpty())
-        return QString();
-    if (!BackupFiles::copyDatabase(MainDbPath, keep, error)) {
-        QFile::remove(keep);
+    Db::WriteFailure failure;
+    const QString keep = BackupFiles::newKeepFile(folder, &failure);
+    if (keep.isEmpty() || !BackupFiles::copyDatabase(MainDbPath, keep, &failure)) {
+        if (!keep.isEmpty())
+            QFile::remove(keep);
+        if (error)
+            *error = CopyFailureReason(failure, MainDbPath, QStringLiteral("副本"));
         return QString();
     }
     return keep;

@@ -53,14 +53,15 @@ void RunStepsWithProgress(QWidget *owner, const QString &caption,
                 texts << stepText(steps, i);
             progress = std::make_unique<TForm_Importprocess>(owner);
             progress->setWindowTitle(caption);
-            progress->ProgressBar1->setRange(0, int(steps.size()));
+            // A busy bar: it moves while a single step runs for minutes, which a count of the
+            // steps done would not; the text counts them.
+            progress->ProgressBar1->setRange(0, 0);
             progress->setText(stepText(steps, done), texts);
             progress->show();
             progress->raise();
         }
         if (progress && shownStep != done) {
             shownStep = done;
-            progress->ProgressBar1->setValue(shownStep);
             progress->setText(stepText(steps, shownStep));
         }
         if (!work.wait(QEventLoop::ExcludeUserInputEvents)) {

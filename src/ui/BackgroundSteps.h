@@ -21,7 +21,8 @@ struct BackgroundStep
 // indexes and kept tables an older data file gets at its first opening. Once the steps take
 // longer than `showAfterMs` (0: at once), the progress window (ui/Importprocess.h, owned by
 // `owner` or standing on its own) captioned `caption` says which step runs and counts the steps
-// done; it paints meanwhile, but neither it nor any other window takes a click or a key.
+// done, over a busy bar that moves all along; it paints meanwhile, but neither it nor any other
+// window takes a click or a key.
 //
 // A step may use only Db calls, what it captured, and files and SQLite handles of its own. What
 // a step throws is thrown again here,

@@ -130,6 +130,9 @@ struct TradeReceipt
     QString Total;
     QString PostFee;
     QString TradeValue;
+    // The platform's discount on the order (favourableMoney): 合计应收, made again from goods
+    // and postage, keeps it. Read only.
+    QString favourableMoney;
     QString Remark;
     QString RcvValue;
     QString RcvTime;

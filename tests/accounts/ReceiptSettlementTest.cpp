@@ -277,18 +277,29 @@ TEST_F(ReceiptSettlementTest, FieldChecksAndTheReceivableOfTheReceipt)
     for (const auto &c : checks)
         EXPECT_EQ(ReceiptFieldRefusal(c.field, c.text), c.message) << c.text;
 
+    // The order's platform discount stays out of the figure.
     const struct
     {
         const char *total;
         const char *postage;
         std::optional<QString> receivable;
+        const char *discount = "";
     } sums[] = {
-        {"42", "8", "50"},   {"42", "", "42"},         {"0.1", "0.2", "0.3"},
-        {"", "8", {}},       {"42a", "8", {}},         {"42", "8a", {}},
+        {"42", "8", "50"},
+        {"42", "", "42"},
+        {"0.1", "0.2", "0.3"},
+        {"", "8", {}},
+        {"42a", "8", {}},
+        {"42", "8a", {}},
         {"19.99", "6", "25.99"},
+        {"465.4", "8", "468.4", "5"},
+        {"465.4", "", "460.4", "5"},
+        {"0", "0", "-1.5", "1.5"},
+        {"922337203685477", "0", {}, "-1"},
     };
     for (const auto &s : sums)
-        EXPECT_EQ(ReceivableFor(s.total, s.postage), s.receivable) << s.total << '+' << s.postage;
+        EXPECT_EQ(ReceivableFor(s.total, s.postage, s.discount), s.receivable)
+            << s.total << '+' << s.postage << '-' << s.discount;
 }
 
 TEST_F(ReceiptSettlementTest, NoticeSavesAnOpenOrderAndOpensTheMail)

@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 
 #include "accounts/TradeRcvMoney.h"
+#include "order/review/Settlement.h"
 #include "support/MessageWindows.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -161,6 +162,38 @@ TEST_F(TradeRcvMoneyTest, EnterWalksTheFieldsToOkOrCancel)
                                                      : dialog->DateTimePicker1);
         EXPECT_TRUE(dialog->isVisible());
     }
+}
+
+// A downloaded order owes its goods and postage less the platform's discount (465.4 + 8 - 5).
+// Walking through 应收邮资 makes 合计应收 and 结算金额 again, and the settlement stores both:
+// the discount stays in them.
+TEST_F(TradeRcvMoneyTest, WalkingThroughThePostageKeepsThePlatformDiscount)
+{
+    rows::order("D")
+        .customer("buyer")
+        .stage("确认订单")
+        .total(465.4)
+        .postage(8)
+        .set("favourableMoney", 5)
+        .tradeValue(468.4)
+        .set("ChargeType", "银行收款")
+        .add();
+    Openers::tradeReceipt().install(&RunTradeReceipt);
+    testkit::onNextDialog<TForm_TradeRcvMoney>([](TForm_TradeRcvMoney &dialog) {
+        QApplication::setActiveWindow(&dialog);
+        dialog.suiNumberEdit1->setFocus();
+        QTest::keyClick(dialog.suiNumberEdit1, Qt::Key_Return);
+        QTest::keyClick(dialog.suiNumberEdit2, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.suiNumberEdit3);
+        EXPECT_EQ(dialog.suiNumberEdit3->text(), "468.4");
+        EXPECT_EQ(dialog.suiNumberEdit4->text(), "468.4");
+        dialog.BitBtn1->click();
+    });
+    EXPECT_TRUE(SettleOrderWithDialog(nullptr, "D", "确认订单").settled);
+    Openers::tradeReceipt().uninstall();
+    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
+    EXPECT_EQ(rows::orderValue("D", "TradeValue").toString(), "468.4");
+    EXPECT_EQ(rows::orderValue("D", "RcvValue").toString(), "468.4");
 }
 
 TEST_F(TradeRcvMoneyTest, OkHandsTheSettlementBack)

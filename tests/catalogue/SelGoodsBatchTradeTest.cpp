@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/sheet/SheetWriter.h"
+#include "support/HostileCells.h"
 #include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -125,6 +126,42 @@ TEST_F(SelGoodsBatchTradeTest, ImportRefusesABrokenSheetWhole)
     EXPECT_EQ(ImportBatchLines(orderLineSheet(rows), &error), -1);
     EXPECT_EQ(error, "第2行数据的“数量”不是数字：两个");
     EXPECT_TRUE(storedLines().isEmpty());
+}
+
+// A quantity or amount comes in as its cell holds it, a number cell by its number and not by
+// the fifteen digits a spreadsheet shows of it, or the sheet is refused naming row and column.
+TEST_F(SelGoodsBatchTradeTest, ImportTakesFiguresAsTheSheetHoldsThem)
+{
+    const QStringList columns = orderLineSheet({}).columns;
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::sheetAmounts()) {
+        for (const char *name : {"数量", "金额"}) {
+            SCOPED_TRACE((name + (" " + c.describe())).toStdString());
+            ClearBatchLines();
+            const QString path = folder.filePath(QStringLiteral("h%1.xlsx").arg(++n));
+            QVariantList row(columns.size());
+            row[0] = "G1";
+            for (const char *other : {"数量", "单价", "折扣", "金额"})
+                row[columns.indexOf(other)] = 1.0;
+            row[columns.indexOf(name)] = c.cell;
+            ASSERT_TRUE(hostile::writeBook(path, "明细", columns, row));
+            Sheet::Table sheet;
+            ASSERT_TRUE(Sheet::readTable(path, "明细", &sheet));
+            QString error;
+            if (c.kept.isEmpty()) {
+                const QString fault = c.faultWords("不是数字");
+                EXPECT_EQ(ImportBatchLines(sheet, &error), -1);
+                EXPECT_TRUE(
+                    error.startsWith(QStringLiteral("第1行数据的“%1”%2：").arg(name, fault)))
+                    << error.toStdString();
+                EXPECT_TRUE(storedLines().isEmpty());
+                continue;
+            }
+            EXPECT_EQ(ImportBatchLines(sheet, &error), 1) << error.toStdString();
+            const QString field = QString(name) == "数量" ? "Count" : "Total";
+            EXPECT_EQ(LoadBatchLines().value(0).value(field).toDouble(), c.kept.toDouble());
+        }
+    }
 }
 
 TEST_F(SelGoodsBatchTradeTest, ShippedSampleImports)

@@ -322,3 +322,14 @@ TEST(MoneyTextTest, CurrencyArithmeticWorksOnTenThousandths)
 }
 
 } // namespace moneytexttest
+
+TEST(MoneyTextTest, AFigureInACellReadsAsItsNumberAndItsExactText)
+{
+    const MoneyFigure figure = MoneyFigure::fromTenThousandths(__int128(423955563007484414LL));
+    const QVariant cell = QVariant::fromValue(figure);
+    EXPECT_EQ(cell.toString(), QStringLiteral("42395556300748.4414"));
+    EXPECT_EQ(cell.toDouble(), 42395556300748.4414);
+    EXPECT_EQ(cell.value<MoneyFigure>(), figure);
+    EXPECT_TRUE(MoneyFigure::of(-1) < figure);
+    EXPECT_TRUE(figure < MoneyFigure::of(std::numeric_limits<double>::infinity()));
+}

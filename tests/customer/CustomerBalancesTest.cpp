@@ -135,13 +135,19 @@ TEST_F(CustomerBalancesTest, OpeningBalanceValuesMustBeAmountsABalanceHolds)
 {
     rows::customer("amy").points(1).preDeposit(1).add();
     rows::customer("bob").points(2).preDeposit(2).add();
+    const QString noNumber = QStringLiteral("必须为数字");
     const struct
     {
         const char *value;
-        double stored; // NaN: refused at the check
+        double stored; // NaN: refused at the check, for `fault`
+        QString fault = {};
     } cases[] = {
-        {"nan", qQNaN()}, {"inf", qQNaN()},   {"-inf", qQNaN()},
-        {"1e20", qQNaN()}, {"12abc", qQNaN()}, {"12.5", 12.5},
+        {"nan", qQNaN(), noNumber},
+        {"inf", qQNaN(), noNumber},
+        {"-inf", qQNaN(), noNumber},
+        {"1e20", qQNaN(), QStringLiteral("超出范围")},
+        {"12abc", qQNaN(), noNumber},
+        {"12.5", 12.5},
         {" 30 ", 30},
     };
     for (const auto &c : cases) {
@@ -152,10 +158,11 @@ TEST_F(CustomerBalancesTest, OpeningBalanceValuesMustBeAmountsABalanceHolds)
                                                  {"bob", QString::fromLatin1(c.value)}};
             const std::optional<QString> fault = CheckOpeningBalances(sheet, kind, {});
             if (qIsNaN(c.stored)) {
-                EXPECT_EQ(fault.value_or(QString()),
-                          QStringLiteral("第【2】条记录的客户,客户网名为:“bob”的%1必须为数字，"
-                                         "校验失败！请到excel上正确填写！")
-                              .arg(points ? QStringLiteral("积分") : QStringLiteral("预存款")))
+                EXPECT_EQ(
+                    fault.value_or(QString()),
+                    QStringLiteral("第【2】条记录的客户,客户网名为:“bob”的%1%2，"
+                                   "校验失败！请到excel上正确填写！")
+                        .arg(points ? QStringLiteral("积分") : QStringLiteral("预存款"), c.fault))
                     << c.value;
                 continue;
             }

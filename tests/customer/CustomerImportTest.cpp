@@ -1,11 +1,13 @@
 #include "core/AppGlobals.h"
 #include "customer/CustomerCommands.h"
+#include "customer/CustomerLedgers.h"
 #include "customer/CustomerFileCommands.h"
 #include "customer/CustomerUpdatePredeposit.h"
 #include "customer/CustomerUpdateScore.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetWriter.h"
 #include "shell/Main.h"
+#include "support/HostileCells.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "ui/InputUpdate.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -106,6 +109,71 @@ TEST_F(CustomerImportTest, ChecksEveryRowAndNamesTheFaultyOne)
     }
     EXPECT_EQ(rows::countRows("zt_CustomerScore"), 0);
     EXPECT_EQ(balance("amy", "score"), 100);
+}
+
+// Both twins take each value as its cell holds it, a number cell by its number and not by the
+// fifteen digits a spreadsheet shows of it: the balance and its ledger row keep it as written,
+// or the check refuses it by record and balance and nothing is written.
+TEST_F(CustomerImportTest, ValuesAreKeptAsTheSheetHoldsThemOrRefused)
+{
+    rows::customer("amy").points(100).preDeposit(50).add();
+    const struct
+    {
+        bool points;
+        const char *word;
+        const char *column;
+        const char *ledger;
+        const char *ledgerColumn;
+    } twins[] = {{true, "积分", "score", "zt_CustomerScore", "Score"},
+                 {false, "预存款", "preDeposit", "zt_preDeposit", "Value"}};
+    int n = 0;
+    for (const auto &twin : twins) {
+        for (const hostile::SheetAmount &c : hostile::sheetAmounts()) {
+            SCOPED_TRACE(QString(twin.word + (" " + c.describe())).toStdString());
+            const QString path = folder.filePath(QStringLiteral("h%1.xlsx").arg(++n));
+            ASSERT_TRUE(hostile::writeBook(path, "客户", {"网名", "数值"}, {"amy", c.cell}));
+            std::unique_ptr<TForm_CustomerUpdateScore> dialog;
+            if (twin.points)
+                dialog = importDialog<TForm_CustomerUpdateScore>(path);
+            else
+                dialog = importDialog<TForm_CustomerUpdatePredeposit>(path);
+            QPushButton *update = dialog->suiButton1;
+            QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+            if (c.kept.isEmpty()) {
+                EXPECT_EQ(folder.dialogs().lastText(),
+                          QStringLiteral("第【1】条记录的客户,客户网名为:“amy”的%1%2，校验失败！"
+                                         "请到excel上正确填写！")
+                              .arg(twin.word, c.faultWords("必须为数字")));
+                EXPECT_FALSE(update->isEnabled());
+                EXPECT_EQ(rows::countRows(twin.ledger), 0);
+                continue;
+            }
+            EXPECT_EQ(folder.dialogs().lastText(), "校验合法：1条记录！");
+            QTest::mouseClick(update, Qt::LeftButton);
+            EXPECT_EQ(folder.dialogs().lastText(), "成功导入：1条记录！");
+            EXPECT_EQ(balance("amy", twin.column), c.kept.toDouble());
+            const QString ledger = QString::fromLatin1(twin.ledger);
+            EXPECT_EQ(Db::scalar(MainConnStr,
+                                 QStringLiteral("SELECT %1 FROM %2 ORDER BY RecID DESC LIMIT 1")
+                                     .arg(twin.ledgerColumn, ledger))
+                          .toDouble(),
+                      c.kept.toDouble());
+            Db::exec(MainConnStr, "DELETE FROM " + ledger);
+        }
+    }
+}
+
+// The update checks each value again and stores none of them when one is no balance.
+TEST_F(CustomerImportTest, TheUpdateRefusesAValueTheCheckWouldRefuse)
+{
+    rows::customer("amy").points(100).add();
+    rows::customer("bob").points(7).add();
+    EXPECT_THROW(ImportOpeningBalances({{"amy", "30"}, {"bob", "99999999999999.99"}},
+                                       OpeningBalanceKind::Points),
+                 std::domain_error);
+    EXPECT_EQ(balance("amy", "score"), 100);
+    EXPECT_EQ(balance("bob", "score"), 7);
+    EXPECT_EQ(rows::countRows("zt_CustomerScore"), 0);
 }
 
 TEST_F(CustomerImportTest, MissingColumnsAreNamed)

@@ -135,13 +135,13 @@ TEST(BackupCopyTest, CopiesTakenWhileTheOtherProgramWritesRestoreConsistently)
             startWriting();
         const QString copy = folder.filePath(QStringLiteral("copy%1.db").arg(i));
         QFile::remove(copy);
-        QString error;
+        Db::WriteFailure failure;
         bool blocks = false;
         const QString part = copy + ".part";
         QFile(part).open(QIODevice::WriteOnly);
-        ASSERT_TRUE(BackupFiles::copyDatabase(MainDbPath, part, &error, &blocks))
-            << error.toStdString();
-        ASSERT_TRUE(BackupFiles::replaceFile(part, copy, &error));
+        ASSERT_TRUE(BackupFiles::copyDatabase(MainDbPath, part, &failure, &blocks))
+            << failure.text.toStdString();
+        ASSERT_TRUE(BackupFiles::replaceFile(part, copy, &failure));
         if (whileWriting)
             stopWriting();
         inBlocks += blocks ? 1 : 0;
@@ -154,7 +154,7 @@ TEST(BackupCopyTest, CopiesTakenWhileTheOtherProgramWritesRestoreConsistently)
         LockWaitWatch watch([&] { QFile(stop).open(QIODevice::WriteOnly); });
         Db::openConnection(MainConnStr, MainDbPath);
         startWriting();
-        ASSERT_TRUE(AutoBackupOnExit());
+        ASSERT_TRUE(AutoBackupOnExit().made);
         stopWriting();
     }
     copies << AutoBackupTarget();
@@ -197,10 +197,10 @@ TEST(BackupCopyTest, AStillFileIsCopiedInBlocksAsItStands)
     rows::customer("只在日志里").add(); // committed, but still in the write-ahead log
     const QString copy = folder.filePath("still.db");
     QFile(copy).open(QIODevice::WriteOnly);
-    QString error;
+    Db::WriteFailure failure;
     bool blocks = false;
-    ASSERT_TRUE(BackupFiles::copyDatabase(MainDbPath, copy, &error, &blocks))
-        << error.toStdString();
+    ASSERT_TRUE(BackupFiles::copyDatabase(MainDbPath, copy, &failure, &blocks))
+        << failure.text.toStdString();
     EXPECT_TRUE(blocks);
     EXPECT_FALSE(QFile::exists(copy + "-wal"));
     QFile file(copy);

@@ -56,10 +56,10 @@ TEST(BackupLeftoversTest, AStartingProgramLeavesTheFilesAnotherOneWrites)
     ASSERT_TRUE(restore->held());
     // Nobody else may start on them meanwhile, this program's other parts included.
     EXPECT_FALSE(BackupFiles::WorkInProgress(dir.filePath("20120319_Kelvo.bak.part")).held());
-    QString error;
+    Db::WriteFailure failure;
     EXPECT_FALSE(
-        CopyDatabaseFile(folder.filePath("db23.db"), dir.filePath("20120319_Kelvo.bak"), &error));
-    EXPECT_TRUE(error.contains("另一个程序正在写同一份备份")) << error.toStdString();
+        CopyDatabaseFile(folder.filePath("db23.db"), dir.filePath("20120319_Kelvo.bak"), &failure));
+    EXPECT_TRUE(failure.text.contains("另一个程序正在写同一份备份")) << failure.text.toStdString();
 
     ASSERT_EQ(RunOtherProgram(folder.filePath("db23.db"), "remove-leftovers", {bak}), "");
     EXPECT_EQ(filesIn(bak),

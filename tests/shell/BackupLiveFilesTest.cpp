@@ -88,9 +88,9 @@ TEST(BackupLiveFilesTest, BackupOntoADataFileInUseIsRefusedAndChangesNothing)
         EXPECT_EQ(folder.dialogs().lastText(), LiveBackupTargetMessage(target))
             << target.toStdString();
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part"))) << target.toStdString();
-        QString error;
-        EXPECT_FALSE(CopyDatabaseFile(MainDbPath, target, &error)) << target.toStdString();
-        EXPECT_EQ(error, LiveBackupTargetMessage(target));
+        Db::WriteFailure failure;
+        EXPECT_FALSE(CopyDatabaseFile(MainDbPath, target, &failure)) << target.toStdString();
+        EXPECT_EQ(failure.text, LiveBackupTargetMessage(target));
     }
     EXPECT_EQ(HashesFromOutside(names), before);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("db23.db-journal"))));
@@ -166,7 +166,7 @@ TEST(BackupLiveFilesTest, AutomaticCopyNeverLandsOnADataFileInUse)
     ASSERT_TRUE(QFile::link(MainDbPath, AutoBackupTarget()));
     const QStringList names = liveNames(folder);
     const QStringList before = HashesFromOutside(names);
-    EXPECT_FALSE(AutoBackupOnExit());
+    EXPECT_FALSE(AutoBackupOnExit().made);
     EXPECT_EQ(HashesFromOutside(names), before);
     EXPECT_EQ(QFileInfo(AutoBackupTarget()).symLinkTarget(), MainDbPath);
     EXPECT_GT(LocksHeldOn(MainDbPath), 0);

@@ -280,8 +280,9 @@ TEST(MainSetupTest, AStepThatFailsIsNamedAndTheOthersAreMade)
         {"a full disk",
          [](DiskFaults &faults) { faults.leaveRoom(64 * 1024); },
          [](DiskFaults &faults) { faults.leaveRoom(-1); },
-         {"建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 [0-9.]+ [KMG]B 可用，"
-          "这一步约需 [0-9.]+ [KMG]B",
+         {"建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 [0-9.]+ [KMG]B "
+          "可用，"
+          "约需 [0-9.]+ [KMG]B",
           afterDays},
          {"zt_Trade_CodID_PostID", "zt_StockIN_Detail_days"}},
         {"a read-only file",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppGlobals.h"
+#include "shell/Backup.h"
 #include "shell/Main.h"
 #include "shell/MainTabStrip.h"
 #include "shell/Navigation.h"
@@ -64,7 +65,7 @@ public:
     {
         main->setExitBackup([this, succeeds] {
             ++backups;
-            return succeeds;
+            return ExitBackupOutcome{succeeds, QString()};
         });
     }
 

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,6 +29,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -73,8 +75,8 @@ QString integrity()
 QString makeCopy(const QString &path, const QString &marker,
                  const std::function<void(const QString &conn)> &change = {})
 {
-    QString error;
-    EXPECT_TRUE(CopyDatabaseFile(MainDbPath, path, &error)) << error.toStdString();
+    Db::WriteFailure failure;
+    EXPECT_TRUE(CopyDatabaseFile(MainDbPath, path, &failure)) << failure.text.toStdString();
     Db::openConnection("copy", path);
     Db::insertRow("copy", "zt_Customer", {{"customerID", marker}});
     if (change)
@@ -285,8 +287,9 @@ TEST(RestoreTest, EachFileIsRefusedOrRestoredWhole)
     // A copy: the live Local.db is refused as a data file in use before it is looked at.
     const QString otherSchema = folder.filePath("local-copy.db");
     {
-        QString error;
-        ASSERT_TRUE(CopyDatabaseFile(LocalDbFilePath, otherSchema, &error)) << error.toStdString();
+        Db::WriteFailure failure;
+        ASSERT_TRUE(CopyDatabaseFile(LocalDbFilePath, otherSchema, &failure))
+            << failure.text.toStdString();
     }
 
     const struct
@@ -420,7 +423,8 @@ TEST(RestoreTest, AnOlderBackupIsBroughtUpToDateBehindTheStartsWindow)
         return dialogs.lastText();
     };
 
-    faults.leaveRoom(64 * 1024);
+    // Room for the copy of the chosen file and the index of its log, not for the day sums.
+    faults.leaveRoom(QFileInfo(older).size() + 32 * 1024 + 64 * 1024);
     const Counts before = countsOf(MainConnStr);
     const QString refused = restore();
     const QStringList lines = refused.split('\n');
@@ -448,6 +452,94 @@ TEST(RestoreTest, AnOlderBackupIsBroughtUpToDateBehindTheStartsWindow)
               3000);
     EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM zt_StockIN_Detail_days").toInt(), 1);
     EXPECT_EQ(integrity(), "ok");
+}
+
+// A full disk at each stage of a restore (the copy of the chosen file, the keep of the current
+// data, the data written), a read-only backup folder or a data file that cannot be written: one
+// Chinese message naming the cause, the data as it was, and nothing left half-written (no staging
+// copy, no keep of a restore that did not happen).
+TEST(RestoreTest, TheDiskOrAReadOnlyFileStopsARestoreSayingWhy)
+{
+    const QString room = "[0-9.]+ [KMG]B";
+    const QString unchanged = "现有数据没有改变。";
+    struct Sizes
+    {
+        qint64 chosen = 0;
+        qint64 live = 0;
+    };
+    const auto reopen = [] {
+        Db::closeConnection(MainConnStr);
+        Db::openConnection(MainConnStr, MainDbPath);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(DiskFaults &, const Sizes &)> fault;
+        QString message; // %1 the backup folder
+        bool exact;      // else a pattern
+    } cases[] = {
+        {"no room to copy the chosen file",
+         [](DiskFaults &faults, const Sizes &) { faults.leaveRoom(16 * 1024); },
+         "无法复制所选文件，没有恢复：磁盘空间不足：临时副本所在的磁盘只剩 " + room +
+             " 可用，约需 " + room + "。" + unchanged,
+         false},
+        {"no room to keep the current data",
+         [](DiskFaults &faults, const Sizes &sizes) {
+             faults.leaveRoom(sizes.chosen + sizes.live / 2);
+         },
+         "无法保存现有数据的副本，没有恢复：磁盘空间不足：副本所在的磁盘只剩 " + room +
+             " 可用，约需 " + room + "。" + unchanged,
+         false},
+        {"no room to write the chosen data",
+         [](DiskFaults &faults, const Sizes &sizes) {
+             faults.leaveRoom(sizes.chosen + sizes.live + 16 * 1024);
+         },
+         "没有恢复：磁盘空间不足：数据文件所在的磁盘只剩 " + room + " 可用，约需 " + room + "。" +
+             unchanged,
+         false},
+        {"a read-only backup folder",
+         [](DiskFaults &faults, const Sizes &) { faults.makeFoldersReadOnly(); },
+         "无法复制所选文件，没有恢复：临时副本所在的文件夹“%1”是只读的，不能写入。" + unchanged,
+         true},
+        {"a data file that cannot be written",
+         [&](DiskFaults &faults, const Sizes &) {
+             faults.makeFileReadOnly(MainDbPath);
+             reopen();
+         },
+         "没有恢复：数据文件或它所在的文件夹是只读的，不能写入。" + unchanged, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DiskFaults faults;
+        TestProgramFolder folder;
+        const QString chosen = makeCopy(folder.filePath("chosen.db"), "chosen");
+        rows::customer("live").add();
+        Db::exec(MainConnStr, "PRAGMA wal_checkpoint(TRUNCATE)");
+        const Counts before = countsOf(MainConnStr);
+        const QString bak = folder.filePath("databak");
+        QDir().mkpath(bak);
+        c.fault(faults, {QFileInfo(chosen).size(), QFileInfo(MainDbPath).size()});
+
+        ScriptedDialogs &dialogs = folder.dialogs();
+        dialogs.answer(UserDialogs::Answer::Ok);
+        dialogs.answerText(chosen);
+        RunRestore();
+        if (c.exact)
+            EXPECT_EQ(dialogs.lastText(), QString(c.message).replace("%1", bak));
+        else
+            EXPECT_TRUE(
+                QRegularExpression("^" + c.message + "$").match(dialogs.lastText()).hasMatch())
+                << dialogs.lastText().toStdString();
+
+        faults.leaveRoom(-1);
+        faults.makeFoldersReadOnly(false);
+        faults.makeFileReadOnly(QString());
+        reopen();
+        EXPECT_EQ(countsOf(MainConnStr), before);
+        EXPECT_TRUE(hasCustomer(MainConnStr, "live"));
+        EXPECT_EQ(integrity(), "ok");
+        EXPECT_EQ(QDir(bak).entryList(QDir::Files), QStringList()) << "nothing half-written";
+    }
 }
 
 TEST(RestoreTest, EveryRestoreKeepsTheDataBeforeItUnderANewName)
@@ -479,12 +571,12 @@ TEST(RestoreTest, EveryRestoreKeepsTheDataBeforeItUnderANewName)
 
     // Keeps go with the backups of their days: ten days are kept, older ones pruned.
     Clock::pin(QDateTime(QDate(2012, 3, 29), QTime(18, 0, 0)));
-    ASSERT_TRUE(AutoBackupOnExit());
+    ASSERT_TRUE(AutoBackupOnExit().made);
     EXPECT_EQ(keeps(databak).size(), 3);
     Clock::pin(QDateTime(QDate(2012, 3, 30), QTime(18, 0, 0)));
     const QString stranger = QDir(databak).filePath("notes_keep.bak");
     touch(stranger);
-    ASSERT_TRUE(AutoBackupOnExit());
+    ASSERT_TRUE(AutoBackupOnExit().made);
     EXPECT_TRUE(keeps(databak).isEmpty());
     EXPECT_TRUE(QFile::exists(stranger));
 }
@@ -634,7 +726,7 @@ TEST(RestoreTest, LeftoversOfAKilledBackupOrRestoreGoAtTheNextStart)
 
     // The next backup cleans up as well.
     make();
-    ASSERT_TRUE(AutoBackupOnExit());
+    ASSERT_TRUE(AutoBackupOnExit().made);
     QStringList afterBackup = present();
     afterBackup.removeAll(QFileInfo(AutoBackupTarget()).fileName());
     EXPECT_EQ(afterBackup, expected);
@@ -693,10 +785,11 @@ TEST(RestoreTest, FilesTheProgramMakesAreTheUsersOnly)
     for (const char *name : {"db23.db", "Local.db", "init.db"})
         EXPECT_TRUE(userOnly(QDir(made.path()).filePath(name))) << name;
 
-    ASSERT_TRUE(AutoBackupOnExit());
+    ASSERT_TRUE(AutoBackupOnExit().made);
     EXPECT_TRUE(userOnly(AutoBackupTarget()));
     const QString manual = folder.filePath("manual.db");
-    ASSERT_TRUE(CopyDatabaseFile(MainDbPath, manual, &error));
+    Db::WriteFailure failure;
+    ASSERT_TRUE(CopyDatabaseFile(MainDbPath, manual, &failure));
     EXPECT_TRUE(userOnly(manual));
     ASSERT_TRUE(RestoreDatabaseFrom(manual, &error)) << error.toStdString();
     const QStringList kept = keeps(folder.filePath("databak"));

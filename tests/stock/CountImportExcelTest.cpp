@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetWriter.h"
 #include "stock/InToData_Excel1.h"
+#include "support/HostileCells.h"
 #include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 #include "WizardLists.h"
@@ -307,6 +308,39 @@ TEST_F(CountImportExcelTest, ANonNumericQuantityStopsOnPageTwo)
     EXPECT_EQ(later->PageControl1->currentIndex(), 1);
     EXPECT_EQ(wizardRowTexts(later->ListView2), QStringList{"A01|1"});
     EXPECT_EQ(wizardRowTexts(later->ListView3), QStringList{"产品条码不存在(NOPE,2)"});
+}
+
+// Each quantity is taken as its cell holds it, a number cell by its number and not by the
+// fifteen digits a spreadsheet shows of it: listed and stored as the count kept, or the check
+// stops at its row saying why, and nothing is stored.
+TEST_F(CountImportExcelTest, QuantitiesAreCountedAsTheSheetHoldsThem)
+{
+    rows::goods("G1").barcode("A01").set("StockCheck", "9").add();
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::sheetAmounts()) {
+        SCOPED_TRACE(c.describe().toStdString());
+        const QString path = folder.filePath(QStringLiteral("h%1.xlsx").arg(++n));
+        ASSERT_TRUE(hostile::writeBook(path, "盘点", {"条码", "数量"}, {"A01", c.cell}));
+        folder.dialogs().clear();
+        auto wizard = chosen(path);
+        QTest::mouseClick(wizard->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(wizard->BitBtn2, Qt::LeftButton);
+        if (c.kept.isEmpty()) {
+            const QString fault = c.faultWords("只能为数字");
+            EXPECT_EQ(
+                messages(),
+                QStringList{QStringLiteral("导入产品第【2】行的数量%1，请重新修改！").arg(fault)});
+            EXPECT_EQ(wizard->PageControl1->currentIndex(), 1);
+            EXPECT_EQ(countOf("G1"), "9");
+            continue;
+        }
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(wizardRowTexts(wizard->ListView2), QStringList{"A01|" + c.kept});
+        QTest::mouseClick(wizard->BitBtn3, Qt::LeftButton);
+        EXPECT_TRUE(wizard->Imported);
+        EXPECT_EQ(countOf("G1"), c.kept);
+        Db::exec(MainConnStr, "UPDATE zt_Goods SET StockCheck = '9'");
+    }
 }
 
 TEST_F(CountImportExcelTest, TheOpenerReadsImportedAfterTheModalRun)

@@ -108,10 +108,10 @@ TEST_F(CountImportTest, QuantitiesMustBeFiniteDecimalNumbers)
     }
 }
 
-// A count must be a number a stock and a bill can hold: beyond the currency range the check
-// stops at the row, "-0" is refused as negative, two rows of one barcode that add up beyond
-// the range stop the import with the row named, and a line of megabytes is named in short.
-// Nothing is written in any of these cases.
+// A count must be a number a stock and a bill keep as written: beyond the currency range, or
+// with more digits than are kept, the check stops at the row; "-0" is refused as negative; two
+// rows of one barcode that add up to more than a count keeps stop the import with the row
+// named; a line of megabytes is named in short. Nothing is written in any of these cases.
 TEST_F(CountImportTest, CountsStayNumbersACountHolds)
 {
     goodsWithBarcode("A01", "3");
@@ -127,8 +127,11 @@ TEST_F(CountImportTest, CountsStayNumbersACountHolds)
         {"nan", "stop 7"},
         {"inf", "stop 7"},
         {"922337203685478", "stop 7"},
+        {"922337203685477.01", "stop 7"},
+        {"99999999999999.99", "stop 7"},
         {"-0", "导入产品数量为负(A01,-0)"},
         {"922337203685477", "A01|922337203685477"},
+        {"123456789012.3456", "A01|123456789012.3456"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.quantity);
@@ -139,6 +142,9 @@ TEST_F(CountImportTest, CountsStayNumbersACountHolds)
     EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量超出范围，请重新修改！");
     beyond = CheckCountLines({{"A01", "abc", "A01,abc", 7}}, "空");
     EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量只能为数字，请重新修改！");
+    beyond = CheckCountLines({{"A01", "99999999999999.99", "A01,99999999999999.99", 7}}, "空");
+    EXPECT_EQ(CountCheckStopMessage(beyond),
+              "导入产品第【7】行的数量位数太多，无法准确记下，请重新修改！");
 
     // Each row fits; their sum in the add mode does not.
     const QList<CountEntry> twice = {{"A01", "500000000000000", 5e14, 2},
@@ -151,6 +157,13 @@ TEST_F(CountImportTest, CountsStayNumbersACountHolds)
               "本次没有导入任何数量，请重新修改！");
     EXPECT_EQ(countOf("A01").toString(), "3");
     EXPECT_TRUE(ImportCounts(twice, CountImportMode::Replace).written);
+    EXPECT_EQ(countOf("A01").toString(), "500000000000000");
+    // A cent more is a count no stored number keeps, where a sum in doubles would drop the cent.
+    outcome = ImportCounts({{"A01", "0.01", 0.01, 4}}, CountImportMode::Add);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(BrokenCountMessage(outcome),
+              "导入产品第【4】行（条码“A01”）的数量加上已有的盘点数量后位数太多，无法准确记下。"
+              "本次没有导入任何数量，请重新修改！");
     EXPECT_EQ(countOf("A01").toString(), "500000000000000");
 
     // A stored count beyond the range is no count to add to.

@@ -1,5 +1,6 @@
 #include "platform/text/TextUtil.h"
 #include "stock/InToData_Txt1.h"
+#include "support/HostileCells.h"
 #include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 #include "WizardLists.h"
@@ -174,6 +175,32 @@ TEST_F(CountImportTxtTest, GbkLinesAreCheckedAndImported)
     EXPECT_TRUE(wizard->Imported);
     EXPECT_EQ(countOf("G1"), "7");
     EXPECT_EQ(countOf("G2"), "3");
+}
+
+// A device's quantity is counted as written or stops the reading at its line saying why; a
+// count stored is the count as written, to four places.
+TEST_F(CountImportTxtTest, QuantitiesAreCountedAsWrittenOrStopTheReading)
+{
+    rows::goods("G1").barcode("A01").set("StockCheck", "9").add();
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::textAmounts()) {
+        SCOPED_TRACE(c.describe().toStdString());
+        folder.dialogs().clear();
+        auto wizard = withFile(deviceFile("A01,1\r\nA01," + c.cell.toString().toLatin1() + "\r\n",
+                                          QStringLiteral("h%1.txt").arg(++n)));
+        QTest::mouseClick(wizard->BitBtn2, Qt::LeftButton);
+        if (c.kept.isEmpty()) {
+            const QString fault = c.faultWords("只能为数字");
+            EXPECT_EQ(
+                folder.dialogs().texts(),
+                QStringList{QStringLiteral("导入产品第【2】行的数量%1，请重新修改！").arg(fault)});
+            EXPECT_EQ(wizard->PageControl1->currentIndex(), 0);
+            continue;
+        }
+        EXPECT_EQ(wizardRowTexts(wizard->ListView2), QStringList({"A01|1", "A01|" + c.kept}));
+        QTest::mouseClick(wizard->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(countOf("G1"), c.kept);
+    }
 }
 
 TEST_F(CountImportTxtTest, FormatFieldsShapeTheReading)

@@ -9,6 +9,7 @@
 #include "stock/EntryGrid.h"
 #include "stock/StockIN.h"
 #include "stock/StockInGrid.h"
+#include "support/HostileCells.h"
 #include "support/RowBuilders.h"
 #include "support/SourcePaths.h"
 #include "support/TestProgramFolder.h"
@@ -469,6 +470,38 @@ TEST_F(StockInWindowTest, ImportedRowsReplaceTheFirstLinesInBothWorkbookFormats)
         EXPECT_EQ(folder.dialogs().texts(), QStringList{"入库成功！"});
         EXPECT_EQ(rows::goodsValue("N9", "Class").toString(), "杂货");
         Db::exec(MainConnStr, "DELETE FROM zt_Goods WHERE GoodsNO = 'N9'");
+    }
+}
+
+// A quantity, price or amount comes in as its cell holds it, a number cell by its number and not
+// by the fifteen digits a spreadsheet shows of it, so that the posting stores it as written or
+// refuses it by row and column.
+TEST_F(StockInWindowTest, ImportedFiguresArePostedAsTheSheetHoldsThem)
+{
+    const QStringList headings = {"编号", "名称", "类别", "规格", "单位",
+                                  "数量", "单价", "金额", "备注"};
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::sheetAmounts()) {
+        SCOPED_TRACE(c.describe().toStdString());
+        const QString path = folder.filePath(QStringLiteral("h%1.xlsx").arg(++n));
+        ASSERT_TRUE(hostile::writeBook(path, "入库", headings,
+                                       {"A1", "茶杯", {}, {}, {}, 1.0, c.cell, c.cell}));
+        auto window = open();
+        importSheet(*window, path);
+        folder.dialogs().clear();
+        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(folder.dialogs().texts(), QStringList{"第1行:单价应该为数字！"});
+            EXPECT_EQ(rows::countRows("zt_StockIN"), 0);
+            continue;
+        }
+        EXPECT_EQ(folder.dialogs().texts(), QStringList{"入库成功！"});
+        const QSqlRecord line = *Db::selectFirst(MainConnStr, "SELECT * FROM zt_StockIN_Detail");
+        EXPECT_EQ(line.value("Price").toDouble(), c.kept.toDouble());
+        EXPECT_EQ(line.value("money").toDouble(), c.kept.toDouble());
+        Db::exec(MainConnStr, "DELETE FROM zt_StockIN_Detail");
+        Db::exec(MainConnStr, "DELETE FROM zt_StockIN");
+        Db::exec(MainConnStr, "DELETE FROM zt_Goods");
     }
 }
 

@@ -1,7 +1,14 @@
 #include "support/DiskFaults.h"
 
-#include <sqlite3.h>
+#include "platform/db/FileWrites.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <stdexcept>
 
 struct DiskFaults::FileSystem
@@ -18,6 +25,7 @@ struct alignas(8) File
 {
     sqlite3_file base;
     DiskFaults *disk;
+    const char *name; // SQLite keeps it until the file closes
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -39,6 +47,13 @@ const sqlite3_io_methods *realMethods(sqlite3_file *file)
 sqlite3_vfs *realVfs(sqlite3_vfs *vfs)
 {
     return static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->real;
+}
+
+// The bytes of the file `path`; 0 when there is none.
+qint64 sizeOf(const char *path)
+{
+    struct stat status = {};
+    return path && ::stat(path, &status) == 0 ? status.st_size : 0;
 }
 
 int close(sqlite3_file *file)
@@ -113,8 +128,17 @@ int deviceCharacteristics(sqlite3_file *file)
     return realMethods(file)->xDeviceCharacteristics(real(file));
 }
 
+// The log's index grows a region at a time, written out as it grows.
 int shmMap(sqlite3_file *file, int region, int size, int extend, void volatile **out)
 {
+    if (extend && own(file)->name) {
+        const QByteArray index = QByteArray(own(file)->name) + "-shm";
+        const qint64 growth = qint64(region + 1) * size - sizeOf(index.constData());
+        if (growth > 0 && !own(file)->disk->takeRoom(growth)) {
+            errno = ENOSPC; // as SQLite finds it after the failed write
+            return SQLITE_IOERR_SHMSIZE;
+        }
+    }
     return realMethods(file)->xShmMap(real(file), region, size, extend, out);
 }
 
@@ -128,9 +152,15 @@ void shmBarrier(sqlite3_file *file)
     realMethods(file)->xShmBarrier(real(file));
 }
 
+// A log's index removed gives its room back.
 int shmUnmap(sqlite3_file *file, int deleteFlag)
 {
-    return realMethods(file)->xShmUnmap(real(file), deleteFlag);
+    const QByteArray index = own(file)->name ? QByteArray(own(file)->name) + "-shm" : QByteArray();
+    const qint64 length = deleteFlag ? sizeOf(index.constData()) : 0;
+    const int rc = realMethods(file)->xShmUnmap(real(file), deleteFlag);
+    if (length > 0 && sizeOf(index.constData()) == 0)
+        own(file)->disk->giveRoom(length);
+    return rc;
 }
 
 int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **out)
@@ -156,8 +186,18 @@ int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
     File *opened = own(file);
     opened->base.pMethods = nullptr;
     opened->disk = system->disk;
+    opened->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
+    // As the plain disk answers for a log or journal it cannot make in a read-only folder.
+    const bool makesLog =
+        (flags & SQLITE_OPEN_CREATE) &&
+        (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL));
+    if (makesLog && name && system->disk->foldersReadOnly()) {
+        struct stat status = {};
+        if (::stat(name, &status) != 0)
+            return SQLITE_READONLY_DIRECTORY;
+    }
     int realFlags = flags;
-    if ((flags & SQLITE_OPEN_MAIN_DB) && system->disk->filesReadOnly())
+    if ((flags & SQLITE_OPEN_MAIN_DB) && system->disk->readOnly(name))
         realFlags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     opened->real()->pMethods = nullptr;
     const int rc = system->real->xOpen(system->real, name, opened->real(), realFlags, outFlags);
@@ -166,9 +206,14 @@ int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
     return rc;
 }
 
+// A file removed gives its room back.
 int remove(sqlite3_vfs *vfs, const char *name, int syncDir)
 {
-    return realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
+    const qint64 length = sizeOf(name);
+    const int rc = realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
+    if (rc == SQLITE_OK && length > 0)
+        static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->disk->giveRoom(length);
+    return rc;
 }
 
 int access(sqlite3_vfs *vfs, const char *name, int flags, int *out)
@@ -208,8 +253,30 @@ int currentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
 
 } // namespace diskfaults_detail
 
+// The same refusals for the copies the program writes itself.
+class DiskFaults::OwnCopies : public FileWrites::Refusals
+{
+public:
+    explicit OwnCopies(DiskFaults &disk)
+        : m_disk(disk)
+    {
+        FileWrites::setRefusals(this);
+    }
+    ~OwnCopies() override { FileWrites::setRefusals(nullptr); }
+
+    int refuseMaking(const QString &) override { return m_disk.foldersReadOnly() ? EACCES : 0; }
+    int refuseGrowth(const QString &, qint64 bytes) override
+    {
+        return m_disk.takeRoom(bytes) ? 0 : ENOSPC;
+    }
+
+private:
+    DiskFaults &m_disk;
+};
+
 DiskFaults::DiskFaults()
     : m_fileSystem(std::make_unique<FileSystem>())
+    , m_ownCopies(std::make_unique<OwnCopies>(*this))
 {
     using namespace diskfaults_detail;
     FileSystem &system = *m_fileSystem;
@@ -237,6 +304,18 @@ DiskFaults::DiskFaults()
 DiskFaults::~DiskFaults()
 {
     sqlite3_vfs_unregister(&m_fileSystem->vfs);
+}
+
+void DiskFaults::makeFileReadOnly(const QString &path)
+{
+    // As SQLite names the files it opens: the whole path, links followed.
+    m_readOnlyFile =
+        path.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(path).canonicalFilePath());
+}
+
+bool DiskFaults::readOnly(const char *path) const
+{
+    return m_readOnly || (path && !m_readOnlyFile.isEmpty() && m_readOnlyFile == path);
 }
 
 bool DiskFaults::takeRoom(qint64 bytes)

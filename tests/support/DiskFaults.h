@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
 #include <memory>
 
 // A disk that fails as a real one does, for the SQLite connections opened while this lives (the
-// program's workers and any connection opened meanwhile; those open before keep the plain disk).
-// It is SQLite's default file system meanwhile, passing everything to the one it replaces but
-// for what it is told to refuse: the tests may run as root, where a file's mode stops no write,
-// and a worker's connections are its own, so a limit set on the program's connection does not
-// reach them.
+// program's workers and any connection opened meanwhile; those open before keep the plain disk),
+// and for the program's own copies of whole files (platform/db/FileWrites.h). It is SQLite's
+// default file system meanwhile, passing everything to the one it replaces but for what it is
+// told to refuse: the tests may run as root, where a file's mode stops no write, and a worker's
+// connections are its own, so a limit set on the program's connection does not reach them.
 class DiskFaults
 {
 public:
@@ -20,12 +22,20 @@ public:
     DiskFaults &operator=(const DiskFaults &) = delete;
 
     // The disk has `bytes` left: a write that would make a file longer than the room left
-    // allows fails as on a full disk (SQLITE_FULL); a write inside a file's length takes no
-    // room, a file made shorter gives its room back.
+    // allows fails as on a full disk (SQLITE_FULL; ENOSPC for a copy of the program's own), as
+    // does the index of a write-ahead log that needs more room (SQLITE_IOERR_SHMSIZE with
+    // ENOSPC); a write inside a file's length takes no room, a file made shorter or removed
+    // gives its room back.
     void leaveRoom(qint64 bytes) { m_room = bytes; }
     // Data files opened from now on are opened read-only, as files the user may not write are;
     // false: as the plain disk opens them.
     void makeFilesReadOnly(bool readOnly = true) { m_readOnly = readOnly; }
+    // The same for the data file `path` alone (empty: none); set before the connections open.
+    void makeFileReadOnly(const QString &path);
+    // No file can be made anywhere, as in a folder the user may not write: a log or journal
+    // SQLite makes beside a data file fails as such (SQLITE_READONLY_DIRECTORY), a file the
+    // program makes with EACCES; files that exist are written as before.
+    void makeFoldersReadOnly(bool readOnly = true) { m_foldersReadOnly = readOnly; }
 
     // How many writes were refused for want of room.
     int refusedWrites() const { return m_refused; }
@@ -34,13 +44,18 @@ public:
     // answers false when there is not so much; gives room back.
     bool takeRoom(qint64 bytes);
     void giveRoom(qint64 bytes);
-    bool filesReadOnly() const { return m_readOnly; }
+    bool readOnly(const char *path) const;
+    bool foldersReadOnly() const { return m_foldersReadOnly; }
 
     struct FileSystem;
+    class OwnCopies;
 
 private:
     std::unique_ptr<FileSystem> m_fileSystem;
+    std::unique_ptr<OwnCopies> m_ownCopies;
     std::atomic<qint64> m_room = -1; // -1: no limit
     std::atomic<bool> m_readOnly = false;
+    QByteArray m_readOnlyFile;
+    std::atomic<bool> m_foldersReadOnly = false;
     std::atomic<int> m_refused = 0;
 };

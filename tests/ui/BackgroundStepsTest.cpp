@@ -3,8 +3,10 @@
 #include "ui/Importprocess.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -90,9 +92,9 @@ TEST_F(BackgroundStepsTest, QuickStepsWriteInTheirOrderWithoutAWindow)
 }
 
 // Steps that take long: the window shows at once with its caption, says which step runs and
-// counts the steps done while the next one runs; it goes when the last has ended. It is wide
-// enough for its text and for its caption as the window system shows it, with the program's
-// name after it.
+// counts the steps done while the next one runs, over a busy bar; it goes when the last has
+// ended. It is wide enough for its text and for its caption as the window system shows it, with
+// the program's name after it.
 TEST_F(BackgroundStepsTest, LongStepsShowTheWindowSayingWhatRuns)
 {
     const QString name = QApplication::applicationDisplayName();
@@ -100,8 +102,7 @@ TEST_F(BackgroundStepsTest, LongStepsShowTheWindowSayingWhatRuns)
     std::atomic<bool> release = false;
     QString caption;
     QString text;
-    int valueSeen = -1;
-    int maximum = 0;
+    int maximum = -1;
     int width = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -111,9 +112,8 @@ TEST_F(BackgroundStepsTest, LongStepsShowTheWindowSayingWhatRuns)
         caption = progress->windowTitle();
         text = progress->StaticText1->isVisible() ? progress->StaticText1->text() : QString();
         maximum = progress->ProgressBar1->maximum();
-        valueSeen = progress->ProgressBar1->value();
         width = progress->width();
-        if (valueSeen == 1)
+        if (text.endsWith("（2/3）"))
             release = true;
     });
     watch.start(5);
@@ -126,8 +126,7 @@ TEST_F(BackgroundStepsTest, LongStepsShowTheWindowSayingWhatRuns)
     QApplication::setApplicationDisplayName(name);
     EXPECT_EQ(caption, "正在升级数据文件...   请耐心等待");
     EXPECT_EQ(text, "正在建立索引 zt_Trade_CodID_PostID（2/3）");
-    EXPECT_EQ(maximum, 3);
-    EXPECT_EQ(valueSeen, 1);
+    EXPECT_EQ(maximum, 0) << "a busy bar";
     // The caption as a title bar draws it, in bold, with room for the title bar's buttons.
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
@@ -137,6 +136,40 @@ TEST_F(BackgroundStepsTest, LongStepsShowTheWindowSayingWhatRuns)
     EXPECT_LE(width, 1366);
     EXPECT_EQ(rows(), QStringList({"1", "2"}));
     EXPECT_EQ(shownProgress(), nullptr);
+}
+
+// One step that runs for minutes (a kept table made from a large shop's lines): the bar moves
+// while it runs, so that the window cannot be taken for a program that hangs.
+TEST_F(BackgroundStepsTest, TheBarMovesWhileASingleStepRuns)
+{
+    std::atomic<bool> release = false;
+    QImage first;
+    bool moved = false;
+    QElapsedTimer sinceFirst;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TForm_Importprocess *progress = shownProgress();
+        if (!progress || release)
+            return;
+        const QImage bar = progress->ProgressBar1->grab().toImage();
+        if (first.isNull()) {
+            first = bar;
+            sinceFirst.start();
+            return;
+        }
+        moved = moved || bar != first;
+        // Long enough for a few frames of the bar, yet quick.
+        if (moved || sinceFirst.elapsed() > 3000)
+            release = true;
+    });
+    watch.start(50);
+    const BackgroundStep longStep = {"正在建立数据表 zt_Trade_days", [&release] {
+                                         while (!release)
+                                             QThread::msleep(2);
+                                     }};
+    RunStepsWithProgress(nullptr, "正在升级数据文件...   请耐心等待", {longStep}, 0);
+    ASSERT_FALSE(first.isNull()) << "the window was never shown";
+    EXPECT_TRUE(moved) << "the bar looked the same for 3 s while the step ran";
 }
 
 // A failing step: its transaction rolls back, what it threw comes back here, the steps after it

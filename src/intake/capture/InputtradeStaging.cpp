@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/SheetAmounts.h"
 #include "core/TextHelpers.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Prices.h"
@@ -14,15 +15,14 @@ namespace inputtradestaging_detail {
 const QString Customer = QStringLiteral("客户");
 const QString Goods = QStringLiteral("货品");
 
-// A quantity or price cell as a currency value: an empty cell is 0, as the sheet driver read it.
-std::optional<double> cellAmount(const QString &text)
+// A quantity or price cell read by the amount rule (from its text as AmountCellText gives it);
+// an empty cell is 0, as the sheet driver read it.
+TypedMoney cellAmount(const Sheet::Table &table, int row, const QString &column)
 {
+    const QString text = AmountCellText(table, row, column);
     if (Text::trim(text).isEmpty())
-        return 0.0;
-    double value = 0;
-    if (!Text::parseNumber(text, &value) || !Db::IsCurrencyAmount(value))
-        return std::nullopt;
-    return Db::ToCurrency(value);
+        return {0, MoneyTextFault::None};
+    return ReadTypedMoney(text);
 }
 
 std::optional<QString> checkMapping(const Sheet::Table &table, const ExcelOrderMapping &mapping)
@@ -46,12 +46,25 @@ std::optional<QString> checkAmounts(const Sheet::Table &table, const ExcelOrderM
         if (column.isEmpty())
             continue;
         for (int row = fromRow; row < table.rowCount(); ++row) {
-            const QString text = table.text(row, column);
-            if (!cellAmount(text))
-                return QStringLiteral("第%1条记录“%2”列的“%3”不是有效的数字，没有导入任何记录！")
-                    .arg(row + 1)
-                    .arg(column, text);
+            const TypedMoney amount = cellAmount(table, row, column);
+            if (amount.ok())
+                continue;
+            return QStringLiteral("第%1条记录“%2”列的“%3”%4，没有导入任何记录！")
+                .arg(row + 1)
+                .arg(column, AmountCellText(table, row, column),
+                     AmountFaultWords(amount.fault, QStringLiteral("不是有效的数字")));
         }
+    }
+    // Each line's amount is its price times its quantity, which two amounts kept may not be.
+    for (int row = fromRow; row < table.rowCount(); ++row) {
+        const MoneyFigure total =
+            MoneyFigure::of(cellAmount(table, row, mapping.column(ExcelField::Price)).value)
+                .times(MoneyFigure::of(
+                    cellAmount(table, row, mapping.column(ExcelField::Count)).value));
+        if (!total.kept())
+            return FigureRefusal(QStringLiteral("第%1条记录的单价和数量").arg(row + 1),
+                                 QStringLiteral("金额"), total) +
+                   QStringLiteral("没有导入任何记录！");
     }
     return std::nullopt;
 }
@@ -92,8 +105,10 @@ void stageRow(const Sheet::Table &table, const ExcelOrderMapping &mapping, int r
         line.add(QStringLiteral("Unit"), cell(ExcelField::Unit));
     else if (!sheetNo.isEmpty())
         line.add(QStringLiteral("Unit"), GetGoodsUnit(sheetNo));
-    const double count = cellAmount(cell(ExcelField::Count)).value_or(0);
-    const double price = cellAmount(cell(ExcelField::Price)).value_or(0);
+    const double count =
+        Db::ToCurrency(cellAmount(table, row, mapping.column(ExcelField::Count)).value);
+    const double price =
+        Db::ToCurrency(cellAmount(table, row, mapping.column(ExcelField::Price)).value);
     line.add(QStringLiteral("Price"), price);
     line.add(QStringLiteral("Count"), count);
     line.add(QStringLiteral("Dis"), 1);

@@ -1,12 +1,15 @@
 #include "intake/capture/ReportCells.h"
 
+#include "core/SheetAmounts.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
 QString BadReportCell::message() const
 {
-    return QStringLiteral("第%1行“%2”列的“%3”不是有效的%4").arg(line).arg(column, text, kind);
+    return QStringLiteral("第%1行“%2”列的“%3”%4")
+        .arg(line)
+        .arg(column, text, AmountFaultWords(fault, QStringLiteral("不是有效的") + kind));
 }
 
 QString ReportCells::raw(int row, const char *column) const
@@ -21,13 +24,14 @@ QString ReportCells::trimmed(int row, const char *column) const
 
 double ReportCells::amount(int row, const char *column) const
 {
-    const QString text = trimmed(row, column);
+    const QString text = Text::trim(AmountCellText(m_table, row, QString::fromUtf8(column)));
     if (text.isEmpty())
         return 0;
-    double value = 0;
-    if (!Text::parseNumber(text, &value) || !Db::IsCurrencyAmount(value))
-        throw BadReportCell{row + 2, QString::fromUtf8(column), text, QStringLiteral("金额")};
-    return Db::ToCurrency(value);
+    const TypedMoney amount = ReadTypedMoney(text);
+    if (!amount.ok())
+        throw BadReportCell{row + 2, QString::fromUtf8(column), text, QStringLiteral("金额"),
+                            amount.fault};
+    return Db::ToCurrency(amount.value);
 }
 
 std::optional<QDateTime> ReportCells::moment(int row, const char *column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "platform/sheet/SheetReader.h"
 
 #include <QDateTime>
@@ -16,8 +17,12 @@ struct BadReportCell
     QString column;
     QString text;
     QString kind; // "金额" or "日期时间"
+    // Why an amount is refused; a number beyond the range, or with more digits than are kept,
+    // is said so.
+    MoneyTextFault fault = MoneyTextFault::NotANumber;
 
-    // "第N行“column”列的“text”不是有效的kind"
+    // "第N行“column”列的“text”不是有效的kind", or for an amount beyond the range or with more
+    // digits than are kept "…超出范围" or "…位数太多，无法准确记下" (AmountFaultWords)
     QString message() const;
 };
 
@@ -30,7 +35,8 @@ public:
 
     QString raw(int row, const char *column) const;
     QString trimmed(int row, const char *column) const;
-    // A currency cell; 0 when empty.
+    // A currency cell, read by the amount rule from its text as AmountCellText gives it; 0
+    // when empty.
     double amount(int row, const char *column) const;
     // A date and time cell read when not empty.
     std::optional<QDateTime> moment(int row, const char *column) const;

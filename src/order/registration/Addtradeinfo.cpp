@@ -140,6 +140,7 @@ void TForm_addinfo::FormShow()
     Saved = 0;
     const OrderAmendmentRecord record = ReadOrderForAmendment(TradeID);
     m_linesLocked = record.tooManyLines();
+    m_platformDiscount = record.platformDiscount;
     m_loading = true;
     loadRecord(record);
     m_loading = false;
@@ -301,7 +302,8 @@ void TForm_addinfo::suiEdit14Change()
         return;
     }
     // The lines are shown in part: the goods total stays as stored.
-    suiEdit15->setText(OrderGoodsGridModel::ReceivableText(suiEdit13->text(), suiEdit14->text()));
+    suiEdit15->setText(OrderGoodsGridModel::ReceivableText(suiEdit13->text(), suiEdit14->text(),
+                                                           m_platformDiscount));
 }
 
 OrderAmendment TForm_addinfo::amendment() const

@@ -27,7 +27,8 @@ class QToolButton;
 // The order, its customer and its lines are loaded when the dialog shows. 确定[&O] writes the
 // blocks whose flag is set (OrderAmendmentPosting.h) in one transaction and closes; 取消[&C]
 // and the close box write nothing and leave Saved at 0. An order with more lines than the grid
-// holds opens with a message: its lines are shown in part and never rewritten.
+// holds opens with a message: its lines are shown in part and never rewritten. 应收合计 is
+// 货款合计 + 应收邮资 less the platform's discount on a downloaded order, which has no box here.
 class TForm_addinfo : public QDialog, private OrderGoodsGridHost
 {
     Q_OBJECT
@@ -123,6 +124,7 @@ private:
     QString priceTypeText() const override;
     double memberDiscount() const override { return Discount; }
     QString postageText() const override;
+    MoneyFigure orderDiscount() const override { return m_platformDiscount; }
     void showGoodsTotal(const QString &text) override;
     void showReceivable(const QString &text) override;
     void showWeight(const QString &text) override;
@@ -133,6 +135,8 @@ private:
     QLabel *m_tradeStyleCaption = nullptr;
     // The order has more lines than the grid: they are shown in part, never totalled or saved.
     bool m_linesLocked = false;
+    // The platform's discount on the order, kept in 应收合计.
+    MoneyFigure m_platformDiscount;
     bool m_loading = false;
     bool m_shown = false;
 };

@@ -259,7 +259,7 @@ OrderAmendmentRecord ReadOrderForAmendment(const QString &tradeId)
     static const QStringList orderColumns =
         QStringLiteral("SndTo,Remark,province,City,CustomerID,Area,Adr,phone,Zip,TradeStyle,"
                        "ChargeType,Shop,sndStyle,CustomerNeeds,PriceSpec,PriceDis,Total,PostFee,"
-                       "TradeValue,actionURL")
+                       "TradeValue,favourableMoney,actionURL")
             .split(u',');
     const std::optional<QSqlRecord> order = ReadOrderColumns(tradeId, orderColumns);
     if (order) {
@@ -286,6 +286,8 @@ OrderAmendmentRecord ReadOrderForAmendment(const QString &tradeId)
         o.receivable = numberTextOf(row, "TradeValue");
         record.order = o;
         record.discount = Db::ToCurrency(row.value(QStringLiteral("PriceDis")).toDouble());
+        record.platformDiscount =
+            MoneyFigure::of(row.value(QStringLiteral("favourableMoney")).toDouble());
         record.customerId = textOf(row, "CustomerID");
 
         const Db::Rows customers = Db::select(

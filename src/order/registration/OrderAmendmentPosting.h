@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "order/registration/OrderDraft.h"
 
 #include <QList>
@@ -69,6 +70,8 @@ struct OrderAmendmentRecord
     std::optional<AmendmentOrderFields> order;
     QString customerId;
     double discount = 0; // PriceDis
+    // The platform's discount (favourableMoney), which 应收合计 keeps whenever it is made again.
+    MoneyFigure platformDiscount;
     std::optional<AmendmentCustomer> customer;
     // The stored lines as grid cells, in RecNO order; `row` counts from 1. The texts are
     // those the grid shows: numbers in their shortest form, bundle and gift marks "√" or "".

@@ -4,6 +4,7 @@
 #include "core/AppGlobals.h"
 #include "core/MoneyText.h"
 #include "operations/GoodsLookups.h"
+#include "operations/OrderRow.h"
 #include "operations/Prices.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
@@ -167,16 +168,19 @@ void OrderGoodsGridModel::UpdateGoodsTotal()
     const QString goods = sum ? sum->text() : QString();
     m_host->showGoodsTotal(goods);
     if (m_traits.receivable)
-        m_host->showReceivable(ReceivableText(goods, m_host->postageText()));
+        m_host->showReceivable(
+            ReceivableText(goods, m_host->postageText(), m_host->orderDiscount()));
 }
 
-QString OrderGoodsGridModel::ReceivableText(const QString &goodsTotal, const QString &postage)
+QString OrderGoodsGridModel::ReceivableText(const QString &goodsTotal, const QString &postage,
+                                            const MoneyFigure &discount)
 {
     const TypedMoney goods = ReadTypedMoney(goodsTotal);
     const TypedMoney charged = ReadTypedMoney(postage);
     if (!goods.ok() || !(charged.ok() || charged.fault == MoneyTextFault::Empty))
         return QString();
-    return (MoneyFigure::of(goods.value) + MoneyFigure::of(charged.value)).text();
+    return OrderAmountDue(MoneyFigure::of(goods.value), MoneyFigure::of(charged.value), discount)
+        .text();
 }
 
 void OrderGoodsGridModel::UpdateWeightTotal()

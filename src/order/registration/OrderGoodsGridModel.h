@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "order/registration/OrderGoodsGridTraits.h"
 #include "ui/StringGridCells.h"
 
@@ -42,11 +43,14 @@ public:
     // The postage box (应收邮资); empty counts as 0. Only asked where the traits have a
     // receivable.
     virtual QString postageText() const { return QString(); }
+    // The platform's discount on the order (favourableMoney), which the receivable keeps; none
+    // on an order being registered.
+    virtual MoneyFigure orderDiscount() const { return MoneyFigure(); }
 
     // The goods total (sum of 金额): 货款合计, or in the cash sale 合计应收 (which the window
     // copies into 实际结算).
     virtual void showGoodsTotal(const QString &text) = 0;
-    // Postage + goods total: 合计应收 / 应收合计. Never called in the cash sale.
+    // Postage + goods total - discount: 合计应收 / 应收合计. Never called in the cash sale.
     virtual void showReceivable(const QString &text) { Q_UNUSED(text) }
     // The reference weight of the lines.
     virtual void showWeight(const QString &text) = 0;
@@ -144,14 +148,16 @@ public:
     // The line's 金额 := 折扣 × 单价 × 数量 when all three are filled, then both totals;
     // nothing at all when one is empty. Throws when one is not a number.
     void RecalcLine(int row);
-    // Sum of 金额 to the host, and postage + sum as the receivable (ReceivableText). The sum is
-    // exact and in plain decimals; a 金额 that is no number adds nothing, and one holding a
-    // number no amount holds leaves both totals empty.
+    // Sum of 金额 to the host, and the receivable of that sum, the host's postage and its
+    // discount (ReceivableText). The sum is exact and in plain decimals; a 金额 that is no
+    // number adds nothing, and one holding a number no amount holds leaves both totals empty.
     void UpdateGoodsTotal();
-    // 合计应收 of 货款合计 and 应收邮资, added exactly and shown in plain decimals, an empty
-    // postage counting as 0. Empty, never an earlier figure, while either box holds no amount
-    // (an empty goods total, a text that is no number, a lone "-", a number no amount holds).
-    static QString ReceivableText(const QString &goodsTotal, const QString &postage);
+    // 合计应收 of 货款合计 and 应收邮资 less the order's `discount` (OrderAmountDue), worked out
+    // exactly and shown in plain decimals, an empty postage counting as 0. Empty, never an
+    // earlier figure, while either box holds no amount (an empty goods total, a text that is
+    // no number, a lone "-", a number no amount holds).
+    static QString ReceivableText(const QString &goodsTotal, const QString &postage,
+                                  const MoneyFigure &discount = MoneyFigure());
     // Σ 数量 × unit weight of the lines to the host.
     void UpdateWeightTotal();
     // True (with the message) when a row other than the current one holds that number and

@@ -211,6 +211,8 @@ std::optional<TradeDetailOrder> ReadTradeDetailOrder(const QString &tradeId)
     const QSqlRecord &record = *found;
     TradeDetailOrder order = readRow<TradeDetailOrder>(record, orderColumns);
     order.ID = record.value(QStringLiteral("ID")).toString();
+    order.favourableMoney =
+        shownValue(record.value(QStringLiteral("favourableMoney")), Kind::Number);
     order.bRcv = record.value(QStringLiteral("bRcv")).toInt() != 0;
     order.bPackage = record.value(QStringLiteral("bPackage")).toInt() != 0;
     order.bSnd = record.value(QStringLiteral("bSnd")).toInt() != 0;

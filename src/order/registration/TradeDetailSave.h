@@ -21,6 +21,8 @@ struct TradeDetailOrder
     QString Total;
     QString PostFee;
     QString TradeValue;
+    // Read only: the platform's discount, which TradeValue keeps when it is made again.
+    QString favourableMoney;
     QString PayTime;
     QString otherFee;
     QString RcvTime;

@@ -326,9 +326,11 @@ void TForm_tradedetail::takeAmountOfTradeValue(QLineEdit *field, const QString &
             return;
         }
     }
-    // The sum of two amounts may have cents no stored value keeps, or lie beyond the range: the
-    // amount just typed is refused then, and the box takes its value back.
-    const MoneyFigure due = MoneyFigure::of(amounts[0]) + MoneyFigure::of(amounts[1]);
+    // The figure may have cents no stored value keeps, or lie beyond the range: the amount just
+    // typed is refused then, and the box takes its value back.
+    const MoneyFigure due =
+        OrderAmountDue(MoneyFigure::of(amounts[1]), MoneyFigure::of(amounts[0]),
+                       MoneyFigure::of(ReadTypedMoney(m_order.favourableMoney).value));
     if (!due.kept()) {
         binding.value() = before;
         setShownText(binding, before);

@@ -163,8 +163,8 @@ private:
     bool takeAllFields();
     void fieldLeft(QWidget *field);
     // Leaving 应收货款 or 应收邮资 (`field`, captioned `caption`): its amount is taken and
-    // 合计应收 := 应收邮资 + 应收货款. A sum no currency column keeps refuses the amount, naming
-    // the box, which takes its value back.
+    // 合计应收 := 应收邮资 + 应收货款 - the order's platform discount (OrderAmountDue). A figure
+    // no currency column keeps refuses the amount, naming the box, which takes its value back.
     void takeAmountOfTradeValue(QLineEdit *field, const QString &caption);
     bool canTakeFocus(QWidget *target) const;
 

@@ -49,7 +49,8 @@ int mergeGroupOf(const QString &stage, const QString &key)
                             {QStringLiteral("sTradeNO"), merged.platformNumbers},
                             {QStringLiteral("CustomerNeeds"), merged.customerNeeds},
                             {QStringLiteral("TradeValue"), merged.tradeValue.checkedValue()},
-                            {QStringLiteral("PostFee"), merged.postage.checkedValue()}});
+                            {QStringLiteral("PostFee"), merged.postage.checkedValue()},
+                            {QStringLiteral("favourableMoney"), merged.discount.checkedValue()}});
     RenumberOrderLines(key);
     AddTradeLog(key, QStringLiteral("合并订单"));
     transaction.commit();

@@ -1,5 +1,6 @@
 #include "order/review/MergeRules.h"
 
+#include "operations/OrderRow.h"
 #include "platform/text/TextUtil.h"
 
 MergedValues MergeOrderValues(const QList<MergeSource> &orders, std::optional<double> chosenPostage)
@@ -10,6 +11,7 @@ MergedValues MergeOrderValues(const QList<MergeSource> &orders, std::optional<do
     for (const MergeSource &order : orders) {
         merged.total = merged.total + MoneyFigure::of(order.total);
         merged.weight = merged.weight + MoneyFigure::of(order.weight);
+        merged.discount = merged.discount + MoneyFigure::of(order.discount);
         merged.remark += Text::trim(order.remark);
         merged.customerNeeds += order.customerNeeds;
         if (merged.platformNumbers.isEmpty())
@@ -22,6 +24,6 @@ MergedValues MergeOrderValues(const QList<MergeSource> &orders, std::optional<do
         first = false;
     }
     merged.postage = chosenPostage ? MoneyFigure::of(*chosenPostage) : largestPostage;
-    merged.tradeValue = merged.total + merged.postage;
+    merged.tradeValue = OrderAmountDue(merged.total, merged.postage, merged.discount);
     return merged;
 }

@@ -19,6 +19,7 @@ struct MergeSource
     QString customerNeeds;   // CustomerNeeds
     QString platformNumbers; // sTradeNO
     double postage = 0;      // PostFee
+    double discount = 0;     // favourableMoney: the platform's discount
 };
 
 // The target's combined values, the figures exact: a writer stores them with checkedValue(),
@@ -31,12 +32,13 @@ struct MergedValues
     QString customerNeeds;   // buyer messages joined as stored
     QString platformNumbers; // comma list
     MoneyFigure postage;
-    MoneyFigure tradeValue; // total + postage
+    MoneyFigure discount;   // the orders' discounts, which the merged order still grants
+    MoneyFigure tradeValue; // total + postage - discount (OrderAmountDue)
 };
 
 // Combines `orders`, given in visiting order (the target included where it stands). Sums run
 // on the ten-thousandths. The postage is `chosenPostage` when given, else the largest of the
-// orders' postages.
+// orders' postages; the discounts add up.
 //
 // The platform numbers: while the list is empty an order's numbers replace it; once it is not,
 // "," and the order's numbers follow, so an empty number after the first leaves a trailing ",".

@@ -30,7 +30,7 @@ Db::Rows readOrder(const QString &key, const QString &fields)
 } // namespace ordermerge_detail
 
 const QString MergeSourceFields =
-    QStringLiteral("RecID,ID,Total,weight,Remark,CustomerNeeds,sTradeNO,PostFee");
+    QStringLiteral("RecID,ID,Total,weight,Remark,CustomerNeeds,sTradeNO,PostFee,favourableMoney");
 
 MergeSource MergeSourceOf(const QSqlRecord &order)
 {
@@ -42,6 +42,7 @@ MergeSource MergeSourceOf(const QSqlRecord &order)
     source.customerNeeds = text(order, "CustomerNeeds");
     source.platformNumbers = text(order, "sTradeNO");
     source.postage = number(order, "PostFee");
+    source.discount = number(order, "favourableMoney");
     return source;
 }
 
@@ -143,6 +144,7 @@ MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice)
                                   {"CustomerNeeds", choice.customerRemark},
                                   {"TradeValue", merged.tradeValue.checkedValue()},
                                   {"PostFee", merged.postage.checkedValue()},
+                                  {"favourableMoney", merged.discount.checkedValue()},
                                   {"SndTo", choice.receiver},
                                   {"province", choice.province},
                                   {"City", choice.city},

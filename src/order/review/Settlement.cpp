@@ -140,8 +140,8 @@ std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key)
     const Db::Rows found = Db::select(
         MainConnStr,
         QStringLiteral("select RecID,ChargeType,TradeNO,sTradeNO,CustomerID,CustomerName,Total,"
-                       "PostFee,TradeValue,Remark,RcvValue,RcvTime,RcvID,Shop,bRcv,RMB_Value,"
-                       "TradeStatus,otherFee from zt_Trade where ID=?"),
+                       "PostFee,TradeValue,favourableMoney,Remark,RcvValue,RcvTime,RcvID,Shop,"
+                       "bRcv,RMB_Value,TradeStatus,otherFee from zt_Trade where ID=?"),
         {key});
     if (found.size() != 1)
         return std::nullopt;
@@ -158,6 +158,7 @@ std::optional<Openers::TradeReceipt> ReadReceiptInputs(const QString &key)
     receipt.Total = text("Total");
     receipt.PostFee = text("PostFee");
     receipt.TradeValue = text("TradeValue");
+    receipt.favourableMoney = text("favourableMoney");
     receipt.Remark = text("Remark");
     receipt.RcvValue = text("RcvValue");
     receipt.RcvTime = text("RcvTime");

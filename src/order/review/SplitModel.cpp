@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/MoneyText.h"
+#include "operations/OrderRow.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -49,8 +50,8 @@ bool SplitModel::load(const QString &tradeId)
     m_newLines.clear();
     const Db::Rows header = Db::select(
         MainConnStr,
-        QStringLiteral("select RecID,PostFee,TradeNO,sTradeNO,flag from zt_Trade where ID=? "
-                       "order by RecID limit 1"),
+        QStringLiteral("select RecID,PostFee,favourableMoney,TradeNO,sTradeNO,flag from zt_Trade "
+                       "where ID=? order by RecID limit 1"),
         {tradeId});
     const std::optional<OrderStanding> standing = ReadOrderStanding(tradeId);
     if (header.isEmpty() || !standing)
@@ -58,6 +59,7 @@ bool SplitModel::load(const QString &tradeId)
     m_checked = *standing;
     const QSqlRecord &order = header.first();
     mainPostage = fieldText(order, "PostFee");
+    m_discount = MoneyFigure::of(order.value(QStringLiteral("favourableMoney")).toDouble());
     m_sourceTradeNo = fieldText(order, "TradeNO");
     mainNumbers = fieldText(order, "sTradeNO");
     mainMark = fieldText(order, "flag");
@@ -203,7 +205,10 @@ void SplitModel::updateMainTotals()
     }
     mainTotal = Text::generalNumber(sum);
     double postage = 0;
-    mainDue = postageOf(mainPostage, &postage) ? Text::generalNumber(postage + sum) : QString();
+    mainDue =
+        postageOf(mainPostage, &postage)
+            ? OrderAmountDue(MoneyFigure::of(sum), MoneyFigure::of(postage), m_discount).text()
+            : QString();
 }
 
 void SplitModel::updateNewTotals()
@@ -214,7 +219,10 @@ void SplitModel::updateNewTotals()
         sum += numberOr0(line.amount);
     newTotal = Text::generalNumber(sum);
     double postage = 0;
-    newDue = postageOf(newPostage, &postage) ? Text::generalNumber(postage + sum) : QString();
+    newDue =
+        postageOf(newPostage, &postage)
+            ? OrderAmountDue(MoneyFigure::of(sum), MoneyFigure::of(postage), MoneyFigure()).text()
+            : QString();
 }
 
 QString SplitModel::confirmError()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "order/review/SplitWriting.h"
 
 #include <QList>
@@ -12,7 +13,9 @@
 // hold texts as the dialog shows them; numbers are written back in their general form.
 //
 // The derived values stay current: a quantity typed to move recomputes what stays and the
-// source side's totals, a postage typed recomputes its side's totals.
+// source side's totals, a postage typed recomputes its side's totals. Each side's 应收合计 is
+// its goods and postage less its platform discount (OrderAmountDue): the source order keeps
+// the discount it was granted, the new order has none.
 class SplitModel
 {
 public:
@@ -109,6 +112,7 @@ private:
     QString m_tradeId;
     QString m_sourceTradeNo;
     OrderStanding m_checked; // the source order as loaded
+    MoneyFigure m_discount;  // the source order's platform discount (favourableMoney)
     QList<SourceLine> m_lines;
     QList<NewLine> m_newLines;
 };

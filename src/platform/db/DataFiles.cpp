@@ -1,10 +1,18 @@
 #include "platform/db/DataFiles.h"
 
+#include "platform/db/FileWrites.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DataFiles {
 
@@ -174,16 +182,24 @@ bool createMissing(const QString &dataDir, const QString &programDir, QString *e
     return true;
 }
 
-bool createUserOnlyFile(const QString &path, QString *error)
+bool createUserOnlyFile(const QString &path, QString *error, int *systemError)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        if (error)
-            *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
-        return false;
+    int refused = FileWrites::refusedMaking(path);
+    if (refused == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        refused = errno;
     }
-    return true;
+    if (error)
+        *error = QStringLiteral("cannot create %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(refused)));
+    if (systemError)
+        *systemError = refused;
+    return false;
 }
 
 QByteArray shippedSchema(const QString &baseName)

@@ -24,10 +24,10 @@ bool createFromSql(const QString &dbPath, const QStringList &sqlFiles, QString *
 // by their owner only, like every file the programs make of the user's data.
 bool createMissing(const QString &dataDir, const QString &programDir, QString *error);
 
-// Creates the empty file `path` readable and writable by its owner only; false (with a reason)
-// when it exists already or cannot be made. SQLite fills such a file as a new database, and
-// gives its journal the same rights.
-bool createUserOnlyFile(const QString &path, QString *error);
+// Creates the empty file `path` readable and writable by its owner only; false (with a reason,
+// and errno in *systemError) when it exists already or cannot be made. SQLite fills such a file
+// as a new database, and gives its journal the same rights.
+bool createUserOnlyFile(const QString &path, QString *error, int *systemError = nullptr);
 
 // The SQL text of the schema the program ships for `baseName`, built into the program.
 QByteArray shippedSchema(const QString &baseName);

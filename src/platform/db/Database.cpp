@@ -127,6 +127,13 @@ SqlError SqlError::otherProgramWriting(const QString &statement)
     return SqlError(statement, OtherProgramWritingMessage, SQLITE_BUSY, true);
 }
 
+void SqlError::setFileFailure(const QString &filePath, int extendedCode, int systemError)
+{
+    m_filePath = filePath;
+    m_extendedCode = extendedCode;
+    m_systemError = systemError;
+}
+
 void KeepFreedMemoryForReads()
 {
     // Blocks up to 256 MB come from the heap and return to it; up to 512 MB freed at its top
@@ -155,14 +162,23 @@ void openConnection(const QString &connName, const QString &filePath)
         const QString message = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connName);
-        throw SqlError(QString(), message);
+        SqlError error(QString(), message, SQLITE_CANTOPEN);
+        error.setFileFailure(filePath, SQLITE_CANTOPEN, 0);
+        throw error;
     }
     db = QSqlDatabase();
     detail::adopt(connName);
     detail::holdLiveFile(detail::connection(connName).handle, filePath);
-    database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
-    database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
-    database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
+    try {
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
+    } catch (const SqlError &) {
+        // Half set up, it would pass for open at the next opening (a file that cannot have its
+        // log beside it yet).
+        closeConnection(connName);
+        throw;
+    }
 }
 
 bool hasConnection(const QString &connName)
@@ -216,6 +232,11 @@ QString filePathOf(const QString &connName)
 bool inTransaction(const QString &connName)
 {
     return sqlite3_get_autocommit(detail::connection(connName).handle) == 0;
+}
+
+bool isReadOnly(const QString &connName)
+{
+    return sqlite3_db_readonly(detail::connection(connName).handle, "main") == 1;
 }
 
 int exec(const QString &connName, const QString &sql, const QVariantList &values)

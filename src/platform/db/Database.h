@@ -46,6 +46,14 @@ public:
     bool isOtherProgramWriting() const { return m_otherProgramWriting; }
     int resultCode() const { return m_resultCode; }
 
+    // Where SQLite failed, for telling why (Db::writeFailureOf): the data file of the
+    // connection, SQLite's extended result code, and errno of a failed opening or read or write
+    // of a file (0 for a failure of another kind).
+    void setFileFailure(const QString &filePath, int extendedCode, int systemError);
+    const QString &filePath() const { return m_filePath; }
+    int extendedCode() const { return m_extendedCode; }
+    int systemError() const { return m_systemError; }
+
 private:
     SqlError(const QString &statement, const QString &driverMessage, int resultCode,
              bool otherProgramWriting);
@@ -54,6 +62,9 @@ private:
     QString m_driverMessage;
     int m_resultCode = 0;
     bool m_otherProgramWriting = false;
+    QString m_filePath;
+    int m_extendedCode = 0;
+    int m_systemError = 0;
 };
 
 // Named bound values, in the order they are written (":name" placeholders). A type of its
@@ -143,6 +154,9 @@ QString filePathOf(const QString &connName);
 // True while a transaction is open on the connection (what it has written is not yet visible
 // to other connections).
 bool inTransaction(const QString &connName);
+// True when the file of the connection could only be opened for reading (the file, its folder or
+// its disk may not be written): every write on it fails.
+bool isReadOnly(const QString &connName);
 
 // Runs a statement and returns the number of rows it changed.
 int exec(const QString &connName, const QString &sql, const QVariantList &values = {});

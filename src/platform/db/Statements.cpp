@@ -1,5 +1,7 @@
 #include "platform/db/Statements.h"
 
+#include "platform/db/WriteFailures.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -53,10 +55,16 @@ QString errorText(sqlite3 *handle, const char *driverText, bool withDatabaseText
 SqlError failure(sqlite3 *handle, const QString &sql, const char *driverText,
                  bool withDatabaseText)
 {
-    if (withDatabaseText && (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_BUSY)
-        return SqlError::otherProgramWriting(sql);
-    return SqlError(sql, errorText(handle, driverText, withDatabaseText),
-                    withDatabaseText ? sqlite3_extended_errcode(handle) & 0xff : 0);
+    const int extended = withDatabaseText ? sqlite3_extended_errcode(handle) : 0;
+    SqlError error =
+        (extended & 0xff) == SQLITE_BUSY
+            ? SqlError::otherProgramWriting(sql)
+            : SqlError(sql, errorText(handle, driverText, withDatabaseText), extended & 0xff);
+    if (extended != 0) {
+        const WriteFailure where = writeFailureOf(handle);
+        error.setFileFailure(where.path, where.sqliteCode, where.systemError);
+    }
+    return error;
 }
 
 // A value the driver binds as NULL: no value, or a null text, bytes, date or time.

@@ -5,6 +5,8 @@
 #include "intake/capture/InputtradeStaging.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetReader.h"
+#include "platform/sheet/SheetWriter.h"
+#include "support/HostileCells.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -181,6 +183,56 @@ TEST_F(InputtradeStagingTest, QuantityAndPriceAreCurrencyValuesAndTheFactorIsOne
                   QStringList{c.expected})
             << c.what;
     }
+}
+
+// A quantity or price is staged as its cell holds it, a number cell by its number and not by
+// the fifteen digits a spreadsheet shows of it, or the run is refused naming record and column.
+TEST_F(InputtradeStagingTest, QuantitiesAndPricesAreStagedAsTheSheetHoldsThem)
+{
+    ExcelOrderMapping m;
+    m.set(ExcelField::CustomerID, "网名");
+    m.set(ExcelField::Count, "数量");
+    m.set(ExcelField::Price, "单价");
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::sheetAmounts()) {
+        for (const int column : {1, 2}) {
+            const QString name = column == 1 ? "数量" : "单价";
+            SCOPED_TRACE((name + " " + c.describe()).toStdString());
+            Db::exec(LocalConnStr, "DELETE FROM InputTradeDetail_Excel");
+            const QString path = folder.filePath(QStringLiteral("h%1.xlsx").arg(++n));
+            QVariantList row = {"b", 1.0, 1.0};
+            row[column] = c.cell;
+            ASSERT_TRUE(hostile::writeBook(path, "订单", {"网名", "数量", "单价"}, row));
+            Sheet::Table sheet;
+            ASSERT_TRUE(Sheet::readTable(path, "订单", &sheet));
+            const ExcelStagingRun run = StageExcelSheet(sheet, m, 0);
+            if (c.kept.isEmpty()) {
+                const QString fault = c.faultWords("不是有效的数字");
+                ASSERT_TRUE(run.refusal);
+                EXPECT_TRUE(run.refusal->startsWith("第1条记录“" + name + "”列的“"))
+                    << run.refusal->toStdString();
+                EXPECT_TRUE(run.refusal->endsWith("”" + fault + "，没有导入任何记录！"))
+                    << run.refusal->toStdString();
+                EXPECT_EQ(stagedLines(), 0);
+                continue;
+            }
+            ASSERT_FALSE(run.refusal) << run.refusal->toStdString();
+            const QSqlRecord line = Db::select(LocalConnStr, "SELECT Price, \"Count\", Total "
+                                                             "FROM InputTradeDetail_Excel")
+                                        .value(0);
+            EXPECT_EQ(line.value(column == 1 ? "Count" : "Price").toDouble(), c.kept.toDouble());
+            EXPECT_EQ(line.value("Total").toDouble(), c.kept.toDouble());
+        }
+    }
+
+    // Two amounts kept may make a line amount none keeps.
+    Db::exec(LocalConnStr, "DELETE FROM InputTradeDetail_Excel");
+    const ExcelStagingRun run = StageExcelSheet(
+        table({{"网名", "数量", "单价"}, {"a", "1", "1"}, {"b", "2", "922337203685477"}}), m, 0);
+    ASSERT_TRUE(run.refusal);
+    EXPECT_EQ(*run.refusal, "由第2条记录的单价和数量算出的金额（1844674407370954）超出了可记的范围"
+                            "（-922337203685477到922337203685477）！没有导入任何记录！");
+    EXPECT_EQ(stagedLines(), 0);
 }
 
 TEST_F(InputtradeStagingTest, RowsWithoutANicknameGetANewCustomerNumberEach)

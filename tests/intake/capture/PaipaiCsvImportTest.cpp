@@ -8,6 +8,7 @@
 #include "operations/Staging.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "support/HostileCells.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -272,6 +273,33 @@ TEST(PaipaiCsvImportTest, BadFilesStopWithTheirReason)
     EXPECT_EQ(staged("B2").GetStatus, GetStatusCode::Complete);
     EXPECT_TRUE(StagedOrdersOfTradeNo("B3").isEmpty());
     EXPECT_TRUE(StagedOrdersOfTradeNo("B4").isEmpty());
+}
+
+// An amount of the file is staged as written, or stops the file at its row saying why.
+TEST(PaipaiCsvImportTest, AmountsAreStagedAsWrittenOrStopTheFile)
+{
+    TestProgramFolder folder;
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::textAmounts()) {
+        SCOPED_TRACE(c.describe().toStdString());
+        const QString tradeNo = QStringLiteral("H%1").arg(++n);
+        const PaipaiCsvResult result = ImportPaipaiCsv(
+            shopTask(),
+            writeFile(folder.path(), tradeNo + ".csv",
+                      {with(with(order(tradeNo, "买家已付款"), "总金额", c.cell.toString()), "运费",
+                            "0")}));
+        if (c.kept.isEmpty()) {
+            const QString fault = c.faultWords("不是有效的金额");
+            EXPECT_EQ(result.error, QStringLiteral("第2行“总金额”列的“%1”%2，导入停在这一行；"
+                                                   "之前的订单已导入。")
+                                        .arg(c.cell.toString(), fault));
+            EXPECT_TRUE(StagedOrdersOfTradeNo(tradeNo).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_EQ(staged(tradeNo).TotalPrice, c.kept.toDouble());
+        EXPECT_EQ(staged(tradeNo).GoodsFee, c.kept.toDouble());
+    }
 }
 
 TEST(PaipaiCsvImportTest, FileNamesWithBlanksAndGbkFilesImport)

@@ -9,6 +9,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextUtil.h"
+#include "support/HostileCells.h"
 #include "support/LocalHttpServer.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -235,6 +236,31 @@ TEST(TaobaoReportImportTest, EachOrderIsStagedAsItsStatusAndStagingSay)
     ASSERT_EQ(copies.size(), 2);
     EXPECT_TRUE(copies.at(0).endsWith("OrderDetail.csv") && copies.at(0).startsWith("2012"));
     EXPECT_TRUE(copies.at(1).endsWith("OrderList.csv"));
+}
+
+// An amount of the report is staged as written, or stops the import at its row saying why.
+TEST(TaobaoReportImportTest, AmountsAreStagedAsWrittenOrStopTheImport)
+{
+    TestProgramFolder folder;
+    int n = 0;
+    for (const hostile::SheetAmount &c : hostile::textAmounts()) {
+        SCOPED_TRACE(c.describe().toStdString());
+        const QString tradeNo = QStringLiteral("H%1").arg(++n);
+        writeReports({with(reportOrder(tradeNo, "买家已付款"), "买家应付邮费", c.cell.toString())},
+                     {reportLine(tradeNo, "连衣裙")});
+        CaptureTask task = shopTask();
+        const TaobaoReportResult result = import(task);
+        if (c.kept.isEmpty()) {
+            const QString fault = c.faultWords("不是有效的金额");
+            EXPECT_TRUE(result.error.startsWith(
+                QStringLiteral("第2行“买家应付邮费”列的“%1”%2").arg(c.cell.toString(), fault)))
+                << result.error.toStdString();
+            EXPECT_TRUE(StagedOrdersOfTradeNo(tradeNo).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_EQ(staged(tradeNo).PostFee, c.kept.toDouble());
+    }
 }
 
 TEST(TaobaoReportImportTest, SellerCodesFollowTheSettings)

@@ -402,6 +402,65 @@ TEST_F(AddtradeinfoTest, PostageRecomputesTheReceivableAndAnEmptyOneIsStoredAsZe
     EXPECT_DOUBLE_EQ(rows::orderValue("T1", "TradeValue").toDouble(), 59);
 }
 
+// A downloaded order owes its goods and postage less the platform's discount (465.4 + 8 - 5):
+// whatever makes 应收合计 again keeps the discount, shown and stored alike.
+TEST_F(AddtradeinfoTest, TheAmountDueKeepsThePlatformDiscount)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(TForm_addinfo &)> act;
+        const char *due;
+        double postage;
+    } cases[] = {
+        {"nothing changed", [](TForm_addinfo &) {}, "468.4", 8},
+        {"another order field", [](TForm_addinfo &d) { type(d.suiEdit5, "先生"); }, "468.4", 8},
+        {"a new postage",
+         [](TForm_addinfo &d) {
+             d.suiEdit14->clear();
+             type(d.suiEdit14, "10");
+         },
+         "470.4", 10},
+        {"no postage", [](TForm_addinfo &d) { d.suiEdit14->clear(); }, "460.4", 0},
+        {"lines priced again", [](TForm_addinfo &d) { d.SpeedButton3->click(); }, "27", 8},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = QStringLiteral("D%1").arg(++n);
+        rows::order(key)
+            .customer("buyer")
+            .set("PriceSpec", "零售价")
+            .set("PriceDis", 1)
+            .total(465.4)
+            .postage(8)
+            .set("favourableMoney", 5)
+            .tradeValue(468.4)
+            .line(rows::line("G1", 2).recNo(1).price(232.7).total(465.4))
+            .add();
+        auto dialog = open(key);
+        EXPECT_EQ(dialog->suiEdit15->text(), "468.4");
+        c.act(*dialog);
+        EXPECT_EQ(dialog->suiEdit15->text(), c.due);
+        dialog->BitBtn1->click();
+        EXPECT_EQ(dialog->Saved, 1);
+        EXPECT_EQ(rows::orderValue(key, "TradeValue").toString(), c.due);
+        EXPECT_DOUBLE_EQ(rows::orderValue(key, "PostFee").toDouble(), c.postage);
+        EXPECT_DOUBLE_EQ(rows::orderValue(key, "favourableMoney").toDouble(), 5);
+    }
+
+    // Lines shown in part keep the stored goods total; the discount stays in the figure too.
+    rows::order("LONG").customer("buyer").total(465.4).postage(8).set("favourableMoney", 5).add();
+    for (int line = 1; line <= AmendmentGridRows + 1; ++line)
+        rows::line("G2", 1).recNo(line).total(0).addTo("LONG");
+    auto dialog = open("LONG");
+    dialog->suiEdit14->clear();
+    type(dialog->suiEdit14, "10");
+    EXPECT_EQ(dialog->suiEdit15->text(), "470.4");
+    dialog->BitBtn1->click();
+    EXPECT_EQ(rows::orderValue("LONG", "TradeValue").toString(), "470.4");
+}
+
 TEST_F(AddtradeinfoTest, AnOrderLongerThanTheGridOpensWithAMessageAndKeepsItsLines)
 {
     for (int n = 4; n <= AmendmentGridRows + 1; ++n)

@@ -468,6 +468,41 @@ TEST_F(TradedetailTest, AmountDueFollowsGoodsAndPostageWhenLeft)
     EXPECT_TRUE(rows::orderValue("T1", "PostFee").isNull());
 }
 
+// A downloaded order owes its goods and postage less the platform's discount (465.4 + 8 - 5):
+// leaving 应收货款 or 应收邮资 makes 合计应收 again with the discount still in it.
+TEST_F(TradedetailTest, AmountDueKeepsThePlatformDiscount)
+{
+    rows::order("D")
+        .customer("buyer")
+        .total(465.4)
+        .postage(8)
+        .set("favourableMoney", 5)
+        .tradeValue(468.4)
+        .add();
+    const struct
+    {
+        const char *postage; // typed into 应收邮资, or left as it is
+        const char *due;
+    } cases[] = {{nullptr, "468.4"}, {"10", "470.4"}, {"0", "460.4"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.due);
+        auto window = shown("D");
+        QLineEdit *goods = edit(window.get(), field::goodsAmount);
+        QLineEdit *postage = edit(window.get(), field::postage);
+        QLineEdit *due = edit(window.get(), field::tradeValue);
+        goods->setFocus();
+        postage->setFocus();
+        if (c.postage)
+            typeInto(postage, c.postage);
+        due->setFocus();
+        EXPECT_EQ(due->text(), c.due);
+        EXPECT_EQ(window->hasChanges(), c.postage != nullptr);
+        QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(rows::orderValue("D", "TradeValue").toString(), c.due);
+        EXPECT_DOUBLE_EQ(rows::orderValue("D", "favourableMoney").toDouble(), 5);
+    }
+}
+
 // The largest amounts are shown whole; an amount whose sum with the other no stored value
 // keeps is refused naming its box, which takes its value back, and 合计应收 stays as it was.
 TEST_F(TradedetailTest, AmountsOfTheLargestOrdersAreShownWholeAndTheirSumKept)

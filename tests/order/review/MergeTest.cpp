@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "operations/TradeLog.h"
+#include "order/review/AutoMerge.h"
 #include "order/review/Contact.h"
 #include "order/review/MergeRules.h"
 #include "order/review/OrderMerge.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace mergetest_detail {
 
@@ -81,7 +84,7 @@ void onMergeDialog(std::function<void(TForm_TradeMerge *)> act)
 TEST(MergeRulesTest, CombinesInVisitingOrder)
 {
     const auto source = [](double total, const QString &remark, const QString &needs,
-                           const QString &numbers, double postage) {
+                           const QString &numbers, double postage, double discount = 0) {
         MergeSource order;
         order.total = total;
         order.weight = total / 10;
@@ -89,6 +92,7 @@ TEST(MergeRulesTest, CombinesInVisitingOrder)
         order.customerNeeds = needs;
         order.platformNumbers = numbers;
         order.postage = postage;
+        order.discount = discount;
         return order;
     };
     struct Case
@@ -98,6 +102,7 @@ TEST(MergeRulesTest, CombinesInVisitingOrder)
         std::optional<double> chosen;
         QString remark, needs, numbers;
         double total, postage, tradeValue;
+        double discount = 0;
     };
     const Case cases[] = {
         {"remarks trimmed, messages as stored",
@@ -137,6 +142,16 @@ TEST(MergeRulesTest, CombinesInVisitingOrder)
          0.3,
          0.2,
          0.5},
+        {"platform discounts add up and stay out of the amount due",
+         {source(20, "", "", "", 5, 5), source(30, "", "", "", 8), source(1, "", "", "", 0, 1.5)},
+         std::nullopt,
+         "",
+         "",
+         "",
+         51,
+         8,
+         52.5,
+         6.5},
         {"remark control characters",
          {source(0, "\tx\r\n", "", "", 0), source(0, "\x01y", "", "", 0)},
          std::nullopt,
@@ -155,6 +170,7 @@ TEST(MergeRulesTest, CombinesInVisitingOrder)
         EXPECT_EQ(merged.total.value(), c.total) << c.what;
         EXPECT_EQ(merged.postage.value(), c.postage) << c.what;
         EXPECT_EQ(merged.tradeValue.value(), c.tradeValue) << c.what;
+        EXPECT_EQ(merged.discount.value(), c.discount) << c.what;
     }
     // Summed on the ten-thousandths: a total no double keeps is known to be one, never stored
     // as its neighbour.
@@ -247,6 +263,52 @@ TEST_F(OrderMergeTest, WritesTargetMovesLinesAndLog)
     EXPECT_EQ(rows::lineNumbers("A", rows::LineSort::AsWritten), "G1:1 G2:2 G3:3 G4:4");
     EXPECT_EQ(rows::tradeLog("A"), QStringList({"录入订单", "录入订单（合并前）", "合并订单"}));
     EXPECT_TRUE(rows::tradeLog("B").isEmpty());
+}
+
+// The merged order still grants the discounts the platform granted on each order: it holds
+// their sum and owes its goods and postage less it, merged by hand or automatically.
+TEST_F(OrderMergeTest, BothMergesKeepThePlatformDiscounts)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> merge;
+    } ways[] = {
+        {"by hand",
+         [] {
+             MergeChoice choice;
+             choice.postage = 8;
+             EXPECT_TRUE(WriteOrderMerge(CheckOrdersForMerge({"A", "B"}), choice).merged);
+         }},
+        {"automatic",
+         [] {
+             AutoMergeCounts counts;
+             AutoMergeStage(QStringLiteral("确认订单"), counts);
+             EXPECT_EQ(counts.removedOrders, 1);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        Db::exec(MainConnStr, "delete from zt_Trade");
+        const auto order = [](const QString &key, double total, double postage, double discount) {
+            rows::order(key)
+                .customer("li")
+                .receiver("李四")
+                .address("中山路1号")
+                .stage("确认订单")
+                .total(total)
+                .postage(postage)
+                .set("favourableMoney", discount)
+                .tradeValue(total + postage - discount)
+                .add();
+        };
+        order("A", 20, 5, 5);
+        order("B", 30, 8, 1.5);
+        way.merge();
+        EXPECT_EQ(rows::countRows("zt_Trade"), 1);
+        EXPECT_DOUBLE_EQ(rows::orderValue("A", "favourableMoney").toDouble(), 6.5);
+        EXPECT_DOUBLE_EQ(rows::orderValue("A", "TradeValue").toDouble(), 51.5);
+    }
 }
 
 TEST_F(OrderMergeTest, FailureAfterLinesMovedLeavesEveryOrder)

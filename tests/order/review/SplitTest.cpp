@@ -399,6 +399,28 @@ TEST_F(SplitWritingTest, WritesTheNewOrderAndRewritesTheSource)
     EXPECT_EQ(rows::tradeLog("S"), QStringList({"被分拆订单：" + number}));
 }
 
+// The source order keeps the discount its platform granted (24 + 5 - 3 before the split, 14 +
+// 5 - 3 after); the new order was granted none.
+TEST_F(SplitWritingTest, TheSourceKeepsThePlatformDiscount)
+{
+    using namespace splittest_detail;
+    sourceOrder();
+    Db::exec(MainConnStr, "update zt_Trade set favourableMoney=3, TradeValue=26 where ID='S'");
+    SplitModel model;
+    ASSERT_TRUE(model.load(QStringLiteral("S")));
+    EXPECT_EQ(model.mainDue, "26");
+    model.setMoved(0, QStringLiteral("1"));
+    EXPECT_EQ(model.mainDue, "16");
+
+    split({"1", ""}, QString(), QStringLiteral("2"));
+    const QSqlRecord source = rows::record("zt_Trade", "ID", "S");
+    EXPECT_EQ(source.value("TradeValue").toDouble(), 16);
+    EXPECT_EQ(source.value("favourableMoney").toDouble(), 3);
+    const QSqlRecord created = rows::record("zt_Trade", "ID", otherOrder(QStringLiteral("S")));
+    EXPECT_EQ(created.value("TradeValue").toDouble(), 12);
+    EXPECT_EQ(created.value("favourableMoney").toDouble(), 0);
+}
+
 TEST_F(SplitWritingTest, MovingEveryLineEmptiesTheSource)
 {
     using namespace splittest_detail;
