@@ -40,7 +40,7 @@ std::vector<GoodsReturnEntry> pickReturns(sqlite3 *db, int count)
             }
         }
         entry.postage = QStringLiteral("5");
-        entry.refund = Text::generalNumber(ComputeReturnTotals(entry.lines).saleValue);
+        entry.refund = ComputeReturnTotals(entry.lines).saleValue.text();
         entry.remark = QStringLiteral("退货");
     }
     return entries;
@@ -85,7 +85,9 @@ public:
         const ReturnTotals totals = ComputeReturnTotals(entry.lines);
         const double postage = entry.postage.toDouble();
         const double refund = entry.refund.toDouble();
-        const double loss = ReturnProfitLoss(postage, refund, totals.costValue);
+        const double loss =
+            ReturnProfitLoss(MoneyFigure::of(postage), MoneyFigure::of(refund), totals.costValue)
+                .value();
         m_begin.run();
         m_order.bind(1, entry.TradeID);
         if (!m_order.step())
@@ -100,8 +102,8 @@ public:
         }
         const QString number = QString::fromStdString(m_numbers.next());
         const QString key = NewUniqueId() + number;
-        m_bill.run(number, Clock::dateText(Clock::today()), key, totals.saleValue, entry.remark,
-                   entry.TradeID);
+        m_bill.run(number, Clock::dateText(Clock::today()), key, totals.saleValue.value(),
+                   entry.remark, entry.TradeID);
         for (const ReturnLine &line : entry.lines) {
             const double count = line.ReturnCount.toDouble();
             if (count == 0)
@@ -112,14 +114,14 @@ public:
             m_stock.run(count, line.GoodsNO);
             m_returned.run(count, price - line.Price_aver.toDouble(), std::int64_t(line.RecID.toLongLong()));
         }
-        m_amounts.run(Db::ToCurrency(postage + refund), totals.costValue, loss, orderRecId);
+        m_amounts.run(Db::ToCurrency(postage + refund), totals.costValue.value(), loss, orderRecId);
         using Text::generalNumber;
         m_log.run(entry.TradeID, Clock::dateTimeText(Clock::now()), CurrentOperator,
                   QStringLiteral("退货入库,单号:") + number + QStringLiteral(", 补偿退款增加:") +
                       generalNumber(Db::ToCurrency(postage + refund)) +
                       QStringLiteral(" 其中:(邮资或其他费用:") + generalNumber(postage) +
                       QStringLiteral(",退客户款:") + generalNumber(refund) +
-                      QStringLiteral("),货品成本减少:") + generalNumber(totals.costValue) +
+                      QStringLiteral("),货品成本减少:") + totals.costValue.text() +
                       QStringLiteral(",毛利减少:") + generalNumber(loss) + QStringLiteral(" 。"));
         m_commit.run();
     }

@@ -12,7 +12,6 @@
 #include "platform/text/TextUtil.h"
 
 #include <QSqlRecord>
-#include <QtNumeric>
 
 #include <optional>
 
@@ -94,50 +93,132 @@ std::optional<StoredOrder> readStoredOrder(const QString &tradeId)
 // The figures of one return, as asked and as logged.
 struct ReturnFigures
 {
-    double postage = 0;
-    double refund = 0;
+    MoneyFigure postage;
+    MoneyFigure refund;
     ReturnTotals totals;
-    double loss = 0;
-    double paidOut() const { return Db::ToCurrency(postage + refund); }
+    MoneyFigure loss;
+    MoneyFigure paidOut() const { return postage + refund; }
 };
 
 QString logText(const QString &billNo, const ReturnFigures &f)
 {
-    using Text::generalNumber;
     return QStringLiteral("退货入库,单号:") + billNo + QStringLiteral(", 补偿退款增加:") +
-           generalNumber(f.paidOut()) + QStringLiteral(" 其中:(邮资或其他费用:") +
-           generalNumber(f.postage) + QStringLiteral(",退客户款:") + generalNumber(f.refund) +
-           QStringLiteral("),货品成本减少:") + generalNumber(f.totals.costValue) +
-           QStringLiteral(",毛利减少:") + generalNumber(f.loss) + QStringLiteral(" 。");
+           f.paidOut().text() + QStringLiteral(" 其中:(邮资或其他费用:") + f.postage.text() +
+           QStringLiteral(",退客户款:") + f.refund.text() + QStringLiteral("),货品成本减少:") +
+           f.totals.costValue.text() + QStringLiteral(",毛利减少:") + f.loss.text() +
+           QStringLiteral(" 。");
 }
 
-// Writes the bill, the stock, the lines and the order; the caller holds the transaction and
-// has checked every line.
-QString writeReturn(const GoodsReturnEntry &entry, const ReturnFigures &figures,
-                    const QList<StoredLine> &stored, const StoredOrder &order)
+// What a returned line writes: its count back in stock at its price, and the line's new
+// returned count and profit.
+struct LineWrite
 {
-    const QString billNo = GetNextDocumentNo(QStringLiteral("TH"), true);
-    const QString billKey = AddStockInBill(
-        billNo, QString(), entry.TradeNO, QStringLiteral("退货入库"), entry.remark,
-        figures.totals.saleValue, Clock::dateText(Clock::today()), entry.TradeID);
+    int index = 0;
+    double count = 0;
+    double price = 0;
+    MoneyFigure returned;
+    MoneyFigure profit;
+};
+
+// Every figure a return writes, worked out exactly before anything is written.
+struct ReturnWrites
+{
+    QList<LineWrite> lines;
+    qint64 orderRecId = 0;
+    MoneyFigure refunded; // the order's
+    MoneyFigure goodsCost;
+    MoneyFigure profit;
+};
+
+ReturnWrites returnWrites(const GoodsReturnEntry &entry, const ReturnFigures &figures,
+                          const QList<StoredLine> &stored, const StoredOrder &order)
+{
+    ReturnWrites writes;
     for (int i = 0; i < entry.lines.size(); ++i) {
         const ReturnLine &line = entry.lines[i];
         const std::optional<double> count = returnedCount(line);
         if (!count)
             continue;
-        const double price = numberOrZero(line.DisPrice);
-        AddStockInLine(billKey, line.GoodsNO, line.GoodsName, line.Spec, line.Unit, *count, price,
-                       QStringLiteral("退货"), LookupStockPlace(line.GoodsNO));
+        LineWrite write;
+        write.index = i;
+        write.count = *count;
+        write.price = numberOrZero(line.DisPrice);
+        const MoneyFigure returned = MoneyFigure::of(stored[i].returned);
+        const MoneyFigure counted = MoneyFigure::of(*count);
+        write.returned = returned + counted;
+        // The profit of what the order keeps, at the line's price and the goods' average cost.
+        const MoneyFigure kept = MoneyFigure::of(stored[i].count) - returned - counted;
+        write.profit = kept.times(MoneyFigure::of(write.price) -
+                                  MoneyFigure::of(numberOrZero(line.Price_aver)));
+        writes.lines.append(write);
+    }
+    writes.orderRecId = order.recId.toLongLong();
+    writes.refunded = MoneyFigure::of(order.refunded) + figures.paidOut();
+    writes.goodsCost = MoneyFigure::of(order.goodsCost) - figures.totals.costValue;
+    writes.profit = MoneyFigure::of(order.profit) - figures.loss;
+    return writes;
+}
+
+// The refusal of the first figure of the return that no currency column keeps, naming it and
+// what it is worked out from; none when each is kept.
+std::optional<GoodsReturnOutcome> unkeptFigure(const ReturnFigures &figures,
+                                               const ReturnWrites &writes)
+{
+    struct Check
+    {
+        MoneyFigure figure;
+        QString from;
+        QString name;
+        ReturnFocus focus;
+        int line = -1;
+    };
+    const QString counts = QStringLiteral("本次退货数量");
+    const QString refund = QStringLiteral("退客户款");
+    QList<Check> checks{
+        {figures.totals.saleValue, counts, QStringLiteral("原销售货款"), ReturnFocus::Count, 0},
+        {figures.totals.costValue, counts, QStringLiteral("货品价值"), ReturnFocus::Count, 0},
+        {figures.paidOut(), QStringLiteral("邮资或其他费用和退客户款"), QStringLiteral("补偿退款"),
+         ReturnFocus::Refund},
+        {figures.loss, refund, QStringLiteral("毛利损失"), ReturnFocus::Refund},
+        {writes.refunded, refund, QStringLiteral("订单的退款"), ReturnFocus::Refund},
+        {writes.goodsCost, counts, QStringLiteral("订单的货品成本"), ReturnFocus::Count, 0},
+        {writes.profit, refund, QStringLiteral("订单的毛利"), ReturnFocus::Refund},
+    };
+    for (const LineWrite &line : writes.lines) {
+        checks.append(
+            {line.returned, counts, QStringLiteral("已退数量"), ReturnFocus::Count, line.index});
+        checks.append(
+            {line.profit, counts, QStringLiteral("货品的毛利"), ReturnFocus::Count, line.index});
+    }
+    for (const Check &check : std::as_const(checks)) {
+        if (!check.figure.kept())
+            return refusal(FigureRefusal(check.from, check.name, check.figure), check.focus,
+                           check.line);
+    }
+    return std::nullopt;
+}
+
+// Writes the bill, the stock, the lines and the order; the caller holds the transaction and
+// has checked every line and figure.
+QString writeReturn(const GoodsReturnEntry &entry, const ReturnFigures &figures,
+                    const ReturnWrites &writes)
+{
+    const QString billNo = GetNextDocumentNo(QStringLiteral("TH"), true);
+    const QString billKey = AddStockInBill(
+        billNo, QString(), entry.TradeNO, QStringLiteral("退货入库"), entry.remark,
+        figures.totals.saleValue.checkedValue(), Clock::dateText(Clock::today()), entry.TradeID);
+    for (const LineWrite &write : writes.lines) {
+        const ReturnLine &line = entry.lines[write.index];
+        AddStockInLine(billKey, line.GoodsNO, line.GoodsName, line.Spec, line.Unit, write.count,
+                       write.price, QStringLiteral("退货"), LookupStockPlace(line.GoodsNO));
         // A price of 0 with the zero price skipped: the stock rises, the average cost stays.
         if (GoodsExists(line.GoodsNO))
-            PostStockIn(line.GoodsNO, line.GoodsName, line.Spec, *count, 0, true);
-        const double kept = stored[i].count - stored[i].returned - *count;
-        const double profit = kept * (price - numberOrZero(line.Price_aver));
-        StoreLineReturn(line.RecID.toLongLong(), stored[i].returned + *count, profit);
+            PostStockIn(line.GoodsNO, line.GoodsName, line.Spec, write.count, 0, true);
+        StoreLineReturn(line.RecID.toLongLong(), write.returned.checkedValue(),
+                        write.profit.checkedValue());
     }
-    StoreOrderReturnFigures(order.recId.toLongLong(), order.refunded + figures.paidOut(),
-                            order.goodsCost - figures.totals.costValue,
-                            order.profit - figures.loss);
+    StoreOrderReturnFigures(writes.orderRecId, writes.refunded.checkedValue(),
+                            writes.goodsCost.checkedValue(), writes.profit.checkedValue());
     AddTradeLog(entry.TradeID, logText(billNo, figures));
     return billNo;
 }
@@ -157,41 +238,29 @@ std::optional<double> preDepositBalance(const QString &customerId)
     return row->value(0).toDouble();
 }
 
-// A stored amount in ten-thousandths, taken from its decimal digits so that none is lost.
-qint64 tenThousandths(double amount)
-{
-    return QString::number(Db::ToCurrency(amount), 'f', 4).remove(u'.').toLongLong();
-}
-
 // Why `amount` cannot go to a pre-deposit of `balance`: the new balance, as the booking works it
-// out, must be the exact sum and within what a currency column holds. Empty when it can.
+// out, must be kept by a currency column as it is. Empty when it can.
 QString balanceRefusal(double balance, double amount)
 {
     const QString said = QStringLiteral("%1%2加上该客户预存款%3后")
                              .arg(PreDepositBox, RefundToPreDepositText(amount),
                                   RefundToPreDepositText(balance));
-    constexpr qint64 Largest = qint64(Db::LargestCurrencyAmount) * 10000;
-    qint64 sum = 0;
-    if (!Db::IsCurrencyAmount(balance) ||
-        qAddOverflow(tenThousandths(balance), tenThousandths(amount), &sum) || sum > Largest ||
-        sum < -Largest)
+    switch ((MoneyFigure::of(balance) + MoneyFigure::of(amount)).fault()) {
+    case MoneyTextFault::None:
+        return QString();
+    case MoneyTextFault::TooManyDigits:
+        return said + QStringLiteral("位数太多，无法准确记下，不能转入预存款！");
+    default:
         return said + QStringLiteral("超出了可记的范围（-%1到%1），不能转入预存款！")
                           .arg(qint64(Db::LargestCurrencyAmount));
-    if (tenThousandths(Db::ToCurrency(balance + amount)) != sum)
-        return said + QStringLiteral("位数太多，无法准确记下，不能转入预存款！");
-    return QString();
+    }
 }
 
 } // namespace goodsreturn_detail
 
 QString RefundToPreDepositText(double refund)
 {
-    QString text = QString::number(Db::ToCurrency(refund), 'f', 4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return MoneyFigure::of(refund).text();
 }
 
 PreDepositAmount ReadRefundToPreDeposit(const QString &text)
@@ -244,20 +313,20 @@ ReturnTotals ComputeReturnTotals(const QList<ReturnLine> &lines)
         const std::optional<double> count = goodsreturn_detail::returnedCount(line);
         if (!count)
             continue;
-        totals.quantity += *count;
-        totals.saleValue += Db::ToCurrency(*count * numberOrZero(line.DisPrice));
-        totals.costValue += Db::ToCurrency(*count * numberOrZero(line.Price_aver));
+        const MoneyFigure counted = MoneyFigure::of(*count);
+        totals.quantity = totals.quantity + counted;
+        totals.saleValue =
+            totals.saleValue + counted.times(MoneyFigure::of(numberOrZero(line.DisPrice)));
+        totals.costValue =
+            totals.costValue + counted.times(MoneyFigure::of(numberOrZero(line.Price_aver)));
     }
-    // Sums of amounts are amounts: no binary remainder shows in the boxes.
-    totals.quantity = Db::ToCurrency(totals.quantity);
-    totals.saleValue = Db::ToCurrency(totals.saleValue);
-    totals.costValue = Db::ToCurrency(totals.costValue);
     return totals;
 }
 
-double ReturnProfitLoss(double postage, double refund, double costValue)
+MoneyFigure ReturnProfitLoss(const MoneyFigure &postage, const MoneyFigure &refund,
+                             const MoneyFigure &costValue)
 {
-    return Db::ToCurrency(postage + refund - costValue);
+    return postage + refund - costValue;
 }
 
 QString ReturnCountRefusal(const QString &count, const QString &canReturn, ReturnCountCheck check)
@@ -295,22 +364,24 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
         return refusal(fault.message, ReturnFocus::Count, fault.index);
     ReturnFigures figures;
     figures.totals = ComputeReturnTotals(entry.lines);
-    if (figures.totals.quantity == 0)
+    if (figures.totals.quantity == MoneyFigure())
         return refusal(QStringLiteral("退货总数量为零,退货无效,请输入本次退货的数量！"),
                        ReturnFocus::Count, 0);
-    if (!ParseMoneyText(entry.postage, &figures.postage))
+    double postage = 0;
+    double refund = 0;
+    if (!ParseMoneyText(entry.postage, &postage))
         return refusal(QStringLiteral("邮资或其他费用必须为数字！请重新输入！"),
                        ReturnFocus::Postage);
-    if (!ParseMoneyText(entry.refund, &figures.refund))
+    if (!ParseMoneyText(entry.refund, &refund))
         return refusal(QStringLiteral("客户退款金额必须为数字！请重新输入！"), ReturnFocus::Refund);
-    figures.postage = Db::ToCurrency(figures.postage);
-    figures.refund = Db::ToCurrency(figures.refund);
+    figures.postage = MoneyFigure::of(postage);
+    figures.refund = MoneyFigure::of(refund);
     figures.loss = ReturnProfitLoss(figures.postage, figures.refund, figures.totals.costValue);
 
     Question question;
-    question.text = QStringLiteral("确定退给客户款: ") + Text::generalNumber(figures.refund) +
-                    QStringLiteral("元？ \r\n并且原订单毛利将减少: ") +
-                    Text::generalNumber(figures.loss) + QStringLiteral("元？");
+    question.text = QStringLiteral("确定退给客户款: ") + figures.refund.text() +
+                    QStringLiteral("元？ \r\n并且原订单毛利将减少: ") + figures.loss.text() +
+                    QStringLiteral("元？");
     question.buttons = Question::Buttons::OkCancel;
     if (!ask(question))
         return {};
@@ -318,7 +389,7 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
     // transfer left undone.
     RefundTransfer transfer;
     if (entry.paidFromPreDeposit && askTransfer)
-        transfer = askTransfer(figures.refund);
+        transfer = askTransfer(figures.refund.value());
     const bool toPreDeposit = transfer.choice == RefundTransfer::Choice::ToPreDeposit;
 
     Db::Transaction transaction(MainConnStr);
@@ -333,10 +404,14 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
             return refusal(SeriousError, ReturnFocus::None);
         // Another return may have taken from the line since the dialog read it.
         const std::optional<double> count = returnedCount(entry.lines[i]);
-        if (count && Db::ToCurrency(*count) > Db::ToCurrency(line->count - line->returned))
+        if (count && MoneyFigure::of(line->count) - MoneyFigure::of(line->returned) <
+                         MoneyFigure::of(*count))
             return refusal(AboveReturnable, ReturnFocus::Count, i);
         stored.append(*line);
     }
+    const ReturnWrites writes = returnWrites(entry, figures, stored, *order);
+    if (const std::optional<GoodsReturnOutcome> refused = unkeptFigure(figures, writes))
+        return *refused;
     const std::optional<double> balance =
         toPreDeposit ? preDepositBalance(entry.customerId) : std::nullopt;
     if (balance) {
@@ -344,7 +419,7 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
             return refusal(refused, ReturnFocus::None);
     }
     GoodsReturnOutcome outcome;
-    outcome.billNo = writeReturn(entry, figures, stored, *order);
+    outcome.billNo = writeReturn(entry, figures, writes);
     if (balance)
         BookPreDepositMovement(entry.customerId, QStringLiteral("退"), transfer.amount,
                                transfer.amount, Clock::dateText(Clock::today()),
@@ -356,7 +431,7 @@ GoodsReturnOutcome BookGoodsReturn(const GoodsReturnEntry &entry, const AskUser 
         outcome.transferNote = QStringLiteral("该客户不存在，退货款未转入预存款！");
     transaction.commit();
     outcome.done = true;
-    outcome.refund = figures.refund;
+    outcome.refund = figures.refund.value();
     outcome.message = QStringLiteral("退货入库操作成功！");
     return outcome;
 }

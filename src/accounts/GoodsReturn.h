@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "core/Questions.h"
 
 #include <QList>
@@ -31,18 +32,19 @@ struct ReturnLine
 // The lines of order `tradeId`, in the order's line order.
 QList<ReturnLine> ReadReturnLines(const QString &tradeId);
 
-// What the counts typed so far come to. A count that is empty or no number adds nothing, and
-// so does a price that is no number.
+// What the counts typed so far come to, exactly. A count that is empty or no number adds
+// nothing, and so does a price that is no number.
 struct ReturnTotals
 {
-    double quantity = 0;  // 数量合计
-    double saleValue = 0; // 原销售货款: count × 单价
-    double costValue = 0; // 货品价值: count × 成本价
+    MoneyFigure quantity;  // 数量合计
+    MoneyFigure saleValue; // 原销售货款: count × 单价
+    MoneyFigure costValue; // 货品价值: count × 成本价
 };
 ReturnTotals ComputeReturnTotals(const QList<ReturnLine> &lines);
 
 // 毛利损失: what the seller pays out for the return less the cost value back in stock.
-double ReturnProfitLoss(double postage, double refund, double costValue);
+MoneyFigure ReturnProfitLoss(const MoneyFigure &postage, const MoneyFigure &refund,
+                             const MoneyFigure &costValue);
 
 // How a typed count is judged: while it is typed (an empty text or a lone "-" may still become
 // a number) or when it is used (only an empty text means none).
@@ -118,7 +120,8 @@ struct GoodsReturnOutcome
 };
 
 // The return of `entry`: refuses counts that cannot be used, a return of nothing and amounts
-// that are no numbers; asks to confirm the refund and the profit lost (OK/Cancel); for an order
+// that are no numbers, and figures worked out from them that no currency column keeps (naming
+// the figure); asks to confirm the refund and the profit lost (OK/Cancel); for an order
 // paid from the pre-deposit asks `askTransfer` what becomes of the refund; then, in one
 // transaction, checks that the order and every listed line are still there and that no count
 // exceeds what the line still holds, draws a "TH" number, writes the stock-in bill "退货入库"

@@ -39,7 +39,7 @@ void setCollection(const QString &tradeId, const QString &status, double collect
 
 double ChargeState::Cashleft() const
 {
-    return Db::CurrencyArithmetic(RcvValue, u'-', CashMoney);
+    return CurrencyArithmetic(RcvValue, u'-', CashMoney);
 }
 
 std::optional<ChargeState> ReadChargeState(const QString &tradeId)
@@ -71,7 +71,7 @@ ChargeOutcome BookChargeReceipt(const QString &tradeId, const QString &amountTex
         return {ChargeResult::Missing, ChargeState()};
     if (state->CashStatus == CashStatus::Collected)
         return {ChargeResult::AlreadyComplete, *state};
-    const double collected = Db::CurrencyArithmetic(state->CashMoney, u'+', amount);
+    const double collected = CurrencyArithmetic(state->CashMoney, u'+', amount);
     if (collected > state->RcvValue)
         return {ChargeResult::TooLarge, *state};
 

@@ -4,7 +4,6 @@
 #include "accounts/ReturnGoodsGrid.h"
 #include "core/MoneyText.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/text/TextUtil.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/EntryParts.h"
@@ -170,12 +169,11 @@ void TForm_TradeReturnGoods::StringGrid1SetEditText(int row)
 void TForm_TradeReturnGoods::recomputeTotals()
 {
     const ReturnTotals totals = ComputeReturnTotals(StringGrid1->cells()->lines());
-    Label23->setText(tradereturngoods_detail::QuantityCaption +
-                     Text::generalNumber(totals.quantity));
-    suiEdit4->setText(Text::generalNumber(totals.saleValue));
+    Label23->setText(tradereturngoods_detail::QuantityCaption + totals.quantity.text());
+    suiEdit4->setText(totals.saleValue.text());
     // A new count proposes the sale value as the refund again.
-    suiEdit2->setText(Text::generalNumber(totals.saleValue));
-    suiEdit3->setText(Text::generalNumber(totals.costValue));
+    suiEdit2->setText(totals.saleValue.text());
+    suiEdit3->setText(totals.costValue.text());
     recomputeLoss();
 }
 
@@ -186,7 +184,9 @@ void TForm_TradeReturnGoods::recomputeLoss()
     double cost = 0;
     if (ParseMoneyText(suiEdit1->text(), &postage) && ParseMoneyText(suiEdit2->text(), &refund) &&
         ParseMoneyText(suiEdit3->text(), &cost))
-        suiEdit5->setText(Text::generalNumber(ReturnProfitLoss(postage, refund, cost)));
+        suiEdit5->setText(ReturnProfitLoss(MoneyFigure::of(postage), MoneyFigure::of(refund),
+                                           MoneyFigure::of(cost))
+                              .text());
 }
 
 void TForm_TradeReturnGoods::checkMoneyBox(QLineEdit *box, const QString &message)

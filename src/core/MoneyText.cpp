@@ -101,6 +101,19 @@ __int128 absolute(__int128 value)
     return value < 0 ? -value : value;
 }
 
+// The ten-thousandths of the largest amount a currency column holds.
+constexpr __int128 LargestUnits = __int128(qint64(Db::LargestCurrencyAmount)) * UnitsPerAmount;
+
+QString digitsOf(unsigned __int128 value)
+{
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
 // The ten-thousandths of a number written in plain decimals with at most four places
 // ("-12.5", "922337203685476.75"); the caller has checked that it is one and within reach.
 __int128 unitsOf(const QString &plain)
@@ -170,8 +183,9 @@ TypedMoney ReadTypedMoney(const QString &text)
         return {value, MoneyTextFault::None};
     if (digitsBeyondLargest(*digits))
         return {0, MoneyTextFault::BeyondRange};
-    const QString stored = QString::number(std::fabs(Db::ToCurrency(value)), 'f', 4);
-    if (stored != typedAtFourDecimals(*digits))
+    const MoneyFigure typedFigure =
+        MoneyFigure::fromTenThousandths(unitsOf(typedAtFourDecimals(*digits)));
+    if (MoneyFigure::of(std::fabs(value)) != typedFigure)
         return {value, MoneyTextFault::TooManyDigits};
     return {value, MoneyTextFault::None};
 }
@@ -252,6 +266,16 @@ std::optional<MoneyFigure> MoneyFigure::fromText(const QString &text)
     return fromTenThousandths(negative ? -unitsOf(kept) : unitsOf(kept));
 }
 
+MoneyFigure MoneyFigure::ofWhole(qint64 number)
+{
+    return fromTenThousandths(__int128(number) * moneytext_detail::UnitsPerAmount);
+}
+
+MoneyFigure MoneyFigure::fromSums(const QVariant &millions, const QVariant &rest)
+{
+    return fromTenThousandths(Db::CurrencySumUnits(millions, rest));
+}
+
 MoneyFigure MoneyFigure::beyond(int sign)
 {
     MoneyFigure figure;
@@ -302,6 +326,15 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
     return fromTenThousandths(quotient);
 }
 
+MoneyFigure MoneyFigure::dividedBy(const MoneyFigure &divisor) const
+{
+    using namespace moneytext_detail;
+    const int sign = (m_units < 0) == (divisor.m_units < 0) ? 1 : -1;
+    if (m_beyondReach || divisor.m_beyondReach || divisor.m_units == 0)
+        return beyond(sign);
+    return fromTenThousandths(m_units * UnitsPerAmount / divisor.m_units); // cut toward zero
+}
+
 bool MoneyFigure::operator<(const MoneyFigure &other) const
 {
     // -1 below every range, 0 within reach, 1 above.
@@ -315,24 +348,20 @@ bool MoneyFigure::operator<(const MoneyFigure &other) const
 
 MoneyTextFault MoneyFigure::fault() const
 {
-    if (m_beyondReach)
+    using namespace moneytext_detail;
+    if (m_beyondReach || absolute(m_units) > LargestUnits)
         return MoneyTextFault::BeyondRange;
-    switch (Db::CurrencyTotal::fromTenThousandths(m_units).fit()) {
-    case Db::CurrencyTotal::Fit::Kept:
-        return MoneyTextFault::None;
-    case Db::CurrencyTotal::Fit::BeyondRange:
-        return MoneyTextFault::BeyondRange;
-    case Db::CurrencyTotal::Fit::TooManyDigits:
-        break;
-    }
-    return MoneyTextFault::TooManyDigits;
+    // Above some 5e11 a double no longer holds every ten-thousandth: the figure is kept only when
+    // the stored value reads back as it.
+    return of(value()) == *this ? MoneyTextFault::None : MoneyTextFault::TooManyDigits;
 }
 
 double MoneyFigure::value() const
 {
     if (m_beyondReach)
         return std::numeric_limits<double>::quiet_NaN();
-    return Db::ToCurrency(Db::CurrencyTotal::fromTenThousandths(m_units).amount());
+    // Read from the decimals: one rounding to the nearest double.
+    return Db::ToCurrency(text().toDouble());
 }
 
 double MoneyFigure::checkedValue() const
@@ -344,7 +373,45 @@ double MoneyFigure::checkedValue() const
 
 QString MoneyFigure::text() const
 {
-    return m_beyondReach ? QString() : Db::CurrencyTotal::fromTenThousandths(m_units).text();
+    using namespace moneytext_detail;
+    if (m_beyondReach)
+        return QString();
+    const auto size = static_cast<unsigned __int128>(absolute(m_units));
+    QString fraction = digitsOf(size % UnitsPerAmount).rightJustified(4, u'0');
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const QString whole =
+        (m_units < 0 ? QStringLiteral("-") : QString()) + digitsOf(size / UnitsPerAmount);
+    return fraction.isEmpty() ? whole : whole + u'.' + fraction;
+}
+
+double CurrencyArithmetic(double left, QChar operation, double right)
+{
+    const MoneyFigure x = MoneyFigure::of(Db::CheckedCurrency(left));
+    const MoneyFigure y = MoneyFigure::of(Db::CheckedCurrency(right));
+    MoneyFigure result;
+    switch (operation.unicode()) {
+    case u'+':
+        result = x + y;
+        break;
+    case u'-':
+        result = x - y;
+        break;
+    case u'*':
+        result = x.times(y);
+        break;
+    case u'/':
+        if (y.tenThousandths() == 0)
+            throw std::domain_error("currency division by zero");
+        result = x.dividedBy(y);
+        break;
+    default:
+        throw std::domain_error("unknown currency operation");
+    }
+    constexpr __int128 Most = std::numeric_limits<qint64>::max();
+    if (result.beyondReach() || moneytext_detail::absolute(result.tenThousandths()) > Most)
+        moneytext_detail::throwUnkept(result);
+    return result.value();
 }
 
 QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure)

@@ -62,9 +62,9 @@ QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault = MoneyTextFaul
 // for an amount.
 QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber);
 
-// An amount worked out from amounts (a sum, a difference, a product of two), held exactly: a
-// whole number of ten-thousandths, as a currency column counts them (whether a column keeps it,
-// and its text, as Db::CurrencyTotal decides for a column's sum). A figure made from amounts
+// The one exact form of money: an amount worked out from amounts (a sum, a difference, a
+// product of two, a column's sum), held exactly as a whole number of ten-thousandths, as a
+// currency column counts them. A figure made from amounts
 // each kept exactly need not be kept itself: above some hundred thousand million a double no
 // longer tells one cent from the next, so 922337203685477 less 218.92 has cents no stored value
 // keeps. fault() says so before anything is written, and text() shows the figure as it is.
@@ -83,6 +83,10 @@ public:
     // A figure counted in whole ten-thousandths (an exact sum of kept amounts, say); beyond every
     // range past 10^20.
     static MoneyFigure fromTenThousandths(__int128 units);
+    // A whole number (a count) as a figure.
+    static MoneyFigure ofWhole(qint64 number);
+    // The sum of a currency column, from the two values Db::CurrencySumTerms gave for it.
+    static MoneyFigure fromSums(const QVariant &millions, const QVariant &rest);
     // A number written in plain decimals ("12.5", "-0.0001", " 3 "), taken to the
     // ten-thousandth as a currency column takes it (a half to the even neighbour); none for a
     // text that is no such number.
@@ -93,6 +97,8 @@ public:
     // The product of two currency values, rounded to the nearest ten-thousandth, a half to the
     // even neighbour.
     MoneyFigure times(const MoneyFigure &other) const;
+    // The quotient, cut toward zero at the ten-thousandth; beyond every range for a divisor of 0.
+    MoneyFigure dividedBy(const MoneyFigure &divisor) const;
 
     // None when a currency column keeps the figure as it is; BeyondRange beyond
     // ±Db::LargestCurrencyAmount; TooManyDigits when the stored value would be another figure.
@@ -133,6 +139,14 @@ inline bool HoldsMoneyFigure(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<MoneyFigure>();
 }
+
+// Currency arithmetic on two values as a currency column holds them: both sides are first taken
+// to the nearest ten-thousandth (ToCurrency); '+' and '-' are exact, '*' rounds the product to
+// the nearest ten-thousandth with halves to even, '/' cuts the quotient toward zero at the
+// ten-thousandth. Throws std::domain_error for a side no currency column holds, a division by a
+// zero amount, an unknown operation or a result beyond what 64 bits of ten-thousandths count;
+// the result is the double nearest the exact figure.
+double CurrencyArithmetic(double left, QChar operation, double right);
 
 // The refusal of a figure worked out from what `box` holds, naming both:
 // "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！", or for a figure beyond the

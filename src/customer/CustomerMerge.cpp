@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -67,13 +66,6 @@ const MergeField mergeFields[] = {
 const QStringList numberColumns = {QStringLiteral("score"), QStringLiteral("preDeposit"),
                                    QStringLiteral("times"), QStringLiteral("amount"),
                                    QStringLiteral("amount_include_ship")};
-
-// The shortest plain decimals that read back as the sum: every digit of a large amount with its
-// ten-thousandths, and never an exponent.
-QString plainNumber(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
 
 } // namespace CustomerMerge_detail
 
@@ -165,11 +157,11 @@ void TForm_CustomerMerge::FormShow()
             combo->setEditText(shown);
         }
     }
-    comboOf(QStringLiteral("score"))->setEditText(plainNumber(ScoreSum));
-    comboOf(QStringLiteral("preDeposit"))->setEditText(plainNumber(PreDepositSum));
-    comboOf(QStringLiteral("times"))->setEditText(plainNumber(TimesSum));
-    comboOf(QStringLiteral("amount"))->setEditText(plainNumber(AmountSum));
-    comboOf(QStringLiteral("amount_include_ship"))->setEditText(plainNumber(AmountInclShipSum));
+    comboOf(QStringLiteral("score"))->setEditText(ScoreSum.text());
+    comboOf(QStringLiteral("preDeposit"))->setEditText(PreDepositSum.text());
+    comboOf(QStringLiteral("times"))->setEditText(QString::number(TimesSum));
+    comboOf(QStringLiteral("amount"))->setEditText(AmountSum.text());
+    comboOf(QStringLiteral("amount_include_ship"))->setEditText(AmountInclShipSum.text());
     Confirmed = 0;
     Countdown = 10;
     CheckBox1->setChecked(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -27,12 +29,13 @@ public:
 
     qint64 FirstRecID = 0;
     qint64 SecondRecID = 0;
-    double AmountSum = 0;
-    double ScoreSum = 0;
-    double TimesSum = 0;
-    double AmountInclShipSum = 0;
-    double PreDepositSum = 0;
-    double ProfitSum = 0;
+    // Exact sums, offered as they are.
+    MoneyFigure AmountSum;
+    MoneyFigure ScoreSum;
+    qint64 TimesSum = 0;
+    MoneyFigure AmountInclShipSum;
+    MoneyFigure PreDepositSum;
+    MoneyFigure ProfitSum;
     QString FirstCustomerID;
     QString SecondCustomerID;
     int Countdown = 10;

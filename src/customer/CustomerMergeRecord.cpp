@@ -32,14 +32,15 @@ CustomerAmount numberOf(const QString &text, const QString &moneyBox = QString()
 }
 
 // A number field: the sum as it is now while the field still shows the sum offered, else the
-// field's own value.
-CustomerAmount totalOf(const QString &text, double shown, double now,
-                       const QString &moneyBox = QString())
+// field's own value. A sum its column cannot keep as it is is refused, naming `box`.
+CustomerAmount totalOf(const QString &text, const MoneyFigure &shown, const MoneyFigure &now,
+                       const QString &box, bool money = true)
 {
-    const CustomerAmount typed = numberOf(text, moneyBox);
-    if (typed && Db::ToCurrency(*typed) == Db::ToCurrency(shown))
-        return now;
-    return typed;
+    if (MoneyFigure::fromText(text) != shown)
+        return numberOf(text, money ? box : QString());
+    if (!now.kept())
+        throw std::runtime_error(MoneyBoxRefusal(box, now.fault()).toStdString());
+    return now.value();
 }
 
 CustomerValues mergedValues(const CustomerMergeEntry &e, const CustomerMergeSums &now)
@@ -60,14 +61,15 @@ CustomerValues mergedValues(const CustomerMergeEntry &e, const CustomerMergeSums
     v.QQ = e.QQ;
     v.memberGrade = e.memberGrade;
     v.memberID = e.memberID;
-    v.score = totalOf(e.score, shown.score, now.score);
+    v.score = totalOf(e.score, shown.score, now.score, QStringLiteral("消费积分"), false);
     v.style = e.style;
     v.purchasing_power = e.purchasing_power;
     v.price_sensitive = e.price_sensitive;
     v.feelings = e.feelings;
     v.preDeposit =
         totalOf(e.preDeposit, shown.preDeposit, now.preDeposit, QStringLiteral("预存余额"));
-    v.times = qRound(totalOf(e.times, shown.times, now.times).value_or(0));
+    const CustomerAmount times = numberOf(e.times);
+    v.times = times && *times == double(shown.times) ? int(now.times) : qRound(times.value_or(0));
     v.amount = totalOf(e.amount, shown.amount, now.amount, QStringLiteral("交易额"));
     v.amount_include_ship = totalOf(e.amount_include_ship, shown.amountInclShip, now.amountInclShip,
                                     QStringLiteral("交易额(含邮资)"));
@@ -78,7 +80,11 @@ CustomerValues mergedValues(const CustomerMergeEntry &e, const CustomerMergeSums
     v.FX_uID = e.FX_uID;
     v.RegTime = Clock::dateText(Clock::today());
     v.blacklist = e.blacklist;
-    v.Profit = CustomerAmount(now.profit);
+    // Not shown, but summed as the other totals are.
+    if (!now.profit.kept())
+        throw std::runtime_error(
+            MoneyBoxRefusal(QStringLiteral("合并后的毛利"), now.profit.fault()).toStdString());
+    v.Profit = CustomerAmount(now.profit.value());
     v.py = GetPinyinInitials(e.Name);
     return v;
 }
@@ -110,12 +116,15 @@ CustomerMergeSums SumCustomerTotals(const QList<qint64> &recIds)
             {recId});
         if (!row)
             continue;
-        sums.amount = Db::ToCurrency(sums.amount + row->value(0).toDouble());
-        sums.score = Db::ToCurrency(sums.score + row->value(1).toDouble());
-        sums.times = Db::ToCurrency(sums.times + row->value(2).toDouble());
-        sums.amountInclShip = Db::ToCurrency(sums.amountInclShip + row->value(3).toDouble());
-        sums.preDeposit = Db::ToCurrency(sums.preDeposit + row->value(4).toDouble());
-        sums.profit = Db::ToCurrency(sums.profit + row->value(5).toDouble());
+        const auto figure = [&row](int column) {
+            return MoneyFigure::of(row->value(column).toDouble());
+        };
+        sums.amount = sums.amount + figure(0);
+        sums.score = sums.score + figure(1);
+        sums.times += row->value(2).toLongLong();
+        sums.amountInclShip = sums.amountInclShip + figure(3);
+        sums.preDeposit = sums.preDeposit + figure(4);
+        sums.profit = sums.profit + figure(5);
     }
     return sums;
 }

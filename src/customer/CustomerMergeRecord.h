@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -11,15 +13,15 @@
 // The customer row `recId`, all columns; nullopt when it is gone.
 std::optional<QSqlRecord> ReadCustomerRow(qint64 recId);
 
-// The totals of the customers to merge, summed in currency (a missing value counts as 0).
+// The totals of the customers to merge, summed exactly (a missing value counts as 0).
 struct CustomerMergeSums
 {
-    double amount = 0;
-    double score = 0;
-    double times = 0;
-    double amountInclShip = 0;
-    double preDeposit = 0;
-    double profit = 0;
+    MoneyFigure amount;
+    MoneyFigure score;
+    qint64 times = 0;
+    MoneyFigure amountInclShip;
+    MoneyFigure preDeposit;
+    MoneyFigure profit;
 };
 CustomerMergeSums SumCustomerTotals(const QList<qint64> &recIds);
 
@@ -62,6 +64,7 @@ struct CustomerMergeResult
 // inside that transaction, so an order completed or a payment booked by the other program while
 // the dialog was open counts: a number field still showing the offered sum stores the sum as it
 // is now (the profit always does); one the user changed stores what it holds. A number field
-// holding no number is refused (thrown) before anything is written; an empty one stores no
-// value, an empty order count 0.
+// holding no number, and a sum no currency column keeps as it is, are refused (thrown, naming
+// the field) before anything is written; an empty field stores no value, an empty order count
+// 0.
 CustomerMergeResult MergeCustomers(const CustomerMergeEntry &entry);

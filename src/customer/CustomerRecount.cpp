@@ -1,13 +1,14 @@
 #include "customer/CustomerRecount.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/SettingsRecord.h"
 #include "operations/CustomerRow.h"
 #include "operations/CustomerTotals.h"
 #include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -20,16 +21,16 @@ const QString completedStage = QStringLiteral("交易完成");
 constexpr int NamedInMessage = 20;
 
 // Adds to `faults` why a currency column cannot keep `total`, when it cannot.
-void checkTotal(QStringList &faults, const QString &label, const Db::CurrencyTotal &total)
+void checkTotal(QStringList &faults, const QString &label, const MoneyFigure &total)
 {
-    switch (total.fit()) {
-    case Db::CurrencyTotal::Fit::Kept:
-        return;
-    case Db::CurrencyTotal::Fit::BeyondRange:
-        faults << QStringLiteral("%1%2超出了可记的范围").arg(label, total.text());
-        return;
-    case Db::CurrencyTotal::Fit::TooManyDigits:
+    switch (total.fault()) {
+    case MoneyTextFault::TooManyDigits:
         faults << QStringLiteral("%1%2的位数太多，无法准确记下").arg(label, total.text());
+        return;
+    case MoneyTextFault::None:
+        return;
+    default:
+        faults << QStringLiteral("%1%2超出了可记的范围").arg(label, total.text());
         return;
     }
 }
@@ -38,8 +39,7 @@ void checkPoints(QStringList &faults, double points)
 {
     if (std::isfinite(points) && Db::IsCurrencyAmount(Db::ToCurrency(points)))
         return;
-    faults << QStringLiteral("消费积分%1超出了可记的范围")
-                  .arg(QString::number(points, 'f', QLocale::FloatingPointShortest));
+    faults << QStringLiteral("消费积分%1超出了可记的范围").arg(Text::generalNumber(points));
 }
 
 } // namespace CustomerRecount_detail
@@ -129,17 +129,17 @@ CustomerRecountOutcome RecountCustomerTotals(const CustomerRecountChoice &choice
             const QSqlRecord sums =
                 Db::select(MainConnStr, amountSums, {completedStage, nickname}).first();
             const auto total = [&sums](int first) {
-                return Db::CurrencyTotal::fromSums(sums.value(first), sums.value(first + 1));
+                return MoneyFigure::fromSums(sums.value(first), sums.value(first + 1));
             };
-            const Db::CurrencyTotal goods = total(0), received = total(2), profit = total(4);
+            const MoneyFigure goods = total(0), received = total(2), profit = total(4);
             checkTotal(faults, QStringLiteral("交易额"), goods);
             checkTotal(faults, QStringLiteral("交易额(含邮资)"), received);
             checkTotal(faults, QStringLiteral("毛利"), profit);
-            amount = Db::ToCurrency(goods.amount());
-            amountIncludeShip = Db::ToCurrency(received.amount());
+            amount = goods.value();
+            amountIncludeShip = received.value();
             values.amount = CustomerAmount(amount);
             values.amount_include_ship = CustomerAmount(amountIncludeShip);
-            values.Profit = CustomerAmount(profit.amount());
+            values.Profit = CustomerAmount(profit.value());
         }
         if (choice.score && faults.isEmpty()) {
             // From the amounts as this run leaves them.
@@ -185,7 +185,7 @@ QStringList CustomerTradeSummary(const QString &nickname)
                    {nickname})
             .first();
     const auto total = [&sums](int first) {
-        return Db::CurrencyTotal::fromSums(sums.value(first), sums.value(first + 1)).text();
+        return MoneyFigure::fromSums(sums.value(first), sums.value(first + 1)).text();
     };
     return {QStringLiteral("交易%1笔").arg(sums.value(0).toInt()),
             QStringLiteral("营业额：%1元").arg(total(1)),

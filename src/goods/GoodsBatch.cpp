@@ -243,7 +243,7 @@ QString EditGoodsPrices(const GoodsPriceRule &rule, const BoundSql &filter,
               [&](const QSqlRecord &row) -> std::optional<QVariant> {
                   if (rule.ApplyMode != BatchAllGoods && !isEmptyPrice(row.value(1)))
                       return std::nullopt;
-                  return Db::CurrencyArithmetic(row.value(2).toDouble(), operation, operand);
+                  return CurrencyArithmetic(row.value(2).toDouble(), operation, operand);
               });
     return QString();
 }

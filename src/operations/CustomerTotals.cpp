@@ -129,11 +129,6 @@ void shiftCustomerTotals(int sign, const QString &tradeKey, const QString &custo
     }
 }
 
-qint64 scaled(double currency)
-{
-    return std::llround(currency * 10000.0);
-}
-
 int preDepositCovers(const QString &customerId, double amount)
 {
     const Db::Rows rows = Db::select(MainConnStr,
@@ -142,10 +137,7 @@ int preDepositCovers(const QString &customerId, double amount)
                                      {customerId});
     if (rows.isEmpty())
         return 0;
-    return scaled(Db::ToCurrency(rows.first().value(0).toDouble())) >=
-                   scaled(Db::ToCurrency(amount))
-               ? 1
-               : 0;
+    return MoneyFigure::of(rows.first().value(0).toDouble()) < MoneyFigure::of(amount) ? 0 : 1;
 }
 
 } // namespace customertotals_detail

@@ -120,8 +120,7 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
         sums(QStringLiteral("SELECT ") + Db::CurrencySumTerms(QStringLiteral("TradeValue")) +
                  QStringLiteral(" FROM zt_Trade WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
              {QStringLiteral("确认订单"), QStringLiteral("收款发货")});
-    f.receivables = MoneyFigure::fromTenThousandths(
-        Db::CurrencyTotal::fromSums(receivables.value(0), receivables.value(1)).tenThousandths());
+    f.receivables = MoneyFigure::fromSums(receivables.value(0), receivables.value(1));
     f.monthExchangeIn = money(monthExchanges, "nSum");
     f.monthExchanges = count(QStringLiteral("SELECT count(*) FROM zt_ExchangePurchase "
                                             "WHERE RegTime >= ? AND RegTime < ?"),

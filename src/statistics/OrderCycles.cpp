@@ -1,11 +1,11 @@
 #include "statistics/OrderCycles.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextUtil.h"
 #include "statistics/MonthRange.h"
 #include "statistics/OrderDayTotals.h"
-
-#include <cmath>
 
 QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
 {
@@ -36,12 +36,10 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
 
 double AverageDays(double sum, qint64 orders)
 {
-    const double quotient = Db::CurrencyArithmetic(Db::ToCurrency(sum), QLatin1Char('/'),
-                                                   double(qMax<qint64>(orders, 1)));
+    const MoneyFigure quotient =
+        MoneyFigure::of(sum).dividedBy(MoneyFigure::ofWhole(qMax<qint64>(orders, 1)));
     // One decimal, halves away from zero, on the exact ten-thousandths.
-    const qint64 units = std::llround(quotient * 10000);
-    const qint64 tenths = (std::llabs(units) + 500) / 1000;
-    return (units < 0 ? -double(tenths) : double(tenths)) / 10;
+    return Text::fixedDecimals(quotient.text(), 1).toDouble();
 }
 
 double AverageDaysToFinish(const OrderCycleSums &sums)

@@ -84,8 +84,8 @@ GoodsCountOutcome CountGoodsStock(const QString &goodsNo, const QString &entered
         return outcome;
     const double price = goods->value(QStringLiteral("Price_aver")).toDouble();
     counted = Db::ToCurrency(counted);
-    outcome.quantity = Db::CurrencyArithmetic(counted, u'-', stock);
-    outcome.money = Db::CurrencyArithmetic(price, u'*', outcome.quantity);
+    outcome.quantity = CurrencyArithmetic(counted, u'-', stock);
+    outcome.money = CurrencyArithmetic(price, u'*', outcome.quantity);
     outcome.billNo = GetNextDocumentNo(QStringLiteral("PD"), true);
     Db::insertRow(MainConnStr, QStringLiteral("zt_StockCheck_Detail"),
                   {{QStringLiteral("BillID"), outcome.billNo},

@@ -55,20 +55,17 @@ bool isNumeric(const QVariant &value)
 }
 
 // A number of a column that also holds figures, as a figure: a double as the amount a currency
-// column keeps of it, a whole number as itself.
+// column keeps of it, a whole number as itself (a ULongLong, which no list holds, as a double).
 QVariant asFigure(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
+    case QMetaType::ULongLong:
         return QVariant::fromValue(MoneyFigure::of(value.toDouble()));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-        return QVariant::fromValue(
-            MoneyFigure::fromTenThousandths(__int128(value.toLongLong()) * 10000));
-    case QMetaType::ULongLong:
-        return QVariant::fromValue(
-            MoneyFigure::fromTenThousandths(__int128(value.toULongLong()) * 10000));
+        return QVariant::fromValue(MoneyFigure::ofWhole(value.toLongLong()));
     default:
         return value;
     }

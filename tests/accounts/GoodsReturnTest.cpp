@@ -244,16 +244,25 @@ TEST_F(GoodsReturnTest, TheRefundGoesToThePreDepositTogetherWithTheReturn)
         {"not paid from it", false, "100", Choice::ToPreDeposit, 20, "", "", "100.0000"},
         {"declined", true, "100", Choice::ReturnOnly, 0, "", "", "100.0000"},
         {"booked", true, "100", Choice::ToPreDeposit, 20, "", "", "120.0000"},
-        {"a balance above 2^37 to the cent", true, "100000000000.01", Choice::ToPreDeposit, 0.02, "",
-         "", "100000000000.0300"},
+        {"a balance above 2^37 to the cent", true, "100000000000.01", Choice::ToPreDeposit, 0.02,
+         "", "", "100000000000.0300"},
         {"the largest from nothing", true, "0", Choice::ToPreDeposit, 922337203685477, "", "",
          "922337203685477.0000"},
+        // From 2^39 on a ten-thousandth shares its double with a neighbour: the sum is the one
+        // the column keeps, or refused.
+        {"a balance whose cents share a double", true, "1038311268169.9301", Choice::ToPreDeposit,
+         0.0001, "", "", "1038311268169.9302"},
+        {"a new balance no double keeps", true, "-563218430956.6563", Choice::ToPreDeposit, 0.0001,
+         "补偿预存款金额0.0001加上该客户预存款-563218430956.6563后位数太多，无法准确记下，"
+         "不能转入预存款！",
+         "", "-563218430956.6563"},
         {"beyond the range", true, "100", Choice::ToPreDeposit, 922337203685477,
          "补偿预存款金额922337203685477加上该客户预存款100后超出了可记的范围"
          "（-922337203685477到922337203685477），不能转入预存款！",
          "", "100.0000"},
         {"cents lost", true, "0.01", Choice::ToPreDeposit, 99999999999999,
-         "补偿预存款金额99999999999999加上该客户预存款0.01后位数太多，无法准确记下，不能转入预存款！",
+         "补偿预存款金额99999999999999加上该客户预存款0."
+         "01后位数太多，无法准确记下，不能转入预存款！",
          "", "0.0100"},
         {"customer gone", true, nullptr, Choice::ToPreDeposit, 20, "",
          "该客户不存在，退货款未转入预存款！", nullptr},
@@ -302,18 +311,59 @@ TEST_F(GoodsReturnTest, TheRefundGoesToThePreDepositTogetherWithTheReturn)
         EXPECT_EQ(ask.asked().size(), 1);
         EXPECT_EQ(offered, c.paidFromPreDeposit ? QList<double>{30} : QList<double>{});
         if (c.after)
-            EXPECT_EQ(rowsOf("select printf('%.4f',preDeposit) from zt_Customer"),
+            EXPECT_EQ(amountsOf("select preDeposit from zt_Customer"),
                       QStringList{QString::fromLatin1(c.after)});
         const bool moved = c.balance && c.after && QString::fromLatin1(c.balance).toDouble() !=
                                                        QString::fromLatin1(c.after).toDouble();
-        EXPECT_EQ(rowsOf("select \"Type\",printf('%.4f',\"Value\"),printf('%.4f',Remaining),"
-                         "remark,TradeID,Customer from zt_preDeposit"),
+        EXPECT_EQ(amountsOf("select \"Type\",\"Value\",Remaining,remark,TradeID,Customer "
+                            "from zt_preDeposit"),
                   moved ? QStringList{QStringLiteral("退 %1 %2 对订单号:NO-A退货入库单号:"
                                                      "TH-120319-001 的退货结算 A buyer")
                                           .arg(QString::number(c.amount, 'f', 4),
                                                QString::fromLatin1(c.after))}
                         : QStringList{});
     }
+}
+
+// Amounts whose ten-thousandths share their double with a neighbour are returned as they are,
+// in the question, the log and every row written; a figure no column keeps is refused, naming
+// it, before anything is written.
+TEST_F(GoodsReturnTest, LargeAmountsAreReturnedAsTheyAreOrRefusedByTheirFigure)
+{
+    using namespace returns_test;
+    rows::goods("G1").stock(10).averageCost(0).add();
+    rows::goods("G2").stock(10).averageCost(0).add();
+    rows::order("A")
+        .line(rows::line("G1", 2).price(26101477941195.9336))
+        .line(rows::line("G2", 2).price(16294078359552.5078))
+        .add();
+    rows::order("B").line(rows::line("G1", 2).price(1038311268169.9301)).add();
+
+    AskScript ask{true};
+    const QStringList before = everything();
+    const GoodsReturnOutcome refused =
+        BookGoodsReturn(goodsreturntest_detail::entryFor("A", {"1", "1"}, "0", "0"), ask.ask());
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.message, "由本次退货数量算出的原销售货款（42395556300748.4414）位数太多，"
+                               "无法准确记下！");
+    EXPECT_EQ(refused.focus, ReturnFocus::Count);
+    EXPECT_EQ(everything(), before);
+
+    AskScript again{true};
+    const GoodsReturnOutcome booked = BookGoodsReturn(
+        goodsreturntest_detail::entryFor("B", {"1"}, "0", "1038311268169.9301"), again.ask());
+    ASSERT_TRUE(booked.done) << booked.message.toStdString();
+    EXPECT_EQ(again.texts(), QStringList{"确定退给客户款: 1038311268169.9301元？ \r\n"
+                                         "并且原订单毛利将减少: 1038311268169.9301元？"});
+    EXPECT_EQ(rows::tradeLog("B"),
+              QStringList{"退货入库,单号:TH-120319-001, 补偿退款增加:1038311268169.9301 "
+                          "其中:(邮资或其他费用:0,退客户款:1038311268169.9301),货品成本减少:0,"
+                          "毛利减少:1038311268169.9301 。"});
+    EXPECT_EQ(amountsOf("select \"Value\" from zt_StockIN"), QStringList{"1038311268169.9301"});
+    EXPECT_EQ(amountsOf("select drawbackValue,goodsCost,Profit from zt_Trade where ID='B'"),
+              QStringList{"1038311268169.9301 0.0000 -1038311268169.9301"});
+    EXPECT_EQ(amountsOf("select Count_sellback,Profit from zt_TradeGoods where TradeID='B'"),
+              QStringList{"1.0000 1038311268169.9301"});
 }
 
 TEST_F(GoodsReturnTest, CountsAreJudgedAsTypedAndAsUsed)
@@ -353,10 +403,21 @@ TEST_F(GoodsReturnTest, TotalsCountOnlyNumbersAndStayAmounts)
     const ReturnTotals totals =
         ComputeReturnTotals({line("3", "0.1", "0.1"), line("", "50", "5"), line("0", "50", "5"),
                              line("abc", "50", "5"), line("2", "x", "1.5"), line("1", "12.5", "")});
-    EXPECT_EQ(totals.quantity, 6);
-    EXPECT_EQ(totals.saleValue, 12.8);
-    EXPECT_EQ(totals.costValue, 3.3);
-    EXPECT_EQ(ReturnProfitLoss(0.1, 0.2, 0.3), 0);
+    EXPECT_EQ(totals.quantity.text(), "6");
+    EXPECT_EQ(totals.saleValue.text(), "12.8");
+    EXPECT_EQ(totals.costValue.text(), "3.3");
+    EXPECT_EQ(
+        ReturnProfitLoss(MoneyFigure::of(0.1), MoneyFigure::of(0.2), MoneyFigure::of(0.3)).text(),
+        "0");
+    // Worked out on the ten-thousandths, whatever their size: two lines whose sum no double
+    // keeps, and a count times a price that shares its double with a neighbour.
+    const ReturnTotals large =
+        ComputeReturnTotals({line("1", "26101477941195.9336", "0"),
+                             line("1", "16294078359552.5078", "1038311268169.9301")});
+    EXPECT_EQ(large.saleValue.text(), "42395556300748.4414");
+    EXPECT_EQ(large.costValue.text(), "1038311268169.9301");
+    EXPECT_EQ(ComputeReturnTotals({line("3", "1038311268169.9301", "0")}).saleValue.text(),
+              "3114933804509.7903");
 }
 
 TEST_F(GoodsReturnTest, TheLinesReadShowPricesAfterDiscountAndAverageCost)

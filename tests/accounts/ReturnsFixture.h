@@ -24,6 +24,23 @@ inline QStringList rowsOf(const QString &sql)
     return shown;
 }
 
+// rowsOf with each real cell at four places as a currency column keeps it ("100.0000"): past
+// sixteen digits SQLite's printf shows other ten-thousandths than the ones held.
+inline QStringList amountsOf(const QString &sql)
+{
+    QStringList shown;
+    for (const QSqlRecord &row : Db::select(MainConnStr, sql)) {
+        QStringList cells;
+        for (int i = 0; i < row.count(); ++i) {
+            const QVariant cell = row.value(i);
+            cells << (cell.typeId() == QMetaType::Double ? QString::number(cell.toDouble(), 'f', 4)
+                                                         : cell.toString());
+        }
+        shown << cells.join(u' ');
+    }
+    return shown;
+}
+
 // The return bills: "BillID Date Reason Provider Value Remark OperationID curStatus".
 inline QStringList bills()
 {

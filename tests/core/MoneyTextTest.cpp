@@ -307,6 +307,56 @@ TEST(MoneyTextTest, AFigureReadFromItsTextIsTakenToTheTenThousandth)
     EXPECT_TRUE(MoneyFigure::fromText(QString(25, u'9'))->beyondReach());
 }
 
+TEST(MoneyTextTest, CurrencyArithmeticWorksOnTenThousandths)
+{
+    const struct
+    {
+        double left;
+        char operation;
+        double right;
+        double result;
+    } cases[] = {
+        // Sums and differences are exact; the operands first go to the ten-thousandth.
+        {0.1, '+', 0.2, 0.3},
+        {10, '-', 0.0001, 9.9999},
+        {1, '+', 1.23456, 2.2346},
+        {1, '+', 1.23455, 2.2346},
+        // Products to the nearest, an exact half to the even digit.
+        {19.99, '*', 0.85, 16.9915},
+        {12.34, '*', 1.3, 16.042},
+        {0.0001, '*', 0.5, 0.0},
+        {0.0003, '*', 0.5, 0.0002},
+        {0.0005, '*', 0.5, 0.0002},
+        {0.0007, '*', 0.5, 0.0004},
+        {-0.0003, '*', 0.5, -0.0002},
+        {0.0001, '*', 0.6, 0.0001},
+        // Quotients cut toward zero.
+        {7, '/', 6, 1.1666},
+        {2, '/', 3, 0.6666},
+        {-7, '/', 6, -1.1666},
+        {1, '/', 0.0003, 3333.3333},
+        // Amounts whose ten-thousandths share their double with a neighbour's stay themselves.
+        {1038311268169.9301, '*', 1, 1038311268169.9301},
+        {-563218430956.6563, '+', 0, -563218430956.6563},
+        {922337203685476.75, '-', 0.25, 922337203685476.5},
+        {123456789012.3456, '/', 1, 123456789012.3456},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CurrencyArithmetic(c.left, QChar(c.operation), c.right), c.result)
+            << c.left << ' ' << c.operation << ' ' << c.right;
+    EXPECT_THROW(CurrencyArithmetic(1, u'/', 0.00004), std::domain_error);
+    EXPECT_THROW(CurrencyArithmetic(1, u'%', 2), std::domain_error);
+    EXPECT_THROW(CurrencyArithmetic(900000000000000.0, u'*', 100), std::domain_error);
+    // A result beyond the range is told to the user as it is told at a write.
+    try {
+        CurrencyArithmetic(900000000000000.0, u'+', 900000000000000.0);
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::domain_error &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "金额1800000000000000超出了可记的范围（-922337203685477到922337203685477）！");
+    }
+}
+
 } // namespace moneytexttest
 
 TEST(MoneyTextTest, AFigureInACellReadsAsItsNumberAndItsExactText)

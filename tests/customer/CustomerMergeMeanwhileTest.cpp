@@ -63,12 +63,12 @@ TEST(CustomerMergeMeanwhileTest, TotalsAreSummedInsideTheWrite)
         e.SecondCustomerID = QStringLiteral("second");
         e.customerID = QStringLiteral("first");
         e.shownSums = SumCustomerTotals({e.FirstRecID, e.SecondRecID});
-        e.score = QString::number(e.shownSums.score);
-        e.preDeposit = QString::number(e.shownSums.preDeposit);
+        e.score = e.shownSums.score.text();
+        e.preDeposit = e.shownSums.preDeposit.text();
         e.times = c.typedTimes ? QString::fromLatin1(c.typedTimes)
                                : QString::number(e.shownSums.times);
-        e.amount = QString::number(e.shownSums.amount);
-        e.amount_include_ship = QString::number(e.shownSums.amountInclShip);
+        e.amount = e.shownSums.amount.text();
+        e.amount_include_ship = e.shownSums.amountInclShip.text();
 
         ASSERT_EQ(RunOtherProgram(folder.filePath("db23.db"), "complete-and-deposit"), "")
             << c.what;
@@ -80,7 +80,7 @@ TEST(CustomerMergeMeanwhileTest, TotalsAreSummedInsideTheWrite)
         const double amountInclShip = total("amount_include_ship");
         const double profit = total("Profit");
         ASSERT_EQ(times, e.shownSums.times + 1) << c.what;
-        ASSERT_EQ(preDeposit, e.shownSums.preDeposit + 20) << c.what;
+        ASSERT_EQ(preDeposit, e.shownSums.preDeposit.value() + 20) << c.what;
 
         const CustomerMergeResult result = MergeCustomers(e);
         ASSERT_TRUE(result.merged()) << c.what;

@@ -36,11 +36,11 @@ protected:
         e.Name = "张三";
         e.Tel = "111";
         const CustomerMergeSums sums = SumCustomerTotals({firstRecId, secondRecId});
-        e.score = QString::number(sums.score);
-        e.preDeposit = QString::number(sums.preDeposit);
+        e.score = sums.score.text();
+        e.preDeposit = sums.preDeposit.text();
         e.times = QString::number(sums.times);
-        e.amount = QString::number(sums.amount);
-        e.amount_include_ship = QString::number(sums.amountInclShip);
+        e.amount = sums.amount.text();
+        e.amount_include_ship = sums.amountInclShip.text();
         e.shownSums = sums;
         return e;
     }
@@ -63,11 +63,11 @@ protected:
 TEST_F(CustomerMergeRecordTest, SumsTheTotalsOfTheRowsThatAreThere)
 {
     const CustomerMergeSums sums = SumCustomerTotals({firstRecId, secondRecId, 999});
-    EXPECT_DOUBLE_EQ(sums.score, 12.5);
-    EXPECT_DOUBLE_EQ(sums.preDeposit, 6);
-    EXPECT_DOUBLE_EQ(sums.times, 3);
-    EXPECT_DOUBLE_EQ(sums.amount, 150);
-    EXPECT_DOUBLE_EQ(sums.profit, 42.5);
+    EXPECT_EQ(sums.score.text(), "12.5");
+    EXPECT_EQ(sums.preDeposit.text(), "6");
+    EXPECT_EQ(sums.times, 3);
+    EXPECT_EQ(sums.amount.text(), "150");
+    EXPECT_EQ(sums.profit.text(), "42.5");
     ASSERT_TRUE(ReadCustomerRow(firstRecId).has_value());
     EXPECT_EQ(ReadCustomerRow(firstRecId)->value("customerID").toString(), "first");
     EXPECT_FALSE(ReadCustomerRow(999).has_value());

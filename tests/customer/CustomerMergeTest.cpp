@@ -244,6 +244,54 @@ TEST_F(CustomerMergeTest, LargeSumsAreOfferedWholeAndASumBeyondTheRangeIsRefused
     EXPECT_EQ(merged.value("amount_include_ship").toDouble(), 5);
 }
 
+// Sums are worked out on the ten-thousandths and offered as they are, where two of them share
+// a double; a sum no column keeps is refused by its box, and what is stored is what was shown.
+TEST_F(CustomerMergeTest, SumsAreOfferedAndStoredAsTheyAre)
+{
+    rows::customer("first")
+        .set("amount", 0)
+        .set("amount_include_ship", 16294078359552.5078)
+        .set("preDeposit", 0)
+        .set("score", 123456789012.3456)
+        .add();
+    rows::customer("second")
+        .set("amount", 1038311268169.9301)
+        .set("amount_include_ship", 26101477941195.9336)
+        .set("preDeposit", -563218430956.6563)
+        .set("score", 0.0001)
+        .add();
+    auto file = openFile();
+    tick(*file, {"first", "second"});
+    merge(*file, [](TForm_CustomerMerge &d) {
+        EXPECT_EQ(d.comboOf("amount")->currentText(), "1038311268169.9301");
+        EXPECT_EQ(d.comboOf("amount_include_ship")->currentText(), "42395556300748.4414");
+        EXPECT_EQ(d.comboOf("preDeposit")->currentText(), "-563218430956.6563");
+        EXPECT_EQ(d.comboOf("score")->currentText(), "123456789012.3457");
+        // The own values of the customer the dialog takes first, as the list shows them.
+        EXPECT_EQ(d.comboOf("amount")->itemText(0), "1038311268169.9301");
+        EXPECT_EQ(d.comboOf("preDeposit")->itemText(0), "-563218430956.6563");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 0);
+    });
+    EXPECT_EQ(folder.dialogs().lastText(), "交易额(含邮资)的位数太多，无法准确记下！");
+    EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"first", "second"}));
+
+    tick(*file, {"first", "second"});
+    merge(*file, [](TForm_CustomerMerge &d) {
+        d.comboOf("amount_include_ship")->setEditText("42395556300748.4375");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(d.Confirmed, 1);
+    });
+    const QSqlRecord merged = rows::record("zt_Customer", "customerID", "second");
+    const auto held = [&merged](const char *column) {
+        return QString::number(merged.value(column).toDouble(), 'f', 4);
+    };
+    EXPECT_EQ(held("amount"), "1038311268169.9301");
+    EXPECT_EQ(held("amount_include_ship"), "42395556300748.4375");
+    EXPECT_EQ(held("preDeposit"), "-563218430956.6563");
+    EXPECT_EQ(held("score"), "123456789012.3457");
+}
+
 TEST_F(CustomerMergeTest, ACustomerGoneMeanwhileTakesNoOrdersWithoutABuyer)
 {
     customermergetest::twoBuyers();

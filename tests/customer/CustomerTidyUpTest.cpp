@@ -278,6 +278,32 @@ TEST_F(CustomerTidyUpTest, CustomerWithTotalsNoColumnKeepsIsNamedAndLeft)
     EXPECT_EQ(customerValue("ann", "score").toDouble(), 150000);
 }
 
+// The recounted totals are the exact sums of the orders: amounts whose ten-thousandths share a
+// double with a neighbour are stored as they are, and a sum no double keeps leaves the customer
+// as it was, named with the sum.
+TEST_F(CustomerTidyUpTest, RecountedTotalsAreTheExactSums)
+{
+    rows::customer("held").add();
+    manyOrders("held", 1, 1038311268169.9301, -563218430956.6563, 922337203685476.75);
+    manyOrders("held", 1, 0.0001, 0, 0);
+    rows::customer("shared").add();
+    manyOrders("shared", 1, 26101477941195.9336, 1, 0);
+    manyOrders("shared", 1, 16294078359552.5078, 1, 0);
+    auto file = openFile();
+    tidyUp(*file, [](TForm_CustomerDataCalc &) {});
+    EXPECT_EQ(folder.dialogs().texts(),
+              QStringList{"已重新统计1个客户，1个客户未重新统计：\n"
+                          "客户“shared”的交易额42395556300748.4414的位数太多，无法准确记下，"
+                          "未重新统计"});
+    const auto held = [](const char *column) {
+        return QString::number(customerValue("held", column).toDouble(), 'f', 4);
+    };
+    EXPECT_EQ(held("amount"), "1038311268169.9302");
+    EXPECT_EQ(held("amount_include_ship"), "-563218430956.6563");
+    EXPECT_EQ(held("Profit"), "922337203685476.7500");
+    EXPECT_EQ(customerValue("shared", "times").toInt(), 0);
+}
+
 TEST_F(CustomerTidyUpTest, ManyCustomersLeftAreCountedBeyondTheFirstNamed)
 {
     CustomerRecountOutcome outcome;

@@ -131,51 +131,6 @@ TEST(CurrencyTest, RoundsExactlyAsTheDecimalTextDoes)
     EXPECT_EQ(differing, 0);
 }
 
-TEST(CurrencyTest, ArithmeticWorksOnTenThousandths)
-{
-    const struct
-    {
-        double left;
-        char operation;
-        double right;
-        double result;
-    } cases[] = {
-        // Sums and differences are exact; the operands first go to the ten-thousandth.
-        {0.1, '+', 0.2, 0.3},
-        {10, '-', 0.0001, 9.9999},
-        {1, '+', 1.23456, 2.2346},
-        {1, '+', 1.23455, 2.2346},
-        // Products to the nearest, an exact half to the even digit.
-        {19.99, '*', 0.85, 16.9915},
-        {12.34, '*', 1.3, 16.042},
-        {0.0001, '*', 0.5, 0.0},
-        {0.0003, '*', 0.5, 0.0002},
-        {0.0005, '*', 0.5, 0.0002},
-        {0.0007, '*', 0.5, 0.0004},
-        {-0.0003, '*', 0.5, -0.0002},
-        {0.0001, '*', 0.6, 0.0001},
-        // Quotients cut toward zero.
-        {7, '/', 6, 1.1666},
-        {2, '/', 3, 0.6666},
-        {-7, '/', 6, -1.1666},
-        {1, '/', 0.0003, 3333.3333},
-    };
-    for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(Db::CurrencyArithmetic(c.left, QChar(c.operation), c.right), c.result)
-            << c.left << ' ' << c.operation << ' ' << c.right;
-    EXPECT_THROW(Db::CurrencyArithmetic(1, u'/', 0.00004), std::domain_error);
-    EXPECT_THROW(Db::CurrencyArithmetic(1, u'%', 2), std::domain_error);
-    EXPECT_THROW(Db::CurrencyArithmetic(900000000000000.0, u'*', 100), std::domain_error);
-    // A result beyond the range is told to the user as it is told at a write.
-    try {
-        Db::CurrencyArithmetic(900000000000000.0, u'+', 900000000000000.0);
-        ADD_FAILURE() << "no refusal";
-    } catch (const std::domain_error &error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()),
-                  "金额1800000000000000超出了可记的范围（-922337203685477到922337203685477）！");
-    }
-}
-
 TEST_F(DatabaseTest, BindsValuesInsteadOfPastingThem)
 {
     const QString hostile = QStringLiteral("x'); DROP TABLE t; --");

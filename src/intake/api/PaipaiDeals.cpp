@@ -1,6 +1,7 @@
 #include "intake/api/PaipaiDeals.h"
 
 #include "catalogue/ShopAccountCheck.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "intake/staging/GoodsMatching.h"
 #include "intake/staging/SkuText.h"
@@ -102,13 +103,13 @@ struct LineAmounts
 // Throws std::domain_error when an amount leaves the currency range.
 LineAmounts lineAmounts(double price, double count, double adjust)
 {
-    const double listed = Db::CurrencyArithmetic(price, u'*', count);
-    const double charged = Db::CurrencyArithmetic(listed, u'+', adjust);
+    const double listed = CurrencyArithmetic(price, u'*', count);
+    const double charged = CurrencyArithmetic(listed, u'+', adjust);
     LineAmounts amounts;
-    amounts.price = Db::CurrencyArithmetic(price, u'/', 100);
+    amounts.price = CurrencyArithmetic(price, u'/', 100);
     // A line worth nothing is a gift: nothing of it is taken off.
-    amounts.dis = listed == 0 ? 1.0 : Db::CurrencyArithmetic(charged, u'/', listed);
-    amounts.total = Db::CurrencyArithmetic(charged, u'/', 100);
+    amounts.dis = listed == 0 ? 1.0 : CurrencyArithmetic(charged, u'/', listed);
+    amounts.total = CurrencyArithmetic(charged, u'/', 100);
     return amounts;
 }
 

@@ -1,6 +1,7 @@
 #include "intake/api/TaobaoTradeDetail.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "intake/staging/GoodsMatching.h"
 #include "intake/staging/SkuText.h"
 #include "intake/staging/StagedOrderCheck.h"
@@ -109,7 +110,7 @@ std::optional<double> discount(double total, double count, double price)
     if (price == 0 || count == 0)
         return 0.0;
     try {
-        return Db::CurrencyArithmetic(Db::CurrencyArithmetic(total, u'/', count), u'/', price);
+        return CurrencyArithmetic(CurrencyArithmetic(total, u'/', count), u'/', price);
     } catch (const std::domain_error &) {
         return std::nullopt;
     }

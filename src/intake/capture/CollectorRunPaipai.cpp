@@ -4,6 +4,7 @@
 #include "intake/capture/CollectorRun.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
 #include "intake/capture/CollectorFiles.h"
@@ -373,8 +374,7 @@ void CollectorRun::ParsePaipaiDetailPage()
     detail.Town = town;
     detail.PostFee = freight;
     // The deal's total is what the buyer pays: the goods and the freight.
-    detail.TotalPrice = Db::CurrencyArithmetic(Db::CurrencyArithmetic(price, u'*', count), u'+',
-                                               freight);
+    detail.TotalPrice = CurrencyArithmetic(CurrencyArithmetic(price, u'*', count), u'+', freight);
     detail.Remark = d.message;
     detail.SndStyle = d.shipping;
     detail.PayID = d.payId;

@@ -1,6 +1,7 @@
 #include "intake/capture/PaipaiCsvImport.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
 #include "intake/capture/ReportCells.h"
@@ -39,7 +40,7 @@ public:
         line.Price = amount(row, "商品单价");
         line.GoodsCount = amount(row, "商品数量");
         const double adjustment =
-            Db::CurrencyArithmetic(line.Price, u'*', line.GoodsCount) > 0 ? amount(row, "调价") : 0;
+            CurrencyArithmetic(line.Price, u'*', line.GoodsCount) > 0 ? amount(row, "调价") : 0;
         line.Dis = PaipaiLineDiscount(line.Price, line.GoodsCount, adjustment);
         return line;
     }
@@ -125,10 +126,10 @@ QString NormalisePaipaiStatus(const QString &status)
 
 double PaipaiLineDiscount(double price, double quantity, double adjustment)
 {
-    const double gross = Db::CurrencyArithmetic(price, u'*', quantity);
+    const double gross = CurrencyArithmetic(price, u'*', quantity);
     if (!(gross > 0))
         return 1;
-    return 1 + Db::CurrencyArithmetic(adjustment, u'/', gross);
+    return 1 + CurrencyArithmetic(adjustment, u'/', gross);
 }
 
 PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,

@@ -1,6 +1,7 @@
 #include "intake/staging/CapturedOrderStaging.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/DownloadLog.h"
 #include "operations/Staging.h"
 #include "platform/datetime/Clock.h"
@@ -208,7 +209,7 @@ DetailWrite WriteStagedOrderDetail(const CaptureTask &task, const CapturedOrderD
     order.GoodsList = Text::trim(detail.GoodsList);
     order.TotalPrice = detail.TotalPrice;
     order.PostFee = detail.PostFee;
-    order.GoodsFee = Db::CurrencyArithmetic(detail.TotalPrice, u'-', detail.PostFee);
+    order.GoodsFee = CurrencyArithmetic(detail.TotalPrice, u'-', detail.PostFee);
     order.TradeURL = Text::trim(detail.TradeURL);
     order.Province = Text::trim(detail.Province);
     order.Town = Text::trim(detail.Town);

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "intake/staging/SubmitLookups.h"
 #include "operations/DownloadLog.h"
 #include "operations/GoodsLookups.h"
@@ -134,9 +135,9 @@ struct OrderSums
     TextList sellerNotes{u','};
     TextList packages{u' '};
     QList<GoodsListEntry> summary;
-    double postage = 0;
-    double orderTotal = 0;
-    double lineTotal = 0;
+    MoneyFigure postage;
+    MoneyFigure orderTotal;
+    MoneyFigure lineTotal;
     double weight = 0;
     int lines = 0;
     QString seller;
@@ -186,8 +187,8 @@ int addOrder(OrderSums &sums, const QString &tradeId, int recNo, const MergedOrd
     sums.sellerNotes.append(order.TradeFlag);
     if (sums.seller.isEmpty())
         sums.seller = order.Seller;
-    sums.postage = Db::ToCurrency(sums.postage + Db::ToCurrency(order.PostFee));
-    sums.orderTotal = Db::ToCurrency(sums.orderTotal + Db::ToCurrency(order.TotalPrice));
+    sums.postage = sums.postage + MoneyFigure::of(order.PostFee);
+    sums.orderTotal = sums.orderTotal + MoneyFigure::of(order.TotalPrice);
     for (const StagedLine &line : merged.lines) {
         ++sums.lines;
         sums.summary.append(GoodsListEntry(line.GoodsName, line.GoodsCount));
@@ -196,7 +197,7 @@ int addOrder(OrderSums &sums, const QString &tradeId, int recNo, const MergedOrd
         sums.weight += line.GoodsCount *
                        GetGoodsOrKitWeight(line.GoodsNO, IsOrderBundleNumber(line.GoodsNO));
         recNo = writeLines(tradeId, recNo, order, line, downloadColumns);
-        sums.lineTotal = Db::ToCurrency(sums.lineTotal + Db::ToCurrency(line.TotalPrice));
+        sums.lineTotal = sums.lineTotal + MoneyFigure::of(line.TotalPrice);
     }
     return recNo;
 }
@@ -218,11 +219,11 @@ void insertOrder(const StagedSubmission &result, const StagedOrder &selected,
         {QStringLiteral("province"), selected.Province},
         {QStringLiteral("Area"), selected.Town},
         {QStringLiteral("TradeTime"), selected.TradeTime},
-        {QStringLiteral("Total"), sums.lineTotal},
-        {QStringLiteral("PostFee"), sums.postage},
+        {QStringLiteral("Total"), sums.lineTotal.checkedValue()},
+        {QStringLiteral("PostFee"), sums.postage.checkedValue()},
         {QStringLiteral("favourableMoney"),
-         Db::ToCurrency(sums.lineTotal + sums.postage - sums.orderTotal)},
-        {QStringLiteral("TradeValue"), sums.orderTotal},
+         (sums.lineTotal + sums.postage - sums.orderTotal).checkedValue()},
+        {QStringLiteral("TradeValue"), sums.orderTotal.checkedValue()},
         {QStringLiteral("TradeStatus"), finished ? TradeStage::Done : TradeStage::Confirm},
         {QStringLiteral("Shop"), selected.ShopName},
         {QStringLiteral("CustomerNeeds"), sums.buyerNotes.text()},

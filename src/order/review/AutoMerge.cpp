@@ -43,14 +43,14 @@ int mergeGroupOf(const QString &stage, const QString &key)
         MoveMergedOrder(other.value(QStringLiteral("ID")).toString(), key);
     }
     const MergedValues merged = MergeOrderValues(sources);
-    WriteOrderChanges(key, {{QStringLiteral("Total"), merged.total},
-                            {QStringLiteral("weight"), merged.weight},
+    WriteOrderChanges(key, {{QStringLiteral("Total"), merged.total.checkedValue()},
+                            {QStringLiteral("weight"), merged.weight.checkedValue()},
                             {QStringLiteral("Remark"), merged.remark},
                             {QStringLiteral("sTradeNO"), merged.platformNumbers},
                             {QStringLiteral("CustomerNeeds"), merged.customerNeeds},
-                            {QStringLiteral("TradeValue"), merged.tradeValue},
-                            {QStringLiteral("PostFee"), merged.postage},
-                            {QStringLiteral("favourableMoney"), merged.discount}});
+                            {QStringLiteral("TradeValue"), merged.tradeValue.checkedValue()},
+                            {QStringLiteral("PostFee"), merged.postage.checkedValue()},
+                            {QStringLiteral("favourableMoney"), merged.discount.checkedValue()}});
     RenumberOrderLines(key);
     AddTradeLog(key, QStringLiteral("合并订单"));
     transaction.commit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,21 +22,22 @@ struct MergeSource
     double discount = 0;     // favourableMoney: the platform's discount
 };
 
-// The target's combined values.
+// The target's combined values, the figures exact: a writer stores them with checkedValue(),
+// which refuses one no currency column keeps.
 struct MergedValues
 {
-    double total = 0;
-    double weight = 0;
+    MoneyFigure total;
+    MoneyFigure weight;
     QString remark;          // trimmed remarks joined without separator
     QString customerNeeds;   // buyer messages joined as stored
     QString platformNumbers; // comma list
-    double postage = 0;
-    double discount = 0;   // the orders' discounts, which the merged order still grants
-    double tradeValue = 0; // total + postage - discount (OrderAmountDue)
+    MoneyFigure postage;
+    MoneyFigure discount;   // the orders' discounts, which the merged order still grants
+    MoneyFigure tradeValue; // total + postage - discount (OrderAmountDue)
 };
 
 // Combines `orders`, given in visiting order (the target included where it stands). Sums run
-// in currency arithmetic. The postage is `chosenPostage` when given, else the largest of the
+// on the ten-thousandths. The postage is `chosenPostage` when given, else the largest of the
 // orders' postages; the discounts add up.
 //
 // The platform numbers: while the list is empty an order's numbers replace it; once it is not,

@@ -137,14 +137,14 @@ MergeOutcome WriteOrderMerge(const MergeCheck &check, const MergeChoice &choice)
         if (order->key != targetKey)
             MoveMergedOrder(order->key, targetKey);
     }
-    WriteOrderChanges(targetKey, {{"Total", merged.total},
-                                  {"weight", merged.weight},
+    WriteOrderChanges(targetKey, {{"Total", merged.total.checkedValue()},
+                                  {"weight", merged.weight.checkedValue()},
                                   {"Remark", choice.serviceRemark},
                                   {"sTradeNO", merged.platformNumbers},
                                   {"CustomerNeeds", choice.customerRemark},
-                                  {"TradeValue", merged.tradeValue},
-                                  {"PostFee", merged.postage},
-                                  {"favourableMoney", merged.discount},
+                                  {"TradeValue", merged.tradeValue.checkedValue()},
+                                  {"PostFee", merged.postage.checkedValue()},
+                                  {"favourableMoney", merged.discount.checkedValue()},
                                   {"SndTo", choice.receiver},
                                   {"province", choice.province},
                                   {"City", choice.city},

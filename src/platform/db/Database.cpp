@@ -12,7 +12,6 @@
 #include <QSqlError>
 
 #include <cmath>
-#include <limits>
 
 #include <malloc.h>
 
@@ -479,48 +478,6 @@ double CheckedCurrency(double value)
     if (!std::isfinite(value) || !IsCurrencyAmount(amount))
         database_detail::throwBeyondCurrency(value);
     return amount;
-}
-
-double CurrencyArithmetic(double left, QChar operation, double right)
-{
-    const double a = ToCurrency(left);
-    const double b = ToCurrency(right);
-    if (!IsCurrencyAmount(a) || !IsCurrencyAmount(b))
-        database_detail::throwBeyondCurrency(IsCurrencyAmount(a) ? right : left);
-    const __int128 x = std::llround(a * 10000.0);
-    const __int128 y = std::llround(b * 10000.0);
-    __int128 result = 0;
-    switch (operation.unicode()) {
-    case u'+':
-        result = x + y;
-        break;
-    case u'-':
-        result = x - y;
-        break;
-    case u'*': {
-        const __int128 product = x * y;
-        // Floor division, then the remainder decides; a half goes to the even neighbour.
-        result = product / 10000;
-        __int128 remainder = product % 10000;
-        if (remainder < 0) {
-            remainder += 10000;
-            result -= 1;
-        }
-        if (remainder * 2 > 10000 || (remainder * 2 == 10000 && (result & 1) != 0))
-            result += 1;
-        break;
-    }
-    case u'/':
-        if (y == 0)
-            throw std::domain_error("currency division by zero");
-        result = x * 10000 / y; // C++ division cuts toward zero
-        break;
-    default:
-        throw std::domain_error("unknown currency operation");
-    }
-    if (result > std::numeric_limits<qint64>::max() || result < std::numeric_limits<qint64>::min())
-        database_detail::throwBeyondCurrency(double(result) / 10000.0);
-    return double(qint64(result)) / 10000.0;
 }
 
 Transaction::Transaction(const QString &connName, Mode mode)

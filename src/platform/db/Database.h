@@ -254,13 +254,6 @@ bool IsCurrencyAmount(double value);
 // the user, so that a posting never stores it, whatever its caller checked before.
 double CheckedCurrency(double value);
 
-// Currency arithmetic on the scaled whole numbers (1/10000): both sides are first taken to
-// the nearest ten-thousandth (ToCurrency); '+' and '-' are exact, '*' rounds the product to
-// the nearest ten-thousandth with halves to even, '/' cuts the quotient toward zero at the
-// ten-thousandth. Throws std::domain_error for a division by a zero amount, an unknown
-// operation or a result beyond the currency range.
-double CurrencyArithmetic(double left, QChar operation, double right);
-
 // Groups statements so that a failure leaves nothing half-done. Kelvo and Quilldesk write the
 // same files, so a group that may write takes the write lock when it begins (BEGIN IMMEDIATE),
 // waiting up to the busy time-out while the other program finishes its own group; a group

@@ -215,6 +215,41 @@ TEST_F(StagedOrderSubmissionTest, TotalsFollowTheStagedAmounts)
     EXPECT_EQ(order(result.tradeId, "favourableMoney"), "15");
 }
 
+// The merged orders' amounts are summed on their ten-thousandths: from 2^39 on a sum worked out
+// on doubles may store a neighbour of the sum. A sum no column keeps leaves nothing written.
+TEST_F(StagedOrderSubmissionTest, MergedAmountsAreSummedExactlyOrRefused)
+{
+    const auto held = [](const QString &id, const char *column) {
+        return QString::number(rows::orderValue(id, QString::fromLatin1(column)).toDouble(), 'f',
+                               4);
+    };
+    staged("T1")
+        .postFee(611952031282.4904)
+        .total(611952031282.4904)
+        .line(rows::stagedLine("G1", 1).total(611952031282.4904))
+        .add();
+    staged("T2").postFee(0.7869).total(0.7869).line(rows::stagedLine("G2", 1).total(0.7869)).add();
+    const StagedSubmission result = submit("T1-K");
+    ASSERT_TRUE(result.written());
+    EXPECT_EQ(held(result.tradeId, "Total"), "611952031283.2773");
+    EXPECT_EQ(held(result.tradeId, "PostFee"), "611952031283.2773");
+    EXPECT_EQ(held(result.tradeId, "TradeValue"), "611952031283.2773");
+    EXPECT_EQ(held(result.tradeId, "favourableMoney"), "611952031283.2773");
+
+    Db::exec(MainConnStr, "DELETE FROM zt_Trade");
+    Db::exec(MainConnStr, "DELETE FROM zt_TradeGoods");
+    staged("T3").line(rows::stagedLine("G1", 1).total(26101477941195.9336)).add();
+    staged("T4").line(rows::stagedLine("G2", 1).total(16294078359552.5078)).add();
+    try {
+        submit("T3-K");
+        FAIL() << "no refusal";
+    } catch (const std::domain_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "金额42395556300748.4414的位数太多，无法准确记下！");
+    }
+    EXPECT_EQ(count("zt_Trade"), 0);
+    EXPECT_EQ(count("zt_TradeGoods"), 0);
+}
+
 TEST_F(StagedOrderSubmissionTest, ABundleBecomesItsComponentsEachReservedOnce)
 {
     rows::goods("X").weight(10).place("X-1").orderCount(1).add();

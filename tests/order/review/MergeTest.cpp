@@ -167,11 +167,19 @@ TEST(MergeRulesTest, CombinesInVisitingOrder)
         EXPECT_EQ(merged.remark, c.remark) << c.what;
         EXPECT_EQ(merged.customerNeeds, c.needs) << c.what;
         EXPECT_EQ(merged.platformNumbers, c.numbers) << c.what;
-        EXPECT_EQ(merged.total, c.total) << c.what;
-        EXPECT_EQ(merged.postage, c.postage) << c.what;
-        EXPECT_EQ(merged.tradeValue, c.tradeValue) << c.what;
-        EXPECT_EQ(merged.discount, c.discount) << c.what;
+        EXPECT_EQ(merged.total.value(), c.total) << c.what;
+        EXPECT_EQ(merged.postage.value(), c.postage) << c.what;
+        EXPECT_EQ(merged.tradeValue.value(), c.tradeValue) << c.what;
+        EXPECT_EQ(merged.discount.value(), c.discount) << c.what;
     }
+    // Summed on the ten-thousandths: a total no double keeps is known to be one, never stored
+    // as its neighbour.
+    const MergedValues large = MergeOrderValues({source(26101477941195.9336, "", "", "", 0.0001),
+                                                 source(1038311268169.9301, "", "", "", 0)});
+    EXPECT_EQ(large.total.text(), "27139789209365.8637");
+    EXPECT_FALSE(large.total.kept());
+    EXPECT_EQ(large.tradeValue.text(), "27139789209365.8638");
+    EXPECT_EQ(large.postage.text(), "0.0001");
 }
 
 class OrderMergeTest : public ::testing::Test
