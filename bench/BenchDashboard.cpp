@@ -1,5 +1,6 @@
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "statistics/DashboardFigures.h"
@@ -38,15 +39,42 @@ std::string basisCondition(DateBasis basis)
     return std::string("Basis = '") + name + "' AND \"Day\" >= ?1 AND \"Day\" < ?2 AND State = 1";
 }
 
+// The dashboard's figures as the bare side reads them: the amounts as doubles.
+struct BareFigures
+{
+    double dayTurnover = 0;
+    double dayProfit = 0;
+    double receivables = 0;
+    double dayExchangeOut = 0;
+    int dayRegistered = 0;
+    int dayPaid = 0;
+    int dayShipped = 0;
+    int dayNewExchanges = 0;
+    double monthTurnover = 0;
+    double monthProfit = 0;
+    double monthPostage = 0;
+    double monthExchangeIn = 0;
+    int monthRegistered = 0;
+    int monthPaid = 0;
+    int monthShipped = 0;
+    int monthExchanges = 0;
+};
+
+// The sum of a kept figure in yuan, as a hand-written statement works it out.
+std::string keptFigure(const char *figure)
+{
+    const std::string name(figure);
+    return "(sum(" + name + "_hi) * " + std::to_string(KeptUnit) + " + sum(" + name +
+           "_lo)) / 10000.0";
+}
+
 // The dashboard's statements prepared once, each run for the day or the month.
 class BareDashboard
 {
 public:
     BareDashboard(sqlite3 *db, DateBasis basis)
-        : m_turnover(db, "SELECT (sum(RateNet_hi) * 10000000000 + sum(RateNet_lo)) / 10000.0, "
-                         "(sum(Profit_hi) * 10000000000 + sum(Profit_lo)) / 10000.0 FROM "
-                         "zt_Trade_days WHERE " +
-                             basisCondition(basis))
+        : m_turnover(db, "SELECT " + keptFigure("RateNet") + ", " + keptFigure("Profit") +
+                             " FROM zt_Trade_days WHERE " + basisCondition(basis))
         , m_dayExchanges(db, "SELECT sum(Money_IN - Money_OUT + Postage_IN), sum(Profit), "
                              "sum(Money_OUT - Money_IN - Postage_IN) FROM zt_ExchangePurchase "
                              "WHERE curStatus = '已结算' AND ChargeDate = ?1")
@@ -60,8 +88,7 @@ public:
         , m_monthExchanges(db, "SELECT sum((Money_IN - Money_OUT + Postage_IN) * Rate), "
                                "sum(Profit) FROM zt_ExchangePurchase WHERE curStatus = '已结算' "
                                "AND ChargeDate >= ?1 AND ChargeDate < ?2")
-        , m_orderPostage(db, "SELECT (sum(PostFee2_hi) * 10000000000 + sum(PostFee2_lo)) / "
-                             "10000.0 FROM zt_Trade_days WHERE " +
+        , m_orderPostage(db, "SELECT " + keptFigure("PostFee2") + " FROM zt_Trade_days WHERE " +
                                  basisCondition(DateBasis::ShippingDate))
         , m_exchangePostage(db, "SELECT sum(PostFee + PostFee2) FROM zt_ExchangePurchase "
                                 "WHERE ChargeDate >= ?1 AND ChargeDate < ?2")
@@ -71,13 +98,13 @@ public:
                               "AND RegTime < ?2")
     {}
 
-    DashboardFigures run(const DashboardPeriods &periods)
+    BareFigures run(const DashboardPeriods &periods)
     {
         const QString d = periods.day.startText();
         const QString n = periods.day.endText();
         const QString m1 = periods.month.startText();
         const QString m2 = periods.month.endText();
-        DashboardFigures f;
+        BareFigures f;
         std::vector<double> v = sums(m_turnover, d, n);
         std::vector<double> x = sums(m_dayExchanges, d);
         f.dayTurnover = v[0] + x[0];
@@ -129,12 +156,12 @@ private:
     Bare::Statement m_exchangeCount;
 };
 
-bool near(double a, double b)
+bool near(const MoneyFigure &a, double b)
 {
-    return std::abs(a - b) < 0.01;
+    return std::abs(a.value() - b) < 0.01;
 }
 
-void checkSame(const DashboardFigures &a, const DashboardFigures &b, const QString &what)
+void checkSame(const DashboardFigures &a, const BareFigures &b, const QString &what)
 {
     const bool same =
         near(a.dayTurnover, b.dayTurnover) && near(a.dayProfit, b.dayProfit) &&

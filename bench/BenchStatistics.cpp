@@ -1,5 +1,6 @@
 #include "BareSqlite.h"
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "statistics/ChartData.h"
@@ -77,6 +78,12 @@ struct StatisticsPath
     QString choice;
 };
 
+// A statement by hand with the kept tables' unit ("{U}") written in.
+QString byHand(QString sql)
+{
+    return sql.replace(QStringLiteral("{U}"), QString::number(KeptUnit));
+}
+
 class BareRun
 {
 public:
@@ -84,7 +91,8 @@ public:
         : m_side(side)
     {
         for (const BoundSql &statement : side.statements)
-            m_statements.push_back(std::make_unique<Bare::Statement>(db, statement.sql.toStdString()));
+            m_statements.push_back(
+                std::make_unique<Bare::Statement>(db, byHand(statement.sql).toStdString()));
         m_cells.resize(m_statements.size());
     }
 
@@ -192,7 +200,8 @@ QList<MonthSpan> monthsOf(const LedgerPeriod &period)
 
 // The sums of `columns` per goods number over a period, by hand from the kept tables as they lie:
 // the days of the day table and the whole months of a year from the month table
-// (KeptStretchesOf), their rows together, summed per goods number.
+// (KeptStretchesOf), their rows together, summed per goods number: each column's figure in yuan
+// (or its quantity) and its parts beyond the kept form (column_out).
 BoundSql keptPeriod(const char *table, const QStringList &columns, const char *condition,
                     const LedgerPeriod &period)
 {
@@ -203,9 +212,15 @@ BoundSql keptPeriod(const char *table, const QStringList &columns, const char *c
                          : KeptStretchesOf(period);
     QStringList plain;
     QStringList sums;
+    QStringList figures;
     for (const QString &column : columns) {
-        plain << Db::quoteName(column);
-        sums << QStringLiteral("sum(%1) AS %1").arg(Db::quoteName(column));
+        for (const QString &kept : KeptColumns(column)) {
+            plain << kept;
+            sums << QStringLiteral("sum(%1) AS %1").arg(kept);
+        }
+        figures << QStringLiteral("(sum(%1_hi) * {U} + sum(%1_lo)) / 10000.0 AS %2, "
+                                  "sum(%1_out) AS %1_out")
+                       .arg(column, Db::quoteName(column));
     }
     QStringList arms;
     QVariantList values;
@@ -223,7 +238,7 @@ BoundSql keptPeriod(const char *table, const QStringList &columns, const char *c
         }
     }
     return {QStringLiteral("SELECT GoodsNO, %1 FROM (%2) GROUP BY GoodsNO")
-                .arg(sums.join(u','), arms.join(QStringLiteral(" UNION ALL "))),
+                .arg(figures.join(u','), arms.join(QStringLiteral(" UNION ALL "))),
             values};
 }
 
@@ -319,7 +334,8 @@ QList<StatisticsPath> paths()
                  keptPeriod("zt_TradeGoods_snd_days", {"Count"}, "Shipped = 1", p);
              return BareSide{
                  {{QStringLiteral("SELECT g.RecID, g.GoodsNO, g.Name, i.\"Count\", o.\"Count\", "
-                                  "g.Stock, s.\"Count\", t.\"Count\" FROM zt_Goods g "
+                                  "g.Stock, s.\"Count\", (t.Count_hi * {U} + t.Count_lo) / 10000.0 "
+                                  "FROM zt_Goods g "
                                   "LEFT JOIN (%1) i ON i.GoodsNO = g.GoodsNO "
                                   "LEFT JOIN (%2) o ON o.GoodsNO = g.GoodsNO "
                                   "LEFT JOIN (%3) s ON s.GoodsNO = g.GoodsNO "
@@ -341,15 +357,15 @@ QList<StatisticsPath> paths()
                  "WITH RECURSIVE days(d, e) AS (SELECT ?, date(?, '+1 day') "
                  "UNION ALL SELECT e, date(e, '+1 day') FROM days WHERE e <= ?) "
                  "SELECT d, sum(CASE WHEN Basis = 'TradeTime' THEN Orders END), "
-                 "(sum(CASE WHEN Basis = 'sndTime' THEN Net_hi END) * 10000000000 + "
+                 "(sum(CASE WHEN Basis = 'sndTime' THEN Net_hi END) * {U} + "
                  "sum(CASE WHEN Basis = 'sndTime' THEN Net_lo END)) / 10000.0, "
-                 "(sum(CASE WHEN Basis = 'sndTime' THEN Profit_hi END) * 10000000000 + "
+                 "(sum(CASE WHEN Basis = 'sndTime' THEN Profit_hi END) * {U} + "
                  "sum(CASE WHEN Basis = 'sndTime' THEN Profit_lo END)) / 10000.0, "
                  "sum(CASE WHEN Basis = 'RcvTime' THEN Orders END), "
-                 "(sum(CASE WHEN Basis = 'RcvTime' THEN Received_hi END) * 10000000000 + "
+                 "(sum(CASE WHEN Basis = 'RcvTime' THEN Received_hi END) * {U} + "
                  "sum(CASE WHEN Basis = 'RcvTime' THEN Received_lo END)) / 10000.0, "
                  "sum(CASE WHEN Basis = 'sndTime' THEN Orders END), "
-                 "(sum(CASE WHEN Basis = 'sndTime' THEN PostFee2_hi END) * 10000000000 + "
+                 "(sum(CASE WHEN Basis = 'sndTime' THEN PostFee2_hi END) * {U} + "
                  "sum(CASE WHEN Basis = 'sndTime' THEN PostFee2_lo END)) / 10000.0 "
                  "FROM days LEFT JOIN zt_Trade_days ON Basis IN ('TradeTime', 'sndTime', "
                  "'RcvTime') AND \"Day\" >= d AND \"Day\" < e AND State = 1 "
@@ -368,8 +384,8 @@ QList<StatisticsPath> paths()
          [](const LedgerPeriod &p) {
              return BareSide{{{QStringLiteral("SELECT s.Name, t.n, t.v / 10000.0, t.p / 10000.0 "
                                               "FROM zt_Shop s LEFT JOIN (SELECT Shop, "
-                                              "sum(Orders) AS n, sum(Net_hi) * 10000000000 + "
-                                              "sum(Net_lo) AS v, sum(Profit_hi) * 10000000000 + "
+                                              "sum(Orders) AS n, sum(Net_hi) * {U} + "
+                                              "sum(Net_lo) AS v, sum(Profit_hi) * {U} + "
                                               "sum(Profit_lo) AS p "
                                               "FROM zt_Trade_days WHERE Basis = 'sndTime' AND "
                                               "\"Day\" >= ? AND \"Day\" < ? AND State = 1 "
@@ -387,7 +403,7 @@ QList<StatisticsPath> paths()
              return BareSide{
                  {{QStringLiteral("SELECT s.Name, t.n, t.v / 10000.0 FROM zt_Shop s "
                                   "LEFT JOIN (SELECT Shop, sum(Orders) AS n, sum(RateNet_hi) * "
-                                  "10000000000 + sum(RateNet_lo) AS v "
+                                  "{U} + sum(RateNet_lo) AS v "
                                   "FROM zt_Trade_days WHERE Basis = 'TradeTime' AND "
                                   "\"Day\" >= ? AND \"Day\" < ? AND State = 1 GROUP BY Shop) t "
                                   "ON t.Shop = s.Name"),
@@ -521,7 +537,7 @@ QList<StatisticsPath> paths()
              return categorySum(ReadDeliveryCosts(std::nullopt, p.from, p.to));
          },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT Style, (sum(PostFee2_hi) * 10000000000 + "
+             return BareSide{{{QStringLiteral("SELECT Style, (sum(PostFee2_hi) * {U} + "
                                               "sum(PostFee2_lo)) / 10000.0 FROM "
                                               "zt_Trade_days WHERE Basis = 'sndTime' AND "
                                               "\"Day\" >= ? AND \"Day\" < ? AND Style <> '' "
@@ -531,11 +547,11 @@ QList<StatisticsPath> paths()
          },
          QStringLiteral("styles")},
         {QStringLiteral("邮资收益"), StatisticsPath::Periods,
-         [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual; },
+         [](const LedgerPeriod &p) { return ComputePostageProfit(p, EveryShop).actual.value(); },
          [](const LedgerPeriod &p) {
-             return BareSide{{{QStringLiteral("SELECT (sum(PostFee2_hi) * 10000000000 + "
+             return BareSide{{{QStringLiteral("SELECT (sum(PostFee2_hi) * {U} + "
                                               "sum(PostFee2_lo)) / 10000.0, (sum(PostFee_hi) * "
-                                              "10000000000 + sum(PostFee_lo)) / 10000.0 FROM "
+                                              "{U} + sum(PostFee_lo)) / 10000.0 FROM "
                                               "zt_Trade_days WHERE "
                                               "Basis = 'sndTime' AND \"Day\" >= ? AND "
                                               "\"Day\" < ?"),
@@ -561,19 +577,19 @@ QList<StatisticsPath> paths()
          QStringLiteral("classes")},
         {QStringLiteral("月经营历程"), StatisticsPath::Months,
          [](const LedgerPeriod &p) {
-             const QList<QList<double>> figures = ReadMonthFigures(monthsOf(p));
-             double sum = 0;
-             for (const double month : figures.first())
-                 sum += month;
-             return sum;
+             const QList<QList<MoneyFigure>> figures = ReadMonthFigures(monthsOf(p));
+             MoneyFigure sum;
+             for (const MoneyFigure &month : figures.first())
+                 sum = sum + month;
+             return sum.value();
          },
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
              return BareSide{
                  {{QStringLiteral("SELECT substr(\"Day\", 1, 7), (sum(RateNet_hi) * "
-                                  "10000000000 + sum(RateNet_lo)) / 10000.0, (sum(Profit_hi) * "
-                                  "10000000000 + sum(Profit_lo)) / 10000.0 FROM zt_Trade_days "
+                                  "{U} + sum(RateNet_lo)) / 10000.0, (sum(Profit_hi) * "
+                                  "{U} + sum(Profit_lo)) / 10000.0 FROM zt_Trade_days "
                                   "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
                                   "GROUP BY 1"),
                    span},
@@ -597,10 +613,10 @@ QList<StatisticsPath> paths()
              const QList<MonthSpan> months = monthsOf(p);
              return BareSide{
                  {{QStringLiteral("SELECT substr(\"Day\", 1, 7), sum(Orders), "
-                                  "(sum(ToFinish_hi) * 10000000000 + sum(ToFinish_lo)) / "
-                                  "86400000.0, (sum(ToPayment_hi) * 10000000000 + "
+                                  "(sum(ToFinish_hi) * {U} + sum(ToFinish_lo)) / "
+                                  "86400000.0, (sum(ToPayment_hi) * {U} + "
                                   "sum(ToPayment_lo)) / 86400000.0, (sum(ToShipping_hi) * "
-                                  "10000000000 + sum(ToShipping_lo)) / 86400000.0 "
+                                  "{U} + sum(ToShipping_lo)) / 86400000.0 "
                                   "FROM zt_Trade_days "
                                   "WHERE Basis = 'overTime' AND \"Day\" >= ? AND \"Day\" < ? "
                                   "GROUP BY 1"),
@@ -610,16 +626,16 @@ QList<StatisticsPath> paths()
          QStringLiteral("months")},
         {QStringLiteral("邮资月度统计"), StatisticsPath::Months,
          [](const LedgerPeriod &p) {
-             double sum = 0;
-             for (const double month : MonthPostage(monthsOf(p)))
-                 sum += month;
-             return sum;
+             MoneyFigure sum;
+             for (const MoneyFigure &month : MonthPostage(monthsOf(p)))
+                 sum = sum + month;
+             return sum.value();
          },
          [](const LedgerPeriod &p) {
              const QList<MonthSpan> months = monthsOf(p);
              const QVariantList span{months.first().start, months.last().end};
              return BareSide{{{QStringLiteral("SELECT substr(\"Day\", 1, 7), "
-                                              "(sum(PostFee2_hi) * 10000000000 + "
+                                              "(sum(PostFee2_hi) * {U} + "
                                               "sum(PostFee2_lo)) / 10000.0 FROM zt_Trade_days "
                                               "WHERE "
                                               "Basis = 'sndTime' AND \"Day\" >= ? AND "
@@ -675,17 +691,17 @@ QList<StatisticsPath> paths()
          QStringLiteral("prices"), boughtMost},
         {QStringLiteral("日经营历程"), StatisticsPath::MonthOnly,
          [](const LedgerPeriod &p) {
-             const QList<QList<double>> figures = ReadDayFigures(p.to.year(), p.to.month());
-             double sum = 0;
-             for (const double day : figures.first())
-                 sum += day;
-             return sum;
+             const QList<QList<MoneyFigure>> figures = ReadDayFigures(p.to.year(), p.to.month());
+             MoneyFigure sum;
+             for (const MoneyFigure &day : figures.first())
+                 sum = sum + day;
+             return sum.value();
          },
          [](const LedgerPeriod &p) {
              const MonthSpan month = MonthSpanOf(p.to.year(), p.to.month());
              const QVariantList span{month.start, month.end};
              return BareSide{
-                 {{QStringLiteral("SELECT \"Day\", (sum(RateNet_hi) * 10000000000 + "
+                 {{QStringLiteral("SELECT \"Day\", (sum(RateNet_hi) * {U} + "
                                   "sum(RateNet_lo)) / 10000.0 FROM zt_Trade_days "
                                   "WHERE Basis = 'overTime' AND "
                                   "\"Day\" >= ? AND \"Day\" < ? GROUP BY \"Day\""),

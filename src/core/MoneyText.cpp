@@ -225,9 +225,16 @@ MoneyFigure MoneyFigure::of(double amount)
     using namespace moneytext_detail;
     if (!std::isfinite(amount) || std::fabs(amount) > FigureReach)
         return beyond(std::isnan(amount) ? 0 : (amount < 0 ? -1 : 1));
-    // The decimal text of the stored double is exact; its digits are the figure.
+    const double stored = Db::ToCurrency(amount);
     MoneyFigure figure;
-    figure.m_units = unitsOf(Text::amountText(Db::ToCurrency(amount)));
+    // Below 2^37 the stored double, scaled, rounds to its ten-thousandths: a statistics run makes
+    // figures of tens of thousands of amounts, each then without a text.
+    if (std::fabs(stored) < ExactBelow) {
+        figure.m_units = std::llround(stored * 10000.0);
+        return figure;
+    }
+    // The decimal text of the stored double is exact; its digits are the figure.
+    figure.m_units = unitsOf(Text::amountText(stored));
     return figure;
 }
 

@@ -129,6 +129,11 @@ private:
     bool m_beyondReach = false;
 };
 
+// A figure travels in a QVariant (a cell of a read row) as itself: toDouble() gives value(),
+// toString() its text, so a reader that only wants the number reads it as before. Declared
+// before any use of its meta type.
+Q_DECLARE_METATYPE(MoneyFigure)
+
 // Whether a cell holds a MoneyFigure.
 inline bool HoldsMoneyFigure(const QVariant &value)
 {
@@ -147,7 +152,3 @@ double CurrencyArithmetic(double left, QChar operation, double right);
 // "由实际结算算出的利润（922337203685258.08）位数太多，无法准确记下！", or for a figure beyond the
 // range "由实际结算算出的利润（…）超出了可记的范围（-922337203685477到922337203685477）！".
 QString FigureRefusal(const QString &box, const QString &figureName, const MoneyFigure &figure);
-
-// A figure travels in a QVariant (a cell of a read row) as itself: toDouble() gives value(),
-// toString() its text, so a reader that only wants the number reads it as before.
-Q_DECLARE_METATYPE(MoneyFigure)

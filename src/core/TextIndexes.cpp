@@ -1,5 +1,6 @@
 #include "core/TextIndexes.h"
 
+#include "core/KeptForm.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -48,13 +49,15 @@ QStringList findStatementsOf(const QString &table)
     return statements;
 }
 
-// The same, found once for every kept table.
+// The same, found once for every kept table; those of the exact form from their definition.
 QStringList statementsOf(const QString &table)
 {
     static const QHash<QString, QStringList> kept = [] {
         QHash<QString, QStringList> found;
-        for (const QString &name : TriggerKeptTables())
-            found.insert(name, findStatementsOf(name));
+        for (const QString &name : TriggerKeptTables()) {
+            const QStringList defined = KeptTableStatements(name);
+            found.insert(name, defined.isEmpty() ? findStatementsOf(name) : defined);
+        }
         return found;
     }();
     const auto known = kept.constFind(table);
@@ -282,19 +285,13 @@ QString TextIndexMatch(const TextIndex &index, const QStringList &columns, const
 
 QStringList TriggerKeptTables()
 {
-    QStringList tables;
-    // The order totals per date and day the reports of a period by order date read.
-    tables << QStringLiteral("zt_Trade_days");
+    // The order totals per date and day the reports of a period by order date read first, the
+    // line sums last.
+    QStringList exact = KeptFormTables();
+    QStringList tables{exact.takeFirst()};
     for (const TextIndex &index : TextIndexes())
         tables.append(index.name);
-    tables << QStringLiteral("zt_TradeGoods_open_numbers")
-           << QStringLiteral("zt_TradeGoods_snd_days") << QStringLiteral("zt_TradeGoods_snd_months")
-           << QStringLiteral("zt_TradeGoods_shipped")
-           << QStringLiteral("zt_TradeGoods_over_days")
-           << QStringLiteral("zt_TradeGoods_over_months")
-           << QStringLiteral("zt_StockOut_Detail_days")
-           << QStringLiteral("zt_StockOut_Detail_months")
-           << QStringLiteral("zt_StockIN_Detail_days");
+    tables << QStringLiteral("zt_TradeGoods_open_numbers") << exact;
     return tables;
 }
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 // The trigram text indexes of the main data file and its other tables kept current by triggers
-// (defined in data/schema/db23.sql): what each index covers, and bringing an older file up to
-// date.
+// (defined in data/schema/db23.sql, and in core/KeptForm.h for the tables of the statistics):
+// what each index covers, and bringing an older file up to date.
 struct TextIndex
 {
     QString name;        // the index table; its rowid is the RecID of the indexed row

@@ -1,6 +1,7 @@
 #include "statistics/ChartData.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -93,15 +94,27 @@ QList<ChartCategory> ReadShopMonthValues(ShopMeasure measure, int year, int mont
         sql.byShipping
             ? OrderDaysRows(DateBasis::ShippingDate, span.start, span.end, KeptOrders::AnyState)
             : OrderDaysRows(DateBasis::FinishDate, span.start, span.end);
+    const QString figure = QString::fromLatin1(sql.kept);
+    const bool count = measure == ShopMeasure::TradeCount;
+    const QString sums =
+        count ? OrderDaysSum(figure) + QStringLiteral(" AS n") : OrderDaysSums(figure);
+    QString shown = QStringLiteral("t.n");
+    if (!count)
+        shown = QStringLiteral("t.") + KeptColumns(figure).join(QStringLiteral(", t."));
     // Shop names compare as the orders' Shop column does (letter case aside); a shop listed
     // twice shows the same figure twice.
     const QString statement =
-        QStringLiteral("WITH t AS MATERIALIZED (SELECT k.Shop AS Shop, %1 AS dSum "
+        QStringLiteral("WITH t AS MATERIALIZED (SELECT k.Shop AS Shop, %1 "
                        "FROM zt_Trade_days k WHERE %2 GROUP BY k.Shop) "
-                       "SELECT s.Name, sum(t.dSum) FROM zt_Shop s LEFT JOIN t ON s.Name = t.Shop "
-                       "GROUP BY s.RecID ORDER BY s.RecID")
-            .arg(OrderDaysSum(QString::fromLatin1(sql.kept)), rows.sql);
-    return categoriesOf(Db::select(MainConnStr, statement, rows.values));
+                       "SELECT s.Name, %3 FROM zt_Shop s LEFT JOIN t ON s.Name = t.Shop "
+                       "ORDER BY s.RecID")
+            .arg(sums, rows.sql, shown);
+    QList<ChartCategory> categories;
+    for (const QSqlRecord &row : Db::select(MainConnStr, statement, rows.values))
+        categories.append(
+            {row.value(0).toString(),
+             count ? currencyOf(row.value(1)) : OrderDaysFigure(row, figure).money().value()});
+    return categories;
 }
 
 QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const QDate &first,
@@ -109,11 +122,12 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
 {
     using namespace chartdata_detail;
     // The period's kept order totals are summed per style here, in the order of their days.
+    const QString postage = QStringLiteral("PostFee2");
     BoundSql rows = OrderDaysRows(DateBasis::ShippingDate, Clock::dateText(first), dayAfter(last),
                                   KeptOrders::AnyState);
-    QString statement =
-        QStringLiteral("SELECT k.Style, k.PostFee2_hi, k.PostFee2_lo FROM zt_Trade_days k WHERE ") +
-        rows.sql;
+    QString statement = QStringLiteral("SELECT k.Style, k.") +
+                        KeptColumns(postage).join(QStringLiteral(", k.")) +
+                        QStringLiteral(" FROM zt_Trade_days k WHERE ") + rows.sql;
     if (shop) {
         statement += QStringLiteral(" AND k.Shop = ?");
         rows.values.append(*shop);
@@ -124,8 +138,7 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
     {
         bool seen = false;
         QString label;
-        qint64 hiSum = 0;
-        qint64 loSum = 0;
+        KeptSum postage;
     };
     // Keyed and ordered as the NOCASE collation compares: ASCII letters in one case, the rest
     // by its bytes. A style spelt in several cases is shown as it was first read.
@@ -138,16 +151,13 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
             style.seen = true;
             style.label = label;
         }
-        style.hiSum += read.value(row, 1).toLongLong();
-        style.loSum += read.value(row, 2).toLongLong();
+        style.postage += KeptSumAt(read, row, postage);
     }
     QList<ChartCategory> categories;
     categories.reserve(qsizetype(styles.size()));
     for (const auto &[key, style] : styles) {
         // Orders without a style are one category without a figure.
-        const double postage =
-            OrderDaysFigure(QStringLiteral("PostFee2"), style.hiSum, style.loSum);
-        categories.append({style.label, key.isEmpty() ? 0.0 : Db::ToCurrency(postage)});
+        categories.append({style.label, key.isEmpty() ? 0.0 : style.postage.money().value()});
     }
     return categories;
 }
@@ -182,8 +192,12 @@ QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &fi
                                            const QDate &last)
 {
     using namespace chartdata_detail;
-    QString figures;
-    QVariantList values;
+    // A goods belongs to the class whose name is its path's first step, compared as class
+    // names are (letter case aside): class "A" takes in "A>>B" but not "AB".
+    const QString perClass =
+        QStringLiteral("WITH t AS MATERIALIZED (%1) "
+                       "SELECT c.Name, %2 FROM zt_GoodsClass c LEFT JOIN t ON c.Name = t.Top "
+                       "WHERE c.\"Level\" = 0 GROUP BY c.RecID ORDER BY c.RecID");
     switch (measure) {
     case ClassMeasure::SoldValue:
     case ClassMeasure::SoldCount: {
@@ -193,29 +207,28 @@ QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &fi
             measure == ClassMeasure::SoldValue ? QStringLiteral("Value") : QStringLiteral("Count");
         const BoundSql perGoods =
             KeptDaySums(KeptBillLineSums(StockBillKind::Out), {sold}, LedgerPeriod{first, last});
-        figures = QStringLiteral("SELECT %1 AS Top, sum(s.%2) AS v FROM (%3) s "
-                                 "JOIN zt_Goods g ON g.GoodsNO = s.GoodsNO GROUP BY 1")
-                      .arg(QString::fromLatin1(TopClassOfGoods), Db::quoteName(sold), perGoods.sql);
-        values = perGoods.values;
-        break;
+        const QString figures =
+            QStringLiteral("SELECT %1 AS Top, %2 FROM (%3) s "
+                           "JOIN zt_Goods g ON g.GoodsNO = s.GoodsNO GROUP BY 1")
+                .arg(QString::fromLatin1(TopClassOfGoods), KeptSums(sold, QStringLiteral("s")),
+                     perGoods.sql);
+        QList<ChartCategory> categories;
+        for (const QSqlRecord &row :
+             Db::select(MainConnStr, perClass.arg(figures, KeptSums(sold, QStringLiteral("t"))),
+                        perGoods.values))
+            categories.append({row.value(0).toString(), KeptSumOf(row, sold).money().value()});
+        return categories;
     }
     case ClassMeasure::StockCount:
     case ClassMeasure::StockValue:
-        figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_Goods g GROUP BY 1")
-                      .arg(QString::fromLatin1(TopClassOfGoods),
-                           measure == ClassMeasure::StockCount
-                               ? QStringLiteral("sum(g.Stock)")
-                               : QStringLiteral("sum(g.Stock * g.Price_aver)"));
         break;
     }
-    // A goods belongs to the class whose name is its path's first step, compared as class
-    // names are (letter case aside): class "A" takes in "A>>B" but not "AB".
-    const QString statement =
-        QStringLiteral("WITH t AS MATERIALIZED (%1) "
-                       "SELECT c.Name, sum(t.v) FROM zt_GoodsClass c LEFT JOIN t ON c.Name = t.Top "
-                       "WHERE c.\"Level\" = 0 GROUP BY c.RecID ORDER BY c.RecID")
-            .arg(figures);
-    return categoriesOf(Db::select(MainConnStr, statement, values));
+    const QString figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_Goods g GROUP BY 1")
+                                .arg(QString::fromLatin1(TopClassOfGoods),
+                                     measure == ClassMeasure::StockCount
+                                         ? QStringLiteral("sum(g.Stock)")
+                                         : QStringLiteral("sum(g.Stock * g.Price_aver)"));
+    return categoriesOf(Db::select(MainConnStr, perClass.arg(figures, QStringLiteral("sum(t.v)"))));
 }
 
 QString StockHeaderText()

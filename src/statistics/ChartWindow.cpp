@@ -339,7 +339,7 @@ void StatChartWindow::clearPoints()
         m_labelAxis->clear();
 }
 
-void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<double>> &values)
+void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<MoneyFigure>> &values)
 {
     clearPoints();
     m_pointLabels = labels;
@@ -354,8 +354,12 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
     }
     double lowest = 0;
     double highest = 0;
-    for (const QList<double> &row : values) {
-        for (double value : row) {
+    QList<QList<double>> heights;
+    for (const QList<MoneyFigure> &row : values) {
+        heights.append(QList<double>());
+        for (const MoneyFigure &figure : row) {
+            const double value = figure.value();
+            heights.last().append(value);
             lowest = qMin(lowest, value);
             highest = qMax(highest, value);
         }
@@ -367,20 +371,20 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
     m_valueAxis->applyNiceNumbers();
     m_labelAxis->append(axisLabels);
     const QList<QBarSet *> sets = m_bars ? m_bars->barSets() : QList<QBarSet *>();
-    const auto markValue = [this](QAbstractSeries *row, double x, double value) {
-        auto *text = new QGraphicsSimpleTextItem(Text::generalNumber(value), chart());
+    const auto markValue = [this](QAbstractSeries *row, double x, const MoneyFigure &figure) {
+        auto *text = new QGraphicsSimpleTextItem(QVariant::fromValue(figure).toString(), chart());
         text->setZValue(100); // above the rows and their marks
-        m_valueMarks.append({text, row, x, value});
+        m_valueMarks.append({text, row, x, figure.value()});
     };
     for (qsizetype r = 0; r < values.size(); ++r) {
-        const QList<double> &row = values.at(r);
+        const QList<double> &row = heights.at(r);
         if (r < sets.size()) {
             sets.at(r)->append(row);
             // Each point's bars share the bar width side by side, the first at the left.
             const double width = m_bars->barWidth() / double(sets.size());
             for (qsizetype i = 0; i < row.size(); ++i)
                 markValue(m_bars, double(i) - m_bars->barWidth() / 2 + width * (double(r) + 0.5),
-                          row.at(i));
+                          values.at(r).at(i));
             continue;
         }
         QLineSeries *line = m_lines.value(r - sets.size());
@@ -389,12 +393,12 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<do
         QList<QPointF> points;
         for (qsizetype i = 0; i < row.size(); ++i) {
             points.append(QPointF(double(i), row.at(i)));
-            markValue(line, double(i), row.at(i));
+            markValue(line, double(i), values.at(r).at(i));
         }
         line->replace(points);
     }
     if (m_legendListsBars && !sets.isEmpty())
-        listBars(labels, sets.first());
+        listBars(labels, values.first(), sets.first());
     placeValueMarks();
 }
 
@@ -408,14 +412,16 @@ void StatChartWindow::placeValueMarks()
     }
 }
 
-void StatChartWindow::listBars(const QStringList &labels, QBarSet *bars)
+void StatChartWindow::listBars(const QStringList &labels, const QList<MoneyFigure> &values,
+                               QBarSet *bars)
 {
     // The legend shows series, so each bar gets an entry of its own that draws nothing.
     for (QLegendMarker *marker : chart()->legend()->markers(m_bars))
         marker->setVisible(false);
-    for (qsizetype i = 0; i < labels.size() && i < bars->count(); ++i) {
+    for (qsizetype i = 0; i < labels.size() && i < values.size(); ++i) {
         auto *entry = new QScatterSeries(chart());
-        entry->setName(Text::generalNumber(bars->at(i)) + QLatin1Char(' ') + labels.at(i));
+        entry->setName(QVariant::fromValue(values.at(i)).toString() + QLatin1Char(' ') +
+                       labels.at(i));
         entry->setColor(bars->color());
         entry->setBorderColor(bars->color());
         chart()->addSeries(entry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "statistics/ChartSlices.h"
 
 #include <QColor>
@@ -89,8 +90,8 @@ protected:
     void showCategories(const QList<ChartCategory> &categories, SliceTest test);
 
     // The rows of a bar or line chart, in legend order: bars side by side at each point, or
-    // lines with a square mark at each point; each bar and point has its value written above it
-    // (below, when negative) in the general number form. The chart gets its gradient backdrop,
+    // lines with a square mark at each point; each bar and point has its figure written above
+    // it (below, when negative) in all its digits. The chart gets its gradient backdrop,
     // the point labels along the bottom and the values on the left.
     QBarSet *addBarRow(const ChartRow &row);
     QLineSeries *addLineRow(const ChartRow &row);
@@ -99,12 +100,12 @@ protected:
     // Empties every row and the point labels.
     void clearPoints();
     // One point per label in every row: `values[row][point]`, rows in the order added.
-    void showPoints(const QStringList &labels, const QList<QList<double>> &values);
+    void showPoints(const QStringList &labels, const QList<QList<MoneyFigure>> &values);
 
 private:
     void buildFrame();
     void setUpPointChart();
-    void listBars(const QStringList &labels, QBarSet *bars);
+    void listBars(const QStringList &labels, const QList<MoneyFigure> &values, QBarSet *bars);
     // Puts each value's text at its bar or point as the chart now lies.
     void placeValueMarks();
 
@@ -122,7 +123,8 @@ private:
     bool m_legendListsBars = false;
     QList<QAbstractSeries *> m_legendEntries;
     // The text of a value, and where on which row it stands. The chart component would write
-    // the values itself in six significant digits, from 10^6 on with an exponent.
+    // the values itself in six significant digits, from 10^6 on with an exponent, and from
+    // their doubles, which no longer hold every figure from some 9 * 10^11 on.
     struct ValueMark
     {
         QGraphicsSimpleTextItem *text;

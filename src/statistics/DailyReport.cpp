@@ -1,6 +1,8 @@
 #include "statistics/DailyReport.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
+#include "core/KeptForm.h"
 #include "statistics/OrderDayTotals.h"
 #include "statistics/ScratchLedger.h"
 #include "statistics/StatisticsChoices.h"
@@ -28,7 +30,7 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
         {"RcvValue", paid, "Received"},   {"Snd", shipped, "Orders"},
         {"PostFee", shipped, "PostFee2"},
     };
-    // Each day's sums of its date's kept columns first, then the figures made of them.
+    // Each day's sums of its date's kept columns, the figures' three sums each.
     QString sums;
     for (const auto &f : figures) {
         const QString name = QString::fromLatin1(f.name);
@@ -40,13 +42,12 @@ BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop)
             statement.values << f.basis;
             continue;
         }
-        statement.sql += QStringLiteral(", coalesce(%1, 0) AS %2")
-                             .arg(OrderDaysFigureOf(column, name + QStringLiteral("_hi"),
-                                                    name + QStringLiteral("_lo")),
-                                  name);
-        for (const char *part : {"_hi", "_lo"}) {
-            sums += QStringLiteral(", sum(CASE WHEN k.Basis = ? THEN k.%1%2 END) AS %3%2")
-                        .arg(column, QLatin1String(part), name);
+        const QStringList kept = KeptColumns(column);
+        const QStringList shown = KeptColumns(name);
+        for (int part = 0; part < 3; ++part) {
+            statement.sql += QStringLiteral(", %1").arg(shown.at(part));
+            sums += QStringLiteral(", sum(CASE WHEN k.Basis = ? THEN k.%1 END) AS %2")
+                        .arg(kept.at(part), shown.at(part));
             statement.values << f.basis;
         }
     }
@@ -71,7 +72,9 @@ Db::RowSet ReadDailyReport(const LedgerPeriod &period, const QString &shop)
     if (period.to < period.from)
         return {};
     const BoundSql statement = DailyReportStatement(period, shop);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
+                           {QStringLiteral("Turnover"), QStringLiteral("Profit"),
+                            QStringLiteral("RcvValue"), QStringLiteral("PostFee")});
 }
 
 void RunDailyReport(const LedgerPeriod &period, const QString &shop,

@@ -15,7 +15,9 @@
 // without any of them gives a row of zeros.
 
 // The days of the period, each with its figures read from the order totals kept per date and
-// day, values bound: Date ("yyyy-MM-dd") and the columns of sta_Operation, in date order.
+// day, values bound: Date ("yyyy-MM-dd") and the columns of sta_Operation, in date order, each
+// amount in the three sums of its kept columns (Turnover_hi, Turnover_lo, Turnover_out, ...).
+// ReadDailyReport gives each amount as one cell holding the exact figure (core/KeptFigures.h).
 BoundSql DailyReportStatement(const LedgerPeriod &period, const QString &shop);
 Db::RowSet ReadDailyReport(const LedgerPeriod &period, const QString &shop);
 

@@ -1,6 +1,7 @@
 #include "statistics/DashboardFigures.h"
 
 #include "core/AppGlobals.h"
+#include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
 #include "statistics/OrderDayTotals.h"
 
@@ -16,9 +17,9 @@ QSqlRecord sums(const QString &sql, const QVariantList &values)
     return Db::selectFirst(MainConnStr, sql, values).value_or(QSqlRecord());
 }
 
-double money(const QSqlRecord &row, const char *name)
+MoneyFigure money(const QSqlRecord &row, const char *name)
 {
-    return Db::ToCurrency(row.value(QString::fromLatin1(name)).toDouble());
+    return MoneyFigure::of(row.value(QString::fromLatin1(name)).toDouble());
 }
 
 int count(const QString &sql, const QVariantList &values)
@@ -26,15 +27,27 @@ int count(const QString &sql, const QVariantList &values)
     return Db::scalar(MainConnStr, sql, values).toInt();
 }
 
+// The kept order totals `figures` of the kept rows `rows`, each read whole.
+QSqlRecord kept(const QStringList &figures, const BoundSql &rows)
+{
+    QStringList terms;
+    for (const QString &figure : figures)
+        terms.append(OrderDaysSums(figure));
+    return sums(QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM zt_Trade_days k WHERE ") + rows.sql,
+                rows.values);
+}
+
+MoneyFigure keptMoney(const QSqlRecord &row, const QString &figure)
+{
+    return OrderDaysFigure(row, figure).money();
+}
+
 // The orders' turnover and profit of `period` by `basis`, from the kept order totals.
 QSqlRecord orderTurnover(DateBasis basis, const LedgerPeriod &period)
 {
-    const BoundSql rows = OrderDaysRows(basis, period);
-    return sums(QStringLiteral("SELECT %1 AS nSum, %2 AS nProfit FROM zt_Trade_days k WHERE ")
-                        .arg(OrderDaysSum(QStringLiteral("RateNet")),
-                             OrderDaysSum(QStringLiteral("Profit"))) +
-                    rows.sql,
-                rows.values);
+    return kept({QStringLiteral("RateNet"), QStringLiteral("Profit")},
+                OrderDaysRows(basis, period));
 }
 
 // The orders of `period` by the date of `basis`: those it counts, or every order with the date.
@@ -70,8 +83,8 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
                        "sum(Profit) AS nProfit, sum(Money_OUT - Money_IN - Postage_IN) AS nOut "
                        "FROM zt_ExchangePurchase WHERE curStatus = ? AND ChargeDate = ?"),
         {Settled, day.startText()});
-    f.dayTurnover = money(dayOrders, "nSum") + money(dayExchanges, "nSum");
-    f.dayProfit = money(dayOrders, "nProfit") + money(dayExchanges, "nProfit");
+    f.dayTurnover = keptMoney(dayOrders, QStringLiteral("RateNet")) + money(dayExchanges, "nSum");
+    f.dayProfit = keptMoney(dayOrders, QStringLiteral("Profit")) + money(dayExchanges, "nProfit");
     f.dayExchangeOut = money(dayExchanges, "nOut");
     f.dayRegistered = ordersOn(DateBasis::OrderDate, day, KeptOrders::AnyState);
     f.dayPaid = ordersOn(DateBasis::SettlementDate, day);
@@ -86,28 +99,28 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
                             "sum(Profit) AS nProfit FROM zt_ExchangePurchase "
                             "WHERE curStatus = ? AND ChargeDate >= ? AND ChargeDate < ?"),
              QVariantList{Settled} + monthDates);
-    f.monthTurnover = money(monthOrders, "nSum") + money(monthExchanges, "nSum");
-    f.monthProfit = money(monthOrders, "nProfit") + money(monthExchanges, "nProfit");
+    f.monthTurnover =
+        keptMoney(monthOrders, QStringLiteral("RateNet")) + money(monthExchanges, "nSum");
+    f.monthProfit =
+        keptMoney(monthOrders, QStringLiteral("Profit")) + money(monthExchanges, "nProfit");
     f.monthRegistered = ordersOn(DateBasis::OrderDate, month, KeptOrders::AnyState);
     f.monthPaid = ordersOn(DateBasis::SettlementDate, month);
     f.monthShipped = ordersOn(DateBasis::ShippingDate, month);
-    const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, month);
     const QSqlRecord orderPostage =
-        sums(QStringLiteral("SELECT %1 AS nSum FROM zt_Trade_days k WHERE ")
-                     .arg(OrderDaysSum(QStringLiteral("PostFee2"))) +
-                 shipped.sql,
-             shipped.values);
+        kept({QStringLiteral("PostFee2")}, OrderDaysRows(DateBasis::ShippingDate, month));
     // Every exchange's postage counts, settled or not.
     const QSqlRecord exchangePostage =
         sums(QStringLiteral("SELECT sum(PostFee + PostFee2) AS nSum FROM zt_ExchangePurchase "
                             "WHERE ChargeDate >= ? AND ChargeDate < ?"),
              monthDates);
-    f.monthPostage = money(orderPostage, "nSum") + money(exchangePostage, "nSum");
+    f.monthPostage =
+        keptMoney(orderPostage, QStringLiteral("PostFee2")) + money(exchangePostage, "nSum");
 
-    f.receivables = money(sums(QStringLiteral("SELECT sum(TradeValue) AS nSum FROM zt_Trade "
-                                              "WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
-                               {QStringLiteral("确认订单"), QStringLiteral("收款发货")}),
-                          "nSum");
+    const QSqlRecord receivables =
+        sums(QStringLiteral("SELECT ") + Db::CurrencySumTerms(QStringLiteral("TradeValue")) +
+                 QStringLiteral(" FROM zt_Trade WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
+             {QStringLiteral("确认订单"), QStringLiteral("收款发货")});
+    f.receivables = MoneyFigure::fromSums(receivables.value(0), receivables.value(1));
     f.monthExchangeIn = money(monthExchanges, "nSum");
     f.monthExchanges = count(QStringLiteral("SELECT count(*) FROM zt_ExchangePurchase "
                                             "WHERE RegTime >= ? AND RegTime < ?"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LedgerPeriod.h"
+#include "core/MoneyText.h"
 #include "statistics/DateBasis.h"
 
 #include <QDate>
@@ -14,24 +15,25 @@ struct DashboardPeriods
 };
 DashboardPeriods DashboardPeriodsOf(const QDate &today);
 
-// The sixteen figures of the business dashboard. Amounts are sums read as currency (a sum over
-// no rows is 0) and combined in floating point.
+// The sixteen figures of the business dashboard. Amounts are exact sums (a sum over no rows is
+// 0); the exchanges' sums at their rate are worked out per record in floating point, each sum
+// then read as currency.
 struct DashboardFigures
 {
     // The day.
-    double dayTurnover = 0;    // orders by the basis, plus the settled exchanges' net intake
-    double dayProfit = 0;      // the same orders and exchanges
-    double receivables = 0;    // unpaid orders not yet finished, whatever their date
-    double dayExchangeOut = 0; // the settled exchanges' payout
+    MoneyFigure dayTurnover;    // orders by the basis, plus the settled exchanges' net intake
+    MoneyFigure dayProfit;      // the same orders and exchanges
+    MoneyFigure receivables;    // unpaid orders not yet finished, whatever their date
+    MoneyFigure dayExchangeOut; // the settled exchanges' payout
     int dayRegistered = 0;     // every order registered, cancelled ones too
     int dayPaid = 0;           // by settlement date
     int dayShipped = 0;        // by shipping date
     int dayNewExchanges = 0;   // exchange records registered
     // The month.
-    double monthTurnover = 0; // as the day's; the exchanges' intake at their rate
-    double monthProfit = 0;
-    double monthPostage = 0;    // orders shipped, plus every exchange's postage
-    double monthExchangeIn = 0; // the settled exchanges' net intake at their rate
+    MoneyFigure monthTurnover; // as the day's; the exchanges' intake at their rate
+    MoneyFigure monthProfit;
+    MoneyFigure monthPostage;    // orders shipped, plus every exchange's postage
+    MoneyFigure monthExchangeIn; // the settled exchanges' net intake at their rate
     int monthRegistered = 0;
     int monthPaid = 0;
     int monthShipped = 0;

@@ -1,6 +1,8 @@
 #include "statistics/GoodsRanking.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
+#include "core/KeptForm.h"
 #include "statistics/SummaryStatement.h"
 
 namespace goodsranking_detail {
@@ -15,8 +17,8 @@ ScratchLedger goodsRank(bool withMargin)
     ledger.shownOrder = QStringLiteral("GoodsNO, rowid");
     if (withMargin) {
         ledger.derived = QStringList{QStringLiteral("ProfitMargin")};
-        ledger.derive = [](const QList<double> &measures) {
-            return QVariantList{ProfitMarginText(measures.at(1), measures.at(2))};
+        ledger.derive = [](const QList<MoneyFigure> &measures) {
+            return QVariantList{ProfitMarginText(measures.at(1).value(), measures.at(2).value())};
         };
     }
     return ledger;
@@ -64,7 +66,8 @@ BoundSql GoodsRankingStatement(const LedgerPeriod &period)
 Db::RowSet ReadGoodsRanking(const LedgerPeriod &period)
 {
     const BoundSql statement = GoodsRankingStatement(period);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
+                           GoodsRankLedger().measures);
 }
 
 void RunGoodsRanking(const LedgerPeriod &period, const std::function<void()> &step)
@@ -75,16 +78,20 @@ void RunGoodsRanking(const LedgerPeriod &period, const std::function<void()> &st
 BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int stockAbove)
 {
     const BoundSql sold = goodsranking_detail::soldInPeriod(period);
-    // The quantity is compared as the ledger stores it, to the ten-thousandth.
-    BoundSql statement{
-        QStringLiteral("SELECT g.GoodsNO AS GoodsNO, g.Name AS Name, "
-                       "coalesce(s.\"Count\", 0) AS \"Count\", coalesce(s.Total, 0) AS Total, "
-                       "coalesce(s.Profit, 0) AS Profit FROM zt_Goods g LEFT JOIN (") +
-            sold.sql +
-            QStringLiteral(") s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > ? "
-                           "AND round(coalesce(s.\"Count\", 0), 4) <= ? "
-                           "ORDER BY g.GoodsNO, g.RecID"),
-        sold.values};
+    QString measures;
+    for (const QString &measure : UnsalableGoodsLedger().measures)
+        measures += QStringLiteral(", s.") + KeptColumns(measure).join(QStringLiteral(", s."));
+    // The quantity sold is compared by value, exactly for any quantity a limit comes near; a
+    // goods without lines sold none, one whose quantity is beyond range is no slow seller.
+    const QStringList count = KeptColumns(QStringLiteral("Count"));
+    BoundSql statement{QStringLiteral("SELECT g.GoodsNO AS GoodsNO, g.Name AS Name") + measures +
+                           QStringLiteral(" FROM zt_Goods g LEFT JOIN (") + sold.sql +
+                           QStringLiteral(") s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > ? AND ") +
+                           KeptValueSql(QStringLiteral("Count"), QStringLiteral("s.") + count.at(0),
+                                        QStringLiteral("s.") + count.at(1),
+                                        QStringLiteral("s.") + count.at(2)) +
+                           QStringLiteral(" <= ? ORDER BY g.GoodsNO, g.RecID"),
+                       sold.values};
     statement.values << stockAbove << soldAtMost;
     return statement;
 }
@@ -92,7 +99,8 @@ BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int
 Db::RowSet ReadUnsalableGoods(const LedgerPeriod &period, int soldAtMost, int stockAbove)
 {
     const BoundSql statement = UnsalableGoodsStatement(period, soldAtMost, stockAbove);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
+                           UnsalableGoodsLedger().measures);
 }
 
 void RunUnsalableAnalysis(const LedgerPeriod &period, int soldAtMost, int stockAbove,

@@ -5,23 +5,26 @@
 #include "statistics/MonthRange.h"
 #include "statistics/OrderDayTotals.h"
 
-QList<double> MonthPostage(const QList<MonthSpan> &periods)
+#include <QSqlRecord>
+
+QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods)
 {
+    QList<MoneyFigure> postage(periods.size());
     if (periods.isEmpty())
-        return {};
+        return postage;
     const QString first = periods.first().start;
     const QString end = periods.last().end;
-    // The kept days' postage in its two whole numbers, summed into the months before they are put
-    // together.
+    // The kept days' postage summed exactly into the months.
     const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, first, end);
-    const QList<QList<double>> orders =
-        SumIntoPeriods(Db::select(MainConnStr,
-                                  QStringLiteral("SELECT k.\"Day\", ") +
-                                      OrderDaysSums(QStringLiteral("PostFee2")) +
-                                      QStringLiteral(" FROM zt_Trade_days k WHERE ") + shipped.sql +
-                                      QStringLiteral(" GROUP BY k.\"Day\""),
-                                  shipped.values),
-                       periods, 2);
+    const QList<KeptSum> orders =
+        SumKeptIntoPeriods(Db::select(MainConnStr,
+                                      QStringLiteral("SELECT k.\"Day\", ") +
+                                          OrderDaysSums(QStringLiteral("PostFee2")) +
+                                          QStringLiteral(" FROM zt_Trade_days k WHERE ") +
+                                          shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                                      shipped.values),
+                           periods, {QStringLiteral("PostFee2")})
+            .first();
     const QList<double> exchanges =
         SumIntoPeriods(Db::select(MainConnStr,
                                   QStringLiteral("SELECT sndDate, sum(PostFee) FROM "
@@ -30,12 +33,7 @@ QList<double> MonthPostage(const QList<MonthSpan> &periods)
                                   {first, end}),
                        periods, 1)
             .first();
-    QList<double> postage;
-    postage.reserve(periods.size());
-    for (qsizetype i = 0; i < periods.size(); ++i) {
-        const double kept = OrderDaysFigure(QStringLiteral("PostFee2"), qint64(orders.at(0).at(i)),
-                                            qint64(orders.at(1).at(i)));
-        postage.append(Db::ToCurrency(kept) + Db::ToCurrency(exchanges.at(i)));
-    }
+    for (qsizetype i = 0; i < periods.size(); ++i)
+        postage[i] = orders.at(i).money() + MoneyFigure::of(exchanges.at(i));
     return postage;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "statistics/ChartData.h"
 
 #include <QList>
@@ -7,4 +8,4 @@
 // The postage spent in each period: the actual postage of the orders marked shipped by their
 // shipping date, whatever their stage, and the postage of the exchange records by their
 // shipping date, whatever their settlement.
-QList<double> MonthPostage(const QList<MonthSpan> &periods);
+QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods);

@@ -57,23 +57,48 @@ QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QS
            suffix;
 }
 
+namespace monthrange_detail {
+
+// The period of `periods` (in date order) whose start <= date < end, or -1.
+qsizetype periodOf(const QList<MonthSpan> &periods, const QString &date)
+{
+    // The last period starting at or before the date.
+    const auto after = std::upper_bound(
+        periods.cbegin(), periods.cend(), date,
+        [](const QString &text, const MonthSpan &period) { return text < period.start; });
+    if (after == periods.cbegin())
+        return -1;
+    const qsizetype index = std::distance(periods.cbegin(), after) - 1;
+    return date < periods.at(index).end ? index : -1;
+}
+
+} // namespace monthrange_detail
+
 QList<QList<double>> SumIntoPeriods(const QList<QSqlRecord> &rows, const QList<MonthSpan> &periods,
                                     int figures)
 {
     QList<QList<double>> sums(figures, QList<double>(periods.size(), 0.0));
     for (const QSqlRecord &row : rows) {
-        const QString date = row.value(0).toString();
-        // The last period starting at or before the date.
-        const auto after = std::upper_bound(
-            periods.cbegin(), periods.cend(), date,
-            [](const QString &text, const MonthSpan &period) { return text < period.start; });
-        if (after == periods.cbegin())
-            continue;
-        const qsizetype index = std::distance(periods.cbegin(), after) - 1;
-        if (!(date < periods.at(index).end))
+        const qsizetype index = monthrange_detail::periodOf(periods, row.value(0).toString());
+        if (index < 0)
             continue;
         for (int f = 0; f < figures; ++f)
             sums[f][index] += row.value(f + 1).toDouble();
+    }
+    return sums;
+}
+
+QList<QList<KeptSum>> SumKeptIntoPeriods(const QList<QSqlRecord> &rows,
+                                         const QList<MonthSpan> &periods,
+                                         const QStringList &figures)
+{
+    QList<QList<KeptSum>> sums(figures.size(), QList<KeptSum>(periods.size()));
+    for (const QSqlRecord &row : rows) {
+        const qsizetype index = monthrange_detail::periodOf(periods, row.value(0).toString());
+        if (index < 0)
+            continue;
+        for (qsizetype f = 0; f < figures.size(); ++f)
+            sums[f][index] += KeptSumOf(row, figures.at(f));
     }
     return sums;
 }

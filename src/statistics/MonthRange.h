@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeptFigures.h"
 #include "statistics/ChartData.h"
 
 #include <QList>
@@ -41,3 +42,8 @@ QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QS
 // one sum per period.
 QList<QList<double>> SumIntoPeriods(const QList<QSqlRecord> &rows, const QList<MonthSpan> &periods,
                                     int figures);
+// The same for the kept figures `figures`, each read in its three sums (KeptSums) and summed
+// exactly.
+QList<QList<KeptSum>> SumKeptIntoPeriods(const QList<QSqlRecord> &rows,
+                                         const QList<MonthSpan> &periods,
+                                         const QStringList &figures);

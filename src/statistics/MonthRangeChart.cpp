@@ -92,7 +92,7 @@ void MonthRangeChartWindow::RunRangeChart()
     clearPoints();
     setChartTitle(MonthRangeTitle(m_profile.titlePrefix, range, m_profile.titleSuffix));
     const auto progress = ShowImportProgress(this, int(months.size()));
-    const QList<QList<double>> figures = m_profile.figures(PeriodsOf(months));
+    const QList<QList<MoneyFigure>> figures = m_profile.figures(PeriodsOf(months));
     QStringList captions;
     for (const RangeMonth &month : months) {
         captions.append(MonthCaption(month.month));

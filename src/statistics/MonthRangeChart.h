@@ -18,7 +18,7 @@ struct MonthRangeChartProfile
     QString between;      // the label between start and end
     QList<ChartRow> rows; // in legend order
     // One list per row, in the order of `rows`, with a figure per period.
-    QList<QList<double>> (*figures)(const QList<MonthSpan> &periods) = nullptr;
+    QList<QList<MoneyFigure>> (*figures)(const QList<MonthSpan> &periods) = nullptr;
     bool legendListsBars = false;
 };
 

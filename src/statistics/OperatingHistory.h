@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "statistics/ChartData.h"
 
 #include <QList>
@@ -9,8 +10,8 @@ int DaysOfMonth(int year, int month);
 
 // The turnover and the gross profit of each day of a month, in that order: the orders
 // completed on that day by their finish date, with the exchange records settled on it.
-QList<QList<double>> ReadDayFigures(int year, int month);
+QList<QList<MoneyFigure>> ReadDayFigures(int year, int month);
 
 // The sales and the gross profit of each period, in that order: the completed orders by their
 // finish date, with the settled exchange records by their settlement date.
-QList<QList<double>> ReadMonthFigures(const QList<MonthSpan> &periods);
+QList<QList<MoneyFigure>> ReadMonthFigures(const QList<MonthSpan> &periods);

@@ -12,9 +12,8 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
     QList<OrderCycleSums> cycles(periods.size());
     if (periods.isEmpty())
         return cycles;
-    // The kept days' sums in whole milliseconds, each in its two whole numbers, summed into the
-    // months before they are put together: a date held as text stands for its midnight, the
-    // registration keeps its time of day.
+    // The kept days' sums in whole milliseconds, summed exactly into the months: a date held as
+    // text stands for its midnight, the registration keeps its time of day.
     const BoundSql completed =
         OrderDaysRows(DateBasis::FinishDate, periods.first().start, periods.last().end);
     const QStringList spans{QStringLiteral("ToFinish"), QStringLiteral("ToPayment"),
@@ -22,20 +21,16 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
     QString sums = QStringLiteral("sum(k.Orders)");
     for (const QString &span : spans)
         sums += QStringLiteral(", ") + OrderDaysSums(span);
-    const QList<QList<double>> read =
-        SumIntoPeriods(Db::select(MainConnStr,
-                                  QStringLiteral("SELECT k.\"Day\", ") + sums +
-                                      QStringLiteral(" FROM zt_Trade_days k WHERE ") +
-                                      completed.sql + QStringLiteral(" GROUP BY k.\"Day\""),
-                                  completed.values),
-                       periods, 7);
-    for (qsizetype i = 0; i < periods.size(); ++i) {
-        QList<double> days;
-        for (int s = 0; s < spans.size(); ++s)
-            days << OrderDaysFigure(spans.at(s), qint64(read.at(1 + 2 * s).at(i)),
-                                    qint64(read.at(2 + 2 * s).at(i)));
-        cycles[i] = {qint64(read.at(0).at(i)), days.at(0), days.at(1), days.at(2)};
-    }
+    const Db::Rows rows = Db::select(MainConnStr,
+                                     QStringLiteral("SELECT k.\"Day\", ") + sums +
+                                         QStringLiteral(" FROM zt_Trade_days k WHERE ") +
+                                         completed.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                                     completed.values);
+    const QList<double> orders = SumIntoPeriods(rows, periods, 1).first();
+    const QList<QList<KeptSum>> days = SumKeptIntoPeriods(rows, periods, spans);
+    for (qsizetype i = 0; i < periods.size(); ++i)
+        cycles[i] = {qint64(orders.at(i)), days.at(0).at(i).days(), days.at(1).at(i).days(),
+                     days.at(2).at(i).days()};
     return cycles;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/KeptFigures.h"
 #include "core/LedgerPeriod.h"
 #include "statistics/DateBasis.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 // The order totals the main schema keeps per date basis, day, state, shop and shipping style
@@ -27,29 +29,24 @@ BoundSql OrderDaysRows(DateBasis basis, const LedgerPeriod &period,
                        KeptOrders orders = KeptOrders::Counted,
                        const QString &alias = QStringLiteral("k"));
 
-// What one kept unit of `column` stands for: amounts are kept in whole ten-thousandths (RateNet,
-// the turnover at the order's rate, too) and the days from registration in whole milliseconds;
-// Orders counts. A figure in its own unit is its units divided by this.
-double OrderDaysUnit(const QString &column);
+// Every figure but Orders (a count, summed as it is) is kept in the exact form of
+// core/KeptForm.h: amounts (RateNet, the turnover at the order's rate, rounded order by order,
+// too) in ten-thousandths and the days from registration in milliseconds, in three columns each.
 
-// Each figure but Orders is kept in two columns, column_hi and column_lo, whose units are
-// column_hi * 10^10 + column_lo. Sums of them are put together exactly while the whole fits in
-// 64 bits (a figure read is then the same double as the one sum of the whole units gives) and
-// in floating point beyond, where SQLite's sum() of the whole units would stop with an error.
-
-// The figure of `column` in its own unit (yuan, days) from SQL expressions of the sums of its two
-// kept columns, each used more than once. NULL when they are.
-QString OrderDaysFigureOf(const QString &column, const QString &hiSum, const QString &loSum);
-
-// The sum of `column` over the kept rows read (under `alias`) in its own unit; Orders, the
-// count. NULL over no row.
+// The sum of `column` over the kept rows read (under `alias`) in its own unit (yuan, days) as an
+// SQL REAL, for a condition or an order by value: NULL over no row, and for a figure beyond range.
+// A figure shown is read whole (OrderDaysSums).
 QString OrderDaysSum(const QString &column, const QString &alias = QStringLiteral("k"));
 
-// The sums of `column`'s two kept columns over the kept rows read (under `alias`), as two
-// columns of a SELECT, for a reader that adds them up further before it puts them together
-// (OrderDaysFigure).
-QString OrderDaysSums(const QString &column, const QString &alias = QStringLiteral("k"));
+// The same from SQL expressions of the three sums of its columns, each used more than once.
+QString OrderDaysFigureOf(const QString &column, const QString &hiSum, const QString &loSum,
+                          const QString &outSum);
 
-// A figure of `column` in its own unit from the sums of its two kept columns, put together as
-// OrderDaysFigureOf does.
-double OrderDaysFigure(const QString &column, qint64 hiSum, qint64 loSum);
+// The three sums of `column`'s kept columns over the kept rows read (under `alias`), as terms of
+// a select list named after the columns (after `as`, if given), for OrderDaysFigure; rows of such
+// sums are summed on by the same terms.
+QString OrderDaysSums(const QString &column, const QString &alias = QStringLiteral("k"),
+                      const QString &as = QString());
+
+// The figure of `column` (or `as`) from its sums in a row read with OrderDaysSums.
+KeptSum OrderDaysFigure(const QSqlRecord &row, const QString &column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LedgerPeriod.h"
+#include "core/MoneyText.h"
 
 #include <QString>
 
@@ -8,11 +9,11 @@
 // carriers were paid.
 struct PostageProfit
 {
-    double charged = 0; // PostFee
-    double actual = 0;  // PostFee2
-    double profit() const { return charged - actual; }
+    MoneyFigure charged; // PostFee
+    MoneyFigure actual;  // PostFee2
+    MoneyFigure profit() const { return charged - actual; }
 };
 
 // Every order whose shipping date lies in `period` counts, whatever its stage or shipped mark,
-// of every shop ("所有") or of the shop named `shop`; the sums are read as currency.
+// of every shop ("所有") or of the shop named `shop`; the sums are exact.
 PostageProfit ComputePostageProfit(const LedgerPeriod &period, const QString &shop);

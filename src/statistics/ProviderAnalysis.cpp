@@ -1,6 +1,8 @@
 #include "statistics/ProviderAnalysis.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
+#include "core/KeptForm.h"
 #include "platform/sheet/SheetWriter.h"
 #include "statistics/SummaryStatement.h"
 #include "ui/ExportGridToExcel.h"
@@ -36,15 +38,19 @@ BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
         KeptDaySums(QStringLiteral("zt_TradeGoods_over_days"),
                     {QStringLiteral("Total"), QStringLiteral("Profit")}, period,
                     {QStringLiteral("k.Completed = 1"), {}});
-    return {QStringLiteral(
-                "SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, "
-                "coalesce(g.Total, 0) AS Total, coalesce(s.Sale, 0) AS Sale, "
-                "coalesce(s.Profit, 0) AS Profit FROM zt_Provider p "
-                "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS Total "
-                "FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
-                "LEFT JOIN (SELECT v.Provider AS Provider, sum(l.Total) AS Sale, "
-                "sum(l.Profit) AS Profit FROM (") +
-                sold.sql +
+    const QString sale = QStringLiteral("Sale");
+    const QString profit = QStringLiteral("Profit");
+    return {QStringLiteral("SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, "
+                           "coalesce(g.Total, 0) AS Total, s.") +
+                (KeptColumns(sale) + KeptColumns(profit)).join(QStringLiteral(", s.")) +
+                QStringLiteral(
+                    " FROM zt_Provider p "
+                    "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS "
+                    "Total FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
+                    "LEFT JOIN (SELECT v.Provider AS Provider, ") +
+                KeptSums(QStringLiteral("Total"), QStringLiteral("l"), sale) +
+                QStringLiteral(", ") + KeptSums(profit, QStringLiteral("l")) +
+                QStringLiteral(" FROM (") + sold.sql +
                 QStringLiteral(") l JOIN (SELECT DISTINCT Provider, GoodsNO "
                                "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
                                "ON p.Name = s.Provider ORDER BY p.RecID"),
@@ -54,7 +60,8 @@ BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
 Db::RowSet ReadProviderAnalysis(const LedgerPeriod &period)
 {
     const BoundSql statement = ProviderAnalysisStatement(period);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
+                           {QStringLiteral("Sale"), QStringLiteral("Profit")});
 }
 
 void RunProviderAnalysis(const LedgerPeriod &period, const std::function<void()> &step)

@@ -1,8 +1,12 @@
 #include "statistics/ScratchLedger.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
+#include "core/KeptForm.h"
 
+#include <QHash>
 #include <QList>
+#include <QSqlRecord>
 
 namespace scratchledger_detail {
 
@@ -45,18 +49,89 @@ QStringList identityColumns(const ScratchLedger &ledger)
     return columns;
 }
 
-QString insertStatement(const ScratchLedger &ledger)
+// Makes the table the program's own, its figure columns with their kept parts beside them;
+// answers the figure columns.
+QStringList ownLedgerTable(const ScratchLedger &ledger)
+{
+    OwnScratchTable(ledger.table);
+    QHash<QString, QString> types;
+    for (const QSqlRecord &column : Db::select(
+             LocalConnStr, QStringLiteral("SELECT name, type FROM pragma_table_info(?, 'temp')"),
+             {ledger.table}))
+        types.insert(column.value(0).toString().toLower(), column.value(1).toString());
+    QStringList figures;
+    for (const QString &column : ledger.measures + ledger.derived) {
+        if (types.value(column.toLower()).compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0)
+            continue;
+        figures << column;
+        for (const QString &part : KeptColumns(column)) {
+            if (!types.contains(part.toLower()))
+                Db::exec(LocalConnStr, QStringLiteral("ALTER TABLE temp.") +
+                                           Db::quoteName(ledger.table) +
+                                           QStringLiteral(" ADD COLUMN ") + Db::quoteName(part) +
+                                           QStringLiteral(" INTEGER"));
+        }
+    }
+    return figures;
+}
+
+void deleteRows(const ScratchLedger &ledger)
+{
+    Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
+}
+
+// The row's insert, with the parts of `figures` or without any.
+QString insertStatement(const ScratchLedger &ledger, const QStringList &figures = {})
 {
     QStringList columns;
     for (const QString &column : identityColumns(ledger))
         columns << Db::quoteName(column);
     for (const QString &measure : ledger.measures + ledger.derived)
         columns << Db::quoteName(measure);
+    for (const QString &figure : figures) {
+        for (const QString &part : KeptColumns(figure))
+            columns << Db::quoteName(part);
+    }
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO ") + Db::quoteName(ledger.table) + QStringLiteral(" (") +
            columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+}
+
+// The rows as the table holds them, in the ledger's shown order.
+Db::RowSet selectRows(const ScratchLedger &ledger)
+{
+    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
+                                            Db::quoteName(ledger.table) +
+                                            QStringLiteral(" ORDER BY ") + ledger.shownOrder);
+}
+
+// Whether the double nearest a figure, in its general form, shows it: below 10^11 fifteen
+// digits hold every ten-thousandth. A figure beyond every range has no double.
+bool shownByItsDouble(const MoneyFigure &figure)
+{
+    constexpr __int128 ShownWhole = __int128(1000000000000000LL); // 10^11 in ten-thousandths
+    const __int128 units = figure.tenThousandths();
+    return !figure.beyondReach() && units > -ShownWhole && units < ShownWhole;
+}
+
+// A measure of a row: its figure, and the double its column stores.
+struct Measure
+{
+    MoneyFigure figure;
+    double stored = 0;
+};
+
+// A measure of a row read from the cell at `at` (none: -1).
+Measure measureOf(const Db::RowSet &rows, int row, int at)
+{
+    const QVariant cell = at >= 0 ? rows.value(row, at) : QVariant();
+    if (HoldsMoneyFigure(cell))
+        return {cell.value<MoneyFigure>(), cell.value<MoneyFigure>().value()};
+    // A number as a currency column keeps it, without working out its double again.
+    const double stored = Db::ToCurrency(cell.toDouble());
+    return {MoneyFigure::of(stored), stored};
 }
 
 } // namespace scratchledger_detail
@@ -86,65 +161,137 @@ void OwnScratchTable(const QString &table)
 
 void ClearScratchTable(const ScratchLedger &ledger)
 {
-    OwnScratchTable(ledger.table);
-    Db::exec(LocalConnStr, QStringLiteral("DELETE FROM ") + Db::quoteName(ledger.table));
+    scratchledger_detail::ownLedgerTable(ledger);
+    scratchledger_detail::deleteRows(ledger);
 }
 
 void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step)
 {
-    const QString insert = scratchledger_detail::insertStatement(ledger);
-    const QStringList identity = scratchledger_detail::identityColumns(ledger);
+    using namespace scratchledger_detail;
+    const QStringList figures = ownLedgerTable(ledger);
+    // A row whose figures all show as their doubles leaves the parts empty.
+    const QString insertWithParts = insertStatement(ledger, figures);
+    const QString insert = insertStatement(ledger);
+    const QStringList identity = identityColumns(ledger);
     QList<int> identityAt;
     for (const QString &column : identity)
         identityAt << rows.columnIndex(column);
-    // The stored measures in, the whole row to insert out.
-    const auto rowValues = [&ledger](QVariantList values, const QList<double> &measures) {
-        for (const double value : measures)
-            values << value;
-        if (ledger.derive)
-            values << ledger.derive(measures);
-        return values;
-    };
-    QList<int> measures;
+    QList<int> measuresAt;
     for (const QString &measure : ledger.measures)
-        measures << rows.columnIndex(measure);
-    QList<double> totals(ledger.measures.size(), 0.0);
+        measuresAt << rows.columnIndex(measure);
+    // Each figure column's measure, or else its derived column.
+    QList<std::pair<qsizetype, qsizetype>> sources;
+    for (const QString &figure : figures)
+        sources.append({ledger.measures.indexOf(figure), ledger.derived.indexOf(figure)});
+    // Inserts a row from its names and measures: each measure's and derived column's value,
+    // then the parts of each figure column where one needs them.
+    const auto insertRow = [&](QVariantList values, const QList<MoneyFigure> &measures,
+                               const QList<double> &stored) {
+        values.reserve(values.size() + stored.size() + ledger.derived.size() + 3 * figures.size());
+        for (const double value : stored)
+            values << value;
+        const QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
+        for (const QVariant &cell : derived)
+            values << (HoldsMoneyFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
+        QList<MoneyFigure> rowFigures;
+        rowFigures.reserve(sources.size());
+        bool kept = false;
+        for (const auto &[measure, derivedAt] : sources) {
+            const QVariant cell = derived.value(derivedAt);
+            rowFigures << (measure >= 0     ? measures.at(measure)
+                           : HoldsMoneyFigure(cell) ? cell.value<MoneyFigure>()
+                                            : MoneyFigure());
+            kept = kept || !shownByItsDouble(rowFigures.last());
+        }
+        if (!kept) {
+            Db::exec(LocalConnStr, insert, values);
+            return;
+        }
+        for (const MoneyFigure &figure : rowFigures) {
+            if (shownByItsDouble(figure)) {
+                values << QVariant() << QVariant() << QVariant();
+                continue;
+            }
+            const KeptSum parts = KeptSum::of(figure);
+            values << parts.hi() << parts.lo() << parts.out();
+        }
+        Db::exec(LocalConnStr, insertWithParts, values);
+    };
+    QList<MoneyFigure> totals(ledger.measures.size());
 
     Db::Transaction transaction(LocalConnStr, Db::Transaction::Mode::OwnTempTablesOnly);
-    ClearScratchTable(ledger);
+    deleteRows(ledger);
+    QList<MoneyFigure> measures(measuresAt.size());
+    QList<double> stored(measuresAt.size());
     for (int row = 0; row < rows.rowCount(); ++row) {
-        QList<double> stored;
-        for (int m = 0; m < measures.size(); ++m) {
-            const double value = Db::ToCurrency(rows.value(row, measures.at(m)).toDouble());
-            totals[m] += value;
-            stored << value;
+        for (int m = 0; m < measuresAt.size(); ++m) {
+            const Measure measure = measureOf(rows, row, measuresAt.at(m));
+            measures[m] = measure.figure;
+            stored[m] = measure.stored;
+            totals[m] = totals.at(m) + measure.figure;
         }
         QVariantList names;
         for (const int at : identityAt)
             names << rows.value(row, at);
-        Db::exec(LocalConnStr, insert, rowValues(names, stored));
+        insertRow(names, measures, stored);
         if (step)
             step();
     }
     if (!ledger.totalName.isEmpty()) {
-        if (ledger.total)
-            totals = ledger.total(totals);
-        for (double &sum : totals)
-            sum = Db::ToCurrency(sum);
         QVariantList names;
         for (int i = 1; i < identity.size(); ++i)
             names << QStringLiteral("");
         names << ledger.totalName;
-        Db::exec(LocalConnStr, insert, rowValues(names, totals));
+        for (int m = 0; m < totals.size(); ++m)
+            stored[m] = totals.at(m).value();
+        insertRow(names, totals, stored);
     }
     transaction.commit();
 }
 
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
 {
-    OwnScratchTable(ledger.table);
-    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
-                                            Db::quoteName(ledger.table) +
-                                            QStringLiteral(" ORDER BY ") + ledger.shownOrder);
+    scratchledger_detail::ownLedgerTable(ledger);
+    return scratchledger_detail::selectRows(ledger);
+}
+
+std::optional<Db::Rows> ScratchFigureRows(const ScratchLedger &ledger, const Db::RowSet &table)
+{
+    using namespace scratchledger_detail;
+    struct FigureAt
+    {
+        int figure;
+        int hi;
+        int lo;
+        int out;
+    };
+    QList<FigureAt> figures;
+    bool kept = false;
+    for (const QString &figure : ownLedgerTable(ledger)) {
+        const QStringList parts = KeptColumns(figure);
+        const FigureAt at{table.columnIndex(figure), table.columnIndex(parts.at(0)),
+                          table.columnIndex(parts.at(1)), table.columnIndex(parts.at(2))};
+        for (int row = 0; row < table.rowCount() && !kept && at.hi >= 0; ++row)
+            kept = !table.isNull(row, at.hi);
+        figures.append(at);
+    }
+    if (!kept)
+        return std::nullopt;
+    Db::Rows rows;
+    rows.reserve(table.rowCount());
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QSqlRecord record = table.record(row);
+        for (const FigureAt &at : figures) {
+            const MoneyFigure figure =
+                at.hi >= 0 && !table.isNull(row, at.hi)
+                    ? KeptSum(table.value(row, at.hi), table.value(row, at.lo),
+                              table.value(row, at.out))
+                          .money()
+                    : MoneyFigure::of(table.value(row, at.figure).toDouble());
+            record.setValue(at.figure, QVariant::fromValue(figure));
+        }
+        rows.append(record);
+    }
+    return rows;
 }

@@ -1,6 +1,7 @@
 #include "statistics/SellSummary.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
 #include "statistics/ScratchLedger.h"
 #include "statistics/StatisticsChoices.h"
 #include "statistics/SummaryStatement.h"
@@ -21,7 +22,8 @@ BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop)
 Db::RowSet ReadSellSummary(const LedgerPeriod &period, const QString &shop)
 {
     const BoundSql statement = SellSummaryStatement(period, shop);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
+                           SellGoodsLedger().measures);
 }
 
 void RunSellSummary(const LedgerPeriod &period, const QString &shop,

@@ -1,9 +1,14 @@
 #include "statistics/ShopPerformance.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "statistics/OrderDayTotals.h"
 
 namespace shopperformance_detail {
+
+// The columns of a shop's row as sta_Shop holds them.
+const QStringList Shown{QStringLiteral("Name"), QStringLiteral("Order"), QStringLiteral("Turnover"),
+                        QStringLiteral("Profit")};
 
 ScratchLedger shopLedger()
 {
@@ -15,25 +20,35 @@ ScratchLedger shopLedger()
     return ledger;
 }
 
+// The average order value, the total row's too: the turnover over the orders, to the
+// ten-thousandth, 0 without orders.
 ScratchLedger orderPriceLedger()
 {
     ScratchLedger ledger = shopLedger();
-    ledger.total = [](QList<double> sums) {
-        const double orders = sums.at(0);
-        sums[2] = orders < 1 ? 0 : sums.at(1) / orders;
-        return sums;
+    ledger.measures.removeLast();
+    ledger.derived = QStringList{QStringLiteral("Profit")};
+    ledger.derive = [](const QList<MoneyFigure> &measures) {
+        const qint64 orders = qMax<qint64>(qint64(measures.at(0).value()), 0);
+        return QVariantList{QVariant::fromValue(FigureShared(measures.at(1), orders))};
     };
     return ledger;
 }
 
-// Every shop with its figures from one statement: the kept order totals of `rows` (alias k)
-// summed per shop as `sums` (named n, and more), joined to each shop by its name as the orders'
-// Shop column compares it (ASCII letters in either case). `measures` are the columns "Order",
-// Turnover and Profit over those sums (alias t, NULL for a shop without orders).
-BoundSql perShop(const QString &sums, const BoundSql &rows, const QString &measures)
+// Every shop with the kept order totals of `rows` (alias k) summed per shop: Name, "Order" (0 for
+// a shop without orders) and the three sums of each of `figures`, joined to each shop by its
+// name as the orders' Shop column compares it (ASCII letters in either case).
+BoundSql perShop(const QStringList &figures, const BoundSql &rows)
 {
-    return {QStringLiteral("SELECT s.Name AS Name, ") + measures +
-                QStringLiteral(" FROM zt_Shop s LEFT JOIN (SELECT k.Shop AS Shop, ") + sums +
+    QString sums;
+    QString measures;
+    for (const QString &figure : figures) {
+        sums += QStringLiteral(", ") + OrderDaysSums(figure);
+        for (const QString &column : KeptColumns(figure))
+            measures += QStringLiteral(", t.") + column;
+    }
+    return {QStringLiteral("SELECT s.Name AS Name, coalesce(t.n, 0) AS \"Order\"") + measures +
+                QStringLiteral(" FROM zt_Shop s LEFT JOIN (SELECT k.Shop AS Shop, ") +
+                OrderDaysSum(QStringLiteral("Orders")) + QStringLiteral(" AS n") + sums +
                 QStringLiteral(" FROM zt_Trade_days k WHERE ") + rows.sql +
                 QStringLiteral(" GROUP BY k.Shop) t ON t.Shop = s.Name ORDER BY s.RecID"),
             rows.values};
@@ -55,19 +70,21 @@ const ScratchLedger &OrderPriceLedger()
 
 BoundSql ShopPerformanceStatement(const LedgerPeriod &period)
 {
-    return shopperformance_detail::perShop(
-        QStringLiteral("%1 AS n, %2 AS net, %3 AS profit")
-            .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("Net")),
-                 OrderDaysSum(QStringLiteral("Profit"))),
-        OrderDaysRows(DateBasis::ShippingDate, period),
-        QStringLiteral("coalesce(t.n, 0) AS \"Order\", coalesce(t.net, 0) AS Turnover, "
-                       "coalesce(t.profit, 0) AS Profit"));
+    // The turnover is the received less the refunded amount, kept as Net.
+    return shopperformance_detail::perShop({QStringLiteral("Net"), QStringLiteral("Profit")},
+                                           OrderDaysRows(DateBasis::ShippingDate, period));
 }
 
 Db::RowSet ReadShopPerformance(const LedgerPeriod &period)
 {
     const BoundSql statement = ShopPerformanceStatement(period);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    const Db::RowSet rows = Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return rows.withCells(shopperformance_detail::Shown, [](const Db::RowSet &read, int row) {
+        return QVariantList{
+            read.value(row, 0), read.value(row, 1),
+            QVariant::fromValue(KeptSumAt(read, row, QStringLiteral("Net")).money()),
+            QVariant::fromValue(KeptSumAt(read, row, QStringLiteral("Profit")).money())};
+    });
 }
 
 void RunShopPerformance(const LedgerPeriod &period, const std::function<void()> &step)
@@ -78,18 +95,21 @@ void RunShopPerformance(const LedgerPeriod &period, const std::function<void()> 
 BoundSql OrderPriceStatement(const LedgerPeriod &period)
 {
     // Each order's turnover at its rate is kept as a currency amount, to the ten-thousandth.
-    return shopperformance_detail::perShop(
-        QStringLiteral("%1 AS n, %2 AS turnover")
-            .arg(OrderDaysSum(QStringLiteral("Orders")), OrderDaysSum(QStringLiteral("RateNet"))),
-        OrderDaysRows(DateBasis::OrderDate, period),
-        QStringLiteral("coalesce(t.n, 0) AS \"Order\", coalesce(t.turnover, 0) AS Turnover, "
-                       "coalesce(t.turnover / t.n, 0) AS Profit"));
+    return shopperformance_detail::perShop({QStringLiteral("RateNet")},
+                                           OrderDaysRows(DateBasis::OrderDate, period));
 }
 
 Db::RowSet ReadOrderPrice(const LedgerPeriod &period)
 {
     const BoundSql statement = OrderPriceStatement(period);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    const Db::RowSet rows = Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return rows.withCells(shopperformance_detail::Shown, [](const Db::RowSet &read, int row) {
+        const qint64 orders = read.value(row, 1).toLongLong();
+        const KeptSum turnover = KeptSumAt(read, row, QStringLiteral("RateNet"));
+        // The turnover per order, a currency amount: 0 without orders.
+        return QVariantList{read.value(row, 0), orders, QVariant::fromValue(turnover.money()),
+                            QVariant::fromValue(turnover.per(qMax<qint64>(orders, 0)))};
+    });
 }
 
 void RunOrderPrice(const LedgerPeriod &period, const std::function<void()> &step)

@@ -19,6 +19,8 @@ const ScratchLedger &OrderPriceLedger();
 
 // Shop performance: the orders shipped in the period, whatever their stage; the turnover is what
 // was received less what was refunded, in the order's own currency; the orders' gross profit.
+// The statements give Name, "Order" and the three sums of each kept figure (core/KeptForm.h);
+// the reads give the columns of sta_Shop, each amount the exact figure (core/KeptFigures.h).
 BoundSql ShopPerformanceStatement(const LedgerPeriod &period);
 Db::RowSet ReadShopPerformance(const LedgerPeriod &period);
 void RunShopPerformance(const LedgerPeriod &period, const std::function<void()> &step = {});

@@ -2,9 +2,12 @@
 
 namespace stacustomerincrease_detail {
 
-QList<QList<double>> growthRow(const QList<MonthSpan> &periods)
+QList<QList<MoneyFigure>> growthRow(const QList<MonthSpan> &periods)
 {
-    return {ReadNewCustomers(periods)};
+    QList<MoneyFigure> counts;
+    for (const double count : ReadNewCustomers(periods))
+        counts.append(MoneyFigure::of(count));
+    return {counts};
 }
 
 const MonthRangeChartProfile &profile()

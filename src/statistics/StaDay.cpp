@@ -62,7 +62,7 @@ void TForm_staDay::RunDayChart()
     setChartTitle(QStringLiteral("%1年%2月份日经营历程").arg(year).arg(month));
     clearPoints();
     const auto progress = ShowImportProgress(this, days);
-    const QList<QList<double>> figures = ReadDayFigures(year, month);
+    const QList<QList<MoneyFigure>> figures = ReadDayFigures(year, month);
     QStringList labels;
     for (int d = 1; d <= days; ++d) {
         labels.append(QString::number(d));

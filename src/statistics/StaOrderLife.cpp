@@ -3,13 +3,13 @@
 namespace staorderlife_detail {
 
 // In the legend's order: completion, shipping, payment.
-QList<QList<double>> cycleRows(const QList<MonthSpan> &periods)
+QList<QList<MoneyFigure>> cycleRows(const QList<MonthSpan> &periods)
 {
-    QList<QList<double>> rows(3);
+    QList<QList<MoneyFigure>> rows(3);
     for (const OrderCycleSums &sums : ReadOrderCycles(periods)) {
-        rows[0].append(AverageDaysToFinish(sums));
-        rows[1].append(AverageDaysToShipping(sums));
-        rows[2].append(AverageDaysToPayment(sums));
+        rows[0].append(MoneyFigure::of(AverageDaysToFinish(sums)));
+        rows[1].append(MoneyFigure::of(AverageDaysToShipping(sums)));
+        rows[2].append(MoneyFigure::of(AverageDaysToPayment(sums)));
     }
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "ui/Importprocess.h"
 #include "ui/ProgramEnd.h"
 #include "ui/RecordGrid.h"
+#include "ui/RecordTableModel.h"
 #include "ui/StoppableRead.h"
 
 #include <QDateEdit>
@@ -17,8 +18,25 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+namespace statisticsledgerwindow_detail {
+
+// The grid of a ledger over a scratch table, whose measures' cells hold their figures: a title
+// click orders them by value (as their texts begin), not as texts.
+LedgerFrameSpec gridOf(const StatisticsLedgerProfile &profile)
+{
+    LedgerFrameSpec spec = profile.frame;
+    const QStringList figures = profile.scratch.measures + profile.scratch.derived;
+    for (RecordColumn &column : spec.columns) {
+        if (figures.contains(column.field, Qt::CaseInsensitive))
+            column.sortsByNumber = true;
+    }
+    return spec;
+}
+
+} // namespace statisticsledgerwindow_detail
+
 StatisticsLedgerWindow::StatisticsLedgerWindow(StatisticsLedgerProfile profile, QWidget *parent)
-    : LedgerFrame(profile.frame, parent)
+    : LedgerFrame(statisticsledgerwindow_detail::gridOf(profile), parent)
     , m_profile(std::move(profile))
 {
     DBGrid1 = grid();
@@ -100,7 +118,7 @@ void StatisticsLedgerWindow::FormShow()
     } else {
         // Whatever an earlier run of any window left in the table, this window starts empty.
         ClearScratchTable(m_profile.scratch);
-        showRows(ReadScratchTable(m_profile.scratch));
+        showScratchTable();
     }
     SpeedButton1->setFocus();
 }
@@ -163,7 +181,20 @@ void StatisticsLedgerWindow::SpeedButton1Click()
         enableAgain.dismiss();
         return;
     }
-    showRows(ReadScratchTable(m_profile.scratch));
+    showScratchTable();
+}
+
+void StatisticsLedgerWindow::showScratchTable()
+{
+    const Db::RowSet table = ReadScratchTable(m_profile.scratch);
+    const std::optional<Db::Rows> figures = ScratchFigureRows(m_profile.scratch, table);
+    if (!figures) {
+        showRows(table);
+        return;
+    }
+    DBGrid1->setRows(*figures);
+    DBGrid1->fitColumnsToRows();
+    showRecordCount(DBGrid1->records()->rowCount());
 }
 
 std::function<Db::RowSet()> StatisticsLedgerWindow::reportRead() const

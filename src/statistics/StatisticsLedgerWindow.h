@@ -82,6 +82,8 @@ protected:
 
 private:
     void buildFilters();
+    // The scratch table's rows, each figure in all its digits (ScratchFigureRows).
+    void showScratchTable();
 
     const StatisticsLedgerProfile m_profile;
     QHBoxLayout *m_row = nullptr;

@@ -1,6 +1,7 @@
 #include "statistics/StockMovement.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "statistics/StockSummary.h"
 #include "statistics/SummaryStatement.h"
 
@@ -16,16 +17,22 @@ BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPa
         KeptDaySums(KeptBillLineSums(StockBillKind::Out), count, period, approved);
     const BoundSql sold = KeptDaySums(QStringLiteral("zt_TradeGoods_snd_days"), count, period,
                                       {QStringLiteral("k.Shipped = 1"), {}});
+    // Each quantity as the currency column stores the exact sum: 0 for a goods without lines,
+    // NULL where a line's quantity is beyond what the column holds.
+    const auto quantity = [](const QString &alias) {
+        const QStringList columns = KeptColumns(alias + QStringLiteral(".Count"));
+        return KeptValueSql(QStringLiteral("Count"), columns.at(0), columns.at(1), columns.at(2));
+    };
     BoundSql figures{
-        QStringLiteral("SELECT g.RecID AS RecID, round(coalesce(i.\"Count\", 0), 4) AS StockIn, "
-                       "round(coalesce(o.\"Count\", 0), 4) AS StockOut, "
-                       "round(coalesce(s.\"Count\", 0), 4) AS Sales_mon, "
-                       "round(coalesce(t.\"Count\", 0), 4) AS Sales_total FROM zt_Goods g "
-                       "LEFT JOIN (%1) i ON i.GoodsNO = g.GoodsNO "
-                       "LEFT JOIN (%2) o ON o.GoodsNO = g.GoodsNO "
-                       "LEFT JOIN (%3) s ON s.GoodsNO = g.GoodsNO "
+        QStringLiteral("SELECT g.RecID AS RecID, %1 AS StockIn, %2 AS StockOut, %3 AS Sales_mon, "
+                       "%4 AS Sales_total FROM zt_Goods g "
+                       "LEFT JOIN (%5) i ON i.GoodsNO = g.GoodsNO "
+                       "LEFT JOIN (%6) o ON o.GoodsNO = g.GoodsNO "
+                       "LEFT JOIN (%7) s ON s.GoodsNO = g.GoodsNO "
                        "LEFT JOIN zt_TradeGoods_shipped t ON t.GoodsNO = g.GoodsNO")
-            .arg(in.sql, out.sql, sold.sql),
+            .arg(quantity(QStringLiteral("i")), quantity(QStringLiteral("o")),
+                 quantity(QStringLiteral("s")), quantity(QStringLiteral("t")), in.sql, out.sql,
+                 sold.sql),
         in.values + out.values + sold.values};
     if (!classPath.isEmpty()) {
         figures.sql += QStringLiteral(" WHERE g.Class = ?");

@@ -1,6 +1,7 @@
 #include "statistics/StockSummary.h"
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
 #include "statistics/ScratchLedger.h"
 #include "statistics/StatisticsChoices.h"
 #include "statistics/SummaryStatement.h"
@@ -30,7 +31,8 @@ BoundSql StockSummaryStatement(StockBillKind kind, const LedgerPeriod &period,
 Db::RowSet ReadStockSummary(StockBillKind kind, const LedgerPeriod &period, const QString &reason)
 {
     const BoundSql statement = StockSummaryStatement(kind, period, reason);
-    return Db::selectRows(MainConnStr, statement.sql, statement.values);
+    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
+                           StockSummaryLedger().measures);
 }
 
 void RunStockSummary(StockBillKind kind, const LedgerPeriod &period, const QString &reason,

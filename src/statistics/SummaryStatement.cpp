@@ -1,5 +1,6 @@
 #include "statistics/SummaryStatement.h"
 
+#include "core/KeptForm.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -22,9 +23,10 @@ BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures)
     QString sql =
         QStringLiteral("SELECT s.GoodsNO AS GoodsNO, coalesce((SELECT g.Name FROM zt_Goods g "
                        "WHERE g.GoodsNO = s.GoodsNO ORDER BY g.RecID LIMIT 1), '') AS Name");
-    for (const QString &measure : measures)
-        sql += QStringLiteral(", s.") + Db::quoteName(measure) + QStringLiteral(" AS ") +
-               Db::quoteName(measure);
+    for (const QString &measure : measures) {
+        for (const QString &column : KeptColumns(measure))
+            sql += QStringLiteral(", s.") + column;
+    }
     sql += QStringLiteral(" FROM (") + grouped.sql + QStringLiteral(") s ORDER BY s.GoodsNO");
     return {sql, grouped.values};
 }
@@ -90,9 +92,14 @@ BoundSql KeptDaySums(const QString &table, const QStringList &measures, const Le
     const auto stretchRows = [&](const KeptStretch &stretch, const QString &goodsNO, bool sum) {
         const bool months = !stretch.year.isEmpty();
         QString sql = QStringLiteral("SELECT ") + goodsNO + QStringLiteral(" AS GoodsNO");
-        for (const QString &measure : measures)
-            sql += (sum ? QStringLiteral(", sum(k.") : QStringLiteral(", (k.")) +
-                   Db::quoteName(measure) + QStringLiteral(") AS ") + Db::quoteName(measure);
+        for (const QString &measure : measures) {
+            if (sum) {
+                sql += QStringLiteral(", ") + KeptSums(measure);
+                continue;
+            }
+            for (const QString &column : KeptColumns(measure))
+                sql += QStringLiteral(", k.") + column;
+        }
         BoundSql rows{sql + QStringLiteral(" FROM "), {}};
         if (months) {
             rows.sql += Db::quoteName(monthTable) +
@@ -123,8 +130,7 @@ BoundSql KeptDaySums(const QString &table, const QStringList &measures, const Le
                      QStringLiteral(" AS GoodsNO"),
                  {}};
     for (const QString &measure : measures)
-        all.sql += QStringLiteral(", sum(u.") + Db::quoteName(measure) + QStringLiteral(") AS ") +
-                   Db::quoteName(measure);
+        all.sql += QStringLiteral(", ") + KeptSums(measure, QStringLiteral("u"));
     all.sql += QStringLiteral(" FROM (");
     for (int i = 0; i < stretches.size(); ++i) {
         const KeptStretch &stretch = stretches.at(i);

@@ -7,9 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-// Wraps a statement grouped by goods number (its columns GoodsNO and `measures`) so that each
-// row also carries the goods' Name from the catalogue (the first row of that number; the empty
-// text when there is none), in order of goods number.
+// Wraps a statement grouped by goods number (its columns GoodsNO and the three sums of each of
+// the kept figures `measures`, KeptSums) so that each row also carries the goods' Name from the
+// catalogue (the first row of that number; the empty text when there is none), in order of goods
+// number.
 BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures);
 
 // A stretch of a period as the kept line sums are read: days from a table kept per day, or whole
@@ -36,10 +37,10 @@ QString KeptMonthTable(const QString &dayTable);
 
 // The rows of a table of line sums kept per goods number and day (zt_TradeGoods_snd_days and the
 // like, under the alias k) whose day lies in `period` and which `condition` keeps (none when
-// empty), summed per goods number: GoodsNO (NULL for the lines without one) and the sum of each
-// of `measures` under its own name. What a grouped statement over the lines themselves gives,
-// without reading them: the period's days where they lie in the day table, its whole months
-// (KeptStretchesOf) from the month table if there is one, a year's months goods number first.
-// The condition names columns both tables have.
+// empty), summed per goods number: GoodsNO (NULL for the lines without one) and the three sums
+// of each of the kept figures `measures` (KeptSums, named as the kept columns). What a grouped
+// statement over the lines themselves gives, without reading them: the period's days where they lie
+// in the day table, its whole months (KeptStretchesOf) from the month table if there is one, a
+// year's months goods number first. The condition names columns both tables have.
 BoundSql KeptDaySums(const QString &table, const QStringList &measures, const LedgerPeriod &period,
                      const BoundSql &condition = {});

@@ -1,7 +1,6 @@
 #include "statistics/sta.h"
 
 #include "platform/datetime/Clock.h"
-#include "platform/text/TextUtil.h"
 #include "statistics/DashboardFigures.h"
 #include "ui/DialogParts.h"
 #include "ui/Guarded.h"
@@ -16,9 +15,11 @@
 
 namespace sta_detail {
 
-QString amount(const char *caption, double value)
+QString amount(const char *caption, const MoneyFigure &value)
 {
-    return QString::fromUtf8(caption) + Text::generalNumber(value) + QStringLiteral("元");
+    // A figure beyond range says so, as a list's cell does.
+    return QString::fromUtf8(caption) + QVariant::fromValue(value).toString() +
+           QStringLiteral("元");
 }
 
 QString count(const char *caption, int value)

@@ -1,7 +1,6 @@
 #include "statistics/staPostageProfit.h"
 
 #include "core/LedgerPeriod.h"
-#include "platform/text/TextUtil.h"
 #include "statistics/PeriodPickers.h"
 #include "statistics/PostageProfit.h"
 #include "statistics/StatisticsChoices.h"
@@ -118,7 +117,8 @@ void TForm_staPostageProfit::suiButton1Click()
         return;
     const LedgerPeriod period{DateTimePicker1->date(), DateTimePicker2->date()};
     const PostageProfit postage = ComputePostageProfit(period, suiComboBox1->currentText());
-    Edit1->setText(Text::generalNumber(postage.charged));
-    Edit2->setText(Text::generalNumber(postage.actual));
-    Edit3->setText(Text::generalNumber(postage.profit()));
+    // A figure beyond range says so, as a list's cell does.
+    Edit1->setText(QVariant::fromValue(postage.charged).toString());
+    Edit2->setText(QVariant::fromValue(postage.actual).toString());
+    Edit3->setText(QVariant::fromValue(postage.profit()).toString());
 }

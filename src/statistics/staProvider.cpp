@@ -1,7 +1,6 @@
 #include "statistics/staProvider.h"
 
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/text/TextUtil.h"
 #include "statistics/ProviderAnalysis.h"
 #include "ui/ExportGridToExcel.h"
 #include "ui/Importprocess.h"
@@ -46,8 +45,9 @@ void ExportProviderAnalysis(RecordGrid *grid)
     QList<QStringList> rows;
     for (int row = 0; row < records->rowCount(); ++row) {
         QStringList cells{records->value(row, QStringLiteral("Name")).toString()};
+        // Each figure as the grid shows it, in all its digits.
         for (const char *field : {"Stock", "Total", "Sale", "Profit"})
-            cells << Text::generalNumber(records->value(row, QString::fromLatin1(field)).toDouble());
+            cells << records->text(row, QString::fromLatin1(field));
         rows << cells;
     }
     QString error;

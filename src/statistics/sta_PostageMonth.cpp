@@ -2,7 +2,7 @@
 
 namespace stapostagemonth_detail {
 
-QList<QList<double>> postageRow(const QList<MonthSpan> &periods)
+QList<QList<MoneyFigure>> postageRow(const QList<MonthSpan> &periods)
 {
     return {MonthPostage(periods)};
 }

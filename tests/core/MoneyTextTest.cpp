@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -157,6 +158,41 @@ TEST(MoneyTextTest, FiguresAreWorkedOutExactlyAndKnowWhetherAColumnKeepsThem)
         } else {
             EXPECT_THROW(c.figure.checkedValue(), std::domain_error) << c.name;
         }
+    }
+}
+
+// A figure of an amount is the ten-thousandths its stored double stands for, whether it is made
+// from the double scaled (below 2^37) or from its decimal text: amounts of every size up to
+// beyond 2^37, halves of a ten-thousandth and binary fractions among them.
+TEST(MoneyTextTest, AFigureOfAnAmountIsWhatItsStoredDoubleStandsFor)
+{
+    QRandomGenerator random(37);
+    const auto digitsOf = [](double amount) {
+        QString text = QString::number(Db::ToCurrency(amount), 'f', 4);
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double size = std::ldexp(1.0, random.bounded(-20, 40));
+        double amount = random.generateDouble() * size;
+        switch (i % 4) {
+        case 0:
+            amount = std::round(amount * 10000) / 10000;
+            break;
+        case 1:
+            amount = (std::floor(amount * 10000) + 0.5) / 10000;
+            break;
+        case 2:
+            amount = -amount;
+            break;
+        default:
+            break;
+        }
+        ASSERT_EQ(MoneyFigure::of(amount).text(), digitsOf(amount))
+            << QString::number(amount, 'g', 17).toStdString();
     }
 }
 

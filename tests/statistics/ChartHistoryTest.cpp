@@ -1,3 +1,4 @@
+#include "ShownFigures.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "statistics/MonthPostage.h"
@@ -132,15 +133,15 @@ TEST(DayChartTest, FiguresOfEachDay)
     exchange("未结算", "2012-03-05", 100, 0, 0, 1, 100);
     exchange("已结算", "2012-03-31", 1, 0, 0, 1.5, 0.5);
 
-    const QList<QList<double>> figures = ReadDayFigures(2012, 3);
+    const QList<QList<MoneyFigure>> figures = ReadDayFigures(2012, 3);
     ASSERT_EQ(figures.size(), 2);
     ASSERT_EQ(figures.at(0).size(), 31);
-    EXPECT_DOUBLE_EQ(figures.at(0).at(30), 16 + 5 + 1.5);
-    EXPECT_DOUBLE_EQ(figures.at(1).at(30), 3 + 1 + 0.5);
-    EXPECT_DOUBLE_EQ(figures.at(0).at(4), 18);
-    EXPECT_DOUBLE_EQ(figures.at(1).at(4), 4);
-    EXPECT_DOUBLE_EQ(figures.at(0).at(0), 0);
-    EXPECT_DOUBLE_EQ(figures.at(1).at(0), 0);
+    EXPECT_EQ(figures.at(0).at(30), MoneyFigure::of(16 + 5 + 1.5));
+    EXPECT_EQ(figures.at(1).at(30), MoneyFigure::of(3 + 1 + 0.5));
+    EXPECT_EQ(figures.at(0).at(4), MoneyFigure::of(18));
+    EXPECT_EQ(figures.at(1).at(4), MoneyFigure::of(4));
+    EXPECT_EQ(figures.at(0).at(0), MoneyFigure::of(0));
+    EXPECT_EQ(figures.at(1).at(0), MoneyFigure::of(0));
     EXPECT_EQ(ReadDayFigures(2012, 2).at(0).size(), 29);
 }
 
@@ -235,9 +236,9 @@ TEST(MonthChartTest, FiguresOfEachMonth)
     exchange("已结算", "2011-12-15", 4, 1, 1, 1, 2);
     exchange("未结算", "2011-12-15", 40, 0, 0, 1, 20);
     const QList<RangeMonth> months = MonthsOfRange({2011, 11, 2012, 2});
-    const QList<QList<double>> figures = ReadMonthFigures(PeriodsOf(months));
-    EXPECT_EQ(figures.at(0), (QList<double>{0, 10 + 4 + 4, 7, 0}));
-    EXPECT_EQ(figures.at(1), (QList<double>{0, 3 + 1 + 2, 2, 0}));
+    const QList<QList<MoneyFigure>> figures = ReadMonthFigures(PeriodsOf(months));
+    EXPECT_EQ(figures.at(0), shownfigures::figuresOf({0, 10 + 4 + 4, 7, 0}));
+    EXPECT_EQ(figures.at(1), shownfigures::figuresOf({0, 3 + 1 + 2, 2, 0}));
 }
 
 class MonthChartWindowTest : public testkit::WindowTest<TForm_staMonth>
@@ -380,7 +381,7 @@ TEST(PostageChartTest, PostageOfEachMonth)
         Db::insertRow(MainConnStr, QStringLiteral("zt_ExchangePurchase"),
                       {{"curStatus", status}, {"sndDate", "2012-03-15"}, {"PostFee", 5}});
     EXPECT_EQ(MonthPostage(PeriodsOf(MonthsOfRange({2011, 12, 2012, 3}))),
-              (QList<double>{0, 2, 0, 18}));
+              shownfigures::figuresOf({0, 2, 0, 18}));
 }
 
 class PostageWindowTest : public testkit::WindowTest<TForm_sta_PostageMonth>

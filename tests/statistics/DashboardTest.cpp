@@ -1,3 +1,4 @@
+#include "ShownFigures.h"
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
@@ -86,9 +87,12 @@ TEST(DashboardTest, MonthEndsBeforeTheFirstOfTheNextMonth)
     finished("D", "2012-12-01", 1000);
     finished("E", "2012-08-31", 7);
     finished("F", "2012-09-01", 70);
-    EXPECT_EQ(ComputeDashboardFigures({2012, 12, 5}, DateBasis::FinishDate).monthTurnover, 1001);
-    EXPECT_EQ(ComputeDashboardFigures({2012, 8, 31}, DateBasis::FinishDate).monthTurnover, 7);
-    EXPECT_EQ(ComputeDashboardFigures({2012, 8, 31}, DateBasis::FinishDate).dayTurnover, 7);
+    EXPECT_EQ(ComputeDashboardFigures({2012, 12, 5}, DateBasis::FinishDate).monthTurnover,
+              MoneyFigure::of(1001));
+    EXPECT_EQ(ComputeDashboardFigures({2012, 8, 31}, DateBasis::FinishDate).monthTurnover,
+              MoneyFigure::of(7));
+    EXPECT_EQ(ComputeDashboardFigures({2012, 8, 31}, DateBasis::FinishDate).dayTurnover,
+              MoneyFigure::of(7));
 }
 
 // Only the orders' turnover and profit follow the basis; the counts keep the registration,
@@ -175,20 +179,20 @@ TEST(DashboardTest, OnlyTurnoverAndProfitFollowTheBasis)
         SCOPED_TRACE(c.text);
         const DashboardFigures f =
             ComputeDashboardFigures({2012, 3, 19}, DateBasisOf(QString::fromUtf8(c.text)));
-        EXPECT_EQ(f.dayTurnover, c.dayTurnover);
-        EXPECT_EQ(f.dayProfit, c.dayProfit);
-        EXPECT_EQ(f.monthTurnover, c.monthTurnover);
-        EXPECT_EQ(f.monthProfit, c.monthProfit);
+        EXPECT_EQ(f.dayTurnover, MoneyFigure::of(c.dayTurnover));
+        EXPECT_EQ(f.dayProfit, MoneyFigure::of(c.dayProfit));
+        EXPECT_EQ(f.monthTurnover, MoneyFigure::of(c.monthTurnover));
+        EXPECT_EQ(f.monthProfit, MoneyFigure::of(c.monthProfit));
         EXPECT_EQ(f.dayRegistered, 3);
         EXPECT_EQ(f.dayPaid, 2);
         EXPECT_EQ(f.dayShipped, 2);
         EXPECT_EQ(f.monthRegistered, 4);
         EXPECT_EQ(f.monthPaid, 3);
         EXPECT_EQ(f.monthShipped, 3);
-        EXPECT_EQ(f.monthPostage, 22.5);
-        EXPECT_EQ(f.receivables, 75);
-        EXPECT_EQ(f.dayExchangeOut, 0);
-        EXPECT_EQ(f.monthExchangeIn, 0);
+        EXPECT_EQ(f.monthPostage, MoneyFigure::of(22.5));
+        EXPECT_EQ(f.receivables, MoneyFigure::of(75));
+        EXPECT_EQ(f.dayExchangeOut, MoneyFigure::of(0));
+        EXPECT_EQ(f.monthExchangeIn, MoneyFigure::of(0));
     }
 }
 
@@ -205,14 +209,14 @@ TEST(DashboardTest, ExchangesCountByTheirSettlement)
     addExchange({"已结算", "2012-04-01", "2012-03-31", 1000, 0, 0, 1, 1000, 1000, 0});
     for (const DateBasis basis : {DateBasis::OrderDate, DateBasis::FinishDate}) {
         const DashboardFigures f = ComputeDashboardFigures({2012, 3, 19}, basis);
-        EXPECT_EQ(f.dayTurnover, 22);
-        EXPECT_EQ(f.dayProfit, 3);
-        EXPECT_EQ(f.dayExchangeOut, -22);
+        EXPECT_EQ(f.dayTurnover, MoneyFigure::of(22));
+        EXPECT_EQ(f.dayProfit, MoneyFigure::of(3));
+        EXPECT_EQ(f.dayExchangeOut, MoneyFigure::of(-22));
         EXPECT_EQ(f.dayNewExchanges, 2);
-        EXPECT_EQ(f.monthTurnover, 29);
-        EXPECT_EQ(f.monthProfit, 2);
-        EXPECT_EQ(f.monthExchangeIn, 29);
-        EXPECT_EQ(f.monthPostage, 8);
+        EXPECT_EQ(f.monthTurnover, MoneyFigure::of(29));
+        EXPECT_EQ(f.monthProfit, MoneyFigure::of(2));
+        EXPECT_EQ(f.monthExchangeIn, MoneyFigure::of(29));
+        EXPECT_EQ(f.monthPostage, MoneyFigure::of(8));
         EXPECT_EQ(f.monthExchanges, 3);
         EXPECT_EQ(f.dayRegistered, 0);
     }

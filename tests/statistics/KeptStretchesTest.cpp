@@ -1,8 +1,10 @@
 // The goods statistics read a period's line sums from the tables the lines' triggers keep: its
 // days where they lie in the day table, its whole months of a year from the month table. Over
-// any period that must give what the lines themselves give, and read only those stretches.
+// any period that must give what the day table alone gives, and read only those stretches.
 
 #include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
+#include "core/KeptForm.h"
 #include "platform/db/Database.h"
 #include "statistics/SummaryStatement.h"
 #include "support/QueryPlan.h"
@@ -32,16 +34,18 @@ QStringList texts(const QList<KeptStretch> &stretches)
     return out;
 }
 
-// What the kept tables sum, and what the lines give (their "_parts" views: one row per line with
-// its order's or bill's day and states), per goods number (letter case folded), each measure to
-// four places.
-QMap<QString, QString> byGoods(const QString &sql, const QVariantList &values)
+// What the stretches sum, and what the day table alone gives (which holds what the lines give,
+// KeptExactTest), per goods number (letter case folded), each measure's exact figure.
+QMap<QString, QString> byGoods(const QString &sql, const QVariantList &values,
+                               const QStringList &measures)
 {
     QMap<QString, QString> rows;
     for (const QSqlRecord &row : Db::select(MainConnStr, sql, values)) {
         QStringList cells;
-        for (int i = 1; i < row.count(); ++i)
-            cells << QString::number(row.value(i).toDouble() + 0.0, 'f', 4);
+        for (const QString &measure : measures) {
+            const KeptSum sum = KeptSumOf(row, measure);
+            cells << (sum.beyond() ? QStringLiteral("beyond") : sum.money().text());
+        }
         rows.insert(row.value(0).isNull() ? QStringLiteral("(none)")
                                           : row.value(0).toString().toLower(),
                     cells.join(u'|'));
@@ -56,22 +60,22 @@ struct Kept
     const char *condition;
 };
 
-QMap<QString, QString> fromLines(const Kept &kept, const LedgerPeriod &p)
+QMap<QString, QString> fromDays(const Kept &kept, const LedgerPeriod &p)
 {
     QString sql = QStringLiteral("SELECT CAST(nullif(k.GoodsNO, x'') AS TEXT)");
     for (const QString &measure : kept.measures)
-        sql += QStringLiteral(", sum(k.%1)").arg(Db::quoteName(measure));
-    sql += QStringLiteral(" FROM %1_parts k WHERE k.\"Day\" >= ? AND k.\"Day\" < ? AND %2 "
+        sql += QStringLiteral(", ") + KeptSums(measure);
+    sql += QStringLiteral(" FROM %1 k WHERE k.\"Day\" >= ? AND k.\"Day\" < ? AND %2 "
                           "GROUP BY k.GoodsNO")
                .arg(QString::fromLatin1(kept.table), QString::fromLatin1(kept.condition));
-    return byGoods(sql, {p.startText(), p.endText()});
+    return byGoods(sql, {p.startText(), p.endText()}, kept.measures);
 }
 
 QMap<QString, QString> fromKeptSums(const Kept &kept, const LedgerPeriod &p)
 {
     const BoundSql sums = KeptDaySums(QString::fromLatin1(kept.table), kept.measures, p,
                                       {QString::fromLatin1(kept.condition), {}});
-    return byGoods(sums.sql, sums.values);
+    return byGoods(sums.sql, sums.values, kept.measures);
 }
 
 } // namespace keptstretchestest
@@ -179,8 +183,8 @@ TEST(KeptStretchesTest, EveryPeriodSumsWhatItsLinesSum)
     };
     for (const LedgerPeriod &p : periods) {
         for (const Kept &kept : tables) {
-            const QMap<QString, QString> lines = fromLines(kept, p);
-            EXPECT_EQ(fromKeptSums(kept, p), lines)
+            const QMap<QString, QString> days = fromDays(kept, p);
+            EXPECT_EQ(fromKeptSums(kept, p), days)
                 << p.startText().toStdString() << ".." << p.endText().toStdString() << " "
                 << kept.table << " " << kept.condition;
         }
@@ -190,7 +194,7 @@ TEST(KeptStretchesTest, EveryPeriodSumsWhatItsLinesSum)
                                       "WHERE \"Year\" = '2010'")
                   .toInt(),
               10);
-    EXPECT_EQ(fromLines(tables.first(), period("2009-11-01", "2012-03-31")).size(), 4);
+    EXPECT_EQ(fromDays(tables.first(), period("2009-11-01", "2012-03-31")).size(), 4);
 }
 
 // A day stretch is a range of the day table's key, a year's months a range of the month table's,

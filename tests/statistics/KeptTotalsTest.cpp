@@ -5,6 +5,7 @@
 
 #include "accounts/GoodsReturn.h"
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "core/TextIndexes.h"
 #include "order/registration/OrderRegistrationPosting.h"
 #include "order/review/AfterSale.h"
@@ -295,7 +296,8 @@ TEST(KeptTotalsTest, AnOlderFileGetsItsTotalsCountedOnOpening)
         .add();
     rows::stockBill("RK1").line("G1", 5, 4).add();
     const QStringList shipped = rowsOf(QStringLiteral("zt_TradeGoods_shipped"));
-    ASSERT_EQ(shipped, QStringList{"g1|2.0000|4.0000"});
+    // Its two lines, and four of the goods in ten-thousandths (Count_hi, Count_lo, Count_out).
+    ASSERT_EQ(shipped, QStringList{"g1|2.0000|0.0000|40000.0000|0.0000"});
     QList<QStringList> counted;
     for (const QString &table : KeptTotals)
         counted << rowsOf(table);
@@ -315,7 +317,8 @@ TEST(KeptTotalsTest, AnOlderFileGetsItsTotalsCountedOnOpening)
     for (int i = 0; i < KeptTotals.size(); ++i)
         EXPECT_EQ(rowsOf(KeptTotals.at(i)), counted.at(i)) << KeptTotals.at(i).toStdString();
     Db::exec(MainConnStr, "UPDATE zt_TradeGoods SET \"Count\" = 2 WHERE \"Count\" = 1");
-    EXPECT_EQ(rowsOf(QStringLiteral("zt_TradeGoods_shipped")), QStringList{"g1|2.0000|5.0000"});
+    EXPECT_EQ(rowsOf(QStringLiteral("zt_TradeGoods_shipped")),
+              QStringList{"g1|2.0000|0.0000|50000.0000|0.0000"});
 }
 
 // Writes that move a line's sums from one day, month, year, shop, state or goods number to
@@ -448,8 +451,11 @@ TEST(KeptTotalsTest, AFileWithTheOlderDaySumsGetsTheNewShapeOnce)
     expectKeptAsCounted("a write after the opening");
 
     // Opened again: nothing is made again (a row put in by hand stays).
-    Db::exec(MainConnStr, "INSERT INTO zt_TradeGoods_snd_months VALUES ('1999', 'X', '1999-01', "
-                          "'', 1, 1, 1, 1, 0, 0, 0, 0, 0, 0)");
+    QStringList byHand{"'1999'", "'X'", "'1999-01'", "''", "1", "1", "1"};
+    for (int column = 0; column < 3 * KeptFigureNames("zt_TradeGoods_snd_months").size(); ++column)
+        byHand << "0";
+    Db::exec(MainConnStr,
+             "INSERT INTO zt_TradeGoods_snd_months VALUES (" + byHand.join(", ") + ")");
     ApplySchemaPatches();
     EXPECT_TRUE(Db::exists(MainConnStr, "SELECT 1 FROM zt_TradeGoods_snd_months WHERE GoodsNO = 'X'"));
 }

@@ -1,12 +1,14 @@
 // The order totals kept per date and day (zt_Trade_days) hold every amount the program accepts
-// exactly, however large and however many orders a day holds: each figure in two whole numbers
-// (X_hi * 10^10 + X_lo ten-thousandths). Checked against sums worked out here in 128 bits from
-// the decimal each stored amount stands for.
+// exactly, however large and however many orders a day holds, in the kept form (core/KeptForm.h),
+// and a turnover at a rate beyond the form as such. Checked against sums worked out here in 128
+// bits from the decimal each stored amount stands for.
 
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "core/TextIndexes.h"
 #include "platform/db/Database.h"
 #include "statistics/OrderDayTotals.h"
+#include "support/KeptRecount.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDateTime>
@@ -20,51 +22,9 @@
 
 namespace orderdayamountstest {
 
-using Units = __int128;
-
-const Units HiUnit = 10000000000LL;
-
-// The ten-thousandths a stored amount stands for: the exact decimal of its double, rounded at
-// the fourth place (a five at the fifth place away from zero, the only way such a double arises
-// being a binary fraction of a very large amount).
-Units unitsOf(double amount)
-{
-    QString text = QString::number(amount, 'f', 40);
-    const bool negative = text.startsWith(u'-');
-    if (negative)
-        text.remove(0, 1);
-    const qsizetype dot = text.indexOf(u'.');
-    Units units = 0;
-    for (const QChar digit : text.left(dot) + text.mid(dot + 1, 4))
-        units = units * 10 + digit.digitValue();
-    if (text.at(dot + 5).digitValue() >= 5)
-        ++units;
-    return negative ? -units : units;
-}
-
-// The turnover at the rate in ten-thousandths: the exact product rounded half to even.
-Units atRate(Units net, Units rate)
-{
-    const Units product = net * rate;
-    Units quotient = product / 10000;
-    const Units remainder = product % 10000;
-    const Units half = remainder < 0 ? -remainder : remainder;
-    if (half > 5000 || (half == 5000 && quotient % 2 != 0))
-        quotient += product < 0 ? -1 : 1;
-    return quotient;
-}
-
-std::string text(Units units)
-{
-    const bool negative = units < 0;
-    std::string digits;
-    do {
-        const int digit = int(units % 10);
-        digits.insert(digits.begin(), char('0' + (digit < 0 ? -digit : digit)));
-        units /= 10;
-    } while (units != 0);
-    return (negative ? "-" : "") + digits;
-}
+using keptrecount::TextOf;
+using keptrecount::Units;
+using keptrecount::UnitsOf;
 
 // The figures of the kept table, in the order of the Figures array below.
 enum Figure {
@@ -88,7 +48,7 @@ const char *const Figures[FigureCount] = {"Net",      "Received",  "RateNet",   
 struct Totals
 {
     qint64 orders = 0;
-    std::array<Units, FigureCount> figures{};
+    std::array<keptrecount::Figure, FigureCount> figures{};
     bool operator==(const Totals &) const = default;
 };
 
@@ -100,31 +60,36 @@ std::string describe(const KeptRows &rows)
     for (const auto &[key, totals] : rows) {
         out += key + " orders " + std::to_string(totals.orders);
         for (int f = 0; f < FigureCount; ++f)
-            out += std::string(" ") + Figures[f] + " " + text(totals.figures[f]);
+            out += std::string(" ") + Figures[f] + " " + TextOf(totals.figures[f].units) +
+                   (totals.figures[f].out ? "+" + std::to_string(totals.figures[f].out) + "out"
+                                          : std::string());
         out += "\n";
     }
     return out;
 }
 
-// Every kept row with its figures put together in 128 bits; each X_lo must stay below 10^10.
+// Every kept row with its figures put together in 128 bits; each X_lo must stay below KeptUnit.
 KeptRows keptRows()
 {
     QString sql = QStringLiteral("SELECT Basis || '|' || \"Day\" || '|' || State || '|' || "
                                  "CAST(Shop AS TEXT) || '|' || Style, Orders");
     for (const char *figure : Figures)
-        sql += QStringLiteral(", %1_hi, %1_lo").arg(QLatin1String(figure));
+        sql += QStringLiteral(", ") + KeptColumns(QLatin1String(figure)).join(u',');
     KeptRows rows;
     for (const QSqlRecord &row :
          Db::select(MainConnStr, sql + QStringLiteral(" FROM zt_Trade_days"))) {
         Totals &totals = rows[row.value(0).toString().toStdString()];
         totals.orders = row.value(1).toLongLong();
         for (int f = 0; f < FigureCount; ++f) {
-            const QVariant hi = row.value(2 + 2 * f);
-            const QVariant lo = row.value(3 + 2 * f);
+            const QVariant hi = row.value(2 + 3 * f);
+            const QVariant lo = row.value(3 + 3 * f);
+            const QVariant out = row.value(4 + 3 * f);
             EXPECT_EQ(hi.typeId(), QMetaType::LongLong) << Figures[f];
             EXPECT_EQ(lo.typeId(), QMetaType::LongLong) << Figures[f];
-            EXPECT_LT(std::llabs(lo.toLongLong()), 10000000000LL) << Figures[f];
-            totals.figures[f] = Units(hi.toLongLong()) * HiUnit + lo.toLongLong();
+            EXPECT_EQ(out.typeId(), QMetaType::LongLong) << Figures[f];
+            EXPECT_LT(std::llabs(lo.toLongLong()), KeptUnit) << Figures[f];
+            totals.figures[f] = {Units(hi.toLongLong()) * KeptUnit + lo.toLongLong(),
+                                 out.toLongLong()};
         }
     }
     return rows;
@@ -161,45 +126,55 @@ qint64 millisecondsFrom(const QString &from, const QString &to)
     return start.msecsTo(QDateTime(QDate::fromString(to, QStringLiteral("yyyy-MM-dd")), QTime()));
 }
 
+// The order's turnover at its rate: the exact product rounded half to even, or beyond the form.
+keptrecount::Figure rate(const Order &o)
+{
+    return keptrecount::ProductPart({UnitsOf(o.received) - UnitsOf(o.refunded), UnitsOf(o.rate)});
+}
+
 // What the orders give, each under each of its dates as the kept table counts them.
 KeptRows recount(const std::map<qint64, Order> &orders)
 {
     KeptRows rows;
     for (const auto &[id, o] : orders) {
-        const Units net = unitsOf(o.received) - unitsOf(o.refunded);
-        const Units rated = atRate(net, unitsOf(o.rate));
+        const keptrecount::Figure rated = rate(o);
         const auto add = [&](const QString &basis, const QString &day, int state,
                              const QString &style,
-                             std::initializer_list<std::pair<Figure, Units>> figures) {
+                             std::initializer_list<std::pair<Figure, keptrecount::Figure>>
+                                 figures) {
             Totals &totals = rows[QStringLiteral("%1|%2|%3|%4|%5")
                                       .arg(basis, day, QString::number(state), o.shop, style)
                                       .toStdString()];
             ++totals.orders;
-            for (const auto &[figure, units] : figures)
-                totals.figures[figure] += units;
+            for (const auto &[figure, part] : figures) {
+                totals.figures[figure].units += part.units;
+                totals.figures[figure].out += part.out;
+            }
         };
+        const auto units = [](Units value) { return keptrecount::Figure{value, 0}; };
+        const auto amount = [&units](double value) { return units(UnitsOf(value)); };
         add(QStringLiteral("TradeTime"), o.tradeTime.left(10), o.status != "交易取消" ? 1 : 0, {},
-            {{RateNet, rated}, {Profit, unitsOf(o.profit)}});
+            {{RateNet, rated}, {Profit, amount(o.profit)}});
         if (!o.sndTime.isEmpty())
             add(QStringLiteral("sndTime"), o.sndTime, o.shipped ? 1 : 0, o.style,
-                {{Net, net},
+                {{Net, keptrecount::DifferencePart(UnitsOf(o.received), UnitsOf(o.refunded))},
                  {RateNet, rated},
-                 {Profit, unitsOf(o.profit)},
-                 {PostFee, unitsOf(o.postFee)},
-                 {PostFee2, unitsOf(o.postFee2)}});
+                 {Profit, amount(o.profit)},
+                 {PostFee, amount(o.postFee)},
+                 {PostFee2, amount(o.postFee2)}});
         if (!o.rcvTime.isEmpty() && o.paid)
             add(QStringLiteral("RcvTime"), o.rcvTime, 1, {},
-                {{Received, unitsOf(o.received)}, {RateNet, rated}, {Profit, unitsOf(o.profit)}});
+                {{Received, amount(o.received)}, {RateNet, rated}, {Profit, amount(o.profit)}});
         if (!o.overTime.isEmpty() && o.status == "交易完成")
             add(QStringLiteral("overTime"), o.overTime, 1, {},
-                {{Received, unitsOf(o.received)},
+                {{Received, amount(o.received)},
                  {RateNet, rated},
-                 {Profit, unitsOf(o.profit)},
-                 {GoodsCost, unitsOf(o.goodsCost)},
-                 {OtherFee, unitsOf(o.otherFee)},
-                 {ToFinish, millisecondsFrom(o.tradeTime, o.overTime)},
-                 {ToPayment, millisecondsFrom(o.tradeTime, o.rcvTime)},
-                 {ToShipping, millisecondsFrom(o.tradeTime, o.sndTime)}});
+                 {Profit, amount(o.profit)},
+                 {GoodsCost, amount(o.goodsCost)},
+                 {OtherFee, amount(o.otherFee)},
+                 {ToFinish, units(millisecondsFrom(o.tradeTime, o.overTime))},
+                 {ToPayment, units(millisecondsFrom(o.tradeTime, o.rcvTime))},
+                 {ToShipping, units(millisecondsFrom(o.tradeTime, o.sndTime))}});
     }
     return rows;
 }
@@ -320,36 +295,43 @@ TEST(OrderDayAmountsTest, EachOrderIsKeptExactly)
         insert(o, orders);
 
         SCOPED_TRACE(std::string(c.received) + " - " + c.refunded + " at " + c.rate);
-        const Units net = unitsOf(o.received) - unitsOf(o.refunded);
-        const Units rated = atRate(net, unitsOf(o.rate));
+        const keptrecount::Figure net =
+            keptrecount::DifferencePart(UnitsOf(o.received), UnitsOf(o.refunded));
+        const keptrecount::Figure rated = rate(o);
         const KeptRows kept = keptRows();
         const auto figure = [&](const char *basis, Figure f) {
             const auto row = kept.find(
                 QStringLiteral("%1|%2|1|甲|").arg(QLatin1String(basis), date).toStdString());
-            return row == kept.end() ? Units(-1) : row->second.figures[f];
+            return row == kept.end() ? keptrecount::Figure{-1, -1} : row->second.figures[f];
         };
+        const keptrecount::Figure received{UnitsOf(o.received), 0};
         for (const char *basis : {"TradeTime", "sndTime", "RcvTime", "overTime"}) {
-            EXPECT_EQ(text(figure(basis, RateNet)), text(rated)) << basis;
-            EXPECT_EQ(text(figure(basis, Profit)), text(unitsOf(o.profit))) << basis;
+            EXPECT_EQ(figure(basis, RateNet), rated) << basis << " " << TextOf(rated.units);
+            EXPECT_EQ(figure(basis, Profit), received) << basis;
         }
-        EXPECT_EQ(text(figure("sndTime", Net)), text(net));
-        EXPECT_EQ(text(figure("sndTime", PostFee2)), text(unitsOf(o.received)));
-        EXPECT_EQ(text(figure("RcvTime", Received)), text(unitsOf(o.received)));
-        EXPECT_EQ(text(figure("overTime", OtherFee)), text(unitsOf(o.received)));
+        EXPECT_EQ(figure("sndTime", Net), net);
+        EXPECT_EQ(figure("sndTime", PostFee2), received);
+        EXPECT_EQ(figure("RcvTime", Received), received);
+        EXPECT_EQ(figure("overTime", OtherFee), received);
 
-        // Read as a figure in yuan: the double nearest the exact sum while it fits in 64 bits.
-        const double read = Db::scalar(MainConnStr,
-                                       QStringLiteral("SELECT %1 FROM zt_Trade_days k WHERE "
-                                                      "Basis = 'sndTime' AND \"Day\" = ?")
-                                           .arg(OrderDaysSum(QStringLiteral("Net"))),
-                                       {date})
-                                .toDouble();
-        if (net >= INT64_MIN && net <= INT64_MAX)
-            EXPECT_EQ(read, double(qint64(net)) / 10000);
+        // Read as a figure in yuan: the double nearest the exact sum; none beyond the form.
+        const QVariant read = Db::scalar(MainConnStr,
+                                         QStringLiteral("SELECT %1 FROM zt_Trade_days k WHERE "
+                                                        "Basis = 'sndTime' AND \"Day\" = ?")
+                                             .arg(OrderDaysSum(QStringLiteral("Net"))),
+                                         {date});
+        if (net.out)
+            EXPECT_TRUE(read.isNull());
         else
-            EXPECT_DOUBLE_EQ(read, double(net) / 10000);
+            EXPECT_EQ(read.toDouble(), double(qint64(net.units)) / 10000);
     }
-    EXPECT_EQ(text(unitsOf(140737488355328.03125)), "1407374883553280313");
+    EXPECT_EQ(TextOf(UnitsOf(140737488355328.03125)), "140737488355328.0313");
+    // Beyond the form among the cases: a rate above 1 on the largest amount either way, and a
+    // net of twice the largest amount (and its turnover).
+    int beyond = 0;
+    for (const auto &[id, o] : orders)
+        beyond += int(rate(o).out);
+    EXPECT_EQ(beyond, 3);
     expectKeptAsRecounted(orders, "the cases");
 }
 
@@ -457,8 +439,9 @@ TEST(OrderDayAmountsTest, RandomWritesKeepTheTotalsAsAnExactCount)
     }
     expectKeptAsRecounted(orders, "random writes");
 
-    // A day of orders of the largest amount at a rate: their turnover in ten-thousandths passes
-    // 64 bits from the second order on, and 40 of them pass it forty times over.
+    // A day of orders of the largest amount at a rate: what they received, in ten-thousandths,
+    // passes 64 bits from the second order on, and 40 of them pass it forty times over; their
+    // turnover at a rate above 1 is beyond the form order by order.
     for (int i = 0; i < 40; ++i) {
         Order o;
         o.tradeTime = QStringLiteral("2012-04-01 12:00:00");
@@ -482,16 +465,20 @@ TEST(OrderDayAmountsTest, RandomWritesKeepTheTotalsAsAnExactCount)
     }
     expectKeptAsRecounted(orders, "their rates changed");
 
-    // Read, the day's turnover is the exact one, to a double's precision.
-    Units turnover = 0;
+    // Read, the day's receipts are the exact sum, to a double's precision; its turnover, which
+    // holds parts beyond the form, is none.
+    Units received = 0;
     for (const auto &[key, totals] : recount(orders)) {
         if (key.starts_with("overTime|2012-04-01|"))
-            turnover += totals.figures[RateNet];
+            received += totals.figures[Received].units;
     }
-    const double read =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT %1 FROM zt_Trade_days k WHERE "
-                                               "Basis = 'overTime' AND \"Day\" = '2012-04-01'")
-                                    .arg(OrderDaysSum(QStringLiteral("RateNet"))))
-            .toDouble();
-    EXPECT_DOUBLE_EQ(read, double(turnover) / 10000);
+    const QSqlRecord read =
+        Db::selectFirst(MainConnStr,
+                        QStringLiteral("SELECT %1 AS received, %2 AS turnover FROM zt_Trade_days k "
+                                       "WHERE Basis = 'overTime' AND \"Day\" = '2012-04-01'")
+                            .arg(OrderDaysSum(QStringLiteral("Received")),
+                                 OrderDaysSum(QStringLiteral("RateNet"))))
+            .value();
+    EXPECT_DOUBLE_EQ(read.value(QStringLiteral("received")).toDouble(), double(received) / 10000);
+    EXPECT_TRUE(read.value(QStringLiteral("turnover")).isNull());
 }

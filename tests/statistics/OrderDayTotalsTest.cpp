@@ -1,9 +1,11 @@
+#include "ShownFigures.h"
 // The reports of a period by order date read the orders' totals the order triggers keep per date
 // basis and day (zt_Trade_days). After every kind of change to the orders those totals must be
 // what a count and sum of the orders themselves gives; a file made before them gets them on
 // opening; and the reports keep comparing each date as they did.
 
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "core/TextIndexes.h"
 #include "platform/db/Database.h"
 #include "shell/MainSetup.h"
@@ -41,7 +43,7 @@ struct Basis
     QList<Figure> figures;
 };
 
-// Every figure the kept table holds, each in its two columns.
+// Every figure the kept table holds, each in its three columns.
 const char *const KeptFigures[] = {"Net",      "Received",  "RateNet",   "Profit",
                                    "PostFee",  "PostFee2",  "goodsCost", "otherFee",
                                    "ToFinish", "ToPayment", "ToShipping"};
@@ -127,8 +129,10 @@ QStringList kept()
                            "THEN '-' ELSE lower(Shop) END, Style, Orders");
         for (const Figure &f : b.figures) {
             const QString column = QString::fromLatin1(f.kept);
-            sql += QStringLiteral(", printf('%.4f', (%1_hi * 10000000000 + %1_lo) / %2)")
-                       .arg(column, QString::number(OrderDaysUnit(column), 'f', 1));
+            sql += QStringLiteral(", printf('%.4f', (%1_hi * %2 + %1_lo) / %3)")
+                       .arg(column, QString::number(KeptUnit),
+                            KeptInMilliseconds(column) ? QStringLiteral("86400000.0")
+                                                       : QStringLiteral("10000.0"));
         }
         rows << rowsOf(sql + QStringLiteral(" FROM zt_Trade_days WHERE Basis = '%1'")
                                  .arg(QString::fromLatin1(b.name)));
@@ -142,7 +146,7 @@ QStringList keptRows()
 {
     QString sql = QStringLiteral("SELECT Basis, \"Day\", State, lower(Shop), Style, Orders");
     for (const char *column : KeptFigures)
-        sql += QStringLiteral(", %1_hi, %1_lo").arg(QLatin1String(column));
+        sql += QStringLiteral(", ") + KeptColumns(QLatin1String(column)).join(QStringLiteral(", "));
     return rowsOf(sql + QStringLiteral(" FROM zt_Trade_days"));
 }
 
@@ -270,8 +274,8 @@ TEST(OrderDayTotalsTest, AnOlderFileGetsTheTotalsOnOpening)
                                        "WHERE name LIKE 'zt\\_Trade\\_days%' ESCAPE '\\'")
             .toInt();
     };
-    // The table, its five views, the trigger of its moves and the four of the orders.
-    EXPECT_EQ(objects(), 11);
+    // The table, its two views, the trigger of its moves and the four of the orders.
+    EXPECT_EQ(objects(), 8);
     rows::order("A")
         .stage("交易完成")
         .shop("甲")
@@ -296,7 +300,7 @@ TEST(OrderDayTotalsTest, AnOlderFileGetsTheTotalsOnOpening)
     ASSERT_EQ(objects(), 0);
 
     ApplySchemaPatches();
-    EXPECT_EQ(objects(), 11);
+    EXPECT_EQ(objects(), 8);
     EXPECT_EQ(kept(), counted);
     update("UPDATE zt_Trade SET TradeStatus = '交易取消' WHERE ID = 'B'");
     EXPECT_EQ(kept(), countedFromOrders());
@@ -367,11 +371,11 @@ TEST(OrderDayTotalsTest, ReportsCompareTheDatesAsTheyAreHeld)
         ReadDailyReport({QDate(2012, 3, 3), QDate(2012, 3, 3)}, QStringLiteral("所有"));
     ASSERT_EQ(days.rowCount(), 1);
     EXPECT_EQ(days.value(0, QStringLiteral("Snd")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(days.value(0, QStringLiteral("PostFee")).toDouble(), 9);
-    EXPECT_EQ(MonthPostage({MonthSpanOf(2012, 3)}), QList<double>{9});
+    EXPECT_EQ(days.value(0, QStringLiteral("PostFee")).value<MoneyFigure>(), MoneyFigure::of(9));
+    EXPECT_EQ(MonthPostage({MonthSpanOf(2012, 3)}), shownfigures::figuresOf({9}));
 
-    EXPECT_DOUBLE_EQ(ReadDayFigures(2012, 3).at(0).at(4), 3);
-    EXPECT_DOUBLE_EQ(ReadMonthFigures({MonthSpanOf(2012, 3)}).at(0).at(0), 10);
+    EXPECT_EQ(ReadDayFigures(2012, 3).at(0).at(4), MoneyFigure::of(3));
+    EXPECT_EQ(ReadMonthFigures({MonthSpanOf(2012, 3)}).at(0).at(0), MoneyFigure::of(10));
 }
 
 } // namespace orderdaytotalstest

@@ -1,3 +1,4 @@
+#include "ShownFigures.h"
 #include "statistics/PostageProfit.h"
 #include "statistics/staPostageProfit.h"
 #include "support/RowBuilders.h"
@@ -56,9 +57,9 @@ TEST(PostageProfitTest, SumsThePostageOfTheOrdersShippedInThePeriod)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shop);
         const PostageProfit postage = ComputePostageProfit(c.period, QString::fromUtf8(c.shop));
-        EXPECT_EQ(postage.charged, c.charged);
-        EXPECT_EQ(postage.actual, c.actual);
-        EXPECT_EQ(postage.profit(), c.profit);
+        EXPECT_EQ(postage.charged, MoneyFigure::of(c.charged));
+        EXPECT_EQ(postage.actual, MoneyFigure::of(c.actual));
+        EXPECT_EQ(postage.profit(), MoneyFigure::of(c.profit));
     }
 }
 

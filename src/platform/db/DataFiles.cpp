@@ -127,9 +127,9 @@ QStringList baseNames()
     return {QStringLiteral("db23"), QStringLiteral("Local"), QStringLiteral("init")};
 }
 
-QStringList sqlFilesFor(const QString &dataDir, const QString &baseName)
+QStringList rowFilesFor(const QString &dataDir, const QString &baseName)
 {
-    QStringList files{QDir(dataDir).filePath(QStringLiteral("schema/%1.sql").arg(baseName))};
+    QStringList files;
     const QDir rows(QDir(dataDir).filePath(QStringLiteral("rows/%1").arg(baseName)));
     const QStringList rowFiles =
         rows.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
@@ -139,6 +139,12 @@ QStringList sqlFilesFor(const QString &dataDir, const QString &baseName)
 }
 
 bool createFromSql(const QString &dbPath, const QStringList &sqlFiles, QString *error)
+{
+    return createFromSql(dbPath, QByteArray(), sqlFiles, error);
+}
+
+bool createFromSql(const QString &dbPath, const QByteArray &schema, const QStringList &sqlFiles,
+                   QString *error)
 {
     if (QFileInfo::exists(dbPath))
         return true;
@@ -155,6 +161,8 @@ bool createFromSql(const QString &dbPath, const QStringList &sqlFiles, QString *
         return false;
     }
     bool ok = runScript(db, "PRAGMA journal_mode=DELETE; BEGIN;", error);
+    if (ok && !schema.isEmpty())
+        ok = runScript(db, schema, error);
     for (const QString &file : sqlFiles) {
         if (!ok)
             break;
@@ -176,7 +184,13 @@ bool createMissing(const QString &dataDir, const QString &programDir, QString *e
 {
     for (const QString &name : baseNames()) {
         const QString path = QDir(programDir).filePath(name + QStringLiteral(".db"));
-        if (!createFromSql(path, sqlFilesFor(dataDir, name), error))
+        const QByteArray schema = shippedSchema(name);
+        if (schema.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("no schema built in for %1").arg(name);
+            return false;
+        }
+        if (!createFromSql(path, schema, rowFilesFor(dataDir, name), error))
             return false;
     }
     return true;

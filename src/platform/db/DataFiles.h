@@ -12,16 +12,20 @@ namespace DataFiles {
 // The data files of the program folder, by base name: "db23", "Local", "init".
 QStringList baseNames();
 
-// The SQL files that make up `baseName`: data/schema/<baseName>.sql followed by every
-// data/rows/<baseName>/*.sql in name order.
-QStringList sqlFilesFor(const QString &dataDir, const QString &baseName);
+// The SQL files of the rows `baseName` ships with: every data/rows/<baseName>/*.sql in name
+// order.
+QStringList rowFilesFor(const QString &dataDir, const QString &baseName);
 
-// Creates `dbPath` from `sqlFiles` in one transaction. Does nothing and returns true when the
-// file already exists. On failure removes the partial file, fills `error` and returns false.
+// Creates `dbPath` from the SQL text `schema` and then `sqlFiles`, in one transaction. Does
+// nothing and returns true when the file already exists. On failure removes the partial file,
+// fills `error` and returns false.
+bool createFromSql(const QString &dbPath, const QByteArray &schema, const QStringList &sqlFiles,
+                   QString *error);
 bool createFromSql(const QString &dbPath, const QStringList &sqlFiles, QString *error);
 
-// Creates <programDir>/<name>.db for every data file that is missing. The files are readable
-// by their owner only, like every file the programs make of the user's data.
+// Creates <programDir>/<name>.db for every data file that is missing: the schema built into the
+// program (shippedSchema) with the rows of `dataDir`. The files are readable by their owner
+// only, like every file the programs make of the user's data.
 bool createMissing(const QString &dataDir, const QString &programDir, QString *error);
 
 // Creates the empty file `path` readable and writable by its owner only; false (with a reason,
@@ -29,7 +33,9 @@ bool createMissing(const QString &dataDir, const QString &programDir, QString *e
 // as a new database, and gives its journal the same rights.
 bool createUserOnlyFile(const QString &path, QString *error, int *systemError = nullptr);
 
-// The SQL text of the schema the program ships for `baseName`, built into the program.
+// The SQL text of the schema the program ships for `baseName`, built into the program. For the
+// main file, data/schema/db23.sql followed by the kept tables the build writes from their
+// definition (core/KeptForm.h).
 QByteArray shippedSchema(const QString &baseName);
 
 // Tables and views with their columns, by name as written.

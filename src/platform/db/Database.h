@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/CurrencyRange.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -120,6 +123,14 @@ public:
     // large result, ORDER BY costs several times the reading: SQLite's sorter moves whole
     // records through a merge of linked lists, while this orders the row numbers alone.
     RowSet sorted(const QList<SortKey> &keys) const;
+
+    // The same rows under the columns `names`, each row's cells made by `cellsOf` of it (one per
+    // name, in the rows' order): a cell worked out from several columns, say a figure read in
+    // parts. A cell of a type SQLite does not give (a figure that keeps its exact value) is kept
+    // as made: value() and record() give it, and it orders among the numbers, by its own order
+    // beside a cell of its type.
+    RowSet withCells(const QStringList &names,
+                     const std::function<QVariantList(const RowSet &rows, int row)> &cellsOf) const;
 
     struct Data;
 
@@ -236,8 +247,6 @@ double ToCurrency(double value);
 // for every input, slower. ToCurrency takes it only for an amount next to a half.
 double ToCurrencyByText(double value);
 
-// The largest amount a currency column holds (a signed 64-bit count of ten-thousandths).
-constexpr double LargestCurrencyAmount = 922337203685477.0;
 // True when `value` is a finite number a currency column can hold.
 bool IsCurrencyAmount(double value);
 // ToCurrency for a value about to be written into a currency column. A value no such column

@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statements.h"
 
+#include <QSqlField>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -64,9 +66,12 @@ struct RowSet::Data
                 quint32 size;
             } bytes;
         };
-        quint8 type;   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        quint8 type;   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL,
+                       // or Made (its index in `made` in `integer`)
         quint32 chunk; // for texts and bytes: the chunk holding them
     };
+    // A cell withCells() was given of a type of its own.
+    static constexpr quint8 Made = 100;
 
     // Cells and bytes are kept in blocks of a fixed size that never move once allocated: a
     // single growing array copied its contents again at each doubling and, past the size the
@@ -104,6 +109,7 @@ struct RowSet::Data
     // Each chunk is filled up to its capacity; a value longer than a chunk gets one of its
     // own.
     std::vector<std::vector<char>> chunks;
+    std::vector<QVariant> made;
 
     const Cell &cell(int row, int column) const
     {
@@ -181,6 +187,8 @@ QVariant RowSet::value(int row, int column) const
         return QString::fromUtf8(m_data->bytesOf(cell), qsizetype(cell.bytes.size));
     case SQLITE_BLOB:
         return QByteArray(m_data->bytesOf(cell), qsizetype(cell.bytes.size));
+    case Data::Made:
+        return m_data->made[size_t(cell.integer)];
     default:
         return QVariant(QMetaType::fromType<QString>());
     }
@@ -237,11 +245,25 @@ int classRank(quint8 type)
         return 0;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
+    case RowSet::Data::Made:
         return 1;
     case SQLITE_TEXT:
         return 2;
     default:
         return 3;
+    }
+}
+
+// A number cell as a double, to order it beside a number of another kind.
+double numberOf(const RowSet::Data &data, const RowSet::Data::Cell &cell)
+{
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        return double(cell.integer);
+    case SQLITE_FLOAT:
+        return cell.real;
+    default:
+        return data.made[size_t(cell.integer)].toDouble();
     }
 }
 
@@ -260,9 +282,17 @@ inline int compareCells(const RowSet::Data &data, const RowSet::Data::Cell &a,
     if (ra != rb)
         return ra < rb ? -1 : 1;
     if (ra == 1) {
-        // An integer beside a real.
-        const double x = a.type == SQLITE_INTEGER ? double(a.integer) : a.real;
-        const double y = b.type == SQLITE_INTEGER ? double(b.integer) : b.real;
+        if (a.type == RowSet::Data::Made && b.type == RowSet::Data::Made) {
+            const QPartialOrdering order =
+                QVariant::compare(data.made[size_t(a.integer)], data.made[size_t(b.integer)]);
+            if (order != QPartialOrdering::Unordered)
+                return order == QPartialOrdering::Less
+                           ? -1
+                           : (order == QPartialOrdering::Greater ? 1 : 0);
+        }
+        // An integer beside a real, or a made cell beside either.
+        const double x = numberOf(data, a);
+        const double y = numberOf(data, b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (ra >= 2) {
@@ -333,6 +363,71 @@ RowSet RowSet::sorted(const QList<SortKey> &keys) const
                                  : rowset_detail::sortedRows<3>(*m_data, keys, storedRow);
     result.m_order = std::make_shared<const std::vector<int>>(std::move(order));
     return result;
+}
+
+RowSet RowSet::withCells(const QStringList &names,
+                         const std::function<QVariantList(const RowSet &, int)> &cellsOf) const
+{
+    auto data = std::make_shared<Data>();
+    auto shape = std::make_shared<detail::Shape>();
+    shape->names = names;
+    for (const QString &name : names)
+        shape->tables.append(QString());
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        shape->firstByName.insert(names.at(i).toCaseFolded(), int(i));
+    data->columns = int(names.size());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QVariantList cells = cellsOf(*this, row);
+        for (int column = 0; column < data->columns; ++column) {
+            const QVariant cell = cells.value(column);
+            Data::Cell stored;
+            stored.integer = 0;
+            switch (cell.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+                stored.type = SQLITE_INTEGER;
+                stored.integer = cell.toLongLong();
+                break;
+            case QMetaType::Double:
+                stored.type = SQLITE_FLOAT;
+                stored.real = cell.toDouble();
+                break;
+            case QMetaType::QString: {
+                if (cell.isNull()) {
+                    stored.type = SQLITE_NULL;
+                    break;
+                }
+                stored.type = SQLITE_TEXT;
+                const QByteArray text = cell.toString().toUtf8();
+                rowset_detail::appendBytes(*data, stored, text.constData(), int(text.size()));
+                break;
+            }
+            case QMetaType::UnknownType:
+                stored.type = SQLITE_NULL;
+                break;
+            default:
+                stored.type = Data::Made;
+                stored.integer = qint64(data->made.size());
+                data->made.push_back(cell);
+                break;
+            }
+            data->append(stored);
+            if (row == 0) {
+                QSqlField field(names.at(column),
+                                cell.isValid() ? cell.metaType() : QMetaType::fromType<QString>());
+                shape->record.append(field);
+            }
+        }
+        ++data->rows;
+    }
+    if (data->rows == 0) {
+        for (const QString &name : names)
+            shape->record.append(QSqlField(name, QMetaType::fromType<QString>()));
+    }
+    data->shape = std::move(shape);
+    RowSet rows;
+    rows.m_data = std::move(data);
+    return rows;
 }
 
 RowSet selectRows(const QString &connName, const QString &sql, const QVariantList &values)

@@ -1,0 +1,940 @@
+#include "core/KeptForm.h"
+
+#include "platform/db/CurrencyRange.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace keptform_detail {
+
+// Ten-thousandths in one yuan (or one of a quantity).
+constexpr qint64 PerWhole = 10000;
+constexpr qint64 Largest = qint64(Db::LargestCurrencyAmount);
+constexpr qint64 LargestUnits = Largest * PerWhole;
+// The base a product's factors are taken apart in, so that no partial product overflows.
+constexpr qint64 Split = PerWhole * PerWhole;
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// A column name as SQL text: the words SQLite also knows are quoted, as the schema spells them.
+QString name(const QString &column)
+{
+    static const QStringList words{QStringLiteral("Count"), QStringLiteral("Day"),
+                                   QStringLiteral("Value"), QStringLiteral("Year"),
+                                   QStringLiteral("Month"), QStringLiteral("Date")};
+    return words.contains(column) ? u'"' + column + u'"' : column;
+}
+
+enum class Shape {
+    Whole,             // a whole number counted as it is (milliseconds)
+    Amount,            // a stored amount or quantity
+    Difference,        // inputs[0] - inputs[1]
+    Product,           // inputs[0] * inputs[1] (* inputs[2])
+    DifferenceProduct, // (inputs[0] - inputs[1]) * inputs[2] (* inputs[3])
+};
+
+// A value the parts view reads from a row of a source table: a column of the parts view, in
+// ten-thousandths (or as it is, for whole numbers).
+struct Input
+{
+    QString name;
+    bool fromLine; // the line's row rather than the head's
+    QString term;  // SQL over the row, %1 standing for its name
+    bool whole = false;
+};
+
+struct Figure
+{
+    QString name;
+    Shape shape;
+    QStringList inputs;
+    QStringList bases; // zt_Trade_days: the date bases that keep it; empty for all
+};
+
+// A key column of a kept table and what it holds for a row of its sources.
+struct Key
+{
+    QString name;
+    QString type;    // as the table declares it
+    bool fromLine;   // read from the line's row rather than the head's
+    QString term;    // SQL over the row, %1 standing for its name
+    QString collate; // the collation the parts view gives it, if any
+};
+
+// A table of order or bill lines summed by goods number and keys of the line and its head.
+struct LineTable
+{
+    QString name;
+    QString head, headJoin; // the head table and its column a line names
+    QString line, lineJoin;
+    QString headAlias, lineAlias;
+    QList<Key> keys;     // in the table's column order
+    QStringList primary; // the primary key's columns in order
+    QString headFilter;  // the heads whose lines count, %1 standing for the head; or none
+    QList<Input> inputs;
+    QList<Figure> figures;
+    QString months; // the table kept per month from this one, if any
+};
+
+// One date basis of zt_Trade_days: the orders it counts and under which key.
+struct Basis
+{
+    QString name;
+    QString day, state, style, filter; // SQL over the order, %1 standing for it
+    QStringList watched;               // the order's columns of its key and filter, as terms
+};
+
+const QString Lines = QStringLiteral("Lines");
+const QString Orders = QStringLiteral("Orders");
+const QString TradeDays = QStringLiteral("zt_Trade_days");
+
+QString of(const QString &term, const QString &row)
+{
+    return QString(term).replace(QStringLiteral("%1"), row);
+}
+
+Key textKey(const QString &name, bool fromLine, const QString &column)
+{
+    return {name, QStringLiteral("TEXT COLLATE NOCASE NOT NULL"), fromLine,
+            QStringLiteral("coalesce(%1.") + column + QStringLiteral(", x'')"),
+            QStringLiteral(" COLLATE NOCASE")};
+}
+
+Key dayKey(const QString &dateColumn)
+{
+    return {QStringLiteral("Day"), QStringLiteral("TEXT NOT NULL"), false,
+            QStringLiteral("coalesce(substr(%1.") + dateColumn + QStringLiteral(", 1, 10), '')"),
+            QString()};
+}
+
+Key flagKey(const QString &name, const QString &condition)
+{
+    return {name, QStringLiteral("INTEGER NOT NULL"), false,
+            QStringLiteral("coalesce(") + condition + QStringLiteral(", 0)"), QString()};
+}
+
+Input lineInput(const QString &name, const QString &column)
+{
+    return {name, true, QStringLiteral("%1.") + keptform_detail::name(column)};
+}
+
+Figure amount(const QString &name, const QString &input = QString())
+{
+    return {name, Shape::Amount, {input.isEmpty() ? name : input}, {}};
+}
+
+// A table of the lines of `line` (a line names its head's ID in `lineJoin`) and their heads.
+LineTable linesOf(const QString &name, const QString &head, const QString &headAlias,
+                  const QString &line, const QString &lineJoin)
+{
+    LineTable table;
+    table.name = name;
+    table.head = head;
+    table.headJoin = QStringLiteral("ID");
+    table.headAlias = headAlias;
+    table.line = line;
+    table.lineJoin = lineJoin;
+    table.lineAlias = QStringLiteral("a");
+    return table;
+}
+
+const QList<LineTable> &lineTables()
+{
+    static const QList<LineTable> tables = [] {
+        const Key goods = textKey(QStringLiteral("GoodsNO"), true, QStringLiteral("GoodsNO"));
+        const Input count = lineInput(QStringLiteral("Count"), QStringLiteral("Count"));
+        const Input total = lineInput(QStringLiteral("Total"), QStringLiteral("Total"));
+        const Input profit = lineInput(QStringLiteral("Profit"), QStringLiteral("Profit"));
+        const Input price = lineInput(QStringLiteral("Price"), QStringLiteral("Price"));
+
+        LineTable snd = linesOf(QStringLiteral("zt_TradeGoods_snd_days"),
+                                QStringLiteral("zt_Trade"), QStringLiteral("t"),
+                                QStringLiteral("zt_TradeGoods"), QStringLiteral("TradeID"));
+        snd.keys = {goods, dayKey(QStringLiteral("sndTime")),
+                    textKey(QStringLiteral("Shop"), false, QStringLiteral("Shop")),
+                    flagKey(QStringLiteral("Live"), QStringLiteral("%1.TradeStatus <> '交易取消'")),
+                    flagKey(QStringLiteral("Shipped"), QStringLiteral("%1.bSnd = 1"))};
+        snd.primary = {QStringLiteral("Day"), QStringLiteral("GoodsNO"), QStringLiteral("Shop"),
+                       QStringLiteral("Live"), QStringLiteral("Shipped")};
+        const Input returned =
+            lineInput(QStringLiteral("Count_sellback"), QStringLiteral("Count_sellback"));
+        snd.inputs = {count,    total, profit,
+                      returned, price, lineInput(QStringLiteral("Dis"), QStringLiteral("Dis"))};
+        snd.figures = {
+            amount(QStringLiteral("Count")),
+            amount(QStringLiteral("Total")),
+            amount(QStringLiteral("Profit")),
+            amount(QStringLiteral("Count_sellback")),
+            {QStringLiteral("Value_sellback"),
+             Shape::Product,
+             {QStringLiteral("Count_sellback"), QStringLiteral("Price"), QStringLiteral("Dis")}},
+            {QStringLiteral("Net_Count"),
+             Shape::Difference,
+             {QStringLiteral("Count"), QStringLiteral("Count_sellback")}},
+            {QStringLiteral("Net_Value"),
+             Shape::DifferenceProduct,
+             {QStringLiteral("Count"), QStringLiteral("Count_sellback"), QStringLiteral("Price"),
+              QStringLiteral("Dis")}},
+        };
+        snd.months = QStringLiteral("zt_TradeGoods_snd_months");
+
+        LineTable shipped = snd;
+        shipped.name = QStringLiteral("zt_TradeGoods_shipped");
+        shipped.keys = {goods};
+        shipped.primary = {QStringLiteral("GoodsNO")};
+        shipped.headFilter = QStringLiteral("%1.bSnd = 1");
+        shipped.inputs = {count};
+        shipped.figures = {amount(QStringLiteral("Count"))};
+        shipped.months.clear();
+
+        LineTable over = snd;
+        over.name = QStringLiteral("zt_TradeGoods_over_days");
+        over.keys = {
+            goods, dayKey(QStringLiteral("overTime")),
+            flagKey(QStringLiteral("Completed"), QStringLiteral("%1.TradeStatus = '交易完成'"))};
+        over.primary = {QStringLiteral("Day"), QStringLiteral("GoodsNO"),
+                        QStringLiteral("Completed")};
+        over.inputs = {count, total, profit};
+        over.figures = {amount(QStringLiteral("Count")), amount(QStringLiteral("Total")),
+                        amount(QStringLiteral("Profit"))};
+        over.months = QStringLiteral("zt_TradeGoods_over_months");
+
+        LineTable out = linesOf(QStringLiteral("zt_StockOut_Detail_days"),
+                                QStringLiteral("zt_StockOut"), QStringLiteral("b"),
+                                QStringLiteral("zt_StockOut_Detail"), QStringLiteral("ID"));
+        out.keys = {goods, dayKey(QStringLiteral("\"Date\"")),
+                    textKey(QStringLiteral("Reason"), false, QStringLiteral("Reason")),
+                    flagKey(QStringLiteral("Approved"), QStringLiteral("%1.Status = '已审核'"))};
+        out.primary = {QStringLiteral("Day"), QStringLiteral("GoodsNO"), QStringLiteral("Reason"),
+                       QStringLiteral("Approved")};
+        out.inputs = {count, total, price};
+        out.figures = {amount(QStringLiteral("Count")),
+                       amount(QStringLiteral("Total")),
+                       {QStringLiteral("Value"),
+                        Shape::Product,
+                        {QStringLiteral("Count"), QStringLiteral("Price")}}};
+        out.months = QStringLiteral("zt_StockOut_Detail_months");
+
+        LineTable in = out;
+        in.name = QStringLiteral("zt_StockIN_Detail_days");
+        in.head = QStringLiteral("zt_StockIN");
+        in.line = QStringLiteral("zt_StockIN_Detail");
+        in.keys.last() =
+            flagKey(QStringLiteral("Approved"), QStringLiteral("%1.curStatus = '已审核'"));
+        // The bill's money is summed as Total, as the stock-out lines' is.
+        in.inputs = {count, lineInput(QStringLiteral("money"), QStringLiteral("money"))};
+        in.figures = {amount(QStringLiteral("Count")),
+                      amount(QStringLiteral("Total"), QStringLiteral("money"))};
+        in.months.clear();
+
+        return QList<LineTable>{snd, shipped, over, out, in};
+    }();
+    return tables;
+}
+
+const LineTable *lineTable(const QString &name)
+{
+    for (const LineTable &table : lineTables()) {
+        if (table.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+// The day table a month table is kept from.
+const LineTable *daysOfMonths(const QString &months)
+{
+    for (const LineTable &table : lineTables()) {
+        if (!table.months.isEmpty() && table.months.compare(months, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
+// The order totals: the order's own figures under each of its dates.
+QList<Input> orderInputs()
+{
+    QList<Input> inputs;
+    for (const char *column : {"RcvValue", "drawbackValue", "Rate", "Profit", "PostFee", "PostFee2",
+                               "goodsCost", "otherFee"})
+        inputs.append({QString::fromLatin1(column), false,
+                       QStringLiteral("%1.") + QString::fromLatin1(column)});
+    // Days from registration in milliseconds: a date held as text stands for its midnight, the
+    // registration keeps its time of day.
+    for (const auto &[input, date] :
+         {std::pair{"ToFinish", "overTime"}, std::pair{"ToPayment", "RcvTime"},
+          std::pair{"ToShipping", "sndTime"}})
+        inputs.append({QString::fromLatin1(input), false,
+                       QStringLiteral("CAST(round((julianday(%1.%2) - julianday(%1.TradeTime)) "
+                                      "* 86400000) AS INTEGER)")
+                           .replace(QStringLiteral("%2"), QString::fromLatin1(date)),
+                       true});
+    return inputs;
+}
+
+const QString Registered = QStringLiteral("TradeTime");
+const QString Shipped = QStringLiteral("sndTime");
+const QString Paid = QStringLiteral("RcvTime");
+const QString Finished = QStringLiteral("overTime");
+
+QList<Figure> orderFigures()
+{
+    const QStringList net{QStringLiteral("RcvValue"), QStringLiteral("drawbackValue")};
+    return {
+        {QStringLiteral("Net"), Shape::Difference, net, {Shipped}},
+        {QStringLiteral("Received"), Shape::Amount, {QStringLiteral("RcvValue")}, {Paid, Finished}},
+        // The turnover at the order's rate, a currency amount: rounded order by order.
+        {QStringLiteral("RateNet"), Shape::DifferenceProduct,
+         net + QStringList{QStringLiteral("Rate")}},
+        amount(QStringLiteral("Profit")),
+        {QStringLiteral("PostFee"), Shape::Amount, {QStringLiteral("PostFee")}, {Shipped}},
+        {QStringLiteral("PostFee2"), Shape::Amount, {QStringLiteral("PostFee2")}, {Shipped}},
+        {QStringLiteral("goodsCost"), Shape::Amount, {QStringLiteral("goodsCost")}, {Finished}},
+        {QStringLiteral("otherFee"), Shape::Amount, {QStringLiteral("otherFee")}, {Finished}},
+        {QStringLiteral("ToFinish"), Shape::Whole, {QStringLiteral("ToFinish")}, {Finished}},
+        {QStringLiteral("ToPayment"), Shape::Whole, {QStringLiteral("ToPayment")}, {Finished}},
+        {QStringLiteral("ToShipping"), Shape::Whole, {QStringLiteral("ToShipping")}, {Finished}},
+    };
+}
+
+// Each order counts once under each of its dates that is set, with the shop and, for the
+// shipping date, the shipping style as spelt, under the state the reports of that date test:
+// not cancelled (TradeTime, whose first ten characters are its day), shipped (sndTime, both
+// states kept), paid (RcvTime, paid orders alone) and complete (overTime, complete orders alone;
+// the stage kept out of the index choice by "+").
+QList<Basis> orderBases()
+{
+    return {
+        {Registered,
+         QStringLiteral("substr(%1.TradeTime, 1, 10)"),
+         QStringLiteral("coalesce(%1.TradeStatus <> '交易取消', 0)"),
+         QStringLiteral("''"),
+         QStringLiteral("%1.TradeTime <> ''"),
+         {QStringLiteral("%1.TradeTime"), QStringLiteral("%1.TradeStatus")}},
+        {Shipped,
+         QStringLiteral("%1.sndTime"),
+         QStringLiteral("coalesce(%1.bSnd = 1, 0)"),
+         QStringLiteral("coalesce(%1.sndStyle, '') COLLATE BINARY"),
+         QStringLiteral("%1.sndTime <> ''"),
+         {QStringLiteral("%1.sndTime"), QStringLiteral("%1.bSnd"),
+          QStringLiteral("%1.sndStyle COLLATE BINARY")}},
+        {Paid,
+         QStringLiteral("%1.RcvTime"),
+         QStringLiteral("1"),
+         QStringLiteral("''"),
+         QStringLiteral("%1.RcvTime <> '' AND %1.bRcv = 1"),
+         {QStringLiteral("%1.RcvTime"), QStringLiteral("%1.bRcv")}},
+        {Finished,
+         QStringLiteral("%1.overTime"),
+         QStringLiteral("1"),
+         QStringLiteral("''"),
+         QStringLiteral("%1.overTime <> '' AND +%1.TradeStatus = '交易完成'"),
+         {QStringLiteral("%1.overTime"), QStringLiteral("%1.TradeStatus")}},
+    };
+}
+
+// The columns an order input reads, as terms over the order.
+QStringList inputTerms(const Input &input)
+{
+    if (!input.whole)
+        return {input.term};
+    static const QRegularExpression column(QStringLiteral("%1\\.(\\w+)"));
+    QStringList terms;
+    for (const QRegularExpressionMatch &match : column.globalMatch(input.term))
+        terms.append(QStringLiteral("%1.") + match.captured(1));
+    terms.removeDuplicates();
+    return terms;
+}
+
+// --- The exact form --------------------------------------------------------------------------
+
+// The ten-thousandths of the stored value `value`, taken apart without multiplying the value by
+// 10^4 (a double holds that product inexactly from some 9 * 10^11 on; its whole part and its
+// fraction are exact): NULL for NULL, an infinity for a value beyond the largest amount.
+QString unitsOf(const QString &value)
+{
+    const QString whole = QStringLiteral("CAST(") + value + QStringLiteral(" AS INTEGER)");
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN %1 BETWEEN -%2 AND %2 "
+                          "THEN %3 * %4 + CAST(round((%1 - %3) * %4) AS INTEGER) ELSE 9e999 END")
+        .arg(value, number(Largest), whole, number(PerWhole));
+}
+
+QString held(const QString &units)
+{
+    return units + QStringLiteral(" BETWEEN -") + number(LargestUnits) + QStringLiteral(" AND ") +
+           number(LargestUnits);
+}
+
+// The exact product of whole ten-thousandths a * p (* d), rounded half to even to the
+// ten-thousandth, for factors whose product lies within the largest amount and a <> 0. p * d is
+// taken as hi * 10^8 + lo, a as its own hi and lo in the same base: every partial product then
+// lies within the result, or below 10^16.
+QString exactProduct(const QString &a, const QString &p, const QString &d)
+{
+    const QString split = number(Split);
+    QString hi, lo;
+    if (d.isEmpty()) {
+        hi = QStringLiteral("(%1 / %2)").arg(p, number(PerWhole));
+        lo = QStringLiteral("(%1 % %2 * %2)").arg(p, number(PerWhole));
+    } else {
+        const QString p1 = QStringLiteral("(%1 / %2)").arg(p, split);
+        const QString p0 = QStringLiteral("(%1 % %2)").arg(p, split);
+        const QString d1 = QStringLiteral("(%1 / %2)").arg(d, split);
+        const QString d0 = QStringLiteral("(%1 % %2)").arg(d, split);
+        hi = QStringLiteral("(%1 * %2 * %5 + %1 * %3 + %4 * %2 + %4 * %3 / %5)")
+                 .arg(p1, d1, d0, p0, split);
+        lo = QStringLiteral("(%1 * %2 % %3)").arg(p0, d0, split);
+    }
+    const QString quotient =
+        QStringLiteral("(%1 * %2 + %1 / %4 * %3 + %1 % %4 * %3 / %4)").arg(a, hi, lo, split);
+    const QString remainder = QStringLiteral("(%1 % %3 * %2 % %3)").arg(a, lo, split);
+    // A half goes to the even neighbour: the quotient's parity (its sign that of the product).
+    return QStringLiteral("(%1 + CASE %2 WHEN %3 THEN %1 % 2 WHEN -%3 THEN %1 % 2 "
+                          "ELSE %2 / %3 END)")
+        .arg(quotient, remainder, number(Split / 2));
+}
+
+// The part of a figure, an SQL term over the part's row `row` ("new."): its whole units, or
+// NULL for a part beyond the form.
+QString partOf(const Figure &figure, const QString &row)
+{
+    QStringList u;
+    for (const QString &input : figure.inputs)
+        u.append(row + name(input));
+    const auto anyNull = [&u] {
+        QStringList terms;
+        for (const QString &term : u)
+            terms.append(term + QStringLiteral(" IS NULL"));
+        return terms.join(QStringLiteral(" OR "));
+    };
+    switch (figure.shape) {
+    case Shape::Whole:
+        return QStringLiteral("coalesce(%1, 0)").arg(u.at(0));
+    case Shape::Amount:
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN %2 THEN %1 END")
+            .arg(u.at(0), held(u.at(0)));
+    case Shape::Difference: {
+        const QString difference = u.at(0) + QStringLiteral(" - ") + u.at(1);
+        return QStringLiteral("CASE WHEN %1 THEN 0 WHEN %2 THEN %3 END")
+            .arg(anyNull(), held(difference), difference);
+    }
+    case Shape::Product:
+    case Shape::DifferenceProduct:
+        break;
+    }
+    const bool difference = figure.shape == Shape::DifferenceProduct;
+    const QString a =
+        difference ? u'(' + u.at(0) + QStringLiteral(" - ") + u.at(1) + u')' : u.at(0);
+    const QStringList factors = u.mid(difference ? 2 : 1);
+    QStringList helds{held(a)};
+    QString real = QStringLiteral("CAST(%1 AS REAL)").arg(a);
+    for (const QString &factor : factors) {
+        helds.append(held(factor));
+        real += QStringLiteral(" * ") + factor;
+    }
+    // The largest amount in units of the product of the factors' ten-thousandths, as a double
+    // that SQLite and C++ work out alike (both numbers are exact doubles).
+    const QString reach =
+        QStringLiteral("%1.0 * 1e%2").arg(number(Largest)).arg(4 * int(factors.size() + 1));
+    const QString exact =
+        exactProduct(a, factors.at(0), factors.size() > 1 ? factors.at(1) : QString());
+    return QStringLiteral("CASE WHEN %1 THEN 0 WHEN coalesce(%2, 0) = 0 THEN NULL "
+                          "WHEN abs(%3) > %4 THEN NULL WHEN %5 = 0 THEN 0 ELSE %6 END")
+        .arg(anyNull(), helds.join(QStringLiteral(" AND ")), real, reach, a, exact.simplified());
+}
+
+QString figureColumns(const QString &figure)
+{
+    return KeptColumns(figure).join(QStringLiteral(", "));
+}
+
+// What adds the row that conflicts with a row of `primary` to it: every X_lo kept below KeptUnit
+// (SET reads the row as it was).
+QString onConflictAdd(const QStringList &primary, const QString &countColumn,
+                      const QStringList &figures)
+{
+    const QString unit = number(KeptUnit);
+    QStringList sets{QStringLiteral("%1 = %1 + excluded.%1").arg(countColumn)};
+    for (const QString &figure : figures) {
+        const QStringList names = KeptColumns(figure);
+        sets << QStringLiteral("%1 = %1 + excluded.%1 + (%2 + excluded.%2) / %3")
+                    .arg(names.at(0), names.at(1), unit)
+             << QStringLiteral("%1 = (%1 + excluded.%1) % %2").arg(names.at(1), unit)
+             << QStringLiteral("%1 = %1 + excluded.%1").arg(names.at(2));
+    }
+    QStringList conflict;
+    for (const QString &key : primary)
+        conflict.append(name(key));
+    return QStringLiteral("ON CONFLICT (%1) DO UPDATE SET %2")
+        .arg(conflict.join(QStringLiteral(", ")), sets.join(QStringLiteral(",\n        ")));
+}
+
+// Adds a part or a change to the row of `table` whose keys are `keyValues`, as one statement:
+// `values` gives, per figure, its X_hi, X_lo and X_out to add (X_lo made to lie below KeptUnit
+// first unless `loHeld`). Every row's X_lo stays below KeptUnit (SET reads the row as it was).
+QString addTo(const QString &table, const QStringList &keyColumns, const QStringList &primary,
+              const QStringList &keyValues, const QString &countColumn, const QString &count,
+              const QStringList &figures, const QList<QStringList> &values, bool loHeld,
+              const QString &from = QString())
+{
+    const QString unit = number(KeptUnit);
+    QStringList columns;
+    for (const QString &key : keyColumns)
+        columns.append(name(key));
+    columns.append(countColumn);
+    QStringList inserted = keyValues;
+    inserted.append(count);
+    for (qsizetype f = 0; f < figures.size(); ++f) {
+        const QStringList &v = values.at(f);
+        columns << KeptColumns(figures.at(f));
+        if (loHeld)
+            inserted << v.at(0) << v.at(1);
+        else
+            inserted << QStringLiteral("%1 + (%2) / %3").arg(v.at(0), v.at(1), unit)
+                     << QStringLiteral("(%1) % %2").arg(v.at(1), unit);
+        inserted << v.at(2);
+    }
+    if (!from.isEmpty())
+        return QStringLiteral("INSERT INTO %1 (%2)\n    SELECT %3\n    FROM %4 WHERE true\n    %5")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 inserted.join(QStringLiteral(",\n        ")), from,
+                 onConflictAdd(primary, countColumn, figures));
+    return QStringLiteral("INSERT INTO %1 (%2)\n    VALUES (%3)\n    %4")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             inserted.join(QStringLiteral(",\n        ")),
+             onConflictAdd(primary, countColumn, figures));
+}
+
+// Deletes the row of `table` whose keys are `keyValues` once it counts nothing.
+QString dropEmpty(const QString &table, const QStringList &keyColumns, const QStringList &keyValues,
+                  const QString &countColumn)
+{
+    QStringList conditions;
+    for (qsizetype k = 0; k < keyColumns.size(); ++k)
+        conditions.append(name(keyColumns.at(k)) + QStringLiteral(" = ") + keyValues.at(k));
+    return QStringLiteral("DELETE FROM %1\n    WHERE %2 AND %3 <= 0")
+        .arg(table, conditions.join(QStringLiteral(" AND ")), countColumn);
+}
+
+QString createTable(const QString &table, const QList<QPair<QString, QString>> &keys,
+                    const QString &countColumn, const QStringList &figures,
+                    const QStringList &primary)
+{
+    QStringList columns;
+    for (const auto &[key, type] : keys)
+        columns.append(name(key) + u' ' + type);
+    columns.append(countColumn + QStringLiteral(" INTEGER NOT NULL"));
+    for (const QString &figure : figures) {
+        for (const QString &column : KeptColumns(figure))
+            columns.append(column + QStringLiteral(" INTEGER NOT NULL"));
+    }
+    QStringList pk;
+    for (const QString &key : primary)
+        pk.append(name(key));
+    columns.append(QStringLiteral("PRIMARY KEY (") + pk.join(QStringLiteral(", ")) + u')');
+    return QStringLiteral("CREATE TABLE %1 (\n    %2\n) WITHOUT ROWID")
+        .arg(table, columns.join(QStringLiteral(",\n    ")));
+}
+
+// The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
+// or takes it out (-1; a row that then counts nothing goes), and the INSERT that fills the
+// table with every part: in the table's order where `ordered` (a table of about a row per line,
+// which then grows at its end), as they come where a few rows take all parts.
+QStringList movesOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
+                    const QString &countColumn, const QList<Figure> &figures, bool ordered)
+{
+    QStringList keyValues;
+    for (const QString &key : keyColumns)
+        keyValues.append(QStringLiteral("new.") + name(key));
+    QStringList names;
+    QList<QStringList> values;
+    QStringList parts;
+    for (const Figure &figure : figures) {
+        names.append(figure.name);
+        QString part = partOf(figure, QStringLiteral("new."));
+        if (!figure.bases.isEmpty())
+            part = QStringLiteral("CASE WHEN new.Basis IN ('%1') THEN %2 ELSE 0 END")
+                       .arg(figure.bases.join(QStringLiteral("', '")), part);
+        parts.append(part + QStringLiteral(" AS ") + name(figure.name));
+        const QString unit = number(KeptUnit);
+        const QString p = QStringLiteral("p.") + name(figure.name);
+        values.append({QStringLiteral("new.Sign * coalesce(%1 / %2, 0)").arg(p, unit),
+                       QStringLiteral("new.Sign * coalesce(%1 % %2, 0)").arg(p, unit),
+                       figure.shape == Shape::Whole
+                           ? QStringLiteral("0")
+                           : QStringLiteral("new.Sign * (%1 IS NULL)").arg(p)});
+    }
+    // Each part worked out once: OFFSET keeps SQLite from copying its terms into each use.
+    const QString from = QStringLiteral("(SELECT ") + parts.join(QStringLiteral(",\n        ")) +
+                         QStringLiteral(" LIMIT 1 OFFSET 0) p");
+    QStringList order;
+    for (const QString &key : primary)
+        order.append(name(key));
+    return {
+        QStringLiteral("CREATE VIEW %1_moves AS\nSELECT 0 AS Sign, * FROM %1_parts WHERE 0")
+            .arg(table),
+        QStringLiteral("CREATE TRIGGER %1_move INSTEAD OF INSERT ON %1_moves BEGIN\n    %2;\n    "
+                       "%3;\nEND")
+            .arg(table,
+                 addTo(table, keyColumns, primary, keyValues, countColumn,
+                       QStringLiteral("new.Sign"), names, values, true, from),
+                 dropEmpty(table, keyColumns, keyValues, countColumn)),
+        QStringLiteral("INSERT INTO %1_moves\nSELECT 1, * FROM %1_parts").arg(table) +
+            (ordered ? QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) : QString()),
+    };
+}
+
+// A trigger that moves the parts of the rows of `on` out (-1, before the change) or in (1,
+// after it): `event` names the change, `when` its condition (or none), `where` the parts moved.
+QString moveTrigger(const QString &table, const QString &suffix, const QString &event,
+                    const QString &on, const QString &when, int sign, const QString &where)
+{
+    return QStringLiteral("CREATE TRIGGER %1_%2 %3 ON %4%5 BEGIN\n    INSERT INTO %1_moves\n    "
+                          "SELECT %6, * FROM %1_parts WHERE %7;\nEND")
+        .arg(table, suffix, event, on,
+             when.isEmpty() ? QString() : QStringLiteral("\nWHEN ") + when, number(sign), where);
+}
+
+// "old.x IS NOT new.x OR ..." for the terms over a row.
+QString changed(const QStringList &terms)
+{
+    QStringList tests;
+    for (const QString &term : terms)
+        tests.append(of(term, QStringLiteral("old")) + QStringLiteral(" IS NOT ") +
+                     of(term, QStringLiteral("new")));
+    return tests.join(QStringLiteral(" OR "));
+}
+
+// The columns the terms read, for UPDATE OF.
+QStringList columnsOf(const QStringList &terms)
+{
+    static const QRegularExpression column(QStringLiteral("%1\\.(\"?\\w+\"?)"));
+    QStringList columns;
+    for (const QString &term : terms) {
+        for (const QRegularExpressionMatch &match : column.globalMatch(term))
+            columns.append(match.captured(1));
+    }
+    columns.removeDuplicates();
+    return columns;
+}
+
+// The four triggers that keep the parts of the rows of `on` (its own key in the parts view
+// `partsKey`): a row added or deleted moves its parts, a change of the terms `watched` moves them
+// out before and in after it. `moved` narrows the parts a change moves (a condition over the
+// parts, old and new), if given.
+QStringList keepers(const QString &table, const QString &prefix, const QString &on,
+                    const QString &partsKey, const QStringList &watched, const QString &moved)
+{
+    const QString update =
+        QStringLiteral("UPDATE OF ") + columnsOf(watched).join(QStringLiteral(", "));
+    const QString when = changed(watched);
+    const QString narrowed =
+        moved.isEmpty() ? QString() : QStringLiteral("\n        AND (") + moved + u')';
+    return {
+        moveTrigger(table, prefix + QStringLiteral("_in"), QStringLiteral("AFTER INSERT"), on, {},
+                    1, partsKey + QStringLiteral(" = new.RecID")),
+        moveTrigger(table, prefix + QStringLiteral("_out"), QStringLiteral("BEFORE DELETE"), on, {},
+                    -1, partsKey + QStringLiteral(" = old.RecID")),
+        moveTrigger(table, prefix + QStringLiteral("_old"), QStringLiteral("BEFORE ") + update, on,
+                    when, -1, partsKey + QStringLiteral(" = old.RecID") + narrowed),
+        moveTrigger(table, prefix + QStringLiteral("_new"), QStringLiteral("AFTER ") + update, on,
+                    when, 1, partsKey + QStringLiteral(" = new.RecID") + narrowed),
+    };
+}
+
+QStringList figureNames(const QList<Figure> &figures)
+{
+    QStringList names;
+    for (const Figure &figure : figures)
+        names.append(figure.name);
+    return names;
+}
+
+QStringList lineTableStatements(const LineTable &t)
+{
+    QList<QPair<QString, QString>> keys;
+    QStringList keyColumns;
+    QStringList select{t.lineAlias + QStringLiteral(".RecID AS LineID"),
+                       t.headAlias + QStringLiteral(".RecID AS HeadID")};
+    QStringList lineWatched{QStringLiteral("%1.RecID"), QStringLiteral("%1.") + t.lineJoin};
+    QStringList headWatched{QStringLiteral("%1.RecID"), QStringLiteral("%1.") + t.headJoin};
+    for (const Key &key : t.keys) {
+        keys.append({key.name, key.type});
+        keyColumns.append(key.name);
+        select.append(of(key.term, key.fromLine ? t.lineAlias : t.headAlias) + key.collate +
+                      QStringLiteral(" AS ") + name(key.name));
+        (key.fromLine ? lineWatched : headWatched).append(key.term);
+    }
+    if (!t.headFilter.isEmpty())
+        headWatched.append(QStringLiteral("coalesce(") + t.headFilter + QStringLiteral(", 0)"));
+    for (const Input &input : t.inputs) {
+        select.append(unitsOf(of(input.term, t.lineAlias)) + QStringLiteral(" AS ") +
+                      name(input.name));
+        lineWatched.append(input.term);
+    }
+    QString parts = QStringLiteral("CREATE VIEW %1_parts AS\nSELECT %2\nFROM %3 %4 JOIN %5 %6 ON "
+                                   "%6.%7 = %4.%8")
+                        .arg(t.name, select.join(QStringLiteral(",\n    ")), t.head, t.headAlias,
+                             t.line, t.lineAlias, t.lineJoin, t.headJoin);
+    if (!t.headFilter.isEmpty())
+        parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
+    QStringList statements{createTable(t.name, keys, Lines, figureNames(t.figures), t.primary),
+                           parts};
+    statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures, true);
+    statements +=
+        keepers(t.name, QStringLiteral("line"), t.line, QStringLiteral("LineID"), lineWatched, {});
+    statements +=
+        keepers(t.name, QStringLiteral("head"), t.head, QStringLiteral("HeadID"), headWatched, {});
+    return statements;
+}
+
+// A month table keeps the sums of its day table's rows per month, from their changes: the day
+// rows' keys never change, their own triggers only add to their sums.
+QStringList monthTableStatements(const LineTable &days)
+{
+    QList<QPair<QString, QString>> keys{{QStringLiteral("Year"), QStringLiteral("TEXT NOT NULL")}};
+    QStringList keyColumns{QStringLiteral("Year")};
+    QStringList dayTerms{QStringLiteral("substr(%1.\"Day\", 1, 4)")};
+    for (const Key &key : days.keys) {
+        if (key.name == QLatin1String("Day"))
+            continue;
+        keys.append({key.name, key.type});
+        keyColumns.append(key.name);
+        dayTerms.append(QStringLiteral("%1.") + name(key.name));
+        if (key.name == QLatin1String("GoodsNO")) {
+            keys.append({QStringLiteral("Month"), QStringLiteral("TEXT NOT NULL")});
+            keyColumns.append(QStringLiteral("Month"));
+            dayTerms.append(QStringLiteral("substr(%1.\"Day\", 1, 7)"));
+        }
+    }
+    const QStringList figures = figureNames(days.figures);
+    const auto keyValues = [&dayTerms](const QString &row) {
+        QStringList values;
+        for (const QString &term : dayTerms)
+            values.append(of(term, row));
+        return values;
+    };
+    // What a day row gives its month: its sums (`sign` * row), or its change.
+    const auto deltas = [&figures](const QString &row, int sign, const QString &before) {
+        QList<QStringList> values;
+        for (const QString &figure : figures) {
+            QStringList v;
+            for (const QString &column : KeptColumns(figure)) {
+                QString term = row + u'.' + column;
+                if (!before.isEmpty())
+                    term += QStringLiteral(" - ") + before + u'.' + column;
+                v.append(sign < 0 ? u'-' + term : term);
+            }
+            values.append(v);
+        }
+        return values;
+    };
+    const auto count = [](const QString &row, int sign, const QString &before) {
+        QString term = row + QStringLiteral(".Lines");
+        if (!before.isEmpty())
+            term += QStringLiteral(" - ") + before + QStringLiteral(".Lines");
+        return sign < 0 ? u'-' + term : term;
+    };
+    QStringList primary = keyColumns;
+    const QString table = days.months;
+    QStringList fill = keyValues(QStringLiteral("d"));
+    fill.append(QStringLiteral("d.Lines"));
+    for (const QString &figure : figures)
+        fill += QStringList{QStringLiteral("d.") + KeptColumns(figure).at(0),
+                            QStringLiteral("d.") + KeptColumns(figure).at(1),
+                            QStringLiteral("d.") + KeptColumns(figure).at(2)};
+    QStringList columns;
+    for (const QString &key : keyColumns)
+        columns.append(name(key));
+    columns.append(Lines);
+    for (const QString &figure : figures)
+        columns << KeptColumns(figure);
+    QStringList order;
+    for (int k = 1; k <= keyColumns.size(); ++k)
+        order.append(number(k));
+    return {
+        createTable(table, keys, Lines, figures, primary),
+        // The day rows of a month come in one after the other: each adds to its month's row.
+        QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM %4 d WHERE true ORDER BY %5\n%6")
+            .arg(table, columns.join(QStringLiteral(", ")), fill.join(QStringLiteral(", ")),
+                 days.name, order.join(QStringLiteral(", ")),
+                 onConflictAdd(primary, Lines, figures)),
+        QStringLiteral("CREATE TRIGGER %1_day_in AFTER INSERT ON %2 BEGIN\n    %3;\nEND")
+            .arg(table, days.name,
+                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
+                       count(QStringLiteral("new"), 1, {}), figures,
+                       deltas(QStringLiteral("new"), 1, {}), true)),
+        QStringLiteral("CREATE TRIGGER %1_day_change AFTER UPDATE ON %2 BEGIN\n    %3;\nEND")
+            .arg(table, days.name,
+                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
+                       count(QStringLiteral("new"), 1, QStringLiteral("old")), figures,
+                       deltas(QStringLiteral("new"), 1, QStringLiteral("old")), false)),
+        QStringLiteral("CREATE TRIGGER %1_day_out AFTER DELETE ON %2 BEGIN\n    %3;\n    %4;\nEND")
+            .arg(table, days.name,
+                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("old")), Lines,
+                       count(QStringLiteral("old"), -1, {}), figures,
+                       deltas(QStringLiteral("old"), -1, {}), true),
+                 dropEmpty(table, keyColumns, keyValues(QStringLiteral("old")), Lines)),
+    };
+}
+
+QStringList orderTableStatements()
+{
+    const QList<Input> inputs = orderInputs();
+    const QList<Figure> figures = orderFigures();
+    const QList<Basis> bases = orderBases();
+    const QStringList keyColumns{QStringLiteral("Basis"), QStringLiteral("Day"),
+                                 QStringLiteral("State"), QStringLiteral("Shop"),
+                                 QStringLiteral("Style")};
+    const QList<QPair<QString, QString>> keys{
+        {QStringLiteral("Basis"), QStringLiteral("TEXT NOT NULL")},
+        {QStringLiteral("Day"), QStringLiteral("TEXT NOT NULL")},
+        {QStringLiteral("State"), QStringLiteral("INTEGER NOT NULL")},
+        {QStringLiteral("Shop"), QStringLiteral("TEXT COLLATE NOCASE NOT NULL")},
+        {QStringLiteral("Style"), QStringLiteral("TEXT NOT NULL")}};
+    QStringList branches;
+    QStringList moved;
+    QStringList watched{QStringLiteral("%1.RecID")};
+    for (const Basis &basis : bases) {
+        QStringList select{QStringLiteral("t.RecID AS HeadID"),
+                           QStringLiteral("'") + basis.name + QStringLiteral("' AS Basis"),
+                           of(basis.day, QStringLiteral("t")) + QStringLiteral(" AS \"Day\""),
+                           of(basis.state, QStringLiteral("t")) + QStringLiteral(" AS State"),
+                           QStringLiteral("coalesce(t.Shop, x'') COLLATE NOCASE AS Shop"),
+                           of(basis.style, QStringLiteral("t")) + QStringLiteral(" AS Style")};
+        for (const Input &input : inputs)
+            select.append((input.whole ? of(input.term, QStringLiteral("t"))
+                                       : unitsOf(of(input.term, QStringLiteral("t")))) +
+                          QStringLiteral(" AS ") + input.name);
+        branches.append(QStringLiteral("SELECT ") + select.join(QStringLiteral(",\n    ")) +
+                        QStringLiteral("\nFROM zt_Trade t WHERE ") +
+                        of(basis.filter, QStringLiteral("t")));
+        // What moves the basis's part: its key and filter, and what its figures are made of.
+        QStringList terms{QStringLiteral("%1.Shop")};
+        terms += basis.watched;
+        for (const Figure &figure : figures) {
+            if (!figure.bases.isEmpty() && !figure.bases.contains(basis.name))
+                continue;
+            for (const QString &inputName : figure.inputs) {
+                for (const Input &input : inputs) {
+                    if (input.name == inputName)
+                        terms += inputTerms(input);
+                }
+            }
+        }
+        terms.removeDuplicates();
+        moved.append(QStringLiteral("Basis = '%1' AND (%2)").arg(basis.name, changed(terms)));
+        watched += terms;
+    }
+    watched.removeDuplicates();
+    QStringList statements{createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns),
+                           QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
+                               branches.join(QStringLiteral("\nUNION ALL\n"))};
+    statements += movesOf(TradeDays, keyColumns, keyColumns, Orders, figures, false);
+    const QStringList triggers =
+        keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
+                QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));
+    statements += triggers;
+    return statements;
+}
+
+} // namespace keptform_detail
+
+QStringList KeptFormTables()
+{
+    using namespace keptform_detail;
+    QStringList tables{TradeDays};
+    for (const LineTable &table : lineTables()) {
+        tables.append(table.name);
+        if (!table.months.isEmpty())
+            tables.append(table.months);
+    }
+    return tables;
+}
+
+QStringList KeptTableStatements(const QString &table)
+{
+    using namespace keptform_detail;
+    static const QHash<QString, QStringList> statements = [] {
+        QHash<QString, QStringList> all;
+        all.insert(TradeDays.toLower(), orderTableStatements());
+        for (const LineTable &t : lineTables()) {
+            all.insert(t.name.toLower(), lineTableStatements(t));
+            if (!t.months.isEmpty())
+                all.insert(t.months.toLower(), monthTableStatements(t));
+        }
+        return all;
+    }();
+    return statements.value(table.toLower());
+}
+
+QByteArray KeptSchemaText()
+{
+    QByteArray text =
+        "\n-- The tables kept by triggers in the exact form (core/KeptForm.h), written "
+        "here by the build.\n";
+    for (const QString &table : KeptFormTables()) {
+        text += '\n';
+        for (const QString &statement : KeptTableStatements(table))
+            text += statement.toUtf8() + ";\n";
+    }
+    return text;
+}
+
+QStringList KeptFigureNames(const QString &table)
+{
+    using namespace keptform_detail;
+    if (table.compare(TradeDays, Qt::CaseInsensitive) == 0)
+        return figureNames(orderFigures());
+    if (const LineTable *days = lineTable(table))
+        return figureNames(days->figures);
+    if (const LineTable *days = daysOfMonths(table))
+        return figureNames(days->figures);
+    return {};
+}
+
+QStringList KeptColumns(const QString &figure)
+{
+    return {figure + QStringLiteral("_hi"), figure + QStringLiteral("_lo"),
+            figure + QStringLiteral("_out")};
+}
+
+bool KeptInMilliseconds(const QString &figure)
+{
+    for (const keptform_detail::Input &input : keptform_detail::orderInputs()) {
+        if (input.whole && input.name.compare(figure, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString KeptSums(const QString &figure, const QString &alias, const QString &as)
+{
+    const QStringList columns = KeptColumns(figure);
+    const QStringList named = KeptColumns(as.isEmpty() ? figure : as);
+    QStringList terms;
+    for (int i = 0; i < 3; ++i)
+        terms.append(QStringLiteral("sum(%1.%2) AS %3").arg(alias, columns.at(i), named.at(i)));
+    return terms.join(QStringLiteral(", "));
+}
+
+QString KeptValueSql(const QString &figure, const QString &hiSum, const QString &loSum,
+                     const QString &outSum)
+{
+    using namespace keptform_detail;
+    const qint64 perUnit = KeptInMilliseconds(figure) ? 86400000 : PerWhole;
+    // Within this, hi * KeptUnit and lo together stay inside 64 bits; beyond, hi goes in at its
+    // worth in the figure's unit (a whole million, exact in a double) and lo after it.
+    const qint64 wholeHi = Largest / (KeptUnit / PerWhole);
+    const QString hi = QStringLiteral("coalesce(%1, 0)").arg(hiSum);
+    const QString lo = QStringLiteral("coalesce(%1, 0)").arg(loSum);
+    return QStringLiteral("CASE WHEN coalesce(%1, 0) <> 0 THEN NULL WHEN %2 BETWEEN -%3 AND %3 "
+                          "THEN (%2 * %4 + %5) / %6.0 ELSE %2 * (%4 / %6.0) + %5 / %6.0 END")
+        .arg(outSum, hi, number(wholeHi), number(KeptUnit), lo, number(perUnit));
+}

@@ -1,0 +1,41 @@
+// Rows read may be given cells worked out from several of their columns (a figure read in parts,
+// core/KeptFigures.h): the new rows keep each cell as made, find their columns by name, give
+// records as a read does, and order a made cell by its own value among the numbers.
+
+#include "core/AppGlobals.h"
+#include "core/MoneyText.h"
+#include "platform/db/Database.h"
+#include "support/TestProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(RowSetCellsTest, MadeCellsAreKeptFoundAndOrdered)
+{
+    TestProgramFolder folder;
+    const Db::RowSet read = Db::selectRows(
+        MainConnStr, "SELECT 'a' AS k, 1 AS hi, 5 AS lo UNION ALL SELECT NULL, NULL, 7 "
+                     "UNION ALL SELECT 'c', 0, -3 UNION ALL SELECT 'e', -1, 0 ORDER BY 3");
+    // Each row's key as it was, and its two parts as one figure: hi whole units and lo.
+    const Db::RowSet made = read.withCells({"Key", "Figure"}, [](const Db::RowSet &rows, int row) {
+        const __int128 units =
+            __int128(rows.value(row, 1).toLongLong()) * 10 + rows.value(row, 2).toLongLong();
+        return QVariantList{rows.value(row, 0),
+                            QVariant::fromValue(MoneyFigure::fromTenThousandths(units))};
+    });
+    ASSERT_EQ(made.rowCount(), 4);
+    EXPECT_EQ(made.columnNames(), QStringList({"Key", "Figure"}));
+    EXPECT_EQ(made.columnIndex("figure"), 1);
+    EXPECT_TRUE(made.isNull(3, 0));
+    EXPECT_EQ(made.value(0, 0).toString(), "c");
+    EXPECT_EQ(made.value(0, 1).value<MoneyFigure>().text(), "-0.0003");
+    EXPECT_EQ(made.record(2).value("Figure").value<MoneyFigure>().text(), "0.0015");
+    EXPECT_EQ(made.value(2, "Figure").toDouble(), 0.0015);
+
+    // Ordered by the figures' values, which their texts would order otherwise (-0.001 after
+    // -0.0003).
+    QStringList order;
+    const Db::RowSet sorted = made.sorted({{1, true}});
+    for (int row = 0; row < sorted.rowCount(); ++row)
+        order << sorted.value(row, 1).toString();
+    EXPECT_EQ(order, QStringList({"0.0015", "0.0007", "-0.0003", "-0.001"}));
+}
