@@ -5,7 +5,7 @@
 #include <limits>
 
 KeptSum::KeptSum(const QVariant &hi, const QVariant &lo, const QVariant &out)
-    : m_units(__int128(hi.toLongLong()) * KeptUnit + lo.toLongLong())
+    : m_units(Db::CurrencySumUnits(hi, lo))
     , m_out(out.toLongLong())
 {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/CurrencySum.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,7 @@
 // kept columns comes near its limit before thousands of millions of parts.
 
 // What one unit of X_hi is in units of X_lo: whole millions of yuan (or of a quantity).
-constexpr qint64 KeptUnit = Q_INT64_C(10000000000);
+constexpr qint64 KeptUnit = Db::UnitsPerMillion;
 
 // The tables kept in the exact form, each after the tables it is drawn from.
 QStringList KeptFormTables();

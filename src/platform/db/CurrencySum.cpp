@@ -14,7 +14,7 @@ QString CurrencySumTerms(const QString &column)
 
 __int128 CurrencySumUnits(const QVariant &millions, const QVariant &rest)
 {
-    return __int128(millions.toLongLong()) * 10'000'000'000 + __int128(rest.toLongLong());
+    return __int128(millions.toLongLong()) * UnitsPerMillion + __int128(rest.toLongLong());
 }
 
 } // namespace Db

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QtGlobal>
 
 // Exact sums of a currency column over any number of rows. SQLite's sum() adds the REAL values
 // as doubles, which drop digits once a total passes 2^53 ten-thousandths (about 9e11), and
@@ -11,6 +12,9 @@
 // number of currency values overflows, and CurrencySumUnits joins the two sums exactly
 // (MoneyFigure::fromSums gives the sum as a figure).
 namespace Db {
+
+// Ten-thousandths in a whole million: what one unit of the millions' sum counts in the rest's.
+constexpr qint64 UnitsPerMillion = Q_INT64_C(10000000000);
 
 // The two terms of a select list ("sum(...), sum(...)") that sum the currency column
 // `column` exactly; CurrencySumUnits reads the two values they give. `column` is a name
