@@ -3,6 +3,7 @@
 #include "core/KeptForm.h"
 
 #include <limits>
+#include <optional>
 
 KeptSum::KeptSum(const QVariant &hi, const QVariant &lo, const QVariant &out)
     : m_units(Db::CurrencySumUnits(hi, lo))
@@ -73,11 +74,22 @@ MoneyFigure FigureShared(const MoneyFigure &figure, qint64 parts)
     return MoneyFigure::fromTenThousandths(negative ? -quotient : quotient);
 }
 
-KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure)
+KeptSumColumns::KeptSumColumns(const Db::RowSet &rows, const QString &figure)
 {
     const QStringList columns = KeptColumns(figure);
-    return {rows.value(row, columns.at(0)), rows.value(row, columns.at(1)),
-            rows.value(row, columns.at(2))};
+    m_hi = rows.columnIndex(columns.at(0));
+    m_lo = rows.columnIndex(columns.at(1));
+    m_out = rows.columnIndex(columns.at(2));
+}
+
+KeptSum KeptSumColumns::at(const Db::RowSet &rows, int row) const
+{
+    return {rows.value(row, m_hi), rows.value(row, m_lo), rows.value(row, m_out)};
+}
+
+KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure)
+{
+    return KeptSumColumns(rows, figure).at(rows, row);
 }
 
 KeptSum KeptSumOf(const QSqlRecord &record, const QString &figure)
@@ -93,6 +105,7 @@ Db::RowSet WithKeptFigures(const Db::RowSet &rows, const QStringList &figures)
     {
         int column = -1;
         QString figure;
+        std::optional<KeptSumColumns> sums;
     };
     QList<Shown> shown;
     QStringList names;
@@ -103,13 +116,15 @@ Db::RowSet WithKeptFigures(const Db::RowSet &rows, const QStringList &figures)
     }
     for (int column = 0; column < rows.columnCount(); ++column) {
         const QString name = rows.columnNames().at(column);
-        Shown cell{column, QString()};
+        Shown cell{column, QString(), std::nullopt};
         for (const QString &figure : figures) {
             if (name.compare(KeptColumns(figure).at(0), Qt::CaseInsensitive) == 0)
                 cell.figure = figure;
         }
         if (cell.figure.isEmpty() && parts.contains(name.toCaseFolded()))
             continue;
+        if (!cell.figure.isEmpty())
+            cell.sums.emplace(rows, cell.figure);
         shown.append(cell);
         names.append(cell.figure.isEmpty() ? name : cell.figure);
     }
@@ -117,9 +132,8 @@ Db::RowSet WithKeptFigures(const Db::RowSet &rows, const QStringList &figures)
         QVariantList cells;
         cells.reserve(shown.size());
         for (const Shown &cell : shown)
-            cells.append(cell.figure.isEmpty()
-                             ? read.value(row, cell.column)
-                             : QVariant::fromValue(KeptSumAt(read, row, cell.figure).money()));
+            cells.append(cell.sums ? QVariant::fromValue(cell.sums->at(read, row).money())
+                                   : read.value(row, cell.column));
         return cells;
     });
 }

@@ -46,6 +46,20 @@ private:
 // for no part. A figure beyond every range stays so.
 MoneyFigure FigureShared(const MoneyFigure &figure, qint64 parts);
 
+// Where the sums of `figure` lie in rows read with KeptSums (its columns named by KeptColumns):
+// found once, for a reader of row after row.
+class KeptSumColumns
+{
+public:
+    KeptSumColumns(const Db::RowSet &rows, const QString &figure);
+    KeptSum at(const Db::RowSet &rows, int row) const;
+
+private:
+    int m_hi;
+    int m_lo;
+    int m_out;
+};
+
 // The sums of `figure` in a row read with KeptSums (its columns named by KeptColumns).
 KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure);
 KeptSum KeptSumOf(const QSqlRecord &record, const QString &figure);

@@ -95,6 +95,8 @@ constexpr double ExactBelow = 137438953472.0; // 2^37
 constexpr double FigureReach = 1e20;
 constexpr __int128 FigureReachUnits = __int128(10000000000000000LL) * 100000000LL; // 10^24
 constexpr __int128 UnitsPerAmount = 10000;
+// Every whole number below this is a double.
+constexpr __int128 ExactUnits = __int128(1) << 53;
 
 __int128 absolute(__int128 value)
 {
@@ -358,9 +360,13 @@ MoneyTextFault MoneyFigure::fault() const
 
 double MoneyFigure::value() const
 {
+    using namespace moneytext_detail;
     if (m_beyondReach)
         return std::numeric_limits<double>::quiet_NaN();
-    // Read from the decimals: one rounding to the nearest double.
+    // One rounding to the nearest double: below 2^53 the ten-thousandths and 10^4 are exact
+    // doubles and their quotient is rounded once; beyond, read from the decimals.
+    if (absolute(m_units) < ExactUnits)
+        return Db::ToCurrency(double(qint64(m_units)) / double(UnitsPerAmount));
     return Db::ToCurrency(text().toDouble());
 }
 

@@ -10,6 +10,8 @@
 #include "statistics/SummaryStatement.h"
 #include "stock/ViewstockData.h"
 
+#include <QHash>
+
 #include <map>
 
 namespace chartdata_detail {
@@ -143,15 +145,21 @@ QList<ChartCategory> ReadDeliveryCosts(const std::optional<QString> &shop, const
     // Keyed and ordered as the NOCASE collation compares: ASCII letters in one case, the rest
     // by its bytes. A style spelt in several cases is shown as it was first read.
     std::map<QByteArray, Style> styles;
+    // Each spelling read, to its style: the rows are one per day, shop and style.
+    QHash<QString, Style *> spelt;
+    const KeptSumColumns sums(read, postage);
     for (int row = 0; row < read.rowCount(); ++row) {
         const QString label = read.value(row, 0).toString();
-        // QByteArray lowers ASCII letters only, as NOCASE does, and leaves every other byte.
-        Style &style = styles[label.toUtf8().toLower()];
-        if (!style.seen) {
-            style.seen = true;
-            style.label = label;
+        Style *&style = spelt[label];
+        if (!style) {
+            // QByteArray lowers ASCII letters only, as NOCASE does, and leaves every other byte.
+            style = &styles[label.toUtf8().toLower()];
+            if (!style->seen) {
+                style->seen = true;
+                style->label = label;
+            }
         }
-        style.postage += KeptSumAt(read, row, postage);
+        style->postage += sums.at(read, row);
     }
     QList<ChartCategory> categories;
     categories.reserve(qsizetype(styles.size()));

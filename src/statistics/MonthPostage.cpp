@@ -17,20 +17,20 @@ QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods)
     // The kept days' postage summed exactly into the months.
     const BoundSql shipped = OrderDaysRows(DateBasis::ShippingDate, first, end);
     const QList<KeptSum> orders =
-        SumKeptIntoPeriods(Db::select(MainConnStr,
-                                      QStringLiteral("SELECT k.\"Day\", ") +
-                                          OrderDaysSums(QStringLiteral("PostFee2")) +
-                                          QStringLiteral(" FROM zt_Trade_days k WHERE ") +
-                                          shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
-                                      shipped.values),
+        SumKeptIntoPeriods(Db::selectRows(MainConnStr,
+                                          QStringLiteral("SELECT k.\"Day\", ") +
+                                              OrderDaysSums(QStringLiteral("PostFee2")) +
+                                              QStringLiteral(" FROM zt_Trade_days k WHERE ") +
+                                              shipped.sql + QStringLiteral(" GROUP BY k.\"Day\""),
+                                          shipped.values),
                            periods, {QStringLiteral("PostFee2")})
             .first();
     const QList<double> exchanges =
-        SumIntoPeriods(Db::select(MainConnStr,
-                                  QStringLiteral("SELECT sndDate, sum(PostFee) FROM "
-                                                 "zt_ExchangePurchase WHERE sndDate >= ? AND "
-                                                 "sndDate < ? GROUP BY sndDate"),
-                                  {first, end}),
+        SumIntoPeriods(Db::selectRows(MainConnStr,
+                                      QStringLiteral("SELECT sndDate, sum(PostFee) FROM "
+                                                     "zt_ExchangePurchase WHERE sndDate >= ? AND "
+                                                     "sndDate < ? GROUP BY sndDate"),
+                                      {first, end}),
                        periods, 1)
             .first();
     for (qsizetype i = 0; i < periods.size(); ++i)

@@ -74,31 +74,33 @@ qsizetype periodOf(const QList<MonthSpan> &periods, const QString &date)
 
 } // namespace monthrange_detail
 
-QList<QList<double>> SumIntoPeriods(const QList<QSqlRecord> &rows, const QList<MonthSpan> &periods,
+QList<QList<double>> SumIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
                                     int figures)
 {
     QList<QList<double>> sums(figures, QList<double>(periods.size(), 0.0));
-    for (const QSqlRecord &row : rows) {
-        const qsizetype index = monthrange_detail::periodOf(periods, row.value(0).toString());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const qsizetype index = monthrange_detail::periodOf(periods, rows.value(row, 0).toString());
         if (index < 0)
             continue;
         for (int f = 0; f < figures; ++f)
-            sums[f][index] += row.value(f + 1).toDouble();
+            sums[f][index] += rows.value(row, f + 1).toDouble();
     }
     return sums;
 }
 
-QList<QList<KeptSum>> SumKeptIntoPeriods(const QList<QSqlRecord> &rows,
-                                         const QList<MonthSpan> &periods,
+QList<QList<KeptSum>> SumKeptIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
                                          const QStringList &figures)
 {
     QList<QList<KeptSum>> sums(figures.size(), QList<KeptSum>(periods.size()));
-    for (const QSqlRecord &row : rows) {
-        const qsizetype index = monthrange_detail::periodOf(periods, row.value(0).toString());
+    QList<KeptSumColumns> columns;
+    for (const QString &figure : figures)
+        columns.append(KeptSumColumns(rows, figure));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const qsizetype index = monthrange_detail::periodOf(periods, rows.value(row, 0).toString());
         if (index < 0)
             continue;
         for (qsizetype f = 0; f < figures.size(); ++f)
-            sums[f][index] += KeptSumOf(row, figures.at(f));
+            sums[f][index] += columns.at(f).at(rows, row);
     }
     return sums;
 }

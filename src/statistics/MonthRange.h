@@ -4,7 +4,6 @@
 #include "statistics/ChartData.h"
 
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 
 // The run of the month charts over a range of months: the range check, each month's period
@@ -40,10 +39,9 @@ QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QS
 // `figures`, summed into the periods whose start ≤ date < end. Periods follow each other in
 // date order; an empty figure adds nothing. The result holds one list per figure column, with
 // one sum per period.
-QList<QList<double>> SumIntoPeriods(const QList<QSqlRecord> &rows, const QList<MonthSpan> &periods,
+QList<QList<double>> SumIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
                                     int figures);
 // The same for the kept figures `figures`, each read in its three sums (KeptSums) and summed
 // exactly.
-QList<QList<KeptSum>> SumKeptIntoPeriods(const QList<QSqlRecord> &rows,
-                                         const QList<MonthSpan> &periods,
+QList<QList<KeptSum>> SumKeptIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
                                          const QStringList &figures);

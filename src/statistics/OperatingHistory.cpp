@@ -16,17 +16,17 @@ const char *const CompletedFigures[] = {"RateNet", "Profit"};
 
 // The completed orders from `start` up to `end`: per finish day the three sums of each of
 // CompletedFigures.
-Db::Rows completedOrders(const QString &start, const QString &end)
+Db::RowSet completedOrders(const QString &start, const QString &end)
 {
     const BoundSql completed = OrderDaysRows(DateBasis::FinishDate, start, end);
     QString sums;
     for (const char *figure : CompletedFigures)
         sums += QStringLiteral(", ") + OrderDaysSums(QLatin1String(figure));
-    return Db::select(MainConnStr,
-                      QStringLiteral("SELECT k.\"Day\"") + sums +
-                          QStringLiteral(" FROM zt_Trade_days k WHERE ") + completed.sql +
-                          QStringLiteral(" GROUP BY k.\"Day\""),
-                      completed.values);
+    return Db::selectRows(MainConnStr,
+                          QStringLiteral("SELECT k.\"Day\"") + sums +
+                              QStringLiteral(" FROM zt_Trade_days k WHERE ") + completed.sql +
+                              QStringLiteral(" GROUP BY k.\"Day\""),
+                          completed.values);
 }
 
 QStringList completedFigureNames()
@@ -39,14 +39,15 @@ QStringList completedFigureNames()
 
 // The settled exchange records from `start` up to `end`: per settlement date its turnover and
 // gross profit.
-Db::Rows settledExchanges(const QString &start, const QString &end)
+Db::RowSet settledExchanges(const QString &start, const QString &end)
 {
-    return Db::select(MainConnStr,
-                      QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) "
-                                     "* Rate), sum(Profit) FROM zt_ExchangePurchase "
-                                     "WHERE curStatus = ? AND ChargeDate >= ? "
-                                     "AND ChargeDate < ? GROUP BY ChargeDate"),
-                      {QStringLiteral("已结算"), start, end});
+    return Db::selectRows(
+        MainConnStr,
+        QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) "
+                       "* Rate), sum(Profit) FROM zt_ExchangePurchase "
+                       "WHERE curStatus = ? AND ChargeDate >= ? "
+                       "AND ChargeDate < ? GROUP BY ChargeDate"),
+        {QStringLiteral("已结算"), start, end});
 }
 
 } // namespace operatinghistory_detail
@@ -66,18 +67,22 @@ QList<QList<MoneyFigure>> ReadDayFigures(int year, int month)
     const auto pointOf = [&dayOf](const QString &date) { return dayOf.value(date, -1); };
     const MonthSpan span = MonthSpanOf(year, month);
     QList<QList<MoneyFigure>> figures(2, QList<MoneyFigure>(days));
-    const QStringList names = completedFigureNames();
-    for (const QSqlRecord &day : completedOrders(span.start, span.end)) {
-        const qsizetype point = pointOf(day.value(0).toString());
+    const Db::RowSet orders = completedOrders(span.start, span.end);
+    QList<KeptSumColumns> sums;
+    for (const QString &name : completedFigureNames())
+        sums.append(KeptSumColumns(orders, name));
+    for (int day = 0; day < orders.rowCount(); ++day) {
+        const qsizetype point = pointOf(orders.value(day, 0).toString());
         for (int f = 0; f < 2 && point >= 0; ++f)
-            figures[f][point] = figures.at(f).at(point) + OrderDaysFigure(day, names.at(f)).money();
+            figures[f][point] = figures.at(f).at(point) + sums.at(f).at(orders, day).money();
     }
     // Each day's exchange sums read as currency.
-    for (const QSqlRecord &day : settledExchanges(span.start, span.end)) {
-        const qsizetype point = pointOf(day.value(0).toString());
+    const Db::RowSet exchanges = settledExchanges(span.start, span.end);
+    for (int day = 0; day < exchanges.rowCount(); ++day) {
+        const qsizetype point = pointOf(exchanges.value(day, 0).toString());
         for (int f = 0; f < 2 && point >= 0; ++f)
             figures[f][point] =
-                figures.at(f).at(point) + MoneyFigure::of(day.value(1 + f).toDouble());
+                figures.at(f).at(point) + MoneyFigure::of(exchanges.value(day, 1 + f).toDouble());
     }
     return figures;
 }

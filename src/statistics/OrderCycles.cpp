@@ -21,11 +21,12 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
     QString sums = QStringLiteral("sum(k.Orders)");
     for (const QString &span : spans)
         sums += QStringLiteral(", ") + OrderDaysSums(span);
-    const Db::Rows rows = Db::select(MainConnStr,
-                                     QStringLiteral("SELECT k.\"Day\", ") + sums +
-                                         QStringLiteral(" FROM zt_Trade_days k WHERE ") +
-                                         completed.sql + QStringLiteral(" GROUP BY k.\"Day\""),
-                                     completed.values);
+    const Db::RowSet rows =
+        Db::selectRows(MainConnStr,
+                       QStringLiteral("SELECT k.\"Day\", ") + sums +
+                           QStringLiteral(" FROM zt_Trade_days k WHERE ") + completed.sql +
+                           QStringLiteral(" GROUP BY k.\"Day\""),
+                       completed.values);
     const QList<double> orders = SumIntoPeriods(rows, periods, 1).first();
     const QList<QList<KeptSum>> days = SumKeptIntoPeriods(rows, periods, spans);
     for (qsizetype i = 0; i < periods.size(); ++i)

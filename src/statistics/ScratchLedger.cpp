@@ -49,16 +49,47 @@ QStringList identityColumns(const ScratchLedger &ledger)
     return columns;
 }
 
+// The definition of the program's own copy of `table`, made when there is none.
+QString ownDefinition(const QString &table)
+{
+    const auto definition = [&table] {
+        return Db::scalar(LocalConnStr,
+                          QStringLiteral("SELECT sql FROM temp.sqlite_master WHERE type = 'table' "
+                                         "AND name = ? COLLATE NOCASE"),
+                          {table})
+            .toString();
+    };
+    QString sql = definition();
+    if (sql.isEmpty()) {
+        OwnScratchTable(table);
+        sql = definition();
+    }
+    return sql;
+}
+
+// The columns of the program's own copy of `table` (case-folded) and their declared types. Read
+// once per definition of the table: reading them costs a small report more than its whole run.
+QHash<QString, QString> ownColumnTypes(const QString &table)
+{
+    thread_local QHash<QString, QHash<QString, QString>> known;
+    const QString definition = ownDefinition(table);
+    const auto found = known.constFind(definition);
+    if (found != known.cend())
+        return found.value();
+    QHash<QString, QString> types;
+    for (const QSqlRecord &column :
+         Db::select(LocalConnStr,
+                    QStringLiteral("SELECT name, type FROM pragma_table_info(?, 'temp')"), {table}))
+        types.insert(column.value(0).toString().toLower(), column.value(1).toString());
+    known.insert(definition, types);
+    return types;
+}
+
 // Makes the table the program's own, its figure columns with their kept parts beside them;
 // answers the figure columns.
 QStringList ownLedgerTable(const ScratchLedger &ledger)
 {
-    OwnScratchTable(ledger.table);
-    QHash<QString, QString> types;
-    for (const QSqlRecord &column : Db::select(
-             LocalConnStr, QStringLiteral("SELECT name, type FROM pragma_table_info(?, 'temp')"),
-             {ledger.table}))
-        types.insert(column.value(0).toString().toLower(), column.value(1).toString());
+    const QHash<QString, QString> types = ownColumnTypes(ledger.table);
     QStringList figures;
     for (const QString &column : ledger.measures + ledger.derived) {
         if (types.value(column.toLower()).compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0)

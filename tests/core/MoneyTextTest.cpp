@@ -196,6 +196,28 @@ TEST(MoneyTextTest, AFigureOfAnAmountIsWhatItsStoredDoubleStandsFor)
     }
 }
 
+// The value of a figure is the double its decimal text reads as, rounded as a currency column
+// keeps it, whether it is worked out from the ten-thousandths (below 2^53 of them) or read from
+// the text: figures of every size up to the edge of 2^53 ten-thousandths and beyond it.
+TEST(MoneyTextTest, AFigureIsValuedAsItsDecimalsRead)
+{
+    QRandomGenerator random(53);
+    const auto check = [](__int128 units) {
+        const MoneyFigure figure = MoneyFigure::fromTenThousandths(units);
+        ASSERT_EQ(figure.value(), Db::ToCurrency(figure.text().toDouble()))
+            << figure.text().toStdString();
+    };
+    const __int128 edge = __int128(1) << 53;
+    for (const __int128 units : {__int128(0), __int128(1), __int128(-1), __int128(5), edge - 1,
+                                 edge, edge + 1, -(edge - 1), -edge, edge * 1024 + 3})
+        check(units);
+    for (int i = 0; i < 200000; ++i) {
+        const __int128 size = __int128(1) << random.bounded(1, 64);
+        const __int128 units = __int128(random.generate64() % quint64(size));
+        check(i % 2 ? units : -units);
+    }
+}
+
 TEST(MoneyTextTest, AFigureRefusalNamesTheBoxAndTheFigure)
 {
     const MoneyFigure profit = MoneyFigure::of(922337203685477) - MoneyFigure::of(218.92);

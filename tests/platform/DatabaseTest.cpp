@@ -226,6 +226,25 @@ TEST_F(DatabaseTest, ReportsTablesAndColumns)
               1);
 }
 
+// A connection's own tables are kept in memory from the first one made outside a transaction;
+// one made inside a transaction, where that cannot change, is made all the same, and a later one
+// never drops it with its rows.
+TEST_F(DatabaseTest, OwnTablesKeepTheirRowsWhereverTheyWereMade)
+{
+    Db::exec(MainConnStr, "CREATE TABLE u (RecID INTEGER PRIMARY KEY, v TEXT)");
+    {
+        Db::Transaction transaction(MainConnStr);
+        Db::useOwnTempTable(MainConnStr, "t");
+        Db::exec(MainConnStr, "INSERT INTO t (\"Key\") VALUES ('own')");
+        transaction.commit();
+    }
+    Db::useOwnTempTable(MainConnStr, "u");
+    Db::exec(MainConnStr, "INSERT INTO u (v) VALUES ('own')");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM u").toInt(), 1);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT count(*) FROM main.t").toInt(), 0);
+}
+
 TEST(DataFilesTest, CreatesFromScriptAndNeverOverwrites)
 {
     QTemporaryDir dir;

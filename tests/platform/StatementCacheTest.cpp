@@ -242,6 +242,11 @@ TEST(StatementCacheTest, KeptStatementsStayRightAcrossChangesAndConnections)
     EXPECT_EQ(Db::selectRows(MainConnStr, all).columnNames(), (QStringList{"a", "b"}));
     Db::exec(MainConnStr, "ALTER TABLE kept RENAME COLUMN b TO c");
     EXPECT_EQ(Db::select(MainConnStr, all).first().fieldName(1), "c");
+    // Rows read whole by a statement kept before its table gained a column hold that column too.
+    Db::exec(MainConnStr, "ALTER TABLE kept ADD COLUMN d INTEGER DEFAULT 7");
+    const Db::RowSet widened = Db::selectRows(MainConnStr, all);
+    EXPECT_EQ(widened.columnCount(), 3);
+    EXPECT_EQ(widened.value(0, "d").toInt(), 7);
 
     // Kept statements hold no lock: nested groups roll back and commit as before, and a table
     // they read can be dropped.

@@ -128,3 +128,34 @@ TEST(ScratchFiguresTest, AFigureBeyondRangeComesBackBeyondRange)
     }
     EXPECT_EQ(shown(OrderPriceLedger(), "Turnover").at(1), "0.002");
 }
+
+// The program's own copy of a table loses the columns that keep the figures beside it when its
+// connection closes, and two reports that share a table keep different figures there: each run
+// finds what the copy it writes holds. The stock summary writes sta_SellGoods first, then the
+// sales summary (whose net value the stock summary has no column for), then the connection is
+// opened again and both write once more.
+TEST(ScratchFiguresTest, EachFigureKeepsEveryDigitWhateverTheTableHeldBefore)
+{
+    TestProgramFolder folder;
+    const Db::RowSet stock =
+        readKept("SELECT 'A1' AS GoodsNO, '甲' AS Name, 0 AS Count_hi, 20000 AS Count_lo, "
+                 "0 AS Count_out, 26101477 AS Total_hi, 9411959336 AS Total_lo, 0 AS Total_out",
+                 {"Count", "Total"});
+    const Db::RowSet sold =
+        readKept("SELECT 'A1' AS GoodsNO, '甲' AS Name, 0 AS Count_hi, 10000 AS Count_lo, "
+                 "0 AS Count_out, 16294078 AS Net_Value_hi, 3595525078 AS Net_Value_lo, "
+                 "0 AS Net_Value_out",
+                 {"Count", "Net_Value"});
+    const auto writeBoth = [&] {
+        WriteScratchRows(StockSummaryLedger(), stock);
+        EXPECT_EQ(shown(StockSummaryLedger(), "Total"),
+                  QStringList({"26101477941195.9336", "26101477941195.9336"}));
+        WriteScratchRows(SellGoodsLedger(), sold);
+        EXPECT_EQ(shown(SellGoodsLedger(), "Net_Value"),
+                  QStringList({"16294078359552.5078", "16294078359552.5078"}));
+    };
+    writeBoth();
+    Db::closeConnection(LocalConnStr);
+    Db::openConnection(LocalConnStr, folder.filePath("Local.db"));
+    writeBoth();
+}

@@ -364,6 +364,12 @@ void useOwnTempTable(const QString &connName, const QString &table)
                               "AND name = ? COLLATE NOCASE"),
                {table}))
         return;
+    // In a file of their own, every commit to them would write it and cut it back, which costs a
+    // small run more than its reading. Where they are kept may change only while the connection
+    // has none (the change drops them) and outside a transaction (SQLite refuses it there).
+    if (sqlite3_get_autocommit(detail::connection(connName).handle) != 0 &&
+        !exists(connName, QStringLiteral("SELECT 1 FROM temp.sqlite_master")))
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA temp_store = MEMORY"));
     // SQLite keeps a table's definition as written, its first words normalised to
     // "CREATE TABLE ".
     const QString definition =

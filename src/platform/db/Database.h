@@ -228,8 +228,9 @@ bool tableExists(const QString &connName, const QString &table);
 // Gives the connection a TEMP table of its own with the definition of the file's `table`
 // (when it has none yet). Unqualified, the name then means that TEMP table in every statement
 // of the connection: what it writes there is seen by this connection alone, whatever another
-// program does to the file's table, and goes when the connection closes. Throws when the file
-// has no such table.
+// program does to the file's table, and goes when the connection closes. The connection's own
+// tables are kept in memory (from the first one made outside a transaction). Throws when the
+// file has no such table.
 void useOwnTempTable(const QString &connName, const QString &table);
 
 // Quotes an identifier for SQL text ("Key" -> "\"Key\""). Only for names the program chose.

@@ -436,10 +436,13 @@ RowSet selectRows(const QString &connName, const QString &sql, const QVariantLis
     run.bind(values);
     auto data = std::make_shared<RowSet::Data>();
     sqlite3_stmt *stmt = run.statement();
-    data->columns = sqlite3_column_count(stmt);
     while (run.step()) {
-        if (!data->shape)
+        if (!data->shape) {
             data->shape = run.shape(); // typed by the first row, as the driver does
+            // Counted once stepped: a kept "SELECT *" prepared again by its first step after a
+            // change of its table gives the table's columns as they are now.
+            data->columns = sqlite3_column_count(stmt);
+        }
         for (int column = 0; column < data->columns; ++column) {
             RowSet::Data::Cell cell;
             cell.type = quint8(sqlite3_column_type(stmt, column));
@@ -468,8 +471,10 @@ RowSet selectRows(const QString &connName, const QString &sql, const QVariantLis
         }
         ++data->rows;
     }
-    if (!data->shape)
+    if (!data->shape) {
         data->shape = run.shape();
+        data->columns = sqlite3_column_count(stmt);
+    }
     RowSet rows;
     rows.m_data = std::move(data);
     return rows;
