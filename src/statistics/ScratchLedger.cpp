@@ -158,8 +158,10 @@ struct Measure
 Measure measureOf(const Db::RowSet &rows, int row, int at)
 {
     const QVariant cell = at >= 0 ? rows.value(row, at) : QVariant();
-    if (HoldsMoneyFigure(cell))
-        return {cell.value<MoneyFigure>(), cell.value<MoneyFigure>().value()};
+    if (HoldsMoneyFigure(cell)) {
+        const MoneyFigure figure = cell.value<MoneyFigure>();
+        return {figure, figure.value()};
+    }
     // A number as a currency column keeps it, without working out its double again.
     const double stored = Db::ToCurrency(cell.toDouble());
     return {MoneyFigure::of(stored), stored};
@@ -225,21 +227,22 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         const QVariantList derived = ledger.derive ? ledger.derive(measures) : QVariantList();
         for (const QVariant &cell : derived)
             values << (HoldsMoneyFigure(cell) ? QVariant(cell.value<MoneyFigure>().value()) : cell);
-        QList<MoneyFigure> rowFigures;
-        rowFigures.reserve(sources.size());
-        bool kept = false;
-        for (const auto &[measure, derivedAt] : sources) {
+        const auto figureAt = [&](qsizetype at) {
+            const auto &[measure, derivedAt] = sources.at(at);
+            if (measure >= 0)
+                return measures.at(measure);
             const QVariant cell = derived.value(derivedAt);
-            rowFigures << (measure >= 0     ? measures.at(measure)
-                           : HoldsMoneyFigure(cell) ? cell.value<MoneyFigure>()
-                                            : MoneyFigure());
-            kept = kept || !shownByItsDouble(rowFigures.last());
-        }
+            return HoldsMoneyFigure(cell) ? cell.value<MoneyFigure>() : MoneyFigure();
+        };
+        bool kept = false;
+        for (qsizetype at = 0; at < sources.size() && !kept; ++at)
+            kept = !shownByItsDouble(figureAt(at));
         if (!kept) {
             Db::exec(LocalConnStr, insert, values);
             return;
         }
-        for (const MoneyFigure &figure : rowFigures) {
+        for (qsizetype at = 0; at < sources.size(); ++at) {
+            const MoneyFigure figure = figureAt(at);
             if (shownByItsDouble(figure)) {
                 values << QVariant() << QVariant() << QVariant();
                 continue;
@@ -263,9 +266,10 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
             totals[m] = totals.at(m) + measure.figure;
         }
         QVariantList names;
+        names.reserve(identityAt.size());
         for (const int at : identityAt)
             names << rows.value(row, at);
-        insertRow(names, measures, stored);
+        insertRow(std::move(names), measures, stored);
         if (step)
             step();
     }
