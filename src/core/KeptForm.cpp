@@ -585,48 +585,41 @@ QStringList partsOf(const QList<Figure> &figures, const QString &row)
     return parts;
 }
 
-// The INSERT that fills `table` with every part of its sources at once, each row's parts summed
-// as the trigger that moves them adds them: X_hi and X_lo each summed apart (a part carries at
-// most the largest amount into X_hi and less than KeptUnit into X_lo, so neither sum comes near
-// 64 bits before some nine hundred million parts), then X_lo brought below KeptUnit. The rows
-// are grouped in the table's order, so that they go in at its end; keys its collation holds the
-// same are added together, as the trigger adds them.
+// The INSERT that fills `table` with every part of its sources at once, each part added to its
+// row as the trigger that moves it adds it, without going through the trigger. The parts come
+// in their sources' order, most often the table's own (orders and bills are written day after
+// day, and the day leads the key), so that each adds to a row near the table's end.
 QString fillOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
                const QString &countColumn, const QList<Figure> &figures)
 {
     const QString unit = number(KeptUnit);
     QStringList columns;
-    QStringList sums;
+    QStringList values;
     QStringList keys;
     for (const QString &key : keyColumns) {
         columns.append(name(key));
-        sums.append(QStringLiteral("p.") + name(key));
+        values.append(QStringLiteral("p.") + name(key));
         keys.append(QStringLiteral("v.") + name(key));
     }
     columns.append(countColumn);
-    sums.append(QStringLiteral("count(*)"));
+    values.append(QStringLiteral("1"));
     QStringList names;
     for (const Figure &figure : figures) {
         names.append(figure.name);
         columns << KeptColumns(figure.name);
         const QString p = QStringLiteral("p.") + name(figure.name);
-        const QString lo = QStringLiteral("coalesce(sum(%1 % %2), 0)").arg(p, unit);
-        sums << QStringLiteral("coalesce(sum(%1 / %2), 0) + %3 / %2").arg(p, unit, lo)
-             << QStringLiteral("%1 % %2").arg(lo, unit)
-             << (figure.shape == Shape::Whole ? QStringLiteral("0")
-                                              : QStringLiteral("sum(%1 IS NULL)").arg(p));
+        values << QStringLiteral("coalesce(%1 / %2, 0)").arg(p, unit)
+               << QStringLiteral("coalesce(%1 % %2, 0)").arg(p, unit)
+               << (figure.shape == Shape::Whole ? QStringLiteral("0")
+                                                : QStringLiteral("%1 IS NULL").arg(p));
     }
-    QStringList grouped;
-    for (const QString &key : primary)
-        grouped.append(QStringLiteral("p.") + name(key));
     // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
-    // parts' and the parts' into each sum.
+    // parts' and the parts' into each use.
     return QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM (SELECT %4\n    FROM (SELECT * "
-                          "FROM %1_parts LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true\n"
-                          "GROUP BY %5\n%6")
-        .arg(table, columns.join(QStringLiteral(", ")), sums.join(QStringLiteral(",\n    ")),
+                          "FROM %1_parts LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true\n%5")
+        .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(",\n    ")),
              (keys + partsOf(figures, QStringLiteral("v."))).join(QStringLiteral(",\n    ")),
-             grouped.join(QStringLiteral(", ")), onConflictAdd(primary, countColumn, names));
+             onConflictAdd(primary, countColumn, names));
 }
 
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
