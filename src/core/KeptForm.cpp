@@ -371,6 +371,30 @@ QString held(const QString &units)
            number(LargestUnits);
 }
 
+qint64 tenPower(int exponent)
+{
+    qint64 power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+// A quotient by `divisor` and its remainder (both truncated toward zero, as SQLite divides
+// whole numbers) rounded half to even: a half goes to the even neighbour, the quotient's parity
+// (its sign that of the dividend).
+QString roundedTo(const QString &quotient, const QString &remainder, qint64 divisor)
+{
+    return QStringLiteral("(%1 + CASE %2 WHEN %3 THEN %1 % 2 WHEN -%3 THEN %1 % 2 "
+                          "ELSE %2 / %3 END)")
+        .arg(quotient, remainder, number(divisor / 2));
+}
+
+QString roundedQuotient(const QString &dividend, qint64 divisor)
+{
+    return roundedTo(QStringLiteral("(%1 / %2)").arg(dividend, number(divisor)),
+                     QStringLiteral("(%1 % %2)").arg(dividend, number(divisor)), divisor);
+}
+
 // The exact product of whole ten-thousandths a * p (* d), rounded half to even to the
 // ten-thousandth, for factors whose product lies within the largest amount and a <> 0. p * d is
 // taken as hi * 10^8 + lo, a as its own hi and lo in the same base: every partial product then
@@ -394,10 +418,7 @@ QString exactProduct(const QString &a, const QString &p, const QString &d)
     const QString quotient =
         QStringLiteral("(%1 * %2 + %1 / %4 * %3 + %1 % %4 * %3 / %4)").arg(a, hi, lo, split);
     const QString remainder = QStringLiteral("(%1 % %3 * %2 % %3)").arg(a, lo, split);
-    // A half goes to the even neighbour: the quotient's parity (its sign that of the product).
-    return QStringLiteral("(%1 + CASE %2 WHEN %3 THEN %1 % 2 WHEN -%3 THEN %1 % 2 "
-                          "ELSE %2 / %3 END)")
-        .arg(quotient, remainder, number(Split / 2));
+    return roundedTo(quotient, remainder, Split);
 }
 
 // The part of a figure, an SQL term over the part's row `row` ("new."): its whole units, or
@@ -444,9 +465,17 @@ QString partOf(const Figure &figure, const QString &row)
         QStringLiteral("%1.0 * 1e%2").arg(number(Largest)).arg(4 * int(factors.size() + 1));
     const QString exact =
         exactProduct(a, factors.at(0), factors.size() > 1 ? factors.at(1) : QString());
+    // Most products lie well within 64 bits in units of the factors' product: then the plain
+    // product, rounded, is the exact one and far fewer terms to work out.
+    QString plain = a;
+    for (const QString &factor : factors)
+        plain += QStringLiteral(" * ") + factor;
+    const QString rounded = roundedQuotient(u'(' + plain + u')', tenPower(4 * int(factors.size())));
     return QStringLiteral("CASE WHEN %1 THEN 0 WHEN coalesce(%2, 0) = 0 THEN NULL "
-                          "WHEN abs(%3) > %4 THEN NULL WHEN %5 = 0 THEN 0 ELSE %6 END")
-        .arg(anyNull(), helds.join(QStringLiteral(" AND ")), real, reach, a, exact.simplified());
+                          "WHEN abs(%3) > %4 THEN NULL WHEN %5 = 0 THEN 0 "
+                          "WHEN abs(%3) < %6 THEN %7 ELSE %8 END")
+        .arg(anyNull(), helds.join(QStringLiteral(" AND ")), real, reach, a, QStringLiteral("9e18"),
+             rounded, exact.simplified());
 }
 
 QString figureColumns(const QString &figure)
@@ -542,27 +571,71 @@ QString createTable(const QString &table, const QList<QPair<QString, QString>> &
         .arg(table, columns.join(QStringLiteral(",\n    ")));
 }
 
+// Each figure's part of the row of the parts view read as `row` ("new."), named as the figure.
+QStringList partsOf(const QList<Figure> &figures, const QString &row)
+{
+    QStringList parts;
+    for (const Figure &figure : figures) {
+        QString part = partOf(figure, row);
+        if (!figure.bases.isEmpty())
+            part = QStringLiteral("CASE WHEN %1Basis IN ('%2') THEN %3 ELSE 0 END")
+                       .arg(row, figure.bases.join(QStringLiteral("', '")), part);
+        parts.append(part + QStringLiteral(" AS ") + name(figure.name));
+    }
+    return parts;
+}
+
+// The INSERT that fills `table` with every part of its sources at once, each part added to its
+// row as the trigger that moves it adds it, without going through the trigger. The parts come
+// in their sources' order, most often the table's own (orders and bills are written day after
+// day, and the day leads the key), so that each adds to a row near the table's end.
+QString fillOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
+               const QString &countColumn, const QList<Figure> &figures)
+{
+    const QString unit = number(KeptUnit);
+    QStringList columns;
+    QStringList values;
+    QStringList keys;
+    for (const QString &key : keyColumns) {
+        columns.append(name(key));
+        values.append(QStringLiteral("p.") + name(key));
+        keys.append(QStringLiteral("v.") + name(key));
+    }
+    columns.append(countColumn);
+    values.append(QStringLiteral("1"));
+    QStringList names;
+    for (const Figure &figure : figures) {
+        names.append(figure.name);
+        columns << KeptColumns(figure.name);
+        const QString p = QStringLiteral("p.") + name(figure.name);
+        values << QStringLiteral("coalesce(%1 / %2, 0)").arg(p, unit)
+               << QStringLiteral("coalesce(%1 % %2, 0)").arg(p, unit)
+               << (figure.shape == Shape::Whole ? QStringLiteral("0")
+                                                : QStringLiteral("%1 IS NULL").arg(p));
+    }
+    // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
+    // parts' and the parts' into each use.
+    return QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM (SELECT %4\n    FROM (SELECT * "
+                          "FROM %1_parts LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true\n%5")
+        .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(",\n    ")),
+             (keys + partsOf(figures, QStringLiteral("v."))).join(QStringLiteral(",\n    ")),
+             onConflictAdd(primary, countColumn, names));
+}
+
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
 // or takes it out (-1; a row that then counts nothing goes), and the INSERT that fills the
-// table with every part: in the table's order where `ordered` (a table of about a row per line,
-// which then grows at its end), as they come where a few rows take all parts.
+// table with every part.
 QStringList movesOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
-                    const QString &countColumn, const QList<Figure> &figures, bool ordered)
+                    const QString &countColumn, const QList<Figure> &figures)
 {
     QStringList keyValues;
     for (const QString &key : keyColumns)
         keyValues.append(QStringLiteral("new.") + name(key));
     QStringList names;
     QList<QStringList> values;
-    QStringList parts;
+    const QString unit = number(KeptUnit);
     for (const Figure &figure : figures) {
         names.append(figure.name);
-        QString part = partOf(figure, QStringLiteral("new."));
-        if (!figure.bases.isEmpty())
-            part = QStringLiteral("CASE WHEN new.Basis IN ('%1') THEN %2 ELSE 0 END")
-                       .arg(figure.bases.join(QStringLiteral("', '")), part);
-        parts.append(part + QStringLiteral(" AS ") + name(figure.name));
-        const QString unit = number(KeptUnit);
         const QString p = QStringLiteral("p.") + name(figure.name);
         values.append({QStringLiteral("new.Sign * coalesce(%1 / %2, 0)").arg(p, unit),
                        QStringLiteral("new.Sign * coalesce(%1 % %2, 0)").arg(p, unit),
@@ -571,11 +644,10 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
                            : QStringLiteral("new.Sign * (%1 IS NULL)").arg(p)});
     }
     // Each part worked out once: OFFSET keeps SQLite from copying its terms into each use.
-    const QString from = QStringLiteral("(SELECT ") + parts.join(QStringLiteral(",\n        ")) +
-                         QStringLiteral(" LIMIT 1 OFFSET 0) p");
-    QStringList order;
-    for (const QString &key : primary)
-        order.append(name(key));
+    const QString from =
+        QStringLiteral("(SELECT ") +
+        partsOf(figures, QStringLiteral("new.")).join(QStringLiteral(",\n        ")) +
+        QStringLiteral(" LIMIT 1 OFFSET 0) p");
     return {
         QStringLiteral("CREATE VIEW %1_moves AS\nSELECT 0 AS Sign, * FROM %1_parts WHERE 0")
             .arg(table),
@@ -585,8 +657,7 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
                  addTo(table, keyColumns, primary, keyValues, countColumn,
                        QStringLiteral("new.Sign"), names, values, true, from),
                  dropEmpty(table, keyColumns, keyValues, countColumn)),
-        QStringLiteral("INSERT INTO %1_moves\nSELECT 1, * FROM %1_parts").arg(table) +
-            (ordered ? QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) : QString()),
+        fillOf(table, keyColumns, primary, countColumn, figures),
     };
 }
 
@@ -686,7 +757,7 @@ QStringList lineTableStatements(const LineTable &t)
         parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
     QStringList statements{createTable(t.name, keys, Lines, figureNames(t.figures), t.primary),
                            parts};
-    statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures, true);
+    statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures);
     statements +=
         keepers(t.name, QStringLiteral("line"), t.line, QStringLiteral("LineID"), lineWatched, {});
     statements +=
@@ -743,12 +814,17 @@ QStringList monthTableStatements(const LineTable &days)
     };
     QStringList primary = keyColumns;
     const QString table = days.months;
+    // A month sums its day rows as the fill of a day table sums its parts.
+    const QString unit = number(KeptUnit);
     QStringList fill = keyValues(QStringLiteral("d"));
-    fill.append(QStringLiteral("d.Lines"));
-    for (const QString &figure : figures)
-        fill += QStringList{QStringLiteral("d.") + KeptColumns(figure).at(0),
-                            QStringLiteral("d.") + KeptColumns(figure).at(1),
-                            QStringLiteral("d.") + KeptColumns(figure).at(2)};
+    fill.append(QStringLiteral("sum(d.Lines)"));
+    for (const QString &figure : figures) {
+        const QStringList kept = KeptColumns(figure);
+        const QString lo = QStringLiteral("sum(d.%1)").arg(kept.at(1));
+        fill << QStringLiteral("sum(d.%1) + %2 / %3").arg(kept.at(0), lo, unit)
+             << QStringLiteral("%1 % %2").arg(lo, unit)
+             << QStringLiteral("sum(d.%1)").arg(kept.at(2));
+    }
     QStringList columns;
     for (const QString &key : keyColumns)
         columns.append(name(key));
@@ -760,8 +836,7 @@ QStringList monthTableStatements(const LineTable &days)
         order.append(number(k));
     return {
         createTable(table, keys, Lines, figures, primary),
-        // The day rows of a month come in one after the other: each adds to its month's row.
-        QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM %4 d WHERE true ORDER BY %5\n%6")
+        QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM %4 d WHERE true GROUP BY %5\n%6")
             .arg(table, columns.join(QStringLiteral(", ")), fill.join(QStringLiteral(", ")),
                  days.name, order.join(QStringLiteral(", ")),
                  onConflictAdd(primary, Lines, figures)),
@@ -808,10 +883,18 @@ QStringList orderTableStatements()
                            of(basis.state, QStringLiteral("t")) + QStringLiteral(" AS State"),
                            QStringLiteral("coalesce(t.Shop, x'') COLLATE NOCASE AS Shop"),
                            of(basis.style, QStringLiteral("t")) + QStringLiteral(" AS Style")};
-        for (const Input &input : inputs)
-            select.append((input.whole ? of(input.term, QStringLiteral("t"))
-                                       : unitsOf(of(input.term, QStringLiteral("t")))) +
-                          QStringLiteral(" AS ") + input.name);
+        // An input no figure of the basis is made of is not worked out: its parts there are 0.
+        QStringList used;
+        for (const Figure &figure : figures) {
+            if (figure.bases.isEmpty() || figure.bases.contains(basis.name))
+                used += figure.inputs;
+        }
+        for (const Input &input : inputs) {
+            const QString value = !used.contains(input.name) ? QStringLiteral("NULL")
+                                  : input.whole              ? of(input.term, QStringLiteral("t"))
+                                                : unitsOf(of(input.term, QStringLiteral("t")));
+            select.append(value + QStringLiteral(" AS ") + input.name);
+        }
         branches.append(QStringLiteral("SELECT ") + select.join(QStringLiteral(",\n    ")) +
                         QStringLiteral("\nFROM zt_Trade t WHERE ") +
                         of(basis.filter, QStringLiteral("t")));
@@ -836,7 +919,7 @@ QStringList orderTableStatements()
     QStringList statements{createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns),
                            QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
                                branches.join(QStringLiteral("\nUNION ALL\n"))};
-    statements += movesOf(TradeDays, keyColumns, keyColumns, Orders, figures, false);
+    statements += movesOf(TradeDays, keyColumns, keyColumns, Orders, figures);
     const QStringList triggers =
         keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
                 QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));

@@ -350,3 +350,47 @@ TEST(KeptExactTest, ManyLargePostingsAddUpExactly)
     makeAgain();
     expectAllAsCounted("made again");
 }
+
+// Line products on either side of where the factors' ten-thousandths multiplied together leave
+// 64 bits, and products that end in exactly half a ten-thousandth (either sign), kept by the
+// triggers and made again alike: each rounded half to even as the recount rounds it.
+TEST(KeptExactTest, ProductsAtTheEdgeOfSixtyFourBitsRoundAsCounted)
+{
+    TestProgramFolder folder;
+    exec(QStringLiteral("INSERT INTO zt_Trade (ID, TradeTime, TradeStatus, Shop, sndTime, bSnd) "
+                        "VALUES ('T1', '2012-03-01 10:00:00', '已发货', '甲', '2012-03-01', 1)"));
+    exec(QStringLiteral("INSERT INTO zt_StockOut (ID, \"Date\", Reason, Status) VALUES "
+                        "('B1', '2012-03-01', '出售', '已审核')"));
+    const struct
+    {
+        double count, back, price, dis;
+    } orderLines[] = {
+        {3000, 0, 2999.9999, 1},    // count * price * discount just within 64 bits
+        {3000, 0, 3000.0001, 1},    // just beyond them
+        {3001, 1, 3000.0001, 1},    // the returned part within, the rest beyond
+        {0.0005, 0, 1000, 0.0001},  // half a ten-thousandth: to the even 0
+        {0.0015, 0, 1000, 0.0001},  // to the even 0.0002
+        {0, 0.0025, 1000, 0.0001},  // returned beyond the count: to -0.0002
+        {-0.0035, 0, 1000, 0.0001}, // to -0.0004
+    };
+    // Each line a goods number of its own, so that no two roundings can make up for each other.
+    int goods = 0;
+    for (const auto &line : orderLines)
+        exec(QStringLiteral("INSERT INTO zt_TradeGoods (TradeID, GoodsNO, \"Count\", Price, Dis, "
+                            "Total, Profit, Count_sellback) VALUES ('T1', ?, ?, ?, ?, 0, 0, ?)"),
+             {QString::number(++goods), line.count, line.price, line.dis, line.back});
+    const struct
+    {
+        double count, price;
+    } outLines[] = {
+        {30000, 2999999.9999}, {30000, 3000000.0001}, {0.0005, 0.0001},
+        {-0.0015, 0.0001},     {0.0025, 0.0001},
+    };
+    for (const auto &line : outLines)
+        exec(QStringLiteral("INSERT INTO zt_StockOut_Detail (ID, GoodsNO, \"Count\", Price, "
+                            "Total) VALUES ('B1', ?, ?, ?, 0)"),
+             {QString::number(++goods), line.count, line.price});
+    expectAllAsCounted("the lines");
+    makeAgain();
+    expectAllAsCounted("made again");
+}
