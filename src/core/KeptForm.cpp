@@ -371,14 +371,6 @@ QString held(const QString &units)
            number(LargestUnits);
 }
 
-qint64 tenPower(int exponent)
-{
-    qint64 power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
-}
-
 // A quotient by `divisor` and its remainder (both truncated toward zero, as SQLite divides
 // whole numbers) rounded half to even: a half goes to the even neighbour, the quotient's parity
 // (its sign that of the dividend).
@@ -468,9 +460,12 @@ QString partOf(const Figure &figure, const QString &row)
     // Most products lie well within 64 bits in units of the factors' product: then the plain
     // product, rounded, is the exact one and far fewer terms to work out.
     QString plain = a;
-    for (const QString &factor : factors)
+    qint64 scale = 1;
+    for (const QString &factor : factors) {
         plain += QStringLiteral(" * ") + factor;
-    const QString rounded = roundedQuotient(u'(' + plain + u')', tenPower(4 * int(factors.size())));
+        scale *= PerWhole;
+    }
+    const QString rounded = roundedQuotient(u'(' + plain + u')', scale);
     return QStringLiteral("CASE WHEN %1 THEN 0 WHEN coalesce(%2, 0) = 0 THEN NULL "
                           "WHEN abs(%3) > %4 THEN NULL WHEN %5 = 0 THEN 0 "
                           "WHEN abs(%3) < %6 THEN %7 ELSE %8 END")
@@ -585,6 +580,18 @@ QStringList partsOf(const QList<Figure> &figures, const QString &row)
     return parts;
 }
 
+// What the part of `figure` (read as p) adds to its row's X_hi, X_lo and X_out, each after
+// `sign` ("new.Sign * ", or nothing for a part added).
+QStringList partColumns(const Figure &figure, const QString &sign)
+{
+    const QString unit = number(KeptUnit);
+    const QString p = QStringLiteral("p.") + name(figure.name);
+    return {sign + QStringLiteral("coalesce(%1 / %2, 0)").arg(p, unit),
+            sign + QStringLiteral("coalesce(%1 % %2, 0)").arg(p, unit),
+            figure.shape == Shape::Whole ? QStringLiteral("0")
+                                         : sign + QStringLiteral("(%1 IS NULL)").arg(p)};
+}
+
 // The INSERT that fills `table` with every part of its sources at once, each part added to its
 // row as the trigger that moves it adds it, without going through the trigger. The parts come
 // in their sources' order, most often the table's own (orders and bills are written day after
@@ -592,7 +599,6 @@ QStringList partsOf(const QList<Figure> &figures, const QString &row)
 QString fillOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
                const QString &countColumn, const QList<Figure> &figures)
 {
-    const QString unit = number(KeptUnit);
     QStringList columns;
     QStringList values;
     QStringList keys;
@@ -607,11 +613,7 @@ QString fillOf(const QString &table, const QStringList &keyColumns, const QStrin
     for (const Figure &figure : figures) {
         names.append(figure.name);
         columns << KeptColumns(figure.name);
-        const QString p = QStringLiteral("p.") + name(figure.name);
-        values << QStringLiteral("coalesce(%1 / %2, 0)").arg(p, unit)
-               << QStringLiteral("coalesce(%1 % %2, 0)").arg(p, unit)
-               << (figure.shape == Shape::Whole ? QStringLiteral("0")
-                                                : QStringLiteral("%1 IS NULL").arg(p));
+        values << partColumns(figure, QString());
     }
     // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
     // parts' and the parts' into each use.
@@ -633,15 +635,9 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
         keyValues.append(QStringLiteral("new.") + name(key));
     QStringList names;
     QList<QStringList> values;
-    const QString unit = number(KeptUnit);
     for (const Figure &figure : figures) {
         names.append(figure.name);
-        const QString p = QStringLiteral("p.") + name(figure.name);
-        values.append({QStringLiteral("new.Sign * coalesce(%1 / %2, 0)").arg(p, unit),
-                       QStringLiteral("new.Sign * coalesce(%1 % %2, 0)").arg(p, unit),
-                       figure.shape == Shape::Whole
-                           ? QStringLiteral("0")
-                           : QStringLiteral("new.Sign * (%1 IS NULL)").arg(p)});
+        values.append(partColumns(figure, QStringLiteral("new.Sign * ")));
     }
     // Each part worked out once: OFFSET keeps SQLite from copying its terms into each use.
     const QString from =
