@@ -252,18 +252,38 @@ TEST(ImportedCellsTest, EveryImportRefusesACellWithoutAValueByRowAndColumn)
     }
 }
 
-// An import that quotes the cell quotes what the sheet shows of it.
-TEST(ImportedCellsTest, ARefusalQuotesWhatTheSheetShows)
+// An import that quotes the cell quotes it as the seller reads it: a cell without a value as
+// the sheet shows it, a number no column keeps in the fewest digits that read back as it (a
+// large one as a spreadsheet writes it), never in 309 digits.
+TEST(ImportedCellsTest, ARefusalQuotesTheCellAsTheSellerReadsIt)
 {
-    for (const hostile::ValuelessCell &cell : hostile::valuelessCells()) {
-        SCOPED_TRACE(cell.what.toStdString());
+    const QString range = "超出了可记的范围（-922337203685477到922337203685477）";
+    const QString digits = "位数太多，无法准确记下";
+    struct Case
+    {
+        QVariant cell;
+        QString quoted;
+        QString fault;
+    };
+    QList<Case> cases = {
+        {1e308, "1E+308", range},
+        {1.7976931348623157e308, "1.7976931348623157E+308", range},
+        {-1e20, "-1E+20", range},
+        // Held as 99999999999999.984375: its fifteen digits would show 100000000000000.
+        {99999999999999.99, "99999999999999.98", digits},
+        {"99999999999999.99", "99999999999999.99", digits},
+    };
+    for (const hostile::ValuelessCell &cell : hostile::valuelessCells())
+        cases.append({QVariant::fromValue(cell), cell.shown, "不是有效的数字"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quoted.toStdString());
         TestProgramFolder folder;
         const QString path = folder.filePath(QStringLiteral("spoiled.xlsx"));
         ASSERT_TRUE(hostile::writeHandMadeBook(path, "订单", {"网名", "数量", "单价"},
-                                               {"amy", 2.0, QVariant::fromValue(cell)}));
-        EXPECT_EQ(orderImport(path, folder),
-                  QStringLiteral("第1条记录“单价”列的“%1”不是有效的数字，没有导入任何记录！")
-                      .arg(cell.shown));
+                                               {"amy", 2.0, c.cell}));
+        EXPECT_EQ(
+            orderImport(path, folder),
+            QStringLiteral("第1条记录“单价”列的“%1”%2，没有导入任何记录！").arg(c.quoted, c.fault));
     }
 }
 
