@@ -1,7 +1,9 @@
 // A data file that can only be read starts a session that only reads, whatever the file is like:
-// in its rollback journal as shipped too.
+// in its rollback journal as shipped, or with its kept tables still in their older form, which
+// the session cannot bring up to date.
 
 #include "MainWindowFixture.h"
+#include "OlderDataFile.h"
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "shell/Kelvo.h"
@@ -14,10 +16,15 @@
 #include "ui/RecordGrid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +40,17 @@ int journalVersion(const QString &path)
         return 0;
     const QByteArray header = file.read(20);
     return header.size() == 20 ? header.at(18) : 0;
+}
+
+// The commands bound on `main` (its menu items'), by name.
+QSet<QString> readyCommands(const TForm_main &main)
+{
+    QSet<QString> names;
+    for (const QAction *action : main.findChildren<QAction *>()) {
+        if (!action->objectName().isEmpty() && main.commandReady(action->objectName()))
+            names.insert(action->objectName());
+    }
+    return names;
 }
 
 // Clicks each "确定" of `window`, the run of a report.
@@ -126,4 +144,67 @@ TEST(ReadOnlySessionTest, EveryJournalGoesOnAsASessionThatReads)
         windows.main.reset();
         Db::closeAllConnections();
     }
+}
+
+// A file whose kept tables are still in their older form, which a session that only reads
+// cannot bring up to date: every statistics window that needs them says so in Chinese, naming
+// what the file lacks and why it was not made; none shows the text of a statement.
+TEST(ReadOnlySessionTest, EveryStatisticsWindowSaysWhatAnOlderFileLacks)
+{
+    DiskFaults faults;
+    MainWindowFixture fixture;
+    addRowsOfEveryKind();
+    makeKeptTablesOlder();
+    Db::closeAllConnections();
+    faults.makeFileReadOnly(fixture.folder.filePath("db23.db"));
+    ScriptedDialogs &dialogs = fixture.folder.dialogs();
+
+    QStringList commands;
+    const auto registration = [&commands](TForm_main &main) {
+        const QSet<QString> before = readyCommands(main);
+        RegisterStatisticsCommands(main);
+        commands = (readyCommands(main) - before).values();
+        commands.sort();
+    };
+    KelvoWindows windows;
+    ASSERT_TRUE(StartKelvo(windows, registration, fixture.folder.programFile()).started);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.texts().join('\n').toStdString();
+    ASSERT_EQ(commands.size(), 33);
+
+    const QRegularExpression lacks("^数据文件尚未升级完成（缺少：zt_\\w+(、zt_\\w+)*）：" +
+                                   ReadOnly +
+                                   "，本次不能升级。请把它改为可写后重新启动本程序完成升级！$");
+    const QRegularExpression statementText("(?i)\\b(select|from|where|sum|no such)\\b|\\[");
+    // Two windows ask for their choice before they read anything.
+    const QStringList ownPrompts{"请选择货品！", "请选择店铺！"};
+    QSet<QString> lacking;
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        dialogs.clear();
+        // A window that runs modally is run and closed inside its run.
+        QTimer::singleShot(0, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                run(modal);
+                modal->reject();
+            }
+        });
+        windows.main->runMenuCommand(command);
+        QCoreApplication::processEvents();
+        run(windows.main->activeChild());
+        windows.main->CloseOtherChildren();
+        for (const QString &text : dialogs.texts()) {
+            EXPECT_FALSE(statementText.match(text).hasMatch()) << text.toStdString();
+            if (lacks.match(text).hasMatch())
+                lacking.insert(command);
+            else
+                EXPECT_TRUE(ownPrompts.contains(text)) << text.toStdString();
+        }
+    }
+    // Among them the ledgers of the goods sold, shipped, received, the slow sellers and the
+    // suppliers, 经营看板 and 月经营历程.
+    for (const char *command : {"N214", "N221", "N219", "N264", "N187", "N172", "N176"})
+        EXPECT_TRUE(lacking.contains(command)) << command;
+    windows.main.reset();
+    Db::closeAllConnections();
 }
