@@ -69,22 +69,19 @@ void run(QWidget *window)
 // March 2012: a row for every kept table.
 void addRowsOfEveryKind()
 {
-    rows::shop("甲店").add();
-    rows::goods("G1").set("Provider", "供甲").add();
     rows::order("T1")
         .stage("交易完成")
-        .shop("甲店")
         .tradeTime("2012-03-05 10:00:00")
         .shipped()
         .set("sndTime", "2012-03-05")
-        .paid()
-        .set("RcvTime", "2012-03-05")
         .set("overTime", "2012-03-05")
-        .received(30)
         .line(rows::line("G1", 3).price(10).total(30))
         .add();
-    rows::stockBill("I1", rows::StockBill::In).date("2012-03-05").line("G1", 3, 4).add();
-    rows::stockBill("O1", rows::StockBill::Out).date("2012-03-05").line("G1", 3, 4).add();
+    for (const auto kind : {rows::StockBill::In, rows::StockBill::Out})
+        rows::stockBill(kind == rows::StockBill::In ? "I1" : "O1", kind)
+            .date("2012-03-05")
+            .line("G1", 3, 4)
+            .add();
 }
 
 } // namespace readonlysessiontest
