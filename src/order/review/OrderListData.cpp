@@ -59,6 +59,6 @@ QStringList OrderFigureFields(const QString &table)
     return FirstColumnTexts(Db::select(
         MainConnStr,
         QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE upper(type) IN ('REAL', "
-                       "'INTEGER') AND name <> 'RecID' COLLATE NOCASE"),
+                       "'INTEGER', '') AND name <> 'RecID' COLLATE NOCASE"),
         {table}));
 }

@@ -1,5 +1,6 @@
 #include "order/review/Contact.h"
 #include "order/review/OrderGoodsList.h"
+#include "order/review/OrderListData.h"
 #include "order/review/OrderListExport.h"
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
@@ -254,6 +255,27 @@ TEST_F(ListExportTest, FiguresAreNumberCellsAndNumbersOfOtherKindsStayText)
         for (const auto &[caption, cell] : lineCells)
             EXPECT_EQ(writtenCell(lines, caption), cell) << caption;
     }
+}
+
+// What the three order lists read: amounts, weights, flags and the review view's counts are
+// figures; keys and the numbers of other kinds are not.
+TEST_F(ListExportTest, TheOrderListsFiguresAreTheirNumberColumns)
+{
+    const QStringList figures = {"Total", "PostFee", "TradeValue", "drawbackValue", "weight",
+                                 "bRcv", "bDrawback"};
+    const QStringList texts = {"RecID", "ID", "TradeNO", "sTradeNO", "CustomerID", "phone",
+                               "Zip", "PostID", "RcvID", "TradeTime"};
+    for (const char *view : {"V_Tradef2", "V_Trade", "zt_Trade"}) {
+        const QStringList fields = OrderFigureFields(view);
+        for (const QString &field : figures)
+            EXPECT_TRUE(fields.contains(field)) << view << " " << field.toStdString();
+        for (const QString &field : texts)
+            EXPECT_FALSE(fields.contains(field, Qt::CaseInsensitive))
+                << view << " " << field.toStdString();
+    }
+    const QStringList counts = OrderFigureFields("V_Tradef2");
+    EXPECT_TRUE(counts.contains("CustomerCount") && counts.contains("GoodsError"))
+        << counts.join(u' ').toStdString();
 }
 
 TEST_F(ListExportTest, ReviewExportsHeaderOnlyWhenEmptyAndGoodsWithTextColumns)
