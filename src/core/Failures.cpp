@@ -45,9 +45,9 @@ QString FailureText(const std::exception &failure)
             return QStringLiteral("数据文件尚未升级完成（缺少：%1），请重新启动本程序完成升级！")
                 .arg(match.captured(1));
         const Db::WriteFailure write = Db::writeFailureOf(*sqlError);
+        // How much room the failed statement wanted is not known, so none is named.
         if (Db::troubleOf(write) != Db::WriteTrouble::None)
-            return Db::sentence(
-                Db::writeFailureReason(write, QStringLiteral("数据文件"), Db::sessionRoom()));
+            return Db::sentence(Db::writeFailureReason(write, QStringLiteral("数据文件")));
     }
     return QString::fromUtf8(failure.what());
 }

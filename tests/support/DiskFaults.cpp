@@ -1,5 +1,6 @@
 #include "support/DiskFaults.h"
 
+#include "platform/db/FileLayer.h"
 #include "platform/db/FileWrites.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <stdexcept>
 
 struct DiskFaults::FileSystem
 {
@@ -26,6 +26,7 @@ struct alignas(8) File
     sqlite3_file base;
     DiskFaults *disk;
     const char *name; // SQLite keeps it until the file closes
+    bool dataOrLog;   // a data file or its write-ahead log
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -80,6 +81,10 @@ int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offs
 
 int truncate(sqlite3_file *file, sqlite3_int64 size)
 {
+    if (own(file)->dataOrLog && own(file)->disk->truncationRefused()) {
+        errno = EIO;
+        return SQLITE_IOERR_TRUNCATE;
+    }
     sqlite3_int64 length = 0;
     realMethods(file)->xFileSize(real(file), &length);
     const int rc = realMethods(file)->xTruncate(real(file), size);
@@ -90,6 +95,12 @@ int truncate(sqlite3_file *file, sqlite3_int64 size)
 
 int sync(sqlite3_file *file, int flags)
 {
+    if (own(file)->dataOrLog) {
+        if (const int error = own(file)->disk->syncFailure()) {
+            errno = error; // as SQLite reads it of the system after the failure
+            return SQLITE_IOERR_FSYNC;
+        }
+    }
     return realMethods(file)->xSync(real(file), flags);
 }
 
@@ -187,6 +198,7 @@ int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
     opened->base.pMethods = nullptr;
     opened->disk = system->disk;
     opened->name = (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
+    opened->dataOrLog = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0;
     // As the plain disk answers for a log or journal it cannot make in a read-only folder.
     const bool makesLog =
         (flags & SQLITE_OPEN_CREATE) &&
@@ -280,7 +292,7 @@ DiskFaults::DiskFaults()
 {
     using namespace diskfaults_detail;
     FileSystem &system = *m_fileSystem;
-    system.real = sqlite3_vfs_find(nullptr);
+    system.real = Db::fileSystemBelowLayer();
     system.disk = this;
     sqlite3_vfs &vfs = system.vfs;
     vfs.iVersion = 2;
@@ -297,13 +309,30 @@ DiskFaults::DiskFaults()
     vfs.xCurrentTime = currentTime;
     vfs.xGetLastError = lastError;
     vfs.xCurrentTimeInt64 = currentTimeInt64;
-    if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
-        throw std::runtime_error("the failing disk cannot be put in place");
+    Db::setFileSystemBelowLayer(&vfs);
 }
 
 DiskFaults::~DiskFaults()
 {
-    sqlite3_vfs_unregister(&m_fileSystem->vfs);
+    Db::setFileSystemBelowLayer(m_fileSystem->real);
+}
+
+void DiskFaults::failSyncsFrom(int nth, int error)
+{
+    m_syncError = error;
+    m_syncsBeforeFailure = nth > 0 ? nth - 1 : -1;
+}
+
+int DiskFaults::syncFailure()
+{
+    int before = m_syncsBeforeFailure;
+    do {
+        if (before < 0)
+            return 0;
+        if (before == 0)
+            return m_syncError;
+    } while (!m_syncsBeforeFailure.compare_exchange_weak(before, before - 1));
+    return 0;
 }
 
 void DiskFaults::makeFileReadOnly(const QString &path)

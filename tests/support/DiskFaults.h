@@ -9,10 +9,12 @@
 
 // A disk that fails as a real one does, for the SQLite connections opened while this lives (the
 // program's workers and any connection opened meanwhile; those open before keep the plain disk),
-// and for the program's own copies of whole files (platform/db/FileWrites.h). It is SQLite's
-// default file system meanwhile, passing everything to the one it replaces but for what it is
-// told to refuse: the tests may run as root, where a file's mode stops no write, and a worker's
-// connections are its own, so a limit set on the program's connection does not reach them.
+// and for the program's own copies of whole files (platform/db/FileWrites.h). It is the file
+// system beneath the program's own file layer (platform/db/FileLayer.h) meanwhile, passing
+// everything to the one it replaces but for what it is told to refuse, so that the layer meets
+// its failures as it would meet the system's: the tests may run as root, where a file's mode
+// stops no write, and a worker's connections are its own, so a limit set on the program's
+// connection does not reach them.
 class DiskFaults
 {
 public:
@@ -37,6 +39,13 @@ public:
     // program makes with EACCES; files that exist are written as before.
     void makeFoldersReadOnly(bool readOnly = true) { m_foldersReadOnly = readOnly; }
 
+    // From the `nth` sync on (1: the next one), every sync of a data file or its log fails with
+    // `error` (ENOSPC, EIO) as the system's fsync does, the writes before it kept as the system
+    // keeps them; 0: syncs succeed again.
+    void failSyncsFrom(int nth, int error);
+    // A data file or its log can no longer be made shorter: a truncation fails with EIO.
+    void refuseTruncation(bool refuse = true) { m_truncationRefused = refuse; }
+
     // How many writes were refused for want of room.
     int refusedWrites() const { return m_refused; }
 
@@ -46,6 +55,9 @@ public:
     void giveRoom(qint64 bytes);
     bool readOnly(const char *path) const;
     bool foldersReadOnly() const { return m_foldersReadOnly; }
+    // For a sync of a data file or its log: 0, or the errno it fails with.
+    int syncFailure();
+    bool truncationRefused() const { return m_truncationRefused; }
 
     struct FileSystem;
     class OwnCopies;
@@ -58,4 +70,7 @@ private:
     QByteArray m_readOnlyFile;
     std::atomic<bool> m_foldersReadOnly = false;
     std::atomic<int> m_refused = 0;
+    std::atomic<int> m_syncsBeforeFailure = -1; // -1: none fails
+    std::atomic<int> m_syncError = 0;
+    std::atomic<bool> m_truncationRefused = false;
 };
