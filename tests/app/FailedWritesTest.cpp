@@ -1,5 +1,6 @@
 #include "core/AppGlobals.h"
 #include "core/Failures.h"
+#include "order/review/Settlement.h"
 #include "order/shipping/ShipOrders.h"
 #include "platform/db/Database.h"
 #include "platform/db/WriteFailures.h"
@@ -152,6 +153,27 @@ TEST(FailedWritesTest, APostingIsInTheFileExactlyWhenTheSellerWasToldSo)
             }
         }
     }
+}
+
+// A write refused on a full disk names the room the disk has left and no room it would need,
+// which the program cannot know for a statement: not the room a session needs at the start.
+TEST(FailedWritesTest, AWriteRefusedOnAFullDiskNamesTheRoomLeft)
+{
+    DiskFaults faults;
+    TestProgramFolder folder;
+    rows::order("T1").shop("甲店").stage("确认订单").total(80).tradeValue(80).add();
+    faults.leaveRoom(2 * 1024);
+
+    QString told;
+    try {
+        SettleOrderBatch(QStringLiteral("T1"), QStringLiteral("确认订单"));
+    } catch (const std::exception &e) {
+        told = FailureText(e);
+    }
+    EXPECT_EQ(told.toStdString(), QStringLiteral("磁盘空间不足：数据文件所在的磁盘只剩 %1 可用。")
+                                      .arg(Db::sizeText(faults.roomLeft()))
+                                      .toStdString());
+    EXPECT_EQ(rows::orderValue("T1", "TradeStatus").toString(), "确认订单");
 }
 
 } // namespace failedwritestest

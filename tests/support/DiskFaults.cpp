@@ -7,9 +7,14 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
 
 struct DiskFaults::FileSystem
 {
@@ -74,8 +79,12 @@ int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offs
     if (rc != SQLITE_OK)
         return rc;
     const sqlite3_int64 growth = offset + amount - length;
-    if (growth > 0 && !own(file)->disk->takeRoom(growth))
-        return SQLITE_FULL;
+    if (growth > 0) {
+        if (!own(file)->disk->takeRoom(growth))
+            return SQLITE_FULL;
+        if (own(file)->name)
+            own(file)->disk->grew(own(file)->name, growth);
+    }
     return realMethods(file)->xWrite(real(file), buffer, amount, offset);
 }
 
@@ -88,7 +97,9 @@ int truncate(sqlite3_file *file, sqlite3_int64 size)
     sqlite3_int64 length = 0;
     realMethods(file)->xFileSize(real(file), &length);
     const int rc = realMethods(file)->xTruncate(real(file), size);
-    if (rc == SQLITE_OK && size < length)
+    if (own(file)->name && own(file)->disk->followed(own(file)->name))
+        own(file)->disk->settle();
+    else if (rc == SQLITE_OK && size < length)
         own(file)->disk->giveRoom(length - size);
     return rc;
 }
@@ -221,10 +232,14 @@ int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int 
 // A file removed gives its room back.
 int remove(sqlite3_vfs *vfs, const char *name, int syncDir)
 {
+    DiskFaults *disk = static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->disk;
+    const bool followed = disk->followed(name);
     const qint64 length = sizeOf(name);
     const int rc = realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
-    if (rc == SQLITE_OK && length > 0)
-        static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->disk->giveRoom(length);
+    if (followed)
+        disk->settle();
+    else if (rc == SQLITE_OK && length > 0)
+        disk->giveRoom(length);
     return rc;
 }
 
@@ -277,17 +292,42 @@ public:
     ~OwnCopies() override { FileWrites::setRefusals(nullptr); }
 
     int refuseMaking(const QString &) override { return m_disk.foldersReadOnly() ? EACCES : 0; }
-    int refuseGrowth(const QString &, qint64 bytes) override
+    int refuseGrowth(const QString &path, qint64 bytes) override
     {
-        return m_disk.takeRoom(bytes) ? 0 : ENOSPC;
+        if (!m_disk.takeRoom(bytes))
+            return ENOSPC;
+        m_disk.follow(QFile::encodeName(path).constData(), bytes);
+        return 0;
     }
+    qint64 roomLeft(const QString &) override { return m_disk.roomLeft(); }
 
 private:
     DiskFaults &m_disk;
 };
 
+// The files followed for their room, each by a descriptor that tells its size and whether a
+// name still leads to it, whatever it is named meanwhile; it opens nothing for reading or
+// writing, so no lock SQLite holds on the file is touched.
+struct DiskFaults::Followed
+{
+    struct File
+    {
+        int descriptor = -1;
+        qint64 bytes = 0; // the room taken for it
+    };
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, File> files;
+
+    ~Followed()
+    {
+        for (const auto &[key, file] : files)
+            ::close(file.descriptor);
+    }
+};
+
 DiskFaults::DiskFaults()
     : m_fileSystem(std::make_unique<FileSystem>())
+    , m_followed(std::make_unique<Followed>())
     , m_ownCopies(std::make_unique<OwnCopies>(*this))
 {
     using namespace diskfaults_detail;
@@ -365,5 +405,59 @@ void DiskFaults::giveRoom(qint64 bytes)
 {
     qint64 room = m_room;
     while (room >= 0 && !m_room.compare_exchange_weak(room, room + bytes)) {
+    }
+}
+
+qint64 DiskFaults::roomLeft()
+{
+    settle();
+    return m_room;
+}
+
+void DiskFaults::follow(const char *path, qint64 bytes)
+{
+    struct stat status = {};
+    if (m_room < 0 || !path || ::stat(path, &status) != 0)
+        return;
+    const std::lock_guard lock(m_followed->mutex);
+    Followed::File &file = m_followed->files[{status.st_dev, status.st_ino}];
+    if (file.descriptor < 0)
+        file.descriptor = ::open(path, O_PATH | O_CLOEXEC);
+    file.bytes += bytes;
+}
+
+bool DiskFaults::followed(const char *path)
+{
+    struct stat status = {};
+    if (!path || ::stat(path, &status) != 0)
+        return false;
+    const std::lock_guard lock(m_followed->mutex);
+    return m_followed->files.count({status.st_dev, status.st_ino}) > 0;
+}
+
+void DiskFaults::grew(const char *path, qint64 bytes)
+{
+    if (followed(path))
+        follow(path, bytes);
+}
+
+void DiskFaults::settle()
+{
+    const std::lock_guard lock(m_followed->mutex);
+    for (auto it = m_followed->files.begin(); it != m_followed->files.end();) {
+        Followed::File &file = it->second;
+        struct stat status = {};
+        const bool gone = ::fstat(file.descriptor, &status) != 0 || status.st_nlink == 0;
+        const qint64 size = gone ? 0 : qint64(status.st_size);
+        if (size < file.bytes) {
+            giveRoom(file.bytes - size);
+            file.bytes = size;
+        }
+        if (gone) {
+            ::close(file.descriptor);
+            it = m_followed->files.erase(it);
+        } else {
+            ++it;
+        }
     }
 }

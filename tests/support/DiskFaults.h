@@ -48,6 +48,10 @@ public:
 
     // How many writes were refused for want of room.
     int refusedWrites() const { return m_refused; }
+    // The room left, which the program's messages name too (FileWrites::bytesAvailable); -1
+    // without a limit. A copy of the program's own that it has removed meanwhile has given its
+    // room back.
+    qint64 roomLeft();
 
     // For the file system's functions: takes `bytes` of the room left, or counts a refusal and
     // answers false when there is not so much; gives room back.
@@ -58,12 +62,23 @@ public:
     // For a sync of a data file or its log: 0, or the errno it fails with.
     int syncFailure();
     bool truncationRefused() const { return m_truncationRefused; }
+    // The files the program grows itself are followed until they go (the program removes them
+    // without the file system's help): `bytes` of the room were taken for `path`.
+    void follow(const char *path, qint64 bytes);
+    // Whether the room of `path` is followed so; when it is, its growth through SQLite counts
+    // for it too, and what it gives back is settled from its size.
+    bool followed(const char *path);
+    void grew(const char *path, qint64 bytes);
+    // Gives back the room of the followed files that were made shorter or removed.
+    void settle();
 
     struct FileSystem;
     class OwnCopies;
 
 private:
+    struct Followed;
     std::unique_ptr<FileSystem> m_fileSystem;
+    std::unique_ptr<Followed> m_followed;
     std::unique_ptr<OwnCopies> m_ownCopies;
     std::atomic<qint64> m_room = -1; // -1: no limit
     std::atomic<bool> m_readOnly = false;
