@@ -117,61 +117,62 @@ const OtherProgramDeed writeAndDie("file-layer-write-and-die", [](const QStringL
     std::_Exit(0);
 });
 
-// A commit whose syncs fail is, at the next opening of the file after the program was killed,
-// there exactly when the program was told it committed, whole, and so is every frame committed
-// before it. From the first sync of the write (the log's header, when the write begins a log)
-// on, with a full disk and with a failing one.
-TEST(FileLayerTest, ACommitToldFailedIsNotFoundAfterAKill)
+// What the program was told of the write when it wrote while its syncs failed and was killed.
+bool toldBeforeTheKill(const QString &path, Shape shape, int error, int nth)
 {
-    const struct
-    {
-        const char *what;
-        Shape shape;
-    } cases[] = {
-        {"appended to committed frames", Shape::Appended},
-        {"spilled before its commit", Shape::Spilled},
-        {"the first of an empty log", Shape::FreshLog},
-        {"beginning the log again", Shape::RestartedLog},
-        {"a disk that cannot shorten the log", Shape::TruncationRefused},
-    };
-    for (const auto &c : cases) {
-        for (const int error : {ENOSPC, EIO}) {
-            for (int nth = 1; nth <= 3; ++nth) {
-                SCOPED_TRACE(QStringLiteral("%1, errno %2, syncs failing from the %3th")
-                                 .arg(c.what)
-                                 .arg(error)
-                                 .arg(nth)
-                                 .toStdString());
-                QTemporaryDir dir;
-                const QString path = dir.filePath(QStringLiteral("data.db"));
-                makeFile(path);
-                ASSERT_EQ(RunOtherProgram(path, QStringLiteral("file-layer-write-and-die"),
-                                          {QString::number(int(c.shape)), QString::number(error),
-                                           QString::number(nth)}),
-                          "");
-                QFile note(path + QStringLiteral(".told"));
-                ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-                expectAtNextOpening(path, c.shape, note.readAll() == "1");
-            }
-        }
-    }
+    EXPECT_EQ(RunOtherProgram(
+                  path, QStringLiteral("file-layer-write-and-die"),
+                  {QString::number(int(shape)), QString::number(error), QString::number(nth)}),
+              "");
+    QFile note(path + QStringLiteral(".told"));
+    return note.open(QIODevice::ReadOnly) && note.readAll() == "1";
 }
 
-// The same when the program goes on after the failure and closes the file itself, its closing
-// checkpoint failing too: what another connection of it or the other program commits after the
-// failed write is kept.
-TEST(FileLayerTest, ACommitToldFailedIsNotFoundAfterTheClosing)
+// The same when the program goes on after the failure, another connection of it or the other
+// program writing meanwhile, and closes the file itself, its closing checkpoint failing too.
+bool toldBeforeTheClosing(const QString &path, Shape shape, int error, int nth)
+{
+    DiskFaults faults;
+    Db::openConnection(Conn, path);
+    std::unique_ptr<Db::RawDb> other;
+    if (shape == Shape::OtherConnection)
+        other = std::make_unique<Db::RawDb>(path, SQLITE_OPEN_READWRITE);
+    const bool told = writeWhileSyncsFail(faults, shape, error, nth);
+    if (shape == Shape::OtherProgram)
+        EXPECT_EQ(RunOtherProgram(path, QStringLiteral("file-layer-add-row")), "");
+    if (other) {
+        faults.failSyncsFrom(0, 0);
+        EXPECT_TRUE(other->exec(QStringLiteral("INSERT INTO t (note) VALUES ('other')")));
+        faults.failSyncsFrom(nth, error);
+        other.reset();
+    }
+    Db::closeConnection(Conn);
+    return told;
+}
+
+// A commit whose syncs fail is, at the next opening of the file, there exactly when the program
+// was told it committed, whole, and so is every frame committed before it or after it by
+// another writer: whether the program was killed after the failure or went on and closed the
+// file. From the first sync of the write (the log's header, when the write begins a log) on,
+// with a full disk and with a failing one.
+TEST(FileLayerTest, ACommitToldFailedIsNotFoundAtTheNextOpening)
 {
     const struct
     {
         const char *what;
         Shape shape;
+        bool killed;
     } cases[] = {
-        {"appended to committed frames", Shape::Appended},
-        {"spilled before its commit", Shape::Spilled},
-        {"another connection writing after it", Shape::OtherConnection},
-        {"the other program writing after it", Shape::OtherProgram},
-        {"a disk that cannot shorten the log", Shape::TruncationRefused},
+        {"appended to committed frames, killed", Shape::Appended, true},
+        {"spilled before its commit, killed", Shape::Spilled, true},
+        {"the first of an empty log, killed", Shape::FreshLog, true},
+        {"beginning the log again, killed", Shape::RestartedLog, true},
+        {"a disk that cannot shorten the log, killed", Shape::TruncationRefused, true},
+        {"appended to committed frames, closed", Shape::Appended, false},
+        {"spilled before its commit, closed", Shape::Spilled, false},
+        {"another connection writing after it", Shape::OtherConnection, false},
+        {"the other program writing after it", Shape::OtherProgram, false},
+        {"a disk that cannot shorten the log, closed", Shape::TruncationRefused, false},
     };
     for (const auto &c : cases) {
         for (const int error : {ENOSPC, EIO}) {
@@ -184,24 +185,8 @@ TEST(FileLayerTest, ACommitToldFailedIsNotFoundAfterTheClosing)
                 QTemporaryDir dir;
                 const QString path = dir.filePath(QStringLiteral("data.db"));
                 makeFile(path);
-                DiskFaults faults;
-                Db::openConnection(Conn, path);
-                std::unique_ptr<Db::RawDb> other;
-                if (c.shape == Shape::OtherConnection)
-                    other = std::make_unique<Db::RawDb>(path, SQLITE_OPEN_READWRITE);
-                const bool told = writeWhileSyncsFail(faults, c.shape, error, nth);
-                if (c.shape == Shape::OtherProgram)
-                    ASSERT_EQ(RunOtherProgram(path, QStringLiteral("file-layer-add-row")), "");
-                if (other) {
-                    faults.failSyncsFrom(0, 0);
-                    ASSERT_TRUE(
-                        other->exec(QStringLiteral("INSERT INTO t (note) VALUES ('other')")));
-                    faults.failSyncsFrom(nth, error);
-                    other.reset();
-                }
-                Db::closeConnection(Conn);
-                faults.failSyncsFrom(0, 0);
-                faults.refuseTruncation(false);
+                const bool told = c.killed ? toldBeforeTheKill(path, c.shape, error, nth)
+                                           : toldBeforeTheClosing(path, c.shape, error, nth);
                 expectAtNextOpening(path, c.shape, told);
             }
         }

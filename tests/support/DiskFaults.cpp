@@ -2,6 +2,7 @@
 
 #include "platform/db/FileLayer.h"
 #include "platform/db/FileWrites.h"
+#include "platform/db/LayeredFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,15 +46,13 @@ sqlite3_file *real(sqlite3_file *file)
     return own(file)->real();
 }
 
-const sqlite3_io_methods *realMethods(sqlite3_file *file)
-{
-    return real(file)->pMethods;
-}
-
 sqlite3_vfs *realVfs(sqlite3_vfs *vfs)
 {
     return static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->real;
 }
+
+using Passed = Db::detail::PassedFile<real>;
+using PassedFileSystem = Db::detail::PassedFileSystem<realVfs>;
 
 // The bytes of the file `path`; 0 when there is none.
 qint64 sizeOf(const char *path)
@@ -62,20 +61,10 @@ qint64 sizeOf(const char *path)
     return path && ::stat(path, &status) == 0 ? status.st_size : 0;
 }
 
-int close(sqlite3_file *file)
-{
-    return realMethods(file)->xClose(real(file));
-}
-
-int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
-{
-    return realMethods(file)->xRead(real(file), buffer, amount, offset);
-}
-
 int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
 {
     sqlite3_int64 length = 0;
-    const int rc = realMethods(file)->xFileSize(real(file), &length);
+    const int rc = Passed::fileSize(file, &length);
     if (rc != SQLITE_OK)
         return rc;
     const sqlite3_int64 growth = offset + amount - length;
@@ -85,7 +74,7 @@ int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offs
         if (own(file)->name)
             own(file)->disk->grew(own(file)->name, growth);
     }
-    return realMethods(file)->xWrite(real(file), buffer, amount, offset);
+    return Passed::write(file, buffer, amount, offset);
 }
 
 int truncate(sqlite3_file *file, sqlite3_int64 size)
@@ -95,8 +84,8 @@ int truncate(sqlite3_file *file, sqlite3_int64 size)
         return SQLITE_IOERR_TRUNCATE;
     }
     sqlite3_int64 length = 0;
-    realMethods(file)->xFileSize(real(file), &length);
-    const int rc = realMethods(file)->xTruncate(real(file), size);
+    Passed::fileSize(file, &length);
+    const int rc = Passed::truncate(file, size);
     if (own(file)->name && own(file)->disk->followed(own(file)->name))
         own(file)->disk->settle();
     else if (rc == SQLITE_OK && size < length)
@@ -112,42 +101,7 @@ int sync(sqlite3_file *file, int flags)
             return SQLITE_IOERR_FSYNC;
         }
     }
-    return realMethods(file)->xSync(real(file), flags);
-}
-
-int fileSize(sqlite3_file *file, sqlite3_int64 *size)
-{
-    return realMethods(file)->xFileSize(real(file), size);
-}
-
-int lock(sqlite3_file *file, int level)
-{
-    return realMethods(file)->xLock(real(file), level);
-}
-
-int unlock(sqlite3_file *file, int level)
-{
-    return realMethods(file)->xUnlock(real(file), level);
-}
-
-int checkReservedLock(sqlite3_file *file, int *out)
-{
-    return realMethods(file)->xCheckReservedLock(real(file), out);
-}
-
-int fileControl(sqlite3_file *file, int op, void *arg)
-{
-    return realMethods(file)->xFileControl(real(file), op, arg);
-}
-
-int sectorSize(sqlite3_file *file)
-{
-    return realMethods(file)->xSectorSize(real(file));
-}
-
-int deviceCharacteristics(sqlite3_file *file)
-{
-    return realMethods(file)->xDeviceCharacteristics(real(file));
+    return Passed::sync(file, flags);
 }
 
 // The log's index grows a region at a time, written out as it grows.
@@ -161,17 +115,7 @@ int shmMap(sqlite3_file *file, int region, int size, int extend, void volatile *
             return SQLITE_IOERR_SHMSIZE;
         }
     }
-    return realMethods(file)->xShmMap(real(file), region, size, extend, out);
-}
-
-int shmLock(sqlite3_file *file, int offset, int n, int flags)
-{
-    return realMethods(file)->xShmLock(real(file), offset, n, flags);
-}
-
-void shmBarrier(sqlite3_file *file)
-{
-    realMethods(file)->xShmBarrier(real(file));
+    return Passed::shmMap(file, region, size, extend, out);
 }
 
 // A log's index removed gives its room back.
@@ -179,28 +123,21 @@ int shmUnmap(sqlite3_file *file, int deleteFlag)
 {
     const QByteArray index = own(file)->name ? QByteArray(own(file)->name) + "-shm" : QByteArray();
     const qint64 length = deleteFlag ? sizeOf(index.constData()) : 0;
-    const int rc = realMethods(file)->xShmUnmap(real(file), deleteFlag);
+    const int rc = Passed::shmUnmap(file, deleteFlag);
     if (length > 0 && sizeOf(index.constData()) == 0)
         own(file)->disk->giveRoom(length);
     return rc;
 }
 
-int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **out)
-{
-    return realMethods(file)->xFetch(real(file), offset, amount, out);
-}
-
-int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
-{
-    return realMethods(file)->xUnfetch(real(file), offset, page);
-}
-
-const sqlite3_io_methods Methods = {
-    3,        close,       read,    write,   truncate,    sync,
-    fileSize, lock,        unlock,  checkReservedLock,    fileControl,
-    sectorSize, deviceCharacteristics, shmMap, shmLock, shmBarrier,
-    shmUnmap, fetch,       unfetch,
-};
+const sqlite3_io_methods Methods = [] {
+    sqlite3_io_methods methods = Passed::all();
+    methods.xWrite = write;
+    methods.xTruncate = truncate;
+    methods.xSync = sync;
+    methods.xShmMap = shmMap;
+    methods.xShmUnmap = shmUnmap;
+    return methods;
+}();
 
 int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
@@ -235,47 +172,12 @@ int remove(sqlite3_vfs *vfs, const char *name, int syncDir)
     DiskFaults *disk = static_cast<DiskFaults::FileSystem *>(vfs->pAppData)->disk;
     const bool followed = disk->followed(name);
     const qint64 length = sizeOf(name);
-    const int rc = realVfs(vfs)->xDelete(realVfs(vfs), name, syncDir);
+    const int rc = PassedFileSystem::remove(vfs, name, syncDir);
     if (followed)
         disk->settle();
     else if (rc == SQLITE_OK && length > 0)
         disk->giveRoom(length);
     return rc;
-}
-
-int access(sqlite3_vfs *vfs, const char *name, int flags, int *out)
-{
-    return realVfs(vfs)->xAccess(realVfs(vfs), name, flags, out);
-}
-
-int fullPathname(sqlite3_vfs *vfs, const char *name, int size, char *out)
-{
-    return realVfs(vfs)->xFullPathname(realVfs(vfs), name, size, out);
-}
-
-int randomness(sqlite3_vfs *vfs, int size, char *out)
-{
-    return realVfs(vfs)->xRandomness(realVfs(vfs), size, out);
-}
-
-int sleep(sqlite3_vfs *vfs, int microseconds)
-{
-    return realVfs(vfs)->xSleep(realVfs(vfs), microseconds);
-}
-
-int currentTime(sqlite3_vfs *vfs, double *out)
-{
-    return realVfs(vfs)->xCurrentTime(realVfs(vfs), out);
-}
-
-int lastError(sqlite3_vfs *vfs, int size, char *out)
-{
-    return realVfs(vfs)->xGetLastError(realVfs(vfs), size, out);
-}
-
-int currentTimeInt64(sqlite3_vfs *vfs, sqlite3_int64 *out)
-{
-    return realVfs(vfs)->xCurrentTimeInt64(realVfs(vfs), out);
 }
 
 } // namespace diskfaults_detail
@@ -335,20 +237,11 @@ DiskFaults::DiskFaults()
     system.real = Db::fileSystemBelowLayer();
     system.disk = this;
     sqlite3_vfs &vfs = system.vfs;
-    vfs.iVersion = 2;
-    vfs.szOsFile = int(sizeof(File)) + system.real->szOsFile;
-    vfs.mxPathname = system.real->mxPathname;
-    vfs.zName = "diskfaults";
+    PassedFileSystem::passAll(vfs, *system.real, "diskfaults",
+                              int(sizeof(File)) + system.real->szOsFile);
     vfs.pAppData = &system;
     vfs.xOpen = open;
     vfs.xDelete = remove;
-    vfs.xAccess = access;
-    vfs.xFullPathname = fullPathname;
-    vfs.xRandomness = randomness;
-    vfs.xSleep = sleep;
-    vfs.xCurrentTime = currentTime;
-    vfs.xGetLastError = lastError;
-    vfs.xCurrentTimeInt64 = currentTimeInt64;
     Db::setFileSystemBelowLayer(&vfs);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/db/FileLayer.h"
 
-#include <sqlite3.h>
+#include "platform/db/LayeredFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,14 +36,9 @@ File *own(sqlite3_file *file)
     return reinterpret_cast<File *>(file);
 }
 
-sqlite3_file *real(sqlite3_file *file)
+sqlite3_file *realFile(sqlite3_file *file)
 {
     return own(file)->real;
-}
-
-const sqlite3_io_methods *realMethods(sqlite3_file *file)
-{
-    return real(file)->pMethods;
 }
 
 sqlite3_vfs &layer()
@@ -64,10 +59,13 @@ std::atomic<sqlite3_vfs *> &below()
     return vfs;
 }
 
-sqlite3_vfs *beneath()
+sqlite3_vfs *beneath(sqlite3_vfs * = nullptr)
 {
     return below().load();
 }
+
+using Passed = detail::PassedFile<realFile>;
+using PassedFileSystem = detail::PassedFileSystem<beneath>;
 
 // Where the committed frames of the log end, as the header of its index says (a header of 48
 // bytes in the machine's byte order: isInit at 12, the page size at 14, the last committed frame
@@ -124,15 +122,10 @@ int close(sqlite3_file *file)
         closing->main->log = nullptr;
     if (closing->log && closing->log->main == closing)
         closing->log->main = nullptr;
-    const int rc = realMethods(file)->xClose(real(file));
+    const int rc = Passed::close(file);
     sqlite3_free(closing->real);
     closing->real = nullptr;
     return rc;
-}
-
-int read(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
-{
-    return realMethods(file)->xRead(real(file), buffer, amount, offset);
 }
 
 int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
@@ -140,57 +133,12 @@ int write(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offs
     File *writing = own(file);
     if (writing->main)
         writing->writtenEnd = std::max(writing->writtenEnd, offset + amount);
-    return realMethods(file)->xWrite(real(file), buffer, amount, offset);
-}
-
-int truncate(sqlite3_file *file, sqlite3_int64 size)
-{
-    return realMethods(file)->xTruncate(real(file), size);
-}
-
-int sync(sqlite3_file *file, int flags)
-{
-    return realMethods(file)->xSync(real(file), flags);
-}
-
-int fileSize(sqlite3_file *file, sqlite3_int64 *size)
-{
-    return realMethods(file)->xFileSize(real(file), size);
-}
-
-int lock(sqlite3_file *file, int level)
-{
-    return realMethods(file)->xLock(real(file), level);
-}
-
-int unlock(sqlite3_file *file, int level)
-{
-    return realMethods(file)->xUnlock(real(file), level);
-}
-
-int checkReservedLock(sqlite3_file *file, int *out)
-{
-    return realMethods(file)->xCheckReservedLock(real(file), out);
-}
-
-int fileControl(sqlite3_file *file, int op, void *arg)
-{
-    return realMethods(file)->xFileControl(real(file), op, arg);
-}
-
-int sectorSize(sqlite3_file *file)
-{
-    return realMethods(file)->xSectorSize(real(file));
-}
-
-int deviceCharacteristics(sqlite3_file *file)
-{
-    return realMethods(file)->xDeviceCharacteristics(real(file));
+    return Passed::write(file, buffer, amount, offset);
 }
 
 int shmMap(sqlite3_file *file, int region, int size, int extend, void volatile **out)
 {
-    const int rc = realMethods(file)->xShmMap(real(file), region, size, extend, out);
+    const int rc = Passed::shmMap(file, region, size, extend, out);
     if (region == 0 && (rc == SQLITE_OK || rc == SQLITE_READONLY) && *out)
         own(file)->index = *out;
     return rc;
@@ -202,54 +150,27 @@ int shmLock(sqlite3_file *file, int offset, int n, int flags)
     const bool writeLock = offset == WriteLock && (flags & SQLITE_SHM_EXCLUSIVE);
     if (writeLock && (flags & SQLITE_SHM_UNLOCK) && data.log)
         cutUncommitted(*data.log, data.index);
-    const int rc = realMethods(file)->xShmLock(real(file), offset, n, flags);
+    const int rc = Passed::shmLock(file, offset, n, flags);
     if (writeLock && (flags & SQLITE_SHM_LOCK) && rc == SQLITE_OK && data.log)
         data.log->writtenEnd = -1;
     return rc;
 }
 
-void shmBarrier(sqlite3_file *file)
-{
-    realMethods(file)->xShmBarrier(real(file));
-}
-
 int shmUnmap(sqlite3_file *file, int deleteFlag)
 {
     own(file)->index = nullptr;
-    return realMethods(file)->xShmUnmap(real(file), deleteFlag);
+    return Passed::shmUnmap(file, deleteFlag);
 }
 
-int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **out)
-{
-    return realMethods(file)->xFetch(real(file), offset, amount, out);
-}
-
-int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
-{
-    return realMethods(file)->xUnfetch(real(file), offset, page);
-}
-
-const sqlite3_io_methods Methods = {
-    3,
-    close,
-    read,
-    write,
-    truncate,
-    sync,
-    fileSize,
-    lock,
-    unlock,
-    checkReservedLock,
-    fileControl,
-    sectorSize,
-    deviceCharacteristics,
-    shmMap,
-    shmLock,
-    shmBarrier,
-    shmUnmap,
-    fetch,
-    unfetch,
-};
+const sqlite3_io_methods Methods = [] {
+    sqlite3_io_methods methods = Passed::all();
+    methods.xClose = close;
+    methods.xWrite = write;
+    methods.xShmMap = shmMap;
+    methods.xShmLock = shmLock;
+    methods.xShmUnmap = shmUnmap;
+    return methods;
+}();
 
 int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
@@ -279,66 +200,6 @@ int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *ou
     return rc;
 }
 
-int remove(sqlite3_vfs *, const char *name, int syncDir)
-{
-    return beneath()->xDelete(beneath(), name, syncDir);
-}
-
-int access(sqlite3_vfs *, const char *name, int flags, int *out)
-{
-    return beneath()->xAccess(beneath(), name, flags, out);
-}
-
-int fullPathname(sqlite3_vfs *, const char *name, int size, char *out)
-{
-    return beneath()->xFullPathname(beneath(), name, size, out);
-}
-
-void *dlOpen(sqlite3_vfs *, const char *name)
-{
-    return beneath()->xDlOpen(beneath(), name);
-}
-
-void dlError(sqlite3_vfs *, int size, char *out)
-{
-    beneath()->xDlError(beneath(), size, out);
-}
-
-void (*dlSym(sqlite3_vfs *, void *library, const char *symbol))(void)
-{
-    return beneath()->xDlSym(beneath(), library, symbol);
-}
-
-void dlClose(sqlite3_vfs *, void *library)
-{
-    beneath()->xDlClose(beneath(), library);
-}
-
-int randomness(sqlite3_vfs *, int size, char *out)
-{
-    return beneath()->xRandomness(beneath(), size, out);
-}
-
-int sleep(sqlite3_vfs *, int microseconds)
-{
-    return beneath()->xSleep(beneath(), microseconds);
-}
-
-int currentTime(sqlite3_vfs *, double *out)
-{
-    return beneath()->xCurrentTime(beneath(), out);
-}
-
-int lastError(sqlite3_vfs *, int size, char *out)
-{
-    return beneath()->xGetLastError(beneath(), size, out);
-}
-
-int currentTimeInt64(sqlite3_vfs *, sqlite3_int64 *out)
-{
-    return beneath()->xCurrentTimeInt64(beneath(), out);
-}
-
 } // namespace filelayer_detail
 
 void useFileLayer()
@@ -352,23 +213,8 @@ void useFileLayer()
         systemFiles() = system;
         below() = system;
         sqlite3_vfs &vfs = layer();
-        vfs.iVersion = 2;
-        vfs.szOsFile = int(sizeof(File));
-        vfs.mxPathname = system->mxPathname;
-        vfs.zName = "zorbin";
+        PassedFileSystem::passAll(vfs, *system, "zorbin", int(sizeof(File)));
         vfs.xOpen = open;
-        vfs.xDelete = remove;
-        vfs.xAccess = access;
-        vfs.xFullPathname = fullPathname;
-        vfs.xDlOpen = dlOpen;
-        vfs.xDlError = dlError;
-        vfs.xDlSym = dlSym;
-        vfs.xDlClose = dlClose;
-        vfs.xRandomness = randomness;
-        vfs.xSleep = sleep;
-        vfs.xCurrentTime = currentTime;
-        vfs.xGetLastError = lastError;
-        vfs.xCurrentTimeInt64 = currentTimeInt64;
         sqlite3_vfs_register(&vfs, 1);
     });
 }
