@@ -246,10 +246,14 @@ TEST_F(AfterSaleDialogsTest, BookingsFailingHalfwayChangeNothing)
     EXPECT_EQ(rows::orderValue("A", "drawbackValue").toDouble(), 5);
 }
 
-TEST(AfterSaleNumbers, AmountsAreWrittenWithoutTrailingZeros)
+TEST_F(AfterSaleDialogsTest, RefundsAreLoggedWithoutTrailingZeros)
 {
     const std::pair<double, const char *> cases[] = {
         {20, "20"}, {12.5, "12.5"}, {0.1 + 0.2, "0.3"}, {-3, "-3"}, {1234567.89, "1234567.89"}};
-    for (const auto &[amount, text] : cases)
-        EXPECT_EQ(GeneralNumberText(amount), QString::fromLatin1(text)) << text;
+    for (const auto &[amount, text] : cases) {
+        const QString key = QString::fromLatin1(text);
+        rows::order(key).stage("交易完成").add();
+        EXPECT_TRUE(BookOrderRefund(key, amount).booked);
+        EXPECT_EQ(rows::tradeLog(key), QStringList{QStringLiteral("退款：") + key});
+    }
 }
