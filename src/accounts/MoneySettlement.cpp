@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
+#include "platform/db/CurrencySum.h"
 #include "platform/datetime/Clock.h"
 #include "platform/text/TextUtil.h"
 
@@ -135,7 +136,8 @@ struct SelectedOrder
 {
     qint64 recId = 0;
     QString id;
-    double amount = 0;
+    QString tradeNo;
+    MoneyFigure amount;
     double paid = 0;
 };
 
@@ -146,31 +148,79 @@ QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
     QList<SelectedOrder> orders;
     for (const QSqlRecord &row :
          Db::select(MainConnStr,
-                    QStringLiteral("select RecID,ID,coalesce(") + kind.amountColumn +
+                    QStringLiteral("select RecID,ID,TradeNO,coalesce(") + kind.amountColumn +
                         QStringLiteral(",0),coalesce(") + kind.paidColumn +
                         QStringLiteral(",0) from zt_Trade where ") + inState(kind) +
                         QStringLiteral(" order by RecID"),
                     stateValues(kind, kind.ready))) {
         orders.append({row.value(0).toLongLong(), row.value(1).toString(),
-                       Db::ToCurrency(row.value(2).toDouble()),
-                       Db::ToCurrency(row.value(3).toDouble())});
+                       row.value(2).toString(), MoneyFigure::of(row.value(3).toDouble()),
+                       Db::ToCurrency(row.value(4).toDouble())});
     }
     return orders;
 }
 
-// What the settlement pays for one order under the entry's rule.
-double paidFor(const SelectedOrder &order, const SettlementEntry &entry, int orders)
+// `units` / `divisor` in whole ten-thousandths, a half to the even neighbour, as a currency
+// column rounds.
+MoneyFigure roundedQuotient(__int128 units, __int128 divisor)
 {
+    if (divisor < 0) {
+        units = -units;
+        divisor = -divisor;
+    }
+    __int128 quotient = units / divisor;
+    __int128 remainder = units % divisor;
+    if (remainder < 0) {
+        remainder += divisor;
+        quotient -= 1;
+    }
+    if (remainder * 2 > divisor || (remainder * 2 == divisor && (quotient & 1) != 0))
+        quotient += 1;
+    return MoneyFigure::fromTenThousandths(quotient);
+}
+
+// What the settlement pays for one order under the entry's rule, out of `due` for the whole
+// selection of `orders`.
+MoneyFigure paidFor(const SelectedOrder &order, const SettlementEntry &entry,
+                    const MoneyFigure &due, int orders)
+{
+    const MoneyFigure paid = MoneyFigure::of(entry.CashMoney);
     switch (entry.nMode) {
     case 0:
         return order.amount;
     case 1:
-        return orders > 0 ? Db::ToCurrency(Db::ToCurrency(entry.CashMoney) / orders) : 0;
+        return orders > 0 ? roundedQuotient(paid.tenThousandths(), orders) : MoneyFigure();
     case 3:
-        return Db::ToCurrency(order.amount * entry.Ratio);
+        // amount × paid / due at once: a ratio rounded first would lose digits of a large
+        // amount. Two amounts' ten-thousandths multiply within 128 bits.
+        if (due.tenThousandths() == 0)
+            return MoneyFigure();
+        return roundedQuotient(order.amount.tenThousandths() * paid.tenThousandths(),
+                               due.tenThousandths());
     default:
-        return order.paid;
+        return MoneyFigure::of(order.paid);
     }
+}
+
+BillSettlementOutcome refusedWith(const QString &refusal)
+{
+    BillSettlementOutcome refused{SettlementResult::Refused};
+    refused.refusal = refusal;
+    return refused;
+}
+
+// The due amount as the sum box shows it: none, with the outcome to answer, when it is no
+// number (NotANumber) or one no currency column keeps (Refused, naming the box).
+std::optional<MoneyFigure> dueOf(const SettlementKind &kind, const QString &dueText,
+                                 BillSettlementOutcome *refused)
+{
+    const TypedMoney typed = ReadTypedMoney(dueText);
+    if (typed.ok())
+        return MoneyFigure::of(typed.value);
+    *refused = typed.unheld()
+                   ? refusedWith(MoneyBoxRefusal(QStringLiteral("合计"), typed.fault))
+                   : BillSettlementOutcome{SettlementResult::NotANumber};
+    return std::nullopt;
 }
 
 } // namespace moneysettlement_detail
@@ -285,15 +335,15 @@ std::optional<QSqlRecord> MoveBackFromSelection(const SettlementKind &kind, qint
                                              QStringLiteral("RecID=?"), {recId});
 }
 
-double SelectedSum(const SettlementKind &kind)
+MoneyFigure SelectedSum(const SettlementKind &kind)
 {
     using namespace moneysettlement_detail;
-    return Db::ToCurrency(Db::scalar(MainConnStr,
-                                     QStringLiteral("select coalesce(sum(") + kind.amountColumn +
-                                         QStringLiteral("),0) from zt_Trade where ") +
-                                         inState(kind),
-                                     stateValues(kind, kind.ready))
-                              .toDouble());
+    const std::optional<QSqlRecord> sums =
+        Db::selectFirst(MainConnStr,
+                        QStringLiteral("select ") + Db::CurrencySumTerms(kind.amountColumn) +
+                            QStringLiteral(" from zt_Trade where ") + inState(kind),
+                        stateValues(kind, kind.ready));
+    return sums ? MoneyFigure::fromSums(sums->value(0), sums->value(1)) : MoneyFigure();
 }
 
 QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcome &outcome)
@@ -308,7 +358,9 @@ QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcom
     case SettlementResult::SelectionChanged:
         return QStringLiteral("选择的记录已经改变（现有%1笔，合计%2），请核对合计后重新结算！")
             .arg(outcome.orders)
-            .arg(Text::generalNumber(outcome.selectedSum));
+            .arg(outcome.selectedSum.text());
+    case SettlementResult::Refused:
+        return outcome.refusal;
     case SettlementResult::Ready:
         break;
     }
@@ -317,9 +369,9 @@ QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcom
 
 BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText)
 {
-    double due = 0;
-    if (!ParseMoneyText(dueText, &due))
-        return {SettlementResult::NotANumber};
+    BillSettlementOutcome refused;
+    if (!moneysettlement_detail::dueOf(kind, dueText, &refused))
+        return refused;
     if (moneysettlement_detail::selectedOrders(kind).isEmpty())
         return {SettlementResult::NothingSelected};
     return {SettlementResult::Ready};
@@ -329,9 +381,10 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
                                       const SettlementEntry &entry)
 {
     using namespace moneysettlement_detail;
-    double due = 0;
-    if (!ParseMoneyText(dueText, &due))
-        return {SettlementResult::NotANumber};
+    BillSettlementOutcome refused;
+    const std::optional<MoneyFigure> due = dueOf(kind, dueText, &refused);
+    if (!due)
+        return refused;
 
     Db::Transaction tx(MainConnStr);
     const QList<SelectedOrder> orders = selectedOrders(kind);
@@ -340,14 +393,23 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
     // The other program may have moved orders into or out of the shared selection, or changed
     // their amounts, since the sum was shown: the amounts entered no longer fit what would be
     // marked.
-    double selected = 0;
+    MoneyFigure selected;
     for (const SelectedOrder &order : orders)
-        selected += order.amount;
-    if (Db::ToCurrency(selected) != Db::ToCurrency(due)) {
+        selected = selected + order.amount;
+    if (selected != *due) {
         BillSettlementOutcome changed{SettlementResult::SelectionChanged};
-        changed.selectedSum = Db::ToCurrency(selected);
+        changed.selectedSum = selected;
         changed.orders = int(orders.size());
         return changed;
+    }
+    // Every order's share is worked out before anything is written.
+    const QString paid = kind.paidLabel.chopped(1); // "实收"
+    QList<MoneyFigure> shares;
+    for (const SelectedOrder &order : orders) {
+        shares << paidFor(order, entry, *due, int(orders.size()));
+        if (!shares.last().kept())
+            return refusedWith(FigureRefusal(
+                paid, QStringLiteral("订单%1的%2金额").arg(order.tradeNo, paid), shares.last()));
     }
 
     BillSettlementOutcome outcome{SettlementResult::Settled};
@@ -358,17 +420,16 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
                   {{kind.billNoColumn, outcome.number},
                    {kind.billDateColumn, entry.Date},
                    {kind.billKeyColumn, outcome.key},
-                   {kind.billDueColumn, Db::CheckedCurrency(due)},
+                   {kind.billDueColumn, due->value()},
                    {QStringLiteral("FreightCorp"), entry.FreightCorp},
                    {QStringLiteral("CashMoney"), Db::CheckedCurrency(entry.CashMoney)},
                    {QStringLiteral("Remark"), entry.Remark}});
     const QString event = kind.logText + outcome.number + QStringLiteral(" 。");
     for (const SelectedOrder &order : orders)
         AddTradeLog(order.id, event);
-    for (const SelectedOrder &order : orders) {
-        SettleOnBill(kind.orderColumns(), order.recId, kind.done,
-                     paidFor(order, entry, outcome.orders), outcome.key);
-    }
+    for (int i = 0; i < orders.size(); ++i)
+        SettleOnBill(kind.orderColumns(), orders.at(i).recId, kind.done, shares.at(i).value(),
+                     outcome.key);
     tx.commit();
     return outcome;
 }

@@ -121,15 +121,15 @@ TEST_F(MoneySettlementTest, TheSelectionIsEveryOrderInTheReadyStateNotAList)
     codOrder("WAIT", 40).add();
     postageOrder("POST", 8).set("PostStatus", "准备付").add();
     selectOrders(CodCollection(), {"NEW"});
-    EXPECT_EQ(SelectedSum(CodCollection()), 30);
-    EXPECT_EQ(SelectedSum(PostagePayment()), 8);
+    EXPECT_EQ(SelectedSum(CodCollection()).text(), "30");
+    EXPECT_EQ(SelectedSum(PostagePayment()).text(), "8");
 
     ASSERT_EQ(SettleSelection(CodCollection(), "30", settlementEntry(0, 30)).orders, 2);
     EXPECT_EQ(state(CodCollection(), "OLD"), "收款完毕");
     EXPECT_EQ(state(CodCollection(), "NEW"), "收款完毕");
     EXPECT_EQ(state(CodCollection(), "WAIT"), "待收款");
     EXPECT_EQ(state(PostagePayment(), "POST"), "准备付");
-    EXPECT_EQ(SelectedSum(CodCollection()), 0);
+    EXPECT_EQ(SelectedSum(CodCollection()).text(), "0");
 }
 
 TEST_F(MoneySettlementTest, NothingIsDrawnOrWrittenWithoutASelectedOrderOrADueAmount)
