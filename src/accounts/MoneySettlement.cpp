@@ -202,6 +202,20 @@ MoneyFigure paidFor(const SelectedOrder &order, const SettlementEntry &entry,
     }
 }
 
+// The text a list shows for the amount in `column` (a name the program chose), in SQL: every
+// digit to the ten-thousandth without trailing zeros ("12.5", "922337203685476.75"). SQLite's
+// own printf gives sixteen digits at most, so the whole part and the ten-thousandths are
+// written apart, each exactly.
+QString shownAmountSql(const QString &column)
+{
+    const QString whole = QStringLiteral("abs(CAST(%1 AS INTEGER))").arg(column);
+    const QString units =
+        QStringLiteral("CAST(round(abs(%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER)").arg(column);
+    return QStringLiteral("rtrim(rtrim(CASE WHEN %1 < 0 THEN '-' ELSE '' END || (%2 + %3 / 10000) "
+                          "|| '.' || substr('0000' || (%3 % 10000), -4), '0'), '.')")
+        .arg(column, whole, units);
+}
+
 BillSettlementOutcome refusedWith(const QString &refusal)
 {
     BillSettlementOutcome refused{SettlementResult::Refused};
@@ -273,8 +287,7 @@ PartedQuery WaitingOrdersHoldingQuery(const SettlementKind &kind, const QString 
     QString tests;
     QVariantList values = stateValues(kind, kind.waiting);
     // The amount is matched on the text the list shows for it.
-    const QString amountText =
-        QStringLiteral("printf('%.15g',") + kind.amountColumn + QStringLiteral(")");
+    const QString amountText = shownAmountSql(kind.amountColumn);
     for (const QString &field :
          {QStringLiteral("City"), QStringLiteral("province"), QStringLiteral("Area"),
           QStringLiteral("Adr"), QStringLiteral("PostID"), amountText, QStringLiteral("CustomerID"),

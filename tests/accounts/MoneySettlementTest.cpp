@@ -287,6 +287,8 @@ TEST_F(MoneySettlementTest, TheFilterMatchesTheTypedTextLiterallyInAnyCourierAnd
     codOrder("PLAIN", 7).waybill("YT177").city("杭州").add();
     codOrder("SETTLED", 1).receiver("O'Brien").set("CashStatus", "收款完毕").add();
     postageOrder("POSTAGE", 8.5).receiver("O'Brien").add();
+    codOrder("LARGE", 922337203685476.75).add();
+    codOrder("NEGATIVE", -0.0001).add();
 
     struct Case
     {
@@ -300,6 +302,9 @@ TEST_F(MoneySettlementTest, TheFilterMatchesTheTypedTextLiterallyInAnyCourierAnd
                                                                       // shows it
         {"100", false, {"FIVE"}},       {"100.0", false, {}},           {"杭州", false, {"PLAIN"}},
         {"O'Brien", true, {"POSTAGE"}}, {"8.5", true, {"POSTAGE"}},
+        // Every digit of a large amount, as the list shows it, where fifteen were compared.
+        {"476.75", false, {"LARGE"}},   {"922337203685476.7", false, {"LARGE"}},
+        {"-0.0001", false, {"NEGATIVE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
