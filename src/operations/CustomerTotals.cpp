@@ -232,7 +232,10 @@ void SettleTrade(const QString &tradeKey, const QString &customerName, const QSt
         const MoneyFigure profit =
             LineProfit(line.value(QStringLiteral("Total")).toDouble(),
                        line.value(QStringLiteral("Count")).toDouble(), unitCost);
-        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit.checkedValue());
+        if (!profit.kept())
+            throw OrderProfitRefused(QStringLiteral("货品“%1”的数量、金额和成本").arg(goodsNo),
+                                     QStringLiteral("毛利"), profit);
+        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit.value());
     }
     tx.commit();
 }
