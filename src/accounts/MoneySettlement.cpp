@@ -160,25 +160,6 @@ QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
     return orders;
 }
 
-// `units` / `divisor` in whole ten-thousandths, a half to the even neighbour, as a currency
-// column rounds.
-MoneyFigure roundedQuotient(__int128 units, __int128 divisor)
-{
-    if (divisor < 0) {
-        units = -units;
-        divisor = -divisor;
-    }
-    __int128 quotient = units / divisor;
-    __int128 remainder = units % divisor;
-    if (remainder < 0) {
-        remainder += divisor;
-        quotient -= 1;
-    }
-    if (remainder * 2 > divisor || (remainder * 2 == divisor && (quotient & 1) != 0))
-        quotient += 1;
-    return MoneyFigure::fromTenThousandths(quotient);
-}
-
 // What the settlement pays for one order under the entry's rule, out of `due` for the whole
 // selection of `orders`.
 MoneyFigure paidFor(const SelectedOrder &order, const SettlementEntry &entry,
@@ -189,14 +170,12 @@ MoneyFigure paidFor(const SelectedOrder &order, const SettlementEntry &entry,
     case 0:
         return order.amount;
     case 1:
-        return orders > 0 ? roundedQuotient(paid.tenThousandths(), orders) : MoneyFigure();
+        return orders > 0 ? paid.timesRatio(MoneyFigure::ofWhole(1), MoneyFigure::ofWhole(orders))
+                          : MoneyFigure();
     case 3:
         // amount × paid / due at once: a ratio rounded first would lose digits of a large
-        // amount. Two amounts' ten-thousandths multiply within 128 bits.
-        if (due.tenThousandths() == 0)
-            return MoneyFigure();
-        return roundedQuotient(order.amount.tenThousandths() * paid.tenThousandths(),
-                               due.tenThousandths());
+        // amount.
+        return due == MoneyFigure() ? MoneyFigure() : order.amount.timesRatio(paid, due);
     default:
         return MoneyFigure::of(order.paid);
     }
