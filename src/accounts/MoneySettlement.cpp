@@ -153,8 +153,8 @@ QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
                         QStringLiteral(",0) from zt_Trade where ") + inState(kind) +
                         QStringLiteral(" order by RecID"),
                     stateValues(kind, kind.ready))) {
-        orders.append({row.value(0).toLongLong(), row.value(1).toString(),
-                       row.value(2).toString(), MoneyFigure::of(row.value(3).toDouble()),
+        orders.append({row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(),
+                       MoneyFigure::of(row.value(3).toDouble()),
                        Db::ToCurrency(row.value(4).toDouble())});
     }
     return orders;
@@ -210,9 +210,8 @@ std::optional<MoneyFigure> dueOf(const SettlementKind &kind, const QString &dueT
     const TypedMoney typed = ReadTypedMoney(dueText);
     if (typed.ok())
         return MoneyFigure::of(typed.value);
-    *refused = typed.unheld()
-                   ? refusedWith(MoneyBoxRefusal(QStringLiteral("合计"), typed.fault))
-                   : BillSettlementOutcome{SettlementResult::NotANumber};
+    *refused = typed.unheld() ? refusedWith(MoneyBoxRefusal(QStringLiteral("合计"), typed.fault))
+                              : BillSettlementOutcome{SettlementResult::NotANumber};
     return std::nullopt;
 }
 

@@ -159,7 +159,7 @@ struct BillSettlementOutcome
     SettlementResult result = SettlementResult::NotANumber;
     QString number;         // the bill's number
     QString key;            // the bill's key: the number followed by a unique id
-    int orders = 0;          // the orders settled (SelectionChanged: the orders selected now)
+    int orders = 0;         // the orders settled (SelectionChanged: the orders selected now)
     MoneyFigure selectedSum; // SelectionChanged: what the selection sums to now
     QString refusal;         // Refused: why
 };

@@ -60,8 +60,8 @@ ParsedPage parse(const QString &page)
     parsed.payNo = CleanCellText(from("alilay-num>", "</SPAN>"));
     parsed.time = PageTimeText(CutBetween(from("注文日時</TH>\r\n<TD", "/TD>"), ">", "<"));
     parsed.nickname = from("cusId=", "\">");
-    parsed.postage =
-        PageAmountText(CleanCellText(inputValue(from("送料</TD>", "円 </TD>"), "type=text", "name=")));
+    parsed.postage = PageAmountText(
+        CleanCellText(inputValue(from("送料</TD>", "円 </TD>"), "type=text", "name=")));
     parsed.name = name;
     parsed.phone = CutBetween(from("電話番号", "/TD>"), "<TD>", "<");
     parsed.email = from("href=\"mailto:", "\">");

@@ -337,8 +337,8 @@ MoneyFigure MoneyFigure::timesRatio(const MoneyFigure &numerator,
                                     const MoneyFigure &denominator) const
 {
     using namespace moneytext_detail;
-    const int sign = ((m_units < 0) == (numerator.m_units < 0)) == (denominator.m_units < 0) ? -1
-                                                                                                : 1;
+    const int sign =
+        ((m_units < 0) == (numerator.m_units < 0)) == (denominator.m_units < 0) ? -1 : 1;
     if (m_beyondReach || numerator.m_beyondReach || denominator.m_beyondReach ||
         denominator.m_units == 0)
         return beyond(sign);

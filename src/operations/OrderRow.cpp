@@ -163,12 +163,11 @@ Db::Rows orderRows(const QString &key, const QStringList &columns, const OrderGu
 
 QString profitFormula(const MoneyFigure &profit, const OrderProfitFigures &f)
 {
-    QString formula = profit.text() + QStringLiteral("(毛利)=") + f.received.text() +
-                      QStringLiteral("(实际收款)-") + f.goodsCost.text() +
-                      QStringLiteral("(货品成本)-") + f.postage.text() +
-                      QStringLiteral("(实际邮资)-") + f.other.text() +
-                      QStringLiteral("(其它开销)-") + f.packaging.text() +
-                      QStringLiteral("(包装成本)");
+    QString formula =
+        profit.text() + QStringLiteral("(毛利)=") + f.received.text() +
+        QStringLiteral("(实际收款)-") + f.goodsCost.text() + QStringLiteral("(货品成本)-") +
+        f.postage.text() + QStringLiteral("(实际邮资)-") + f.other.text() +
+        QStringLiteral("(其它开销)-") + f.packaging.text() + QStringLiteral("(包装成本)");
     if (f.refunded)
         formula += u'-' + f.refunded->text() + QStringLiteral("(退款)");
     return formula;

@@ -120,11 +120,11 @@ void StoreLineReturn(qint64 lineId, double returned, double profit);
 // What the profit of a shipped order is made of, each figure exact.
 struct OrderProfitFigures
 {
-    MoneyFigure received;  // RcvValue
-    MoneyFigure goodsCost; // the cost of the goods that left (and stayed out)
-    MoneyFigure postage;   // PostFee2
-    MoneyFigure other;     // otherFee
-    MoneyFigure packaging; // packagingCost
+    MoneyFigure received;                // RcvValue
+    MoneyFigure goodsCost;               // the cost of the goods that left (and stayed out)
+    MoneyFigure postage;                 // PostFee2
+    MoneyFigure other;                   // otherFee
+    MoneyFigure packaging;               // packagingCost
     std::optional<MoneyFigure> refunded; // drawbackValue, counted by the recount after shipping
 };
 

@@ -175,8 +175,9 @@ QString CalcActualProfit(const QString &tradeID)
             const QList<shiptrade_detail::Component> parts =
                 shiptrade_detail::componentsOf(goodsNO);
             for (const shiptrade_detail::Component &part : parts)
-                lineCost = lineCost + shiptrade_detail::costOf(
-                                          part.goodsNO, netCount.times(MoneyFigure::of(part.count)));
+                lineCost = lineCost +
+                           shiptrade_detail::costOf(part.goodsNO,
+                                                    netCount.times(MoneyFigure::of(part.count)));
         }
         goodsCost = goodsCost + lineCost;
 
@@ -185,9 +186,8 @@ QString CalcActualProfit(const QString &tradeID)
                                      .times(netCount);
         const MoneyFigure lineProfit = kept - lineCost;
         if (!lineProfit.kept())
-            throw OrderProfitRefused(
-                QStringLiteral("货品“%1”的数量、单价和成本").arg(goodsNO), QStringLiteral("毛利"),
-                lineProfit);
+            throw OrderProfitRefused(QStringLiteral("货品“%1”的数量、单价和成本").arg(goodsNO),
+                                     QStringLiteral("毛利"), lineProfit);
         StoreLineProfit(line.value(0).toLongLong(), lineProfit.value());
     }
 

@@ -75,15 +75,16 @@ QString roundedRatio(const QString &a, const QString &b, const QString &c)
         const QString unit = place >= 0 ? QStringLiteral("1") + QString(place, u'0')
                                         : QStringLiteral("0.") + QString(-place - 1, u'0') + u'1';
         for (int digit = 9; digit >= 1; --digit) {
-            const QString tried = exact::sum(quotient, exact::product(QString::number(digit), unit));
+            const QString tried =
+                exact::sum(quotient, exact::product(QString::number(digit), unit));
             if (exact::compare(exact::product(tried, c), dividend) <= 0) {
                 quotient = tried;
                 break;
             }
         }
     }
-    const QString twice = exact::product(
-        QStringLiteral("2"), exact::difference(dividend, exact::product(quotient, c)));
+    const QString twice = exact::product(QStringLiteral("2"),
+                                         exact::difference(dividend, exact::product(quotient, c)));
     const int half = exact::compare(twice, exact::product(c, QStringLiteral("0.0001")));
     const QString shown = exact::rounded(quotient);
     const bool odd = shown.isEmpty() ? false : (shown.back().digitValue() % 2) != 0;
@@ -240,8 +241,8 @@ Written refundWrite(const QStringList &amounts, int round, bool completed)
                       orderFigure(id, "goodsCost")};
     written.texts = rows::tradeLog(id);
     written.texts << rows::orderValue(id, QStringLiteral("profitCalc")).toString();
-    written.wroteNothing = rows::tradeLog(id).isEmpty() &&
-                           written.stored.first() == exact::rounded(amounts.at(1));
+    written.wroteNothing =
+        rows::tradeLog(id).isEmpty() && written.stored.first() == exact::rounded(amounts.at(1));
     return written;
 }
 
@@ -335,10 +336,10 @@ Written recountWrite(const QStringList &amounts, int round)
     } catch (const std::exception &refused) {
         written.refusal = QString::fromStdString(refused.what());
     }
-    written.stored = {stored(rows::valueOf(QStringLiteral("zt_TradeGoods"),
-                                           QStringLiteral("TradeID"), id,
-                                           QStringLiteral("Profit"))),
-                      orderFigure(id, "goodsCost"), orderFigure(id, "Profit")};
+    written.stored = {
+        stored(rows::valueOf(QStringLiteral("zt_TradeGoods"), QStringLiteral("TradeID"), id,
+                             QStringLiteral("Profit"))),
+        orderFigure(id, "goodsCost"), orderFigure(id, "Profit")};
     written.wroteNothing = written.stored == QStringList{"0", "0", "0"};
     return written;
 }
@@ -358,8 +359,8 @@ Written recountExpected(const QStringList &amounts)
         return refusedNaming(QStringLiteral("由订单的实际收款和各项成本算出的毛利"));
     Written written;
     written.stored = {lineProfit, cost, profit};
-    written.texts = {profitFormula(profit, exact::rounded(amounts.at(0)), cost,
-                                   QStringLiteral("0"))};
+    written.texts = {
+        profitFormula(profit, exact::rounded(amounts.at(0)), cost, QStringLiteral("0"))};
     return written;
 }
 
@@ -456,8 +457,8 @@ Written codWrite(const QStringList &amounts, int round)
         rows::countRows(QStringLiteral("zt_COD")) == bills &&
         rows::orderValue(ids.first(), QStringLiteral("CashStatus")).toString() == "准备收";
     if (written.refusal.isEmpty()) {
-        const QSqlRecord bill = rows::record(QStringLiteral("zt_COD"), QStringLiteral("CodNo"),
-                                             outcome.number);
+        const QSqlRecord bill =
+            rows::record(QStringLiteral("zt_COD"), QStringLiteral("CodNo"), outcome.number);
         written.stored = {stored(bill.value(QStringLiteral("ArMoney"))),
                           stored(bill.value(QStringLiteral("CashMoney"))),
                           orderFigure(ids.at(0), "CashMoney"), orderFigure(ids.at(1), "CashMoney")};
@@ -505,8 +506,8 @@ Written chargeWrite(const QStringList &amounts, int round)
     written.stored = {orderFigure(id, "CashMoney")};
     written.texts = rows::tradeLog(id);
     written.texts << outcome.state.Cashleft().text();
-    written.wroteNothing = rows::tradeLog(id).isEmpty() &&
-                           written.stored.first() == exact::rounded(amounts.at(0));
+    written.wroteNothing =
+        rows::tradeLog(id).isEmpty() && written.stored.first() == exact::rounded(amounts.at(0));
     return written;
 }
 

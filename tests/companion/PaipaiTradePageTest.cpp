@@ -56,8 +56,7 @@ struct DealPage
     }
 };
 
-void expectLine(const ParsedPage &page, const QString &name, const QString &price,
-                double quantity)
+void expectLine(const ParsedPage &page, const QString &name, const QString &price, double quantity)
 {
     ASSERT_EQ(page.lines.size(), 1);
     const ParsedGoodsLine &line = page.lines.first();
@@ -135,8 +134,8 @@ TEST(PaipaiTradePageTest, NumbersConvertInOneAttempt)
         {"10", "50", "2件", "10", "50", 0},
         {"12.50", "50.00", "3", "12.5", "50", 3},
         // Every digit of a large amount, which a double would not keep.
-        {"249822260190.8144", "3606131897838.2749", "1", "249822260190.8144",
-         "3606131897838.2749", 1},
+        {"249822260190.8144", "3606131897838.2749", "1", "249822260190.8144", "3606131897838.2749",
+         1},
     };
     for (const Case &c : cases) {
         PurchasePage purchase;

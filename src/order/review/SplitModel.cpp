@@ -59,7 +59,8 @@ MoneyFigure boxAmount(const QString &text)
 
 // The refusal of a figure a line's quantity makes that no currency column keeps; none when it
 // is kept or no figure.
-std::optional<QString> unkeptLineAmount(const QString &line, const std::optional<MoneyFigure> &amount)
+std::optional<QString> unkeptLineAmount(const QString &line,
+                                        const std::optional<MoneyFigure> &amount)
 {
     if (!amount || amount->kept())
         return std::nullopt;
@@ -332,8 +333,7 @@ SplitOrder SplitModel::toSplitOrder() const
         kept.count = numberOr0(remaining);
         kept.price = numberOr0(line.price);
         kept.discount = numberOr0(line.discount);
-        kept.amount =
-            amountOf(line.price, remaining, line.discount).value_or(MoneyFigure());
+        kept.amount = amountOf(line.price, remaining, line.discount).value_or(MoneyFigure());
         kept.gift = line.gift;
         kept.bundle = line.bundle;
         kept.remark = line.remark;
