@@ -274,7 +274,7 @@ TEST_F(ReceiptSettlementTest, FieldChecksAndTheReceivableOfTheReceipt)
         {ReceiptField::RcvValue, "", "结算金额必须为数字！请重新输入！"},
         {ReceiptField::RcvValue, "0", ""},
         {ReceiptField::RcvValue, "1e20",
-         "结算金额必须是-922337203685477到922337203685477之间的数字！"},
+         "结算金额超出了可记的范围（-922337203685477到922337203685477）！"},
         {ReceiptField::Total, "224239168640235.2812", "货款合计的位数太多，无法准确记下！"},
     };
     for (const auto &c : checks)
