@@ -1,6 +1,7 @@
 #include "core/SheetAmounts.h"
 
 #include "platform/sheet/SheetReader.h"
+#include "platform/text/TextUtil.h"
 
 #include <QLocale>
 
@@ -16,26 +17,6 @@ QString shortestText(double number)
     if (std::fabs(number) < 1e15)
         return QString::number(number, 'f', QLocale::FloatingPointShortest);
     return QString::number(number, 'E', QLocale::FloatingPointShortest);
-}
-
-// The significant digits of a number's text: "99999999999999.99" 16, "1.0000000000000001e+308"
-// 17, "1E+308" 1, "0.0500" 1.
-int significantDigits(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c == u'e' || c == u'E')
-            break;
-        if (c.isDigit())
-            digits += c;
-    }
-    qsizetype first = 0;
-    while (first < digits.size() && digits.at(first) == u'0')
-        ++first;
-    qsizetype end = digits.size();
-    while (end > first && digits.at(end - 1) == u'0')
-        --end;
-    return int(end - first);
 }
 
 } // namespace sheetamounts_detail
@@ -57,8 +38,7 @@ QString AmountCellText(const Sheet::Rows &rows, qsizetype row, int column)
     const QString shortest = sheetamounts_detail::shortestText(*held);
     const std::optional<QString> written = rows.writtenNumber(row, column);
     if (written && std::fabs(*held) < 1e15 && !written->contains(u'e', Qt::CaseInsensitive) &&
-        sheetamounts_detail::significantDigits(*written) <=
-            sheetamounts_detail::significantDigits(shortest))
+        Text::significantDigits(*written) <= Text::significantDigits(shortest))
         return *written;
     return shortest;
 }
