@@ -1,6 +1,7 @@
 #include "BareSqlite.h"
 #include "ColdStart.h"
 #include "QuietDialogs.h"
+#include "ShopCopy.h"
 #include "StatisticsLines.h"
 #include "core/AppGlobals.h"
 #include "core/TextIndexes.h"
@@ -128,8 +129,9 @@ bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
     }
     if (!inPlace) {
         const QString copy = QDir(scratch.path()).filePath(QStringLiteral("db23.db"));
-        if (!scratch.isValid() || !QFile::copy(file, copy)) {
-            std::fprintf(stderr, "run: cannot copy %s\n", qPrintable(file));
+        QString error;
+        if (!scratch.isValid() || !CopyShopFile(file, copy, &error)) {
+            std::fprintf(stderr, "run: cannot copy %s: %s\n", qPrintable(file), qPrintable(error));
             return false;
         }
         file = copy;
@@ -158,7 +160,7 @@ bool openShop(const QString &folder, bool inPlace, const QTemporaryDir &scratch)
                                      std::pair{InitConnStr, QStringLiteral("init.db")}}) {
         const QString source = QDir(folder).filePath(name);
         const QString copy = QDir(scratch.path()).filePath(name);
-        if (QFile::exists(source) && (inPlace || QFile::copy(source, copy)))
+        if (QFile::exists(source) && (inPlace || CopyShopFile(source, copy, nullptr)))
             Db::openConnection(conn, inPlace ? source : copy);
     }
     LoadBaseSettings();

@@ -261,6 +261,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
     book.addSheet(QStringLiteral("导出资料"));
     const QHeaderView *header = list->horizontalHeader();
     QList<bool> textColumns;
+    QList<bool> numberColumns;
     QStringList clipboardLines;
     QString line;
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -271,6 +272,8 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
         if (style.listWidths)
             book.setColumnWidth(visual, list->columnWidth(column) / 10 + 2);
         textColumns.append(style.textColumn && style.textColumn(column));
+        numberColumns.append(style.numberColumn ? style.numberColumn(column)
+                                                : style.textColumn && !style.numbersAsText);
     }
     if (style.leaveOnClipboard)
         clipboardLines.append(line);
@@ -290,7 +293,7 @@ void ExportListViewToExcel(QTableView *list, const ListExportStyle &style)
                 book.writeText(row + 1, visual, shown, text);
                 continue;
             }
-            if (!style.textColumn || style.numbersAsText) {
+            if (!numberColumns.value(visual)) {
                 book.writeText(row + 1, visual, shown, plain);
                 continue;
             }

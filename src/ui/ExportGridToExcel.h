@@ -68,6 +68,10 @@ struct ListExportStyle
     // plain text.
     std::function<bool(int column)> textColumn;
     bool numbersAsText = false;
+    // Which list columns hold figures (amounts, quantities, counts): when set, only their cells
+    // are written as numbers, and every other cell as plain text, however much it looks like a
+    // number (an order number, a phone number). Unset: as `textColumn` says.
+    std::function<bool(int column)> numberColumn;
     // The progress window's caption while the rows are written; empty: its own.
     QString progressCaption = QStringLiteral("正在导出数据，请稍候");
     // The exported texts are also left on the clipboard, replacing what it held: the titles,

@@ -3,6 +3,25 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
+namespace scripteddialogs_detail {
+
+// An answer as the path a file choice gives. An answer of another kind is a script out of
+// step (an answer meant for a question would name a file "0" in the working folder): it fails
+// the test and cancels the choice.
+QString pathAnswer(const QVariant &answer, const QString &caption)
+{
+    if (!answer.isValid() || answer.typeId() == QMetaType::QString)
+        return answer.toString();
+    ADD_FAILURE() << "The file choice \"" << caption.toStdString() << "\" was answered with "
+                  << answer.typeName() << " " << answer.toString().toStdString()
+                  << ", not a path";
+    return QString();
+}
+
+} // namespace scripteddialogs_detail
+
 void ScriptedDialogs::message(const QString &text, const QString &title, Icon icon)
 {
     m_shown.append({Kind::Message, text, title, icon, {}});
@@ -44,20 +63,20 @@ QString ScriptedDialogs::openFileName(const QString &caption, const QString &dir
                                       const QString &filter)
 {
     m_shown.append({Kind::OpenFile, caption, caption, Icon::None, dir, filter});
-    return takeAnswer().toString();
+    return scripteddialogs_detail::pathAnswer(takeAnswer(), caption);
 }
 
 QString ScriptedDialogs::saveFileName(const QString &caption, const QString &dir,
                                       const QString &filter)
 {
     m_shown.append({Kind::SaveFile, caption, caption, Icon::None, dir, filter});
-    return takeAnswer().toString();
+    return scripteddialogs_detail::pathAnswer(takeAnswer(), caption);
 }
 
 QString ScriptedDialogs::directory(const QString &caption, const QString &dir)
 {
     m_shown.append({Kind::Directory, caption, caption, Icon::None, dir});
-    return takeAnswer().toString();
+    return scripteddialogs_detail::pathAnswer(takeAnswer(), caption);
 }
 
 std::optional<FontChoice> ScriptedDialogs::chooseFont(const FontChoice &initial)

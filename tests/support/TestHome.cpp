@@ -19,4 +19,6 @@ void IsolateUserFolders()
     point("XDG_DATA_HOME", home.filePath(QStringLiteral(".local/share")));
     point("XDG_CACHE_HOME", home.filePath(QStringLiteral(".cache")));
     point("XDG_STATE_HOME", home.filePath(QStringLiteral(".local/state")));
+    if (!QDir::setCurrent(home.path()))
+        qFatal("Cannot work in the temporary home folder %s", qPrintable(home.path()));
 }

@@ -47,6 +47,21 @@ QList<int> OrderGoodsModel::designWidths() const
     return widths;
 }
 
+bool OrderGoodsModel::holdsFigures(int column) const
+{
+    if (column == NumberColumn || (column >= 5 && column <= 8))
+        return true;
+    switch (m_profile) {
+    case OrderListProfile::Review:
+        return column == 10 || column == 11 || column == CostColumn;
+    case OrderListProfile::Shipping:
+        return column == 10 || column == 11;
+    case OrderListProfile::Search:
+        break;
+    }
+    return column == 12;
+}
+
 OrderGoodsModel::Line OrderGoodsModel::lineOf(const QSqlRecord &record) const
 {
     using namespace ordergoodsmodel_detail;

@@ -31,6 +31,9 @@ public:
     // Captions and design widths of the columns.
     const QStringList &captions() const { return m_captions; }
     QList<int> designWidths() const;
+    // Whether the cells of `column` hold figures: the line number, 数量, 单价, 折扣, 合计, and
+    // 库存, 订货量 and the average cost, or 退货, where the list has them.
+    bool holdsFigures(int column) const;
 
     // Replaces the lines by the records of the profile's line query.
     void setRecords(const QList<QSqlRecord> &records);

@@ -1,6 +1,7 @@
 #include "order/review/OrderListData.h"
 
 #include "core/AppGlobals.h"
+#include "core/TableRows.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -51,4 +52,13 @@ int CustomerHistoryCount(const QString &key)
                        "(select CustomerID from zt_Trade where ID=?) order by RecID limit 1"),
         {key});
     return times.toInt();
+}
+
+QStringList OrderFigureFields(const QString &table)
+{
+    return FirstColumnTexts(Db::select(
+        MainConnStr,
+        QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE upper(type) IN ('REAL', "
+                       "'INTEGER', '') AND name <> 'RecID' COLLATE NOCASE"),
+        {table}));
 }

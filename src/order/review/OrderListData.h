@@ -25,3 +25,9 @@ bool OrderHasPlatformNumber(const QString &key);
 
 // The earlier trades (`times`) of the customer of order `key`; 0 without such a customer.
 int CustomerHistoryCount(const QString &key);
+
+// The fields of `table` (the table or view an order list reads) that hold figures: those
+// declared as numbers (amounts, quantities, weights, counts, yes/no flags) and the review
+// view's counts worked out in it (declared as nothing), but the row key RecID. Texts that
+// merely look like numbers (order, phone and waybill numbers) are not among them.
+QStringList OrderFigureFields(const QString &table);

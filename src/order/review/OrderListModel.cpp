@@ -121,6 +121,8 @@ OrderListSpec reviewSpec()
     spec.hiddenCaptions = {QStringLiteral("ID"),         QStringLiteral("标记"),
                            QStringLiteral("通知客户"),   QStringLiteral("建议警告"),
                            QStringLiteral("未人工确认"), QStringLiteral("已收款")};
+    spec.hiddenFigures = {Cell::NoticeCell, Cell::BundleCell, Cell::NotConfirmedCell,
+                          Cell::PaidCell};
     spec.afterLayout = OrderListSpec::AfterLayout::WholeStage;
     spec.hiddenCells = reviewCells;
     spec.image = reviewImage;
@@ -140,6 +142,7 @@ OrderListSpec searchSpec()
     spec.hiddenCaptions = {QStringLiteral("ID"),          QStringLiteral("flag"),
                            QStringLiteral("bDrawback"),   QStringLiteral("drawbackValue"),
                            QStringLiteral("TradeStatus"), QStringLiteral("TradeStyle")};
+    spec.hiddenFigures = {Cell::ReturnedCell, Cell::RefundCell};
     spec.paged = true;
     spec.ageFromPayTime = false;
     spec.refreshRewritesHidden = true;
@@ -164,6 +167,8 @@ OrderListSpec shippingSpec()
                            QStringLiteral("已收款"), QStringLiteral("已发货"),
                            QStringLiteral("已配货"), QStringLiteral("结算方式"),
                            QStringLiteral("货运单"), QStringLiteral("配货单")};
+    spec.hiddenFigures = {Cell::ReceivedCell, Cell::ShippedCell, Cell::PickedCell,
+                          Cell::WaybillPrintedCell, Cell::DeliveryNotePrintedCell};
     spec.keepsUnknownFields = true;
     spec.emptyNumberIsZero = true;
     spec.hiddenCells = shippingCells;
@@ -396,6 +401,14 @@ int OrderListModel::rowOfKey(const QString &key) const
 int OrderListModel::image(int row) const
 {
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).image : NoPicture;
+}
+
+bool OrderListModel::holdsFigures(int column, const QStringList &figureFields) const
+{
+    if (column < configuredCount())
+        return column >= 0 &&
+               figureFields.contains(m_columns.at(column).fieldName, Qt::CaseInsensitive);
+    return m_spec.hiddenFigures.contains(column - configuredCount());
 }
 
 QStringList OrderListModel::cells(int row) const

@@ -44,6 +44,9 @@ struct OrderListSpec
     QString designerTable; // whose fields the column dialog offers: "V_TradeF2" or "V_Trade"
     QString readFields;    // the select list's fields before the configured ones
     QStringList hiddenCaptions;
+    // The hidden cells (counted from the key) that hold figures: yes/no flags as 1 or 0, an
+    // amount.
+    QList<int> hiddenFigures;
     // A page at a time, newest first (the search list); else the whole stage at once.
     bool paged = false;
     // A configured field the table lacks stays an empty column (and an empty layout takes the
@@ -160,6 +163,10 @@ public:
     // The row of order `key`, or -1.
     int rowOfKey(const QString &key) const;
     int image(int row) const;
+
+    // Whether the cells of `column` hold figures: a configured column of one of `figureFields`
+    // (OrderFigureFields of the list's table), or a hidden column of a figure.
+    bool holdsFigures(int column, const QStringList &figureFields) const;
 
     // Every cell of a row, the hidden ones included.
     QStringList cells(int row) const;

@@ -1,5 +1,6 @@
 #include "order/review/Contact.h"
 #include "order/review/OrderGoodsList.h"
+#include "order/review/OrderListData.h"
 #include "order/review/OrderListExport.h"
 #include "order/review/Tradesearch.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 #include "support/UrlCatcher.h"
 #include "ui/Importprocess.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -127,10 +129,153 @@ TEST_F(ListExportTest, SearchOrderExportFollowsTheSortAndEndsWithTheHiddenValues
         EXPECT_EQ(body.fill, "") << cell.toStdString();
         EXPECT_NE(body.numberFormat, 49) << cell.toStdString();
     }
-    // Each value is written as text, the way the list shows it: amounts too.
+    // The amounts are number cells, so that a sheet can sum them.
     const QString sheet = QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
-    EXPECT_TRUE(QRegularExpression(R"(<c r="G2" s="\d+" t="s">)").match(sheet).hasMatch())
+    EXPECT_TRUE(QRegularExpression(R"(<c r="G2" s="\d+"><v>30</v></c>)").match(sheet).hasMatch())
         << sheet.toStdString();
+}
+
+// A cell of an exported list as the sheet holds it: a number cell (its value as a sheet shows
+// it, to fifteen significant digits) or a text.
+struct WrittenCell
+{
+    bool number = false;
+    QString value;
+    bool right = false; // set at the right of its cell
+
+    bool operator==(const WrittenCell &other) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const WrittenCell &cell)
+{
+    return out << (cell.number ? "number " : "text ") << cell.value.toStdString()
+               << (cell.right ? " (right)" : "");
+}
+
+WrittenCell number(const char *value)
+{
+    return {true, QString::fromUtf8(value)};
+}
+
+WrittenCell text(const char *value, bool right = false)
+{
+    return {false, QString::fromUtf8(value), right};
+}
+
+// The cell of row 2 under `caption` in the workbook at `path`.
+WrittenCell writtenCell(const QString &path, const QString &caption)
+{
+    const Sheet::Table table = readBack(path);
+    const qsizetype column = table.columns.indexOf(caption);
+    if (column < 0 || column >= 26 || table.rows.isEmpty())
+        return text("no such column");
+    const QString reference = QChar(char16_t(u'A' + column)) + QStringLiteral("2");
+    const QString sheet = QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
+    const QRegularExpressionMatch cell =
+        QRegularExpression(QStringLiteral(R"(<c r="%1"[^>]*?( t="\w+")?>(?:<v>([^<]*)</v>)?)")
+                               .arg(reference))
+            .match(sheet);
+    WrittenCell written;
+    written.number = cell.hasMatch() && cell.captured(1).isEmpty() && !cell.captured(2).isEmpty();
+    written.value = written.number ? QString::number(cell.captured(2).toDouble(), 'g', 15)
+                                   : table.rows.first().at(column);
+    written.right = sheetlook::lookOf(path, reference).align == QLatin1String("right");
+    return written;
+}
+
+// Both order windows' exports write the figures (amounts, counts, flags) as number cells with
+// their exact value, a figure of more than fifteen digits as its exact text at the right, and
+// every other cell as text, however much it looks like a number: order, phone and goods
+// numbers, nicknames, names, remarks.
+TEST_F(ListExportTest, FiguresAreNumberCellsAndNumbersOfOtherKindsStayText)
+{
+    rows::goods("00123").add();
+    rows::order("A")
+        .number("0012345")
+        .customer("12345")
+        .customerName("007")
+        .receiver("110")
+        .phone("13800138000")
+        .stage("确认订单")
+        .total(99999999999.99)
+        .postage(0)
+        .tradeValue(922337203685476.75)
+        .refunded(2.5)
+        .set("bDrawback", 1)
+        .line(rows::line("00123", 3)
+                  .recNo(1)
+                  .spec("0012")
+                  .price(33333333333.33)
+                  .total(99999999999.99)
+                  .remark("0012"))
+        .add();
+    const QList<std::pair<const char *, WrittenCell>> orderCells = {
+        {"交易编号", text("0012345")},
+        {"客户网名", text("12345")},
+        {"姓名", text("007")},
+        {"收货人", text("110")},
+        {"联系电话", text("13800138000")},
+        {"货款", number("99999999999.99")},
+        {"邮资", number("0")},
+        {"合计应收", text("922337203685476.75", true)},
+        {"ID", text("A")},
+    };
+    const QList<std::pair<const char *, WrittenCell>> lineCells = {
+        {"序", number("1")},        {"编号", text("00123")},
+        {"规格", text("0012")},     {"数量", number("3")},
+        {"单价", number("33333333333.33")}, {"合计", number("99999999999.99")},
+        {"备注", text("0012")},
+    };
+
+    TForm_contact review;
+    review.show();
+    TForm_TradeSearch search;
+    search.show();
+    const struct
+    {
+        const char *window;
+        QAbstractButton *exportOrders;
+        QAction *exportLines;
+        QList<std::pair<const char *, WrittenCell>> hidden;
+    } windows[] = {
+        {"订单审核", review.SpeedButton19, review.Excel1, {{"已收款", number("0")}}},
+        {"订单查询",
+         search.SpeedButton3,
+         search.Excel1,
+         {{"bDrawback", number("1")}, {"drawbackValue", number("2.5")}}},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.window);
+        const QString orders = exportTo(QStringLiteral("%1订单.xlsx").arg(w.window));
+        w.exportOrders->click();
+        for (const auto &[caption, cell] : orderCells + w.hidden)
+            EXPECT_EQ(writtenCell(orders, caption), cell) << caption;
+        const QString lines = exportTo(QStringLiteral("%1货品.xlsx").arg(w.window));
+        w.exportLines->trigger();
+        for (const auto &[caption, cell] : lineCells)
+            EXPECT_EQ(writtenCell(lines, caption), cell) << caption;
+    }
+}
+
+// What the three order lists read: amounts, weights, flags and the review view's counts are
+// figures; keys and the numbers of other kinds are not.
+TEST_F(ListExportTest, TheOrderListsFiguresAreTheirNumberColumns)
+{
+    const QStringList figures = {"Total", "PostFee", "TradeValue", "drawbackValue", "weight",
+                                 "bRcv", "bDrawback"};
+    const QStringList texts = {"RecID", "ID", "TradeNO", "sTradeNO", "CustomerID", "phone",
+                               "Zip", "PostID", "RcvID", "TradeTime"};
+    for (const char *view : {"V_Tradef2", "V_Trade", "zt_Trade"}) {
+        const QStringList fields = OrderFigureFields(view);
+        for (const QString &field : figures)
+            EXPECT_TRUE(fields.contains(field)) << view << " " << field.toStdString();
+        for (const QString &field : texts)
+            EXPECT_FALSE(fields.contains(field, Qt::CaseInsensitive))
+                << view << " " << field.toStdString();
+    }
+    const QStringList counts = OrderFigureFields("V_Tradef2");
+    EXPECT_TRUE(counts.contains("CustomerCount") && counts.contains("GoodsError"))
+        << counts.join(u' ').toStdString();
 }
 
 TEST_F(ListExportTest, ReviewExportsHeaderOnlyWhenEmptyAndGoodsWithTextColumns)

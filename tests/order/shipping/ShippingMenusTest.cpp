@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -285,6 +286,25 @@ TEST_F(ShippingMenusTest, ExportsWriteEveryColumnWithTheHiddenOnes)
         EXPECT_TRUE(header.bordered) << cell;
     }
     EXPECT_TRUE(sheetlook::lookOf(orders, "B2").bordered);
+    // The flags are number cells a sheet can count; the key and the charge type stay text.
+    const auto numberCell = [](const QString &path, qsizetype column) {
+        QString letters;
+        for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(char16_t(u'A' + (n - 1) % 26)));
+        const QString sheet =
+            QString::fromUtf8(sheetlook::zipPart(path, "xl/worksheets/sheet1.xml"));
+        const QRegularExpressionMatch cell =
+            QRegularExpression(QStringLiteral("<c r=\"") + letters +
+                               QStringLiteral(R"(2"[^>]*?( t="\w+")?><v>)"))
+                .match(sheet);
+        return cell.hasMatch() && cell.captured(1).isEmpty();
+    };
+    const qsizetype hidden = orderTable.columns.size() - 8;
+    const QList<std::pair<qsizetype, bool>> orderCells = {
+        {hidden, false},     {hidden + 2, true}, {hidden + 3, true}, {hidden + 4, true},
+        {hidden + 5, false}, {hidden + 6, true}, {hidden + 7, true}};
+    for (const auto &[column, number] : orderCells)
+        EXPECT_EQ(numberCell(orders, column), number) << orderTable.columns.at(column).toStdString();
 
     const QString goods = dir.filePath("货品.xlsx");
     folder.dialogs().answerText(goods);
@@ -296,6 +316,9 @@ TEST_F(ShippingMenusTest, ExportsWriteEveryColumnWithTheHiddenOnes)
     for (const char *cell : {"B2", "C2", "D2", "E2"})
         EXPECT_EQ(sheetlook::lookOf(goods, cell).numberFormat, 49) << cell;
     EXPECT_NE(sheetlook::lookOf(goods, "A2").numberFormat, 49);
+    EXPECT_EQ(goodsTable.columns.at(5), "数量");
+    EXPECT_TRUE(numberCell(goods, 5));
+    EXPECT_FALSE(numberCell(goods, 1));
     EXPECT_EQ(opened.paths.size(), 3);
 }
 
