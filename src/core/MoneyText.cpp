@@ -106,6 +106,21 @@ __int128 absolute(__int128 value)
 // The ten-thousandths of the largest amount a currency column holds.
 constexpr __int128 LargestUnits = __int128(qint64(Db::LargestCurrencyAmount)) * UnitsPerAmount;
 
+// `scaled` / `divisor` rounded to the nearest whole number, a half to the even neighbour.
+__int128 roundedQuotient(__int128 scaled, __int128 divisor)
+{
+    // Floor division, then the remainder decides.
+    __int128 quotient = scaled / divisor;
+    __int128 remainder = scaled % divisor;
+    if (remainder < 0) {
+        remainder += divisor;
+        quotient -= 1;
+    }
+    if (remainder * 2 > divisor || (remainder * 2 == divisor && (quotient & 1) != 0))
+        quotient += 1;
+    return quotient;
+}
+
 QString digitsOf(unsigned __int128 value)
 {
     QString digits;
@@ -315,17 +330,28 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
     if (m_units != 0 &&
         absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units))
         return beyond(sign);
-    const __int128 scaled = m_units * other.m_units;
-    // Floor division, then the remainder decides; a half goes to the even neighbour.
-    __int128 quotient = scaled / UnitsPerAmount;
-    __int128 remainder = scaled % UnitsPerAmount;
-    if (remainder < 0) {
-        remainder += UnitsPerAmount;
-        quotient -= 1;
-    }
-    if (remainder * 2 > UnitsPerAmount || (remainder * 2 == UnitsPerAmount && (quotient & 1) != 0))
-        quotient += 1;
-    return fromTenThousandths(quotient);
+    return fromTenThousandths(roundedQuotient(m_units * other.m_units, UnitsPerAmount));
+}
+
+MoneyFigure MoneyFigure::times(const MoneyFigure &second, const MoneyFigure &third) const
+{
+    using namespace moneytext_detail;
+    const int negatives = int(m_units < 0) + int(second.m_units < 0) + int(third.m_units < 0);
+    const int sign = negatives % 2 == 0 ? 1 : -1;
+    if (m_beyondReach || second.m_beyondReach || third.m_beyondReach)
+        return beyond(sign);
+    if (m_units == 0 || second.m_units == 0 || third.m_units == 0)
+        return MoneyFigure();
+    // Each partial product is known to stay within reach (in units of 10^-12) before it is
+    // worked out; beyond it the whole product is beyond reach, every factor being a unit or more.
+    constexpr __int128 Reach = FigureReachUnits * UnitsPerAmount * UnitsPerAmount;
+    if (absolute(second.m_units) > Reach / absolute(m_units))
+        return beyond(sign);
+    const __int128 two = m_units * second.m_units;
+    if (absolute(third.m_units) > Reach / absolute(two))
+        return beyond(sign);
+    return fromTenThousandths(
+        roundedQuotient(two * third.m_units, UnitsPerAmount * UnitsPerAmount));
 }
 
 MoneyFigure MoneyFigure::dividedBy(const MoneyFigure &divisor) const
