@@ -797,7 +797,8 @@ QList<StatisticsPath> paths()
 int openSellDetail(const PartedQuery &query)
 {
     PartFiller filler;
-    return filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}).rowCount();
+    return WithSellDetailFigures(filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}))
+        .rowCount();
 }
 
 PartedQuery sellDetailQuery(const LedgerPeriod &period)
