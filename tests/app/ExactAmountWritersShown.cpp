@@ -167,6 +167,15 @@ Written preDepositsExpected(const QStringList &a)
     return {{}, {"预存余额合计：" + exact::sum(a) + "元"}};
 }
 
+// The texts the first row of `grid` shows in the columns of `fields`.
+QStringList firstRowTexts(const RecordGrid *grid, std::initializer_list<const char *> fields)
+{
+    QStringList texts;
+    for (const char *field : fields)
+        texts << grid->records()->text(0, QString::fromLatin1(field));
+    return texts;
+}
+
 // A line of three at the price p, one returned, at the discount 0.3, in the sales detail.
 Written sellDetail(const QStringList &a, int)
 {
@@ -177,10 +186,7 @@ Written sellDetail(const QStringList &a, int)
     auto window = testkit::shownActive(std::make_unique<TForm_sta_SellDetail>());
     window->suiCheckBox2->setChecked(false);
     window->SpeedButton1->click();
-    Written written;
-    for (const char *field : {"Value_sellback", "Net_Count", "Net_Value"})
-        written.texts << window->DBGrid2->records()->text(0, QString::fromLatin1(field));
-    return written;
+    return {{}, firstRowTexts(window->DBGrid2, {"Value_sellback", "Net_Count", "Net_Value"})};
 }
 
 Written sellDetailExpected(const QStringList &a)
@@ -205,10 +211,7 @@ Written stockMovement(const QStringList &a, int)
             .add();
     auto window = testkit::shownActive(std::make_unique<TForm_Sta_StockIN_OUT>());
     window->SpeedButton1->click();
-    Written written;
-    for (const char *field : {"StockIn", "Sales_mon", "Sales_total"})
-        written.texts << window->DBGrid1->records()->text(0, QString::fromLatin1(field));
-    return written;
+    return {{}, firstRowTexts(window->DBGrid1, {"StockIn", "Sales_mon", "Sales_total"})};
 }
 
 Written stockMovementExpected(const QStringList &a)
