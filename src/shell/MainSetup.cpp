@@ -1,6 +1,7 @@
 #include "shell/MainSetup.h"
 
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "core/SettingsRecord.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
@@ -242,19 +243,9 @@ QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome)
                           "完成升级。");
 }
 
-bool DataFileReadOnly()
-{
-    try {
-        return Db::isReadOnly(MainConnStr);
-    } catch (const Db::SqlError &) {
-        return false; // no data file open: nothing to tell
-    }
-}
-
 QString ReadOnlySessionMessage()
 {
-    const Db::WriteFailure failure{MainDbPath, SQLITE_READONLY, 0, false, QString()};
-    return Db::sentence(Db::writeFailureReason(failure, QStringLiteral("数据文件"))) +
+    return Db::sentence(ReadOnlyDataFileReason()) +
            QStringLiteral("\n本次只能查看数据，所做的修改都不能保存，数据文件也不能升级。"
                           "请把它改为可写后重新启动本程序。");
 }

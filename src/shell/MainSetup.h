@@ -65,9 +65,6 @@ QString SchemaUpgradeFailureLines(const SchemaUpgradeOutcome &outcome);
 // there is nothing to tell.
 QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome);
 
-// True when the main data file could only be opened for reading: nothing of the session can be
-// written (the upgrade, the day's stamp, any change).
-bool DataFileReadOnly();
 // What the start tells once the main window stands on a data file that can only be read: why,
 // and that the session can only look at the data.
 QString ReadOnlySessionMessage();

@@ -170,7 +170,10 @@ void openConnection(const QString &connName, const QString &filePath)
     detail::adopt(connName);
     detail::holdLiveFile(detail::connection(connName).handle, filePath);
     try {
-        database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A file that can only be read is read as it is: turning a rollback-journal file into
+        // WAL would have to write it.
+        if (!isReadOnly(connName))
+            database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
         database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
         database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
     } catch (const SqlError &) {
