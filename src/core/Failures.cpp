@@ -86,9 +86,9 @@ QString FailureText(const std::exception &failure)
                 return failures_detail::notUpgradedText(older);
         }
         const Db::WriteFailure write = Db::writeFailureOf(*sqlError);
+        // How much room the failed statement wanted is not known, so none is named.
         if (Db::troubleOf(write) != Db::WriteTrouble::None)
-            return Db::sentence(
-                Db::writeFailureReason(write, QStringLiteral("数据文件"), Db::sessionRoom()));
+            return Db::sentence(Db::writeFailureReason(write, QStringLiteral("数据文件")));
     }
     return QString::fromUtf8(failure.what());
 }

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/FileLayer.h"
 #include "platform/db/LiveFiles.h"
 #include "platform/db/Statements.h"
 #include "platform/db/ThreadConnections.h"
@@ -155,6 +156,7 @@ void openConnection(const QString &connName, const QString &filePath)
     if (!QFileInfo::exists(filePath))
         throw SqlError(QString(), QStringLiteral("数据文件不存在：%1").arg(filePath));
 
+    useFileLayer();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
