@@ -324,7 +324,7 @@ QList<StatisticsPath> paths()
         {QStringLiteral("进出库报表"), StatisticsPath::Periods,
          [](const LedgerPeriod &p) {
              RunStockMovement(p, QString());
-             return rowSetSum(ReadStockMovement(QString()), QStringLiteral("Sales_mon"));
+             return rowSetSum(ReadStockMovement(p, QString()), QStringLiteral("Sales_mon"));
          },
          [](const LedgerPeriod &p) {
              const BoundSql in = keptPeriod("zt_StockIN_Detail_days", {"Count"}, "Approved = 1", p);
@@ -797,7 +797,8 @@ QList<StatisticsPath> paths()
 int openSellDetail(const PartedQuery &query)
 {
     PartFiller filler;
-    return filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}).rowCount();
+    return WithSellDetailFigures(filler.start(MainConnStr, query, PartFiller::FirstPart, 1000, {}))
+        .rowCount();
 }
 
 PartedQuery sellDetailQuery(const LedgerPeriod &period)

@@ -340,6 +340,27 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
     return fromTenThousandths(roundedQuotient(m_units * other.m_units, UnitsPerAmount));
 }
 
+MoneyFigure MoneyFigure::times(const MoneyFigure &second, const MoneyFigure &third) const
+{
+    using namespace moneytext_detail;
+    const int negatives = int(m_units < 0) + int(second.m_units < 0) + int(third.m_units < 0);
+    const int sign = negatives % 2 == 0 ? 1 : -1;
+    if (m_beyondReach || second.m_beyondReach || third.m_beyondReach)
+        return beyond(sign);
+    if (m_units == 0 || second.m_units == 0 || third.m_units == 0)
+        return MoneyFigure();
+    // Each partial product is known to stay within reach (in units of 10^-12) before it is
+    // worked out; beyond it the whole product is beyond reach, every factor being a unit or more.
+    constexpr __int128 Reach = FigureReachUnits * UnitsPerAmount * UnitsPerAmount;
+    if (absolute(second.m_units) > Reach / absolute(m_units))
+        return beyond(sign);
+    const __int128 two = m_units * second.m_units;
+    if (absolute(third.m_units) > Reach / absolute(two))
+        return beyond(sign);
+    return fromTenThousandths(
+        roundedQuotient(two * third.m_units, UnitsPerAmount * UnitsPerAmount));
+}
+
 MoneyFigure MoneyFigure::timesRatio(const MoneyFigure &numerator,
                                     const MoneyFigure &denominator) const
 {

@@ -103,6 +103,9 @@ public:
     // The product of two currency values, rounded to the nearest ten-thousandth, a half to the
     // even neighbour.
     MoneyFigure times(const MoneyFigure &other) const;
+    // The product of three (a quantity times a price times a discount), worked out whole and
+    // rounded once, as times() rounds.
+    MoneyFigure times(const MoneyFigure &second, const MoneyFigure &third) const;
     // The quotient, cut toward zero at the ten-thousandth; beyond every range for a divisor of 0.
     MoneyFigure dividedBy(const MoneyFigure &divisor) const;
     // The figure times `numerator` / `denominator`, worked out at once and rounded to the

@@ -62,6 +62,39 @@ QList<ChartCategory> categoriesOf(const Db::Rows &rows)
     return categories;
 }
 
+// Every top-level class with the stock value of its goods: each goods' stock times its average
+// cost, the money product, summed exactly. A goods without either adds nothing.
+QList<ChartCategory> classStockValues()
+{
+    const Db::RowSet rows = Db::selectRows(
+        MainConnStr,
+        QStringLiteral("WITH t AS MATERIALIZED (SELECT %1 AS Top, g.Stock AS Stock, "
+                       "g.Price_aver AS Cost FROM zt_Goods g) "
+                       "SELECT c.RecID, c.Name, t.Stock, t.Cost FROM zt_GoodsClass c "
+                       "LEFT JOIN t ON c.Name = t.Top WHERE c.\"Level\" = 0 ORDER BY c.RecID")
+            .arg(QString::fromLatin1(TopClassOfGoods)));
+    QList<ChartCategory> categories;
+    QVariant category;
+    MoneyFigure value;
+    const auto close = [&] {
+        if (category.isValid())
+            categories.last().value = value.value();
+    };
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.value(row, 0) != category) {
+            close();
+            category = rows.value(row, 0);
+            categories.append({rows.value(row, 1).toString(), 0});
+            value = MoneyFigure();
+        }
+        if (!rows.isNull(row, 2) && !rows.isNull(row, 3))
+            value = value + MoneyFigure::of(rows.value(row, 2).toDouble())
+                                .times(MoneyFigure::of(rows.value(row, 3).toDouble()));
+    }
+    close();
+    return categories;
+}
+
 // The day after `last`, so that dates written with a time of day on `last` count too.
 QString dayAfter(const QDate &last)
 {
@@ -227,15 +260,14 @@ QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &fi
             categories.append({row.value(0).toString(), KeptSumOf(row, sold).money().value()});
         return categories;
     }
-    case ClassMeasure::StockCount:
     case ClassMeasure::StockValue:
+        return classStockValues();
+    case ClassMeasure::StockCount:
         break;
     }
-    const QString figures = QStringLiteral("SELECT %1 AS Top, %2 AS v FROM zt_Goods g GROUP BY 1")
-                                .arg(QString::fromLatin1(TopClassOfGoods),
-                                     measure == ClassMeasure::StockCount
-                                         ? QStringLiteral("sum(g.Stock)")
-                                         : QStringLiteral("sum(g.Stock * g.Price_aver)"));
+    const QString figures = QStringLiteral("SELECT %1 AS Top, sum(g.Stock) AS v FROM zt_Goods g "
+                                           "GROUP BY 1")
+                                .arg(QString::fromLatin1(TopClassOfGoods));
     return categoriesOf(Db::select(MainConnStr, perClass.arg(figures, QStringLiteral("sum(t.v)"))));
 }
 

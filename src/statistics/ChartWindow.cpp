@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace chartwindow_detail {
@@ -79,6 +80,49 @@ QString markText(const PieSlice &slice, double total, PieMarks marks)
     if (marks == PieMarks::PercentAndTotal)
         text += QStringLiteral(" of ") + Text::generalNumber(total);
     return text;
+}
+
+// Room kept free between two value texts.
+constexpr double MarkGap = 1;
+
+// Where a value's text of the place `wanted` goes: inside `plot`, covering none of `taken`, as
+// near its wanted height as there is room, on the side away from its point (`below`) first at
+// equal distance. The wanted place itself, moved into the plot, when no room is free.
+QRectF freePlace(const QRectF &wanted, const QRectF &plot, const QList<QRectF> &taken, bool below)
+{
+    QRectF box = wanted;
+    box.moveLeft(qMax(plot.left(), qMin(box.left(), plot.right() - box.width())));
+    box.moveTop(qMax(plot.top(), qMin(box.top(), plot.bottom() - box.height())));
+    const auto isFree = [&taken](const QRectF &place) {
+        for (const QRectF &other : taken) {
+            if (other.adjusted(-MarkGap, -MarkGap, MarkGap, MarkGap).intersects(place))
+                return false;
+        }
+        return true;
+    };
+    // The free heights nearest the wanted one lie at it, at the plot's edges or just past the
+    // texts in the same column.
+    QList<double> tops{box.top(), plot.top(), plot.bottom() - box.height()};
+    for (const QRectF &other : taken) {
+        if (other.right() + MarkGap > box.left() && other.left() - MarkGap < box.right())
+            tops << other.top() - MarkGap - box.height() << other.bottom() + MarkGap;
+    }
+    const double wantedTop = box.top();
+    std::sort(tops.begin(), tops.end(), [wantedTop, below](double a, double b) {
+        const double da = std::abs(a - wantedTop);
+        const double db = std::abs(b - wantedTop);
+        if (da != db)
+            return da < db;
+        return below ? a > b : a < b;
+    });
+    for (const double top : std::as_const(tops)) {
+        if (top < plot.top() || top + box.height() > plot.bottom())
+            continue;
+        const QRectF place(QPointF(box.left(), top), box.size());
+        if (isFree(place))
+            return place;
+    }
+    return box;
 }
 
 } // namespace chartwindow_detail
@@ -404,12 +448,43 @@ void StatChartWindow::showPoints(const QStringList &labels, const QList<QList<Mo
 
 void StatChartWindow::placeValueMarks()
 {
+    // Each value's text stands just above its point (below a negative one), or upright on its
+    // bar where a bar is narrower than a text; where that room is taken by an earlier text, as
+    // the long figures of neighbouring points take it, the text moves to the nearest free room
+    // in its column of the plot. Texts never cover each other.
+    const QRectF plot = chart()->plotArea();
+    const bool upright = barTextsUpright(plot);
+    QList<QRectF> taken;
+    taken.reserve(m_valueMarks.size());
     for (const ValueMark &mark : std::as_const(m_valueMarks)) {
         const QPointF at = chart()->mapToPosition(QPointF(mark.x, mark.value), mark.row);
-        const QRectF box = mark.text->boundingRect();
-        mark.text->setPos(at.x() - box.width() / 2,
-                          mark.value < 0 ? at.y() + 2 : at.y() - box.height() - 2);
+        const bool turned = upright && mark.row == m_bars;
+        QSizeF size = mark.text->boundingRect().size();
+        if (turned)
+            size.transpose();
+        const bool below = mark.value < 0;
+        const QRectF wanted(
+            QPointF(at.x() - size.width() / 2, below ? at.y() + 2 : at.y() - size.height() - 2),
+            size);
+        const QRectF box = chartwindow_detail::freePlace(wanted, plot, taken, below);
+        // Turned a quarter to the left about its top left corner, a text reads upwards from
+        // the bottom left corner of its box.
+        mark.text->setRotation(turned ? -90 : 0);
+        mark.text->setPos(turned ? box.bottomLeft() : box.topLeft());
+        taken.append(box);
     }
+}
+
+bool StatChartWindow::barTextsUpright(const QRectF &plot) const
+{
+    if (!m_bars || m_bars->count() == 0 || !m_labelAxis || m_labelAxis->count() == 0)
+        return false;
+    const double bar = plot.width() / m_labelAxis->count() * m_bars->barWidth() / m_bars->count();
+    for (const ValueMark &mark : std::as_const(m_valueMarks)) {
+        if (mark.row == m_bars && mark.text->boundingRect().width() > bar)
+            return true;
+    }
+    return false;
 }
 
 void StatChartWindow::listBars(const QStringList &labels, const QList<MoneyFigure> &values,

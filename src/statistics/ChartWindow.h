@@ -91,7 +91,9 @@ protected:
 
     // The rows of a bar or line chart, in legend order: bars side by side at each point, or
     // lines with a square mark at each point; each bar and point has its figure written above
-    // it (below, when negative) in all its digits. The chart gets its gradient backdrop,
+    // it (below, when negative) in all its digits, upright on the bars when a text is wider
+    // than a bar, and moved as little as the texts of the others leave room: no text covers
+    // another. The chart gets its gradient backdrop,
     // the point labels along the bottom and the values on the left.
     QBarSet *addBarRow(const ChartRow &row);
     QLineSeries *addLineRow(const ChartRow &row);
@@ -108,6 +110,9 @@ private:
     void listBars(const QStringList &labels, const QList<MoneyFigure> &values, QBarSet *bars);
     // Puts each value's text at its bar or point as the chart now lies.
     void placeValueMarks();
+    // Whether a text of a bar's value is wider than a bar of the plot `plot`: then every bar's
+    // text stands upright.
+    bool barTextsUpright(const QRectF &plot) const;
 
     QHBoxLayout *m_toolRow = nullptr;
     QPushButton *m_defaultButton = nullptr;

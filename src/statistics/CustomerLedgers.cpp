@@ -1,7 +1,10 @@
 #include "statistics/CustomerLedgers.h"
 
 #include "core/AppGlobals.h"
-#include "platform/text/TextUtil.h"
+#include "core/MoneyText.h"
+#include "platform/db/CurrencySum.h"
+
+#include <QSqlRecord>
 
 BoundSql CustomerLedgerStatement(CustomerLedgerKind kind, const LedgerPeriod &period)
 {
@@ -41,10 +44,15 @@ Db::RowSet ReadCustomerLedger(CustomerLedgerKind kind, const LedgerPeriod &perio
 
 QString PreDepositTotalText()
 {
-    const QVariant sum =
-        Db::scalar(MainConnStr, QStringLiteral("SELECT sum(preDeposit) FROM zt_Customer"));
-    const QString total = sum.isNull() || sum.toString().isEmpty()
-                              ? QString()
-                              : Text::generalNumber(Db::ToCurrency(sum.toDouble()));
+    const QSqlRecord sums =
+        Db::selectFirst(MainConnStr, QStringLiteral("SELECT ") +
+                                         Db::CurrencySumTerms(QStringLiteral("preDeposit")) +
+                                         QStringLiteral(" FROM zt_Customer"))
+            .value_or(QSqlRecord());
+    // No customer with a balance at all sums to nothing, not to 0.
+    const QString total =
+        sums.value(0).isNull()
+            ? QString()
+            : QVariant::fromValue(MoneyFigure::fromSums(sums.value(0), sums.value(1))).toString();
     return QStringLiteral("预存余额合计：") + total + QStringLiteral("元");
 }

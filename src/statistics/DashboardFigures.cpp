@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
+#include "statistics/ExchangeFigures.h"
 #include "statistics/OrderDayTotals.h"
 
 #include <QSqlRecord>
@@ -11,15 +12,10 @@ namespace dashboardfigures_detail {
 
 const QString Settled = QStringLiteral("已结算");
 
-// The named sums of one statement, each read as currency; a sum over no rows reads 0.
+// The first row of a statement of sums.
 QSqlRecord sums(const QString &sql, const QVariantList &values)
 {
     return Db::selectFirst(MainConnStr, sql, values).value_or(QSqlRecord());
-}
-
-MoneyFigure money(const QSqlRecord &row, const char *name)
-{
-    return MoneyFigure::of(row.value(QString::fromLatin1(name)).toDouble());
 }
 
 int count(const QString &sql, const QVariantList &values)
@@ -76,16 +72,18 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
     const QVariantList monthDates{month.startText(), month.endText()};
     DashboardFigures f;
 
+    const BoundSql settledOnDay{QStringLiteral("curStatus = ? AND ChargeDate = ?"),
+                                {Settled, day.startText()}};
+    const BoundSql inMonth{QStringLiteral("ChargeDate >= ? AND ChargeDate < ?"), monthDates};
+    const BoundSql settledInMonth{QStringLiteral("curStatus = ? AND ") + inMonth.sql,
+                                  QVariantList{Settled} + monthDates};
+
     const QSqlRecord dayOrders = orderTurnover(basis, day);
     // The day's exchanges are taken at face value, the month's at their rate.
-    const QSqlRecord dayExchanges = sums(
-        QStringLiteral("SELECT sum(Money_IN - Money_OUT + Postage_IN) AS nSum, "
-                       "sum(Profit) AS nProfit, sum(Money_OUT - Money_IN - Postage_IN) AS nOut "
-                       "FROM zt_ExchangePurchase WHERE curStatus = ? AND ChargeDate = ?"),
-        {Settled, day.startText()});
-    f.dayTurnover = keptMoney(dayOrders, QStringLiteral("RateNet")) + money(dayExchanges, "nSum");
-    f.dayProfit = keptMoney(dayOrders, QStringLiteral("Profit")) + money(dayExchanges, "nProfit");
-    f.dayExchangeOut = money(dayExchanges, "nOut");
+    const ExchangeSums dayExchanges = ReadExchangeTotal(settledOnDay);
+    f.dayTurnover = keptMoney(dayOrders, QStringLiteral("RateNet")) + dayExchanges.intake;
+    f.dayProfit = keptMoney(dayOrders, QStringLiteral("Profit")) + dayExchanges.profit;
+    f.dayExchangeOut = MoneyFigure() - dayExchanges.intake;
     f.dayRegistered = ordersOn(DateBasis::OrderDate, day, KeptOrders::AnyState);
     f.dayPaid = ordersOn(DateBasis::SettlementDate, day);
     f.dayShipped = ordersOn(DateBasis::ShippingDate, day);
@@ -94,34 +92,25 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
               {day.startText()});
 
     const QSqlRecord monthOrders = orderTurnover(basis, month);
-    const QSqlRecord monthExchanges =
-        sums(QStringLiteral("SELECT sum((Money_IN - Money_OUT + Postage_IN) * Rate) AS nSum, "
-                            "sum(Profit) AS nProfit FROM zt_ExchangePurchase "
-                            "WHERE curStatus = ? AND ChargeDate >= ? AND ChargeDate < ?"),
-             QVariantList{Settled} + monthDates);
+    const ExchangeSums monthExchanges = ReadExchangeTotal(settledInMonth);
     f.monthTurnover =
-        keptMoney(monthOrders, QStringLiteral("RateNet")) + money(monthExchanges, "nSum");
-    f.monthProfit =
-        keptMoney(monthOrders, QStringLiteral("Profit")) + money(monthExchanges, "nProfit");
+        keptMoney(monthOrders, QStringLiteral("RateNet")) + monthExchanges.intakeAtRate;
+    f.monthProfit = keptMoney(monthOrders, QStringLiteral("Profit")) + monthExchanges.profit;
     f.monthRegistered = ordersOn(DateBasis::OrderDate, month, KeptOrders::AnyState);
     f.monthPaid = ordersOn(DateBasis::SettlementDate, month);
     f.monthShipped = ordersOn(DateBasis::ShippingDate, month);
     const QSqlRecord orderPostage =
         kept({QStringLiteral("PostFee2")}, OrderDaysRows(DateBasis::ShippingDate, month));
     // Every exchange's postage counts, settled or not.
-    const QSqlRecord exchangePostage =
-        sums(QStringLiteral("SELECT sum(PostFee + PostFee2) AS nSum FROM zt_ExchangePurchase "
-                            "WHERE ChargeDate >= ? AND ChargeDate < ?"),
-             monthDates);
     f.monthPostage =
-        keptMoney(orderPostage, QStringLiteral("PostFee2")) + money(exchangePostage, "nSum");
+        keptMoney(orderPostage, QStringLiteral("PostFee2")) + ReadExchangeTotal(inMonth).postage;
 
     const QSqlRecord receivables =
         sums(QStringLiteral("SELECT ") + Db::CurrencySumTerms(QStringLiteral("TradeValue")) +
                  QStringLiteral(" FROM zt_Trade WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
              {QStringLiteral("确认订单"), QStringLiteral("收款发货")});
     f.receivables = MoneyFigure::fromSums(receivables.value(0), receivables.value(1));
-    f.monthExchangeIn = money(monthExchanges, "nSum");
+    f.monthExchangeIn = monthExchanges.intakeAtRate;
     f.monthExchanges = count(QStringLiteral("SELECT count(*) FROM zt_ExchangePurchase "
                                             "WHERE RegTime >= ? AND RegTime < ?"),
                              monthDates);

@@ -16,8 +16,7 @@ struct DashboardPeriods
 DashboardPeriods DashboardPeriodsOf(const QDate &today);
 
 // The sixteen figures of the business dashboard. Amounts are exact sums (a sum over no rows is
-// 0); the exchanges' sums at their rate are worked out per record in floating point, each sum
-// then read as currency.
+// 0); an exchange's intake at its rate is rounded to the ten-thousandth record by record.
 struct DashboardFigures
 {
     // The day.

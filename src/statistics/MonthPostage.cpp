@@ -2,10 +2,9 @@
 
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
+#include "statistics/ExchangeFigures.h"
 #include "statistics/MonthRange.h"
 #include "statistics/OrderDayTotals.h"
-
-#include <QSqlRecord>
 
 QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods)
 {
@@ -25,15 +24,15 @@ QList<MoneyFigure> MonthPostage(const QList<MonthSpan> &periods)
                                           shipped.values),
                            periods, {QStringLiteral("PostFee2")})
             .first();
-    const QList<double> exchanges =
-        SumIntoPeriods(Db::selectRows(MainConnStr,
-                                      QStringLiteral("SELECT sndDate, sum(PostFee) FROM "
-                                                     "zt_ExchangePurchase WHERE sndDate >= ? AND "
-                                                     "sndDate < ? GROUP BY sndDate"),
-                                      {first, end}),
-                       periods, 1)
-            .first();
     for (qsizetype i = 0; i < periods.size(); ++i)
-        postage[i] = orders.at(i).money() + MoneyFigure::of(exchanges.at(i));
+        postage[i] = orders.at(i).money();
+    // Every exchange record shipped in a month, settled or not.
+    for (const auto &[date, sums] :
+         ReadExchangeSums(QStringLiteral("sndDate"),
+                          {QStringLiteral("sndDate >= ? AND sndDate < ?"), {first, end}})) {
+        const qsizetype i = PeriodOfDate(periods, date);
+        if (i >= 0)
+            postage[i] = postage.at(i) + sums.postFee;
+    }
     return postage;
 }

@@ -57,10 +57,7 @@ QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QS
            suffix;
 }
 
-namespace monthrange_detail {
-
-// The period of `periods` (in date order) whose start <= date < end, or -1.
-qsizetype periodOf(const QList<MonthSpan> &periods, const QString &date)
+qsizetype PeriodOfDate(const QList<MonthSpan> &periods, const QString &date)
 {
     // The last period starting at or before the date.
     const auto after = std::upper_bound(
@@ -72,20 +69,15 @@ qsizetype periodOf(const QList<MonthSpan> &periods, const QString &date)
     return date < periods.at(index).end ? index : -1;
 }
 
-} // namespace monthrange_detail
-
-QList<QList<double>> SumIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
-                                    int figures)
+QList<qint64> CountIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods)
 {
-    QList<QList<double>> sums(figures, QList<double>(periods.size(), 0.0));
+    QList<qint64> counts(periods.size(), 0);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const qsizetype index = monthrange_detail::periodOf(periods, rows.value(row, 0).toString());
-        if (index < 0)
-            continue;
-        for (int f = 0; f < figures; ++f)
-            sums[f][index] += rows.value(row, f + 1).toDouble();
+        const qsizetype index = PeriodOfDate(periods, rows.value(row, 0).toString());
+        if (index >= 0)
+            counts[index] += rows.value(row, 1).toLongLong();
     }
-    return sums;
+    return counts;
 }
 
 QList<QList<KeptSum>> SumKeptIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
@@ -96,7 +88,7 @@ QList<QList<KeptSum>> SumKeptIntoPeriods(const Db::RowSet &rows, const QList<Mon
     for (const QString &figure : figures)
         columns.append(KeptSumColumns(rows, figure));
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const qsizetype index = monthrange_detail::periodOf(periods, rows.value(row, 0).toString());
+        const qsizetype index = PeriodOfDate(periods, rows.value(row, 0).toString());
         if (index < 0)
             continue;
         for (qsizetype f = 0; f < figures.size(); ++f)

@@ -35,13 +35,12 @@ QList<MonthSpan> PeriodsOf(const QList<RangeMonth> &months);
 // `prefix` "2011-11至2012-2" `suffix`.
 QString MonthRangeTitle(const QString &prefix, const MonthRange &range, const QString &suffix);
 
-// Rows of a statement grouped by a date text (column 0) with figures in columns 1 to
-// `figures`, summed into the periods whose start ≤ date < end. Periods follow each other in
-// date order; an empty figure adds nothing. The result holds one list per figure column, with
-// one sum per period.
-QList<QList<double>> SumIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
-                                    int figures);
-// The same for the kept figures `figures`, each read in its three sums (KeptSums) and summed
-// exactly.
+// The period of `periods` (in date order) whose start <= `date` < end; -1 for none.
+qsizetype PeriodOfDate(const QList<MonthSpan> &periods, const QString &date);
+// Rows of a statement grouped by a date text (column 0) with a count in column 1, summed into
+// the periods; an empty count adds nothing.
+QList<qint64> CountIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods);
+// Rows grouped so with the kept figures `figures`, each read in its three sums (KeptSums),
+// summed exactly into the periods: one list per figure, with one sum per period.
 QList<QList<KeptSum>> SumKeptIntoPeriods(const Db::RowSet &rows, const QList<MonthSpan> &periods,
                                          const QStringList &figures);

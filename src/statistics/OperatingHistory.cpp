@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
+#include "statistics/ExchangeFigures.h"
 #include "statistics/MonthRange.h"
 #include "statistics/OrderDayTotals.h"
 
@@ -37,17 +38,18 @@ QStringList completedFigureNames()
     return names;
 }
 
-// The settled exchange records from `start` up to `end`: per settlement date its turnover and
-// gross profit.
-Db::RowSet settledExchanges(const QString &start, const QString &end)
+// The settled exchange records from `start` up to `end`, per settlement date.
+QList<std::pair<QString, ExchangeSums>> settledExchanges(const QString &start, const QString &end)
 {
-    return Db::selectRows(
-        MainConnStr,
-        QStringLiteral("SELECT ChargeDate, sum((Money_IN - Money_OUT + Postage_IN) "
-                       "* Rate), sum(Profit) FROM zt_ExchangePurchase "
-                       "WHERE curStatus = ? AND ChargeDate >= ? "
-                       "AND ChargeDate < ? GROUP BY ChargeDate"),
-        {QStringLiteral("已结算"), start, end});
+    return ReadExchangeSums(QStringLiteral("ChargeDate"),
+                            {QStringLiteral("curStatus = ? AND ChargeDate >= ? AND ChargeDate < ?"),
+                             {QStringLiteral("已结算"), start, end}});
+}
+
+// An exchange's share in the figures of CompletedFigures: its turnover and gross profit.
+QList<MoneyFigure> exchangeFigures(const ExchangeSums &sums)
+{
+    return {sums.intakeAtRate, sums.profit};
 }
 
 } // namespace operatinghistory_detail
@@ -76,13 +78,11 @@ QList<QList<MoneyFigure>> ReadDayFigures(int year, int month)
         for (int f = 0; f < 2 && point >= 0; ++f)
             figures[f][point] = figures.at(f).at(point) + sums.at(f).at(orders, day).money();
     }
-    // Each day's exchange sums read as currency.
-    const Db::RowSet exchanges = settledExchanges(span.start, span.end);
-    for (int day = 0; day < exchanges.rowCount(); ++day) {
-        const qsizetype point = pointOf(exchanges.value(day, 0).toString());
+    for (const auto &[date, sums] : settledExchanges(span.start, span.end)) {
+        const qsizetype point = pointOf(date);
+        const QList<MoneyFigure> shares = exchangeFigures(sums);
         for (int f = 0; f < 2 && point >= 0; ++f)
-            figures[f][point] =
-                figures.at(f).at(point) + MoneyFigure::of(exchanges.value(day, 1 + f).toDouble());
+            figures[f][point] = figures.at(f).at(point) + shares.at(f);
     }
     return figures;
 }
@@ -97,11 +97,15 @@ QList<QList<MoneyFigure>> ReadMonthFigures(const QList<MonthSpan> &periods)
     const QString end = periods.last().end;
     const QList<QList<KeptSum>> orders =
         SumKeptIntoPeriods(completedOrders(first, end), periods, completedFigureNames());
-    // Each month's exchange sums read as currency.
-    const QList<QList<double>> exchanges = SumIntoPeriods(settledExchanges(first, end), periods, 2);
     for (int f = 0; f < 2; ++f) {
         for (qsizetype i = 0; i < periods.size(); ++i)
-            figures[f][i] = orders.at(f).at(i).money() + MoneyFigure::of(exchanges.at(f).at(i));
+            figures[f][i] = orders.at(f).at(i).money();
+    }
+    for (const auto &[date, sums] : settledExchanges(first, end)) {
+        const qsizetype i = PeriodOfDate(periods, date);
+        const QList<MoneyFigure> shares = exchangeFigures(sums);
+        for (int f = 0; f < 2 && i >= 0; ++f)
+            figures[f][i] = figures.at(f).at(i) + shares.at(f);
     }
     return figures;
 }

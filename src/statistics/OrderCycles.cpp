@@ -27,10 +27,10 @@ QList<OrderCycleSums> ReadOrderCycles(const QList<MonthSpan> &periods)
                            QStringLiteral(" FROM zt_Trade_days k WHERE ") + completed.sql +
                            QStringLiteral(" GROUP BY k.\"Day\""),
                        completed.values);
-    const QList<double> orders = SumIntoPeriods(rows, periods, 1).first();
+    const QList<qint64> orders = CountIntoPeriods(rows, periods);
     const QList<QList<KeptSum>> days = SumKeptIntoPeriods(rows, periods, spans);
     for (qsizetype i = 0; i < periods.size(); ++i)
-        cycles[i] = {qint64(orders.at(i)), days.at(0).at(i).days(), days.at(1).at(i).days(),
+        cycles[i] = {orders.at(i), days.at(0).at(i).days(), days.at(1).at(i).days(),
                      days.at(2).at(i).days()};
     return cycles;
 }

@@ -1,5 +1,9 @@
 #include "statistics/SellDetail.h"
 
+#include "core/MoneyText.h"
+
+#include <optional>
+
 namespace selldetail_detail {
 
 void add(BoundSql &to, const QString &condition, const QVariantList &values)
@@ -69,7 +73,8 @@ PartedQuery SellDetailQuery(const SellDetailFilter &filter)
     // of an order or two rather than every line of its first day. Without a period the lines'
     // index on their order key gives every line in order.
     const QString orderKey = filter.dateOn ? QStringLiteral("t.ID") : QStringLiteral("g.TradeID");
-    // The returned and net figures are each computed from the line's own columns.
+    // The returned and net figures are worked out from the line's own columns as the rows are
+    // read (WithSellDetailFigures).
     BoundSql statement{
         QStringLiteral(
             "SELECT t.TradeNO AS TradeNO, t.Shop AS Shop, t.TradeTime AS TradeTime, "
@@ -77,9 +82,6 @@ PartedQuery SellDetailQuery(const SellDetailFilter &filter)
             "g.Spec AS Spec, g.Unit AS Unit, g.Price AS Price, g.\"Count\" AS \"Count\", "
             "g.Dis AS Dis, g.Total AS Total, g.Remark AS Remark, "
             "g.Count_sellback AS Count_sellback, "
-            "(g.\"Count\" - g.Count_sellback) AS Net_Count, "
-            "(g.Count_sellback * g.Price * g.Dis) AS Value_sellback, "
-            "((g.\"Count\" - g.Count_sellback) * g.Price * g.Dis) AS Net_Value, "
             "%1 AS TradeID, g.RecID AS LineID, t.sndTime AS sndTime "
             "FROM zt_TradeGoods g JOIN zt_Trade t ON t.ID = g.TradeID WHERE ")
                 .arg(orderKey) +
@@ -106,4 +108,42 @@ BoundSql SellDetailLineCondition(const SellDetailFilter &filter)
     return {QStringLiteral("TradeID IN (SELECT t.ID FROM zt_Trade t WHERE ") + orders.sql +
                 u')' + lines.sql,
             orders.values + lines.values};
+}
+
+Db::RowSet WithSellDetailFigures(const Db::RowSet &rows)
+{
+    QStringList names = rows.columnNames();
+    names << QStringLiteral("Net_Count") << QStringLiteral("Value_sellback")
+          << QStringLiteral("Net_Value");
+    const int count = rows.columnIndex(QStringLiteral("Count"));
+    const int returned = rows.columnIndex(QStringLiteral("Count_sellback"));
+    const int price = rows.columnIndex(QStringLiteral("Price"));
+    const int discount = rows.columnIndex(QStringLiteral("Dis"));
+    return rows.withCells(names, [=](const Db::RowSet &read, int row) {
+        QVariantList cells;
+        cells.reserve(names.size());
+        for (int column = 0; column < read.columnCount(); ++column)
+            cells << read.value(row, column);
+        const auto figure = [&read, row](int column) -> std::optional<MoneyFigure> {
+            if (read.isNull(row, column))
+                return std::nullopt;
+            return MoneyFigure::of(read.value(row, column).toDouble());
+        };
+        const auto n = figure(count);
+        const auto back = figure(returned);
+        const auto p = figure(price);
+        const auto d = figure(discount);
+        // A figure one of whose columns is empty stays empty.
+        const auto cell = [](const std::optional<MoneyFigure> &value) {
+            return value ? QVariant::fromValue(*value) : QVariant();
+        };
+        std::optional<MoneyFigure> net;
+        if (n && back)
+            net = *n - *back;
+        const bool priced = p && d;
+        cells << cell(net)
+              << cell(back && priced ? std::optional(back->times(*p, *d)) : std::nullopt)
+              << cell(net && priced ? std::optional(net->times(*p, *d)) : std::nullopt);
+        return cells;
+    });
 }

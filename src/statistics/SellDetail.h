@@ -10,7 +10,7 @@
 
 // The sales detail ledger: the goods lines of the orders not cancelled, one row per line, each
 // with its order's number, shop, date and customer, its returned quantity and value and its net
-// quantity and value (priced from the line's price and discount), filtered by any of shop,
+// quantity and value (priced from the line's price and discount, exactly), filtered by any of shop,
 // shipping period, customer, goods number and goods class (its exact path). Unfiltered it lists
 // the lines of orders not yet shipped too. Rows come in order of order key and line.
 
@@ -43,5 +43,10 @@ std::optional<SellDetailProblem> CheckSellDetailFilter(const SellDetailFilter &f
 // with the shipping period, by shipping date (sndTime) first, so the first part of a long period
 // comes from its first days rather than from every line of the period sorted.
 PartedQuery SellDetailQuery(const SellDetailFilter &filter);
+// The rows the statement reads with each line's figures worked out exactly: Net_Count (Count
+// less Count_sellback), Value_sellback (Count_sellback × Price × Dis) and Net_Value (Net_Count
+// × Price × Dis), each product rounded once to the ten-thousandth, as the sales summaries keep
+// them; empty where a column they come from is. Applied to every part a list reads.
+Db::RowSet WithSellDetailFigures(const Db::RowSet &rows);
 // The lines the ledger lists, as a condition on zt_TradeGoods for a count.
 BoundSql SellDetailLineCondition(const SellDetailFilter &filter);

@@ -10,8 +10,9 @@ QString ShippingFieldText(const QVariant &value)
 {
     if (value.isNull())
         return QString();
+    // The amount the currency column holds, every digit of it, however large.
     if (value.typeId() == QMetaType::Double)
-        return Text::generalNumber(value.toDouble());
+        return Text::amountText(value.toDouble());
     return value.toString();
 }
 

@@ -15,8 +15,8 @@
 // The line break after every line of the texts.
 inline const QString ShippingTextBreak = QStringLiteral("\r\n");
 
-// A field as the texts show it: texts and dates as stored, amounts as plain numbers (12.5, 8),
-// nothing for an empty field.
+// A field as the texts show it: texts and dates as stored, amounts as plain numbers with every
+// place they hold (12.5, 8, 922337203685476.75), nothing for an empty field.
 QString ShippingFieldText(const QVariant &value);
 
 // The whole text, laid down in one buffer as its lines are written column by column (a year of

@@ -25,7 +25,7 @@ StatisticsLedgerProfile profile()
     // The class box is used as it stands: its path must match a goods item's class exactly.
     p.runShown = [](const LedgerPeriod &period, const QString &classPath) {
         RunStockMovement(period, classPath);
-        return ReadStockMovement(classPath);
+        return ReadStockMovement(period, classPath);
     };
     return p;
 }

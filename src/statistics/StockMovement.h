@@ -22,6 +22,8 @@ BoundSql StockMovementFigures(const LedgerPeriod &period, const QString &classPa
 // not written again, so a run repeated over the same period writes nothing.
 void RunStockMovement(const LedgerPeriod &period, const QString &classPath);
 
-// The goods of the class (or all) with their figures, by goods number: RecID, GoodsNO, Name,
-// StockIn, StockOut, Stock, Sales_mon, Sales_total.
-Db::RowSet ReadStockMovement(const QString &classPath);
+// The goods of the class (or all) with their figures as the run for `period` wrote them, by
+// goods number: RecID, GoodsNO, Name, StockIn, StockOut, Stock, Sales_mon, Sales_total. A figure
+// whose stored double does not show it (from 10^11 on, and beyond range) is worked out again
+// from the period's exact sums, as a MoneyFigure.
+Db::RowSet ReadStockMovement(const LedgerPeriod &period, const QString &classPath);

@@ -206,7 +206,14 @@ void TForm_sta_SellDetail::SpeedButton1Click()
     m_query = SellDetailQuery(f);
     m_uncounted.reset();
     m_count->stop();
-    DBGrid2->fillInParts(MainConnStr, *m_query);
+    // Each part gets its figures as it is read.
+    PartFiller::Reader read =
+        [reader = RowsAfter(MainConnStr, *m_query, Db::RowSet())](int limit) mutable {
+            return WithSellDetailFigures(reader(limit));
+        };
+    const Db::RowSet first = read(PartFiller::FirstPart);
+    DBGrid2->setRowSet(first, first.rowCount() < PartFiller::FirstPart ? PartFiller::Reader()
+                                                                       : std::move(read));
     DBGrid2->fitColumnsToRows();
     const int shown = DBGrid2->records()->rowCount();
     showRecordCount(shown);
@@ -260,6 +267,6 @@ void TForm_sta_SellDetail::SpeedButton3Click()
     const BoundSql whole = OrderedPartedQuery(*m_query);
     RecordTableModel rows;
     rows.setColumns(DBGrid2->records()->columns());
-    rows.setRowSet(Db::selectRows(MainConnStr, whole.sql, whole.values));
+    rows.setRowSet(WithSellDetailFigures(Db::selectRows(MainConnStr, whole.sql, whole.values)));
     ExportGridToExcel(&rows, DBGrid2);
 }

@@ -24,8 +24,11 @@ void check(const Writer &writer, const QStringList &amounts, int round,
            std::unique_ptr<TestProgramFolder> &folder)
 {
     SCOPED_TRACE(QStringLiteral("%1 on %2").arg(writer.name, amounts.join(u' ')).toStdString());
-    if (!folder || !writer.oneFolder)
+    if (!folder || !writer.oneFolder) {
+        // The folder before goes first: its end closes the connections a new one opens.
+        folder.reset();
         folder = std::make_unique<TestProgramFolder>();
+    }
     const Written expected = writer.expected(amounts);
     const Written written = writer.write(amounts, round);
     if (!expected.refusal.isEmpty()) {

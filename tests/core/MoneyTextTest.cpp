@@ -147,6 +147,15 @@ TEST(MoneyTextTest, FiguresAreWorkedOutExactlyAndKnowWhetherAColumnKeepsThem)
          Fault::BeyondRange},
         {"out of reach", of(1e308) + of(1), "", Fault::BeyondRange},
         {"product out of reach", of(1e19).times(of(1e19)), "", Fault::BeyondRange},
+        // A product of three is rounded once: 2 × 0.3 × 249822260190.8145 rounded at each step
+        // would be 149893356114.4888.
+        {"product of three", of(2).times(of(0.3), of(249822260190.8145)), "149893356114.4887",
+         Fault::None},
+        {"three, half to even", of(0.0001).times(of(0.5), of(1)), "0", Fault::None},
+        {"three, a half up to even", of(0.0003).times(of(0.5), of(1)), "0.0002", Fault::None},
+        {"three, signs", of(-2).times(of(-0.3), of(-1.5)), "-0.9", Fault::None},
+        {"three, a nought", of(0).times(of(1e19), of(1e19)), "0", Fault::None},
+        {"three out of reach", of(1e10).times(of(1e10), of(1e10)), "", Fault::BeyondRange},
         // A share worked out at once: 30 × 80 / 100, a third of 100, and a large amount's
         // share, which a ratio rounded first would miss (…032.9464).
         {"share", of(30).timesRatio(of(80), of(100)), "24", Fault::None},

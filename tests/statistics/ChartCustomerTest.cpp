@@ -1,4 +1,5 @@
 #include "ChartTestSupport.h"
+#include "core/MoneyText.h"
 #include "statistics/CustomerContribution.h"
 #include "statistics/CustomerDistribution.h"
 #include "statistics/MonthRange.h"
@@ -150,6 +151,22 @@ TEST(CustomerContributionDataTest, SumsPerClassGradeAndCity)
                                      SliceTest::AboveZero),
                   c.slices)
             << int(c.grouping) << " " << int(c.measure);
+}
+
+// A class's contribution is the exact sum of its orders: two whose sum as doubles is
+// 829257808756.8652 give 829257808756.8653.
+TEST(CustomerContributionDataTest, SumsAreExact)
+{
+    TestProgramFolder folder;
+    rows::customerClass("A");
+    rows::customer("a").className("A").add();
+    rows::customer("b").className("A").add();
+    rows::order("1").customer("a").stage("交易完成").profit(473646770205.638).add();
+    rows::order("2").customer("b").stage("交易完成").profit(355611038551.2273).add();
+    const QList<ChartCategory> sums =
+        ReadCustomerContribution(CustomerGrouping::Class, ContributionMeasure::Profit);
+    ASSERT_EQ(sums.size(), 1);
+    EXPECT_EQ(sums.first().value, MoneyFigure::fromText("829257808756.8653")->value());
 }
 
 class CustomerContributionTest : public testkit::WindowTest<TForm_staCustomer_contribute>

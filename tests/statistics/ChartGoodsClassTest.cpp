@@ -1,4 +1,5 @@
 #include "ChartTestSupport.h"
+#include "core/MoneyText.h"
 #include "statistics/ChartData.h"
 #include "statistics/StaGoods.h"
 #include "statistics/StaStock.h"
@@ -87,6 +88,20 @@ TEST(GoodsClassChartTest, FiguresOfEachTopLevelClass)
     }
     EXPECT_EQ(valuesOf(ReadClassDistribution(ClassMeasure::SoldValue, last, last)),
               (QList<double>{5, 7, 0, 0}));
+}
+
+// A class's stock value is the exact sum of its goods' stock at cost: two costs whose sum as
+// doubles is 829257808756.8652 give 829257808756.8653.
+TEST(GoodsClassChartTest, StockValueIsTheExactSum)
+{
+    TestProgramFolder folder;
+    rows::goodsClass("01", "A").add();
+    rows::goods("G1").className("A").stock(1).averageCost(473646770205.638).add();
+    rows::goods("G2").className("A>>B").stock(1).averageCost(355611038551.2273).add();
+    rows::goods("G3").className("A").stock(2).averageCost(0.0001).add();
+    rows::goods("G4").className("A").stock(1).add();
+    EXPECT_EQ(valuesOf(ReadClassDistribution(ClassMeasure::StockValue)),
+              (QList<double>{MoneyFigure::fromText("829257808756.8655")->value()}));
 }
 
 // The header counts the goods in stock only; with no stock it reads 0.

@@ -14,6 +14,7 @@
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
 
+#include <QApplication>
 #include <QBarSet>
 #include <QChartView>
 #include <QLineEdit>
@@ -59,6 +60,36 @@ QList<double> valuesOf(const QLineSeries *line)
     for (const QPointF &point : line->points())
         values.append(point.y());
     return values;
+}
+
+// The longest figures a chart shows side by side: turnover and profit near the largest amount,
+// and their texts as the chart shows the amounts held.
+const double LongestTurnover = 922337203685476.75;
+const double LongestProfit = 142970649137951.7052;
+QStringList longestTexts()
+{
+    return {MoneyFigure::of(LongestTurnover).text(), MoneyFigure::of(LongestProfit).text()};
+}
+
+// `view` writes each of the value texts `values` `count` times in all: inside the chart, none
+// covering another, nor any other text of the chart (its title, axes and legend).
+void expectValueTextsApart(QChartView *view, const QStringList &values, int count)
+{
+    QApplication::processEvents();
+    QList<QRectF> marks;
+    QList<QRectF> others;
+    for (const testkit::PaintedText &painted : testkit::TextsPaintedBy(view))
+        (values.contains(painted.text) ? marks : others).append(painted.box);
+    EXPECT_EQ(marks.size(), count);
+    const QRectF chart(QPointF(0, 0), QSizeF(view->size()));
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(chart.contains(marks.at(i)));
+        for (qsizetype j = i + 1; j < marks.size(); ++j)
+            EXPECT_FALSE(marks.at(i).intersects(marks.at(j))) << j;
+        for (const QRectF &other : std::as_const(others))
+            EXPECT_FALSE(marks.at(i).intersects(other));
+    }
 }
 
 // The months of a range, their captions, periods and title; fewer than two months is no range.
@@ -224,6 +255,19 @@ TEST_F(DayChartWindowTest, WritesEachValueInFullAboveItsPoint)
         EXPECT_FALSE(painted.text.contains(u'e')) << painted.text.toStdString();
 }
 
+// The longest figures on every day of a month: each still written in full, none over another.
+TEST_F(DayChartWindowTest, LongFiguresOnEveryDayStayApart)
+{
+    for (int day = 1; day <= 31; ++day)
+        completed(QStringLiteral("T%1").arg(day),
+                  QStringLiteral("2012-03-%1").arg(day, 2, 10, QLatin1Char('0')))
+            .received(LongestTurnover)
+            .profit(LongestProfit)
+            .add();
+    auto window = open();
+    expectValueTextsApart(window->Chart1, longestTexts(), 62);
+}
+
 // Sales and profit of each month: the orders by their finish date, the settled exchanges by
 // their settlement date.
 TEST(MonthChartTest, FiguresOfEachMonth)
@@ -275,6 +319,22 @@ TEST_F(MonthChartWindowTest, RunsTheRangeAndRefusesAnEmptyOne)
         EXPECT_EQ(window->chartTitle(), "月经营历程(2011-11至2012-2)");
         EXPECT_EQ(window->pointLabels().size(), 4);
     }
+}
+
+// Sales and profit at the longest figures in every month, bars side by side: each value is
+// written in full where it can be read, over no other.
+TEST_F(MonthChartWindowTest, LongFiguresOfNeighbouringBarsStayApart)
+{
+    const MonthRange range{2011, 3, 2012, 3};
+    for (const RangeMonth &month : MonthsOfRange(range))
+        completed(month.span.start, month.span.start)
+            .received(LongestTurnover)
+            .profit(LongestProfit)
+            .add();
+    auto window = open();
+    expectValueTextsApart(window->Chart1, longestTexts(), 26);
+    window->resize(1400, 700);
+    expectValueTextsApart(window->Chart1, longestTexts(), 26);
 }
 
 // The year boxes reach past 2020: a shop opening the chart in 2031 sees 2030 to 2031.

@@ -83,6 +83,9 @@ TEST(ShippingTextsTest, ColumnsPadOrCutToTheirByteWidth)
     EXPECT_EQ(ShippingFieldText(QVariant()), "");
     EXPECT_EQ(ShippingFieldText(12.5), "12.5");
     EXPECT_EQ(ShippingFieldText(8.0), "8");
+    EXPECT_EQ(ShippingFieldText(922337203685476.75), "922337203685476.75");
+    EXPECT_EQ(ShippingFieldText(123456789012.3457), "123456789012.3457");
+    EXPECT_EQ(ShippingFieldText(-0.0001), "-0.0001");
     EXPECT_EQ(ShippingFieldText(QStringLiteral("0012")), "0012");
 }
 

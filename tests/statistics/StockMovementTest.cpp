@@ -118,7 +118,7 @@ TEST(StockMovementTest, OneClassAndAFailedRun)
     sold("T4", "C", 1, "2012-03-03");
     RunStockMovement(March, "服装>>衬衫");
     EXPECT_EQ(figures(), QStringList({"A|0|0|2|2", "B|0|0|1|1", "C|0|0|1|1"}));
-    const Db::RowSet shown = ReadStockMovement("服装>>衬衫");
+    const Db::RowSet shown = ReadStockMovement(March, "服装>>衬衫");
     ASSERT_EQ(shown.rowCount(), 1);
     EXPECT_EQ(shown.value(0, "GoodsNO").toString(), "A");
 

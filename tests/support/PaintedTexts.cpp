@@ -33,7 +33,9 @@ public:
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF &at, const QTextItem &item) override
     {
-        texts.append({item.text(), m_transform.map(at)});
+        const QRectF box(at.x(), at.y() - item.ascent(), item.width(),
+                         item.ascent() + item.descent());
+        texts.append({item.text(), m_transform.map(at), m_transform.mapRect(box)});
     }
     Type type() const override { return QPaintEngine::User; }
 

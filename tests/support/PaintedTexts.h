@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -12,11 +13,13 @@ class QWidget;
 
 namespace testkit {
 
-// One run of text a paint routine wrote: its characters and the left end of its baseline.
+// One run of text a paint routine wrote: its characters, the left end of its baseline and the
+// box it covers (its width, from its ascent to its descent).
 struct PaintedText
 {
     QString text;
     QPointF at;
+    QRectF box;
 };
 
 // The texts `paint` writes on a painter of `size` in the program's font, recorded instead of

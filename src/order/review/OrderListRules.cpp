@@ -1,8 +1,12 @@
 #include "order/review/OrderListRules.h"
 
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
 #include "platform/text/TextUtil.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -70,6 +74,72 @@ bool readNumber(const QString &cell, double *value)
     return Text::parseNumber(cell, value) && std::isfinite(*value);
 }
 
+// A number cell written in plain decimals ("-12.5", "274877906944.0001"): its value in units
+// of 10^-places.
+struct Decimal
+{
+    __int128 units = 0;
+    int places = 0;
+};
+
+// Digits a Decimal keeps: two of them and their difference stay within 128 bits.
+constexpr int DecimalDigits = 36;
+
+std::optional<Decimal> readDecimal(const QString &cell, bool emptyIsZero)
+{
+    const QString text = Text::trim(cell);
+    if (emptyIsZero && text.isEmpty())
+        return Decimal{};
+    static const QRegularExpression plain(QStringLiteral(R"(^([+-]?)(\d*)(?:\.(\d*))?$)"));
+    const QRegularExpressionMatch match = plain.match(text);
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (!match.hasMatch() || whole.size() + fraction.size() == 0 ||
+        whole.size() + fraction.size() > DecimalDigits)
+        return std::nullopt;
+    Decimal decimal;
+    for (const QChar digit : whole + fraction)
+        decimal.units = decimal.units * 10 + digit.digitValue();
+    if (match.captured(1) == QLatin1String("-"))
+        decimal.units = -decimal.units;
+    decimal.places = int(fraction.size());
+    return decimal;
+}
+
+__int128 powerOfTen(int exponent)
+{
+    __int128 power = 1;
+    while (exponent-- > 0)
+        power *= 10;
+    return power;
+}
+
+// The sign of (b - a) scaled to 0.0001 and cut toward zero, worked out on the decimals as
+// written: amounts a ten-thousandth apart never compare equal, however large. None when either
+// is no plain decimal or the two together hold more digits than are kept.
+std::optional<int> decimalOrder(const QString &a, const QString &b, bool emptyIsZero)
+{
+    const std::optional<Decimal> x = readDecimal(a, emptyIsZero);
+    const std::optional<Decimal> y = readDecimal(b, emptyIsZero);
+    if (!x || !y)
+        return std::nullopt;
+    const int places = std::max({x->places, y->places, 4});
+    const auto scaled = [places](const Decimal &d) -> std::optional<__int128> {
+        const int shift = places - d.places;
+        const __int128 reach = powerOfTen(DecimalDigits - shift);
+        if (d.units >= reach || d.units <= -reach)
+            return std::nullopt;
+        return d.units * powerOfTen(shift);
+    };
+    const std::optional<__int128> left = scaled(*x);
+    const std::optional<__int128> right = scaled(*y);
+    if (!left || !right)
+        return std::nullopt;
+    const __int128 difference = *right - *left;
+    const __int128 step = powerOfTen(places - 4); // one ten-thousandth
+    return difference >= step ? 1 : (difference <= -step ? -1 : 0);
+}
+
 // A number cell; an empty one is 0 when `emptyIsZero`.
 bool readNumberCell(const QString &cell, bool emptyIsZero, double *value)
 {
@@ -105,6 +175,18 @@ bool readDays(const QString &cell, double *days)
     *days = double(QDate(1899, 12, 30).daysTo(moment.date())) +
             moment.time().msecsSinceStartOfDay() / 86400000.0;
     return true;
+}
+
+// A cell as an amount at the ten-thousandth (a number of more places or in exponent form taken
+// as a currency column takes it); none for a cell that does not read as a number.
+std::optional<MoneyFigure> cellFigure(const QString &cell)
+{
+    if (const std::optional<MoneyFigure> figure = MoneyFigure::fromText(cell))
+        return figure;
+    double value = 0;
+    if (!readNumber(cell, &value))
+        return std::nullopt;
+    return MoneyFigure::of(value);
 }
 
 int textOrder(const QString &a, const QString &b)
@@ -162,16 +244,18 @@ RowColours SearchRowColours(const SearchRowFlags &flags, const QList<OrderMark> 
 
 bool GoodsLineBelowCost(const QString &price, const QString &discount, const QString &averageCost)
 {
+    using namespace orderlistrules_detail;
     if (averageCost.isEmpty() || averageCost == QLatin1String("0"))
         return false;
-    double p = 0;
-    double d = 0;
-    double cost = 0;
-    if (!orderlistrules_detail::readNumber(price, &p) ||
-        !orderlistrules_detail::readNumber(discount, &d) ||
-        !orderlistrules_detail::readNumber(averageCost, &cost) || cost == 0)
+    const std::optional<MoneyFigure> p = cellFigure(price);
+    const std::optional<MoneyFigure> d = cellFigure(discount);
+    const std::optional<MoneyFigure> cost = cellFigure(averageCost);
+    if (!p || !d || !cost || cost->tenThousandths() == 0)
         return false;
-    return p * d / cost < 1;
+    // The price at its discount, the money product, against the cost: the ratio of the two is
+    // below 1 when the product lies on the near side of the cost.
+    const MoneyFigure sold = p->times(*d);
+    return cost->tenThousandths() > 0 ? sold < *cost : *cost < sold;
 }
 
 int OrderRowPicture(double customerCount, double goodsError)
@@ -280,8 +364,10 @@ int CompareOrderRows(const OrderSortState &sort, const QString &firstA, const QS
                 result = textOrder(cellA, cellB);
             break;
         case OrderSortKind::Number:
-            if (readNumberCell(cellA, sort.emptyNumberIsZero, &a) &&
-                readNumberCell(cellB, sort.emptyNumberIsZero, &b))
+            if (const auto order = decimalOrder(cellA, cellB, sort.emptyNumberIsZero))
+                result = *order;
+            else if (readNumberCell(cellA, sort.emptyNumberIsZero, &a) &&
+                     readNumberCell(cellB, sort.emptyNumberIsZero, &b))
                 result = signOfScaled(b - a);
             else
                 result = textOrder(cellA, cellB);

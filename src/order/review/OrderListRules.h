@@ -85,8 +85,8 @@ RowColours SearchRowColours(const SearchRowFlags &flags, const QList<OrderMark> 
 RowColours ShippingRowColours(const ShippingRowFlags &flags, const QList<OrderMark> &marks,
                               bool highlighted);
 
-// A review goods line sold below its average cost (price × discount under the cost). Never
-// for a cost of "0" or empty, nor when a cell does not read as a number.
+// A review goods line sold below its average cost (price × discount, the money product, under
+// the cost). Never for a cost of "0" or empty, nor when a cell does not read as a number.
 bool GoodsLineBelowCost(const QString &price, const QString &discount, const QString &averageCost);
 
 // Pictures of the row image lists; NoPicture draws none.
@@ -137,10 +137,10 @@ struct OrderSortState
 
 // Order of row A against row B under `sort`: below 0 puts A first, 0 makes them equal.
 // `firstA`/`firstB` are the rows' first cells, `cellA`/`cellB` their cells of the sorted
-// column. The first column always compares as text. Numbers and dates closer than 0.0001 (of
-// a day for dates) are equal, ages compare by whole hours, an empty date is the oldest (an
-// empty number 0 when the sort says so); cells that are not numbers (or dates) compare as
-// text.
+// column. The first column always compares as text. Numbers (on their decimals as written) and
+// dates closer than 0.0001 (of a day for dates) are equal, ages compare by whole hours, an empty
+// date is the oldest (an empty number 0 when the sort says so); cells that are not numbers (or
+// dates) compare as text.
 int CompareOrderRows(const OrderSortState &sort, const QString &firstA, const QString &cellA,
                      const QString &firstB, const QString &cellB);
 

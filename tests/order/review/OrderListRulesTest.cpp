@@ -90,9 +90,23 @@ TEST(GoodsLineColourTest, RedBelowAverageCost)
         const char *cost;
         bool red;
     } cases[] = {
-        {"8", "1", "10", true}, {"10", "1", "10", false}, {"12", "0.8", "10", true},
-        {"8", "1", "0", false}, {"8", "1", "", false},    {"abc", "1", "10", false},
-        {"8", "", "10", false}, {"0", "1", "10", true},
+        {"8", "1", "10", true},
+        {"10", "1", "10", false},
+        {"12", "0.8", "10", true},
+        {"8", "1", "0", false},
+        {"8", "1", "", false},
+        {"abc", "1", "10", false},
+        {"8", "", "10", false},
+        {"0", "1", "10", true},
+        // Sold exactly at cost: the price at its discount is the money product, 0.912.
+        {"1.14", "0.8", "0.912", false},
+        {"1.14", "0.8", "0.9121", true},
+        {"3606131897838.2749", "0.3", "1081839569351.4825", false},
+        {"3606131897838.2749", "0.3", "1081839569351.4826", true},
+        {"3", "249822260190.8144", "749466780572.4432", false},
+        // A cost below 0: the ratio is below 1 for a product above it.
+        {"1", "1", "-5", true},
+        {"-6", "1", "-5", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GoodsLineBelowCost(QString::fromUtf8(c.price), QString::fromUtf8(c.discount),
@@ -223,6 +237,39 @@ TEST(OrderSortTest, ClosenessWithinAHundredthOfAThousandth)
     EXPECT_EQ(OrderColumnSortKind(QStringLiteral("regTime")), OrderSortKind::Date);
     EXPECT_EQ(OrderColumnSortKind(QStringLiteral("Days")), OrderSortKind::Age);
     EXPECT_EQ(OrderColumnSortKind(QStringLiteral("TradeNO")), OrderSortKind::Text);
+}
+
+// Numbers compare on their decimals as written, to the ten-thousandth, however large; a text
+// that is no plain decimal compares as the number it reads as.
+TEST(OrderSortTest, NumbersCompareOnTheirDecimals)
+{
+    const struct
+    {
+        const char *a;
+        const char *b;
+        int order; // descending: the larger first
+        bool emptyIsZero = false;
+    } cases[] = {
+        {"274877906944.0001", "274877906944.0002", 1},
+        {"274877906944.0002", "274877906944.0001", -1},
+        {"922337203685476.75", "922337203685476.7501", 1},
+        {"-922337203685476.75", "-922337203685476.7501", -1},
+        {"274877906944.0001", " 274877906944.00010 ", 0},
+        {"749466780572.4431", "749466780572.4432", 1},
+        {"0.00011", "0.00009", 0},
+        {"0.0002", "0.00009", -1},
+        {"", "0.0001", 1, true},
+        {"-0.0001", "", 1, true},
+        {"1e3", "999.99", -1},
+        {"abc", "abd", 1},
+    };
+    for (const auto &c : cases) {
+        OrderSortState sort{3, OrderSortKind::Number, false};
+        sort.emptyNumberIsZero = c.emptyIsZero;
+        const int order = CompareOrderRows(sort, QString(), QString::fromUtf8(c.a), QString(),
+                                           QString::fromUtf8(c.b));
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " " << c.b;
+    }
 }
 
 TEST(RemarkColoursTest, BracketedNotesGreyBuyerMessageGreen)
