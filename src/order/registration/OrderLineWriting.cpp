@@ -100,7 +100,7 @@ Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, 
     const QString goodsNO = part.value(0).toString();
     const double partPrice = part.value(4).toDouble();
     const MoneyFigure total =
-        MoneyFigure::of(partCount).times(MoneyFigure::of(partPrice)).times(MoneyFigure::of(dis));
+        MoneyFigure::of(partCount).times(MoneyFigure::of(partPrice), MoneyFigure::of(dis));
     return {{QStringLiteral("GoodsNO"), goodsNO},
             {QStringLiteral("GoodsName"), part.value(1).toString()},
             {QStringLiteral("Stock_Place"), LookupStockPlace(goodsNO)},
@@ -119,7 +119,7 @@ BundlePartFigures BundlePartFiguresOf(double partCount, double partPrice, double
 {
     BundlePartFigures figures;
     figures.count = MoneyFigure::of(partCount).times(MoneyFigure::of(lineCount));
-    figures.total = figures.count.times(MoneyFigure::of(partPrice)).times(MoneyFigure::of(dis));
+    figures.total = figures.count.times(MoneyFigure::of(partPrice), MoneyFigure::of(dis));
     return figures;
 }
 

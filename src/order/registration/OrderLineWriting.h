@@ -46,7 +46,7 @@ Db::Named BundlePartColumns(const QSqlRecord &part, const OrderDraftLine &line, 
                             double dis);
 
 // What a bundle line stores for one of its parts: `count` = the part's count × the line's 数量,
-// and `total` = that × the part's price × the line's 折扣, each a product of two currency values.
+// and `total` = that × the part's price × the line's 折扣, worked out whole and rounded once.
 struct BundlePartFigures
 {
     MoneyFigure count;

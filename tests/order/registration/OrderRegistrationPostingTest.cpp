@@ -219,6 +219,25 @@ TEST_F(OrderRegistrationPostingTest, BundleRowStoresAndReservesItsPartsOnly)
     EXPECT_EQ(rows::goodsValue("B", "OrderCount").toDouble(), 0);
 }
 
+// A part's amount is its count × price × 折扣 worked out whole and rounded once, as the line's:
+// 1.5 × 0.0011 × 0.7 is 0.001155, kept as 0.0012, where rounding 1.5 × 0.0011 first gives 0.0011.
+TEST_F(OrderRegistrationPostingTest, ABundlePartsAmountIsRoundedOnce)
+{
+    rows::goods("A").stock(20).add();
+    rows::bundle("K1").part(rows::part("A", 1).price(0.0011)).add();
+    OrderDraft d = draft();
+    OrderDraftLine bundle = draftLine(1, "K1", "1.5", "0.0011", "0.7", "0.0012");
+    bundle.bundle = true;
+    d.lines = {bundle};
+
+    const OrderRegistrationResult result = registerOrder(d);
+    ASSERT_TRUE(result.registered());
+    const Db::Rows lines = Db::select(
+        MainConnStr, "SELECT \"Count\", Total FROM zt_TradeGoods WHERE TradeID = ?",
+        {result.order->tradeId});
+    EXPECT_EQ(rows::cellTexts(lines), QStringList({"1.5|0.0012"}));
+}
+
 TEST_F(OrderRegistrationPostingTest, DuplicateTestLooksForLongNumbersInsideStoredOnes)
 {
     rows::order("JY0").set("sTradeNO", "1234567890,订单号码甲").add();
