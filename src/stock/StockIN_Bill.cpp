@@ -1,7 +1,7 @@
 #include "stock/StockIN_Bill.h"
 
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
-#include "platform/text/TextUtil.h"
 #include "stock/StockBillBrowser.h"
 #include "stock/StockBills.h"
 #include "ui/Guarded.h"
@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace stockinbill_detail {
@@ -20,6 +21,20 @@ QString dateShown(const QString &stored)
 {
     const QDate date = Clock::parseDate(stored);
     return date.isValid() ? Clock::dateText(date) : stored;
+}
+
+// The bill's lines with their price and amount as the figures they hold, which the grid shows
+// digit for digit.
+Db::Rows withFigures(Db::Rows lines)
+{
+    for (QSqlRecord &line : lines) {
+        for (const QString &field : {QStringLiteral("Price"), QStringLiteral("money")}) {
+            const QVariant value = line.value(field);
+            if (!value.isNull())
+                line.setValue(field, QVariant::fromValue(MoneyFigure::of(value.toDouble())));
+        }
+    }
+    return lines;
 }
 
 } // namespace stockinbill_detail
@@ -80,10 +95,10 @@ void TForm_StockIN_Bill::FormShow()
         suiEdit2->setText(stockinbill_detail::dateShown(text("Date")));
         suiEdit4->setText(text("Reason"));
         const QVariant value = bill.header.value(QStringLiteral("Value"));
-        suiEdit5->setText(value.isNull() ? QString() : Text::generalNumber(value.toDouble()));
+        suiEdit5->setText(value.isNull() ? QString() : MoneyFigure::of(value.toDouble()).text());
         suiEdit6->setText(text("Provider"));
     }
-    DBGrid2->setRows(bill.lines);
+    DBGrid2->setRows(stockinbill_detail::withFigures(bill.lines));
 }
 
 bool ShowStockInBillByNumber(QWidget *owner, const QString &billID)

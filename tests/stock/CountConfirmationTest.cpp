@@ -111,8 +111,8 @@ TEST(CountConfirmationTest, LinesHoldTheDifferencesAndTheirValues)
         EXPECT_DOUBLE_EQ(lines[0].value("Money").toDouble(), c.money);
         EXPECT_DOUBLE_EQ(lines[0].value("Price").toDouble(), c.costLater);
         EXPECT_DOUBLE_EQ(rows::goodsValue("G1", "Stock").toDouble(), c.stock);
-        EXPECT_DOUBLE_EQ(outcome.netCount, c.count);
-        EXPECT_DOUBLE_EQ(outcome.netMoney, c.money);
+        EXPECT_DOUBLE_EQ(outcome.netCount.value(), c.count);
+        EXPECT_DOUBLE_EQ(outcome.netMoney.value(), c.money);
     }
 }
 

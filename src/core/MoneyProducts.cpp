@@ -1,0 +1,220 @@
+#include "core/MoneyProducts.h"
+
+#include "platform/db/CurrencyRange.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace moneyproducts_detail {
+
+// Figures reach 10^20: 10^24 ten-thousandths, 10^28 hundred-millionths.
+constexpr __int128 ReachUnits = __int128(1000000000000LL) * 1000000000000LL;
+constexpr __int128 ReachSquareUnits = ReachUnits * 10000;
+constexpr __int128 Largest128 = ~(__int128(1) << 127);
+
+__int128 absolute(__int128 value)
+{
+    return value < 0 ? -value : value;
+}
+
+__int128 powerOf10(int exponent)
+{
+    __int128 power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+MoneyFigure beyond(bool negative)
+{
+    return MoneyFigure::fromTenThousandths(negative ? -(ReachUnits + 1) : ReachUnits + 1);
+}
+
+// digits / 10^places, rounded half to even; digits >= 0.
+__int128 roundedDown(__int128 digits, int places)
+{
+    // Below 10^38 a number of fewer than 38 digits is less than half the unit.
+    if (places > 38)
+        return 0;
+    const __int128 divisor = powerOf10(places);
+    __int128 quotient = digits / divisor;
+    const __int128 remainder = digits % divisor;
+    if (remainder > divisor - remainder || (remainder == divisor - remainder && quotient % 2 != 0))
+        ++quotient;
+    return quotient;
+}
+
+// The figure digits × 10^exponent, rounded half to even to the ten-thousandth.
+MoneyFigure figureOf(__int128 digits, int exponent)
+{
+    const bool negative = digits < 0;
+    const __int128 size = absolute(digits);
+    if (size == 0)
+        return MoneyFigure();
+    const int shift = exponent + 4;
+    __int128 units = 0;
+    if (shift >= 0) {
+        if (shift > 24 || size > ReachUnits / powerOf10(shift))
+            return beyond(negative);
+        units = size * powerOf10(shift);
+    } else {
+        units = roundedDown(size, -shift);
+    }
+    return MoneyFigure::fromTenThousandths(negative ? -units : units);
+}
+
+// A double in the shortest decimal form that reads back as it: digits × 10^exponent.
+struct Written
+{
+    __int128 digits = 0;
+    int exponent = 0;
+};
+
+Written writtenOf(double value)
+{
+    // "-1.23456e+00": at most 17 digits before the exponent.
+    const QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(u'e');
+    const QString mantissa = text.left(e);
+    Written written;
+    written.exponent = text.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(u'.');
+    if (point >= 0)
+        written.exponent -= int(mantissa.size() - point - 1);
+    for (const QChar c : mantissa) {
+        if (c.isDigit())
+            written.digits = written.digits * 10 + c.digitValue();
+    }
+    if (mantissa.startsWith(u'-'))
+        written.digits = -written.digits;
+    return written;
+}
+
+MoneyFigure product(__int128 a, int aExponent, const Written &b)
+{
+    if (a != 0 && b.digits != 0 && absolute(b.digits) > Largest128 / absolute(a))
+        return beyond((a < 0) != (b.digits < 0));
+    return figureOf(a * b.digits, aExponent + b.exponent);
+}
+
+// The ten-thousandths of a currency column's value `x`, for a value within the range: its
+// whole part and its fraction taken apart, so that the value itself is never scaled.
+QString unitsOf(const QString &x)
+{
+    return QStringLiteral("CASE WHEN abs(%1) <= %2 THEN CAST(%1 AS INTEGER) * 10000 + "
+                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER) ELSE 0 END")
+        .arg(x, QString::number(qint64(Db::LargestCurrencyAmount)));
+}
+
+// Four parts of a million each: the units of both factors as a3·10^18 + a2·10^12 + a1·10^6 +
+// a0, so that no partial product, nor the sum of millions of them, leaves 64 bits.
+constexpr qint64 PartBase = 1000000;
+constexpr int Parts = 4;
+
+QString partName(QChar factor, int part)
+{
+    return QStringLiteral("pp_%1%2").arg(factor).arg(part);
+}
+
+} // namespace moneyproducts_detail
+
+MoneyFigure WrittenProduct(double a, double b)
+{
+    using namespace moneyproducts_detail;
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return MoneyFigure::of(a * b);
+    const Written first = writtenOf(a);
+    return product(first.digits, first.exponent, writtenOf(b));
+}
+
+MoneyFigure WrittenProduct(const MoneyFigure &a, double b)
+{
+    using namespace moneyproducts_detail;
+    if (a.beyondReach() || !std::isfinite(b))
+        return MoneyFigure::of(a.value() * b);
+    return product(a.tenThousandths(), -4, writtenOf(b));
+}
+
+void ProductSum::add(const MoneyFigure &a, const MoneyFigure &b)
+{
+    using namespace moneyproducts_detail;
+    const __int128 x = a.tenThousandths();
+    const __int128 y = b.tenThousandths();
+    if (a.beyondReach() || b.beyondReach() ||
+        (x != 0 && absolute(y) > ReachSquareUnits / absolute(x))) {
+        m_beyond = true;
+        return;
+    }
+    m_units += x * y;
+}
+
+MoneyFigure ProductSum::total() const
+{
+    using namespace moneyproducts_detail;
+    if (m_beyond)
+        return MoneyFigure::of(std::nan(""));
+    return figureOf(m_units, -8);
+}
+
+QString ProductSumTerms()
+{
+    using namespace moneyproducts_detail;
+    QStringList terms;
+    for (int power = 0; power <= 2 * (Parts - 1); ++power) {
+        QStringList products;
+        for (int i = 0; i < Parts; ++i) {
+            const int j = power - i;
+            if (j >= 0 && j < Parts)
+                products.append(partName(u'a', i) + u'*' + partName(u'b', j));
+        }
+        terms.append(QStringLiteral("sum(") + products.join(u'+') + u')');
+    }
+    terms.append(QStringLiteral("sum(pp_out)"));
+    return terms.join(QStringLiteral(", "));
+}
+
+QString ProductSumSource(const QString &a, const QString &b, const QString &table,
+                         const QString &where, const QString &also)
+{
+    using namespace moneyproducts_detail;
+    const QString largest = QString::number(qint64(Db::LargestCurrencyAmount));
+    QStringList columns;
+    for (const auto &[factor, value] : {std::pair{u'a', a}, std::pair{u'b', b}}) {
+        const QString units = u'(' + unitsOf(value) + u')';
+        qint64 power = 1;
+        for (int part = 0; part < Parts; ++part, power *= PartBase) {
+            QString term = power == 1 ? units : units + u'/' + QString::number(power);
+            if (part < Parts - 1)
+                term = u'(' + term + QStringLiteral(") % ") + QString::number(PartBase);
+            columns.append(term + QStringLiteral(" AS ") + partName(factor, part));
+        }
+    }
+    columns.append(QStringLiteral("CASE WHEN abs(%1) > %3 OR abs(%2) > %3 THEN 1 ELSE 0 END "
+                                  "AS pp_out")
+                       .arg(a, b, largest));
+    if (!also.isEmpty())
+        columns.append(also);
+    QString source = QStringLiteral("(SELECT ") + columns.join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM ") + table;
+    if (!where.isEmpty())
+        source += QStringLiteral(" WHERE ") + where;
+    return source + u')';
+}
+
+MoneyFigure ProductSumOf(const QVariantList &values, int first)
+{
+    using namespace moneyproducts_detail;
+    if (values.value(first + ProductSumTermCount - 1).toLongLong() != 0)
+        return MoneyFigure::of(std::nan(""));
+    // From the highest power down; once past 10^30 hundred-millionths the lower powers, each
+    // a sum of 64 bits, can no longer bring the figure back within reach.
+    constexpr __int128 Past = ReachSquareUnits * 100;
+    __int128 sum = 0;
+    for (int power = ProductSumTermCount - 2; power >= 0; --power) {
+        if (absolute(sum) > Past)
+            return beyond(sum < 0);
+        sum = sum * PartBase + values.value(first + power).toLongLong();
+    }
+    return figureOf(sum, -8);
+}
