@@ -64,15 +64,23 @@ MoneyFigure figureOf(__int128 digits, int exponent)
     return MoneyFigure::fromTenThousandths(negative ? -units : units);
 }
 
-// A double in the shortest decimal form that reads back as it: digits × 10^exponent.
+// A number as it was written: digits × 10^exponent.
 struct Written
 {
     __int128 digits = 0;
     int exponent = 0;
 };
 
+// From 2^37 on the money rule takes a number by its four places (ReadTypedMoney): there the
+// shortest text of a double may have fewer places than were written.
+constexpr double ByFourPlaces = 137438953472.0;
+
+// Below 2^37 a number in the shortest decimal form that reads back as it (every place that was
+// typed, 1.23456 or 123456789012.3457); from there on as the amount a currency column keeps.
 Written writtenOf(double value)
 {
+    if (std::fabs(value) >= ByFourPlaces)
+        return {MoneyFigure::of(value).tenThousandths(), -4};
     // "-1.23456e+00": at most 17 digits before the exponent.
     const QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
     const qsizetype e = text.indexOf(u'e');

@@ -9,11 +9,12 @@
 // loss at the average cost. Each is worked out on the digits of its factors, never in floating
 // point, so that it is the same figure at 10^11 as at 10.
 
-// The product of two numbers as they are written (each in the shortest decimal form that reads
-// back as the same double, every place of it kept), rounded once, a half to the even
-// neighbour, to the ten-thousandth: 3 × 1.23456 is 3.7037, 1.5 × 123456789012.3457 is
-// 185185183518.5186. A factor that is not finite, or a product past 10^20, gives a figure
-// beyond every range.
+// The product of two numbers as they were written, rounded once, a half to the even neighbour,
+// to the ten-thousandth: 3 × 1.23456 is 3.7037, 1.5 × 123456789012.3457 is 185185183518.5186.
+// A number below 2^37 counts with every place of the shortest decimal form that reads back as
+// it; from there on, where the money rule takes only four places of a typed number, as the
+// amount a currency column keeps. A factor that is not finite, or a product past 10^20, gives a
+// figure beyond every range.
 MoneyFigure WrittenProduct(double a, double b);
 // The same with a figure as the first factor, taken as its digits stand.
 MoneyFigure WrittenProduct(const MoneyFigure &a, double b);
