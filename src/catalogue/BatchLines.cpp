@@ -115,13 +115,13 @@ bool SetBatchLineValue(qint64 lineKey, BatchValue value, const QString &text, QS
         return field == value ? number : line.value(BatchValueField(field)).toDouble();
     };
     // Currency arithmetic: each product is taken to the currency's four places, exactly.
-    const MoneyFigure amount = WrittenProduct(
-        WrittenProduct(valueOf(BatchValue::Count), valueOf(BatchValue::Price)),
-        valueOf(BatchValue::Dis));
+    const MoneyFigure amount =
+        WrittenProduct(WrittenProduct(valueOf(BatchValue::Count), valueOf(BatchValue::Price)),
+                       valueOf(BatchValue::Dis));
     if (!amount.kept()) {
         if (refusal)
-            *refusal = FigureRefusal(QStringLiteral("数量、单价和折扣"), QStringLiteral("金额"),
-                                     amount);
+            *refusal =
+                FigureRefusal(QStringLiteral("数量、单价和折扣"), QStringLiteral("金额"), amount);
         return false;
     }
     Db::exec(LocalConnStr,

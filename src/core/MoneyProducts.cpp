@@ -106,23 +106,90 @@ MoneyFigure product(__int128 a, int aExponent, const Written &b)
     return figureOf(a * b.digits, aExponent + b.exponent);
 }
 
-// The ten-thousandths of a currency column's value `x`, for a value within the range: its
-// whole part and its fraction taken apart, so that the value itself is never scaled.
-QString unitsOf(const QString &x)
+// The ten-thousandths of a currency column's value `x`: its whole part and its fraction taken
+// apart, so that the value itself is never scaled (a double holds x × 10^4 inexactly from some
+// 9 × 10^11 on). `beyond` is what a value past the range gives.
+QString unitsOf(const QString &x, const QString &beyond)
 {
     return QStringLiteral("CASE WHEN abs(%1) <= %2 THEN CAST(%1 AS INTEGER) * 10000 + "
-                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER) ELSE 0 END")
-        .arg(x, QString::number(qint64(Db::LargestCurrencyAmount)));
+                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER) ELSE %3 END")
+        .arg(x, QString::number(qint64(Db::LargestCurrencyAmount)), beyond);
 }
 
-// Four parts of a million each: the units of both factors as a3·10^18 + a2·10^12 + a1·10^6 +
-// a0, so that no partial product, nor the sum of millions of them, leaves 64 bits.
+// The quick form: the whole ten-thousandths of each value, their product in 64 bits. A product
+// that leaves them becomes a REAL in SQLite, and so does the sum of its part.
+QString quickUnitsOf(const QString &x)
+{
+    return QStringLiteral("(CAST(%1 AS INTEGER) * 10000 + "
+                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER))")
+        .arg(x);
+}
+
+constexpr qint64 QuickSplit = 100000000;
+
+// The parts form: four parts of a million each, the units of both factors as a3·10^18 +
+// a2·10^12 + a1·10^6 + a0, so that no partial product, nor the sum of millions of them, leaves
+// 64 bits. Its sums come as one text, the powers of a million from 0 to 6 and the number of
+// values past the range, joined by commas.
 constexpr qint64 PartBase = 1000000;
 constexpr int Parts = 4;
 
 QString partName(QChar factor, int part)
 {
     return QStringLiteral("pp_%1%2").arg(factor).arg(part);
+}
+
+QString partsSums(const QString &a, const QString &b, const QString &table, const QString &where)
+{
+    const QString largest = QString::number(qint64(Db::LargestCurrencyAmount));
+    QStringList columns;
+    for (const auto &[factor, value] : {std::pair{u'a', a}, std::pair{u'b', b}}) {
+        const QString units = u'(' + unitsOf(value, QStringLiteral("0")) + u')';
+        qint64 power = 1;
+        for (int part = 0; part < Parts; ++part, power *= PartBase) {
+            QString term = power == 1 ? units : units + u'/' + QString::number(power);
+            if (part < Parts - 1)
+                term = u'(' + term + QStringLiteral(") % ") + QString::number(PartBase);
+            columns.append(term + QStringLiteral(" AS ") + partName(factor, part));
+        }
+    }
+    columns.append(QStringLiteral("CASE WHEN abs(%1) > %3 OR abs(%2) > %3 THEN 1 ELSE 0 END "
+                                  "AS pp_out")
+                       .arg(a, b, largest));
+    QStringList sums;
+    for (int power = 0; power <= 2 * (Parts - 1); ++power) {
+        QStringList products;
+        for (int i = 0; i < Parts; ++i) {
+            const int j = power - i;
+            if (j >= 0 && j < Parts)
+                products.append(partName(u'a', i) + u'*' + partName(u'b', j));
+        }
+        sums.append(QStringLiteral("coalesce(sum(") + products.join(u'+') + QStringLiteral("), 0)"));
+    }
+    sums.append(QStringLiteral("coalesce(sum(pp_out), 0)"));
+    QString select = QStringLiteral("SELECT ") + sums.join(QStringLiteral(" || ',' || ")) +
+                     QStringLiteral(" FROM (SELECT ") + columns.join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM ") + table;
+    if (!where.isEmpty())
+        select += QStringLiteral(" WHERE ") + where;
+    return select + u')';
+}
+
+MoneyFigure partsFigure(const QString &sums)
+{
+    const QStringList parts = sums.split(u',');
+    if (parts.size() != 2 * Parts || parts.last().toLongLong() != 0)
+        return MoneyFigure::of(std::nan(""));
+    // From the highest power down; once past 10^30 hundred-millionths the lower powers, each
+    // a sum of 64 bits, can no longer bring the figure back within reach.
+    constexpr __int128 Past = ReachSquareUnits * 100;
+    __int128 sum = 0;
+    for (int power = 2 * (Parts - 1); power >= 0; --power) {
+        if (absolute(sum) > Past)
+            return beyond(sum < 0);
+        sum = sum * PartBase + parts.at(power).toLongLong();
+    }
+    return figureOf(sum, -8);
 }
 
 } // namespace moneyproducts_detail
@@ -165,64 +232,38 @@ MoneyFigure ProductSum::total() const
     return figureOf(m_units, -8);
 }
 
-QString ProductSumTerms()
+QString ProductSumTerms(const QString &a, const QString &b, const QString &table,
+                        const QString &where)
 {
     using namespace moneyproducts_detail;
-    QStringList terms;
-    for (int power = 0; power <= 2 * (Parts - 1); ++power) {
-        QStringList products;
-        for (int i = 0; i < Parts; ++i) {
-            const int j = power - i;
-            if (j >= 0 && j < Parts)
-                products.append(partName(u'a', i) + u'*' + partName(u'b', j));
-        }
-        terms.append(QStringLiteral("sum(") + products.join(u'+') + u')');
-    }
-    terms.append(QStringLiteral("sum(pp_out)"));
-    return terms.join(QStringLiteral(", "));
+    const QString high = QStringLiteral("sum(pp_p / %1)").arg(QuickSplit);
+    return high + QStringLiteral(", sum(pp_p % %1), ").arg(QuickSplit) +
+           QStringLiteral("CASE WHEN typeof(%1) = 'real' THEN (%2) END")
+               .arg(high, partsSums(a, b, table, where));
 }
 
 QString ProductSumSource(const QString &a, const QString &b, const QString &table,
                          const QString &where, const QString &also)
 {
     using namespace moneyproducts_detail;
-    const QString largest = QString::number(qint64(Db::LargestCurrencyAmount));
-    QStringList columns;
-    for (const auto &[factor, value] : {std::pair{u'a', a}, std::pair{u'b', b}}) {
-        const QString units = u'(' + unitsOf(value) + u')';
-        qint64 power = 1;
-        for (int part = 0; part < Parts; ++part, power *= PartBase) {
-            QString term = power == 1 ? units : units + u'/' + QString::number(power);
-            if (part < Parts - 1)
-                term = u'(' + term + QStringLiteral(") % ") + QString::number(PartBase);
-            columns.append(term + QStringLiteral(" AS ") + partName(factor, part));
-        }
-    }
-    columns.append(QStringLiteral("CASE WHEN abs(%1) > %3 OR abs(%2) > %3 THEN 1 ELSE 0 END "
-                                  "AS pp_out")
-                       .arg(a, b, largest));
+    QString source = QStringLiteral("(SELECT ") + quickUnitsOf(a) + QStringLiteral(" * ") +
+                     quickUnitsOf(b) + QStringLiteral(" AS pp_p");
     if (!also.isEmpty())
-        columns.append(also);
-    QString source = QStringLiteral("(SELECT ") + columns.join(QStringLiteral(", ")) +
-                     QStringLiteral(" FROM ") + table;
+        source += QStringLiteral(", ") + also;
+    source += QStringLiteral(" FROM ") + table;
     if (!where.isEmpty())
         source += QStringLiteral(" WHERE ") + where;
-    return source + u')';
+    // LIMIT keeps the rows apart from the outer select, so that each product is worked out once.
+    return source + QStringLiteral(" LIMIT -1)");
 }
 
 MoneyFigure ProductSumOf(const QVariantList &values, int first)
 {
     using namespace moneyproducts_detail;
-    if (values.value(first + ProductSumTermCount - 1).toLongLong() != 0)
-        return MoneyFigure::of(std::nan(""));
-    // From the highest power down; once past 10^30 hundred-millionths the lower powers, each
-    // a sum of 64 bits, can no longer bring the figure back within reach.
-    constexpr __int128 Past = ReachSquareUnits * 100;
-    __int128 sum = 0;
-    for (int power = ProductSumTermCount - 2; power >= 0; --power) {
-        if (absolute(sum) > Past)
-            return beyond(sum < 0);
-        sum = sum * PartBase + values.value(first + power).toLongLong();
-    }
-    return figureOf(sum, -8);
+    const QVariant parts = values.value(first + 2);
+    if (!parts.isNull())
+        return partsFigure(parts.toString());
+    return figureOf(__int128(values.value(first).toLongLong()) * QuickSplit +
+                        values.value(first + 1).toLongLong(),
+                    -8);
 }

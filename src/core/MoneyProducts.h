@@ -37,14 +37,20 @@ private:
     bool m_beyond = false;
 };
 
-// The sum over rows of the products of two currency columns, exact, in SQL: the terms of a
-// select list (ProductSumTermCount of them) over a FROM that ProductSumSource gives, and the
-// figure their values make. `a` and `b` are columns or expressions the program chose, never user
-// input; a NULL counts as 0, a value no currency column holds makes the sum beyond every range.
-constexpr int ProductSumTermCount = 8;
-QString ProductSumTerms();
-// The rows of `table` (with `where`, SQL after the word WHERE, or none) as ProductSumTerms reads
-// them; the select list `also` (each named) is passed through for other terms of the outer select.
+// The sum over rows of the products of two currency columns, exact, in SQL. Each row's product
+// is worked out on whole ten-thousandths in 64 bits and summed in two parts; where a product
+// leaves 64 bits (values past some 3 × 10^5 each, rare) the rows are read again, split into
+// parts small enough for any product. `a` and `b` are columns or expressions the program chose,
+// never user input, over `table` and its condition `where` (SQL after WHERE, or empty); a NULL
+// counts as 0, a value no currency column holds makes the sum beyond every range.
+//
+// ProductSumTerms gives ProductSumTermCount terms of a select list over the FROM that
+// ProductSumSource gives (which also passes `also`, named select terms over the table, on to
+// the outer select). The condition stands twice in the statement, the terms' first: its
+// values are bound twice.
+constexpr int ProductSumTermCount = 3;
+QString ProductSumTerms(const QString &a, const QString &b, const QString &table,
+                        const QString &where);
 QString ProductSumSource(const QString &a, const QString &b, const QString &table,
                          const QString &where, const QString &also = QString());
 // The figure from the ProductSumTermCount values starting at `first`.

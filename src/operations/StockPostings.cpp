@@ -128,13 +128,12 @@ void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString
         const MoneyFigure onHand = held + added;
         MoneyFigure newAverage = MoneyFigure::of(price);
         if (average > 0 && MoneyFigure() < onHand)
-            newAverage = stockpost_detail::movingAverage(MoneyFigure::of(average), held,
-                                                         newAverage, added, onHand);
+            newAverage = stockpost_detail::movingAverage(MoneyFigure::of(average), held, newAverage,
+                                                         added, onHand);
         if (!newAverage.kept())
-            throw std::domain_error(
-                FigureRefusal(QStringLiteral("入库数量和单价"), QStringLiteral("平均成本价"),
-                              newAverage)
-                    .toStdString());
+            throw std::domain_error(FigureRefusal(QStringLiteral("入库数量和单价"),
+                                                  QStringLiteral("平均成本价"), newAverage)
+                                        .toStdString());
         average = newAverage.value();
     }
     Db::exec(MainConnStr,

@@ -64,10 +64,10 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
         const std::optional<QSqlRecord> goods = Db::selectFirst(
             MainConnStr, QStringLiteral("SELECT Stock, Price_aver FROM zt_Goods WHERE RecID = ?"),
             {recId.toLongLong()});
-        const MoneyFigure price = MoneyFigure::of(
-            goods ? goods->value(1).toDouble() : numberOf(Text::trim(row.Price_aver)));
-        const MoneyFigure book = MoneyFigure::of(
-            goods ? goods->value(0).toDouble() : numberOf(Text::trim(row.Stock)));
+        const MoneyFigure price = MoneyFigure::of(goods ? goods->value(1).toDouble()
+                                                        : numberOf(Text::trim(row.Price_aver)));
+        const MoneyFigure book =
+            MoneyFigure::of(goods ? goods->value(0).toDouble() : numberOf(Text::trim(row.Stock)));
         const MoneyFigure difference = counted.at(i) - book;
         const MoneyFigure value = price.times(difference);
         outcome.netCount = outcome.netCount + difference;

@@ -83,7 +83,8 @@ GoodsCountOutcome CountGoodsStock(const QString &goodsNo, const QString &entered
                                   : Text::generalNumber(stock);
     if (entered == stockText)
         return outcome;
-    const MoneyFigure price = MoneyFigure::of(goods->value(QStringLiteral("Price_aver")).toDouble());
+    const MoneyFigure price =
+        MoneyFigure::of(goods->value(QStringLiteral("Price_aver")).toDouble());
     const MoneyFigure countedFigure = MoneyFigure::of(counted);
     outcome.quantity = countedFigure - MoneyFigure::of(stock);
     outcome.money = price.times(outcome.quantity);
@@ -137,8 +138,8 @@ QString GoodsCountMessage(const GoodsCountOutcome &outcome)
     }
     const QString dashes(22, u'-');
     return QStringLiteral("库存盘点完毕！\n") + dashes + QStringLiteral("\n盈亏数量:") +
-           outcome.quantity.text() + QStringLiteral("\n盈亏金额:") + outcome.money.text() +
-           u'\n' + dashes;
+           outcome.quantity.text() + QStringLiteral("\n盈亏金额:") + outcome.money.text() + u'\n' +
+           dashes;
 }
 
 double SumOpenOrderCount(const QString &goodsNo)

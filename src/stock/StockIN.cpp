@@ -288,9 +288,9 @@ void TForm_StockIN::RecalcRow(int row)
         // The amount the line keeps, shown exactly; past every range a number still, which the
         // check of posting refuses as such.
         const MoneyFigure amount = WrittenProduct(quantity, unitPrice);
-        grid->setCell(row, AmountColumn, amount.beyondReach()
-                                             ? Text::generalNumber(quantity * unitPrice)
-                                             : amount.text());
+        grid->setCell(row, AmountColumn,
+                      amount.beyondReach() ? Text::generalNumber(quantity * unitPrice)
+                                           : amount.text());
     }
     showTotals();
 }

@@ -64,8 +64,7 @@ QString lineFault(const StockInLine &line)
             return fault;
     }
     // The line keeps quantity × price as its amount, whatever its amount cell says.
-    const MoneyFigure amount =
-        WrittenProduct(numberOrZero(line.count), numberOrZero(line.price));
+    const MoneyFigure amount = WrittenProduct(numberOrZero(line.count), numberOrZero(line.price));
     if (!amount.kept())
         return FigureRefusal(QStringLiteral("数量和单价"), QStringLiteral("金额"), amount);
     // A number only a bundle carries would become a goods of the bundle's number.

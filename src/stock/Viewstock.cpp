@@ -399,10 +399,11 @@ void TForm_viewstock::ListView1SelectItem(int changedRow)
         return;
     // The row's own values, not the texts the list shows of them.
     const QSqlRecord record = ListView1->records()->record(row);
-    StatusPanel2->setText(QStringLiteral("当前货品价值：") +
-                          QVariant::fromValue(StockRowValue(record.value(QStringLiteral("Stock")),
-                                                            record.value(QStringLiteral("Price_aver"))))
-                              .toString());
+    StatusPanel2->setText(
+        QStringLiteral("当前货品价值：") +
+        QVariant::fromValue(StockRowValue(record.value(QStringLiteral("Stock")),
+                                          record.value(QStringLiteral("Price_aver"))))
+            .toString());
     const QString goodsNo = ListView1->hiddenValue(row, QStringLiteral("GoodsNO"));
     if (PageControl1->currentIndex() == viewstock_detail::PictureTab) {
         BlankPictureBrowser();

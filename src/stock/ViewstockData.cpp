@@ -204,12 +204,13 @@ BoundSql StockFiguresSql(const BoundSql &condition)
     // The value is the exact sum of every goods' average cost × stock.
     const QString where =
         condition.isEmpty() ? QString() : QStringLiteral("(") + condition.sql + u')';
-    return {QStringLiteral("SELECT count(*), ") + ProductSumTerms() +
+    const QString cost = QStringLiteral("Price_aver");
+    const QString stock = QStringLiteral("Stock");
+    const QString goods = QStringLiteral("zt_Goods");
+    return {QStringLiteral("SELECT count(*), ") + ProductSumTerms(cost, stock, goods, where) +
                 QStringLiteral(", SUM(IFNULL(pp_stock, 0)) FROM ") +
-                ProductSumSource(QStringLiteral("Price_aver"), QStringLiteral("Stock"),
-                                 QStringLiteral("zt_Goods"), where,
-                                 QStringLiteral("Stock AS pp_stock")),
-            condition.values};
+                ProductSumSource(cost, stock, goods, where, QStringLiteral("Stock AS pp_stock")),
+            condition.values + condition.values};
 }
 
 StockFigures StockFiguresOf(const QVariantList &row)
@@ -217,8 +218,7 @@ StockFigures StockFiguresOf(const QVariantList &row)
     if (row.isEmpty())
         return {};
     return {row.value(0).toInt(),
-            {ProductSumOf(row, 1),
-             Db::ToCurrency(row.value(1 + ProductSumTermCount).toDouble())}};
+            {ProductSumOf(row, 1), Db::ToCurrency(row.value(1 + ProductSumTermCount).toDouble())}};
 }
 
 StockFigures ReadStockFigures(const BoundSql &condition)

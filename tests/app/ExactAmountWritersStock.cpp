@@ -69,8 +69,8 @@ QString toCents(const QString &number)
     const QString size = negative ? number.mid(1) : number;
     const qsizetype point = size.indexOf(u'.');
     const QString fraction = point < 0 ? QString() : size.mid(point + 1);
-    QString cents = (point < 0 ? size : size.left(point)) + u'.' +
-                    fraction.left(2).leftJustified(2, u'0');
+    QString cents =
+        (point < 0 ? size : size.left(point)) + u'.' + fraction.left(2).leftJustified(2, u'0');
     if (fraction.size() > 2 && fraction.at(2) >= u'5')
         cents = exact::sum(cents, QStringLiteral("0.01"));
     cents = exact::rounded(cents, 2);
@@ -86,6 +86,19 @@ Written refused(const QString &refusal)
 {
     Written expected;
     expected.refusal = refusal;
+    return expected;
+}
+
+// `figures` stored, or a refusal naming `refusal` when a currency column does not keep one of
+// them as it is.
+Written keptOrRefused(const QStringList &figures, const QString &refusal)
+{
+    for (const QString &figure : figures) {
+        if (!kept(figure))
+            return refused(refusal);
+    }
+    Written expected;
+    expected.stored = figures;
     return expected;
 }
 
@@ -130,17 +143,18 @@ Written postStockIn(const QStringList &prices, const QString &count, int round)
                                rowsOf(QStringLiteral("zt_StockIN_Detail")) == lines;
         return written;
     }
-    const QSqlRecord bill =
-        *Db::selectFirst(MainConnStr, QStringLiteral("SELECT * FROM zt_StockIN ORDER BY RecID DESC"));
-    for (const QSqlRecord &line :
-         Db::select(MainConnStr,
-                    QStringLiteral("SELECT money FROM zt_StockIN_Detail WHERE ID = ? ORDER BY RecID"),
-                    {bill.value(QStringLiteral("ID"))}))
+    const QSqlRecord bill = *Db::selectFirst(
+        MainConnStr, QStringLiteral("SELECT * FROM zt_StockIN ORDER BY RecID DESC"));
+    for (const QSqlRecord &line : Db::select(
+             MainConnStr,
+             QStringLiteral("SELECT money FROM zt_StockIN_Detail WHERE ID = ? ORDER BY RecID"),
+             {bill.value(QStringLiteral("ID"))}))
         written.stored << stored(line.value(0));
     written.stored << stored(bill.value(QStringLiteral("Value")));
     for (int i = 0; i < prices.size(); ++i)
-        written.stored << storedAt(QStringLiteral("SELECT Price_aver FROM zt_Goods WHERE GoodsNO = ?"),
-                                   {QStringLiteral("I%1-%2").arg(round).arg(i)});
+        written.stored << storedAt(
+            QStringLiteral("SELECT Price_aver FROM zt_Goods WHERE GoodsNO = ?"),
+            {QStringLiteral("I%1-%2").arg(round).arg(i)});
 
     TForm_StockIN_Bill view;
     view.StockInID = bill.value(QStringLiteral("ID")).toString();
@@ -191,7 +205,8 @@ Written postStockOut(const QStringList &amounts, int round)
     const qint64 bills = rowsOf(QStringLiteral("zt_StockOut"));
     StockOutBill bill;
     bill.reason = QStringLiteral("报损");
-    bill.lines = {{1, goodsNo, QStringLiteral("茶杯"), {}, {}, QStringLiteral("3"), amounts.at(0), {}}};
+    bill.lines = {
+        {1, goodsNo, QStringLiteral("茶杯"), {}, {}, QStringLiteral("3"), amounts.at(0), {}}};
     StockBillCheck check;
     const QString number = PostStockOutBill(bill, &check);
     Written written;
@@ -214,18 +229,20 @@ Written postAssembly(const QStringList &amounts, int round)
     rows::goods(product).stock(2).averageCost(amounts.at(0).toDouble()).add();
     const qint64 bills = rowsOf(QStringLiteral("zt_StockIN"));
     Assembly assembly;
-    assembly.materials = {{1, material, QStringLiteral("配件"), {}, {}, QStringLiteral("1"), {}, {}}};
-    assembly.products = {{1, product, QStringLiteral("成品"), {}, {}, QStringLiteral("2.5"), {}, {}}};
+    assembly.materials = {
+        {1, material, QStringLiteral("配件"), {}, {}, QStringLiteral("1"), {}, {}}};
+    assembly.products = {
+        {1, product, QStringLiteral("成品"), {}, {}, QStringLiteral("2.5"), {}, {}}};
     StockBillCheck check;
     const AssemblyBills posted = PostAssembly(assembly, &check);
     Written written;
     if (!check.passed()) {
         written.refusal = check.message;
-        written.wroteNothing = rowsOf(QStringLiteral("zt_StockIN")) == bills &&
-                               Db::scalar(MainConnStr,
-                                          QStringLiteral("SELECT Stock FROM zt_Goods WHERE GoodsNO = ?"),
-                                          {material})
-                                       .toDouble() == 5;
+        written.wroteNothing =
+            rowsOf(QStringLiteral("zt_StockIN")) == bills &&
+            Db::scalar(MainConnStr, QStringLiteral("SELECT Stock FROM zt_Goods WHERE GoodsNO = ?"),
+                       {material})
+                    .toDouble() == 5;
         return written;
     }
     written.stored << storedAt(QStringLiteral("SELECT d.money FROM zt_StockIN_Detail d JOIN "
@@ -250,18 +267,19 @@ Written confirmCount(const QStringList &amounts, int round)
     CountSheetSql listing;
     listing.condition = {QStringLiteral("GoodsNO LIKE ?"), {QStringLiteral("C%1-%").arg(round)}};
     const qint64 bills = rowsOf(QStringLiteral("zt_StockCheck"));
-    const CountConfirmOutcome outcome =
-        ConfirmStockCount(ReadCountSheet(listing), listing, QStringLiteral("2012-03-19"), QString());
+    const CountConfirmOutcome outcome = ConfirmStockCount(ReadCountSheet(listing), listing,
+                                                          QStringLiteral("2012-03-19"), QString());
     Written written;
     if (!outcome.posted) {
         written.refusal = CountConfirmMessage(outcome);
         written.wroteNothing = rowsOf(QStringLiteral("zt_StockCheck")) == bills;
         return written;
     }
-    for (const QSqlRecord &line : Db::select(
-             MainConnStr,
-             QStringLiteral("SELECT Money FROM zt_StockCheck_Detail WHERE BillID = ? ORDER BY RecID"),
-             {outcome.billNo}))
+    for (const QSqlRecord &line :
+         Db::select(MainConnStr,
+                    QStringLiteral(
+                        "SELECT Money FROM zt_StockCheck_Detail WHERE BillID = ? ORDER BY RecID"),
+                    {outcome.billNo}))
         written.stored << stored(line.value(0));
     written.stored << storedAt(QStringLiteral("SELECT Money FROM zt_StockCheck WHERE ID = ?"),
                                {outcome.billNo});
@@ -288,8 +306,9 @@ Written countOneGoods(const QStringList &amounts, int round)
         written.wroteNothing = rowsOf(QStringLiteral("zt_StockCheck")) == bills;
         return written;
     }
-    written.stored << storedAt(QStringLiteral("SELECT Money FROM zt_StockCheck_Detail WHERE BillID = ?"),
-                               {outcome.billNo})
+    written.stored << storedAt(
+                          QStringLiteral("SELECT Money FROM zt_StockCheck_Detail WHERE BillID = ?"),
+                          {outcome.billNo})
                    << storedAt(QStringLiteral("SELECT Money FROM zt_StockCheck WHERE ID = ?"),
                                {outcome.billNo});
     written.texts << GoodsCountMessage(outcome);
@@ -340,7 +359,8 @@ Written editBatchLine(const QStringList &amounts, int /*round*/)
     const QSqlRecord stored = *Db::selectFirst(
         LocalConnStr, QStringLiteral("SELECT Price, Total FROM Quilldesk_batch WHERE rowid = ?"),
         {line});
-    written.stored << exactwriters::stored(stored.value(0)) << exactwriters::stored(stored.value(1));
+    written.stored << exactwriters::stored(stored.value(0))
+                   << exactwriters::stored(stored.value(1));
     return written;
 }
 
@@ -363,12 +383,8 @@ const AddAmountWriters stockWriters({
      1,
      postStockOut,
      [](const QStringList &a) {
-         const QString amount = exact::amountProduct(QStringLiteral("3"), a.at(0));
-         if (!kept(amount))
-             return refused(QStringLiteral("由数量和单价算出的金额"));
-         Written expected;
-         expected.stored << amount;
-         return expected;
+         return keptOrRefused({exact::amountProduct(QStringLiteral("3"), a.at(0))},
+                              QStringLiteral("由数量和单价算出的金额"));
      },
      {{"249822260190.8144"}},
      true,
@@ -381,12 +397,8 @@ const AddAmountWriters stockWriters({
          if (!kept(amount))
              return refused(QStringLiteral("由数量和单价算出的金额"));
          // (a × 2 + a × 2.5) ÷ 4.5 is the cost itself, kept to two places.
-         const QString average = toCents(a.at(0));
-         if (!kept(average))
-             return refused(QStringLiteral("由入库数量和单价算出的平均成本价"));
-         Written expected;
-         expected.stored << amount << average;
-         return expected;
+         return keptOrRefused({amount, toCents(a.at(0))},
+                              QStringLiteral("由入库数量和单价算出的平均成本价"));
      },
      {{"123456789012.3457"}},
      false,
@@ -398,12 +410,10 @@ const AddAmountWriters stockWriters({
          const QString first = exact::amountProduct(a.at(0), QStringLiteral("1.5"));
          const QString second = exact::amountProduct(a.at(1), QStringLiteral("1.5"));
          // The bill adds the lines' values before either is rounded.
-         const QString total = exact::rounded(exact::sum(exact::product(a.at(0), "1.5"),
-                                                         exact::product(a.at(1), "1.5")));
-         if (!kept(first) || !kept(second) || !kept(total))
-             return refused(QStringLiteral("盘点数量或盈亏金额"));
-         Written expected;
-         expected.stored << first << second << total;
+         const QString total = exact::rounded(
+             exact::sum(exact::product(a.at(0), "1.5"), exact::product(a.at(1), "1.5")));
+         Written expected =
+             keptOrRefused({first, second, total}, QStringLiteral("盘点数量或盈亏金额"));
          expected.texts << countMessage(QStringLiteral("3"), total);
          return expected;
      },
@@ -416,10 +426,7 @@ const AddAmountWriters stockWriters({
      countOneGoods,
      [](const QStringList &a) {
          const QString money = exact::amountProduct(a.at(0), QStringLiteral("2.5"));
-         if (!kept(money))
-             return refused(QStringLiteral("盘点数量或盈亏金额"));
-         Written expected;
-         expected.stored << money << money;
+         Written expected = keptOrRefused({money, money}, QStringLiteral("盘点数量或盈亏金额"));
          expected.texts << countMessage(QStringLiteral("2.5"), money);
          return expected;
      },
@@ -450,11 +457,7 @@ const AddAmountWriters stockWriters({
      [](const QStringList &a) {
          const QString amount = exact::amountProduct(
              exact::amountProduct(QStringLiteral("3"), a.at(0)), QStringLiteral("0.9"));
-         if (!kept(amount))
-             return refused(QStringLiteral("由数量、单价和折扣算出的金额"));
-         Written expected;
-         expected.stored << a.at(0) << amount;
-         return expected;
+         return keptOrRefused({a.at(0), amount}, QStringLiteral("由数量、单价和折扣算出的金额"));
      },
      {{"3606131897838.2749"}, {"249822260190.8144"}},
      false,

@@ -49,7 +49,8 @@ TEST(MoneyProductsTest, AProductIsWorkedOutOnTheWrittenDigits)
         {0, 5e-324, "0"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 × %2").arg(c.a, 0, 'g', 17).arg(c.b, 0, 'g', 17).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 × %2").arg(c.a, 0, 'g', 17).arg(c.b, 0, 'g', 17).toStdString());
         EXPECT_EQ(shown(WrittenProduct(c.a, c.b)), c.product);
         EXPECT_EQ(shown(WrittenProduct(MoneyFigure::of(c.a), c.b)),
                   shown(WrittenProduct(MoneyFigure::of(c.a).value(), c.b)));
@@ -90,8 +91,8 @@ TEST(MoneyProductsTest, TheSqlSumOfProductsIsExact)
     TestProgramFolder folder;
     Db::exec(MainConnStr, "CREATE TABLE pairs (a REAL, b REAL, tag TEXT)");
     const auto sumOf = [](const QString &where) {
-        const QString sql = QStringLiteral("SELECT count(*), ") + ProductSumTerms() +
-                            QStringLiteral(" FROM ") +
+        const QString sql = QStringLiteral("SELECT count(*), ") +
+                            ProductSumTerms("a", "b", "pairs", where) + QStringLiteral(" FROM ") +
                             ProductSumSource("a", "b", "pairs", where, "tag");
         const QSqlRecord row = *Db::selectFirst(MainConnStr, sql);
         QVariantList values;
@@ -112,11 +113,20 @@ TEST(MoneyProductsTest, TheSqlSumOfProductsIsExact)
     // Small figures, and rows that count as nothing.
     Db::exec(MainConnStr, "INSERT INTO pairs (a, b, tag) VALUES (0.5, 0.0001, 'x'), "
                           "(0.5, 0.0001, 'x'), (NULL, 4, 'x'), (5, NULL, 'x')");
-    products << "0.00005" << "0.00005";
+    products << "0.00005"
+             << "0.00005";
     EXPECT_EQ(sumOf("tag = 'x'"), exact::rounded(exact::sum(products)));
 
-    Db::exec(MainConnStr, "INSERT INTO pairs (a, b, tag) VALUES (922337203685477, "
-                          "922337203685477, 'y'), (1e300, 1, 'z'), (-1000000000, 100000000000, 'w')");
+    // Products that 64 bits of hundred-millionths hold, summed in the quick form.
+    Db::exec(MainConnStr, "INSERT INTO pairs (a, b, tag) VALUES (123456.7891, -3.0003, 'q'), "
+                          "(0.0001, 0.5, 'q'), (0.0001, 0.5, 'q'), (99999.9999, 99999.9999, 'q')");
+    EXPECT_EQ(sumOf("tag = 'q'"),
+              exact::rounded(exact::sum({exact::product("123456.7891", "-3.0003"), "0.0001",
+                                         exact::product("99999.9999", "99999.9999")})));
+
+    Db::exec(MainConnStr,
+             "INSERT INTO pairs (a, b, tag) VALUES (922337203685477, "
+             "922337203685477, 'y'), (1e300, 1, 'z'), (-1000000000, 100000000000, 'w')");
     EXPECT_EQ(sumOf("tag = 'y'"), "超出范围");
     EXPECT_EQ(sumOf("tag = 'z'"), "超出范围");
     EXPECT_EQ(sumOf("tag = 'w'"), "-100000000000000000000");
