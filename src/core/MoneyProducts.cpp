@@ -116,14 +116,18 @@ QString unitsOf(const QString &x, const QString &beyond)
         .arg(x, QString::number(qint64(Db::LargestCurrencyAmount)), beyond);
 }
 
-// The quick form: the whole ten-thousandths of each value, their product in 64 bits. A product
-// that leaves them becomes a REAL in SQLite, and so does the sum of its part.
+// The quick form: the whole ten-thousandths of each value, as x × 10^4 rounded (exact below
+// 2^37, where a stored amount lies within a fifth of a unit of them), their product in 64 bits.
 QString quickUnitsOf(const QString &x)
 {
-    return QStringLiteral("(CAST(%1 AS INTEGER) * 10000 + "
-                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER))")
-        .arg(x);
+    return QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(x);
 }
+
+// A product in the quick form leaves 64 bits, and so becomes a REAL in SQLite (and so does the
+// sum of its parts), once it is past some 10^15 hundred-millionths: the room this factor takes.
+// That is also where every value past 2^37 lands unless the other is 0, so that no product of
+// an inexact unit count stays.
+constexpr qint64 QuickRoom = 8192;
 
 constexpr qint64 QuickSplit = 100000000;
 
@@ -247,7 +251,7 @@ QString ProductSumSource(const QString &a, const QString &b, const QString &tabl
 {
     using namespace moneyproducts_detail;
     QString source = QStringLiteral("(SELECT ") + quickUnitsOf(a) + QStringLiteral(" * ") +
-                     quickUnitsOf(b) + QStringLiteral(" AS pp_p");
+                     quickUnitsOf(b) + QStringLiteral(" * %1 / %1 AS pp_p").arg(QuickRoom);
     if (!also.isEmpty())
         source += QStringLiteral(", ") + also;
     source += QStringLiteral(" FROM ") + table;

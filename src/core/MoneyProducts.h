@@ -38,11 +38,12 @@ private:
 };
 
 // The sum over rows of the products of two currency columns, exact, in SQL. Each row's product
-// is worked out on whole ten-thousandths in 64 bits and summed in two parts; where a product
-// leaves 64 bits (values past some 3 × 10^5 each, rare) the rows are read again, split into
-// parts small enough for any product. `a` and `b` are columns or expressions the program chose,
-// never user input, over `table` and its condition `where` (SQL after WHERE, or empty); a NULL
-// counts as 0, a value no currency column holds makes the sum beyond every range.
+// is worked out on whole ten-thousandths in 64 bits and summed in two parts; where one takes
+// more room (a product past some ten million, or a value past 2^37), the rows are read again,
+// split into parts small enough for any product. `a` and `b` are columns or expressions the
+// program chose, never user input, over `table` and its condition `where` (SQL after WHERE, or
+// empty); a NULL counts as 0, a value no currency column holds (times one that is not 0) makes
+// the sum beyond every range.
 //
 // ProductSumTerms gives ProductSumTermCount terms of a select list over the FROM that
 // ProductSumSource gives (which also passes `also`, named select terms over the table, on to

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace stockinbill_detail {
@@ -21,20 +20,6 @@ QString dateShown(const QString &stored)
 {
     const QDate date = Clock::parseDate(stored);
     return date.isValid() ? Clock::dateText(date) : stored;
-}
-
-// The bill's lines with their price and amount as the figures they hold, which the grid shows
-// digit for digit.
-Db::Rows withFigures(Db::Rows lines)
-{
-    for (QSqlRecord &line : lines) {
-        for (const QString &field : {QStringLiteral("Price"), QStringLiteral("money")}) {
-            const QVariant value = line.value(field);
-            if (!value.isNull())
-                line.setValue(field, QVariant::fromValue(MoneyFigure::of(value.toDouble())));
-        }
-    }
-    return lines;
 }
 
 } // namespace stockinbill_detail
@@ -98,7 +83,7 @@ void TForm_StockIN_Bill::FormShow()
         suiEdit5->setText(value.isNull() ? QString() : MoneyFigure::of(value.toDouble()).text());
         suiEdit6->setText(text("Provider"));
     }
-    DBGrid2->setRows(stockinbill_detail::withFigures(bill.lines));
+    DBGrid2->setRows(StockBillLinesShown(StockBillKind::In, bill.lines));
 }
 
 bool ShowStockInBillByNumber(QWidget *owner, const QString &billID)

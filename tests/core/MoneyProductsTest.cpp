@@ -124,6 +124,13 @@ TEST(MoneyProductsTest, TheSqlSumOfProductsIsExact)
               exact::rounded(exact::sum({exact::product("123456.7891", "-3.0003"), "0.0001",
                                          exact::product("99999.9999", "99999.9999")})));
 
+    // Values past 2^37 times small ones, which the quick form cannot take to the unit.
+    Db::exec(MainConnStr, "INSERT INTO pairs (a, b, tag) VALUES (200000000000.0001, 0.0003, 'v'), "
+                          "(-300000000000.1234, 0.5, 'v'), (500000000000.9999, 0, 'v')");
+    EXPECT_EQ(sumOf("tag = 'v'"),
+              exact::rounded(exact::sum(exact::product("200000000000.0001", "0.0003"),
+                                        exact::product("-300000000000.1234", "0.5"))));
+
     Db::exec(MainConnStr,
              "INSERT INTO pairs (a, b, tag) VALUES (922337203685477, "
              "922337203685477, 'y'), (1e300, 1, 'z'), (-1000000000, 100000000000, 'w')");
