@@ -76,11 +76,13 @@ struct Written
 constexpr double ByFourPlaces = 137438953472.0;
 
 // Below 2^37 a number in the shortest decimal form that reads back as it (every place that was
-// typed, 1.23456 or 123456789012.3457); from there on as the amount a currency column keeps.
+// typed, 1.23456 or 123456789012.3457); from there on as the amount a currency column keeps, as
+// far as figures reach.
 Written writtenOf(double value)
 {
-    if (std::fabs(value) >= ByFourPlaces)
-        return {MoneyFigure::of(value).tenThousandths(), -4};
+    const MoneyFigure kept = MoneyFigure::of(value);
+    if (std::fabs(value) >= ByFourPlaces && !kept.beyondReach())
+        return {kept.tenThousandths(), -4};
     // "-1.23456e+00": at most 17 digits before the exponent.
     const QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
     const qsizetype e = text.indexOf(u'e');
@@ -108,12 +110,12 @@ MoneyFigure product(__int128 a, int aExponent, const Written &b)
 
 // The ten-thousandths of a currency column's value `x`: its whole part and its fraction taken
 // apart, so that the value itself is never scaled (a double holds x × 10^4 inexactly from some
-// 9 × 10^11 on). `beyond` is what a value past the range gives.
-QString unitsOf(const QString &x, const QString &beyond)
+// 9 × 10^11 on); 0 for a value past the range, which is counted apart.
+QString unitsOf(const QString &x)
 {
     return QStringLiteral("CASE WHEN abs(%1) <= %2 THEN CAST(%1 AS INTEGER) * 10000 + "
-                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER) ELSE %3 END")
-        .arg(x, QString::number(qint64(Db::LargestCurrencyAmount)), beyond);
+                          "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER) ELSE 0 END")
+        .arg(x, QString::number(qint64(Db::LargestCurrencyAmount)));
 }
 
 // The quick form: the whole ten-thousandths of each value, as x × 10^4 rounded (exact below
@@ -148,7 +150,7 @@ QString partsSums(const QString &a, const QString &b, const QString &table, cons
     const QString largest = QString::number(qint64(Db::LargestCurrencyAmount));
     QStringList columns;
     for (const auto &[factor, value] : {std::pair{u'a', a}, std::pair{u'b', b}}) {
-        const QString units = u'(' + unitsOf(value, QStringLiteral("0")) + u')';
+        const QString units = u'(' + unitsOf(value) + u')';
         qint64 power = 1;
         for (int part = 0; part < Parts; ++part, power *= PartBase) {
             QString term = power == 1 ? units : units + u'/' + QString::number(power);
@@ -157,9 +159,10 @@ QString partsSums(const QString &a, const QString &b, const QString &table, cons
             columns.append(term + QStringLiteral(" AS ") + partName(factor, part));
         }
     }
-    columns.append(QStringLiteral("CASE WHEN abs(%1) > %3 OR abs(%2) > %3 THEN 1 ELSE 0 END "
-                                  "AS pp_out")
-                       .arg(a, b, largest));
+    columns.append(
+        QStringLiteral("CASE WHEN (abs(%1) > %3 AND %2 <> 0) OR (abs(%2) > %3 AND %1 <> 0) "
+                       "THEN 1 ELSE 0 END AS pp_out")
+            .arg(a, b, largest));
     QStringList sums;
     for (int power = 0; power <= 2 * (Parts - 1); ++power) {
         QStringList products;
@@ -168,7 +171,8 @@ QString partsSums(const QString &a, const QString &b, const QString &table, cons
             if (j >= 0 && j < Parts)
                 products.append(partName(u'a', i) + u'*' + partName(u'b', j));
         }
-        sums.append(QStringLiteral("coalesce(sum(") + products.join(u'+') + QStringLiteral("), 0)"));
+        sums.append(QStringLiteral("coalesce(sum(") + products.join(u'+') +
+                    QStringLiteral("), 0)"));
     }
     sums.append(QStringLiteral("coalesce(sum(pp_out), 0)"));
     QString select = QStringLiteral("SELECT ") + sums.join(QStringLiteral(" || ',' || ")) +

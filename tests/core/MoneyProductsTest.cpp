@@ -47,6 +47,7 @@ TEST(MoneyProductsTest, AProductIsWorkedOutOnTheWrittenDigits)
         {-1e15, 1e15, "超出范围"},
         {infinity, 1, "超出范围"},
         {0, 5e-324, "0"},
+        {1e25, 1e-10, "1000000000000000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(
@@ -136,6 +137,11 @@ TEST(MoneyProductsTest, TheSqlSumOfProductsIsExact)
              "922337203685477, 'y'), (1e300, 1, 'z'), (-1000000000, 100000000000, 'w')");
     EXPECT_EQ(sumOf("tag = 'y'"), "超出范围");
     EXPECT_EQ(sumOf("tag = 'z'"), "超出范围");
+    // Nothing times a value past the range is nothing, in either form.
+    Db::exec(MainConnStr, "INSERT INTO pairs (a, b, tag) VALUES (1e300, 0, 'n'), (5, 0.0001, 'n'), "
+                          "(1e300, 0, 'm'), (922337203685477, 3, 'm')");
+    EXPECT_EQ(sumOf("tag = 'n'"), "0.0005");
+    EXPECT_EQ(sumOf("tag = 'm'"), "2767011611056431");
     EXPECT_EQ(sumOf("tag = 'w'"), "-100000000000000000000");
 }
 
