@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
 #include "core/MoneyProducts.h"
-#include "core/SheetAmounts.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -126,5 +125,5 @@ QString CountConfirmMessage(const CountConfirmOutcome &outcome)
 
 QString CountFiguresRefusal(MoneyTextFault fault)
 {
-    return QStringLiteral("盘点数量或盈亏金额") + AmountFaultWords(fault, QString()) + u'！';
+    return MoneyBoxRefusal(QStringLiteral("盘点数量或盈亏金额"), fault);
 }

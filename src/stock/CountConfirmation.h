@@ -44,5 +44,6 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
 // net quantity and value.
 QString CountConfirmMessage(const CountConfirmOutcome &outcome);
 
-// "盘点数量或盈亏金额超出范围！", or with more digits than are kept "…位数太多，无法准确记下！".
+// "盘点数量或盈亏金额超出了可记的范围（-922337203685477到922337203685477）！", or with more
+// digits than are kept "盘点数量或盈亏金额的位数太多，无法准确记下！".
 QString CountFiguresRefusal(MoneyTextFault fault);

@@ -41,8 +41,8 @@ QString rowMessage(int row, const QString &text)
     return QStringLiteral("第%1行:").arg(row) + text;
 }
 
-// "数量应该为数字！", or what else is wrong with the number in the cell named `cell`; empty for a
-// number kept as typed.
+// "数量应该为数字！", or what else is wrong with the number in the cell named `cell`, in the words
+// every import uses ("单价超出了可记的范围（…）！"); empty for a number kept as typed.
 QString numberFault(const QString &cell, const QString &text)
 {
     const TypedMoney typed = ReadTypedMoney(text);

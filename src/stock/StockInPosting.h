@@ -39,10 +39,10 @@ double StockInQuantityTotal(const StockInBill &bill);
 // the bill's Value, exact.
 MoneyFigure StockInAmountTotal(const StockInBill &bill);
 
-// The checks of posting, in order: a reason; a "yyyy-MM-dd" date; for each line a name,
-// a quantity, a price and an amount kept as typed ("第2行:单价超出范围！"), quantity × price kept
-// as the line's amount, and a goods number that is no bundle's alone; at least one line; other
-// fees and a bill amount that a currency column keeps.
+// The checks of posting, in order: a reason; a "yyyy-MM-dd" date; for each line a name, a
+// quantity, a price and an amount kept as typed ("第2行:单价超出了可记的范围（…）！"),
+// quantity × price kept as the line's amount, and a goods number that is no bundle's alone; at
+// least one line; other fees and a bill amount that a currency column keeps.
 StockBillCheck CheckStockInBill(const StockInBill &bill);
 
 // Checks the bill and, when it passes, posts it in one transaction: a new "RKD" number, the
