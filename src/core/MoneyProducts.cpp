@@ -1,5 +1,6 @@
 #include "core/MoneyProducts.h"
 
+#include "core/DecimalProduct.h"
 #include "platform/db/CurrencyRange.h"
 
 #include <QLocale>
@@ -11,7 +12,6 @@ namespace moneyproducts_detail {
 // Figures reach 10^20: 10^24 ten-thousandths, 10^28 hundred-millionths.
 constexpr __int128 ReachUnits = __int128(1000000000000LL) * 1000000000000LL;
 constexpr __int128 ReachSquareUnits = ReachUnits * 10000;
-constexpr __int128 Largest128 = ~(__int128(1) << 127);
 
 __int128 absolute(__int128 value)
 {
@@ -34,9 +34,6 @@ MoneyFigure beyond(bool negative)
 // digits / 10^places, rounded half to even; digits >= 0.
 __int128 roundedDown(__int128 digits, int places)
 {
-    // Below 10^38 a number of fewer than 38 digits is less than half the unit.
-    if (places > 38)
-        return 0;
     const __int128 divisor = powerOf10(places);
     __int128 quotient = digits / divisor;
     const __int128 remainder = digits % divisor;
@@ -45,31 +42,13 @@ __int128 roundedDown(__int128 digits, int places)
     return quotient;
 }
 
-// The figure digits × 10^exponent, rounded half to even to the ten-thousandth.
-MoneyFigure figureOf(__int128 digits, int exponent)
+// The figure of a number of hundred-millionths, rounded half to even to the ten-thousandth.
+MoneyFigure figureOf(__int128 hundredMillionths)
 {
-    const bool negative = digits < 0;
-    const __int128 size = absolute(digits);
-    if (size == 0)
-        return MoneyFigure();
-    const int shift = exponent + 4;
-    __int128 units = 0;
-    if (shift >= 0) {
-        if (shift > 24 || size > ReachUnits / powerOf10(shift))
-            return beyond(negative);
-        units = size * powerOf10(shift);
-    } else {
-        units = roundedDown(size, -shift);
-    }
+    const bool negative = hundredMillionths < 0;
+    const __int128 units = roundedDown(absolute(hundredMillionths), 4);
     return MoneyFigure::fromTenThousandths(negative ? -units : units);
 }
-
-// A number as it was written: digits × 10^exponent.
-struct Written
-{
-    __int128 digits = 0;
-    int exponent = 0;
-};
 
 // From 2^37 on the money rule takes a number by its four places (ReadTypedMoney): there the
 // shortest text of a double may have fewer places than were written.
@@ -78,34 +57,12 @@ constexpr double ByFourPlaces = 137438953472.0;
 // Below 2^37 a number in the shortest decimal form that reads back as it (every place that was
 // typed, 1.23456 or 123456789012.3457); from there on as the amount a currency column keeps, as
 // far as figures reach.
-Written writtenOf(double value)
+QString writtenText(double value)
 {
     const MoneyFigure kept = MoneyFigure::of(value);
     if (std::fabs(value) >= ByFourPlaces && !kept.beyondReach())
-        return {kept.tenThousandths(), -4};
-    // "-1.23456e+00": at most 17 digits before the exponent.
-    const QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
-    const qsizetype e = text.indexOf(u'e');
-    const QString mantissa = text.left(e);
-    Written written;
-    written.exponent = text.mid(e + 1).toInt();
-    const qsizetype point = mantissa.indexOf(u'.');
-    if (point >= 0)
-        written.exponent -= int(mantissa.size() - point - 1);
-    for (const QChar c : mantissa) {
-        if (c.isDigit())
-            written.digits = written.digits * 10 + c.digitValue();
-    }
-    if (mantissa.startsWith(u'-'))
-        written.digits = -written.digits;
-    return written;
-}
-
-MoneyFigure product(__int128 a, int aExponent, const Written &b)
-{
-    if (a != 0 && b.digits != 0 && absolute(b.digits) > Largest128 / absolute(a))
-        return beyond((a < 0) != (b.digits < 0));
-    return figureOf(a * b.digits, aExponent + b.exponent);
+        return kept.text();
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 // The ten-thousandths of a currency column's value `x`: its whole part and its fraction taken
@@ -197,7 +154,7 @@ MoneyFigure partsFigure(const QString &sums)
             return beyond(sum < 0);
         sum = sum * PartBase + parts.at(power).toLongLong();
     }
-    return figureOf(sum, -8);
+    return figureOf(sum);
 }
 
 } // namespace moneyproducts_detail
@@ -207,8 +164,7 @@ MoneyFigure WrittenProduct(double a, double b)
     using namespace moneyproducts_detail;
     if (!std::isfinite(a) || !std::isfinite(b))
         return MoneyFigure::of(a * b);
-    const Written first = writtenOf(a);
-    return product(first.digits, first.exponent, writtenOf(b));
+    return *DecimalProduct({writtenText(a), writtenText(b)});
 }
 
 MoneyFigure WrittenProduct(const MoneyFigure &a, double b)
@@ -216,7 +172,7 @@ MoneyFigure WrittenProduct(const MoneyFigure &a, double b)
     using namespace moneyproducts_detail;
     if (a.beyondReach() || !std::isfinite(b))
         return MoneyFigure::of(a.value() * b);
-    return product(a.tenThousandths(), -4, writtenOf(b));
+    return *DecimalProduct({a.text(), writtenText(b)});
 }
 
 void ProductSum::add(const MoneyFigure &a, const MoneyFigure &b)
@@ -237,7 +193,7 @@ MoneyFigure ProductSum::total() const
     using namespace moneyproducts_detail;
     if (m_beyond)
         return MoneyFigure::of(std::nan(""));
-    return figureOf(m_units, -8);
+    return figureOf(m_units);
 }
 
 QString ProductSumTerms(const QString &a, const QString &b, const QString &table,
@@ -272,6 +228,5 @@ MoneyFigure ProductSumOf(const QVariantList &values, int first)
     if (!parts.isNull())
         return partsFigure(parts.toString());
     return figureOf(__int128(values.value(first).toLongLong()) * QuickSplit +
-                        values.value(first + 1).toLongLong(),
-                    -8);
+                    values.value(first + 1).toLongLong());
 }

@@ -13,8 +13,8 @@
 // to the ten-thousandth: 3 × 1.23456 is 3.7037, 1.5 × 123456789012.3457 is 185185183518.5186.
 // A number below 2^37 counts with every place of the shortest decimal form that reads back as
 // it; from there on, where the money rule takes only four places of a typed number, as the
-// amount a currency column keeps. A factor that is not finite, or a product past 10^20, gives a
-// figure beyond every range.
+// amount a currency column keeps; the product of those texts is DecimalProduct's. A factor that
+// is not finite, or a product past 10^20, gives a figure beyond every range.
 MoneyFigure WrittenProduct(double a, double b);
 // The same with a figure as the first factor, taken as its digits stand.
 MoneyFigure WrittenProduct(const MoneyFigure &a, double b);

@@ -30,6 +30,8 @@
 #include <QTest>
 
 namespace exactwriters {
+// Apart from the other sides' helpers, which a unity build puts into the same file.
+namespace stockside {
 namespace {
 
 // The writers of amounts of the stock side: the stock-in window and its bill, the stock-out and
@@ -359,8 +361,7 @@ Written editBatchLine(const QStringList &amounts, int /*round*/)
     const QSqlRecord stored = *Db::selectFirst(
         LocalConnStr, QStringLiteral("SELECT Price, Total FROM Quilldesk_batch WHERE rowid = ?"),
         {line});
-    written.stored << exactwriters::stored(stored.value(0))
-                   << exactwriters::stored(stored.value(1));
+    written.stored << stockside::stored(stored.value(0)) << stockside::stored(stored.value(1));
     return written;
 }
 
@@ -465,4 +466,5 @@ const AddAmountWriters stockWriters({
 });
 
 } // namespace
+} // namespace stockside
 } // namespace exactwriters
