@@ -109,7 +109,7 @@ public:
         const QString number = QString::fromStdString(m_numbers.next());
         const QString key = NewUniqueId() + number;
         m_bill.run(number, bill.date, bill.reason, bill.provider, key,
-                   Db::ToCurrency(StockInAmountTotal(bill)));
+                   StockInAmountTotal(bill).value());
         for (const StockInLine &line : bill.lines) {
             const double quantity = line.count.toDouble();
             const double price = line.price.toDouble();

@@ -36,20 +36,26 @@ struct Totals
 };
 
 // The count, the stock value and the quantity in one pass, as a careful hand would, in a
-// statement prepared once for the filter.
+// statement prepared once for the filter. The value is exact: each product in whole
+// hundred-millionths (the shop's costs and stocks are small enough for 64 bits), summed in two
+// parts that no sum overflows.
 std::string bareSql(const Filter &filter)
 {
-    std::string sql = "SELECT count(*), SUM(Price_aver * Stock), SUM(Stock) FROM zt_Goods";
+    std::string sql = "SELECT count(*), sum(p / 100000000), sum(p % 100000000), SUM(Stock) FROM "
+                      "(SELECT CAST(round(Price_aver * 10000) AS INTEGER) * "
+                      "CAST(round(Stock * 10000) AS INTEGER) AS p, Stock FROM zt_Goods";
     if (!filter.bareWhere.empty())
         sql += " WHERE " + filter.bareWhere;
-    return sql;
+    return sql + " LIMIT -1)";
 }
 
 Totals bareTotals(Bare::Statement &statement, const Filter &filter)
 {
     statement.bindTexts(filter.bareValues);
     statement.step();
-    const Totals totals{statement.integer(0), statement.real(1), statement.real(2)};
+    const Totals totals{statement.integer(0),
+                        double(statement.integer(1)) + double(statement.integer(2)) / 1e8,
+                        statement.real(3)};
     statement.reset();
     return totals;
 }
@@ -58,7 +64,7 @@ Totals bareTotals(Bare::Statement &statement, const Filter &filter)
 Totals windowTotals(const Filter &filter)
 {
     const StockFigures figures = ReadStockFigures(filter.condition);
-    return {figures.count, figures.totals.value, figures.totals.quantity};
+    return {figures.count, figures.totals.value.value(), figures.totals.quantity};
 }
 
 bool same(double a, double b)

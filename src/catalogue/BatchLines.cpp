@@ -1,6 +1,7 @@
 #include "catalogue/BatchLines.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyProducts.h"
 #include "core/MoneyText.h"
 #include "core/SheetAmounts.h"
 #include "operations/GoodsLookups.h"
@@ -92,32 +93,41 @@ QString BatchValueField(BatchValue value)
     return QString();
 }
 
-bool SetBatchLineValue(qint64 lineKey, BatchValue value, const QString &text)
+bool SetBatchLineValue(qint64 lineKey, BatchValue value, const QString &text, QString *refusal)
 {
     double number = 0;
-    if (!ParseMoneyText(text, &number))
+    if (!ParseMoneyText(text, &number)) {
+        if (refusal)
+            *refusal = QStringLiteral("无效的值");
         return false;
+    }
     if (value == BatchValue::Price)
         number = Db::ToCurrency(number);
     Db::Transaction tx(LocalConnStr);
-    Db::exec(LocalConnStr,
-             QStringLiteral("UPDATE Quilldesk_batch SET ") + Db::quoteName(BatchValueField(value)) +
-                 QStringLiteral(" = ? WHERE rowid = ?"),
-             {number, lineKey});
     const Db::Rows rows = Db::select(
         LocalConnStr,
         QStringLiteral("SELECT \"Count\", Price, Dis FROM Quilldesk_batch WHERE rowid = ?"),
         {lineKey});
-    if (!rows.isEmpty()) {
-        const QSqlRecord &line = rows.first();
-        // Currency arithmetic: each product is rounded to the currency's four decimals.
-        const double amount = Db::ToCurrency(
-            Db::ToCurrency(line.value("Count").toDouble() * line.value("Price").toDouble()) *
-            line.value("Dis").toDouble());
-        Db::exec(LocalConnStr,
-                 QStringLiteral("UPDATE Quilldesk_batch SET Total = ? WHERE rowid = ?"),
-                 {amount, lineKey});
+    if (rows.isEmpty())
+        return true;
+    const QSqlRecord &line = rows.first();
+    const auto valueOf = [&](BatchValue field) {
+        return field == value ? number : line.value(BatchValueField(field)).toDouble();
+    };
+    // Currency arithmetic: each product is taken to the currency's four places, exactly.
+    const MoneyFigure amount =
+        WrittenProduct(WrittenProduct(valueOf(BatchValue::Count), valueOf(BatchValue::Price)),
+                       valueOf(BatchValue::Dis));
+    if (!amount.kept()) {
+        if (refusal)
+            *refusal =
+                FigureRefusal(QStringLiteral("数量、单价和折扣"), QStringLiteral("金额"), amount);
+        return false;
     }
+    Db::exec(LocalConnStr,
+             QStringLiteral("UPDATE Quilldesk_batch SET ") + Db::quoteName(BatchValueField(value)) +
+                 QStringLiteral(" = ?, Total = ? WHERE rowid = ?"),
+             {number, amount.value(), lineKey});
     tx.commit();
     return true;
 }

@@ -25,9 +25,10 @@ qint64 AddBatchLine(const QSqlRecord &goods, bool bundle, const QString &priceTy
 enum class BatchValue { Price, Count, Dis };
 QString BatchValueField(BatchValue value);
 // Sets the value from the text typed and works out the amount again: Count × Price, then
-// × Dis, each product rounded as currency. False (and nothing changed) when the text is no
-// number.
-bool SetBatchLineValue(qint64 lineKey, BatchValue value, const QString &text);
+// × Dis, each product rounded exactly as currency. False, nothing changed and *refusal set,
+// when the text is no number ("无效的值") or the amount is one no currency column keeps.
+bool SetBatchLineValue(qint64 lineKey, BatchValue value, const QString &text,
+                       QString *refusal = nullptr);
 // The columns typed into the grid directly: bGift and bFitGoods (true/false), Remark and
 // TradeNO.
 void SetBatchLineField(qint64 lineKey, const QString &field, const QVariant &value);

@@ -3,8 +3,8 @@
 #include "catalogue/GoodsBrowser.h"
 #include "core/AppGlobals.h"
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/Openers.h"
 #include "ui/RecordGrid.h"
@@ -26,7 +26,7 @@ const QString BundleKind = QStringLiteral("组合装");
 // A price as the openers take it: its general form, empty for none.
 QString priceText(const QVariant &value)
 {
-    return value.isNull() ? QString() : Text::generalNumber(Db::ToCurrency(value.toDouble()));
+    return value.isNull() ? QString() : MoneyFigure::of(value.toDouble()).text();
 }
 
 } // namespace selgoods_detail

@@ -3,6 +3,7 @@
 #include "catalogue/BatchLines.h"
 #include "catalogue/GoodsBrowser.h"
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/TextUtil.h"
@@ -68,6 +69,10 @@ QString lineText(const QSqlRecord &line, const LineColumnInfo &column)
         return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
     if (value.isNull())
         return QString();
+    // A price or amount as the figure it holds; a quantity or discount as the number it is.
+    const QLatin1String field(column.field);
+    if (field == QLatin1String("Price") || field == QLatin1String("Total"))
+        return MoneyFigure::of(value.toDouble()).text();
     if (value.typeId() == QMetaType::Double)
         return Text::generalNumber(value.toDouble());
     return value.toString();
@@ -361,8 +366,9 @@ void TForm_selgoods_batch_Trade::DBGrid3EditButtonClick()
     const QString current = DBGrid3->item(DBGrid3->currentRow(), column)->text();
     const QString answer =
         dialogs().input(QStringLiteral("修改为"), prompt, current).value_or(current);
-    if (!SetBatchLineValue(key, value, answer)) {
-        dialogs().message(QStringLiteral("无效的值"));
+    QString refusal;
+    if (!SetBatchLineValue(key, value, answer, &refusal)) {
+        dialogs().message(refusal);
         return;
     }
     showLines(key);

@@ -26,11 +26,12 @@ QString field(const QSqlRecord &row, const char *column)
     return row.value(QString::fromLatin1(column)).toString();
 }
 
-// A money column as a box shows it: its general form, empty for no value.
+// A money column as a box shows it: the amount it holds, digit for digit, so that saving the
+// bundle again keeps it; empty for no value.
 QString moneyText(const QSqlRecord &row, const char *column)
 {
     const QVariant value = row.value(QString::fromLatin1(column));
-    return value.isNull() ? QString() : Text::generalNumber(value.toDouble());
+    return value.isNull() ? QString() : MoneyFigure::of(value.toDouble()).text();
 }
 
 // A money box as stored: nothing for an empty box, else the currency value. Throws for a text

@@ -30,6 +30,14 @@ QString numberTextOf(const QSqlRecord &row, const char *column)
     return Text::generalNumber(value.toDouble());
 }
 
+// A price as the editor shows it: the amount the column holds, digit for digit, so that saving
+// the goods again keeps it; empty when the column holds no value.
+QString moneyTextOf(const QSqlRecord &row, const char *column)
+{
+    const QVariant value = row.value(QString::fromLatin1(column));
+    return value.isNull() ? QString() : MoneyFigure::of(value.toDouble()).text();
+}
+
 // Empty texts are written as empty texts, not as missing values.
 QString storedText(const QString &text)
 {
@@ -185,6 +193,7 @@ ChoiceTable choiceTable(GoodsChoiceList list)
 
 std::optional<LoadedGoods> ReadGoodsForEdit(const QString &recId)
 {
+    using goodsrecord_detail::moneyTextOf;
     using goodsrecord_detail::numberTextOf;
     using goodsrecord_detail::textOf;
     const Db::Rows rows =
@@ -204,14 +213,14 @@ std::optional<LoadedGoods> ReadGoodsForEdit(const QString &recId)
     e.Name = textOf(row, "Name");
     e.Spec = textOf(row, "Spec");
     e.Unit = textOf(row, "Unit");
-    e.Price_cost = numberTextOf(row, "Price_cost");
-    e.Price_detail = numberTextOf(row, "Price_detail");
-    e.Price_wholesale = numberTextOf(row, "Price_wholesale");
-    e.Price_member = numberTextOf(row, "Price_member");
-    e.price1 = numberTextOf(row, "price1");
-    e.price2 = numberTextOf(row, "price2");
-    e.price3 = numberTextOf(row, "price3");
-    e.Price_aver = numberTextOf(row, "Price_aver");
+    e.Price_cost = moneyTextOf(row, "Price_cost");
+    e.Price_detail = moneyTextOf(row, "Price_detail");
+    e.Price_wholesale = moneyTextOf(row, "Price_wholesale");
+    e.Price_member = moneyTextOf(row, "Price_member");
+    e.price1 = moneyTextOf(row, "price1");
+    e.price2 = moneyTextOf(row, "price2");
+    e.price3 = moneyTextOf(row, "price3");
+    e.Price_aver = moneyTextOf(row, "Price_aver");
     e.StockCheck = textOf(row, "StockCheck");
     e.Stocks_warning = numberTextOf(row, "Stocks_warning");
     e.nScore = numberTextOf(row, "nScore");

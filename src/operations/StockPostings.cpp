@@ -1,40 +1,47 @@
 #include "operations/StockPostings.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyProducts.h"
 #include "core/TextHelpers.h"
 #include "operations/GoodsLookups.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 
-#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace stockpost_detail {
 
-// Line and bill amounts travel as their 15-digit decimal text and the currency column
-// takes that text, so the stored amount is the currency value of that text. One that no
-// currency column holds is refused before anything is written.
-double amountOfText(double value)
+// A line's amount is its quantity times its price as the caller gives them, before either is
+// taken to four places (3 × 1.23456 is 3.7037), worked out exactly; one that no currency column
+// keeps as it is throws rather than being stored as another figure.
+double lineAmount(double quantity, double price)
 {
-    Db::CheckedCurrency(value);
-    return Db::ToCurrency(Text::generalNumber(value).toDouble());
+    return WrittenProduct(quantity, price).checkedValue();
 }
 
-// The average cost is kept to two decimals, a half rounding away from zero, judged on the
-// value's 15 significant digits, so that 12345.675 from a division is still a half.
-double averageToTwoDecimals(double value)
+// The average cost after a stock-in, (a·h + p·n) ÷ (h + n) on the four places each value keeps,
+// worked out exactly and kept to two places, a half going away from zero; `onHand` (h + n) is
+// above 0.
+MoneyFigure movingAverage(const MoneyFigure &average, const MoneyFigure &stock,
+                          const MoneyFigure &price, const MoneyFigure &quantity,
+                          const MoneyFigure &onHand)
 {
-    if (!std::isfinite(value))
-        return 0.0;
-    const double magnitude = std::fabs(value);
-    const int integerDigits = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
-    const QString text = QString::number(magnitude, 'f', std::max(3, 15 - integerDigits));
-    const int dot = text.indexOf(u'.');
-    double kept = text.left(dot + 3).toDouble();
-    if (text.at(dot + 3) >= u'5')
-        kept += 0.01;
-    return Db::ToCurrency(value < 0 ? -kept : kept);
+    ProductSum value;
+    value.add(average, stock);
+    value.add(price, quantity);
+    // Hundred-millionths over ten-thousandths: the cents are the quotient by 100 × (h + n).
+    const __int128 divisor = onHand.tenThousandths() * 100;
+    const bool negative = value.hundredMillionths() < 0;
+    const __int128 size = negative ? -value.hundredMillionths() : value.hundredMillionths();
+    __int128 cents = size / divisor;
+    if ((size % divisor) * 2 >= divisor)
+        ++cents;
+    // 10^22 cents reach past every range.
+    constexpr __int128 ReachCents = __int128(10000000000LL) * 1000000000000LL;
+    if (value.beyond() || cents > ReachCents)
+        return MoneyFigure::of(negative ? -HUGE_VAL : HUGE_VAL);
+    return MoneyFigure::fromTenThousandths((negative ? -cents : cents) * 100);
 }
 
 QString todayText()
@@ -62,7 +69,7 @@ void insertBillLine(const BillLineTable &target, const QString &billKey, const Q
                    {QStringLiteral("Spec"), spec},
                    {QStringLiteral("Count"), Db::CheckedCurrency(quantity)},
                    {QStringLiteral("Price"), Db::CheckedCurrency(price)},
-                   {target.amountColumn, amountOfText(quantity * price)},
+                   {target.amountColumn, lineAmount(quantity, price)},
                    {QStringLiteral("Remark"), remark},
                    {target.placeColumn, place}});
 }
@@ -116,11 +123,18 @@ void PostStockIn(const QString &goodsNO, const QString & /*name*/, const QString
     double average = goods->value(2).toDouble();
 
     if (price > 0 || (price == 0 && !skipZeroPrice)) {
-        if (average > 0 && stock + quantity > 0)
-            average = stockpost_detail::averageToTwoDecimals((average * stock + price * quantity) /
-                                                             (stock + quantity));
-        else
-            average = Db::ToCurrency(price);
+        const MoneyFigure held = MoneyFigure::of(stock);
+        const MoneyFigure added = MoneyFigure::of(quantity);
+        const MoneyFigure onHand = held + added;
+        MoneyFigure newAverage = MoneyFigure::of(price);
+        if (average > 0 && MoneyFigure() < onHand)
+            newAverage = stockpost_detail::movingAverage(MoneyFigure::of(average), held, newAverage,
+                                                         added, onHand);
+        if (!newAverage.kept())
+            throw std::domain_error(FigureRefusal(QStringLiteral("入库数量和单价"),
+                                                  QStringLiteral("平均成本价"), newAverage)
+                                        .toStdString());
+        average = newAverage.value();
     }
     Db::exec(MainConnStr,
              QStringLiteral("UPDATE zt_Goods SET Stock = ?, Price_aver = ? WHERE RecID = ?"),
@@ -158,7 +172,7 @@ QString AddStockInBill(const QString &billID, const QString &provider, const QSt
                    {"Reason", reason},
                    {"Provider", provider},
                    {"ID", key},
-                   {"Value", stockpost_detail::amountOfText(value)},
+                   {"Value", Db::CheckedCurrency(value)},
                    {"Remark", remark},
                    {"OperationID", operationID},
                    {"curStatus", QStringLiteral("已审核")}});

@@ -20,7 +20,8 @@ void CreateGoodsRecord(const QString &goodsNO, const QString &name, const QStrin
 
 // Raises Stock and re-averages Price_aver (two decimals). A zero price leaves the average
 // alone when `skipZeroPrice` is set; a negative price always does. Unknown goods: nothing
-// happens.
+// happens. An average that no currency column keeps as it is throws std::domain_error with a
+// text for the user, before anything is written.
 void PostStockIn(const QString &goodsNO, const QString &name, const QString &spec, double quantity,
                  double price, bool skipZeroPrice);
 
@@ -37,6 +38,9 @@ QString AddStockInBill(const QString &billID, const QString &provider, const QSt
 QString AddStockOutBill(const QString &billID, const QString &tradeID, const QString &reason,
                         const QString &remark, const QString &spare = QString());
 
+// A line's amount (money, Total) is quantity × price as given, before either is taken to four
+// places, worked out exactly; one that no currency column keeps as it is throws
+// std::domain_error with a text for the user, and nothing is written.
 void AddStockInLine(const QString &billKey, const QString &goodsNO, const QString &name,
                     const QString &spec, const QString &unit, double quantity, double price,
                     const QString &remark, const QString &place);

@@ -274,7 +274,7 @@ QList<ChartCategory> ReadClassDistribution(ClassMeasure measure, const QDate &fi
 QString StockHeaderText()
 {
     const StockTotals totals = ReadStockFigures(BoundSql{QStringLiteral("Stock > 0"), {}}).totals;
-    return QStringLiteral("库存总价值：") + Text::generalNumber(totals.value) +
+    return QStringLiteral("库存总价值：") + QVariant::fromValue(totals.value).toString() +
            QStringLiteral("元；库存总商品：") + Text::generalNumber(totals.quantity) +
            QStringLiteral("件");
 }

@@ -8,14 +8,15 @@
 #include "operations/StockReservations.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
+
+#include <stdexcept>
 
 namespace assemblyposting_detail {
 
 const QString Reason = QStringLiteral("组装拆卸");
 
 // The first line of the group at fault: its name, its quantity and, for materials, its
-// stock, every check of a row before the next row.
+// stock, for products the amount they come in at, every check of a row before the next row.
 StockBillCheck firstFault(const QList<StockEntryLine> &lines, bool issued)
 {
     const StockDemand demand = StockDemandOf(lines);
@@ -23,6 +24,8 @@ StockBillCheck firstFault(const QList<StockEntryLine> &lines, bool issued)
         QString fault = StockLineNameOrCountFault(line);
         if (fault.isEmpty() && issued)
             fault = StockLineIssueFault(line, demand, false);
+        if (fault.isEmpty() && !issued)
+            fault = StockLineAmountFault(line, GetUnitCost(line.goodsNO));
         if (!fault.isEmpty())
             return {fault, StockBillCheck::Field::Lines, line.row};
     }
@@ -82,8 +85,16 @@ AssemblyBills PostAssembly(const Assembly &assembly, StockBillCheck *check)
         if (CheckGoodsStock(line.goodsNO, line.spec, 0) == 2)
             CreateGoodsRecord(line.goodsNO, line.name, line.spec, line.unit, QString(), QString(),
                               quantity, cost);
-        else
-            PostStockIn(line.goodsNO, line.name, line.spec, quantity, cost, true);
+        else {
+            try {
+                PostStockIn(line.goodsNO, line.name, line.spec, quantity, cost, true);
+            } catch (const std::domain_error &refused) {
+                // An average cost no column keeps: everything goes back with the transaction.
+                *check = {line.goodsNO + u':' + QString::fromStdString(refused.what()),
+                          StockBillCheck::Field::Lines, line.row};
+                return {};
+            }
+        }
     }
     transaction.commit();
     return bills;

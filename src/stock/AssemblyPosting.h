@@ -13,7 +13,8 @@ struct Assembly
 
 // The checks, in order: each material's name and quantity and then its stock (a number
 // the catalogue lacks is short of stock), the materials of one goods counted together; each
-// product's name and quantity; at least one line in either group.
+// product's name and quantity and its amount at its unit cost; at least one line in either
+// group.
 StockBillCheck CheckAssembly(const Assembly &assembly);
 
 struct AssemblyBills
@@ -26,6 +27,7 @@ struct AssemblyBills
 // the materials at price 0, lowering their stock; the in-bill of Value 0 with the products
 // at their own unit cost, raising the stock of known products (a zero cost leaves their
 // average alone) and creating unknown ones with the quantity as stock. Answers both numbers,
-// or empty ones with *check set when a check failed (nothing is written). A database failure
+// or empty ones with *check set when a check failed (nothing is written), an average cost no
+// currency column keeps among them. A database failure
 // throws and leaves nothing written and no number used.
 AssemblyBills PostAssembly(const Assembly &assembly, StockBillCheck *check);

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyProducts.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
 
@@ -25,7 +26,7 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
 {
     using countconfirm_detail::numberOf;
     CountConfirmOutcome outcome;
-    QList<double> counted;
+    QList<MoneyFigure> counted;
     counted.reserve(rows.size());
     for (const CountSheetRow &row : rows) {
         const QString text = Text::trim(row.StockCheck);
@@ -36,17 +37,19 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
         }
         if (!Db::IsCurrencyAmount(value)) {
             outcome.refusedGoodsNO = Text::trim(row.GoodsNO);
-            outcome.outOfRange = true;
+            outcome.unkept = MoneyTextFault::BeyondRange;
             return outcome;
         }
         // "-0" is a count of nothing, stored as 0.
-        counted.append(value + 0.0);
+        counted.append(MoneyFigure::of(value + 0.0));
     }
 
     // A refusal met below returns before the commit: the number, the lines and the stock
     // written so far go back with the transaction.
     Db::Transaction tx(MainConnStr);
     outcome.billNo = GetNextDocumentNo(QStringLiteral("PD"), true);
+    // The bill's value is the lines' values added up before each is rounded.
+    ProductSum netMoney;
     for (int i = 0; i < rows.size(); ++i) {
         const CountSheetRow &row = rows.at(i);
         if (Text::trim(row.StockCheck).isEmpty()) {
@@ -60,18 +63,20 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
         const std::optional<QSqlRecord> goods = Db::selectFirst(
             MainConnStr, QStringLiteral("SELECT Stock, Price_aver FROM zt_Goods WHERE RecID = ?"),
             {recId.toLongLong()});
-        const double price =
-            goods ? goods->value(1).toDouble() : numberOf(Text::trim(row.Price_aver));
-        const double book = goods ? goods->value(0).toDouble() : numberOf(Text::trim(row.Stock));
-        const double difference = counted.at(i) - book;
-        const double value = price * difference;
-        outcome.netCount += difference;
-        outcome.netMoney += value;
-        for (const double amount : {difference, value, outcome.netCount, outcome.netMoney}) {
-            if (!Db::IsCurrencyAmount(amount)) {
+        const MoneyFigure price = MoneyFigure::of(goods ? goods->value(1).toDouble()
+                                                        : numberOf(Text::trim(row.Price_aver)));
+        const MoneyFigure book =
+            MoneyFigure::of(goods ? goods->value(0).toDouble() : numberOf(Text::trim(row.Stock)));
+        const MoneyFigure difference = counted.at(i) - book;
+        const MoneyFigure value = price.times(difference);
+        outcome.netCount = outcome.netCount + difference;
+        netMoney.add(price, difference);
+        outcome.netMoney = netMoney.total();
+        for (const MoneyFigure &figure : {difference, value, outcome.netCount, outcome.netMoney}) {
+            if (!figure.kept()) {
                 CountConfirmOutcome refused;
                 refused.refusedGoodsNO = Text::trim(row.GoodsNO);
-                refused.outOfRange = true;
+                refused.unkept = figure.fault();
                 return refused;
             }
         }
@@ -80,14 +85,14 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
                        {QStringLiteral("Name"), Text::trim(row.Name)},
                        {QStringLiteral("Spec"), Text::trim(row.Spec)},
                        {QStringLiteral("Unit"), QStringLiteral("")},
-                       {QStringLiteral("Stock"), Db::ToCurrency(book)},
-                       {QStringLiteral("Price"), Db::ToCurrency(price)},
-                       {QStringLiteral("StockCheck"), Db::ToCurrency(counted.at(i))},
-                       {QStringLiteral("Count"), Db::ToCurrency(difference)},
-                       {QStringLiteral("Money"), Db::ToCurrency(value)},
+                       {QStringLiteral("Stock"), book.value()},
+                       {QStringLiteral("Price"), price.value()},
+                       {QStringLiteral("StockCheck"), counted.at(i).value()},
+                       {QStringLiteral("Count"), difference.value()},
+                       {QStringLiteral("Money"), value.value()},
                        {QStringLiteral("BillID"), outcome.billNo}});
         Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Goods SET Stock = ? WHERE RecID = ?"),
-                 {Db::ToCurrency(counted.at(i)), recId.toLongLong()});
+                 {counted.at(i).value(), recId.toLongLong()});
         ++outcome.lines;
         if (step)
             step();
@@ -97,8 +102,8 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
                    {QStringLiteral("ID"), outcome.billNo},
                    {QStringLiteral("Date"), date},
                    {QStringLiteral("Remark"), Text::trim(remark)},
-                   {QStringLiteral("Money"), Db::ToCurrency(outcome.netMoney)},
-                   {QStringLiteral("Count"), Db::ToCurrency(outcome.netCount)}});
+                   {QStringLiteral("Money"), outcome.netMoney.value()},
+                   {QStringLiteral("Count"), outcome.netCount.value()}});
     ResetCountColumn(listing);
     tx.commit();
     outcome.posted = true;
@@ -107,12 +112,18 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
 
 QString CountConfirmMessage(const CountConfirmOutcome &outcome)
 {
-    if (!outcome.posted)
-        return outcome.refusedGoodsNO + (outcome.outOfRange
-                                             ? QStringLiteral(":盘点数量或盈亏金额超出范围！")
-                                             : QStringLiteral(":库存不为数字！"));
+    if (!outcome.posted) {
+        if (outcome.unkept == MoneyTextFault::None)
+            return outcome.refusedGoodsNO + QStringLiteral(":库存不为数字！");
+        return outcome.refusedGoodsNO + u':' + CountFiguresRefusal(outcome.unkept);
+    }
     const QString rule(22, u'-');
     return QStringLiteral("库存盘点完毕！\n") + rule + QStringLiteral("\n盈亏数量:") +
-           Text::generalNumber(outcome.netCount) + QStringLiteral("\n盈亏金额:") +
-           Text::generalNumber(outcome.netMoney) + u'\n' + rule;
+           outcome.netCount.text() + QStringLiteral("\n盈亏金额:") + outcome.netMoney.text() +
+           u'\n' + rule;
+}
+
+QString CountFiguresRefusal(MoneyTextFault fault)
+{
+    return MoneyBoxRefusal(QStringLiteral("盘点数量或盈亏金额"), fault);
 }

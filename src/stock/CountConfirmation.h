@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "stock/CountSheet.h"
 
 #include <QList>
@@ -14,15 +15,15 @@
 struct CountConfirmOutcome
 {
     bool posted = false;
-    // The goods whose counted text is no number, when nothing was posted; with `outOfRange`,
-    // the goods whose count, difference or value (or the sums up to it) lies beyond the
-    // currency range.
+    // The goods whose counted text is no number, when nothing was posted; with `unkept`, the
+    // goods whose count, difference or value (or the sums up to it) no currency column keeps
+    // as it is: beyond the range, or with more digits than a stored value keeps.
     QString refusedGoodsNO;
-    bool outOfRange = false;
+    MoneyTextFault unkept = MoneyTextFault::None;
     QString billNo;
     int lines = 0;
-    double netCount = 0; // the differences added up, unrounded
-    double netMoney = 0; // their values added up, unrounded
+    MoneyFigure netCount; // the differences added up
+    MoneyFigure netMoney; // their values added up unrounded, then rounded once
 };
 
 // Posts the count of the sheet `rows` (as listed by `listing`), dated `date` ("yyyy-MM-dd")
@@ -31,8 +32,9 @@ struct CountConfirmOutcome
 // quantity as stock; then the bill with the net quantity and value, and the goods of `listing`
 // lose their counted quantities. Every counted text is checked first: one that is no number,
 // or no amount a currency column holds, posts nothing and draws no number. The rest runs in one
-// transaction, the bill number included, and a difference or value beyond the currency range
-// (or sums beyond it) leaves nothing written either. `step` runs after each row.
+// transaction, the bill number included, and a difference or value (or a sum of them) that no
+// currency column keeps as it is leaves nothing written either. The figures are worked out
+// exactly. `step` runs after each row.
 CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
                                       const CountSheetSql &listing, const QString &date,
                                       const QString &remark,
@@ -41,3 +43,7 @@ CountConfirmOutcome ConfirmStockCount(const QList<CountSheetRow> &rows,
 // What the user is told: the refusal "<GoodsNO>:库存不为数字！", or the closing message with the
 // net quantity and value.
 QString CountConfirmMessage(const CountConfirmOutcome &outcome);
+
+// "盘点数量或盈亏金额超出了可记的范围（-922337203685477到922337203685477）！", or with more
+// digits than are kept "盘点数量或盈亏金额的位数太多，无法准确记下！".
+QString CountFiguresRefusal(MoneyTextFault fault);

@@ -1,6 +1,7 @@
 #include "stock/CountSheet.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/SheetWriter.h"
@@ -47,6 +48,15 @@ QString shownText(const Db::RowSet &rows, int row, int column)
     if (value.typeId() == QMetaType::Double)
         return Text::generalNumber(value.toDouble());
     return value.toString();
+}
+
+// The cost as the figure it holds.
+QString costText(const Db::RowSet &rows, int row, int column)
+{
+    const QVariant value = rows.value(row, column);
+    if (value.typeId() != QMetaType::Double)
+        return shownText(rows, row, column);
+    return MoneyFigure::of(value.toDouble()).text();
 }
 
 // A count as the sheet accepts it: a short number that also reads as one, so a lone "-" is
@@ -112,13 +122,14 @@ QList<CountSheetRow> ReadCountSheet(const CountSheetSql &sql)
 
 QList<CountSheetRow> CountSheetRows(const Db::RowSet &rows)
 {
+    using countsheet_detail::costText;
     using countsheet_detail::shownText;
     QList<CountSheetRow> sheet;
     sheet.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         sheet.append({shownText(rows, row, 0), shownText(rows, row, 2), shownText(rows, row, 1),
                       shownText(rows, row, 3), shownText(rows, row, 4), shownText(rows, row, 6),
-                      shownText(rows, row, 5), shownText(rows, row, 7), shownText(rows, row, 8)});
+                      costText(rows, row, 5), shownText(rows, row, 7), shownText(rows, row, 8)});
     }
     return sheet;
 }

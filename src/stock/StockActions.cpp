@@ -6,6 +6,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "stock/CountConfirmation.h"
 
 #include <QDate>
 
@@ -82,10 +83,18 @@ GoodsCountOutcome CountGoodsStock(const QString &goodsNo, const QString &entered
                                   : Text::generalNumber(stock);
     if (entered == stockText)
         return outcome;
-    const double price = goods->value(QStringLiteral("Price_aver")).toDouble();
-    counted = Db::ToCurrency(counted);
-    outcome.quantity = CurrencyArithmetic(counted, u'-', stock);
-    outcome.money = CurrencyArithmetic(price, u'*', outcome.quantity);
+    const MoneyFigure price =
+        MoneyFigure::of(goods->value(QStringLiteral("Price_aver")).toDouble());
+    const MoneyFigure countedFigure = MoneyFigure::of(counted);
+    outcome.quantity = countedFigure - MoneyFigure::of(stock);
+    outcome.money = price.times(outcome.quantity);
+    for (const MoneyFigure &figure : {outcome.quantity, outcome.money}) {
+        if (!figure.kept()) {
+            outcome.outcome = Outcome::Unkept;
+            outcome.unkept = figure.fault();
+            return outcome;
+        }
+    }
     outcome.billNo = GetNextDocumentNo(QStringLiteral("PD"), true);
     Db::insertRow(MainConnStr, QStringLiteral("zt_StockCheck_Detail"),
                   {{QStringLiteral("BillID"), outcome.billNo},
@@ -94,19 +103,19 @@ GoodsCountOutcome CountGoodsStock(const QString &goodsNo, const QString &entered
                    {QStringLiteral("Spec"), goods->value(QStringLiteral("Spec"))},
                    {QStringLiteral("Unit"), goods->value(QStringLiteral("Unit"))},
                    {QStringLiteral("Stock"), Db::ToCurrency(stock)},
-                   {QStringLiteral("Price"), Db::ToCurrency(price)},
-                   {QStringLiteral("StockCheck"), counted},
-                   {QStringLiteral("Count"), outcome.quantity},
-                   {QStringLiteral("Money"), outcome.money}});
+                   {QStringLiteral("Price"), price.value()},
+                   {QStringLiteral("StockCheck"), countedFigure.value()},
+                   {QStringLiteral("Count"), outcome.quantity.value()},
+                   {QStringLiteral("Money"), outcome.money.value()}});
     Db::exec(MainConnStr, QStringLiteral("UPDATE zt_Goods SET Stock = ? WHERE RecID = ?"),
-             {counted, goods->value(QStringLiteral("RecID"))});
+             {countedFigure.value(), goods->value(QStringLiteral("RecID"))});
     Db::insertRow(MainConnStr, QStringLiteral("zt_StockCheck"),
                   {{QStringLiteral("BillID"), outcome.billNo},
                    {QStringLiteral("ID"), outcome.billNo},
                    {QStringLiteral("Date"), Clock::dateText(Clock::today())},
                    {QStringLiteral("Remark"), QString()},
-                   {QStringLiteral("Count"), outcome.quantity},
-                   {QStringLiteral("Money"), outcome.money}});
+                   {QStringLiteral("Count"), outcome.quantity.value()},
+                   {QStringLiteral("Money"), outcome.money.value()}});
     tx.commit();
     outcome.outcome = Outcome::Counted;
     return outcome;
@@ -122,13 +131,15 @@ QString GoodsCountMessage(const GoodsCountOutcome &outcome)
         return QStringLiteral("请输入数字！");
     case Outcome::GoodsMissing:
         return stockactions_detail::GoodsMissingMessage;
+    case Outcome::Unkept:
+        return CountFiguresRefusal(outcome.unkept);
     case Outcome::Counted:
         break;
     }
     const QString dashes(22, u'-');
     return QStringLiteral("库存盘点完毕！\n") + dashes + QStringLiteral("\n盈亏数量:") +
-           Text::generalNumber(outcome.quantity) + QStringLiteral("\n盈亏金额:") +
-           Text::generalNumber(outcome.money) + u'\n' + dashes;
+           outcome.quantity.text() + QStringLiteral("\n盈亏金额:") + outcome.money.text() + u'\n' +
+           dashes;
 }
 
 double SumOpenOrderCount(const QString &goodsNo)

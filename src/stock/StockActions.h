@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,12 +33,14 @@ struct GoodsCountOutcome
         Unchanged,    // the text offered, a blank entry or a cancel: nothing written
         NotNumber,    // "请输入数字！"
         GoodsMissing, // "无效的记录，当前货品可能被删除"
+        Unkept,       // a difference or its value no currency column keeps: nothing written
         Counted,
     };
     Outcome outcome = Outcome::Unchanged;
     QString billNo;
-    double quantity = 0; // counted minus stock
-    double money = 0;    // the difference at the average cost
+    MoneyFigure quantity; // counted minus stock
+    MoneyFigure money;    // the difference at the average cost
+    MoneyTextFault unkept = MoneyTextFault::None;
 };
 // A counted entry writes the goods' stock, a count line and the count bill ("PD") in one
 // transaction; the number is drawn in it, so a count that fails leaves the numbering as it was.

@@ -160,11 +160,12 @@ void StockBillBrowser::billMoved(int row)
         return;
     }
     const QString billKey = DBGrid1->currentValue(QStringLiteral("ID")).toString();
-    DBGrid2->setRows(Db::select(MainConnStr,
-                                QStringLiteral("SELECT * FROM ") +
-                                    Db::quoteName(m_profile.lineTable) +
-                                    QStringLiteral(" WHERE ID = ? ORDER BY RecID"),
-                                {billKey}));
+    DBGrid2->setRows(StockBillLinesShown(
+        m_profile.kind, Db::select(MainConnStr,
+                                   QStringLiteral("SELECT * FROM ") +
+                                       Db::quoteName(m_profile.lineTable) +
+                                       QStringLiteral(" WHERE ID = ? ORDER BY RecID"),
+                                   {billKey})));
     showLock(StockBillDeleteLock(m_profile.kind, DBGrid1->currentRecord()));
 }
 

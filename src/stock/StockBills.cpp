@@ -1,6 +1,7 @@
 #include "stock/StockBills.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/TextIndexes.h"
 #include "operations/GoodsLookups.h"
 #include "operations/StockPostings.h"
@@ -29,7 +30,8 @@ StockBillProfile inProfile()
             QStringLiteral("删除入库单："),
             QStringLiteral("删除入库单明细："),
             QStringLiteral("入库单被删除！"),
-            QStringLiteral("入库明细被删除！")};
+            QStringLiteral("入库明细被删除！"),
+            {QStringLiteral("Price"), QStringLiteral("money")}};
 }
 
 StockBillProfile outProfile()
@@ -48,7 +50,8 @@ StockBillProfile outProfile()
             QStringLiteral("删除出库单："),
             QStringLiteral("删除出库单明细："),
             QStringLiteral("出库单被删除！"),
-            QStringLiteral("出库明细被删除！")};
+            QStringLiteral("出库明细被删除！"),
+            {QStringLiteral("Price"), QStringLiteral("Total")}};
 }
 
 // In-bills that have a line whose `column` contains the text.
@@ -297,6 +300,19 @@ QString StockInBillKeyOf(const QString &billID)
                                      "ORDER BY RecID LIMIT 1"),
                       {billID})
         .toString();
+}
+
+Db::Rows StockBillLinesShown(StockBillKind kind, Db::Rows lines)
+{
+    const QStringList &amounts = StockBillProfileOf(kind).lineAmounts;
+    for (QSqlRecord &line : lines) {
+        for (const QString &field : amounts) {
+            const QVariant value = line.value(field);
+            if (!value.isNull())
+                line.setValue(field, QVariant::fromValue(MoneyFigure::of(value.toDouble())));
+        }
+    }
+    return lines;
 }
 
 StockInBillView ReadStockInBill(const QString &billKey)

@@ -35,9 +35,14 @@ struct StockBillProfile
     QString lineSummary;  // the same for a deleted line
     QString billDeleted;  // the message after a bill delete
     QString lineDeleted;  // the message after a line delete
+    QStringList lineAmounts; // the lines' amounts: Price and money, Price and Total
 };
 
 const StockBillProfile &StockBillProfileOf(StockBillKind kind);
+
+// Lines of a bill of `kind` as a grid shows them: their amounts as the figures they hold, digit
+// for digit, where a number would show fifteen digits of them.
+Db::Rows StockBillLinesShown(StockBillKind kind, Db::Rows lines);
 
 // The search modes (index in the mode box; no mode chosen counts as fuzzy).
 enum StockBillSearchMode {

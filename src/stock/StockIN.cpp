@@ -3,6 +3,7 @@
 #include "catalogue/SelProvider.h"
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyProducts.h"
 #include "core/MoneyText.h"
 #include "goods/SelGoodsClass.h"
 #include "operations/StockPostings.h"
@@ -40,7 +41,7 @@ namespace stockin_detail {
 // A purchase price as the grid shows it: its general form, "0" for none.
 QString priceText(const QVariant &price)
 {
-    return price.isNull() ? QStringLiteral("0") : Text::generalNumber(price.toDouble());
+    return price.isNull() ? QStringLiteral("0") : MoneyFigure::of(price.toDouble()).text();
 }
 
 QString priceTextOr0(const QString &text)
@@ -283,18 +284,24 @@ void TForm_StockIN::RecalcRow(int row)
     double quantity = 0;
     double unitPrice = 0;
     if (!count.isEmpty() && !price.isEmpty() && ParseMoneyText(count, &quantity) &&
-        ParseMoneyText(price, &unitPrice))
-        grid->setCell(row, AmountColumn, Text::generalNumber(quantity * unitPrice));
+        ParseMoneyText(price, &unitPrice)) {
+        // The amount the line keeps, shown exactly; past every range a number still, which the
+        // check of posting refuses as such.
+        const MoneyFigure amount = WrittenProduct(quantity, unitPrice);
+        grid->setCell(row, AmountColumn,
+                      amount.beyondReach() ? Text::generalNumber(quantity * unitPrice)
+                                           : amount.text());
+    }
     showTotals();
 }
 
 void TForm_StockIN::showTotals()
 {
-    Label4->setText(QStringLiteral("金额合计：") + Text::generalNumber(SumAmount()));
+    Label4->setText(QStringLiteral("金额合计：") + QVariant::fromValue(SumAmount()).toString());
     Label10->setText(QStringLiteral("数量合计：") + Text::generalNumber(SumCount()));
 }
 
-double TForm_StockIN::SumAmount() const
+MoneyFigure TForm_StockIN::SumAmount() const
 {
     return StockInAmountTotal(Bill());
 }

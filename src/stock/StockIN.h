@@ -30,7 +30,7 @@ public:
     // The line's 金额 := 数量 × 单价 when both are numbers, then both totals.
     void RecalcRow(int row);
     // Amounts of the lines plus the other fees: the bill's Value.
-    double SumAmount() const;
+    MoneyFigure SumAmount() const;
     double SumCount() const;
     // Shows the first failed check of posting; true when one failed.
     bool ValidateGrid();

@@ -1,7 +1,7 @@
 #include "stock/StockIN_Bill.h"
 
+#include "core/MoneyText.h"
 #include "platform/datetime/Clock.h"
-#include "platform/text/TextUtil.h"
 #include "stock/StockBillBrowser.h"
 #include "stock/StockBills.h"
 #include "ui/Guarded.h"
@@ -80,10 +80,10 @@ void TForm_StockIN_Bill::FormShow()
         suiEdit2->setText(stockinbill_detail::dateShown(text("Date")));
         suiEdit4->setText(text("Reason"));
         const QVariant value = bill.header.value(QStringLiteral("Value"));
-        suiEdit5->setText(value.isNull() ? QString() : Text::generalNumber(value.toDouble()));
+        suiEdit5->setText(value.isNull() ? QString() : MoneyFigure::of(value.toDouble()).text());
         suiEdit6->setText(text("Provider"));
     }
-    DBGrid2->setRows(bill.lines);
+    DBGrid2->setRows(StockBillLinesShown(StockBillKind::In, bill.lines));
 }
 
 bool ShowStockInBillByNumber(QWidget *owner, const QString &billID)

@@ -2,11 +2,12 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyProducts.h"
 #include "core/MoneyText.h"
+#include "core/SheetAmounts.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -22,9 +23,10 @@ double numberOrZero(const QString &text)
     return ParseMoneyText(text, &value) ? value : 0.0;
 }
 
-bool isNumber(const QString &text)
+// An amount of the bill as it is stored; a text that is no amount counts 0.
+MoneyFigure amountOrZero(const QString &text)
 {
-    return ParseMoneyText(text);
+    return MoneyFigure::of(numberOrZero(text));
 }
 
 bool isDate(const QString &text)
@@ -39,17 +41,32 @@ QString rowMessage(int row, const QString &text)
     return QStringLiteral("第%1行:").arg(row) + text;
 }
 
+// "数量应该为数字！", or what else is wrong with the number in the cell named `cell`, in the words
+// every import uses ("单价超出了可记的范围（…）！"); empty for a number kept as typed.
+QString numberFault(const QString &cell, const QString &text)
+{
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (typed.ok())
+        return QString();
+    return cell + AmountFaultWords(typed.fault, QStringLiteral("应该为数字")) + u'！';
+}
+
 // The first check the line fails; empty when it passes.
 QString lineFault(const StockInLine &line)
 {
     if (line.name.isEmpty())
         return QStringLiteral("商品名称不能为空");
-    if (!isNumber(line.count))
-        return QStringLiteral("数量应该为数字！");
-    if (!isNumber(line.price))
-        return QStringLiteral("单价应该为数字！");
-    if (!isNumber(line.amount))
-        return QStringLiteral("金额应该为数字！");
+    for (const auto &[cell, text] : {std::pair{QStringLiteral("数量"), line.count},
+                                     std::pair{QStringLiteral("单价"), line.price},
+                                     std::pair{QStringLiteral("金额"), line.amount}}) {
+        const QString fault = numberFault(cell, text);
+        if (!fault.isEmpty())
+            return fault;
+    }
+    // The line keeps quantity × price as its amount, whatever its amount cell says.
+    const MoneyFigure amount = WrittenProduct(numberOrZero(line.count), numberOrZero(line.price));
+    if (!amount.kept())
+        return FigureRefusal(QStringLiteral("数量和单价"), QStringLiteral("金额"), amount);
     // A number only a bundle carries would become a goods of the bundle's number.
     if (!GoodsExists(line.goodsNO) && !GetKitId(line.goodsNO).isEmpty())
         return QStringLiteral("不能选择组合装采购！");
@@ -75,14 +92,13 @@ double StockInQuantityTotal(const StockInBill &bill)
     return total;
 }
 
-double StockInAmountTotal(const StockInBill &bill)
+MoneyFigure StockInAmountTotal(const StockInBill &bill)
 {
-    double total = 0;
+    MoneyFigure total;
     for (const StockInLine &line : bill.lines)
-        total += stockinposting_detail::numberOrZero(line.amount);
+        total = total + stockinposting_detail::amountOrZero(line.amount);
     // "" and "-" (where a negative fee begins) count 0 like any other text that is no number.
-    total += stockinposting_detail::numberOrZero(bill.otherFees);
-    return total;
+    return total + stockinposting_detail::amountOrZero(bill.otherFees);
 }
 
 StockBillCheck CheckStockInBill(const StockInBill &bill)
@@ -105,22 +121,24 @@ StockBillCheck CheckStockInBill(const StockInBill &bill)
     const TypedMoney fees = ReadTypedMoney(bill.otherFees);
     if (fees.unheld())
         return {MoneyBoxRefusal(QStringLiteral("其它费用"), fees.fault), Field::OtherFees, 0};
-    if (!Db::IsCurrencyAmount(Db::ToCurrency(StockInAmountTotal(bill))))
-        return {MoneyBoxRefusal(QStringLiteral("金额合计")), Field::Lines, 0};
+    const MoneyFigure total = StockInAmountTotal(bill);
+    if (!total.kept())
+        return {MoneyBoxRefusal(QStringLiteral("金额合计"), total.fault()), Field::Lines, 0};
     return {};
 }
 
 QString PostStockInBill(const StockInBill &bill, StockBillCheck *check)
 {
-    using stockinposting_detail::checkedNumber;
+    using namespace stockinposting_detail;
     *check = CheckStockInBill(bill);
     if (!check->passed())
         return QString();
 
     Db::Transaction transaction(MainConnStr);
     const QString number = GetNextDocumentNo(QStringLiteral("RKD"), true);
-    const QString billKey = AddStockInBill(number, bill.provider, QString(), bill.reason, QString(),
-                                           StockInAmountTotal(bill), bill.date, QString());
+    const QString billKey =
+        AddStockInBill(number, bill.provider, QString(), bill.reason, QString(),
+                       StockInAmountTotal(bill).checkedValue(), bill.date, QString());
     for (const StockInLine &line : bill.lines) {
         const double quantity = checkedNumber(line.count);
         const double price = checkedNumber(line.price);
@@ -128,11 +146,19 @@ QString PostStockInBill(const StockInBill &bill, StockBillCheck *check)
                        line.remark, line.place);
         // The catalogue is found by the goods number alone; a second line of a new number
         // finds the row the first one made.
-        if (GoodsExists(line.goodsNO))
-            PostStockIn(line.goodsNO, line.name, line.spec, quantity, price, false);
-        else
+        if (!GoodsExists(line.goodsNO)) {
             CreateGoodsRecord(line.goodsNO, line.name, line.spec, line.unit, bill.provider,
                               line.classPath, quantity, price);
+            continue;
+        }
+        try {
+            PostStockIn(line.goodsNO, line.name, line.spec, quantity, price, false);
+        } catch (const std::domain_error &refused) {
+            // An average cost no column keeps: the bill goes back with the transaction.
+            *check = {rowMessage(line.row, QString::fromStdString(refused.what())),
+                      StockBillCheck::Field::Lines, line.row};
+            return QString();
+        }
     }
     transaction.commit();
     return number;

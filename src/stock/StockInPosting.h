@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "stock/StockBillCheck.h"
 
 #include <QList>
@@ -34,18 +35,20 @@ struct StockInBill
 
 // Sum of the lines' quantities; a text that is no number counts 0.
 double StockInQuantityTotal(const StockInBill &bill);
-// Sum of the lines' amounts plus the other fees, each text that is no number counting 0:
-// the bill's Value.
-double StockInAmountTotal(const StockInBill &bill);
+// Sum of the lines' amounts plus the other fees, each text that is no amount counting 0:
+// the bill's Value, exact.
+MoneyFigure StockInAmountTotal(const StockInBill &bill);
 
-// The checks of posting, in order: a reason; a "yyyy-MM-dd" date; for each line a name,
-// a quantity, a price and an amount that are numbers, and a goods number that is no bundle's
-// alone; at least one line.
+// The checks of posting, in order: a reason; a "yyyy-MM-dd" date; for each line a name, a
+// quantity, a price and an amount kept as typed ("第2行:单价超出了可记的范围（…）！"),
+// quantity × price kept as the line's amount, and a goods number that is no bundle's alone; at
+// least one line; other fees and a bill amount that a currency column keeps.
 StockBillCheck CheckStockInBill(const StockInBill &bill);
 
 // Checks the bill and, when it passes, posts it in one transaction: a new "RKD" number, the
 // bill, its lines, and for each line the stock and moving-average cost of catalogue goods (a
 // zero price counts) or a new catalogue row for a number the catalogue lacks. Answers the
-// bill number, or the empty text with *check set when a check failed (nothing is written).
-// A database failure throws and leaves nothing written and no number used.
+// bill number, or the empty text with *check set when a check failed (nothing is written), an
+// average cost no currency column keeps among them. A database failure throws and leaves
+// nothing written and no number used.
 QString PostStockInBill(const StockInBill &bill, StockBillCheck *check);

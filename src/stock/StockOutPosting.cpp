@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyProducts.h"
 #include "core/MoneyText.h"
 #include "operations/StockPostings.h"
 #include "operations/StockReservations.h"
@@ -44,6 +45,16 @@ QString StockLineNameOrCountFault(const StockEntryLine &line)
     return QString();
 }
 
+QString StockLineAmountFault(const StockEntryLine &line, double price)
+{
+    const MoneyFigure amount =
+        WrittenProduct(stockoutposting_detail::checkedNumber(line.count), price);
+    if (amount.kept())
+        return QString();
+    return line.goodsNO + u':' +
+           FigureRefusal(QStringLiteral("数量和单价"), QStringLiteral("金额"), amount);
+}
+
 StockDemand StockDemandOf(const QList<StockEntryLine> &lines)
 {
     StockDemand demand;
@@ -71,11 +82,14 @@ QString StockLineIssueFault(const StockEntryLine &line, const StockDemand &deman
 StockBillCheck CheckStockOutLines(const QList<StockEntryLine> &lines)
 {
     using Field = StockBillCheck::Field;
+    using stockoutposting_detail::checkedNumber;
     for (const StockEntryLine &line : lines) {
         QString fault = StockLineNameOrCountFault(line);
         // The price is parsed while posting: a bad one must stop the bill before any write.
         if (fault.isEmpty() && !ParseMoneyText(line.price))
             fault = line.goodsNO + QStringLiteral(":无效的单价值。”");
+        if (fault.isEmpty())
+            fault = StockLineAmountFault(line, checkedNumber(line.price));
         if (!fault.isEmpty())
             return {fault, Field::Lines, line.row};
     }

@@ -35,6 +35,11 @@ struct StockOutBill
 // are sound (any number is a quantity, zero and negative ones included).
 QString StockLineNameOrCountFault(const StockEntryLine &line);
 
+// The goods number followed by the refusal of the line's amount, quantity × `price`, when no
+// currency column keeps it as it is ("由数量和单价算出的金额（…）位数太多，无法准确记下！");
+// empty when it is kept. The quantity is a number (StockLineNameOrCountFault passed).
+QString StockLineAmountFault(const StockEntryLine &line, double price);
+
 // What the lines ask of each goods number, their quantities added up (a quantity that is no
 // number counts 0; the check refuses it anyway). The catalogue matches numbers without
 // regard to case.
@@ -48,8 +53,8 @@ StockDemand StockDemandOf(const QList<StockEntryLine> &lines);
 QString StockLineIssueFault(const StockEntryLine &line, const StockDemand &demand,
                             bool ownMissingMessage);
 
-// The checks of the lines, in order: each line's name, quantity and unit price; at least one
-// line; then the stock of every line's goods.
+// The checks of the lines, in order: each line's name, quantity, unit price and amount; at
+// least one line; then the stock of every line's goods.
 StockBillCheck CheckStockOutLines(const QList<StockEntryLine> &lines);
 // A reason, then the lines.
 StockBillCheck CheckStockOutBill(const StockOutBill &bill);

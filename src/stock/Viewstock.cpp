@@ -12,6 +12,7 @@
 #include "ui/LayoutList.h"
 #include "ui/ListFigures.h"
 #include "ui/PagedListBar.h"
+#include "ui/RecordTableModel.h"
 #include "ui/SearchBox.h"
 #include "ui/ShowMemo.h"
 
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -323,7 +325,8 @@ void TForm_viewstock::ShowStockTotals(const BoundSql &condition)
 void TForm_viewstock::showTotals()
 {
     const StockTotals totals = StockFiguresOf(m_figures->values()).totals;
-    StatusPanel3->setText(QStringLiteral("库存总价值：") + Text::generalNumber(totals.value));
+    StatusPanel3->setText(QStringLiteral("库存总价值：") +
+                          QVariant::fromValue(totals.value).toString());
     StatusPanel4->setText(QStringLiteral("库存总量：") + Text::generalNumber(totals.quantity));
 }
 
@@ -394,10 +397,13 @@ void TForm_viewstock::ListView1SelectItem(int changedRow)
     const int row = ListView1->firstSelectedRow();
     if (row < 0)
         return;
+    // The row's own values, not the texts the list shows of them.
+    const QSqlRecord record = ListView1->records()->record(row);
     StatusPanel2->setText(
         QStringLiteral("当前货品价值：") +
-        Text::generalNumber(StockRowValue(ListView1->hiddenValue(row, QStringLiteral("Stock")),
-                                          ListView1->hiddenValue(row, QStringLiteral("Price_aver")))));
+        QVariant::fromValue(StockRowValue(record.value(QStringLiteral("Stock")),
+                                          record.value(QStringLiteral("Price_aver"))))
+            .toString());
     const QString goodsNo = ListView1->hiddenValue(row, QStringLiteral("GoodsNO"));
     if (PageControl1->currentIndex() == viewstock_detail::PictureTab) {
         BlankPictureBrowser();

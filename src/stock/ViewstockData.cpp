@@ -1,6 +1,7 @@
 #include "stock/ViewstockData.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyProducts.h"
 #include "core/TableRows.h"
 #include "goods/GoodsListData.h"
 #include "platform/db/Database.h"
@@ -200,12 +201,16 @@ LayoutRowColours StockRowColours(const StockRowValues &values)
 BoundSql StockFiguresSql(const BoundSql &condition)
 {
     // The window shows the count and the totals of every filter it opens: one pass gives both.
+    // The value is the exact sum of every goods' average cost × stock.
     const QString where =
-        condition.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condition.sql + u')';
-    return {QStringLiteral("SELECT count(*), SUM(IFNULL(Price_aver, 0) * IFNULL(Stock, 0)), "
-                           "SUM(IFNULL(Stock, 0)) FROM zt_Goods") +
-                where,
-            condition.values};
+        condition.isEmpty() ? QString() : QStringLiteral("(") + condition.sql + u')';
+    const QString cost = QStringLiteral("Price_aver");
+    const QString stock = QStringLiteral("Stock");
+    const QString goods = QStringLiteral("zt_Goods");
+    return {QStringLiteral("SELECT count(*), ") + ProductSumTerms(cost, stock, goods, where) +
+                QStringLiteral(", SUM(IFNULL(pp_stock, 0)) FROM ") +
+                ProductSumSource(cost, stock, goods, where, QStringLiteral("Stock AS pp_stock")),
+            condition.values + condition.values};
 }
 
 StockFigures StockFiguresOf(const QVariantList &row)
@@ -213,7 +218,7 @@ StockFigures StockFiguresOf(const QVariantList &row)
     if (row.isEmpty())
         return {};
     return {row.value(0).toInt(),
-            {Db::ToCurrency(row.value(1).toDouble()), Db::ToCurrency(row.value(2).toDouble())}};
+            {ProductSumOf(row, 1), Db::ToCurrency(row.value(1 + ProductSumTermCount).toDouble())}};
 }
 
 StockFigures ReadStockFigures(const BoundSql &condition)
@@ -222,13 +227,15 @@ StockFigures ReadStockFigures(const BoundSql &condition)
     const Db::Rows rows = Db::select(MainConnStr, query.sql, query.values);
     if (rows.isEmpty())
         return {};
-    const QSqlRecord &row = rows.first();
-    return StockFiguresOf({row.value(0), row.value(1), row.value(2)});
+    QVariantList row;
+    for (int i = 0; i < rows.first().count(); ++i)
+        row.append(rows.first().value(i));
+    return StockFiguresOf(row);
 }
 
-double StockRowValue(const QString &stock, const QString &averageCost)
+MoneyFigure StockRowValue(const QVariant &stock, const QVariant &averageCost)
 {
-    return StockNumber(stock) * StockNumber(averageCost);
+    return MoneyFigure::of(stock.toDouble()).times(MoneyFigure::of(averageCost.toDouble()));
 }
 
 QStringList StockPanelCaptions()

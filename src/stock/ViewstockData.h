@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 #include "ui/LayoutList.h"
 
 #include <QString>
@@ -80,11 +81,11 @@ struct StockRowValues
 LayoutRowColours StockRowColours(const StockRowValues &values);
 
 // The number of goods of `condition` (every goods when it is empty), their stock value
-// (average cost × stock) and their quantity, read in one pass; an empty cost or stock counts
-// as 0.
+// (average cost × stock, summed exactly and rounded once) and their quantity, read in one pass;
+// an empty cost or stock counts as 0.
 struct StockTotals
 {
-    double value = 0;
+    MoneyFigure value;
     double quantity = 0;
 };
 struct StockFigures
@@ -97,8 +98,9 @@ StockFigures ReadStockFigures(const BoundSql &condition);
 // window that reads it in the background, and the figures of its row.
 BoundSql StockFiguresSql(const BoundSql &condition);
 StockFigures StockFiguresOf(const QVariantList &row);
-// "当前货品价值：" of a row: stock × average cost, empty values counting as 0.
-double StockRowValue(const QString &stock, const QString &averageCost);
+// "当前货品价值：" of a row: stock × average cost as the row holds them, exactly, empty values
+// counting as 0.
+MoneyFigure StockRowValue(const QVariant &stock, const QVariant &averageCost);
 
 // The 28 captions of the goods panel's data grid (the custom prices as the user named them).
 QStringList StockPanelCaptions();

@@ -1,5 +1,6 @@
 #include "system/BaseSet.h"
 
+#include "core/MoneyText.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "ui/DialogParts.h"
 #include "ui/DropDownComboBox.h"
@@ -401,7 +402,7 @@ void TForm_baseSet::showRecord(const BaseInfoRecord &record)
     m_edits.value(QStringLiteral("nPageSize"))
         ->setText(filled ? QString::number(record.nPageSize) : QString());
     m_edits.value(QStringLiteral("bScore_Value"))
-        ->setText(filled ? numberText(record.bScore_Value) : QString());
+        ->setText(filled ? MoneyFigure::of(record.bScore_Value).text() : QString());
     m_edits.value(QStringLiteral("nMaxWeight"))
         ->setText(filled ? numberText(record.nMaxWeight) : QString());
 }

@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "goods/BundleRecords.h"
 #include "operations/Prices.h"
 #include "platform/db/Database.h"
@@ -224,6 +225,30 @@ TEST_F(BundleRecordsTest, SaveJoinsTheNameAndStoresItsPinyinAndTheBoxes)
     EXPECT_EQ(SaveBundle(edited, "ID-1", "K1", result.recId).status,
               BundleSaveResult::Status::Saved);
     EXPECT_TRUE(rows::bundleValue("K1", "Price_detail").isNull());
+}
+
+// The editor shows every amount as its column holds it, so that saving the bundle and its
+// component unchanged keeps them (fifteen digits of 123456789012.3457 would be another amount).
+TEST_F(BundleRecordsTest, AmountsAreShownAndSavedAgainDigitForDigit)
+{
+    rows::goods("G1").add();
+    rows::bundle("K1")
+        .retailPrice(123456789012.3457)
+        .memberPrice(-98618577451.1223)
+        .part("G1", 1, 310228573556.6566)
+        .add();
+    const qint64 recId = recIdOf("K1");
+    const BundleEntry e = BundleEntryFromRow(ReadBundleRow(recId));
+    EXPECT_EQ(e.Price_detail, "123456789012.3457");
+    EXPECT_EQ(e.Price_member, "-98618577451.1223");
+    ASSERT_EQ(SaveBundle(e, rows::bundleValue("K1", "ID").toString(), "K1", recId).status,
+              BundleSaveResult::Status::Saved);
+    EXPECT_EQ(MoneyFigure::of(rows::bundleValue("K1", "Price_detail").toDouble()).text(),
+              "123456789012.3457");
+    EXPECT_EQ(MoneyFigure::of(rows::bundleValue("K1", "Price_member").toDouble()).text(),
+              "-98618577451.1223");
+    const QSqlRecord part = *Db::selectFirst(MainConnStr, "SELECT * FROM zt_GoodsFit_Detail");
+    EXPECT_EQ(ComponentEntryFromRow(part).Price, "310228573556.6566");
 }
 
 TEST_F(BundleRecordsTest, MoneyBoxWithoutANumberWritesNothing)

@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "goods/GoodsRecord.h"
 #include "operations/Prices.h"
 #include "platform/db/Database.h"
@@ -219,6 +220,27 @@ TEST_F(GoodsSaveTest, EmptyBarcodesMayRepeatAndQuotesAreStoredAsTyped)
     EXPECT_EQ(SaveGoods(newEntry("tom's 1"), QString(), QString()).status,
               GoodsSaveResult::Status::DuplicateNumber);
     EXPECT_EQ(rows::countRows("zt_Goods"), 3);
+}
+
+// The editor shows every price as the amount its column holds, so that saving the goods
+// unchanged keeps them (fifteen digits of 123456789012.3457 would be another amount).
+TEST_F(GoodsSaveTest, PricesAreShownAndSavedAgainDigitForDigit)
+{
+    const char *prices[] = {"Price_cost", "Price_detail", "Price_wholesale", "Price_member",
+                            "price1",     "price2",       "price3",          "Price_aver"};
+    rows::Goods goods = rows::goods("A1");
+    for (const char *price : prices)
+        goods.set(price, 123456789012.3457);
+    const qint64 recId = goods.add();
+    const GoodsEntry e = ReadGoodsForEdit(QString::number(recId))->entry;
+    for (const QString &shown : {e.Price_cost, e.Price_detail, e.Price_wholesale, e.Price_member,
+                                 e.price1, e.price2, e.price3, e.Price_aver})
+        EXPECT_EQ(shown, "123456789012.3457");
+    ASSERT_TRUE(SaveGoods(e, "A1", QString::number(recId)).saved());
+    for (const char *price : prices)
+        EXPECT_EQ(MoneyFigure::of(rows::goodsValue("A1", price).toDouble()).text(),
+                  "123456789012.3457")
+            << price;
 }
 
 TEST_F(GoodsSaveTest, EditingWithItsOwnNumberRunsNoCascade)

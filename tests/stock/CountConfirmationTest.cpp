@@ -111,8 +111,8 @@ TEST(CountConfirmationTest, LinesHoldTheDifferencesAndTheirValues)
         EXPECT_DOUBLE_EQ(lines[0].value("Money").toDouble(), c.money);
         EXPECT_DOUBLE_EQ(lines[0].value("Price").toDouble(), c.costLater);
         EXPECT_DOUBLE_EQ(rows::goodsValue("G1", "Stock").toDouble(), c.stock);
-        EXPECT_DOUBLE_EQ(outcome.netCount, c.count);
-        EXPECT_DOUBLE_EQ(outcome.netMoney, c.money);
+        EXPECT_DOUBLE_EQ(outcome.netCount.value(), c.count);
+        EXPECT_DOUBLE_EQ(outcome.netMoney.value(), c.money);
     }
 }
 
@@ -195,17 +195,19 @@ TEST(CountConfirmationTest, CountThatIsNoNumberWritesNothing)
 // value beyond the range.
 TEST(CountConfirmationTest, CountsBeyondTheRangeWriteNothing)
 {
+    const QString beyond =
+        "G2:盘点数量或盈亏金额超出了可记的范围（-922337203685477到922337203685477）！";
     const struct
     {
         const char *count;
         double cost;
-        const char *message;
+        QString message;
     } cases[] = {
-        {"1e308", 1, "G2:盘点数量或盈亏金额超出范围！"},
-        {"1e305", 1, "G2:盘点数量或盈亏金额超出范围！"},
-        {"1e20", 1, "G2:盘点数量或盈亏金额超出范围！"},
-        {"-1e20", 1, "G2:盘点数量或盈亏金额超出范围！"},
-        {"900000000000000", 1000, "G2:盘点数量或盈亏金额超出范围！"}, // the value
+        {"1e308", 1, beyond},
+        {"1e305", 1, beyond},
+        {"1e20", 1, beyond},
+        {"-1e20", 1, beyond},
+        {"900000000000000", 1000, beyond}, // the value
         {"inf", 1, "G2:库存不为数字！"},
         {"nan", 1, "G2:库存不为数字！"},
     };

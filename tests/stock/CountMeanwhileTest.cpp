@@ -56,8 +56,8 @@ TEST(CountMeanwhileTest, AShipmentBetweenListingAndConfirmingStaysInTheBills)
                                          "select GoodsNO, Stock, StockCheck, \"Count\", Money "
                                          "from zt_StockCheck_Detail order by GoodsNO")),
               QStringList({"G1|999|1000|1|2", "G2|998|1000|2|6"}));
-    EXPECT_DOUBLE_EQ(outcome.netCount, 3);
-    EXPECT_DOUBLE_EQ(outcome.netMoney, 8);
+    EXPECT_DOUBLE_EQ(outcome.netCount.value(), 3);
+    EXPECT_DOUBLE_EQ(outcome.netMoney.value(), 8);
     // Stock now = the stock at the start - what the bills took out + what the count added.
     for (const QString goods : {QStringLiteral("G1"), QStringLiteral("G2")}) {
         SCOPED_TRACE(goods.toStdString());

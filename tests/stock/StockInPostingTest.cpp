@@ -108,7 +108,10 @@ TEST(StockInPostingTest, ChecksRunInOrderAndNameTheFirstFailure)
          Field::Lines, 0},
         {"price beyond what an amount holds",
          with([](StockInBill &b) { b.lines[1].price = "922337203685477.01"; }),
-         "第2行:单价应该为数字！", Field::Lines, 2},
+         "第2行:单价超出了可记的范围（-922337203685477到922337203685477）！", Field::Lines, 2},
+        {"quantity with more digits than are kept",
+         with([](StockInBill &b) { b.lines[1].count = "99999999999999.99"; }),
+         "第2行:数量位数太多，无法准确记下！", Field::Lines, 2},
         {"amount not finite", with([](StockInBill &b) { b.lines[1].amount = "inf"; }),
          "第2行:金额应该为数字！", Field::Lines, 2},
         {"other fees that are no number count 0", with([](StockInBill &b) { b.otherFees = "abc"; }),
@@ -150,7 +153,7 @@ TEST(StockInPostingTest, TotalsAddTheLinesAndTheOtherFees)
     for (const auto &c : cases) {
         b.otherFees = c.fees;
         b.lines[1].amount = c.lastAmount;
-        EXPECT_DOUBLE_EQ(StockInAmountTotal(b), c.amount) << c.fees << " " << c.lastAmount;
+        EXPECT_DOUBLE_EQ(StockInAmountTotal(b).value(), c.amount) << c.fees << " " << c.lastAmount;
     }
     b.lines[1].count = "x";
     EXPECT_DOUBLE_EQ(StockInQuantityTotal(b), 2);

@@ -190,7 +190,7 @@ TEST_F(StockInWindowTest, AmountsFollowQuantityAndPriceAndTotalsCountOnlyLines)
     window->suiEdit3->setText("5");
     EXPECT_EQ(window->Label4->text(), "金额合计：29");
     EXPECT_EQ(window->Label10->text(), "数量合计：3");
-    EXPECT_DOUBLE_EQ(window->SumAmount(), 29);
+    EXPECT_DOUBLE_EQ(window->SumAmount().value(), 29);
     for (const char *fees : {"-", ""}) {
         window->suiEdit3->setText(fees);
         EXPECT_EQ(window->Label4->text(), "金额合计：24");
@@ -491,7 +491,8 @@ TEST_F(StockInWindowTest, ImportedFiguresArePostedAsTheSheetHoldsThem)
         folder.dialogs().clear();
         QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
         if (c.kept.isEmpty()) {
-            EXPECT_EQ(folder.dialogs().texts(), QStringList{"第1行:单价应该为数字！"});
+            EXPECT_EQ(folder.dialogs().texts(),
+                      QStringList{"第1行:单价" + c.faultWords("应该为数字") + "！"});
             EXPECT_EQ(rows::countRows("zt_StockIN"), 0);
             continue;
         }

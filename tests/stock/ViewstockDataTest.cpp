@@ -149,13 +149,12 @@ TEST_F(ViewstockDataTest, CountAndTotalsCountEmptyValuesAsZero)
         SCOPED_TRACE(c.condition.sql.toStdString());
         const StockFigures figures = ReadStockFigures(c.condition);
         EXPECT_EQ(figures.count, c.count);
-        EXPECT_DOUBLE_EQ(figures.totals.value, c.value);
+        EXPECT_DOUBLE_EQ(figures.totals.value.value(), c.value);
         EXPECT_DOUBLE_EQ(figures.totals.quantity, c.quantity);
     }
 
-    EXPECT_DOUBLE_EQ(StockRowValue("3", "2.5"), 7.5);
-    EXPECT_DOUBLE_EQ(StockRowValue("", "2.5"), 0);
-    EXPECT_DOUBLE_EQ(StockRowValue("3", "abc"), 0);
+    EXPECT_EQ(StockRowValue(3.0, 2.5).text(), "7.5");
+    EXPECT_EQ(StockRowValue(QVariant(), 2.5).text(), "0");
 }
 
 } // namespace

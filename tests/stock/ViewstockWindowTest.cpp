@@ -290,7 +290,7 @@ TEST_F(ViewstockWindowTest, PageOneComesBeforeTheFigures)
              "SELECT printf('G%05d', x), CASE WHEN x % 3 = 0 THEN '羊毛' || x ELSE '棉' || x END, "
              "x % 7, 1.5 FROM n");
     const auto totalsText = [](const StockFigures &figures) {
-        return QStringList{"库存总价值：" + Text::generalNumber(figures.totals.value),
+        return QStringList{"库存总价值：" + figures.totals.value.text(),
                            "库存总量：" + Text::generalNumber(figures.totals.quantity)};
     };
     const auto shownTotals = [](const TForm_viewstock &window) {

@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "core/SettingsRecord.h"
 #include "customer/Customer.h"
 #include "goods/GoodsList.h"
@@ -374,6 +375,18 @@ TEST_F(BaseSetTest, PointsAmountIsRefusedNamingItsBoxOrSavedAsTyped)
         EXPECT_EQ(stored("bHideTray").toInt(), 0);
         EXPECT_FALSE(BaseSettings.bHideTray);
     }
+}
+
+// A stored amount is shown digit for digit, so confirming the dialog saves it again unchanged
+// (fifteen digits of it would be another amount).
+TEST_F(BaseSetTest, AStoredPointsAmountIsShownAndSavedAsItIs)
+{
+    Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bScore_Value = -123456789012.3457");
+    auto dialog = open();
+    EXPECT_EQ(dialog->editOf("bScore_Value")->text(), "-123456789012.3457");
+    confirm(*dialog);
+    EXPECT_EQ(folder.dialogs().lastText(), "设置成功！");
+    EXPECT_EQ(MoneyFigure::of(stored("bScore_Value").toDouble()).text(), "-123456789012.3457");
 }
 
 TEST_F(BaseSetTest, WhatActsAtOnceAndWhatWaitsForARestart)
