@@ -12,7 +12,7 @@
 #include "statistics/SellSummary.h"
 #include "statistics/ShopPerformance.h"
 #include "statistics/StockSummary.h"
-#include "support/RowBuilders.h"
+#include "support/LargeKeptSales.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,57 +21,8 @@
 
 namespace keptreaderstest {
 
-const double First = 26101477941195.9336;
-const double Second = 16294078359552.5078;
-const QString Sum = QStringLiteral("42395556300748.4414");
+using largekeptsales::SumText;
 const LedgerPeriod March{QDate(2012, 3, 1), QDate(2012, 3, 31)};
-
-// Two orders of the two amounts, complete and shipped on one day in one shop, each with a line
-// of goods G1 at its amount; a line of G2 whose value (a barcode's count at the largest price) is
-// beyond the form. Stock bills in and out of G1 of the two amounts.
-void addShop()
-{
-    rows::shop("甲店").add();
-    rows::goods("G1").set("Provider", "供甲").add();
-    Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_Provider (Name) VALUES ('供甲')"));
-    int n = 0;
-    for (const double amount : {First, Second}) {
-        auto order =
-            rows::order(QStringLiteral("T%1").arg(++n))
-                .stage("交易完成")
-                .shop("甲店")
-                .tradeTime("2012-03-05 10:00:00")
-                .shipped()
-                .set("sndTime", "2012-03-05")
-                .paid()
-                .set("RcvTime", "2012-03-05")
-                .set("overTime", "2012-03-05")
-                .received(amount)
-                .profit(amount)
-                .actualPostage(amount)
-                .line(rows::line("G1", 1).price(amount).total(amount).set("Profit", amount));
-        if (n == 1)
-            order.line(rows::line("G2", 6901234567890.0)
-                           .price(Db::LargestCurrencyAmount)
-                           .total(1)
-                           .set("Profit", 1));
-        order.add();
-    }
-    for (const char *bill : {"zt_StockIN", "zt_StockOut"}) {
-        const bool in = QLatin1String(bill) == QLatin1String("zt_StockIN");
-        Db::exec(MainConnStr, QStringLiteral("INSERT INTO %1 (ID, \"Date\", Reason, %2) VALUES "
-                                             "('B1', '2012-03-05', '采购', '已审核')")
-                                  .arg(QLatin1String(bill), in ? QStringLiteral("curStatus")
-                                                               : QStringLiteral("Status")));
-        for (const double amount : {First, Second})
-            Db::exec(MainConnStr,
-                     QStringLiteral("INSERT INTO %1_Detail (ID, GoodsNO, \"Count\", Price, %2) "
-                                    "VALUES ('B1', 'G1', 1, ?, ?)")
-                         .arg(QLatin1String(bill),
-                              in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
-                     {amount, amount});
-    }
-}
 
 // The cell of `column` in the row whose first cell is `key` (or the first row).
 QVariant cellOf(const Db::RowSet &rows, const QString &key, const QString &column)
@@ -90,7 +41,7 @@ using namespace keptreaderstest;
 TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
 {
     TestProgramFolder folder;
-    addShop();
+    largekeptsales::AddSales();
     const struct
     {
         const char *report;
@@ -100,9 +51,9 @@ TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
         QString shown; // the exact text; empty: beyond range
     } cases[] = {
         {"sales summary", [] { return ReadSellSummary(March, QStringLiteral("所有")); }, "G1",
-         "Total", Sum},
+         "Total", SumText},
         {"sales summary, net value", [] { return ReadSellSummary(March, QStringLiteral("所有")); },
-         "G1", "Net_Value", Sum},
+         "G1", "Net_Value", SumText},
         {"sales summary, a value beyond the form",
          [] { return ReadSellSummary(March, QStringLiteral("所有")); },
          "G2",
@@ -113,18 +64,19 @@ TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
          "6901234567890"},
         {"stock-in summary",
          [] { return ReadStockSummary(StockBillKind::In, March, QStringLiteral("所有")); }, "G1",
-         "Total", Sum},
+         "Total", SumText},
         {"stock-out summary",
          [] { return ReadStockSummary(StockBillKind::Out, March, QStringLiteral("所有")); }, "G1",
-         "Total", Sum},
-        {"goods ranking", [] { return ReadGoodsRanking(March); }, "G1", "Total", Sum},
-        {"supplier analysis", [] { return ReadProviderAnalysis(March); }, "供甲", "Sale", Sum},
+         "Total", SumText},
+        {"goods ranking", [] { return ReadGoodsRanking(March); }, "G1", "Total", SumText},
+        {"supplier analysis", [] { return ReadProviderAnalysis(March); }, "供甲", "Sale", SumText},
         {"daily report", [] { return ReadDailyReport(March, QStringLiteral("所有")); },
-         "2012-03-05", "Turnover", Sum},
+         "2012-03-05", "Turnover", SumText},
         {"daily report, postage", [] { return ReadDailyReport(March, QStringLiteral("所有")); },
-         "2012-03-05", "PostFee", Sum},
-        {"shop performance", [] { return ReadShopPerformance(March); }, "甲店", "Turnover", Sum},
-        {"average order value", [] { return ReadOrderPrice(March); }, "甲店", "Turnover", Sum},
+         "2012-03-05", "PostFee", SumText},
+        {"shop performance", [] { return ReadShopPerformance(March); }, "甲店", "Turnover",
+         SumText},
+        {"average order value", [] { return ReadOrderPrice(March); }, "甲店", "Turnover", SumText},
         {"average order value, the average", [] { return ReadOrderPrice(March); }, "甲店", "Profit",
          "21197778150374.2207"},
     };
